@@ -1,0 +1,30 @@
+# Every dependency comes from Debian's packages (scripts/install-deps).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
+find_package(Freetype REQUIRED)
+find_package(OpenGL REQUIRED COMPONENTS OpenGL)
+find_package(GLEW REQUIRED)
+find_package(nlohmann_json 3.9 REQUIRED)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil libswscale libswresample)
+
+add_library(kvl_deps_platform INTERFACE)
+target_link_libraries(kvl_deps_platform INTERFACE
+  PkgConfig::SDL2 PkgConfig::FONTCONFIG PkgConfig::FFMPEG GLEW::GLEW OpenGL::GL Threads::Threads)
+
+add_library(kvl_deps_system INTERFACE)
+target_link_libraries(kvl_deps_system INTERFACE
+  ZLIB::ZLIB PNG::PNG JPEG::JPEG Freetype::Freetype GLEW::GLEW OpenGL::GL
+  nlohmann_json::nlohmann_json Threads::Threads)
+
+if(KVL_TESTS)
+  find_package(GTest REQUIRED)
+  pkg_check_modules(ERFA REQUIRED IMPORTED_TARGET erfa)
+  # ERFA is an independent reference for the astronomy core: tests only, never the program.
+  add_library(kvl_test_support INTERFACE)
+  target_link_libraries(kvl_test_support INTERFACE PkgConfig::ERFA)
+endif()

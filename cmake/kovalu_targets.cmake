@@ -1,0 +1,50 @@
+# A library of every .cpp in the given folders; an interface library while a folder is still empty,
+# so that later subsystems link to it before it has sources.
+function(kvl_library name)
+  set(sources "")
+  foreach(dir ${ARGN})
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.c)
+    list(APPEND sources ${found})
+  endforeach()
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    set(KVL_LINK_SCOPE_${name} PUBLIC PARENT_SCOPE)
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    set(KVL_LINK_SCOPE_${name} INTERFACE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# tests/<folder>/*.cpp    -> test_<folder>      label unit
+# tests/<folder>/gl/*.cpp -> test_<folder>_gl   label gl  (needs a display; leak checks off for Mesa)
+# tests/<folder>/net/*.cpp-> test_<folder>_net  label net (loopback sockets)
+function(kvl_test_folder folder)
+  foreach(kind unit gl net)
+    if(kind STREQUAL "unit")
+      set(glob_dir ${CMAKE_SOURCE_DIR}/tests/${folder})
+      set(target test_${folder})
+    else()
+      set(glob_dir ${CMAKE_SOURCE_DIR}/tests/${folder}/${kind})
+      set(target test_${folder}_${kind})
+    endif()
+    file(GLOB sources CONFIGURE_DEPENDS ${glob_dir}/*.cpp)
+    if(NOT sources)
+      continue()
+    endif()
+    add_executable(${target} ${sources})
+    target_link_libraries(${target} PRIVATE kvl_system kvl_test_support GTest::gtest_main GTest::gmock)
+    target_compile_definitions(${target} PRIVATE
+      KVL_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
+      KVL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    set(environment "")
+    if(kind STREQUAL "gl")
+      set(environment "ASAN_OPTIONS=detect_leaks=0")
+    endif()
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      PROPERTIES LABELS ${kind} ENVIRONMENT "${environment}")
+  endforeach()
+endfunction()

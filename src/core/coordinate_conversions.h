@@ -1,0 +1,32 @@
+#pragma once
+// B1950 (FK4) catalogue positions to J2000 (FK5), and angles split into hours, minutes, seconds.
+#include <cstdint>
+
+struct ra_dec_deg {
+    float ra = 0;
+    float dec = 0;
+};
+
+// FK4 to FK5 (Standish; Aoki et al.), E-terms removed. In: degrees, mu_ra in seconds of time and
+// mu_dec in arcseconds per tropical century, parallax in arcseconds, radial velocity in km/s.
+// Out: degrees, each raised by 360 while negative (a southern declination lies in 270..360).
+ra_dec_deg fk4_to_fk5(float ra, float dec, float mu_ra = 0, float mu_dec = 0, float parallax = 0,
+                      float radial_velocity = 0);
+
+struct ra_dec_deg_double {
+    double ra = 0;
+    double dec = 0;
+};
+
+// The velocity rows of the same conversion applied to the directions (ra0, dec0) and (ra1, dec1),
+// degrees in and out.
+ra_dec_deg_double fk4_to_fk5_position(double ra0, double dec0, double ra1, double dec1);
+
+struct hms {
+    int16_t hours = 0;
+    int16_t minutes = 0;
+    float seconds = 0;
+};
+
+// An angle in degrees as hours, minutes and seconds of time; a negative angle gives negative parts.
+hms degrees_to_hms(double degrees);
