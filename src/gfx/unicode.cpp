@@ -117,6 +117,21 @@ std::u16string utf8_to_wide(std::string_view utf8) {
     return std::u16string(units.units.begin(), units.units.end());
 }
 
+bool wide_path_to_utf8(std::u16string_view wide, std::string& utf8) {
+    utf8.clear();
+    char bytes[7];
+    for (size_t i = 0; i < wide.size() && wide[i] != 0; ++i) {
+        uint32_t cp = wide[i];
+        if (cp >= 0xDC00 && cp <= 0xDFFF) return false;
+        if (cp >= 0xD800 && cp <= 0xDBFF) {
+            if (i + 1 >= wide.size() || wide[i + 1] < 0xDC00 || wide[i + 1] > 0xDFFF) return false;
+            cp = 0x10000u + ((cp - 0xD800u) << 10) + (wide[++i] - 0xDC00u);
+        }
+        utf8.append(bytes, size_t(utf8_encode(cp, bytes)));
+    }
+    return true;
+}
+
 bool is_valid_utf8(std::string_view text) {
     size_t i = 0;
     while (i < text.size()) {

@@ -1,0 +1,57 @@
+#include "gfx/image_files.h"
+
+#include <strings.h>
+
+#include "gfx/bmp_file.h"
+#include "gfx/image_stream.h"
+#include "gfx/jpeg_file.h"
+#include "gfx/png_file.h"
+#include "gfx/tga_file.h"
+#include "gfx/unicode.h"
+
+namespace {
+
+struct image_format {
+    const char* extension;
+    image_reader read;
+    image_writer write;
+};
+
+constexpr image_format formats[] = {
+    {".bmp", read_bmp, save_bmp},
+    {".jpg", read_jpeg, write_jpeg},
+    {".png", read_png, write_png},
+    {".tga", read_tga, write_tga},
+};
+
+// The extension is the last path component from its last dot on.
+const image_format* format_of(const std::string& path) {
+    const size_t name = path.find_last_of("/\\:");
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (name != std::string::npos && dot < name)) return nullptr;
+    for (const image_format& format : formats)
+        if (strcasecmp(path.c_str() + dot, format.extension) == 0) return &format;
+    return nullptr;
+}
+
+}  // namespace
+
+bool load_image(image& im, const std::string& path) {
+    const image_format* format = format_of(path);
+    return format && read_image_path(im, path, format->read);
+}
+
+bool save_image(const image& im, const std::string& path) {
+    const image_format* format = format_of(path);
+    return format && write_image_path(im, path, format->write);
+}
+
+bool load_image_w(image& im, std::u16string_view path) {
+    std::string utf8;
+    return wide_path_to_utf8(path, utf8) && load_image(im, utf8);
+}
+
+bool save_image_w(const image& im, std::u16string_view path) {
+    std::string utf8;
+    return wide_path_to_utf8(path, utf8) && save_image(im, utf8);
+}

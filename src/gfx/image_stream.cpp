@@ -1,0 +1,35 @@
+#include "gfx/image_stream.h"
+
+#include "gfx/file_open.h"
+#include "gfx/image.h"
+#include "gfx/unicode.h"
+
+bool read_image_path(image& im, const std::string& path, image_reader read) {
+    unique_file file(fopen_utf8(path.c_str(), "rb"));
+    return file && read(im, file.get());
+}
+
+bool read_image_path(image& im, std::u16string_view path, image_reader read) {
+    std::string utf8;
+    return wide_path_to_utf8(path, utf8) && read_image_path(im, utf8, read);
+}
+
+bool write_image_path(const image& im, const std::string& path, image_writer write) {
+    if (!im.data) return false;
+    unique_file file(fopen_utf8(path.c_str(), "wb"));
+    if (!file || !write(im, file.get())) return false;
+    return fclose(file.release()) == 0;
+}
+
+bool write_image_path(const image& im, std::u16string_view path, image_writer write) {
+    std::string utf8;
+    return wide_path_to_utf8(path, utf8) && write_image_path(im, utf8, write);
+}
+
+int64_t stream_bytes_left(FILE* stream) {
+    const off_t here = ftello(stream);
+    if (here < 0 || fseeko(stream, 0, SEEK_END) != 0) return -1;
+    const off_t end = ftello(stream);
+    if (fseeko(stream, here, SEEK_SET) != 0) return -1;
+    return end > here ? int64_t(end - here) : 0;
+}

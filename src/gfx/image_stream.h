@@ -1,0 +1,42 @@
+#pragma once
+// What the image readers and writers share: the path forms around their stream forms, the bytes
+// left in a stream, and little-endian fields.
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct image;
+
+struct file_closer {
+    void operator()(FILE* file) const { fclose(file); }
+};
+using unique_file = std::unique_ptr<FILE, file_closer>;
+
+using image_reader = bool (*)(image&, FILE*);
+using image_writer = bool (*)(const image&, FILE*);
+
+// Path forms: false when the path cannot be opened ("rb"; "wb" for writers, which also give false
+// for an image without pixels and create no file then). The file is closed on every exit, a throw
+// included; a writer whose file does not close cleanly gives false.
+bool read_image_path(image& im, const std::string& path, image_reader read);
+bool read_image_path(image& im, std::u16string_view path, image_reader read);
+bool write_image_path(const image& im, const std::string& path, image_writer write);
+bool write_image_path(const image& im, std::u16string_view path, image_writer write);
+
+// Bytes from the current position to the end, or -1 when the stream cannot tell (a pipe).
+int64_t stream_bytes_left(FILE* stream);
+
+inline uint16_t get_u16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
+inline uint32_t get_u32(const unsigned char* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+inline void put_u16(unsigned char* p, uint32_t v) {
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+}
+inline void put_u32(unsigned char* p, uint32_t v) {
+    put_u16(p, v);
+    put_u16(p + 2, v >> 16);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// JPEG images through libjpeg: colour files read as 3 channels, greyscale as 1; written as colour
+// at the library's default quality.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "gfx/image.h"
+
+// Stream forms: true, or img_err for a damaged, truncated or oversized file and for a failed write.
+// Path forms: false when the file cannot be opened (and, for the writers, when the image has no
+// pixels).
+bool read_jpeg(image& im, FILE* stream);
+bool load_jpeg(image& im, const std::string& path);
+bool load_jpeg_w(image& im, std::u16string_view path);
+
+bool write_jpeg(const image& im, FILE* stream);
+bool save_jpeg(const image& im, const std::string& path);
+bool save_jpeg_w(const image& im, std::u16string_view path);
