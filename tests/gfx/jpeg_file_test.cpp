@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "gfx/jpeg_file.h"
+#include "image_test_support.h"
+
+using namespace image_test;
+
+namespace {
+
+// Smooth enough for JPEG to keep it close; different along x, y and the channel.
+void fill_gradient(image& im, int width, int height, int channels) {
+    im.resize(width, height, channels);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int k = 0; k < channels; ++k)
+                im.data[(int64_t(y) * width + x) * channels + k] = uint8_t(20 + x + 2 * y + 15 * k);
+}
+
+// A bare libjpeg write with the library's defaults, rows given top first.
+std::string written_by_libjpeg(const image& im) {
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = JDIMENSION(im.width);
+    info.image_height = JDIMENSION(im.height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = im.data + (im.height - 1 - int(info.next_scanline)) * im.width * 3;
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::string bytes(reinterpret_cast<char*>(buffer), size);
+    free(buffer);
+    return bytes;
+}
+
+TEST(JpegFile, WritesWhatTheLibraryWritesByDefaultWithRowsTopFirst) {
+    scratch_dir dir;
+    image im;
+    fill_gradient(im, 40, 24, 3);
+    ASSERT_TRUE(save_jpeg(im, dir / "out.jpg"));
+    EXPECT_EQ(read_bytes(dir / "out.jpg"), written_by_libjpeg(im));
+}
+
+TEST(JpegFile, RoundTripsEveryChannelCountAsColourWithinATolerance) {
+    scratch_dir dir;
+    for (int channels = 1; channels <= 4; ++channels) {
+        SCOPED_TRACE(channels);
+        image im;
+        fill_gradient(im, 64, 48, channels);
+        ASSERT_TRUE(save_jpeg(im, dir / "out.jpg"));
+        image back;
+        ASSERT_TRUE(load_jpeg(back, dir / "out.jpg"));
+        ASSERT_EQ(back.width, 64);
+        ASSERT_EQ(back.height, 48);
+        ASSERT_EQ(back.channels, 3);
+        int worst = 0;
+        double total = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x)
+                for (int k = 0; k < 3; ++k) {
+                    const int d = std::abs(pixel(back, x, y)[k] - pixel(im, x, y)[channels < 3 ? 0 : k]);
+                    worst = std::max(worst, d);
+                    total += d;
+                }
+        EXPECT_LT(total / (64 * 48 * 3), 2.0);
+        EXPECT_LT(worst, 16);
+    }
+}
+
+TEST(JpegFile, GreyscaleFilesReadAsOneChannel) {
+    image im;
+    ASSERT_TRUE(load_jpeg(im, fixture("jpeg_grey_16x16.jpg")));
+    ASSERT_EQ(im.channels, 1);
+    ASSERT_EQ(im.width, 16);
+    ASSERT_EQ(im.height, 16);
+    for (int64_t i = 0; i < im.byte_size; ++i) ASSERT_EQ(im.data[i], 128) << i;
+}
+
+TEST(JpegFile, WriteFailuresAreReported) {
+    FILE* full = fopen("/dev/full", "wb");
+    ASSERT_NE(full, nullptr);
+    image im;
+    fill_gradient(im, 16, 16, 3);
+    try {
+        write_jpeg(im, full);
+        ADD_FAILURE() << "no img_err";
+    } catch (const img_err& e) {
+        EXPECT_STREQ(e.message, "error in JPEG save");
+    }
+    fclose(full);
+}
+
+}  // namespace
