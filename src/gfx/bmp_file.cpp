@@ -61,12 +61,7 @@ bool save_bmp(const image& im, FILE* stream) {
     info.height = im.height;
     info.bit_count = 24;
     if (!write_bitmap_info_header(stream, info)) throw img_err{"Can't write BITMAPINFOHEADER"};
-
-    std::vector<unsigned char> row(size_t(row_bytes), 0);
-    for (int32_t y = 0; y < im.height; ++y) {
-        image_row_rgb(im, y, row.data(), rgb_order::bgr);
-        if (fwrite(row.data(), 1, row.size(), stream) != row.size()) throw img_err{"error in BMP save"};
-    }
+    if (!write_bgr_rows(im, stream, size_t(row_bytes))) throw img_err{"error in BMP save"};
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "gfx/image_stream.h"
 
+#include <vector>
+
 #include "gfx/file_open.h"
 #include "gfx/image.h"
 #include "gfx/unicode.h"
@@ -24,6 +26,15 @@ bool write_image_path(const image& im, const std::string& path, image_writer wri
 bool write_image_path(const image& im, std::u16string_view path, image_writer write) {
     std::string utf8;
     return wide_path_to_utf8(path, utf8) && write_image_path(im, utf8, write);
+}
+
+bool write_bgr_rows(const image& im, FILE* stream, size_t row_bytes) {
+    std::vector<unsigned char> row(row_bytes, 0);
+    for (int32_t y = 0; y < im.height; ++y) {
+        image_row_rgb(im, y, row.data(), rgb_order::bgr);
+        if (fwrite(row.data(), 1, row.size(), stream) != row.size()) return false;
+    }
+    return true;
 }
 
 int64_t stream_bytes_left(FILE* stream) {

@@ -25,6 +25,10 @@ bool read_image_path(image& im, std::u16string_view path, image_reader read);
 bool write_image_path(const image& im, const std::string& path, image_writer write);
 bool write_image_path(const image& im, std::u16string_view path, image_writer write);
 
+// The image's rows bottom-up as blue, green, red, each padded with zeros to `row_bytes`; false when
+// a write fails.
+bool write_bgr_rows(const image& im, FILE* stream, size_t row_bytes);
+
 // Bytes from the current position to the end, or -1 when the stream cannot tell (a pipe).
 int64_t stream_bytes_left(FILE* stream);
 

@@ -118,11 +118,7 @@ bool write_tga(const image& im, FILE* stream) {
     put_u16(b + 14, uint32_t(im.height));
     b[16] = 24;
     if (fwrite(b, 1, header_size, stream) != header_size) throw img_err{"error in TGA save"};
-    std::vector<unsigned char> row(size_t(im.width) * 3);
-    for (int32_t y = 0; y < im.height; ++y) {
-        image_row_rgb(im, y, row.data(), rgb_order::bgr);
-        if (fwrite(row.data(), 1, row.size(), stream) != row.size()) throw img_err{"error in TGA save"};
-    }
+    if (!write_bgr_rows(im, stream, size_t(im.width) * 3)) throw img_err{"error in TGA save"};
     return true;
 }
 

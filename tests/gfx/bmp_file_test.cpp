@@ -75,17 +75,11 @@ TEST(BmpFile, PixelDataIsFoundThroughItsOffset) {
 }
 
 TEST(BmpFile, WriteFailuresAreReported) {
-    FILE* full = fopen("/dev/full", "wb");
+    FILE* full = open_full_device();
     ASSERT_NE(full, nullptr);
-    setvbuf(full, nullptr, _IONBF, 0);
     image im;
     fill_pattern(im, 2, 2, 3);
-    try {
-        save_bmp(im, full);
-        ADD_FAILURE() << "no img_err";
-    } catch (const img_err& e) {
-        EXPECT_STREQ(e.message, "Can't write BITMAPFILEHEADER");
-    }
+    expect_img_err([&] { save_bmp(im, full); }, "Can't write BITMAPFILEHEADER");
     fclose(full);
 }
 

@@ -166,11 +166,12 @@ TEST(ImageFiles, TruncatedAndBitFlippedCopiesOfWrittenFilesNeverCrash) {
 TEST(ImageFiles, WriteFailuresAreReported) {
     image im;
     fill_pattern(im, 8, 8, 3);
-    for (image_writer write : {write_png, write_tga}) {
-        FILE* full = fopen("/dev/full", "wb");
+    const std::pair<image_writer, const char*> writers[] = {{write_png, "error in PNG save"},
+                                                             {write_tga, "error in TGA save"}};
+    for (auto [write, message] : writers) {
+        FILE* full = open_full_device();
         ASSERT_NE(full, nullptr);
-        setvbuf(full, nullptr, _IONBF, 0);
-        EXPECT_THROW(write(im, full), img_err);
+        expect_img_err([&] { write(im, full); }, message);
         fclose(full);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the image tests: a scratch directory, whole-file bytes, patterned images and the three
 // ways a load can end.
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -65,6 +66,23 @@ outcome try_load(Load&& load) {
     } catch (const img_err&) {
         return outcome::error;
     }
+}
+
+template <typename Call>
+void expect_img_err(Call&& call, const char* message) {
+    try {
+        call();
+        ADD_FAILURE() << "no img_err, expected \"" << message << "\"";
+    } catch (const img_err& e) {
+        EXPECT_STREQ(e.message, message);
+    }
+}
+
+// A stream on which every write fails at once.
+inline FILE* open_full_device() {
+    FILE* full = fopen("/dev/full", "wb");
+    if (full) setvbuf(full, nullptr, _IONBF, 0);
+    return full;
 }
 
 inline outcome try_load_image(image& im, const std::string& path) {

@@ -92,16 +92,11 @@ TEST(JpegFile, GreyscaleFilesReadAsOneChannel) {
 }
 
 TEST(JpegFile, WriteFailuresAreReported) {
-    FILE* full = fopen("/dev/full", "wb");
+    FILE* full = open_full_device();
     ASSERT_NE(full, nullptr);
     image im;
     fill_gradient(im, 16, 16, 3);
-    try {
-        write_jpeg(im, full);
-        ADD_FAILURE() << "no img_err";
-    } catch (const img_err& e) {
-        EXPECT_STREQ(e.message, "error in JPEG save");
-    }
+    expect_img_err([&] { write_jpeg(im, full); }, "error in JPEG save");
     fclose(full);
 }
 

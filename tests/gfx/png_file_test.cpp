@@ -139,12 +139,7 @@ TEST(PngFile, AnImageWithoutPixelsIsNotWritten) {
 
     FILE* sink = fopen("/dev/null", "wb");
     ASSERT_NE(sink, nullptr);
-    try {
-        write_png(empty, sink);
-        ADD_FAILURE() << "no img_err";
-    } catch (const img_err& e) {
-        EXPECT_STREQ(e.message, "PNG save: error in color type");
-    }
+    expect_img_err([&] { write_png(empty, sink); }, "PNG save: error in color type");
     fclose(sink);
 }
 
