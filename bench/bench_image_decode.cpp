@@ -102,9 +102,10 @@ void load_with(benchmark::State& state, bool (*load)(image&, const std::string&)
         load(im, path);
         benchmark::DoNotOptimize(im.data);
     }
-    const double ours =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
-    state.counters["vs_bare"] = ours / seconds_per_call(bare, path, int(std::min<int64_t>(state.iterations(), 10)));
+    const double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                        double(state.iterations());
+    state.counters["vs_bare"] =
+        ours / seconds_per_call(bare, path, int(std::min<int64_t>(state.iterations(), 10)));
     state.SetItemsProcessed(state.iterations() * int64_t(width) * height);
 }
 
@@ -115,7 +116,9 @@ void BM_png_bare_libpng(benchmark::State& state) {
 }
 BENCHMARK(BM_png_bare_libpng)->Unit(benchmark::kMillisecond);
 
-void BM_png_load_png(benchmark::State& state) { load_with(state, load_png, samples().png, bare_png_decode); }
+void BM_png_load_png(benchmark::State& state) {
+    load_with(state, load_png, samples().png, bare_png_decode);
+}
 BENCHMARK(BM_png_load_png)->Unit(benchmark::kMillisecond);
 
 void BM_jpeg_bare_libjpeg(benchmark::State& state) {
@@ -125,7 +128,9 @@ void BM_jpeg_bare_libjpeg(benchmark::State& state) {
 }
 BENCHMARK(BM_jpeg_bare_libjpeg)->Unit(benchmark::kMillisecond);
 
-void BM_jpeg_load_jpeg(benchmark::State& state) { load_with(state, load_jpeg, samples().jpeg, bare_jpeg_decode); }
+void BM_jpeg_load_jpeg(benchmark::State& state) {
+    load_with(state, load_jpeg, samples().jpeg, bare_jpeg_decode);
+}
 BENCHMARK(BM_jpeg_load_jpeg)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

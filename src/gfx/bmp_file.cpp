@@ -12,7 +12,7 @@ namespace {
     throw img_err{"error in BMP load"};
 }
 
-}  // namespace
+} // namespace
 
 bool read_bmp(image& im, FILE* stream) {
     bitmap_file_header file;
@@ -47,8 +47,12 @@ bool read_bmp(image& im, FILE* stream) {
     return true;
 }
 
-bool load_bmp(image& im, const std::string& path) { return read_image_path(im, path, read_bmp); }
-bool load_bmp_w(image& im, std::u16string_view path) { return read_image_path(im, path, read_bmp); }
+bool load_bmp(image& im, const std::string& path) {
+    return read_image_path(im, path, read_bmp);
+}
+bool load_bmp_w(image& im, std::u16string_view path) {
+    return read_image_path(im, path, read_bmp);
+}
 
 bool save_bmp(const image& im, FILE* stream) {
     if (!image_is_consistent(im)) throw img_err{"error in BMP save"};
@@ -65,5 +69,9 @@ bool save_bmp(const image& im, FILE* stream) {
     return true;
 }
 
-bool save_bmp_path(const image& im, const std::string& path) { return write_image_path(im, path, save_bmp); }
-bool save_bmp_w(const image& im, std::u16string_view path) { return write_image_path(im, path, save_bmp); }
+bool save_bmp_path(const image& im, const std::string& path) {
+    return write_image_path(im, path, save_bmp);
+}
+bool save_bmp_w(const image& im, std::u16string_view path) {
+    return write_image_path(im, path, save_bmp);
+}

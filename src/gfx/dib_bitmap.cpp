@@ -8,21 +8,35 @@ namespace {
 
 bool depth_supported(int bits_per_pixel) {
     switch (bits_per_pixel) {
-    case 1: case 4: case 8: case 16: case 24: case 32: return true;
-    default: return false;
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
+        return true;
+    default:
+        return false;
     }
 }
 
-int colour_table_entries(int bits_per_pixel) { return bits_per_pixel <= 8 ? 1 << bits_per_pixel : 0; }
+int colour_table_entries(int bits_per_pixel) {
+    return bits_per_pixel <= 8 ? 1 << bits_per_pixel : 0;
+}
 
-}  // namespace
+} // namespace
 
-dib_bitmap::dib_bitmap(const bitmap_info_header& from) { create_from_header(from); }
+dib_bitmap::dib_bitmap(const bitmap_info_header& from) {
+    create_from_header(from);
+}
 
-dib_bitmap::dib_bitmap(int width, int height, int bits_per_pixel) { create(width, height, bits_per_pixel); }
+dib_bitmap::dib_bitmap(int width, int height, int bits_per_pixel) {
+    create(width, height, bits_per_pixel);
+}
 
 void dib_bitmap::create(int width, int height, int bits_per_pixel) {
-    if (bits && width == header.width && height == header.height && bits_per_pixel == header.bit_count) return;
+    if (bits && width == header.width && height == header.height && bits_per_pixel == header.bit_count)
+        return;
     stride = width > 0 ? int(bitmap_row_bytes(width, bits_per_pixel)) : 0;
     if (width <= 0 || height <= 0) return;
     release();
@@ -30,7 +44,8 @@ void dib_bitmap::create(int width, int height, int bits_per_pixel) {
     header.width = width;
     header.height = height;
     header.bit_count = uint16_t(bits_per_pixel);
-    if (!depth_supported(bits_per_pixel) || !image_size_allowed(width, height, (bits_per_pixel + 7) / 8)) return;
+    if (!depth_supported(bits_per_pixel) || !image_size_allowed(width, height, (bits_per_pixel + 7) / 8))
+        return;
     header.size_image = uint32_t(int64_t(stride) * height);
     bits.reset(new unsigned char[header.size_image]());
 }
@@ -39,7 +54,9 @@ void dib_bitmap::create_from_header(const bitmap_info_header& from) {
     if (from.width > 0 && from.height > 0) create(from.width, from.height, from.bit_count);
 }
 
-void dib_bitmap::release() { bits.reset(); }
+void dib_bitmap::release() {
+    bits.reset();
+}
 
 void dib_bitmap::set_pixel(int x, int y, uint8_t red, uint8_t green, uint8_t blue) {
     if (!bits || header.bit_count != 24 || x < 0 || y < 0 || x >= header.width || y >= header.height) return;
@@ -55,7 +72,8 @@ bool dib_bitmap::read_bmp(FILE* stream) {
     if (!read_bitmap_file_header(stream, file) || file.type != bmp_signature) return false;
     if (!read_bitmap_info_header(stream, info) || info.bit_count != 24 || info.compression != 0) return false;
     // Refused before anything changes: sizes that are not positive, and rows the file does not hold.
-    if (!image_size_allowed(info.width, info.height, 3) || fseeko(stream, off_t(file.offset_bits), SEEK_SET) != 0)
+    if (!image_size_allowed(info.width, info.height, 3) ||
+        fseeko(stream, off_t(file.offset_bits), SEEK_SET) != 0)
         return false;
     const int64_t left = stream_bytes_left(stream);
     if (left >= 0 && left < bitmap_row_bytes(info.width, 24) * info.height) return false;

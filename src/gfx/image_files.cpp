@@ -34,7 +34,7 @@ const image_format* format_of(const std::string& path) {
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 bool load_image(image& im, const std::string& path) {
     const image_format* format = format_of(path);

@@ -32,7 +32,9 @@ bool write_bgr_rows(const image& im, FILE* stream, size_t row_bytes);
 // Bytes from the current position to the end, or -1 when the stream cannot tell (a pipe).
 int64_t stream_bytes_left(FILE* stream);
 
-inline uint16_t get_u16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
+inline uint16_t get_u16(const unsigned char* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
 inline uint32_t get_u32(const unsigned char* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }

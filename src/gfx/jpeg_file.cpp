@@ -14,11 +14,13 @@
 namespace {
 
 struct jpeg_errors {
-    jpeg_error_mgr manager;  // first: the library hands back a pointer to it
+    jpeg_error_mgr manager; // first: the library hands back a pointer to it
     recovery_point point;
 };
 
-[[noreturn]] void error_exit(j_common_ptr codec) { recover(reinterpret_cast<jpeg_errors*>(codec->err)->point); }
+[[noreturn]] void error_exit(j_common_ptr codec) {
+    recover(reinterpret_cast<jpeg_errors*>(codec->err)->point);
+}
 
 // Warnings pass quietly, except the data ending before the picture does: a truncated file is an
 // error, not a picture finished in grey.
@@ -63,7 +65,7 @@ void read_scanlines(jpeg_decompress_struct& info, image& im) {
     }
 }
 
-}  // namespace
+} // namespace
 
 bool read_jpeg(image& im, FILE* stream) {
     decompressor codec;
@@ -89,8 +91,12 @@ bool read_jpeg(image& im, FILE* stream) {
     return true;
 }
 
-bool load_jpeg(image& im, const std::string& path) { return read_image_path(im, path, read_jpeg); }
-bool load_jpeg_w(image& im, std::u16string_view path) { return read_image_path(im, path, read_jpeg); }
+bool load_jpeg(image& im, const std::string& path) {
+    return read_image_path(im, path, read_jpeg);
+}
+bool load_jpeg_w(image& im, std::u16string_view path) {
+    return read_image_path(im, path, read_jpeg);
+}
 
 bool write_jpeg(const image& im, FILE* stream) {
     if (!image_is_consistent(im)) throw img_err{"error in JPEG save"};
@@ -109,8 +115,10 @@ bool write_jpeg(const image& im, FILE* stream) {
         while (info.next_scanline < info.image_height) {
             const int32_t y = im.height - 1 - int32_t(info.next_scanline);
             JSAMPROW source = row.data();
-            if (im.channels == 3) source = im.data + int64_t(y) * im.width * 3;
-            else image_row_rgb(im, y, row.data(), rgb_order::rgb);
+            if (im.channels == 3)
+                source = im.data + int64_t(y) * im.width * 3;
+            else
+                image_row_rgb(im, y, row.data(), rgb_order::rgb);
             jpeg_write_scanlines(&info, &source, 1);
         }
         jpeg_finish_compress(&info);
@@ -119,5 +127,9 @@ bool write_jpeg(const image& im, FILE* stream) {
     return true;
 }
 
-bool save_jpeg(const image& im, const std::string& path) { return write_image_path(im, path, write_jpeg); }
-bool save_jpeg_w(const image& im, std::u16string_view path) { return write_image_path(im, path, write_jpeg); }
+bool save_jpeg(const image& im, const std::string& path) {
+    return write_image_path(im, path, write_jpeg);
+}
+bool save_jpeg_w(const image& im, std::u16string_view path) {
+    return write_image_path(im, path, write_jpeg);
+}

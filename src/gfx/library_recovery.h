@@ -16,4 +16,6 @@ bool run_recoverable(recovery_point& point, Calls&& calls) {
     return true;
 }
 
-[[noreturn]] inline void recover(recovery_point& point) { std::longjmp(point.jump, 1); }
+[[noreturn]] inline void recover(recovery_point& point) {
+    std::longjmp(point.jump, 1);
+}

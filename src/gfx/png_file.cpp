@@ -42,11 +42,16 @@ struct png_layout {
 
 int channels_of(int colour_type) {
     switch (colour_type) {
-    case PNG_COLOR_TYPE_GRAY: return 1;
-    case PNG_COLOR_TYPE_GRAY_ALPHA: return 2;
-    case PNG_COLOR_TYPE_RGB: return 3;
-    case PNG_COLOR_TYPE_RGB_ALPHA: return 4;
-    default: return 0;
+    case PNG_COLOR_TYPE_GRAY:
+        return 1;
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+        return 2;
+    case PNG_COLOR_TYPE_RGB:
+        return 3;
+    case PNG_COLOR_TYPE_RGB_ALPHA:
+        return 4;
+    default:
+        return 0;
     }
 }
 
@@ -57,7 +62,8 @@ void read_layout(png_structp png, png_infop info, FILE* stream, png_layout& layo
     png_set_sig_bytes(png, 8);
     png_read_info(png, info);
     int bit_depth = 0, colour_type = 0;
-    png_get_IHDR(png, info, &layout.width, &layout.height, &bit_depth, &colour_type, nullptr, nullptr, nullptr);
+    png_get_IHDR(png, info, &layout.width, &layout.height, &bit_depth, &colour_type, nullptr, nullptr,
+                 nullptr);
     if (colour_type == PNG_COLOR_TYPE_PALETTE) {
         png_set_palette_to_rgb(png);
         colour_type = PNG_COLOR_TYPE_RGB;
@@ -66,8 +72,10 @@ void read_layout(png_structp png, png_infop info, FILE* stream, png_layout& layo
         png_set_tRNS_to_alpha(png);
         colour_type |= PNG_COLOR_MASK_ALPHA;
     }
-    if (bit_depth > 8) png_set_strip_16(png);
-    else if (bit_depth < 8) png_set_packing(png);
+    if (bit_depth > 8)
+        png_set_strip_16(png);
+    else if (bit_depth < 8)
+        png_set_packing(png);
     double file_gamma = file_gamma_default;
     png_get_gAMA(png, info, &file_gamma);
     png_set_gamma(png, screen_gamma, file_gamma);
@@ -80,11 +88,12 @@ void read_layout(png_structp png, png_infop info, FILE* stream, png_layout& layo
 // Row r of the file, counted from the top, is image row height - 1 - r.
 std::vector<png_bytep> bottom_up_rows(const image& im) {
     std::vector<png_bytep> rows(size_t(im.height));
-    for (int32_t r = 0; r < im.height; ++r) rows[size_t(r)] = im.data + int64_t(im.height - 1 - r) * im.width * im.channels;
+    for (int32_t r = 0; r < im.height; ++r)
+        rows[size_t(r)] = im.data + int64_t(im.height - 1 - r) * im.width * im.channels;
     return rows;
 }
 
-}  // namespace
+} // namespace
 
 bool read_png(image& im, FILE* stream) {
     png_byte signature[8];
@@ -111,8 +120,12 @@ bool read_png(image& im, FILE* stream) {
     return true;
 }
 
-bool load_png(image& im, const std::string& path) { return read_image_path(im, path, read_png); }
-bool load_png_w(image& im, std::u16string_view path) { return read_image_path(im, path, read_png); }
+bool load_png(image& im, const std::string& path) {
+    return read_image_path(im, path, read_png);
+}
+bool load_png_w(image& im, std::u16string_view path) {
+    return read_image_path(im, path, read_png);
+}
 
 bool write_png(const image& im, FILE* stream) {
     png_writer writer;
@@ -142,5 +155,9 @@ bool write_png(const image& im, FILE* stream) {
     return true;
 }
 
-bool save_png(const image& im, const std::string& path) { return write_image_path(im, path, write_png); }
-bool save_png_w(const image& im, std::u16string_view path) { return write_image_path(im, path, write_png); }
+bool save_png(const image& im, const std::string& path) {
+    return write_image_path(im, path, write_png);
+}
+bool save_png_w(const image& im, std::u16string_view path) {
+    return write_image_path(im, path, write_png);
+}

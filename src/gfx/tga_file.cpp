@@ -12,7 +12,7 @@ constexpr int max_packet_pixels = 128;
 struct tga_header {
     int id_length, colour_map_type, image_type;
     int colour_map_length, colour_map_entry_bits;
-    int width, height;  // signed 16-bit in the file
+    int width, height; // signed 16-bit in the file
     int pixel_bits;
 };
 
@@ -82,36 +82,45 @@ void read_run_length(image& im, int n, FILE* stream) {
     }
 }
 
-}  // namespace
+} // namespace
 
 bool read_tga(image& im, FILE* stream) {
     unsigned char b[header_size];
     tga_header h;
     if (fread(b, 1, header_size, stream) != header_size || !parse_header(b, h)) return false;
     const int64_t skip =
-        h.id_length + (h.colour_map_type == 1 ? int64_t(h.colour_map_length) * ((h.colour_map_entry_bits + 7) / 8) : 0);
+        h.id_length +
+        (h.colour_map_type == 1 ? int64_t(h.colour_map_length) * ((h.colour_map_entry_bits + 7) / 8) : 0);
     if (skip > 0 && fseeko(stream, off_t(skip), SEEK_CUR) != 0) return false;
 
     const int n = h.pixel_bits / 8;
     const int64_t pixels = int64_t(h.width) * h.height;
     if (pixels > 0 && !image_size_allowed(h.width, h.height, 3)) return false;
     // The least data the pixels can come in: raw, or runs of 128 pixels each.
-    const int64_t least = h.image_type == 2 ? pixels * n : (pixels + max_packet_pixels - 1) / max_packet_pixels * (1 + n);
+    const int64_t least =
+        h.image_type == 2 ? pixels * n : (pixels + max_packet_pixels - 1) / max_packet_pixels * (1 + n);
     const int64_t left = stream_bytes_left(stream);
     if (left >= 0 && left < least) throw img_err{"error in TGA load"};
 
     im.resize(h.width, h.height, 3);
     if (pixels == 0) return true;
-    if (h.image_type == 2) read_raw(im, n, stream);
-    else read_run_length(im, n, stream);
+    if (h.image_type == 2)
+        read_raw(im, n, stream);
+    else
+        read_run_length(im, n, stream);
     return true;
 }
 
-bool load_tga(image& im, const std::string& path) { return read_image_path(im, path, read_tga); }
-bool load_tga_w(image& im, std::u16string_view path) { return read_image_path(im, path, read_tga); }
+bool load_tga(image& im, const std::string& path) {
+    return read_image_path(im, path, read_tga);
+}
+bool load_tga_w(image& im, std::u16string_view path) {
+    return read_image_path(im, path, read_tga);
+}
 
 bool write_tga(const image& im, FILE* stream) {
-    if (!image_is_consistent(im) || im.width > 0xFFFF || im.height > 0xFFFF) throw img_err{"error in TGA save"};
+    if (!image_is_consistent(im) || im.width > 0xFFFF || im.height > 0xFFFF)
+        throw img_err{"error in TGA save"};
     unsigned char b[header_size] = {};
     b[2] = 2;
     put_u16(b + 12, uint32_t(im.width));
@@ -122,5 +131,9 @@ bool write_tga(const image& im, FILE* stream) {
     return true;
 }
 
-bool save_tga(const image& im, const std::string& path) { return write_image_path(im, path, write_tga); }
-bool save_tga_w(const image& im, std::u16string_view path) { return write_image_path(im, path, write_tga); }
+bool save_tga(const image& im, const std::string& path) {
+    return write_image_path(im, path, write_tga);
+}
+bool save_tga_w(const image& im, std::u16string_view path) {
+    return write_image_path(im, path, write_tga);
+}

@@ -10,13 +10,17 @@ using namespace image_test;
 
 namespace {
 
-std::string u16le(unsigned v) { return {char(v & 0xFF), char(v >> 8 & 0xFF)}; }
-std::string u32le(unsigned v) { return u16le(v & 0xFFFF) + u16le(v >> 16); }
+std::string u16le(unsigned v) {
+    return {char(v & 0xFF), char(v >> 8 & 0xFF)};
+}
+std::string u32le(unsigned v) {
+    return u16le(v & 0xFFFF) + u16le(v >> 16);
+}
 
 std::string bmp_headers(int width, int height, int bits, unsigned compression, unsigned file_size) {
     return "BM" + u32le(file_size) + u32le(0) + u32le(54) + u32le(40) + u32le(unsigned(width)) +
-           u32le(unsigned(height)) + u16le(1) + u16le(unsigned(bits)) + u32le(compression) + u32le(0) + u32le(0) +
-           u32le(0) + u32le(0) + u32le(0);
+           u32le(unsigned(height)) + u16le(1) + u16le(unsigned(bits)) + u32le(compression) + u32le(0) +
+           u32le(0) + u32le(0) + u32le(0) + u32le(0);
 }
 
 TEST(BmpFile, WritesTheHeadersAndPaddedBgrRowsBottomUpForEveryChannelCount) {
@@ -28,12 +32,13 @@ TEST(BmpFile, WritesTheHeadersAndPaddedBgrRowsBottomUpForEveryChannelCount) {
         const std::string path = dir / "out.bmp";
         ASSERT_TRUE(save_bmp_path(im, path));
         const std::string bytes = read_bytes(path);
-        ASSERT_EQ(bytes.size(), 54u + 12 * 2);  // 9 bytes of pixels and 3 of padding a row
+        ASSERT_EQ(bytes.size(), 54u + 12 * 2); // 9 bytes of pixels and 3 of padding a row
         EXPECT_EQ(bytes.substr(0, 54), bmp_headers(3, 2, 24, 0, 54 + 24));
         for (int y = 0; y < 2; ++y) {
             for (int x = 0; x < 3; ++x) {
                 const unsigned char* p = pixel(im, x, y);
-                const unsigned char red = p[0], green = channels < 3 ? p[0] : p[1], blue = channels < 3 ? p[0] : p[2];
+                const unsigned char red = p[0], green = channels < 3 ? p[0] : p[1],
+                                    blue = channels < 3 ? p[0] : p[2];
                 const size_t at = 54 + size_t(y) * 12 + size_t(x) * 3;
                 EXPECT_EQ(uint8_t(bytes[at]), blue);
                 EXPECT_EQ(uint8_t(bytes[at + 1]), green);
@@ -49,7 +54,8 @@ TEST(BmpFile, WritesTheHeadersAndPaddedBgrRowsBottomUpForEveryChannelCount) {
         ASSERT_EQ(back.height, 2);
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 3; ++x)
-                for (int k = 0; k < 3; ++k) EXPECT_EQ(pixel(back, x, y)[k], pixel(im, x, y)[channels < 3 ? 0 : k]);
+                for (int k = 0; k < 3; ++k)
+                    EXPECT_EQ(pixel(back, x, y)[k], pixel(im, x, y)[channels < 3 ? 0 : k]);
     }
 }
 
@@ -65,8 +71,9 @@ TEST(BmpFile, ThirtyTwoBitPixelsLoseTheirFourthByte) {
 
 TEST(BmpFile, PixelDataIsFoundThroughItsOffset) {
     scratch_dir dir;
-    std::string bytes = bmp_headers(1, 1, 24, 0, 70) + std::string(12, '\x55') + std::string("\x0A\x0B\x0C\x00", 4);
-    bytes.replace(10, 4, u32le(66));  // a larger information header is skipped by the seek
+    std::string bytes =
+        bmp_headers(1, 1, 24, 0, 70) + std::string(12, '\x55') + std::string("\x0A\x0B\x0C\x00", 4);
+    bytes.replace(10, 4, u32le(66)); // a larger information header is skipped by the seek
     const std::string path = dir / "offset.bmp";
     write_bytes(path, bytes);
     image im;
@@ -83,4 +90,4 @@ TEST(BmpFile, WriteFailuresAreReported) {
     fclose(full);
 }
 
-}  // namespace
+} // namespace

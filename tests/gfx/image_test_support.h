@@ -16,7 +16,9 @@
 
 namespace image_test {
 
-inline std::string fixture(const std::string& name) { return std::string(KVL_FIXTURES_DIR) + "/gfx/" + name; }
+inline std::string fixture(const std::string& name) {
+    return std::string(KVL_FIXTURES_DIR) + "/gfx/" + name;
+}
 
 struct scratch_dir {
     std::filesystem::path path;
@@ -40,13 +42,16 @@ inline void write_bytes(const std::string& path, const std::string& bytes) {
 }
 
 // A value per pixel and channel that differs along x, y and the channel.
-inline unsigned char pattern(int x, int y, int k) { return static_cast<unsigned char>(x * 37 + y * 91 + k * 53 + 7); }
+inline unsigned char pattern(int x, int y, int k) {
+    return static_cast<unsigned char>(x * 37 + y * 91 + k * 53 + 7);
+}
 
 inline void fill_pattern(image& im, int width, int height, int channels) {
     im.resize(width, height, channels);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            for (int k = 0; k < channels; ++k) im.data[(int64_t(y) * width + x) * channels + k] = pattern(x, y, k);
+            for (int k = 0; k < channels; ++k)
+                im.data[(int64_t(y) * width + x) * channels + k] = pattern(x, y, k);
 }
 
 inline const unsigned char* pixel(const image& im, int x, int y) {
@@ -89,4 +94,4 @@ inline outcome try_load_image(image& im, const std::string& path) {
     return try_load([&] { return load_image(im, path); });
 }
 
-}  // namespace image_test
+} // namespace image_test

@@ -100,4 +100,4 @@ TEST(JpegFile, WriteFailuresAreReported) {
     fclose(full);
 }
 
-}  // namespace
+} // namespace

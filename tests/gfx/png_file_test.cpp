@@ -29,8 +29,8 @@ void write_with_libpng(const std::string& path, const png_source& s) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(s.width), png_uint_32(s.height), s.bit_depth, s.colour_type, s.interlace,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, png_uint_32(s.width), png_uint_32(s.height), s.bit_depth, s.colour_type,
+                 s.interlace, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (!s.palette.empty()) png_set_PLTE(png, info, s.palette.data(), int(s.palette.size()));
     if (!s.palette_alpha.empty())
         png_set_tRNS(png, info, s.palette_alpha.data(), int(s.palette_alpha.size()), nullptr);
@@ -49,29 +49,58 @@ void write_with_libpng(const std::string& path, const png_source& s) {
     fclose(file);
 }
 
-std::vector<int> samples(const image& im) { return std::vector<int>(im.data, im.data + im.byte_size); }
+std::vector<int> samples(const image& im) {
+    return std::vector<int>(im.data, im.data + im.byte_size);
+}
 
 TEST(PngFile, LibraryWrittenVariantsReadWithTheirTransformations) {
     struct Case {
         const char* what;
         png_source source;
         int channels;
-        std::vector<int> samples;  // bottom row first
+        std::vector<int> samples; // bottom row first
     } cases[] = {
-        {"palette", {2, 1, 8, PNG_COLOR_TYPE_PALETTE, 0, {{1, 0}}, {{10, 20, 30}, {40, 50, 60}}, {}, -1, 0}, 3,
+        {"palette",
+         {2, 1, 8, PNG_COLOR_TYPE_PALETTE, 0, {{1, 0}}, {{10, 20, 30}, {40, 50, 60}}, {}, -1, 0},
+         3,
          {40, 50, 60, 10, 20, 30}},
-        {"palette with transparency", {2, 1, 8, PNG_COLOR_TYPE_PALETTE, 0, {{1, 0}}, {{10, 20, 30}, {40, 50, 60}}, {128, 255}, -1, 0},
-         4, {40, 50, 60, 255, 10, 20, 30, 128}},
-        {"grey with transparency", {2, 1, 8, PNG_COLOR_TYPE_GRAY, 0, {{5, 9}}, {}, {}, 5, 0}, 2, {5, 0, 9, 255}},
-        {"16-bit RGB keeps the high bytes", {1, 1, 16, PNG_COLOR_TYPE_RGB, 0, {{0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}}, {}, {}, -1, 0},
-         3, {0x12, 0x56, 0x9A}},
-        {"1-bit grey, one byte a pixel, unscaled", {8, 1, 1, PNG_COLOR_TYPE_GRAY, 0, {{0xB0}}, {}, {}, -1, 0}, 1,
+        {"palette with transparency",
+         {2, 1, 8, PNG_COLOR_TYPE_PALETTE, 0, {{1, 0}}, {{10, 20, 30}, {40, 50, 60}}, {128, 255}, -1, 0},
+         4,
+         {40, 50, 60, 255, 10, 20, 30, 128}},
+        {"grey with transparency",
+         {2, 1, 8, PNG_COLOR_TYPE_GRAY, 0, {{5, 9}}, {}, {}, 5, 0},
+         2,
+         {5, 0, 9, 255}},
+        {"16-bit RGB keeps the high bytes",
+         {1, 1, 16, PNG_COLOR_TYPE_RGB, 0, {{0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}}, {}, {}, -1, 0},
+         3,
+         {0x12, 0x56, 0x9A}},
+        {"1-bit grey, one byte a pixel, unscaled",
+         {8, 1, 1, PNG_COLOR_TYPE_GRAY, 0, {{0xB0}}, {}, {}, -1, 0},
+         1,
          {1, 0, 1, 1, 0, 0, 0, 0}},
         {"grey and alpha", {1, 1, 8, PNG_COLOR_TYPE_GRAY_ALPHA, 0, {{7, 200}}, {}, {}, -1, 0}, 2, {7, 200}},
-        {"rows come bottom-up", {1, 3, 8, PNG_COLOR_TYPE_GRAY, 0, {{10}, {20}, {30}}, {}, {}, -1, 0}, 1, {30, 20, 10}},
-        {"interlaced", {3, 3, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_ADAM7, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, {}, {}, -1, 0},
-         1, {7, 8, 9, 4, 5, 6, 1, 2, 3}},
-        {"linear file gamma is corrected for a 2.2 screen", {1, 1, 8, PNG_COLOR_TYPE_GRAY, 0, {{128}}, {}, {}, -1, 1.0}, 1,
+        {"rows come bottom-up",
+         {1, 3, 8, PNG_COLOR_TYPE_GRAY, 0, {{10}, {20}, {30}}, {}, {}, -1, 0},
+         1,
+         {30, 20, 10}},
+        {"interlaced",
+         {3,
+          3,
+          8,
+          PNG_COLOR_TYPE_GRAY,
+          PNG_INTERLACE_ADAM7,
+          {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}},
+          {},
+          {},
+          -1,
+          0},
+         1,
+         {7, 8, 9, 4, 5, 6, 1, 2, 3}},
+        {"linear file gamma is corrected for a 2.2 screen",
+         {1, 1, 8, PNG_COLOR_TYPE_GRAY, 0, {{128}}, {}, {}, -1, 1.0},
+         1,
          {186}},
     };
     scratch_dir dir;
@@ -111,18 +140,19 @@ TEST(PngFile, WrittenFilesKeepEveryChannelCountTopRowFirstAndPassPngfix) {
         ASSERT_TRUE(save_png(im, path));
 
         const std::string bytes = read_bytes(path);
-        EXPECT_EQ(bytes[24], 8);  // IHDR bit depth
+        EXPECT_EQ(bytes[24], 8); // IHDR bit depth
         EXPECT_EQ(bytes[25], colour_types[channels - 1]);
         const size_t gama = bytes.find("gAMA");
         ASSERT_NE(gama, std::string::npos);
-        EXPECT_EQ(bytes.substr(gama + 4, 4), std::string("\x00\x00\xB1\x8F", 4));  // 45455
+        EXPECT_EQ(bytes.substr(gama + 4, 4), std::string("\x00\x00\xB1\x8F", 4)); // 45455
         EXPECT_EQ(std::system(("pngfix -q -q " + path).c_str()), 0);
 
         png_image header;
         const std::vector<png_byte> top_first = decode_with_libpng(path, formats[channels - 1], header);
         ASSERT_EQ(top_first.size(), size_t(im.byte_size));
         for (int r = 0; r < 3; ++r)
-            EXPECT_EQ(0, memcmp(&top_first[size_t(r) * 5 * channels], pixel(im, 0, 2 - r), size_t(5 * channels)));
+            EXPECT_EQ(
+                0, memcmp(&top_first[size_t(r) * 5 * channels], pixel(im, 0, 2 - r), size_t(5 * channels)));
 
         image back;
         ASSERT_TRUE(load_png(back, path));
@@ -143,4 +173,4 @@ TEST(PngFile, AnImageWithoutPixelsIsNotWritten) {
     fclose(sink);
 }
 
-}  // namespace
+} // namespace

@@ -24,7 +24,9 @@ std::string tga_header(int id_length, int colour_map_type, int type, int map_len
     return h;
 }
 
-std::string rgb_of(const image& im) { return std::string(reinterpret_cast<char*>(im.data), size_t(im.byte_size)); }
+std::string rgb_of(const image& im) {
+    return std::string(reinterpret_cast<char*>(im.data), size_t(im.byte_size));
+}
 
 TEST(TgaFile, WritesAType2HeaderAndBgrPixelsInBufferOrderForEveryChannelCount) {
     scratch_dir dir;
@@ -48,7 +50,8 @@ TEST(TgaFile, WritesAType2HeaderAndBgrPixelsInBufferOrderForEveryChannelCount) {
         ASSERT_TRUE(load_tga(back, path));
         ASSERT_EQ(back.channels, 3);
         for (int i = 0; i < 6; ++i)
-            for (int k = 0; k < 3; ++k) EXPECT_EQ(back.data[3 * i + k], im.data[i * channels + (channels < 3 ? 0 : k)]);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(back.data[3 * i + k], im.data[i * channels + (channels < 3 ? 0 : k)]);
     }
 }
 
@@ -58,16 +61,20 @@ TEST(TgaFile, ReadsPixelDepthsPacketsAndSkipsIdAndColourMap) {
         std::string bytes;
         std::string rgb;
     } cases[] = {
-        {"16-bit pixels, five bits a colour", tga_header(0, 0, 2, 0, 0, 2, 1, 16) + std::string("\xFF\x7F\x1F\x00", 4),
+        {"16-bit pixels, five bits a colour",
+         tga_header(0, 0, 2, 0, 0, 2, 1, 16) + std::string("\xFF\x7F\x1F\x00", 4),
          std::string("\xF8\xF8\xF8\x00\x00\xF8", 6)},
-        {"32-bit pixels lose alpha", tga_header(0, 0, 2, 0, 0, 1, 1, 32) + "\x01\x02\x03\x04", "\x03\x02\x01"},
+        {"32-bit pixels lose alpha", tga_header(0, 0, 2, 0, 0, 1, 1, 32) + "\x01\x02\x03\x04",
+         "\x03\x02\x01"},
         {"a run packet stores its pixel four times",
-         tga_header(0, 0, 10, 0, 0, 2, 2, 24) + "\x83\x01\x02\x03", "\x03\x02\x01\x03\x02\x01\x03\x02\x01\x03\x02\x01"},
+         tga_header(0, 0, 10, 0, 0, 2, 2, 24) + "\x83\x01\x02\x03",
+         "\x03\x02\x01\x03\x02\x01\x03\x02\x01\x03\x02\x01"},
         {"raw and run packets mixed",
          tga_header(0, 0, 10, 0, 0, 3, 1, 24) + "\x01\x01\x02\x03\x04\x05\x06\x80\x07\x08\x09",
          "\x03\x02\x01\x06\x05\x04\x09\x08\x07"},
         {"image id and colour map skipped",
-         tga_header(3, 1, 2, 2, 24, 1, 1, 24) + "abc" + std::string(6, '\x77') + "\x01\x02\x03", "\x03\x02\x01"},
+         tga_header(3, 1, 2, 2, 24, 1, 1, 24) + "abc" + std::string(6, '\x77') + "\x01\x02\x03",
+         "\x03\x02\x01"},
     };
     scratch_dir dir;
     for (const Case& c : cases) {
@@ -119,4 +126,4 @@ TEST(TgaFile, AnEmptyImageIsReadAndSidesBeyondTheFormatAreNotWritten) {
     fclose(sink);
 }
 
-}  // namespace
+} // namespace
