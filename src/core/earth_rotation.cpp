@@ -13,7 +13,7 @@ constexpr double CONCISE_SERIES_YEARS = 200;
 }
 
 double earth_rotation_angle(double jd_tt) {
-    const double days_ut = jd_tt_to_ut(jd_tt) - JD_J2000;
+    const double days_ut = days_from_j2000(jd_tt_to_ut(jd_tt));
     return 2 * std::numbers::pi * (0.779057273264 + 1.0027378119113546 * days_ut);
 }
 

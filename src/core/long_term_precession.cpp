@@ -1,5 +1,6 @@
 #include "core/long_term_precession.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -53,8 +54,7 @@ double periodic_series_sum(double t, int n, const double (*pairs)[2], const doub
 }
 
 cio_xys ltp_xys(double jd_tt) {
-    double t = julian_centuries(jd_tt);
-    t = std::isnan(t) ? 0 : std::fmax(-VALID_CENTURIES, std::fmin(VALID_CENTURIES, t));
+    const double t = std::clamp(julian_centuries(jd_tt), -VALID_CENTURIES, VALID_CENTURIES);
     const double x = cubic(t, 5453.282155, 0.4252841, -0.00037173, -0.000000152) +
                      periodic_series_sum(t, TERMS, X_TERMS, XY_PERIODS);
     const double y = cubic(t, -73750.93035, -0.7675452, -0.00018725, 0.000000231) +

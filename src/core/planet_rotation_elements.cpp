@@ -30,7 +30,7 @@ rotation_elements neptune(double d, double t) {
 }  // namespace
 
 rotation_elements planet_rotation_elements(int type, double jd_tt) {
-    const double d = jd_tt - JD_J2000, t = d / DAYS_PER_JULIAN_CENTURY;
+    const double d = days_from_j2000(jd_tt), t = d / DAYS_PER_JULIAN_CENTURY;
     switch (type) {
     case 0: return mercury(d, t);
     case 1: return {272.76, 67.16, 160.2 - 1.4813688 * d};

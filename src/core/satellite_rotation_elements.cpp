@@ -88,7 +88,7 @@ rotation_elements triton(double d, double t) {
 }  // namespace
 
 rotation_elements satellite_rotation_elements(int type, double jd_tt) {
-    const double d = jd_tt - JD_J2000, t = d / DAYS_PER_JULIAN_CENTURY;
+    const double d = days_from_j2000(jd_tt), t = d / DAYS_PER_JULIAN_CENTURY;
     switch (type) {
     case 0: return moon_rotation_elements(jd_tt);
     case 1: return phobos(d, t);
@@ -108,7 +108,7 @@ rotation_elements satellite_rotation_elements(int type, double jd_tt) {
 }
 
 rotation_elements moon_rotation_elements(double jd_tt) {
-    const double d = jd_tt - JD_J2000, t = d / DAYS_PER_JULIAN_CENTURY;
+    const double d = days_from_j2000(jd_tt), t = d / DAYS_PER_JULIAN_CENTURY;
     const double e1 = 125.045 - 0.0529921 * d, e2 = 250.089 - 0.1059842 * d, e3 = 260.008 + 13.0120009 * d,
                  e4 = 176.625 + 13.3407154 * d, e5 = 357.529 + 0.9856003 * d, e6 = 311.589 + 26.4057084 * d,
                  e7 = 134.963 + 13.064993 * d, e8 = 276.617 + 0.3287146 * d, e9 = 34.226 + 1.7484877 * d,

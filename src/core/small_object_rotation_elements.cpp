@@ -21,7 +21,7 @@ rotation_elements ecliptic_pole(double longitude, double latitude, double w) {
 }  // namespace
 
 rotation_elements small_object_rotation_elements(int type, double jd_tt) {
-    const double d = jd_tt - JD_J2000;
+    const double d = days_from_j2000(jd_tt);
     switch (type) {
     case 0: return {291, 59, 170.9 + 952.1532 * d};
     case 1: return {90.53, -66.3, 712.143 * d};

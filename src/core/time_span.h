@@ -15,5 +15,7 @@ inline double clamp_to_supported_jd(double jd) {
     return jd < JD_SUPPORTED_MIN ? JD_SUPPORTED_MIN : jd > JD_SUPPORTED_MAX ? JD_SUPPORTED_MAX : jd;
 }
 
-// Julian centuries of TT from J2000.0.
-inline double julian_centuries(double jd_tt) { return (jd_tt - JD_J2000) / DAYS_PER_JULIAN_CENTURY; }
+// Days and Julian centuries from J2000.0 of the JD clamped to the supported span, so that no series
+// sees an infinite time.
+inline double days_from_j2000(double jd) { return clamp_to_supported_jd(jd) - JD_J2000; }
+inline double julian_centuries(double jd) { return days_from_j2000(jd) / DAYS_PER_JULIAN_CENTURY; }
