@@ -10,6 +10,7 @@
 #include "core/body_rotation_table.h"
 #include "core/concise_precession_nutation.h"
 #include "core/time_scales.h"
+#include "matrix_checks.h"
 
 namespace {
 
@@ -19,12 +20,6 @@ constexpr double OBLIQUITY_J2000 = 84381.448 * ERFA_DAS2R;
 void ecliptic_to_equatorial(double s[3][3]) {
     eraIr(s);
     eraRx(-OBLIQUITY_J2000, s);
-}
-
-void expect_matrix_near(const matrix3<double>& got, const double expected[3][3], double tolerance,
-                        const std::string& what) {
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) EXPECT_NEAR(got(r, c), expected[r][c], tolerance) << what << " " << r << c;
 }
 
 vector3<double> to_vector(const double v[3]) { return {v[0], v[1], v[2]}; }
@@ -137,17 +132,11 @@ TEST(BodyOrientation, MoonFacesTheEarth) {
     }
 }
 
-bool finite(const matrix3<double>& m) {
-    for (double v : m.m)
-        if (!std::isfinite(v)) return false;
-    return true;
-}
-
 TEST(BodyOrientation, FiniteForAnyFiniteDate) {
     for (double jd : {-DBL_MAX, -1e15, 1e15, DBL_MAX})
         for (const body_case& family : BODY_FAMILIES)
             for (int type = 0; type < family.types; ++type)
-                EXPECT_TRUE(finite(family.orientation(type, jd).body)) << family.name << type << " " << jd;
+                EXPECT_TRUE(all_finite(family.orientation(type, jd).body)) << family.name << type << " " << jd;
 }
 
 TEST(BodyRotationTable, KeysIndicesAndBounds) {

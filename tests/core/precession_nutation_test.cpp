@@ -12,22 +12,11 @@
 #include "core/long_term_precession.h"
 #include "core/precession_iau2006.h"
 #include "core/time_scales.h"
+#include "matrix_checks.h"
 
 namespace {
 
 constexpr double MAS = ERFA_DAS2R / 1000;
-
-void expect_matrix_near(const matrix3<double>& got, const double expected[3][3], double tolerance,
-                        const char* what) {
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) EXPECT_NEAR(got(r, c), expected[r][c], tolerance) << what << " " << r << c;
-}
-
-bool finite(const matrix3<double>& m) {
-    for (double v : m.m)
-        if (!std::isfinite(v)) return false;
-    return true;
-}
 
 double jd_of_year(double year) { return (year - 2000.0) * 365.25 + 2451545.0; }
 
@@ -105,11 +94,11 @@ TEST(LongTermPrecession, FarDatesAreClampedAndFinite) {
         const cio_xys far = ltp_xys(jd);
         EXPECT_EQ(far.x, edge.x);
         EXPECT_EQ(far.y, edge.y);
-        EXPECT_TRUE(finite(long_term_precession_matrix(jd)));
-        EXPECT_TRUE(finite(earth_orientation(jd).body));
-        EXPECT_TRUE(finite(earth_orientation(-jd).body));
-        EXPECT_TRUE(finite(concise_cio_matrix(jd)));
-        EXPECT_TRUE(finite(precession_matrix_iau2006(-jd)));
+        EXPECT_TRUE(all_finite(long_term_precession_matrix(jd)));
+        EXPECT_TRUE(all_finite(earth_orientation(jd).body));
+        EXPECT_TRUE(all_finite(earth_orientation(-jd).body));
+        EXPECT_TRUE(all_finite(concise_cio_matrix(jd)));
+        EXPECT_TRUE(all_finite(precession_matrix_iau2006(-jd)));
     }
     EXPECT_TRUE(std::isfinite(earth_rotation_angle(DBL_MAX)));
 }
