@@ -103,7 +103,8 @@ def prediction_rows():
     f = quadratic_through(PREDICTION_ANCHORS)
     out = []
     for k in range(PREDICTION_ROWS):
-        year = PREDICTION_FIRST_YEAR + k * (PREDICTION_LAST_YEAR - PREDICTION_FIRST_YEAR) / (PREDICTION_ROWS - 1)
+        step = (PREDICTION_LAST_YEAR - PREDICTION_FIRST_YEAR) / (PREDICTION_ROWS - 1)
+        year = PREDICTION_FIRST_YEAR + k * step
         value = f(year)
         for anchor_year, anchor in PREDICTION_ANCHORS:
             if abs(year - anchor_year) < 1e-6:
@@ -147,7 +148,8 @@ def write(out, observed, prediction, spline, polynomials):
     for mjd, value in observed:
         w(f"    {{{mjd:.8f}, {value:.4f}f}},\n")
     w("};\n\n")
-    w("// Quadratic through our anchors at 2022.086242, 2024.109458 and 2032.0; starts on the observed table.\n")
+    w("// Quadratic through our anchors at 2022.086242, 2024.109458 and 2032.0 (no public prediction\n"
+      "// edition passes through them); it starts on the last observed value.\n")
     w(f"const delta_t_sample DELTA_T_PREDICTED[{len(prediction)}] = {{\n")
     for year, value in prediction:
         w(f"    {{{year:.8f}, {value:.4f}f}},\n")

@@ -32,7 +32,8 @@ int64_t gregorian_to_jdn(int32_t year, int month, int day) {
 int64_t julian_to_jdn(int32_t year, int month, int day) {
     const int64_t k = cycles_below_epoch(year, 4);
     const int64_t y = year + 4 * k;
-    const int64_t jdn = 367 * y - 7 * (y + 5001 + (month - 9) / 7) / 4 + 275 * int64_t(month) / 9 + day + 1729777;
+    const int64_t jdn =
+        367 * y - 7 * (y + 5001 + (month - 9) / 7) / 4 + 275 * int64_t(month) / 9 + day + 1729777;
     return jdn - k * DAYS_PER_4_YEARS;
 }
 

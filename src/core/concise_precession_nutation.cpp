@@ -65,7 +65,8 @@ cio_xys concise_cio_xys(double jd_tt) {
     x *= RAD_PER_MICROARCSEC;
     y *= RAD_PER_MICROARCSEC;
     const double omega = f.a[4];
-    const double s = (3809 * t - 72574 * t * t * t - 2641 * std::sin(omega)) * RAD_PER_MICROARCSEC - x * y / 2;
+    const double s =
+        (3809 * t - 72574 * t * t * t - 2641 * std::sin(omega)) * RAD_PER_MICROARCSEC - x * y / 2;
     return {x, y, s};
 }
 

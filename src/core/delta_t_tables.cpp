@@ -407,7 +407,8 @@ const delta_t_sample DELTA_T_OBSERVED[400] = {
     {59611.00000000, 69.2913f},
 };
 
-// Quadratic through our anchors at 2022.086242, 2024.109458 and 2032.0; starts on the observed table.
+// Quadratic through our anchors at 2022.086242, 2024.109458 and 2032.0 (no public prediction
+// edition passes through them); it starts on the last observed value.
 const delta_t_sample DELTA_T_PREDICTED[50] = {
     {2022.08624200, 69.2913f},
     {2022.28856359, 69.3663f},

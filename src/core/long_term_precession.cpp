@@ -40,7 +40,9 @@ constexpr double S_TERMS[TERMS][2] = {
     {-96.750819, -132.781674},   {-57.265608, 38.45248},
 };
 
-double cubic(double t, double c0, double c1, double c2, double c3) { return c0 + t * (c1 + t * (c2 + t * c3)); }
+double cubic(double t, double c0, double c1, double c2, double c3) {
+    return c0 + t * (c1 + t * (c2 + t * c3));
+}
 
 }  // namespace
 

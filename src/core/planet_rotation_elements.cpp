@@ -5,26 +5,28 @@
 namespace {
 
 rotation_elements mercury(double d, double t) {
-    const double m1 = 174.791086 + 4.092335 * d, m2 = 349.582171 + 8.18467 * d, m3 = 164.373257 + 12.277005 * d,
-                 m4 = 339.164343 + 16.36934 * d, m5 = 153.955429 + 20.461675 * d;
+    const double m1 = 174.791086 + 4.092335 * d, m2 = 349.582171 + 8.18467 * d,
+                 m3 = 164.373257 + 12.277005 * d, m4 = 339.164343 + 16.36934 * d,
+                 m5 = 153.955429 + 20.461675 * d;
     return {281.0097 - 0.0328 * t, 61.4143 - 0.0049 * t,
-            329.5469 + 6.1385025 * d + 0.00993822 * sin_deg(m1) - 0.00104581 * sin_deg(m2) - 0.0001028 * sin_deg(m3) -
-                0.00002364 * sin_deg(m4) - 0.00000532 * sin_deg(m5)};
+            329.5469 + 6.1385025 * d + 0.00993822 * sin_deg(m1) - 0.00104581 * sin_deg(m2) -
+                0.0001028 * sin_deg(m3) - 0.00002364 * sin_deg(m4) - 0.00000532 * sin_deg(m5)};
 }
 
 rotation_elements jupiter(double d, double t) {
-    const double ja = 99.360714 + 4850.4046 * t, jb = 175.895369 + 1191.9605 * t, jc = 300.323162 + 262.5475 * t,
-                 jd = 114.012305 + 6070.2476 * t, je = 49.511251 + 64.3 * t;
-    return {268.056595 - 0.006499 * t + 0.000117 * sin_deg(ja) + 0.000938 * sin_deg(jb) + 0.001432 * sin_deg(jc) +
-                0.00003 * sin_deg(jd) + 0.00215 * sin_deg(je),
-            64.495303 + 0.002413 * t + 0.00005 * cos_deg(ja) + 0.000404 * cos_deg(jb) + 0.000617 * cos_deg(jc) -
-                0.000013 * cos_deg(jd) + 0.000926 * cos_deg(je),
+    const double ja = 99.360714 + 4850.4046 * t, jb = 175.895369 + 1191.9605 * t,
+                 jc = 300.323162 + 262.5475 * t, jd = 114.012305 + 6070.2476 * t, je = 49.511251 + 64.3 * t;
+    return {268.056595 - 0.006499 * t + 0.000117 * sin_deg(ja) + 0.000938 * sin_deg(jb) +
+                0.001432 * sin_deg(jc) + 0.00003 * sin_deg(jd) + 0.00215 * sin_deg(je),
+            64.495303 + 0.002413 * t + 0.00005 * cos_deg(ja) + 0.000404 * cos_deg(jb) +
+                0.000617 * cos_deg(jc) - 0.000013 * cos_deg(jd) + 0.000926 * cos_deg(je),
             284.95 + 870.536 * d};
 }
 
 rotation_elements neptune(double d, double t) {
     const double n = 357.85 + 52.316 * t;
-    return {299.36 + 0.7 * sin_deg(n), 43.46 - 0.51 * cos_deg(n), 253.18 + 536.3128492 * d - 0.48 * sin_deg(n)};
+    return {299.36 + 0.7 * sin_deg(n), 43.46 - 0.51 * cos_deg(n),
+            253.18 + 536.3128492 * d - 0.48 * sin_deg(n)};
 }
 
 }  // namespace

@@ -8,10 +8,12 @@
 matrix3<double> precession_matrix_iau2006(double jd_tt) {
     const double t = julian_centuries(jd_tt);
     const double eps0 = 84381.406;
-    const double psi = t * (5038.481507 + t * (-1.0790069 + t * (-0.00114045 + t * (0.000132851 + t * -0.0000000951))));
+    const double psi =
+        t * (5038.481507 + t * (-1.0790069 + t * (-0.00114045 + t * (0.000132851 + t * -0.0000000951))));
     const double omega =
         eps0 + t * (-0.025754 + t * (0.0512623 + t * (-0.00772503 + t * (-0.000000467 + t * 0.0000003337))));
-    const double chi = t * (10.556403 + t * (-2.3814292 + t * (-0.00121197 + t * (0.000170663 + t * -0.000000056))));
+    const double chi =
+        t * (10.556403 + t * (-2.3814292 + t * (-0.00121197 + t * (0.000170663 + t * -0.000000056))));
     return rotation_3(chi * RAD_PER_ARCSEC) * rotation_1(-omega * RAD_PER_ARCSEC) *
            rotation_3(-psi * RAD_PER_ARCSEC) * rotation_1(eps0 * RAD_PER_ARCSEC);
 }

@@ -114,15 +114,16 @@ rotation_elements moon_rotation_elements(double jd_tt) {
                  e7 = 134.963 + 13.064993 * d, e8 = 276.617 + 0.3287146 * d, e9 = 34.226 + 1.7484877 * d,
                  e10 = 15.134 - 0.1589763 * d, e11 = 119.743 + 0.0036096 * d, e12 = 239.961 + 0.1643573 * d,
                  e13 = 25.053 + 12.9590088 * d;
-    const double ra = 269.9949 + 0.0031 * t - 3.8787 * sin_deg(e1) - 0.1204 * sin_deg(e2) + 0.07 * sin_deg(e3) -
-                      0.0172 * sin_deg(e4) + 0.0072 * sin_deg(e6) - 0.0052 * sin_deg(e10) + 0.0043 * sin_deg(e13);
-    const double dec = 66.5392 + 0.013 * t + 1.5419 * cos_deg(e1) + 0.0239 * cos_deg(e2) - 0.0278 * cos_deg(e3) +
-                       0.0068 * cos_deg(e4) - 0.0029 * cos_deg(e6) + 0.0009 * cos_deg(e7) +
-                       0.0008 * cos_deg(e10) - 0.0009 * cos_deg(e13);
-    const double w = 38.3213 + 13.17635815 * d - 1.4e-12 * d * d + 3.561 * sin_deg(e1) + 0.1208 * sin_deg(e2) -
-                     0.0642 * sin_deg(e3) + 0.0158 * sin_deg(e4) + 0.0252 * sin_deg(e5) - 0.0066 * sin_deg(e6) -
-                     0.0047 * sin_deg(e7) - 0.0046 * sin_deg(e8) + 0.0028 * sin_deg(e9) +
-                     0.0052 * sin_deg(e10) + 0.004 * sin_deg(e11) + 0.0019 * sin_deg(e12) -
-                     0.0044 * sin_deg(e13);
+    const double ra = 269.9949 + 0.0031 * t - 3.8787 * sin_deg(e1) - 0.1204 * sin_deg(e2) +
+                      0.07 * sin_deg(e3) - 0.0172 * sin_deg(e4) + 0.0072 * sin_deg(e6) -
+                      0.0052 * sin_deg(e10) + 0.0043 * sin_deg(e13);
+    const double dec = 66.5392 + 0.013 * t + 1.5419 * cos_deg(e1) + 0.0239 * cos_deg(e2) -
+                       0.0278 * cos_deg(e3) + 0.0068 * cos_deg(e4) - 0.0029 * cos_deg(e6) +
+                       0.0009 * cos_deg(e7) + 0.0008 * cos_deg(e10) - 0.0009 * cos_deg(e13);
+    const double w = 38.3213 + 13.17635815 * d - 1.4e-12 * d * d + 3.561 * sin_deg(e1) +
+                     0.1208 * sin_deg(e2) - 0.0642 * sin_deg(e3) + 0.0158 * sin_deg(e4) +
+                     0.0252 * sin_deg(e5) - 0.0066 * sin_deg(e6) - 0.0047 * sin_deg(e7) -
+                     0.0046 * sin_deg(e8) + 0.0028 * sin_deg(e9) + 0.0052 * sin_deg(e10) +
+                     0.004 * sin_deg(e11) + 0.0019 * sin_deg(e12) - 0.0044 * sin_deg(e13);
     return {ra, dec, w};
 }

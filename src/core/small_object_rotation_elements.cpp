@@ -15,7 +15,8 @@ rotation_elements ecliptic_pole(double longitude, double latitude, double w) {
     const vector3<double> ecliptic{std::cos(latitude) * std::cos(longitude),
                                    std::cos(latitude) * std::sin(longitude), std::sin(latitude)};
     const vector3<double> p = MAT_ECL_TO_EQ * ecliptic;
-    return {std::atan2(p.y, p.x) / DEG_TO_RAD, std::asin(std::fmax(-1.0, std::fmin(1.0, p.z))) / DEG_TO_RAD, w};
+    return {std::atan2(p.y, p.x) / DEG_TO_RAD, std::asin(std::fmax(-1.0, std::fmin(1.0, p.z))) / DEG_TO_RAD,
+            w};
 }
 
 }  // namespace

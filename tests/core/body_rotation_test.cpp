@@ -126,7 +126,8 @@ TEST(BodyOrientation, MoonFacesTheEarth) {
         double pv[2][3];
         eraMoon98(jd, 0, pv);
         const double to_earth[3] = {-pv[0][0], -pv[0][1], -pv[0][2]};
-        const vector3<double> v = (satellite_orientation(0, jd).body * scene_direction(to_earth)).normalized();
+        const vector3<double> v =
+            (satellite_orientation(0, jd).body * scene_direction(to_earth)).normalized();
         EXPECT_LT(std::fabs(std::atan2(v.y, v.x) * ERFA_DR2D), 10) << jd;
         EXPECT_LT(std::fabs(std::asin(v.z) * ERFA_DR2D), 10) << jd;
     }
@@ -136,7 +137,8 @@ TEST(BodyOrientation, FiniteForAnyFiniteDate) {
     for (double jd : {-DBL_MAX, -1e15, 1e15, DBL_MAX})
         for (const body_case& family : BODY_FAMILIES)
             for (int type = 0; type < family.types; ++type)
-                EXPECT_TRUE(all_finite(family.orientation(type, jd).body)) << family.name << type << " " << jd;
+                EXPECT_TRUE(all_finite(family.orientation(type, jd).body))
+                    << family.name << type << " " << jd;
 }
 
 TEST(BodyRotationTable, KeysIndicesAndBounds) {

@@ -55,8 +55,8 @@ TEST(Calendar, PublishedJulianDates) {
         EXPECT_EQ(d.year, c.year);
         EXPECT_EQ(d.month, c.month) << c.year;
         EXPECT_EQ(d.day, c.day) << c.year;
-        EXPECT_NEAR(d.hour * 3600.0 + d.minute * 60.0 + d.second, c.hour * 3600.0 + c.minute * 60.0 + c.second,
-                    1e-3)
+        EXPECT_NEAR(d.hour * 3600.0 + d.minute * 60.0 + d.second,
+                    c.hour * 3600.0 + c.minute * 60.0 + c.second, 1e-3)
             << c.year;
     }
     EXPECT_EQ(julian_to_jdn(1582, 10, 4), 2299160);
@@ -73,8 +73,9 @@ TEST(Calendar, InversesRoundTripEveryDayNumber) {
         ASSERT_EQ(gregorian_to_jdn(g.year, g.month, g.day), jdn);
         ASSERT_EQ(julian_to_jdn(j.year, j.month, j.day), jdn);
         const calendar_date next = jdn_to_julian(jdn + 1);
-        ASSERT_TRUE(next.day == j.day + 1 || (next.day == 1 && (next.month == j.month + 1 ||
-                                                                 (next.month == 1 && next.year == j.year + 1))))
+        ASSERT_TRUE(
+            next.day == j.day + 1 ||
+            (next.day == 1 && (next.month == j.month + 1 || (next.month == 1 && next.year == j.year + 1))))
             << jdn;
     };
     for (int32_t jdn = -2000000; jdn < 3000000; jdn += 997) check(jdn);

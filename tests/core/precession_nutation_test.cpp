@@ -108,8 +108,8 @@ TEST(LongTermPrecession, SeriesSum) {
     const double periods[2] = {4, 8};
     EXPECT_EQ(periodic_series_sum(1, 0, pairs, periods), 0);
     EXPECT_EQ(periodic_series_sum(1, -3, pairs, periods), 0);
-    EXPECT_NEAR(periodic_series_sum(1, 2, pairs, periods), 3 + 5 * std::cos(M_PI / 4) + 7 * std::sin(M_PI / 4),
-                1e-12);
+    EXPECT_NEAR(periodic_series_sum(1, 2, pairs, periods),
+                3 + 5 * std::cos(M_PI / 4) + 7 * std::sin(M_PI / 4), 1e-12);
 }
 
 // ERFA builds the same precession from other angles; the two truncated series part by t^5.

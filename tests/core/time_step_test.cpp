@@ -41,7 +41,8 @@ TEST(TimeStep, CalendarStepsAreTakenInUniversalTime) {
         {{1900, 2, 28, 12, 0}, 10, TIMESTEP_10YEARS, {2000, 2, 28, 12, 0}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.from[0] << "-" << c.from[1] << "-" << c.from[2] << " kind " << c.kind);
+        SCOPED_TRACE(testing::Message()
+                     << c.from[0] << "-" << c.from[1] << "-" << c.from[2] << " kind " << c.kind);
         const double start = tt_of(c.from[0], c.from[1], c.from[2], c.from[3], c.from[4], 0);
         expect_ut_date(advance_jd(start, c.n, c.kind), c.to[0], c.to[1], c.to[2], c.to[3], c.to[4]);
     }
