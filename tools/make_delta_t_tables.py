@@ -129,6 +129,8 @@ def polynomial_rows(data_dir):
     rows = []
     for r in data_lines(os.path.join(data_dir, "deltat_espenak_meeus2006.txt")):
         rows.append((r[0], r[1], r[2], r[3], r[4:]))
+    if len(rows) != 15 or any(len(r[4]) > 8 for r in rows):
+        sys.exit("long-term expressions: expected 15 ranges of at most 8 coefficients")
     return rows
 
 

@@ -1,6 +1,7 @@
 #include "core/body_orientation.h"
 
 #include "core/earth_rotation.h"
+#include "core/frame_rotations.h"
 
 namespace {
 
@@ -8,16 +9,16 @@ constexpr int EARTH = 2;
 constexpr double J2000_OBLIQUITY = 0.40909280422232897;  // 84381.448 arcseconds
 
 const matrix3<double>& ecliptic_to_equatorial() {
-    static const matrix3<double> s = rotation_1(-J2000_OBLIQUITY);
+    static const matrix3<double> s = frame_r1(-J2000_OBLIQUITY);
     return s;
 }
 
 }  // namespace
 
 orientation_matrices orientation_from_elements(const rotation_elements& e) {
-    const matrix3<double> pole = rotation_1((90 - e.dec) * DEG_TO_RAD) *
-                                 rotation_3((90 + e.ra) * DEG_TO_RAD) * ecliptic_to_equatorial();
-    return {pole, rotation_3(e.w * DEG_TO_RAD) * pole};
+    const matrix3<double> pole = frame_r1((90 - e.dec) * DEG_TO_RAD) *
+                                 frame_r3((90 + e.ra) * DEG_TO_RAD) * ecliptic_to_equatorial();
+    return {pole, frame_r3(e.w * DEG_TO_RAD) * pole};
 }
 
 orientation_matrices planet_orientation(int type, double jd_tt) {

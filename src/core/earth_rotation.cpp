@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "core/concise_precession_nutation.h"
+#include "core/frame_rotations.h"
 #include "core/long_term_precession.h"
 #include "core/time_scales.h"
 #include "core/time_span.h"
@@ -20,5 +21,5 @@ double earth_rotation_angle(double jd_tt) {
 orientation_matrices earth_orientation(double jd_tt) {
     const bool near = std::fabs(jd_tt - JD_J2000) / 365.25 < CONCISE_SERIES_YEARS;
     const matrix3<double> c = near ? concise_cio_matrix(jd_tt) : long_term_precession_matrix(jd_tt);
-    return {c, rotation_3(earth_rotation_angle(jd_tt)) * c};
+    return {c, frame_r3(earth_rotation_angle(jd_tt)) * c};
 }

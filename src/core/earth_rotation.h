@@ -1,7 +1,7 @@
 #pragma once
 // The Earth's rotation and orientation: the Earth rotation angle (IERS 2003) and the CIO-based
 // matrices, without polar motion. JD(TT) in; the matrices take J2000 equatorial vectors.
-#include "core/frame_rotation.h"
+#include "core/orientation_matrices.h"
 
 // Radians, not reduced to one turn; the UT comes from the JD(TT) through Delta T.
 double earth_rotation_angle(double jd_tt);

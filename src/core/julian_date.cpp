@@ -67,7 +67,7 @@ double jd_add_calendar(double jd, const date_time& offset) {
     d.hour = int8_t(d.hour + offset.hour);
     d.minute = int8_t(d.minute + offset.minute);
     d.second += offset.second;
-    return date_to_jd(d, !is_gregorian_jd(clamp_to_supported_jd(jd)));
+    return date_to_jd(d, !is_gregorian_jd(jd));
 }
 
 double system_time_to_jd() {

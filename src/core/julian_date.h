@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/calendar.h"
+#include "core/time_span.h"
 
 // Month normalised into 1..12 with the carry in the year; day, hour, minute and second run on
 // linearly (February 31 is March 3 of a common year). The dropped days count as Gregorian dates.
@@ -17,7 +18,9 @@ double date_to_jd(const date_time& d, bool force_julian);
 // The seconds may round to 60.0.
 date_time jd_to_calendar(double jd);
 
-inline bool is_gregorian_jd(double jd) { return is_gregorian_jdn(int64_t(std::floor(jd + 0.5))); }
+inline bool is_gregorian_jd(double jd) {
+    return is_gregorian_jdn(int64_t(std::floor(clamp_to_supported_jd(jd) + 0.5)));
+}
 
 // The calendar date of the JD plus an offset, field by field (the 8-bit fields wrap), on the JD's
 // own time scale. A start in the Julian calendar keeps the dropped days Julian.

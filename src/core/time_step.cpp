@@ -35,7 +35,7 @@ void add_units(date_time& d, int kind, int sign) {
 
 double single_step(double jd_tt, int kind, int sign) {
     const double u = jd_tt_to_ut(jd_tt);
-    const bool force_julian = !is_gregorian_jd(clamp_to_supported_jd(u));
+    const bool force_julian = !is_gregorian_jd(u);
     date_time d = jd_to_calendar(u);
     add_units(d, kind, sign);
     const double v = date_to_jd(d, force_julian);

@@ -101,6 +101,8 @@ TEST(Calendar, KindsAndTheDroppedDays) {
     EXPECT_EQ(date_to_jd({1582, 10, 10, 12, 0, 0}, false), 2299156.0);
     EXPECT_FALSE(is_gregorian_jd(2299160.49));
     EXPECT_TRUE(is_gregorian_jd(2299160.5));
+    EXPECT_TRUE(is_gregorian_jd(HUGE_VAL));
+    EXPECT_FALSE(is_gregorian_jd(-1e300));
 }
 
 TEST(Calendar, MonthsCarryIntoTheYearAndOtherFieldsRunOn) {
