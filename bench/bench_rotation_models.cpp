@@ -20,30 +20,26 @@ void load_every_body() {
         append_body_rotation(ROTATION_SMALL_BODY, type, SMALL_BODY_ROTATION_KEYS[type]);
 }
 
-// One time change: every entry of the table is evaluated (the step is above the 0.01 s rule).
-void BM_refresh_rotation_models(benchmark::State& state) {
+void refresh_rotation_models(double jd) { update_body_rotations(jd); }
+
+// The frame's path: a time change requested by a command, applied on the main thread.
+void apply_pending_time(double jd) {
+    set_pending_jd(jd);
+    update_positions_if_time_changed();
+}
+
+// One time change per iteration, a minute apart, so every entry of the table is evaluated.
+void BM_time_change(benchmark::State& state, void (*change)(double)) {
     load_every_body();
     double jd = 2460000.5;
     for (auto _ : state) {
         jd += 1.0 / 1440;
-        update_body_rotations(jd);
+        change(jd);
         benchmark::DoNotOptimize(body_rotations.data());
     }
     state.SetItemsProcessed(state.iterations() * int64_t(body_rotations.size()));
 }
-BENCHMARK(BM_refresh_rotation_models);
-
-// The frame's path: a pending time change applied on the main thread.
-void BM_apply_pending_time(benchmark::State& state) {
-    load_every_body();
-    double jd = 2460000.5;
-    for (auto _ : state) {
-        jd += 1.0 / 1440;
-        set_pending_jd(jd);
-        benchmark::DoNotOptimize(update_positions_if_time_changed());
-    }
-    state.SetItemsProcessed(state.iterations() * int64_t(body_rotations.size()));
-}
-BENCHMARK(BM_apply_pending_time);
+BENCHMARK_CAPTURE(BM_time_change, rotation_models, refresh_rotation_models);
+BENCHMARK_CAPTURE(BM_time_change, pending_time, apply_pending_time);
 
 }  // namespace
