@@ -11,6 +11,8 @@
 struct key_value {
     std::string key;    // before the first colon outside double quotes; quotes removed, trimmed
     std::string value;  // the rest, further colons kept; empty for a line without a colon
+
+    bool operator==(const key_value&) const = default;
 };
 
 struct group_key_info {
