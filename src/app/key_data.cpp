@@ -78,19 +78,25 @@ std::vector<std::string> read_split_line(FILE* stream, std::string_view separato
 }
 
 std::vector<std::string> split_quoted(std::string_view text, std::string_view separators) {
+    bool is_separator[256] = {};
+    for (char c : separators) is_separator[static_cast<unsigned char>(c)] = true;
     std::vector<std::string> parts;
     std::string current;
     bool quoted = false;
-    for (char c : text) {
+    size_t run = 0;  // start of the ordinary characters not yet appended
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '"' && (quoted || !is_separator[static_cast<unsigned char>(c)])) continue;
+        current.append(text.substr(run, i - run));
+        run = i + 1;
         if (c == '"') {
             quoted = !quoted;
-        } else if (!quoted && separators.find(c) != std::string_view::npos) {
+        } else {
             parts.push_back(std::move(current));
             current.clear();
-        } else {
-            current += c;
         }
     }
+    current.append(text.substr(run));
     parts.push_back(std::move(current));
     return parts;
 }
