@@ -21,9 +21,10 @@ catalogue_file::catalogue_file() {
     FILE* file = std::fopen(path.c_str(), "wb");
     for (int i = 0; i < 160000; ++i) {
         std::fprintf(file, "// minor body %d\r\n", i);
-        std::fprintf(file, "SO_%06d : \"(%d) Body %d\", 2.%06d, 0.%05d, %d.%04d, %d.%03d,\r\n", i, i, i, i, i % 99999,
-                     i % 180, i % 9999, i % 360, i % 999);
-        std::fprintf(file, "  %d.%03d, %d.%05d, 2451545.0  // epoch\r\n", i % 360, i % 997, i % 90, i % 99991);
+        std::fprintf(file, "SO_%06d : \"(%d) Body %d\", 2.%06d, 0.%05d, %d.%04d, %d.%03d,\r\n", i, i, i, i,
+                     i % 99999, i % 180, i % 9999, i % 360, i % 999);
+        std::fprintf(file, "  %d.%03d, %d.%05d, 2451545.0  // epoch\r\n", i % 360, i % 997, i % 90,
+                     i % 99991);
     }
     std::fclose(file);
 }
@@ -46,4 +47,4 @@ void BM_read_key_data(benchmark::State& state) {
 }
 BENCHMARK(BM_read_key_data)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

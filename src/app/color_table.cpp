@@ -10,38 +10,64 @@
 #include "app/settings.h"
 
 const std::vector<default_color_tag> default_color_list = {
-    {"NameObject", "#00BFFF"},          {"NameSpecialObject", "#FFFFDD"},
-    {"NameSatellite", "#F0E68C"},       {"NameDwarfPlanet", "#D8BFD8"},
-    {"NameSmallObject", "#98FB98"},     {"NameInterstellarObject", "#DD7777"},
-    {"NameSpacecraft", "#A6A6B3"},      {"AxisPlanet", "#CC9933"},
-    {"PointerPlanet", "#00FF00"},       {"OrbitPlanet", "#4682B4"},
-    {"OrbitSatellite", "#8C916A"},      {"OrbitDwarfPlanet", "#6666CB"},
-    {"OrbitSmallObject", "#008B8B"},    {"OrbitInterstellarObject", "#880000"},
-    {"OrbitStar", "#4682B4"},           {"StarMarkBinary", "#FF9999"},
-    {"StarMarkExoplanet1", "#FFE600"},  {"StarMarkExoplanet2", "#FF8000"},
-    {"ConstellationName", "#AED75B"},   {"ConstellationLine", "#778899"},
-    {"ConstellationIllust", "#1A6699"}, {"ConstellationBoundary", "#434D56"},
-    {"Asterism", "#778899"},            {"AsterismName", "#778899"},
-    {"Scale", "#EB7847"},               {"ScaleText", "#EBBE47"},
-    {"ScaleSquare", "#00FFFF"},         {"ScaleSquareText", "#EBBE47"},
-    {"Date", "#BCE9D0"},                {"DateRealTime", "#F3CDB1"},
-    {"Oort", "#87CEEB"},                {"NearbyGalaxiesPoint", "#E6E6E6"},
-    {"QSO", "#5099DE"},                 {"SunGlare", "#FFF2EE"},
-    {"GridCelestial", "#806666CD"},     {"GridGalactic", "#00B39AE6"},
-    {"GridEclipticPlnt", "#FFFF00"},    {"GridEclipticSpace", "#FFFF00"},
-    {"HorizonCoord", "#00B3E6CC"},      {"DirectionLetter", "#999980FF"},
-    {"MenuText", "#A59FA5"},            {"MenuSelect", "#DEDED3"},
-    {"MenuTitle", "#EBBE47"},           {"MenuBackground1", "#464E64"},
-    {"MenuBackground2", "#000000"},     {"MenuBorder", "#3E4557"},
-    {"MenuHighlight1", "#599AE5"},      {"MenuHighlight2", "#2764D2"},
-    {"Blackout", "#000000"},            {"QUVO_Logo", "#FFFFFF"},
+    {"NameObject", "#00BFFF"},
+    {"NameSpecialObject", "#FFFFDD"},
+    {"NameSatellite", "#F0E68C"},
+    {"NameDwarfPlanet", "#D8BFD8"},
+    {"NameSmallObject", "#98FB98"},
+    {"NameInterstellarObject", "#DD7777"},
+    {"NameSpacecraft", "#A6A6B3"},
+    {"AxisPlanet", "#CC9933"},
+    {"PointerPlanet", "#00FF00"},
+    {"OrbitPlanet", "#4682B4"},
+    {"OrbitSatellite", "#8C916A"},
+    {"OrbitDwarfPlanet", "#6666CB"},
+    {"OrbitSmallObject", "#008B8B"},
+    {"OrbitInterstellarObject", "#880000"},
+    {"OrbitStar", "#4682B4"},
+    {"StarMarkBinary", "#FF9999"},
+    {"StarMarkExoplanet1", "#FFE600"},
+    {"StarMarkExoplanet2", "#FF8000"},
+    {"ConstellationName", "#AED75B"},
+    {"ConstellationLine", "#778899"},
+    {"ConstellationIllust", "#1A6699"},
+    {"ConstellationBoundary", "#434D56"},
+    {"Asterism", "#778899"},
+    {"AsterismName", "#778899"},
+    {"Scale", "#EB7847"},
+    {"ScaleText", "#EBBE47"},
+    {"ScaleSquare", "#00FFFF"},
+    {"ScaleSquareText", "#EBBE47"},
+    {"Date", "#BCE9D0"},
+    {"DateRealTime", "#F3CDB1"},
+    {"Oort", "#87CEEB"},
+    {"NearbyGalaxiesPoint", "#E6E6E6"},
+    {"QSO", "#5099DE"},
+    {"SunGlare", "#FFF2EE"},
+    {"GridCelestial", "#806666CD"},
+    {"GridGalactic", "#00B39AE6"},
+    {"GridEclipticPlnt", "#FFFF00"},
+    {"GridEclipticSpace", "#FFFF00"},
+    {"HorizonCoord", "#00B3E6CC"},
+    {"DirectionLetter", "#999980FF"},
+    {"MenuText", "#A59FA5"},
+    {"MenuSelect", "#DEDED3"},
+    {"MenuTitle", "#EBBE47"},
+    {"MenuBackground1", "#464E64"},
+    {"MenuBackground2", "#000000"},
+    {"MenuBorder", "#3E4557"},
+    {"MenuHighlight1", "#599AE5"},
+    {"MenuHighlight2", "#2764D2"},
+    {"Blackout", "#000000"},
+    {"QUVO_Logo", "#FFFFFF"},
     {"OnScreenCredits", "#FFFFFF"},
 };
 
 color_table named_colors;
 
 RGBAf parse_color_value(std::string_view text) {
-    if (text.empty() || text[0] != '#' || (text.size() != 7 && text.size() != 9)) throw std::invalid_argument("");
+    if (text.empty() || text[0] != '#' || (text.size() != 7 && text.size() != 9))
+        throw std::invalid_argument("");
     RGBAf color;
     color.r = parse_hex_byte(text.data() + 1);
     color.g = parse_hex_byte(text.data() + 3);
@@ -75,7 +101,9 @@ int get_color_index(std::string_view key) {
     return found->second;
 }
 
-const RGBAf& color_at(int index) { return named_colors.colors[size_t(index)]; }
+const RGBAf& color_at(int index) {
+    return named_colors.colors[size_t(index)];
+}
 
 void clear_color_table() {
     const std::lock_guard lock(scene_lock());

@@ -38,7 +38,7 @@ void read_continuation(FILE* stream, std::vector<std::string>& values) {
     }
 }
 
-}  // namespace
+} // namespace
 
 bool read_text_line(FILE* stream, std::string& line) {
     thread_local line_buffer buffer;
@@ -72,7 +72,8 @@ key_data read_key_data(FILE* stream) {
     }
 }
 
-std::vector<std::string> read_split_line(FILE* stream, std::string_view separators, std::string_view trim_set) {
+std::vector<std::string> read_split_line(FILE* stream, std::string_view separators,
+                                         std::string_view trim_set) {
     std::string line;
     return next_split_line(stream, separators, trim_set, line);
 }
@@ -83,7 +84,7 @@ std::vector<std::string> split_quoted(std::string_view text, std::string_view se
     std::vector<std::string> parts;
     std::string current;
     bool quoted = false;
-    size_t run = 0;  // start of the ordinary characters not yet appended
+    size_t run = 0; // start of the ordinary characters not yet appended
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c != '"' && (quoted || !is_separator[static_cast<unsigned char>(c)])) continue;

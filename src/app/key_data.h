@@ -10,7 +10,7 @@
 inline constexpr std::string_view TRIM_SET = " \t\n";
 
 struct key_data {
-    std::string key;  // empty: end of file
+    std::string key; // empty: end of file
     std::vector<std::string> values;
 };
 
@@ -22,7 +22,8 @@ bool read_text_line(FILE* stream, std::string& line);
 // the colon) is skipped with a note on stderr, so an empty key means end of file only.
 key_data read_key_data(FILE* stream);
 // The trimmed parts of the next line that splits into at least two; empty at end of file.
-std::vector<std::string> read_split_line(FILE* stream, std::string_view separators, std::string_view trim_set);
+std::vector<std::string> read_split_line(FILE* stream, std::string_view separators,
+                                         std::string_view trim_set);
 // k separators outside double quotes give k + 1 parts; the quotes themselves are dropped.
 std::vector<std::string> split_quoted(std::string_view text, std::string_view separators);
 std::string trim(std::string_view text, std::string_view set);

@@ -11,13 +11,17 @@ machine_role current_machine_role() {
     return global_settings.network.controller ? machine_role::controller : machine_role::display_machine;
 }
 
-float special_object_name_size() { return global_settings.color.special_object_name_size; }
+float special_object_name_size() {
+    return global_settings.color.special_object_name_size;
+}
 
 void set_timer_interval(int milliseconds) {
     global_settings.joystick.timer_interval = std::clamp(milliseconds, 1, 10000);
 }
 
-void set_menu_fading_duration(float seconds) { global_settings.menu.fading_duration = std::max(seconds, 0.0001f); }
+void set_menu_fading_duration(float seconds) {
+    global_settings.menu.fading_duration = std::max(seconds, 0.0001f);
+}
 
 void set_cube_capture_factors(const cube_capture_factors& factors) {
     cube_capture_factors& stored = global_settings.capture_cube_map.factors;
@@ -41,7 +45,9 @@ void store_halpha_brightness(int milky_way_mode, float brightness) {
         global_settings.milky_way.halpha_brightness[milky_way_mode - 1] = brightness;
 }
 
-void set_window_config_file_name(std::string_view name) { global_settings.window_config_file_name = name; }
+void set_window_config_file_name(std::string_view name) {
+    global_settings.window_config_file_name = name;
+}
 
 int parse_screen_position(std::string_view text) {
     if (equal_ignoring_case(text, "UR")) return TOP_RIGHT;
@@ -50,7 +56,9 @@ int parse_screen_position(std::string_view text) {
     return TOP_LEFT;
 }
 
-void set_logo_position(std::string_view text) { global_settings.logo.position = parse_screen_position(text); }
+void set_logo_position(std::string_view text) {
+    global_settings.logo.position = parse_screen_position(text);
+}
 
 void set_credits_position(std::string_view text) {
     global_settings.on_screen_credits.position = parse_screen_position(text);

@@ -60,7 +60,8 @@ void read_system(const profile_file& ini, kvl_settings& s) {
     system.read("MultipleLaunch", s.system.multiple_launch);
     system.read("FullScreenInit", s.system.full_screen_init);
     s.system.language = system.text("Language", "Default", 256);
-    if (equal_ignoring_case(s.system.language, "Default")) s.system.language = user_language_code.substr(0, 99);
+    if (equal_ignoring_case(s.system.language, "Default"))
+        s.system.language = user_language_code.substr(0, 99);
     system.read("EnableBlackoutShortcut", s.system.enable_blackout_shortcut);
     set_switch_bit(SWITCH_ENABLE_BLACKOUT_SHORTCUT, s.system.enable_blackout_shortcut);
     system.read("VSYNC", s.system.vsync);
@@ -74,7 +75,8 @@ void read_network(const profile_file& ini, kvl_settings& s) {
     network.read("NetworkMode", s.network.network_mode);
     if (s.network.network_mode) network.read("Controler", s.network.controller);
     network.read("Port", s.network.port);
-    s.network.servers_dat_file_name = network.text("ServersDatFileName", s.network.servers_dat_file_name, 260);
+    s.network.servers_dat_file_name =
+        network.text("ServersDatFileName", s.network.servers_dat_file_name, 260);
     network.read("SyncColors", s.network.sync_colors);
 }
 
@@ -239,7 +241,7 @@ void read_joystick_and_inertia(const profile_file& ini, kvl_settings& s) {
     s.joystick.timer_interval = std::clamp(s.joystick.timer_interval, 1, 10000);
     const char* const axes[4] = {"AXIS_X", "AXIS_Y", "AXIS_RZ", "AXIS_Z"};
     for (int i = 0; i < 4; ++i) joystick.read(axes[i], s.joystick.axis[i]);
-    const char* const buttons[16] = {"BTN_TRI", "BTN_CIR",   "BTN_CRS",   "BTN_SQR", "BTN_L2",    "BTN_R2",
+    const char* const buttons[16] = {"BTN_TRI", "BTN_CIR",   "BTN_CRS",   "BTN_SQR",    "BTN_L2", "BTN_R2",
                                      "BTN_L1",  "BTN_R1",    "BTN_START", "BTN_SELECT", "BTN_L3", "BTN_R3",
                                      "BTN_UP",  "BTN_RIGHT", "BTN_DOWN",  "BTN_LEFT"};
     for (int i = 0; i < 16; ++i) joystick.read(buttons[i], s.joystick.button[i]);
@@ -388,14 +390,16 @@ void read_all_sections(const profile_file& ini, kvl_settings& s) {
     read_color_sizes(ini, s);
 }
 
-}  // namespace
+} // namespace
 
 void read_settings(const std::string& settings_file_name) {
-    const std::string name = expand_percent_m(settings_file_name.empty() ? "kovalu_%M.ini" : settings_file_name);
+    const std::string name =
+        expand_percent_m(settings_file_name.empty() ? "kovalu_%M.ini" : settings_file_name);
     std::string path;
     if (!resolve_settings_path(name, path)) {
         if (!settings_file_name.empty())
-            std::fprintf(stderr, "Cannot open the settings file \"%s\"; trying \"kovalu.ini\"\n", path.c_str());
+            std::fprintf(stderr, "Cannot open the settings file \"%s\"; trying \"kovalu.ini\"\n",
+                         path.c_str());
         resolve_settings_path("kovalu.ini", path);
     }
     profile_file ini;
@@ -444,7 +448,8 @@ bool file_can_be_opened(const std::string& path) {
     return true;
 }
 
-float ini_get_float(const profile_file& ini, std::string_view section, std::string_view key, float default_value) {
+float ini_get_float(const profile_file& ini, std::string_view section, std::string_view key,
+                    float default_value) {
     const std::string* value = profile_find(ini, section, key);
     if (!value) return default_value;
     std::string_view text = *value;
@@ -456,7 +461,8 @@ float ini_get_float(const profile_file& ini, std::string_view section, std::stri
     return number;
 }
 
-bool ini_get_bool(const profile_file& ini, std::string_view section, std::string_view key, bool default_value) {
+bool ini_get_bool(const profile_file& ini, std::string_view section, std::string_view key,
+                  bool default_value) {
     return profile_get_int(ini, section, key, default_value ? 1 : 0) != 0;
 }
 

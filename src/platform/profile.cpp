@@ -19,7 +19,9 @@ std::string_view unquoted(std::string_view value) {
     return value;
 }
 
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+char ascii_lower(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
 
 bool same_name(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -39,11 +41,11 @@ void parse_line(std::string_view line, profile_file& file) {
     }
     const size_t equals = line.find('=');
     if (equals == std::string_view::npos || file.sections.empty()) return;
-    file.sections.back().entries.push_back(
-        {std::string(trimmed(line.substr(0, equals))), std::string(unquoted(trimmed(line.substr(equals + 1))))});
+    file.sections.back().entries.push_back({std::string(trimmed(line.substr(0, equals))),
+                                            std::string(unquoted(trimmed(line.substr(equals + 1))))});
 }
 
-}  // namespace
+} // namespace
 
 profile_file parse_profile(std::string_view text) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
@@ -65,7 +67,7 @@ bool load_profile(const std::string& path, profile_file& out) {
     char buffer[65536];
     size_t got;
     while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) text.append(buffer, got);
-    const bool failed = std::ferror(stream) != 0;  // a directory opens but cannot be read
+    const bool failed = std::ferror(stream) != 0; // a directory opens but cannot be read
     std::fclose(stream);
     if (failed) return false;
     out = parse_profile(text);

@@ -15,7 +15,7 @@ namespace {
 
 // The table as the settings leave it without a [Color] section: the 51 defaults at 0..50.
 class ColorTable : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         global_settings.network.sync_colors = true;
         clear_color_table();
@@ -32,8 +32,8 @@ TEST(ParseColorValue, Table) {
         {"#FF8000", {1, 128 / 255.0f, 0, 1}},
         {"#ff8000", {1, 128 / 255.0f, 0, 1}},
         {"#00B39AE6", {0, 179 / 255.0f, 154 / 255.0f, 230 / 255.0f}},
-        {"#1G0000", {1 / 255.0f, 0, 0, 1}},    // the C conversion stops at the first non-digit
-        {"#-10000", {-1 / 255.0f, 0, 0, 1}},   // and accepts a sign
+        {"#1G0000", {1 / 255.0f, 0, 0, 1}},  // the C conversion stops at the first non-digit
+        {"#-10000", {-1 / 255.0f, 0, 0, 1}}, // and accepts a sign
     };
     for (const Case& c : cases) EXPECT_EQ(parse_color_value(c.text), c.expected) << c.text;
 
@@ -51,13 +51,15 @@ TEST_F(ColorTable, DefaultsHoldTheFirst51Indices) {
     ASSERT_EQ(named_colors.colors.size(), 51u);
     for (size_t i = 0; i < default_color_list.size(); ++i)
         EXPECT_EQ(get_color_index(default_color_list[i].key), int(i)) << default_color_list[i].key;
-    EXPECT_EQ(color_at(get_color_index("GridCelestial")), (RGBAf{0x80 / 255.0f, 0x66 / 255.0f, 0x66 / 255.0f, 0xCD / 255.0f}));
+    EXPECT_EQ(color_at(get_color_index("GridCelestial")),
+              (RGBAf{0x80 / 255.0f, 0x66 / 255.0f, 0x66 / 255.0f, 0xCD / 255.0f}));
     EXPECT_THROW(get_color_index("orbitplanet"), std::invalid_argument);
 }
 
 TEST_F(ColorTable, SetColorsKeepsIndicesAndAppendsNewKeys) {
     const int orbit = get_color_index("OrbitPlanet");
-    cmd_set_colors({"OrbitPlanet:#FF0000", " NewKey : #00FF0080 ", "MenuText:#XYZ", "NoColon", "Blackout:#0000FF"});
+    cmd_set_colors(
+        {"OrbitPlanet:#FF0000", " NewKey : #00FF0080 ", "MenuText:#XYZ", "NoColon", "Blackout:#0000FF"});
     EXPECT_EQ(get_color_index("OrbitPlanet"), orbit);
     EXPECT_EQ(color_at(orbit), (RGBAf{1, 0, 0, 1}));
     EXPECT_EQ(get_color_index("NewKey"), 51);
@@ -98,7 +100,8 @@ TEST_F(ColorTable, ReceivedTableReplacesTheTable) {
 // same lock, so a drawer never sees the table half replaced.
 TEST_F(ColorTable, DrawingNeverSeesAHalfReplacedTable) {
     std::vector<key_color_pair> received;
-    for (const default_color_tag& tag : default_color_list) received.push_back({tag.key, parse_color_value(tag.value)});
+    for (const default_color_tag& tag : default_color_list)
+        received.push_back({tag.key, parse_color_value(tag.value)});
     std::atomic<bool> done{false};
     std::atomic<int> failures{0};
     std::thread drawer([&] {
@@ -117,4 +120,4 @@ TEST_F(ColorTable, DrawingNeverSeesAHalfReplacedTable) {
     EXPECT_EQ(failures, 0);
 }
 
-}  // namespace
+} // namespace

@@ -13,11 +13,14 @@ struct expected_server {
 
 std::vector<expected_server> listed_servers() {
     std::vector<expected_server> servers;
-    for (int i = 0; i < server_count; ++i) servers.push_back({server_list[size_t(i)].host, server_list[size_t(i)].port});
+    for (int i = 0; i < server_count; ++i)
+        servers.push_back({server_list[size_t(i)].host, server_list[size_t(i)].port});
     return servers;
 }
 
-bool operator==(const expected_server& a, const expected_server& b) { return a.host == b.host && a.port == b.port; }
+bool operator==(const expected_server& a, const expected_server& b) {
+    return a.host == b.host && a.port == b.port;
+}
 
 TEST(ReadServersDat, Table) {
     std::string sixty;
@@ -56,4 +59,4 @@ TEST(ReadServersDat, MissingFileIsReported) {
     EXPECT_EQ(server_count, 0);
 }
 
-}  // namespace
+} // namespace

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 // Each test runs in an empty current directory of its own, as the program runs in its directory.
 class SettingsFile : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char buffer[PATH_MAX];
         ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
@@ -61,7 +61,7 @@ protected:
 
 TEST_F(SettingsFile, ChoosesTheFile) {
     struct Case {
-        std::vector<std::pair<const char*, const char*>> files;  // name, GlareSize in it
+        std::vector<std::pair<const char*, const char*>> files; // name, GlareSize in it
         std::string given;
         float glare_size;
     } cases[] = {
@@ -73,7 +73,8 @@ TEST_F(SettingsFile, ChoosesTheFile) {
         {{{"kovalu.ini", "2"}}, "-", 2},
     };
     for (const Case& c : cases) {
-        for (const auto& [name, glare] : c.files) write(name, std::string("[Sun]\nGlareSize=") + glare + "\n");
+        for (const auto& [name, glare] : c.files)
+            write(name, std::string("[Sun]\nGlareSize=") + glare + "\n");
         read_settings(c.given);
         EXPECT_EQ(global_settings.sun.glare_size, c.glare_size) << c.given;
         for (const auto& [name, glare] : c.files) fs::remove(directory_ / name);
@@ -101,8 +102,12 @@ TEST(ExpandPercentM, Table) {
     struct Case {
         const char *text, *expected;
     } cases[] = {
-        {"kovalu_%M.ini", "kovalu_host7.ini"}, {"%m", "host7"}, {"a%%b", "a%%b"},
-        {"a%", "a"},                           {"%x%", "%x"},   {"", ""},
+        {"kovalu_%M.ini", "kovalu_host7.ini"},
+        {"%m", "host7"},
+        {"a%%b", "a%%b"},
+        {"a%", "a"},
+        {"%x%", "%x"},
+        {"", ""},
         {"%M%M", "host7host7"},
     };
     for (const Case& c : cases) EXPECT_EQ(expand_percent_m(c.text), c.expected) << c.text;
@@ -147,8 +152,10 @@ TEST_F(SettingsFile, EveryKeyHasItsDefaultWithoutAFile) {
         {"DomeMaster LineWidthFactor", s.dome_master.line_width_factor, 2.5},
         {"DomeMaster LabelSizeFactor", s.dome_master.label_size_factor, 2},
         {"CaptureCubeMap CaptureSize", s.capture_cube_map.capture_size, 2048},
-        {"CaptureCubeMap factors", s.capture_cube_map.factors.amplification + s.capture_cube_map.factors.line_width +
-                                       s.capture_cube_map.factors.label_size, 3},
+        {"CaptureCubeMap factors",
+         s.capture_cube_map.factors.amplification + s.capture_cube_map.factors.line_width +
+             s.capture_cube_map.factors.label_size,
+         3},
         {"Coordinates", s.capture_cube_map.coordinates, 0},
         {"Renderer", s.movie.renderer, 0},
         {"Movie FadingDuration", s.movie.fading_duration, 1},
@@ -313,7 +320,7 @@ TEST_F(SettingsFile, EdgeFile) {
     EXPECT_FLOAT_EQ(CMB_FADE_FAR, 2 * CMB_RADIUS);
     EXPECT_EQ(s.font.bitmap_size, 1024);
     EXPECT_EQ(s.font.glyph_pixel_size, 8);
-    EXPECT_EQ(s.font.size, 1.4f);  // only the first [Font] section counts
+    EXPECT_EQ(s.font.size, 1.4f); // only the first [Font] section counts
     EXPECT_EQ(s.logo.position, BOTTOM_RIGHT);
     EXPECT_EQ(s.logo.size, 0.001f);
     EXPECT_EQ(s.on_screen_credits.position, TOP_LEFT);
@@ -335,29 +342,34 @@ TEST_F(SettingsFile, WordsAndLimitsTable) {
         const char* ini;
         std::function<void()> check;
     } cases[] = {
-        {"[Joystick]\nTimerInterval=20000", [] { EXPECT_EQ(global_settings.joystick.timer_interval, 10000); }},
+        {"[Joystick]\nTimerInterval=20000",
+         [] { EXPECT_EQ(global_settings.joystick.timer_interval, 10000); }},
         {"[Font]\nBmpSize=5000", [] { EXPECT_EQ(global_settings.font.bitmap_size, 4096); }},
         {"[Font]\nBmpSize=0", [] { EXPECT_EQ(global_settings.font.bitmap_size, 64); }},
         {"[Font]\nCharPixelSize=2000", [] { EXPECT_EQ(global_settings.font.glyph_pixel_size, 1024); }},
         {"[Mode]\nDisplayMode=Dome", [] { EXPECT_EQ(recorded.display_modes, std::vector<int>{0}); }},
-        {"[Mode]\nDisplayMode=EQUIRECTANGULAR", [] { EXPECT_EQ(recorded.display_modes, std::vector<int>{6}); }},
-        {"[Configuration]\nEyeRole=", [] { EXPECT_EQ(global_settings.configuration.default_eye_role, eye_role::center); }},
-        {"[Configuration]\nEyeRole=right", [] {
+        {"[Mode]\nDisplayMode=EQUIRECTANGULAR",
+         [] { EXPECT_EQ(recorded.display_modes, std::vector<int>{6}); }},
+        {"[Configuration]\nEyeRole=",
+         [] { EXPECT_EQ(global_settings.configuration.default_eye_role, eye_role::center); }},
+        {"[Configuration]\nEyeRole=right",
+         [] {
              EXPECT_EQ(global_settings.configuration.default_eye_role, eye_role::right);
              EXPECT_EQ(global_settings.configuration.default_eye_shift, eye_shift::right);
          }},
         {"[Movie]\nRenderer=windowlessvmr9", [] { EXPECT_EQ(global_settings.movie.renderer, 2); }},
         {"[QUVO_Logo]\nPosition=Ur", [] { EXPECT_EQ(global_settings.logo.position, TOP_RIGHT); }},
-        {"[OnScreenCredits]\nPosition=dl", [] { EXPECT_EQ(global_settings.on_screen_credits.position, BOTTOM_LEFT); }},
-        {"[CaptureCubeMap]\nCoordinates=Polar", [] { EXPECT_EQ(global_settings.capture_cube_map.coordinates, 0); }},
+        {"[OnScreenCredits]\nPosition=dl",
+         [] { EXPECT_EQ(global_settings.on_screen_credits.position, BOTTOM_LEFT); }},
+        {"[CaptureCubeMap]\nCoordinates=Polar",
+         [] { EXPECT_EQ(global_settings.capture_cube_map.coordinates, 0); }},
         {"[System]\nLanguage=fr", [] { EXPECT_EQ(global_settings.system.language, "fr"); }},
         {"[Mouse]\nZoomReverse=-2", [] { EXPECT_TRUE(global_settings.mouse.zoom_reverse); }},
         {"[Configuration]\nScreenZ=nan", [] { EXPECT_EQ(global_settings.configuration.screen_z, 217.3f); }},
         {"[Configuration]\nScreenZ=+1.5e2", [] { EXPECT_EQ(global_settings.configuration.screen_z, 150); }},
         {"[Configuration]\nScreenZ=", [] { EXPECT_EQ(global_settings.configuration.screen_z, 217.3f); }},
-        {"[Color]\nGridGalactic=#00b39ae6", [] {
-             EXPECT_EQ(color_at(get_color_index("GridGalactic")), parse_color_value("#00B39AE6"));
-         }},
+        {"[Color]\nGridGalactic=#00b39ae6",
+         [] { EXPECT_EQ(color_at(get_color_index("GridGalactic")), parse_color_value("#00B39AE6")); }},
     };
     for (const Case& c : cases) {
         recorded = {};
@@ -395,9 +407,9 @@ TEST(SettingsValues, FontBitmapSizes) {
     struct Case {
         int bitmap, glyph, expected_bitmap, expected_glyph;
     } cases[] = {
-        {1000, 64, 1024, 64}, {5000, 64, 4096, 64}, {0, 64, 64, 64},   {1024, 4, 1024, 8},
-        {1024, 2000, 1024, 1024}, {-7, 100, 64, 64}, {32, 16, 64, 16}, {4096, 4096, 4096, 4096},
-        {INT_MAX, 9000, 4096, 4096},
+        {1000, 64, 1024, 64}, {5000, 64, 4096, 64},     {0, 64, 64, 64},
+        {1024, 4, 1024, 8},   {1024, 2000, 1024, 1024}, {-7, 100, 64, 64},
+        {32, 16, 64, 16},     {4096, 4096, 4096, 4096}, {INT_MAX, 9000, 4096, 4096},
     };
     for (const Case& c : cases) {
         set_font_bitmap_size(c.bitmap, c.glyph);
@@ -436,4 +448,4 @@ TEST(AimProjector, TurnsTowardTheDomePoint) {
     EXPECT_NEAR(centred.azimuth, 45, 1e-4);
 }
 
-}  // namespace
+} // namespace

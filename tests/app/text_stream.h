@@ -6,7 +6,7 @@
 #include <string>
 
 class text_stream {
-public:
+  public:
     explicit text_stream(std::string text)
         : text_(std::move(text)), file_(fmemopen(text_.data(), text_.size(), "r")) {}
     ~text_stream() {
@@ -16,12 +16,14 @@ public:
     text_stream& operator=(const text_stream&) = delete;
     FILE* get() const { return file_; }
 
-private:
+  private:
     std::string text_;
     FILE* file_;
 };
 
-inline std::string fixture_path(const char* name) { return std::string(KVL_FIXTURES_DIR) + "/app/" + name; }
+inline std::string fixture_path(const char* name) {
+    return std::string(KVL_FIXTURES_DIR) + "/app/" + name;
+}
 
 // Writes `content` to a file of that name in the test's temporary directory; returns its path.
 inline std::string write_temp_file(const std::string& name, const std::string& content) {

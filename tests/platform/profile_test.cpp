@@ -8,42 +8,41 @@
 
 namespace {
 
-const char* const sample =
-    "\xEF\xBB\xBF"
-    "Orphan=before any section\r\n"
-    "[System]\r\n"
-    "  Language = ja  \r\n"
-    "; Language=commented\r\n"
-    "Quoted=\"  padded  \"\r\n"
-    "Single='x'\r\n"
-    "Mismatched=\"x'\r\n"
-    "Inline=1 ; x\r\n"
-    "language=second occurrence\r\n"
-    "NoEquals\r\n"
-    "Empty=\r\n"
-    "[ window ]\r\n"
-    "WinX=-5\r\n"
-    "[Broken\r\n"
-    "WinY=7\r\n"
-    "[SYSTEM]\r\n"
-    "VSYNC=0\r\n";
+const char* const sample = "\xEF\xBB\xBF"
+                           "Orphan=before any section\r\n"
+                           "[System]\r\n"
+                           "  Language = ja  \r\n"
+                           "; Language=commented\r\n"
+                           "Quoted=\"  padded  \"\r\n"
+                           "Single='x'\r\n"
+                           "Mismatched=\"x'\r\n"
+                           "Inline=1 ; x\r\n"
+                           "language=second occurrence\r\n"
+                           "NoEquals\r\n"
+                           "Empty=\r\n"
+                           "[ window ]\r\n"
+                           "WinX=-5\r\n"
+                           "[Broken\r\n"
+                           "WinY=7\r\n"
+                           "[SYSTEM]\r\n"
+                           "VSYNC=0\r\n";
 
 TEST(Profile, StringReadsFollowTheWindowsRules) {
     const profile_file ini = parse_profile(sample);
     struct Case {
         const char *section, *key, *expected;
     } cases[] = {
-        {"system", "LANGUAGE", "ja"},          // names without regard to case, value trimmed
-        {"System", "Quoted", "  padded  "},    // one pair of quotes removed, the inside kept
+        {"system", "LANGUAGE", "ja"},       // names without regard to case, value trimmed
+        {"System", "Quoted", "  padded  "}, // one pair of quotes removed, the inside kept
         {"System", "Single", "x"},
         {"System", "Mismatched", "\"x'"},
-        {"System", "Inline", "1 ; x"},         // no inline comments
+        {"System", "Inline", "1 ; x"}, // no inline comments
         {"System", "Empty", ""},
-        {"System", "VSYNC", "default"},        // a later section of the same name is not seen
+        {"System", "VSYNC", "default"}, // a later section of the same name is not seen
         {"System", "NoEquals", "default"},
         {"System", "Orphan", "default"},
         {"Window", "WinX", "-5"},
-        {"Window", "WinY", "7"},               // a header without "]" leaves the section as it was
+        {"Window", "WinY", "7"}, // a header without "]" leaves the section as it was
         {"Absent", "Language", "default"},
     };
     for (const Case& c : cases)
@@ -63,9 +62,17 @@ TEST(Profile, IntegersTakeTheSignAndLeadingDigits) {
         const char* value;
         int expected;
     } cases[] = {
-        {"-5", -5},       {"+7", 7},     {"12abc", 12},         {"1 ; x", 1},
-        {"abc", 99},      {"", 99},      {"-", 99},             {"0", 0},
-        {"\"42\"", 42},   {"99999999999", INT_MAX},            {"-99999999999", INT_MIN},
+        {"-5", -5},
+        {"+7", 7},
+        {"12abc", 12},
+        {"1 ; x", 1},
+        {"abc", 99},
+        {"", 99},
+        {"-", 99},
+        {"0", 0},
+        {"\"42\"", 42},
+        {"99999999999", INT_MAX},
+        {"-99999999999", INT_MIN},
         {"-2147483648", INT_MIN},
     };
     for (const Case& c : cases) {
@@ -93,4 +100,4 @@ TEST(Profile, LoadsFilesAndRefusesWhatCannotBeRead) {
     EXPECT_TRUE(ini.sections.empty());
 }
 
-}  // namespace
+} // namespace
