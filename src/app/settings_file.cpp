@@ -35,6 +35,12 @@ struct section {
     void read(const char* key, float& value) const { value = ini_get_float(ini, name, key, value); }
     void read(const char* key, int& value) const { value = profile_get_int(ini, name, key, value); }
     void read(const char* key, bool& value) const { value = ini_get_bool(ini, name, key, value); }
+    // Read, then limited to low..high.
+    template <typename T>
+    void read(const char* key, T& value, T low, T high) const {
+        read(key, value);
+        value = std::clamp(value, low, high);
+    }
     std::string text(const char* key, std::string_view default_value, size_t buffer_size) const {
         return profile_get_string(ini, name, key, default_value, buffer_size);
     }
@@ -165,10 +171,8 @@ void read_dome_projector(const section& dome, float dome_radius) {
 
 void read_dome_master(const profile_file& ini, kvl_settings& s) {
     const section dome{ini, "DomeMaster"};
-    dome.read("BufferSize", s.dome_master.buffer_size);
-    s.dome_master.buffer_size = std::clamp(s.dome_master.buffer_size, 128, 4096);
-    dome.read("CaptureSize", s.dome_master.capture_size);
-    s.dome_master.capture_size = std::clamp(s.dome_master.capture_size, 100, 10000);
+    dome.read("BufferSize", s.dome_master.buffer_size, 128, 4096);
+    dome.read("CaptureSize", s.dome_master.capture_size, 100, 10000);
     dome_master_config config;
     dome.read("MeshNum", config.mesh_count);
     dome.read("DistortionMapN", config.distortion_map_size);
@@ -187,8 +191,7 @@ void read_dome_master(const profile_file& ini, kvl_settings& s) {
 
 void read_capture_and_movie(const profile_file& ini, kvl_settings& s) {
     const section cube{ini, "CaptureCubeMap"};
-    cube.read("CaptureSize", s.capture_cube_map.capture_size);
-    s.capture_cube_map.capture_size = std::clamp(s.capture_cube_map.capture_size, 16, 8192);
+    cube.read("CaptureSize", s.capture_cube_map.capture_size, 16, 8192);
     cube_capture_factors factors;
     cube.read("AmplificationFactor", factors.amplification);
     cube.read("LineWidthFactor", factors.line_width);
@@ -205,20 +208,14 @@ void read_performance(const profile_file& ini, kvl_settings& s) {
     const section performance{ini, "Performance"};
     auto& p = s.performance;
     performance.read("Speed", p.speed);
-    performance.read("GalaxyRayNum", p.galaxy_ray_num);
-    p.galaxy_ray_num = std::clamp(p.galaxy_ray_num, 500, 100000);
-    performance.read("GalaxyRayStepLength", p.galaxy_ray_step_length);
-    p.galaxy_ray_step_length = std::clamp(p.galaxy_ray_step_length, 1.0f, 1000.0f);
-    performance.read("GalaxyStarNum", p.galaxy_star_num);
-    p.galaxy_star_num = std::clamp(p.galaxy_star_num, 0, 100000);
-    performance.read("TextureReduction", p.texture_reduction);
-    p.texture_reduction = std::clamp(p.texture_reduction, 1, 16);
-    performance.read("DistantGalaxyThinning", p.distant_galaxy_thinning);
-    p.distant_galaxy_thinning = std::clamp(p.distant_galaxy_thinning, 0, 10);
+    performance.read("GalaxyRayNum", p.galaxy_ray_num, 500, 100000);
+    performance.read("GalaxyRayStepLength", p.galaxy_ray_step_length, 1.0f, 1000.0f);
+    performance.read("GalaxyStarNum", p.galaxy_star_num, 0, 100000);
+    performance.read("TextureReduction", p.texture_reduction, 1, 16);
+    performance.read("DistantGalaxyThinning", p.distant_galaxy_thinning, 0, 10);
     performance.read("EnableDrawLowRes", p.enable_draw_low_res);
     performance.read("EnableChangeViewAnimation", p.enable_change_view_animation);
-    performance.read("ChangeViewAnimationSpeed", p.change_view_animation_speed);
-    p.change_view_animation_speed = std::clamp(p.change_view_animation_speed, 0.1f, 10.0f);
+    performance.read("ChangeViewAnimationSpeed", p.change_view_animation_speed, 0.1f, 10.0f);
 }
 
 void read_display_date_mouse(const profile_file& ini, kvl_settings& s) {
@@ -226,8 +223,7 @@ void read_display_date_mouse(const profile_file& ini, kvl_settings& s) {
     const section date{ini, "Date"};
     date.read("DispDuration", s.date.disp_duration);
     date.read("FadeDuration", s.date.fade_duration);
-    date.read("InputPause", s.date.input_pause);
-    s.date.input_pause = std::clamp(s.date.input_pause, 0.0f, 10.0f);
+    date.read("InputPause", s.date.input_pause, 0.0f, 10.0f);
     date.read("PosY", s.date.pos_y);
     const section mouse{ini, "Mouse"};
     mouse.read("ZoomReverse", s.mouse.zoom_reverse);
@@ -237,8 +233,7 @@ void read_display_date_mouse(const profile_file& ini, kvl_settings& s) {
 void read_joystick_and_inertia(const profile_file& ini, kvl_settings& s) {
     const section joystick{ini, "Joystick"};
     joystick.read("Enable", s.joystick.enable);
-    joystick.read("TimerInterval", s.joystick.timer_interval);
-    s.joystick.timer_interval = std::clamp(s.joystick.timer_interval, 1, 10000);
+    joystick.read("TimerInterval", s.joystick.timer_interval, 1, 10000);
     const char* const axes[4] = {"AXIS_X", "AXIS_Y", "AXIS_RZ", "AXIS_Z"};
     for (int i = 0; i < 4; ++i) joystick.read(axes[i], s.joystick.axis[i]);
     const char* const buttons[16] = {"BTN_TRI", "BTN_CIR",   "BTN_CRS",   "BTN_SQR",    "BTN_L2", "BTN_R2",
