@@ -233,7 +233,8 @@ void read_display_date_mouse(const profile_file& ini, kvl_settings& s) {
 void read_joystick_and_inertia(const profile_file& ini, kvl_settings& s) {
     const section joystick{ini, "Joystick"};
     joystick.read("Enable", s.joystick.enable);
-    joystick.read("TimerInterval", s.joystick.timer_interval, 1, 10000);
+    joystick.read("TimerInterval", s.joystick.timer_interval);
+    set_timer_interval(s.joystick.timer_interval);
     const char* const axes[4] = {"AXIS_X", "AXIS_Y", "AXIS_RZ", "AXIS_Z"};
     for (int i = 0; i < 4; ++i) joystick.read(axes[i], s.joystick.axis[i]);
     const char* const buttons[16] = {"BTN_TRI", "BTN_CIR",   "BTN_CRS",   "BTN_SQR",    "BTN_L2", "BTN_R2",
@@ -336,7 +337,7 @@ void read_menu(const profile_file& ini, kvl_settings& s) {
     m.fading_rate = std::max(m.fading_rate, 0.1f);
     menu.read("TriangleDy", m.triangle_dy);
     menu.read("FadingDuration", m.fading_duration);
-    m.fading_duration = std::max(m.fading_duration, 0.0001f);
+    set_menu_fading_duration(m.fading_duration);
 }
 
 void read_color_sizes(const profile_file& ini, kvl_settings& s) {

@@ -71,6 +71,7 @@ TEST_F(SettingsFile, ChoosesTheFile) {
         {{{"custom_testhost.ini", "3"}, {"kovalu.ini", "2"}}, "custom_%m.ini", 3},
         {{{"conf/x.ini", "6"}}, "conf\\x.ini", 6},
         {{{"kovalu.ini", "2"}}, "-", 2},
+        {{{"kovalu.ini", "2"}}, "bad\xFF.ini", 2},  // not UTF-8: cannot be opened, the fallback is read
     };
     for (const Case& c : cases) {
         for (const auto& [name, glare] : c.files)
