@@ -1,0 +1,34 @@
+#pragma once
+// Key:value record files ("KEY : v1, v2", a trailing comma continuing the values on the next line)
+// and the text helpers that the other text readers share: comments cut at "//" outside double
+// quotes, quote-aware splitting and trimming.
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline constexpr std::string_view TRIM_SET = " \t\n";
+
+struct key_data {
+    std::string key; // empty: end of file
+    std::vector<std::string> values;
+};
+
+// One whole line of any length, without its newline; false at end of file. Thread-safe: every
+// caller has its own buffer.
+bool read_text_line(FILE* stream, std::string& line);
+
+// The next record. A malformed record line (more than one colon outside quotes, or no key before
+// the colon) is skipped with a note on stderr, so an empty key means end of file only.
+key_data read_key_data(FILE* stream);
+// The trimmed parts of the next line that splits into at least two; empty at end of file.
+std::vector<std::string> read_split_line(FILE* stream, std::string_view separators,
+                                         std::string_view trim_set);
+// k separators outside double quotes give k + 1 parts; the quotes themselves are dropped.
+std::vector<std::string> split_quoted(std::string_view text, std::string_view separators);
+std::string trim(std::string_view text, std::string_view set);
+void trim_all(std::vector<std::string>& parts, std::string_view set);
+// The line up to its first "//" outside double quotes.
+std::string_view strip_line_comment(std::string_view line);
+// Equal when only the case of ASCII letters differs.
+bool equal_ignoring_case(std::string_view a, std::string_view b);

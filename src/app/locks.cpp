@@ -1,0 +1,6 @@
+#include "app/locks.h"
+
+std::recursive_mutex& scene_lock() {
+    static std::recursive_mutex lock;
+    return lock;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The settings file: chosen at start-up, read once in the Windows profile format into
+// global_settings, the colour table, the directory slots and the server list, and handed to the
+// later subsystems through services.h. Never written.
+#include <string>
+#include <string_view>
+
+#include "platform/profile.h"
+
+// Facts of the host that start-up takes from the platform before read_settings; tests set them.
+extern std::string computer_name;      // for "%M" in settings and window configuration names
+extern std::string user_language_code; // ISO 639 code of the user's locale, for Language "Default"
+
+// The "-i" name, or "kovalu_%M.ini" when it is empty; "kovalu.ini" when that cannot be opened.
+// Whatever is missing keeps its built-in default. On a controller the server list is read too.
+void read_settings(const std::string& settings_file_name);
+// A relative name is taken from the current directory, an absolute one as given; true when the
+// file can be opened for reading.
+bool resolve_settings_path(std::string_view name, std::string& path);
+// "%M" or "%m" becomes the computer name; "%" and any other character stay; a final "%" is dropped.
+std::string expand_percent_m(std::string_view text);
+bool file_can_be_opened(const std::string& path);
+
+// The leading number of the value (C locale); the default when absent, not a number or not finite.
+float ini_get_float(const profile_file& ini, std::string_view section, std::string_view key,
+                    float default_value);
+// The value read as an integer, true when not 0.
+bool ini_get_bool(const profile_file& ini, std::string_view section, std::string_view key,
+                  bool default_value);
+// Each key of the default colour list in list order, stored in the colour table; a value that is
+// not a colour keeps the built-in colour of its key.
+void read_ini_colors(const profile_file& ini);

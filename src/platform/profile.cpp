@@ -1,0 +1,112 @@
+#include "platform/profile.h"
+
+#include <climits>
+#include <cstdio>
+
+namespace {
+
+constexpr std::string_view blanks = " \t\r\n";
+
+std::string_view trimmed(std::string_view text) {
+    const size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+std::string_view unquoted(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
+char ascii_lower(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+bool same_name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
+    return true;
+}
+
+void parse_line(std::string_view line, profile_file& file) {
+    line = trimmed(line);
+    if (line.empty() || line.front() == ';') return;
+    if (line.front() == '[') {
+        const size_t close = line.find(']');
+        if (close == std::string_view::npos) return;
+        file.sections.push_back({std::string(trimmed(line.substr(1, close - 1))), {}});
+        return;
+    }
+    const size_t equals = line.find('=');
+    if (equals == std::string_view::npos || file.sections.empty()) return;
+    file.sections.back().entries.push_back({std::string(trimmed(line.substr(0, equals))),
+                                            std::string(unquoted(trimmed(line.substr(equals + 1))))});
+}
+
+} // namespace
+
+profile_file parse_profile(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    profile_file file;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        parse_line(text.substr(0, end), file);
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return file;
+}
+
+bool load_profile(const std::string& path, profile_file& out) {
+    out = {};
+    FILE* stream = std::fopen(path.c_str(), "rb");
+    if (!stream) return false;
+    std::string text;
+    char buffer[65536];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) text.append(buffer, got);
+    const bool failed = std::ferror(stream) != 0; // a directory opens but cannot be read
+    std::fclose(stream);
+    if (failed) return false;
+    out = parse_profile(text);
+    return true;
+}
+
+const std::string* profile_find(const profile_file& file, std::string_view section, std::string_view key) {
+    for (const profile_section& s : file.sections) {
+        if (!same_name(s.name, section)) continue;
+        for (const profile_entry& entry : s.entries)
+            if (same_name(entry.key, key)) return &entry.value;
+        return nullptr;
+    }
+    return nullptr;
+}
+
+std::string profile_get_string(const profile_file& file, std::string_view section, std::string_view key,
+                               std::string_view default_value, size_t buffer_size) {
+    const std::string* value = profile_find(file, section, key);
+    std::string_view text = value ? std::string_view(*value) : default_value;
+    return std::string(text.substr(0, buffer_size > 0 ? buffer_size - 1 : 0));
+}
+
+int profile_get_int(const profile_file& file, std::string_view section, std::string_view key,
+                    int default_value) {
+    const std::string* value = profile_find(file, section, key);
+    if (!value) return default_value;
+    std::string_view text = *value;
+    const bool negative = !text.empty() && text.front() == '-';
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+    if (text.empty() || text.front() < '0' || text.front() > '9') return default_value;
+    long long magnitude = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') break;
+        magnitude = magnitude * 10 + (c - '0');
+        if (magnitude > INT_MAX) {
+            magnitude = negative ? -(long long)INT_MIN : INT_MAX;
+            break;
+        }
+    }
+    return int(negative ? -magnitude : magnitude);
+}

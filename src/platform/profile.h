@@ -1,0 +1,39 @@
+#pragma once
+// Files in the Windows profile format: "[Section]" lines, each followed by "Key=Value" lines. Reads
+// follow the Windows calls: section and key names compare without regard to ASCII case, the first
+// section and the first key of a name win, values are trimmed and lose one pair of surrounding
+// quotes, and a missing file, section or key gives the caller's default.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct profile_entry {
+    std::string key;
+    std::string value;
+};
+
+struct profile_section {
+    std::string name;
+    std::vector<profile_entry> entries;
+};
+
+struct profile_file {
+    std::vector<profile_section> sections;
+};
+
+// A UTF-8 byte-order mark and the CR of CR LF line ends are accepted; lines starting with ";" are
+// comments; a value keeps everything after "=", a ";" included.
+profile_file parse_profile(std::string_view text);
+// False when the file cannot be read; `out` is then empty, so every read gives its default.
+bool load_profile(const std::string& path, profile_file& out);
+
+// Null when the section or the key is absent.
+const std::string* profile_find(const profile_file& file, std::string_view section, std::string_view key);
+// The value, or the default when absent, cut to buffer_size - 1 bytes like a fixed Windows buffer.
+std::string profile_get_string(const profile_file& file, std::string_view section, std::string_view key,
+                               std::string_view default_value, size_t buffer_size);
+// An optional sign and the leading decimal digits ("-5 px" gives -5, saturated to the int range);
+// the default when the key is absent or its value starts without a digit.
+int profile_get_int(const profile_file& file, std::string_view section, std::string_view key,
+                    int default_value);

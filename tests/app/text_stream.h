@@ -1,0 +1,37 @@
+#pragma once
+// In-memory text streams, fixture paths and temporary files for the readers' tests.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+class text_stream {
+  public:
+    explicit text_stream(std::string text)
+        : text_(std::move(text)), file_(fmemopen(text_.data(), text_.size(), "r")) {}
+    ~text_stream() {
+        if (file_) std::fclose(file_);
+    }
+    text_stream(const text_stream&) = delete;
+    text_stream& operator=(const text_stream&) = delete;
+    FILE* get() const { return file_; }
+
+  private:
+    std::string text_;
+    FILE* file_;
+};
+
+inline std::string fixture_path(const char* name) {
+    return std::string(KVL_FIXTURES_DIR) + "/app/" + name;
+}
+
+// Writes `content` to a file of that name in the test's temporary directory; returns its path.
+inline std::string write_temp_file(const std::string& name, const std::string& content) {
+    const std::string path = testing::TempDir() + name;
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file) {
+        std::fwrite(content.data(), 1, content.size(), file);
+        std::fclose(file);
+    }
+    return path;
+}

@@ -1,0 +1,103 @@
+#include "platform/profile.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+const char* const sample = "\xEF\xBB\xBF"
+                           "Orphan=before any section\r\n"
+                           "[System]\r\n"
+                           "  Language = ja  \r\n"
+                           "; Language=commented\r\n"
+                           "Quoted=\"  padded  \"\r\n"
+                           "Single='x'\r\n"
+                           "Mismatched=\"x'\r\n"
+                           "Inline=1 ; x\r\n"
+                           "language=second occurrence\r\n"
+                           "NoEquals\r\n"
+                           "Empty=\r\n"
+                           "[ window ]\r\n"
+                           "WinX=-5\r\n"
+                           "[Broken\r\n"
+                           "WinY=7\r\n"
+                           "[SYSTEM]\r\n"
+                           "VSYNC=0\r\n";
+
+TEST(Profile, StringReadsFollowTheWindowsRules) {
+    const profile_file ini = parse_profile(sample);
+    struct Case {
+        const char *section, *key, *expected;
+    } cases[] = {
+        {"system", "LANGUAGE", "ja"},       // names without regard to case, value trimmed
+        {"System", "Quoted", "  padded  "}, // one pair of quotes removed, the inside kept
+        {"System", "Single", "x"},
+        {"System", "Mismatched", "\"x'"},
+        {"System", "Inline", "1 ; x"}, // no inline comments
+        {"System", "Empty", ""},
+        {"System", "VSYNC", "default"}, // a later section of the same name is not seen
+        {"System", "NoEquals", "default"},
+        {"System", "Orphan", "default"},
+        {"Window", "WinX", "-5"},
+        {"Window", "WinY", "7"}, // a header without "]" leaves the section as it was
+        {"Absent", "Language", "default"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(profile_get_string(ini, c.section, c.key, "default", 256), c.expected)
+            << c.section << "/" << c.key;
+}
+
+TEST(Profile, StringsAreCutToTheBufferSize) {
+    const profile_file ini = parse_profile("[S]\nKey=abcdef\n");
+    EXPECT_EQ(profile_get_string(ini, "S", "Key", "", 4), "abc");
+    EXPECT_EQ(profile_get_string(ini, "S", "Missing", "uvwxyz", 3), "uv");
+    EXPECT_EQ(profile_get_string(ini, "S", "Key", "", 0), "");
+}
+
+TEST(Profile, IntegersTakeTheSignAndLeadingDigits) {
+    struct Case {
+        const char* value;
+        int expected;
+    } cases[] = {
+        {"-5", -5},
+        {"+7", 7},
+        {"12abc", 12},
+        {"1 ; x", 1},
+        {"abc", 99},
+        {"", 99},
+        {"-", 99},
+        {"0", 0},
+        {"\"42\"", 42},
+        {"99999999999", INT_MAX},
+        {"-99999999999", INT_MIN},
+        {"-2147483648", INT_MIN},
+    };
+    for (const Case& c : cases) {
+        const profile_file ini = parse_profile(std::string("[S]\nKey=") + c.value + "\n");
+        EXPECT_EQ(profile_get_int(ini, "S", "Key", 99), c.expected) << c.value;
+    }
+    EXPECT_EQ(profile_get_int(parse_profile(""), "S", "Key", -3), -3);
+}
+
+TEST(Profile, LoadsFilesAndRefusesWhatCannotBeRead) {
+    const std::string path = testing::TempDir() + "kvl_profile_test.ini";
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("[Network]\nPort=5000\n", file);
+    std::fclose(file);
+
+    profile_file ini;
+    ASSERT_TRUE(load_profile(path, ini));
+    EXPECT_EQ(profile_get_int(ini, "Network", "Port", 1), 5000);
+    std::remove(path.c_str());
+
+    EXPECT_FALSE(load_profile(path, ini));
+    EXPECT_EQ(profile_get_int(ini, "Network", "Port", 1), 1);
+    EXPECT_FALSE(load_profile(testing::TempDir(), ini));
+    EXPECT_TRUE(ini.sections.empty());
+}
+
+} // namespace
