@@ -186,8 +186,8 @@ bool take_settled_sizing(message& m) {
 
 bool peek_message(message& m) {
     run_main_thread_tasks();
-    if (input.empty()) pump_sdl_events();
     if (take_posted(m)) return true;
+    if (input.empty()) pump_sdl_events();
     if (!input.empty()) {
         m = input.front();
         input.pop_front();

@@ -54,6 +54,9 @@ bool video_ready() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
 bool ensure_video() {
     if (video_ready()) return true;
+    // Only a real display: SDL would otherwise fall back to an invisible off-screen driver. An
+    // SDL_VIDEODRIVER set in the environment still wins.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
     // Windows keeps the screen saver unless asked, and the network role closes by its own message.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
