@@ -7,8 +7,8 @@
 #include "platform/messages.h"
 #include "platform/window.h"
 
-// The message pump and the coalescing invalidate, per message. A hidden window makes the pump poll
-// SDL as the loops do; without a display the queue alone is measured.
+// The message pump and the coalescing invalidate, per message. A hidden window makes the pump poll the
+// display for events as the loops do; without a display the queue alone is measured.
 namespace {
 
 std::atomic<int> dispatched{0};
@@ -19,8 +19,8 @@ intptr_t counting_procedure(window_handle window, const message& m) {
 }
 
 window_handle bench_window() {
-    static window_handle window = create_window({"Kovalu", window_kind::framed, {0, 0, 64, 64}, false, false},
-                                                &counting_procedure);
+    static window_handle window =
+        create_window({"Kovalu", window_kind::framed, {0, 0, 64, 64}, false, false}, &counting_procedure);
     return window;
 }
 
@@ -39,11 +39,11 @@ void BM_post_peek_dispatch(benchmark::State& state) {
         drain();
     }
     state.SetItemsProcessed(state.iterations() * batch);
-    state.SetLabel(m.window ? "with SDL polling" : "no display: queue only");
+    state.SetLabel(m.window ? "polling the display" : "no display: queue only");
 }
 BENCHMARK(BM_post_peek_dispatch)->Arg(1)->Arg(64)->Arg(1024);
 
-// An empty pass of a loop: tasks, SDL events, queues, quit and paint checks.
+// An empty pass of a loop: tasks, display events, queues, quit and paint checks.
 void BM_empty_peek(benchmark::State& state) {
     bench_window();
     message m;
@@ -84,4 +84,4 @@ void BM_invalidate_from_threads(benchmark::State& state) {
 }
 BENCHMARK(BM_invalidate_from_threads)->UseRealTime();
 
-}  // namespace
+} // namespace

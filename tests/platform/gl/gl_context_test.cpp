@@ -14,7 +14,9 @@
 
 namespace {
 
-intptr_t plain_procedure(window_handle window, const message& m) { return default_window_procedure(window, m); }
+intptr_t plain_procedure(window_handle window, const message& m) {
+    return default_window_procedure(window, m);
+}
 
 std::array<int, 4> clear_and_read(float r, float g, float b) {
     glClearColor(r, g, b, 1.0f);
@@ -30,9 +32,10 @@ void expect_near(const std::array<int, 4>& pixel, const std::array<int, 4>& expe
 }
 
 class GlContext : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        window_ = create_window({"Kovalu", window_kind::framed, {0, 0, 64, 48}, false, true}, &plain_procedure);
+        window_ =
+            create_window({"Kovalu", window_kind::framed, {0, 0, 64, 48}, false, true}, &plain_procedure);
         ASSERT_NE(window_, nullptr) << platform_error();
         context_ = create_gl_context(window_);
         ASSERT_NE(context_, nullptr) << platform_error();
@@ -65,7 +68,7 @@ TEST_F(GlContext, CompatibilityProfileWithDeepDepthAndNoStencil) {
 TEST_F(GlContext, ClearedColourReadsBackAndReleaseLeavesNoContext) {
     ASSERT_TRUE(make_gl_current(window_, context_));
     expect_near(clear_and_read(1.0f, 0.5f, 0.25f), {255, 128, 64, 255});
-    set_swap_interval(1);  // under Xvfb the driver may refuse; that is no error
+    set_swap_interval(1); // under Xvfb the driver may refuse; that is no error
     set_swap_interval(0);
     swap_gl_buffers(window_);
     release_gl_current();
@@ -98,7 +101,8 @@ TEST_F(GlContext, GlWorkPostedFromAnotherThreadRunsOnTheMainThread) {
 }
 
 TEST(GlContextErrors, WindowWithoutPixelFormatOrGoneGivesNoContext) {
-    window_handle plain = create_window({"Kovalu", window_kind::framed, {0, 0, 32, 32}, false, false}, &plain_procedure);
+    window_handle plain =
+        create_window({"Kovalu", window_kind::framed, {0, 0, 32, 32}, false, false}, &plain_procedure);
     ASSERT_NE(plain, nullptr) << platform_error();
     EXPECT_EQ(create_gl_context(plain), nullptr);
     EXPECT_NE(platform_error().find("GL pixel format"), std::string::npos) << platform_error();
@@ -106,4 +110,4 @@ TEST(GlContextErrors, WindowWithoutPixelFormatOrGoneGivesNoContext) {
     EXPECT_EQ(create_gl_context(plain), nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -29,7 +29,8 @@ intptr_t recording_procedure(window_handle window, const message& m) {
 }
 
 int count(message_kind kind) {
-    return int(std::count_if(received.begin(), received.end(), [kind](const message& m) { return m.kind == kind; }));
+    return int(
+        std::count_if(received.begin(), received.end(), [kind](const message& m) { return m.kind == kind; }));
 }
 
 void pump() {
@@ -49,10 +50,11 @@ bool pump_until(Predicate done) {
 }
 
 class Window : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         received.clear();
-        window_ = create_window({"Kovalu", window_kind::framed, {40, 50, 360, 290}, false, true}, &recording_procedure);
+        window_ = create_window({"Kovalu", window_kind::framed, {40, 50, 360, 290}, false, true},
+                                &recording_procedure);
         ASSERT_NE(window_, nullptr) << platform_error();
         pump();
         received.clear();
@@ -68,7 +70,8 @@ protected:
 TEST(WindowCreation, ProcedureGetsCreateFirstAndDestroyLast) {
     received.clear();
     window_handle window = nullptr;
-    window = create_window({"Kovalu", window_kind::popup_topmost, {0, 0, 200, 100}, false, false}, &recording_procedure);
+    window = create_window({"Kovalu", window_kind::popup_topmost, {0, 0, 200, 100}, false, false},
+                           &recording_procedure);
     ASSERT_NE(window, nullptr) << platform_error();
     ASSERT_FALSE(received.empty());
     EXPECT_EQ(received.front().kind, message_kind::create);
@@ -84,7 +87,6 @@ TEST(WindowCreation, ProcedureGetsCreateFirstAndDestroyLast) {
 void create_without_display() {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
-    unsetenv("SDL_VIDEODRIVER");
     window_params params;
     params.rect = {0, 0, 100, 100};
     window_handle window = create_window(params, &recording_procedure);
@@ -214,4 +216,4 @@ TEST_F(Window, CursorDisplayCountWorksTheWindowsWay) {
     EXPECT_EQ(y, 120 - 50);
 }
 
-}  // namespace
+} // namespace
