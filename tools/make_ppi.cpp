@@ -23,8 +23,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < int(std::size(ppi_body_names)); ++i)
         if (argc == 6 && std::strcmp(argv[1], ppi_body_names[i]) == 0) body = i - 1;
     double first = 0, last = 0, span = 0;
-    if (body == -2 || !parse_number(argv[2], first) || !parse_number(argv[3], last) || !parse_number(argv[4], span) ||
-        !(span > 0) || !(last >= first) || (last - first) / span > 1e7) {
+    if (body == -2 || !parse_number(argv[2], first) || !parse_number(argv[3], last) ||
+        !parse_number(argv[4], span) || !(span > 0) || !(last >= first) || (last - first) / span > 1e7) {
         std::fprintf(stderr, "usage: make_ppi BODY FIRST_JD LAST_JD SEGMENT_DAYS OUTPUT\n");
         return 2;
     }

@@ -15,7 +15,7 @@
 
 // Trajectory file names by body: the Sun, then body indices 0 .. 7. ERFA has no Pluto.
 inline constexpr const char* ppi_body_names[] = {"Sun",     "Mercury", "Venus",  "Earth_Moon_BC", "Mars",
-                                                  "Jupiter", "Saturn",  "Uranus", "Neptune"};
+                                                 "Jupiter", "Saturn",  "Uranus", "Neptune"};
 
 // body -1 is the Sun, 0 .. 7 Mercury .. Neptune with 2 the Earth-Moon barycentre.
 inline vector3<double> ppi_body_position_km(int body, double jd) {
@@ -32,7 +32,8 @@ inline vector3<double> ppi_body_position_km(int body, double jd) {
 }
 
 // Segments of span days from first until they cover last.
-inline std::vector<trajectory_segment> sample_ppi_trajectory(int body, double first, double last, double span) {
+inline std::vector<trajectory_segment> sample_ppi_trajectory(int body, double first, double last,
+                                                             double span) {
     std::vector<trajectory_segment> segments;
     for (double start = first; segments.empty() || segments.back().t[3] < last; start += span) {
         trajectory_segment s;
@@ -51,6 +52,7 @@ inline std::vector<trajectory_segment> sample_ppi_trajectory(int body, double fi
 inline bool write_ppi(const char* path, const std::vector<trajectory_segment>& segments) {
     FILE* out = std::fopen(path, "wb");
     if (!out) return false;
-    const bool written = std::fwrite(segments.data(), sizeof(trajectory_segment), segments.size(), out) == segments.size();
+    const bool written =
+        std::fwrite(segments.data(), sizeof(trajectory_segment), segments.size(), out) == segments.size();
     return std::fclose(out) == 0 && written;
 }

@@ -27,7 +27,8 @@ const matrix3<double> ecliptic_matrix = make_ecliptic_matrix();
 
 vector3<double> planet_position(int i, double jd) {
     vector3<double> point;
-    if (solar_body_services.trajectory_point && solar_body_services.trajectory_point(i, jd, point)) return point;
+    if (solar_body_services.trajectory_point && solar_body_services.trajectory_point(i, jd, point))
+        return point;
     if (i == 2) return sun_position + emb_position_series(jd) * double(AU_IN_PC);
     // Without the ephemeris file, or for a body it does not hold, the mean elements serve.
     if (CF96_FIRST_JD <= jd && jd <= CF96_LAST_JD && ephemeris_has_body(cf96, i))
@@ -35,7 +36,9 @@ vector3<double> planet_position(int i, double jd) {
     return sun_position + planet_position_mean_elements(i, jd).position * double(AU_IN_PC);
 }
 
-double light_time(double distance) { return distance * PC_IN_M / SPEED_OF_LIGHT / 86400; }
+double light_time(double distance) {
+    return distance * PC_IN_M / SPEED_OF_LIGHT / 86400;
+}
 
 vector3<double> planet_position_light_time(int i, double jd, const vector3<double>& observer) {
     double t = jd;

@@ -7,7 +7,7 @@
 #include "core/matrix3.h"
 #include "core/vector.h"
 
-extern vector3<double> sun_position;        // kept current by the bodies' position update
+extern vector3<double> sun_position;         // kept current by the bodies' position update
 extern orbit_elements osculating_orbits[9];  // refilled by the same update
 
 // J2000 equatorial AU to scene units and axes: AU_IN_PC x R1(ECLIPTIC_MATRIX_OBLIQUITY).

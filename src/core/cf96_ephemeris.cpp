@@ -46,7 +46,8 @@ bool read_coordinate(bounded_reader& in, const CF96_planet& body, CF96_block& bl
     int32_t p = 0, q = 0;
     if (!in.int32(p) || !in.reals(block.polynomial[c], p) || !in.int32(q)) return false;
     if (q < 0 || q > body.n + 1) return false;
-    if (c > 0 && (p != int32_t(block.polynomial[0].size()) || q != int32_t(block.cosines[0].size()))) return false;
+    if (c > 0 && (p != int32_t(block.polynomial[0].size()) || q != int32_t(block.cosines[0].size())))
+        return false;
     block.cosines[c].resize(q);
     block.sines[c].resize(q);
     for (int k = 0; k < q; ++k) {
@@ -180,7 +181,8 @@ void dump_cf96_test(double jd) {
     FILE* out = std::fopen("CF96_test.txt", "w");
     if (!out) return;
     for (int i = 0; i < 9; ++i) {
-        const vector3<double> p = ephemeris_body_position(cf96, i, jd), v = ephemeris_body_velocity(cf96, i, jd);
+        const vector3<double> p = ephemeris_body_position(cf96, i, jd),
+                              v = ephemeris_body_velocity(cf96, i, jd);
         std::fprintf(out, "%d\n%.12f %.12f %.12f\n%.12f %.12f %.12f\n\n", i, p.x, p.y, p.z, v.x, v.y, v.z);
     }
     std::fclose(out);

@@ -8,8 +8,8 @@
 #include "core/vector.h"
 
 struct CF96_block {
-    std::vector<double> polynomial[3];             // x, y, z: coefficients of x^0 .. x^(p-1)
-    std::vector<std::vector<double>> cosines[3];   // per coordinate, per power: one amplitude per frequency
+    std::vector<double> polynomial[3];            // x, y, z: coefficients of x^0 .. x^(p-1)
+    std::vector<std::vector<double>> cosines[3];  // per coordinate, per power: one amplitude per frequency
     std::vector<std::vector<double>> sines[3];
 };
 

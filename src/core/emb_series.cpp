@@ -33,14 +33,17 @@ double terms_sum(const emb_element_series& series, double T) {
     return sum;
 }
 
-double element(int i, double T) { return polynomial(emb_series[i].mean, 6, T) + terms_sum(emb_series[i], T); }
+double element(int i, double T) {
+    return polynomial(emb_series[i].mean, 6, T) + terms_sum(emb_series[i], T);
+}
 
 }  // namespace
 
 vector3<double> emb_position_series(double jd) {
     const double T = (jd - 2451545) / 365250;
     const double a = element(0, T);
-    const double lambda = polynomial(emb_series[1].mean, 6, T) + std::fmod(terms_sum(emb_series[1], T) * ARCSEC, TWO_PI);
+    const double lambda =
+        polynomial(emb_series[1].mean, 6, T) + std::fmod(terms_sum(emb_series[1], T) * ARCSEC, TWO_PI);
     const double k = element(2, T), h = element(3, T), q = element(4, T), p = element(5, T);
 
     const double perihelion = std::atan2(h, k);

@@ -11,7 +11,9 @@ namespace {
 constexpr double PI = std::numbers::pi;
 
 // Rounding makes the 1e-8 step unreachable for a mean anomaly of many turns; one turn is enough.
-double reduce_to_one_turn(double M) { return std::remainder(M, 2 * PI); }
+double reduce_to_one_turn(double M) {
+    return std::remainder(M, 2 * PI);
+}
 
 // Kepler's equation for a hyperbola as an increasing function f(H) = 0. The start is the midpoint
 // of a bisection on [-10, 10]; a root outside that bracket starts from asinh(M / e) instead, which
@@ -23,12 +25,16 @@ double solve_increasing(F f, D derivative, int halvings, double asymptotic_start
         lo = hi = asymptotic_start;
     } else {
         double mid = 0;
-        if (f(lo) * f(mid) > 0) lo = mid;
-        else hi = mid;
+        if (f(lo) * f(mid) > 0)
+            lo = mid;
+        else
+            hi = mid;
         for (int k = 1; k < halvings; ++k) {
             mid = 0.5 * (lo + hi);
-            if (f(lo) * f(mid) > 0) lo = mid;
-            else hi = mid;
+            if (f(lo) * f(mid) > 0)
+                lo = mid;
+            else
+                hi = mid;
         }
     }
     double H = 0.5 * (lo + hi);
@@ -60,7 +66,6 @@ vector3<double> repulsive_velocity(const vector3<double>& position, double eps, 
 
 }  // namespace
 
-
 matrix3<double> orbit_orientation(double node, double inclination, double periapsis) {
     return frame_r3(-node) * frame_r1(-inclination) * frame_r3(-periapsis);
 }
@@ -72,7 +77,8 @@ void make_orbit_elements(orbit_elements& record, double epoch, double a, double 
     record.e = e;
     record.M0 = (std::abs(e) < 1 && M0 > 180) ? M0 - 360 : M0;
     record.n = n;
-    record.orientation = orbit_orientation(node * DEG_TO_RAD, inclination * DEG_TO_RAD, periapsis * DEG_TO_RAD);
+    record.orientation =
+        orbit_orientation(node * DEG_TO_RAD, inclination * DEG_TO_RAD, periapsis * DEG_TO_RAD);
 }
 
 vector3<double> solve_kepler_elliptic(double a, double e, double M, double tolerance) {
@@ -94,8 +100,9 @@ vector3<double> solve_kepler_hyperbolic(double a, double e, double M) {
 
 vector3<double> solve_kepler_repulsive(double a, double e, double M) {
     const double eps = -e;
-    const double H = solve_increasing([&](double h) { return eps * std::sinh(h) + h - M; },
-                                      [&](double h) { return eps * std::cosh(h) + 1; }, 20, std::asinh(M / eps));
+    const double H =
+        solve_increasing([&](double h) { return eps * std::sinh(h) + h - M; },
+                         [&](double h) { return eps * std::cosh(h) + 1; }, 20, std::asinh(M / eps));
     return {a * (eps + std::cosh(H)), a * std::sqrt(eps * eps - 1) * std::sinh(H), 0};
 }
 
@@ -159,7 +166,8 @@ bool orbit_elements_from_state_gm(const vector3<double>& r, const vector3<double
         M = repulsive ? e * std::sinh(H) + H : e * std::sinh(H) - H;
     } else {
         a = p / (1 - e * e);
-        const double E = std::atan2(std::sin(nu) * rho_au / (a * std::sqrt(1 - e * e)), e + rho_au * std::cos(nu) / a);
+        const double E =
+            std::atan2(std::sin(nu) * rho_au / (a * std::sqrt(1 - e * e)), e + rho_au * std::cos(nu) / a);
         M = E - e * std::sin(E);
     }
     const double n = std::sqrt(gm / (a * a * a)) * (180 / PI);

@@ -16,7 +16,8 @@ struct orbit_elements {
     double e = 0;
     double M0 = 0;  // degrees
     double n = 0;   // degrees per day
-    matrix3<double> orientation = matrix3<double>::identity();  // orbit plane (x to periapsis) to reference frame
+    matrix3<double> orientation =
+        matrix3<double>::identity();  // orbit plane (x to periapsis) to reference frame
     vector3<double> position;
     vector3<double> velocity;
 };

@@ -16,7 +16,8 @@ position_velocity planet_position_mean_elements(int i, double jd) {
     if (i < 0 || i > 8) return {};
     const double T = (jd - 2451545) / 36525;
     const bool near_present = 2378495.0 <= jd && jd <= 2469807.5;
-    const planet_mean_elements& row = near_present ? planet_elements_1800_2050[i] : planet_elements_3000bc_3000ad[i];
+    const planet_mean_elements& row =
+        near_present ? planet_elements_1800_2050[i] : planet_elements_3000bc_3000ad[i];
     // a and e stop at the ends of the long table; the angles keep moving.
     const double Tc = (std::clamp(jd, 625295.0, 2816795.0) - 2451545) / 36525;
     const double a = row.value[0] + row.rate[0] * Tc;

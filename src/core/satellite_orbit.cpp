@@ -9,9 +9,12 @@
 
 namespace {
 
-constexpr double EARTH_SHARE = 1 - 0.012150584133256915;  // the Moon's offset from the Earth, of that from the barycentre
+constexpr double EARTH_SHARE =
+    1 - 0.012150584133256915;  // the Moon's offset from the Earth, of that from the barycentre
 
-double precession_rate(double period_years) { return period_years == 0 ? 0 : 360 / (period_years * 365.25); }
+double precession_rate(double period_years) {
+    return period_years == 0 ? 0 : 360 / (period_years * 365.25);
+}
 
 satellite_orbit* satellite_at(int k) {
     const body_services& s = solar_body_services;
@@ -37,11 +40,13 @@ matrix3<double> satellite_orbit::orientation(double jd) const {
         return matrix3<double>::identity();
     case ORBIT_LAPLACE:
     case ORBIT_ICRF:
-        return MAT_EQ_TO_ECL * frame_r3(-(90 + pole_ra) * DEG_TO_RAD) * frame_r1(-(90 - pole_dec) * DEG_TO_RAD) * R;
+        return MAT_EQ_TO_ECL * frame_r3(-(90 + pole_ra) * DEG_TO_RAD) *
+               frame_r1(-(90 - pole_dec) * DEG_TO_RAD) * R;
     case ORBIT_EQUATORIAL: {
         // The pole matrix takes scene vectors into the equator frame; the orbit needs the way back.
-        const matrix3<double> pole = solar_body_services.pole_matrix ? solar_body_services.pole_matrix(planet_index)
-                                                                     : matrix3<double>::identity();
+        const matrix3<double> pole = solar_body_services.pole_matrix
+                                         ? solar_body_services.pole_matrix(planet_index)
+                                         : matrix3<double>::identity();
         return pole.transposed() * R;
     }
     default:

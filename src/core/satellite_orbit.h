@@ -16,8 +16,8 @@ enum satellite_orbit_frame : int {
 struct satellite_orbit {
     int planet_index = 0;  // body index of its planet (2: the Earth-Moon barycentre)
     int frame_type = ORBIT_MOON;
-    double epoch = 0;             // JD
-    double a = 0;                 // km
+    double epoch = 0;  // JD
+    double a = 0;      // km
     double e = 0;
     double periapsis = 0;         // argument of periapsis at the epoch, degrees
     double mean_anomaly = 0;      // at the epoch, degrees

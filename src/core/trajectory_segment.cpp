@@ -16,14 +16,17 @@ void trajectory_segment::scale(double unit) {
     }
 }
 
-int find_trajectory_segment_unchecked(double t, const std::vector<trajectory_segment>& segments, int lo, int hi) {
+int find_trajectory_segment_unchecked(double t, const std::vector<trajectory_segment>& segments, int lo,
+                                      int hi) {
     for (;;) {
         const int mid = lo + (hi - lo) / 2;
         const trajectory_segment& s = segments[mid];
         if (s.t[0] <= t && t <= s.t[3]) return mid;
         if (hi - lo <= 1) return hi;
-        if (t > s.t[3]) lo = mid;
-        else hi = mid;
+        if (t > s.t[3])
+            lo = mid;
+        else
+            hi = mid;
     }
 }
 

@@ -26,7 +26,8 @@ static_assert(std::endian::native == std::endian::little, "records are read as s
 int find_trajectory_segment(const std::vector<trajectory_segment>& segments, double t, int lo, int hi);
 
 // The same search without the range test; it ends for every t, outside times giving an end segment.
-int find_trajectory_segment_unchecked(double t, const std::vector<trajectory_segment>& segments, int lo, int hi);
+int find_trajectory_segment_unchecked(double t, const std::vector<trajectory_segment>& segments, int lo,
+                                      int hi);
 
 // Value at x of the polynomial of degree n - 1 through (xs[i], ys[i]). Two equal abscissae give the
 // sample nearest to x; n < 1 gives 0.

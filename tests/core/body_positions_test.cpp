@@ -24,7 +24,9 @@ double separation_arcsec(const vector3<double>& a, const vector3<double>& b) {
     return std::atan2(cross(a, b).norm(), dot(a, b)) * RAD_TO_ARCSEC;
 }
 
-vector3<double> to_vector(const double v[3]) { return {v[0], v[1], v[2]}; }
+vector3<double> to_vector(const double v[3]) {
+    return {v[0], v[1], v[2]};
+}
 
 // ERFA's rotation from the J2000 equator to the ecliptic of obliquity eps (radians).
 vector3<double> equator_to_ecliptic(const vector3<double>& v, double eps) {
@@ -65,8 +67,10 @@ TEST_F(BodyPositions, MeanElementsFollowErfaWithinTheTablesAccuracy) {
         for (double jd = s.first; jd <= s.last; jd += 23.7)
             for (int i = 0; i < 8; ++i) {
                 const vector3<double> ours = planet_position_mean_elements(i, jd).position;
-                EXPECT_LT(separation_arcsec(ours, erfa_planet_ecliptic(i, jd)), s.tolerance_deg * 3600) << i << " " << jd;
-                EXPECT_NEAR(ours.norm(), erfa_planet_ecliptic(i, jd).norm(), 0.02 * ours.norm()) << i << " " << jd;
+                EXPECT_LT(separation_arcsec(ours, erfa_planet_ecliptic(i, jd)), s.tolerance_deg * 3600)
+                    << i << " " << jd;
+                EXPECT_NEAR(ours.norm(), erfa_planet_ecliptic(i, jd).norm(), 0.02 * ours.norm())
+                    << i << " " << jd;
             }
 }
 
@@ -75,9 +79,9 @@ TEST_F(BodyPositions, MeanElementVelocityIsTheDerivativeOfPosition) {
     for (int i = 0; i < 9; ++i)
         for (double jd : {2378600.5, 2451668.4, 2460000.5, 1500000.5, 2700000.5}) {
             const double after = jd + 0.01, before = jd - 0.01;
-            const vector3<double> fd =
-                (planet_position_mean_elements(i, after).position - planet_position_mean_elements(i, before).position) /
-                (after - before);
+            const vector3<double> fd = (planet_position_mean_elements(i, after).position -
+                                        planet_position_mean_elements(i, before).position) /
+                                       (after - before);
             const vector3<double> v = planet_position_mean_elements(i, jd).velocity;
             EXPECT_LT((v - fd).norm(), 1e-3 * v.norm()) << i << " " << jd;
         }
@@ -133,24 +137,28 @@ TEST_F(BodyPositions, SourceSelection) {
     sun_position = {1e-4, -2e-4, 3e-5};
     solar_body_services.trajectory_point = saturn_trajectory;
     load_constant_ephemeris(9);
-    const vector3<double> cf96_point = sun_position + equator_to_ecliptic({1, 1, 1}, 84381.448 / RAD_TO_ARCSEC) * AU;
-    auto mean = [](int i, double jd) { return sun_position + planet_position_mean_elements(i, jd).position * AU; };
+    const vector3<double> cf96_point =
+        sun_position + equator_to_ecliptic({1, 1, 1}, 84381.448 / RAD_TO_ARCSEC) * AU;
+    auto mean = [](int i, double jd) {
+        return sun_position + planet_position_mean_elements(i, jd).position * AU;
+    };
 
     struct Case {
         int body;
         double jd;
         vector3<double> expected;
     } cases[] = {
-        {5, TRAJECTORY_LAST, MARKER},                // the trajectory as it is, no Sun added
-        {5, TRAJECTORY_LAST + 0.001, cf96_point},    // past its end: the next source
-        {3, 2415020.4, mean(3, 2415020.4)},          // just before 1900
+        {5, TRAJECTORY_LAST, MARKER},              // the trajectory as it is, no Sun added
+        {5, TRAJECTORY_LAST + 0.001, cf96_point},  // past its end: the next source
+        {3, 2415020.4, mean(3, 2415020.4)},        // just before 1900
         {3, CF96_FIRST_JD, cf96_point},
         {3, CF96_LAST_JD, cf96_point},
         {3, CF96_LAST_JD + 0.1, mean(3, CF96_LAST_JD + 0.1)},
         {2, 2451545, sun_position + emb_position_series(2451545) * AU},  // never the ephemeris
         {9, 2451545, sun_position},
     };
-    for (const Case& c : cases) EXPECT_LT((planet_position(c.body, c.jd) - c.expected).norm(), 1e-17) << c.body << " " << c.jd;
+    for (const Case& c : cases)
+        EXPECT_LT((planet_position(c.body, c.jd) - c.expected).norm(), 1e-17) << c.body << " " << c.jd;
 
     // Without the ephemeris, or for a body it does not hold, the mean elements serve.
     load_constant_ephemeris(4);
@@ -204,7 +212,8 @@ TEST_F(BodyPositions, OsculatingOrbitPoints) {
     sun_position = {5e-5, 0, 0};
     make_orbit_elements(osculating_orbits[3], 2451545, 1.5, 0.1, 0, 0.5, 0, 0, 0);
     EXPECT_LT((planet_orbit_point(3, 0) - (sun_position + vector3<double>{1.35 * AU, 0, 0})).norm(), 1e-18);
-    EXPECT_LT((planet_orbit_point(3, M_PI) - (sun_position + vector3<double>{-1.65 * AU, 0, 0})).norm(), 1e-18);
+    EXPECT_LT((planet_orbit_point(3, M_PI) - (sun_position + vector3<double>{-1.65 * AU, 0, 0})).norm(),
+              1e-18);
     EXPECT_EQ(planet_orbit_point(9, 1), sun_position);
     EXPECT_EQ(planet_orbit_point(-1, 1), sun_position);
     osculating_orbits[3] = {};
@@ -212,8 +221,12 @@ TEST_F(BodyPositions, OsculatingOrbitPoints) {
 
 // A small satellite table served through the body services.
 std::vector<satellite_orbit> table;
-int table_count() { return int(table.size()); }
-satellite_orbit* table_entry(int k) { return &table[k]; }
+int table_count() {
+    return int(table.size());
+}
+satellite_orbit* table_entry(int k) {
+    return &table[k];
+}
 
 // ERFA's pole frame of a body with pole (ra, dec): R1(90 - dec) R3(90 + ra) on the J2000 ecliptic.
 matrix3<double> erfa_pole_matrix(double ra_deg, double dec_deg) {
@@ -227,7 +240,9 @@ matrix3<double> erfa_pole_matrix(double ra_deg, double dec_deg) {
     return m;
 }
 
-matrix3<double> mars_pole(int) { return erfa_pole_matrix(317.68143, 52.8865); }
+matrix3<double> mars_pole(int) {
+    return erfa_pole_matrix(317.68143, 52.8865);
+}
 
 satellite_orbit planar_satellite(int frame_type) {
     satellite_orbit s;
@@ -264,12 +279,16 @@ TEST_F(Satellites, FrameTypesPlaceTheOrbitInItsReferencePlane) {
     const vector3<double> mars_equator_pole = mars_pole(3).transposed() * vector3<double>{0, 0, 1};
     double laplace[3];
     eraS2c(317.671 * DEG_TO_RAD, 52.893 * DEG_TO_RAD, laplace);
-    const vector3<double> laplace_pole = equator_to_ecliptic(to_vector(laplace), ECLIPTIC_OBLIQUITY_DEG * DEG_TO_RAD);
+    const vector3<double> laplace_pole =
+        equator_to_ecliptic(to_vector(laplace), ECLIPTIC_OBLIQUITY_DEG * DEG_TO_RAD);
     struct Case {
         int frame_type;
         vector3<double> pole;
-    } cases[] = {{ORBIT_ECLIPTIC, ecliptic_pole}, {ORBIT_LAPLACE, laplace_pole}, {ORBIT_EQUATORIAL, mars_equator_pole},
-                 {ORBIT_ICRF, laplace_pole}, {7, ecliptic_pole}};
+    } cases[] = {{ORBIT_ECLIPTIC, ecliptic_pole},
+                 {ORBIT_LAPLACE, laplace_pole},
+                 {ORBIT_EQUATORIAL, mars_equator_pole},
+                 {ORBIT_ICRF, laplace_pole},
+                 {7, ecliptic_pole}};
     for (const Case& c : cases) {
         table = {planar_satellite(c.frame_type)};
         for (double jd : {2451545.0, 2451545.3, 2455000.7}) {
@@ -317,7 +336,8 @@ TEST_F(Satellites, TheMoonTakesItsShareOfTheBarycentreOffset) {
     EXPECT_LT(separation_arcsec(from_barycentre, expected), 25);
 
     table[0].distance_scale = 10;
-    EXPECT_LT((table[0].relative_position(jd) - moon_position_ecliptic(jd) * (10 * double(KM_TO_PC))).norm(), 1e-20);
+    EXPECT_LT((table[0].relative_position(jd) - moon_position_ecliptic(jd) * (10 * double(KM_TO_PC))).norm(),
+              1e-20);
 }
 
 TEST_F(Satellites, TableAccessAndLightTime) {

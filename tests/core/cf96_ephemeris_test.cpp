@@ -18,9 +18,15 @@ namespace {
 // term for each of the powers 0 and 1, with frequencies F0 and F1.
 constexpr double T0 = 2451495, DT = 100, F0 = 0.3, F1 = 0.05;
 
-double polynomial_coefficient(int block, int c, int i) { return 1e10 * (1 + block + 0.5 * c) / (1 + i) * (i == 1 ? -1 : 1); }
-double cosine_amplitude(int block, int c, int k) { return 1e8 * (2 + c - block) * (k + 1); }
-double sine_amplitude(int block, int c, int k) { return 1e8 * (0.5 + block + c) / (k + 1); }
+double polynomial_coefficient(int block, int c, int i) {
+    return 1e10 * (1 + block + 0.5 * c) / (1 + i) * (i == 1 ? -1 : 1);
+}
+double cosine_amplitude(int block, int c, int k) {
+    return 1e8 * (2 + c - block) * (k + 1);
+}
+double sine_amplitude(int block, int c, int k) {
+    return 1e8 * (0.5 + block + c) / (k + 1);
+}
 
 // The series written out for a JD in block k with time argument x.
 vector3<double> closed_form(double jd, int blocks) {
@@ -29,9 +35,11 @@ vector3<double> closed_form(double jd, int blocks) {
     const double x = 2 * (jd - (T0 + k * DT)) / DT - 1, tau = x * DT / 2;
     double v[3];
     for (int c = 0; c < 3; ++c) {
-        v[c] = polynomial_coefficient(k, c, 0) + polynomial_coefficient(k, c, 1) * x + polynomial_coefficient(k, c, 2) * x * x;
+        v[c] = polynomial_coefficient(k, c, 0) + polynomial_coefficient(k, c, 1) * x +
+               polynomial_coefficient(k, c, 2) * x * x;
         v[c] += cosine_amplitude(k, c, 0) * std::cos(F0 * tau) + sine_amplitude(k, c, 0) * std::sin(F0 * tau);
-        v[c] += x * (cosine_amplitude(k, c, 1) * std::cos(F1 * tau) + sine_amplitude(k, c, 1) * std::sin(F1 * tau));
+        v[c] += x * (cosine_amplitude(k, c, 1) * std::cos(F1 * tau) +
+                     sine_amplitude(k, c, 1) * std::sin(F1 * tau));
     }
     return vector3<double>{v[0], v[1], v[2]} * 1e-10;
 }
@@ -72,7 +80,8 @@ std::string make_file(const synthetic_file& f) {
     for (int block = 0; block < 2; ++block)
         for (int c = 0; c < 3; ++c) {
             w.i32(c == 1 ? f.y_p : 3);
-            for (int i = 0; i < 3; ++i) w.f64(block == 0 && c == 0 && i == 0 ? f.coefficient : polynomial_coefficient(block, c, i));
+            for (int i = 0; i < 3; ++i)
+                w.f64(block == 0 && c == 0 && i == 0 ? f.coefficient : polynomial_coefficient(block, c, i));
             w.i32(f.q);
             for (int k = 0; k < 2; ++k) {
                 w.i32(k == 0 ? f.group_count : 1);
@@ -106,7 +115,8 @@ TEST(CF96, PositionIsTheSeriesInsideAndOutsideTheSpan) {
     ASSERT_EQ(e.bodies.size(), 1u);
     EXPECT_EQ(e.bodies[0].two_m_minus_1, 5);
     const double just_below = std::nextafter(T0 + DT, 0.0);
-    for (double jd : {T0, T0 + 0.3, T0 + 61.7, just_below, T0 + DT, T0 + 150, T0 + 2 * DT, T0 - 30, T0 + 260}) {
+    for (double jd :
+         {T0, T0 + 0.3, T0 + 61.7, just_below, T0 + DT, T0 + 150, T0 + 2 * DT, T0 - 30, T0 + 260}) {
         const vector3<double> expected = closed_form(jd, 2), p = ephemeris_body_position(e, 0, jd);
         EXPECT_LT((p - expected).norm(), 1e-13 * expected.norm()) << jd;
     }
@@ -188,14 +198,21 @@ TEST(CF96, HostileCountsAndValuesAreRejected) {
         {"no block", [](synthetic_file& f) { f.block_count = 0; }},
         {"negative blocks", [](synthetic_file& f) { f.block_count = -2; }},
         {"huge block count", [](synthetic_file& f) { f.block_count = 2147483647; }},
-        {"negative frequency count", [](synthetic_file& f) { f.counts = {-1, 1}; }},
-        {"huge frequency count", [](synthetic_file& f) { f.counts = {1, 500000000}; }},
+        {"negative frequency count",
+         [](synthetic_file& f) {
+             f.counts = {-1, 1};
+         }},
+        {"huge frequency count",
+         [](synthetic_file& f) {
+             f.counts = {1, 500000000};
+         }},
         {"y polynomial differs", [](synthetic_file& f) { f.y_p = 2; }},
         {"huge polynomial", [](synthetic_file& f) { f.y_p = 400000000; }},
         {"more groups than powers", [](synthetic_file& f) { f.q = 3; }},
         {"negative groups", [](synthetic_file& f) { f.q = -1; }},
         {"group count differs", [](synthetic_file& f) { f.group_count = 2; }},
-        {"coefficient not a number", [](synthetic_file& f) { f.coefficient = std::numeric_limits<double>::infinity(); }},
+        {"coefficient not a number",
+         [](synthetic_file& f) { f.coefficient = std::numeric_limits<double>::infinity(); }},
     };
     for (const Case& c : cases) {
         synthetic_file f = good_file();

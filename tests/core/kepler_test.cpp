@@ -18,8 +18,8 @@ double kepler_residual(double E, double e, double M) {
 // Residuals of Kepler's equation read back from the returned position, relative to max(1, |M|).
 TEST(Kepler, EllipseResidualsAcrossEccentricitiesAndFarDates) {
     const double eccentricities[] = {0, 0.01, 0.2, 0.5, 0.9, 0.99, 0.999};
-    const double anomalies[] = {-PI, -3, -1, -1e-9, 0, 1e-6, 0.5, 3.1, PI, 1000 * PI, 1000 * PI + 0.01, 1e5 + 0.3,
-                                -2.5e8, 7.7e10};
+    const double anomalies[] = {
+        -PI, -3, -1, -1e-9, 0, 1e-6, 0.5, 3.1, PI, 1000 * PI, 1000 * PI + 0.01, 1e5 + 0.3, -2.5e8, 7.7e10};
     for (double e : eccentricities)
         for (double M : anomalies) {
             const double a = 2.5;
@@ -66,8 +66,7 @@ TEST(Kepler, SpecialCases) {
     const vector3<double> periapsis = solve_kepler(2, 1.5, 0, 0.1, 100, 100);
     EXPECT_NEAR(periapsis.x, 1, 1e-15);
     EXPECT_NEAR(periapsis.y, 0, 1e-15);
-    for (double e : {1.0, -1.0, -0.5})
-        EXPECT_EQ(solve_kepler(1, e, 30, 1, 0, 10), (vector3<double>{})) << e;
+    for (double e : {1.0, -1.0, -0.5}) EXPECT_EQ(solve_kepler(1, e, 30, 1, 0, 10), (vector3<double>{})) << e;
 
     // A circular orbit of 1 AU keeps its radius and moves at the Earth's mean speed.
     for (double jd : {0.0, 123.4, 1e6}) {
@@ -97,13 +96,15 @@ TEST(Kepler, MakeOrbitElementsWrapsEllipticMeanAnomalyAndBuildsThePlane) {
 TEST(Kepler, VelocityIsTheDerivativeOfPosition) {
     struct Case {
         double a, e, M0, n;
-    } cases[] = {{1.3, 0.3, 20, 0.7}, {0.4, 0.95, -170, 4}, {2.0, 1.5, 5, 0.3}, {0.8, 6, -40, 2}, {1.1, -2.5, 12, 1}};
+    } cases[] = {
+        {1.3, 0.3, 20, 0.7}, {0.4, 0.95, -170, 4}, {2.0, 1.5, 5, 0.3}, {0.8, 6, -40, 2}, {1.1, -2.5, 12, 1}};
     for (const Case& c : cases) {
         orbit_elements o;
         make_orbit_elements(o, 0, c.a, c.e, c.M0, c.n, 80, 25, 110);
         for (double jd : {0.0, 55.3, 455.0}) {
             const double h = 1e-4;
-            const vector3<double> fd = (orbit_position_at_time(o, jd + h) - orbit_position_at_time(o, jd - h)) / (2 * h);
+            const vector3<double> fd =
+                (orbit_position_at_time(o, jd + h) - orbit_position_at_time(o, jd - h)) / (2 * h);
             const vector3<double> v = orbit_velocity_at_time(o, jd);
             EXPECT_LT((v - fd).norm(), 1e-7 * v.norm()) << "a " << c.a << " e " << c.e << " jd " << jd;
         }
@@ -121,7 +122,8 @@ TEST(Kepler, PointsAtAnAnomalyLieOnTheOrbit) {
     }
     // A true anomaly on the hyperbola gives the radius of the conic, periapsis first.
     EXPECT_NEAR(orbit_position_at_anomaly(hyperbola, 0).norm(), 1.7 * 0.4, 1e-14);
-    EXPECT_NEAR(orbit_position_at_anomaly(hyperbola, 1.0).norm(), 1.7 * (1.4 * 1.4 - 1) / (1 + 1.4 * std::cos(1.0)), 1e-14);
+    EXPECT_NEAR(orbit_position_at_anomaly(hyperbola, 1.0).norm(),
+                1.7 * (1.4 * 1.4 - 1) / (1 + 1.4 * std::cos(1.0)), 1e-14);
 }
 
 // Conserved quantities of the two-body problem check the propagation of the osculating orbit.
@@ -139,9 +141,9 @@ TEST(Kepler, StateToElementsToStateRoundTrips) {
         vector3<double> r, v;  // AU, AU per day
         double mass;
     } cases[] = {
-        {{0.3, 0.9, 0.1}, {-0.015, 0.006, 0.002}, 1},      // ellipse
-        {{-1.2, 0.4, -0.3}, {0.01, 0.025, 0.004}, 1},      // hyperbola
-        {{0.8, 0.5, 0.1}, {-0.01, 0.02, 0.003}, -1},       // repulsion
+        {{0.3, 0.9, 0.1}, {-0.015, 0.006, 0.002}, 1},        // ellipse
+        {{-1.2, 0.4, -0.3}, {0.01, 0.025, 0.004}, 1},        // hyperbola
+        {{0.8, 0.5, 0.1}, {-0.01, 0.02, 0.003}, -1},         // repulsion
         {{5.0, -1.0, 0.2}, {0.002, 0.006, -0.0004}, 1.001},  // a mass factor
     };
     const double s = double(AU_IN_PC), epoch = 2455000.5;
@@ -155,7 +157,8 @@ TEST(Kepler, StateToElementsToStateRoundTrips) {
         const double gm = c.mass * SUN_GM;
         const two_body start = invariants(c.r, c.v, gm);
         const double later = epoch + 137.25;
-        const two_body end = invariants(orbit_position_at_time(o, later), orbit_velocity_at_time(o, later), gm);
+        const two_body end =
+            invariants(orbit_position_at_time(o, later), orbit_velocity_at_time(o, later), gm);
         EXPECT_NEAR(end.energy, start.energy, 1e-11 * std::abs(start.energy)) << c.mass;
         EXPECT_LT((end.momentum - start.momentum).norm(), 1e-11 * start.momentum.norm()) << c.mass;
     }
@@ -169,14 +172,16 @@ TEST(Kepler, StateToElementsToStateRoundTrips) {
 TEST(Kepler, OsculatingOrbitOfTheCircularEarthAndDegenerateStates) {
     const double s = double(AU_IN_PC);
     orbit_elements o;
-    ASSERT_TRUE(orbit_elements_from_state(vector3<double>{1, 0, 0} * s, vector3<double>{0, 0.0172020989, 0} * s, 0, o));
+    ASSERT_TRUE(orbit_elements_from_state(vector3<double>{1, 0, 0} * s,
+                                          vector3<double>{0, 0.0172020989, 0} * s, 0, o));
     EXPECT_LT(o.e, 1e-6);
     EXPECT_NEAR(o.a, 1, 1e-6);
     EXPECT_NEAR(o.n, 0.9856076686, 1e-6);
 
     // Radial motion or a state at the Sun defines no orbit: the record keeps what it had.
     const orbit_elements before = o;
-    EXPECT_FALSE(orbit_elements_from_state(vector3<double>{1, 1, 0} * s, vector3<double>{0.01, 0.01, 0} * s, 5, o));
+    EXPECT_FALSE(
+        orbit_elements_from_state(vector3<double>{1, 1, 0} * s, vector3<double>{0.01, 0.01, 0} * s, 5, o));
     EXPECT_FALSE(orbit_elements_from_state({}, vector3<double>{0.01, 0, 0} * s, 5, o));
     EXPECT_EQ(o.epoch, before.epoch);
     EXPECT_EQ(o.a, before.a);

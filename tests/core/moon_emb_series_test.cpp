@@ -3,7 +3,13 @@
 #include <erfa.h>
 #include <erfam.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "core/emb_series.h"
 #include "core/frame_rotations.h"
@@ -44,7 +50,8 @@ TEST(LunarSeries, WithinFiveArcsecondsAndFiveKilometresOfErfa) {
         const double first = 2451545 + (year - 2000) * 365.25;
         for (double jd = first; jd < first + 36525; jd += 9.137, ++samples) {
             const vector3<double> ours = moon_position_j2000(jd), reference = erfa_moon_km(jd);
-            const double angle = separation_arcsec(ours, reference), distance = ours.norm() - reference.norm();
+            const double angle = separation_arcsec(ours, reference),
+                         distance = ours.norm() - reference.norm();
             angle2 += angle * angle;
             distance2 += distance * distance;
             bias += distance;
@@ -101,6 +108,36 @@ TEST(BarycentreSeries, WithinOneArcsecondOfErfa1900To2100) {
         EXPECT_LT(separation_arcsec(ours, reference), 1.0) << jd;
         EXPECT_LT(std::abs(ours.norm() - reference.norm()), 1e-7) << jd;
     }
+}
+
+std::vector<std::string> lines_of(const char* path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST(SeriesDumps, TablesOfTheLunarAndBarycentreSeries) {
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(::testing::TempDir().c_str()), 0);
+    dump_lea406_test();
+    dump_dea431_test();
+    const std::vector<std::string> lunar = lines_of("LEA_406b_test.txt"),
+                                   barycentre = lines_of("DEA431_test.txt");
+    std::remove("LEA_406b_test.txt");
+    std::remove("DEA431_test.txt");
+    ASSERT_EQ(chdir(previous), 0);
+
+    ASSERT_EQ(lunar.size(), 11u);
+    EXPECT_EQ(lunar.front().substr(0, 17), "  625673.50000000");
+    EXPECT_EQ(lunar.back().substr(0, 17), " 2816787.50000000");  // the last step stops at 3000 AD
+    ASSERT_EQ(barycentre.size(), 30u);                           // offsets -5478640 + k 365250 up to 5478640
+    double offset = 1, x = 0, y = 0, z = 0;
+    ASSERT_EQ(std::sscanf(barycentre[15].c_str(), "%lf %lf %lf %lf", &offset, &x, &y, &z), 4);
+    EXPECT_EQ(offset, 110);
+    const vector3<double> reference = erfa_emb_au(2451545.0 + 110);
+    EXPECT_LT((vector3<double>{x, y, z} - reference).norm(), 1e-6);
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ TEST_F(SpaceCurves, RemovalByKindKeepsTheOthersInOrder) {
     remove_space_curves(5);
     EXPECT_TRUE(space_curves.empty());
 
-    for (int kind : {3, 5, 5, 4, 5}) add(kind, int(space_curves.size()), 10.0 * kind + double(space_curves.size()));
+    for (int kind : {3, 5, 5, 4, 5})
+        add(kind, int(space_curves.size()), 10.0 * kind + double(space_curves.size()));
     remove_space_curves(9);
     EXPECT_EQ(space_curves.size(), 5u);
 

@@ -10,7 +10,9 @@
 
 namespace {
 
-double cubic(double t) { return 3 - 2 * t + 0.5 * t * t - 0.125 * t * t * t; }
+double cubic(double t) {
+    return 3 - 2 * t + 0.5 * t * t - 0.125 * t * t * t;
+}
 
 trajectory_segment cubic_segment(double t0, double span) {
     trajectory_segment s;
@@ -23,7 +25,9 @@ trajectory_segment cubic_segment(double t0, double span) {
     return s;
 }
 
-std::string temporary_path(const char* name) { return ::testing::TempDir() + name; }
+std::string temporary_path(const char* name) {
+    return ::testing::TempDir() + name;
+}
 
 TEST(Neville, ReproducesACubicAndItsNodes) {
     const double xs[4] = {-1, 0.25, 1.5, 4};
@@ -31,7 +35,8 @@ TEST(Neville, ReproducesACubicAndItsNodes) {
     for (int i = 0; i < 4; ++i) ys[i] = cubic(xs[i]);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(neville_interpolate(xs, ys, 4, xs[i]), ys[i]);
     for (double x : {-3.0, -0.7, 0.0, 0.9, 2.2, 3.99, 6.0})
-        EXPECT_NEAR(neville_interpolate(xs, ys, 4, x), cubic(x), 1e-12 * std::max(1.0, std::abs(cubic(x)))) << x;
+        EXPECT_NEAR(neville_interpolate(xs, ys, 4, x), cubic(x), 1e-12 * std::max(1.0, std::abs(cubic(x))))
+            << x;
     EXPECT_EQ(neville_interpolate(xs, ys, 1, 17.0), ys[0]);
     EXPECT_NEAR(neville_interpolate(xs, ys, 2, 0.0), ys[0] + (ys[1] - ys[0]) / 1.25, 1e-14);
 }
@@ -54,13 +59,14 @@ TEST(Neville, MalformedInputStaysFinite) {
 
 TEST(TrajectorySearch, TableOfCases) {
     // Segments [0, 3], [3, 6], [6, 9], then a gap, [10, 13].
-    const std::vector<trajectory_segment> segments = {cubic_segment(0, 3), cubic_segment(3, 3), cubic_segment(6, 3),
-                                                      cubic_segment(10, 3)};
+    const std::vector<trajectory_segment> segments = {cubic_segment(0, 3), cubic_segment(3, 3),
+                                                      cubic_segment(6, 3), cubic_segment(10, 3)};
     const double second = 1.0 / 86400;
     struct Case {
         double t;
         int expected;
-    } cases[] = {{0, 0}, {1.5, 0}, {4, 1}, {8.9, 2}, {9.5, 3}, {13, 3}, {-second, -1}, {13 + second, -1}, {NAN, -1}};
+    } cases[] = {{0, 0},        {1.5, 0},          {4, 1},   {8.9, 2}, {9.5, 3}, {13, 3},
+                 {-second, -1}, {13 + second, -1}, {NAN, -1}};
     for (const Case& c : cases) EXPECT_EQ(find_trajectory_segment(segments, c.t, 0, 3), c.expected) << c.t;
     const int shared = find_trajectory_segment(segments, 3, 0, 3);
     EXPECT_TRUE(shared == 0 || shared == 1);
@@ -76,7 +82,8 @@ TEST(TrajectorySearch, EndsForEveryInput) {
     const std::vector<trajectory_segment> one = {cubic_segment(100, 4)};
     EXPECT_EQ(find_trajectory_segment(one, 102, 0, 0), 0);
     EXPECT_EQ(find_trajectory_segment(one, 99, 0, 0), -1);
-    for (double t : {-1e9, 99.0, 102.0, 1e9, double(NAN)}) EXPECT_EQ(find_trajectory_segment_unchecked(t, one, 0, 0), 0);
+    for (double t : {-1e9, 99.0, 102.0, 1e9, double(NAN)})
+        EXPECT_EQ(find_trajectory_segment_unchecked(t, one, 0, 0), 0);
 
     std::vector<trajectory_segment> many;
     for (int j = 0; j < 1000; ++j) many.push_back(cubic_segment(4.0 * j, 4));
