@@ -18,23 +18,16 @@ void BM_solve_kepler(benchmark::State& state) {
 }
 BENCHMARK(BM_solve_kepler)->Arg(17)->Arg(500)->Arg(990);
 
-void BM_lunar_series(benchmark::State& state) {
+template <vector3<double> (*series)(double)>
+void BM_series(benchmark::State& state) {
     double jd = 2451545;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(moon_position_ecliptic(jd));
+        benchmark::DoNotOptimize(series(jd));
         jd += 0.137;
     }
 }
-BENCHMARK(BM_lunar_series);
-
-void BM_barycentre_series(benchmark::State& state) {
-    double jd = 2451545;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(emb_position_series(jd));
-        jd += 0.137;
-    }
-}
-BENCHMARK(BM_barycentre_series);
+BENCHMARK(BM_series<moon_position_ecliptic>)->Name("BM_lunar_series");
+BENCHMARK(BM_series<emb_position_series>)->Name("BM_barycentre_series");
 
 // The nine major bodies and the Moon for a new time, without ephemeris file or trajectories.
 void BM_major_bodies_update(benchmark::State& state) {

@@ -245,22 +245,10 @@ matrix3<double> mars_pole(int) {
 }
 
 satellite_orbit planar_satellite(int frame_type) {
-    satellite_orbit s;
-    s.planet_index = 3;
-    s.frame_type = frame_type;
-    s.epoch = 2451545;
-    s.a = 9376;
-    s.e = 0.0151;
-    s.periapsis = 150;
-    s.mean_anomaly = 92;
-    s.inclination = 0;
-    s.node = 164;
-    s.mean_motion = 1128.8445;
-    s.node_period = 2.26;
-    s.periapsis_period = 1.13;
-    s.pole_ra = 317.671;
-    s.pole_dec = 52.893;
-    return s;
+    return {.planet_index = 3, .frame_type = frame_type, .epoch = 2451545, .a = 9376, .e = 0.0151,
+            .periapsis = 150, .mean_anomaly = 92, .inclination = 0, .node = 164, .mean_motion = 1128.8445,
+            .periapsis_period = 1.13, .node_period = 2.26, .pole_ra = 317.671, .pole_dec = 52.893,
+            .orbit_matrix = matrix3<double>::identity(), .distance_scale = 1, .current_position = {}};
 }
 
 struct Satellites : BodyPositions {
