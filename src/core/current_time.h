@@ -1,0 +1,32 @@
+#pragma once
+// The time of the scene: one JD(TT). A time change asked for on a command thread becomes the pending
+// time, which the frame makes current on the main thread; until then current_jd reports it, so that
+// successive requests build on each other. Rotation models are refreshed under the 0.01 s rule.
+
+// What a time change must bring up to date beyond the rotation models (body positions, orbit
+// curves). The solar-system bodies install these at start-up; a null entry is skipped.
+struct time_change_services {
+    void (*update_solar_system_positions)(double jd_tt, bool forced) = nullptr;
+    void (*update_orbit_curves)(double jd_tt) = nullptr;
+};
+
+void set_time_change_services(const time_change_services& services);
+
+// The pending JD while one waits, else the current JD(TT).
+double current_jd();
+
+// Main thread: makes the JD current at once (clamped to the supported span), then refreshes the
+// rotation models (0.01 s rule), the positions (forced) and the orbit curves.
+void set_current_jd(double jd_tt);
+
+// Any thread: asks for a time change; the latest request wins.
+void set_pending_jd(double jd_tt);
+bool time_change_pending();
+
+// Main thread, once per frame: makes a pending JD current as set_current_jd does, but leaves the
+// positions to their own 0.01 s rule. False when nothing was pending.
+bool update_positions_if_time_changed();
+
+// Hours east of UT in which local times are shown.
+void set_time_zone(double hours);
+double time_zone();

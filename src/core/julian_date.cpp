@@ -1,0 +1,95 @@
+#include "core/julian_date.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "core/delta_t.h"
+#include "core/time_span.h"
+
+namespace {
+
+int64_t jdn_of(int32_t year, int month, int day, bool force_julian) {
+    int64_t y = year, m = month;
+    if (m <= 0) {
+        const int64_t q = (12 - m) / 12;
+        m += 12 * q;
+        y -= q;
+    } else if (m > 12) {
+        const int64_t q = (m - 1) / 12;
+        m -= 12 * q;
+        y += q;
+    }
+    if (y < INT32_MIN) y = INT32_MIN;  // a month carry at the very end of the year range
+    if (y > INT32_MAX) y = INT32_MAX;
+    const int kind = calendar_kind(int32_t(y), int(m), day);
+    if (kind == CALENDAR_JULIAN || (kind == CALENDAR_DROPPED_DAY && force_julian))
+        return julian_to_jdn(int32_t(y), int(m), day);
+    return gregorian_to_jdn(int32_t(y), int(m), day);
+}
+
+int32_t saturated_sum(int32_t a, int32_t b) {
+    const int64_t s = int64_t(a) + b;
+    return s > INT32_MAX ? INT32_MAX : s < INT32_MIN ? INT32_MIN : int32_t(s);
+}
+
+}  // namespace
+
+double calendar_to_jd_flag(int32_t year, int month, int day, int hour, int minute, double second,
+                           bool force_julian) {
+    const double jdn = double(jdn_of(year, month, day, force_julian));
+    return jdn + hour / 24.0 + minute / 1440.0 + second / SECONDS_PER_DAY - 0.5;
+}
+
+double calendar_to_jd(int32_t year, int month, int day, int hour, int minute, double second) {
+    return calendar_to_jd_flag(year, month, day, hour, minute, second, false);
+}
+
+double date_to_jd(const date_time& d, bool force_julian) {
+    return calendar_to_jd_flag(d.year, d.month, d.day, d.hour, d.minute, d.second, force_julian);
+}
+
+date_time jd_to_calendar(double jd) {
+    jd = clamp_to_supported_jd(jd);
+    const int32_t jdn = int32_t(std::floor(jd + 0.5));
+    const calendar_date c = is_gregorian_jdn(jdn) ? jdn_to_gregorian(jdn) : jdn_to_julian(jdn);
+    const double f = jd - (jdn - 0.5);
+    const int hour = int(24 * f);
+    const int minute = int(1440 * f - 60 * hour);
+    return {c.year, int8_t(c.month), int8_t(c.day), int8_t(hour), int8_t(minute),
+            SECONDS_PER_DAY * f - 3600.0 * hour - 60.0 * minute};
+}
+
+double jd_add_calendar(double jd, const date_time& offset) {
+    date_time d = jd_to_calendar(jd);
+    d.year = saturated_sum(d.year, offset.year);
+    d.month = int8_t(d.month + offset.month);
+    d.day = int8_t(d.day + offset.day);
+    d.hour = int8_t(d.hour + offset.hour);
+    d.minute = int8_t(d.minute + offset.minute);
+    d.second += offset.second;
+    return date_to_jd(d, !is_gregorian_jd(jd));
+}
+
+double system_time_to_jd() {
+    using namespace std::chrono;
+    const auto now = time_point_cast<milliseconds>(system_clock::now());
+    const auto days = floor<std::chrono::days>(now);
+    const year_month_day ymd{days};
+    const hh_mm_ss<milliseconds> clock{now - days};
+    const double seconds = double(clock.seconds().count()) + 0.001 * double(clock.subseconds().count());
+    return calendar_to_jd(int(ymd.year()), int(unsigned(ymd.month())), int(unsigned(ymd.day())),
+                          int(clock.hours().count()), int(clock.minutes().count()), seconds);
+}
+
+date_time current_date_time() { return jd_to_calendar(system_time_to_jd()); }
+
+double current_jd_tt() {
+    const double j = system_time_to_jd();
+    return j + calc_delta_t(j) / SECONDS_PER_DAY;
+}
+
+double local_time_to_jd_tt(int32_t year, int month, int day, int hour, int minute, double second,
+                           double zone_hours) {
+    const double j = calendar_to_jd(year, month, day, hour, minute, second) - zone_hours / 24.0;
+    return j + calc_delta_t(j) / SECONDS_PER_DAY;
+}
