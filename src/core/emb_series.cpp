@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <numbers>
 
+#include "core/angle_units.h"
 #include "core/kepler.h"
 
 namespace {
 
-constexpr double ARCSEC = 4.84813681109536e-6;  // radians
 constexpr double TWO_PI = 2 * std::numbers::pi;
 
 double polynomial(const double* c, int count, double T) {
@@ -42,8 +42,8 @@ double element(int i, double T) {
 vector3<double> emb_position_series(double jd) {
     const double T = (jd - 2451545) / 365250;
     const double a = element(0, T);
-    const double lambda =
-        polynomial(emb_series[1].mean, 6, T) + std::fmod(terms_sum(emb_series[1], T) * ARCSEC, TWO_PI);
+    const double lambda_terms = std::fmod(terms_sum(emb_series[1], T) * RAD_PER_ARCSEC, TWO_PI);
+    const double lambda = polynomial(emb_series[1].mean, 6, T) + lambda_terms;
     const double k = element(2, T), h = element(3, T), q = element(4, T), p = element(5, T);
 
     const double perihelion = std::atan2(h, k);

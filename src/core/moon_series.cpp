@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <numbers>
 
+#include "core/angle_units.h"
 #include "core/frame_rotations.h"
 
 namespace {
 
-constexpr double ARCSEC = 4.84813681109536e-6;  // radians
 constexpr double TWO_PI = 2 * std::numbers::pi;
 
 double millennia_from_j2000(double jd) {
@@ -37,10 +37,10 @@ vector3<double> lea406_moon_series(double jd) {
     const double r = series_sum(moon_distance_terms, T, true);
     const double mean_longitude =
         3.8103442781531904 +
-        (17325643723.047 * T - 527.9 * T * T + 6.665 * T * T * T - 0.5522 * T * T * T * T) * ARCSEC;
+        (17325643723.047 * T - 527.9 * T * T + 6.665 * T * T * T - 0.5522 * T * T * T * T) * RAD_PER_ARCSEC;
     const double lambda =
-        std::fmod(mean_longitude + series_sum(moon_longitude_terms, T, false) * ARCSEC, TWO_PI);
-    const double beta = std::fmod(series_sum(moon_latitude_terms, T, false) * ARCSEC, TWO_PI);
+        std::fmod(mean_longitude + series_sum(moon_longitude_terms, T, false) * RAD_PER_ARCSEC, TWO_PI);
+    const double beta = std::fmod(series_sum(moon_latitude_terms, T, false) * RAD_PER_ARCSEC, TWO_PI);
     return {r * std::cos(beta) * std::cos(lambda), r * std::cos(beta) * std::sin(lambda), r * std::sin(beta)};
 }
 
@@ -49,7 +49,7 @@ vector3<double> moon_equatorial_of_date(double jd) {
     const double T = millennia_from_j2000(jd);
     const double epsilon =
         J2000_MEAN_OBLIQUITY +
-        T * (-468.0927 + T * (-0.0152 + T * (1.9989 + T * (-0.0051 - 0.0025 * T)))) * ARCSEC;
+        T * (-468.0927 + T * (-0.0152 + T * (1.9989 + T * (-0.0051 - 0.0025 * T)))) * RAD_PER_ARCSEC;
     return frame_r1(-epsilon) * lea406_moon_series(jd);
 }
 
@@ -63,7 +63,7 @@ vector3<double> moon_position_j2000(double jd) {
     const double theta =
         (20042.0207 + T * (-42.6566 + T * (-41.8238 + T * (-0.0731 + T * (-0.0127 + 0.0004 * T))))) * T;
     const matrix3<double> precession =
-        frame_r3(-z * ARCSEC) * frame_r2(theta * ARCSEC) * frame_r3(-zeta * ARCSEC);
+        frame_r3(-z * RAD_PER_ARCSEC) * frame_r2(theta * RAD_PER_ARCSEC) * frame_r3(-zeta * RAD_PER_ARCSEC);
     return precession.transposed() * moon_equatorial_of_date(jd);
 }
 

@@ -1,6 +1,7 @@
 #include "core/satellite_orbit.h"
 
 #include "core/body_positions.h"
+#include "core/body_rotation_table.h"
 #include "core/body_services.h"
 #include "core/constants.h"
 #include "core/frame_rotations.h"
@@ -44,10 +45,9 @@ matrix3<double> satellite_orbit::orientation(double jd) const {
                frame_r1(-(90 - pole_dec) * DEG_TO_RAD) * R;
     case ORBIT_EQUATORIAL: {
         // The pole matrix takes scene vectors into the equator frame; the orbit needs the way back.
-        const matrix3<double> pole = solar_body_services.pole_matrix
-                                         ? solar_body_services.pole_matrix(planet_index)
-                                         : matrix3<double>::identity();
-        return pole.transposed() * R;
+        const body_services& services = solar_body_services;
+        const int entry = services.planet_rotation_index ? services.planet_rotation_index(planet_index) : -1;
+        return get_rotation_matrix(entry, false).transposed() * R;
     }
     default:
         return R;

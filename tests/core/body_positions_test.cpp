@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/body_positions.h"
+#include "core/body_rotation_table.h"
 #include "core/body_services.h"
 #include "core/cf96_ephemeris.h"
 #include "core/constants.h"
@@ -228,21 +229,16 @@ satellite_orbit* table_entry(int k) {
     return &table[k];
 }
 
-// ERFA's pole frame of a body with pole (ra, dec): R1(90 - dec) R3(90 + ra) on the J2000 ecliptic.
-matrix3<double> erfa_pole_matrix(double ra_deg, double dec_deg) {
-    double r[3][3];
-    eraIr(r);
-    eraRx(-84381.448 / RAD_TO_ARCSEC, r);
-    eraRz((90 + ra_deg) * DEG_TO_RAD, r);
-    eraRx((90 - dec_deg) * DEG_TO_RAD, r);
-    matrix3<double> m;
-    for (int i = 0; i < 9; ++i) m.m[i] = r[i / 3][i % 3];
-    return m;
+// Mars' pole (IAU 2009) on the J2000 ecliptic at JD, by ERFA's rotations.
+vector3<double> mars_pole_direction(double jd) {
+    const double T = (jd - 2451545) / 36525;
+    double equatorial[3];
+    eraS2c((317.68143 - 0.1061 * T) * DEG_TO_RAD, (52.8865 - 0.0609 * T) * DEG_TO_RAD, equatorial);
+    return equator_to_ecliptic(to_vector(equatorial), 84381.448 / RAD_TO_ARCSEC);
 }
 
-matrix3<double> mars_pole(int) {
-    return erfa_pole_matrix(317.68143, 52.8865);
-}
+int mars_rotation_entry = -1;
+int planet_rotation_entry(int body) { return body == 3 ? mars_rotation_entry : -1; }
 
 satellite_orbit planar_satellite(int frame_type) {
     return {.planet_index = 3, .frame_type = frame_type, .epoch = 2451545, .a = 9376, .e = 0.0151,
@@ -256,30 +252,37 @@ struct Satellites : BodyPositions {
         BodyPositions::SetUp();
         solar_body_services.satellite_count = table_count;
         solar_body_services.satellite = table_entry;
-        solar_body_services.pole_matrix = mars_pole;
+        solar_body_services.planet_rotation_index = planet_rotation_entry;
+        mars_rotation_entry = append_body_rotation(ROTATION_PLANET, 3, "P_MARS");
         table.clear();
+    }
+    void TearDown() override {
+        body_rotations.clear();
+        body_rotation_keys.clear();
+        BodyPositions::TearDown();
     }
 };
 
 // An orbit of inclination 0 lies in its reference plane whatever the node and periapsis do.
 TEST_F(Satellites, FrameTypesPlaceTheOrbitInItsReferencePlane) {
     const vector3<double> ecliptic_pole{0, 0, 1};
-    const vector3<double> mars_equator_pole = mars_pole(3).transposed() * vector3<double>{0, 0, 1};
     double laplace[3];
     eraS2c(317.671 * DEG_TO_RAD, 52.893 * DEG_TO_RAD, laplace);
     const vector3<double> laplace_pole =
         equator_to_ecliptic(to_vector(laplace), ECLIPTIC_OBLIQUITY_DEG * DEG_TO_RAD);
     struct Case {
         int frame_type;
-        vector3<double> pole;
+        vector3<double> pole;  // zero: Mars' equator of the date
     } cases[] = {{ORBIT_ECLIPTIC, ecliptic_pole},
                  {ORBIT_LAPLACE, laplace_pole},
-                 {ORBIT_EQUATORIAL, mars_equator_pole},
+                 {ORBIT_EQUATORIAL, {}},
                  {ORBIT_ICRF, laplace_pole},
                  {7, ecliptic_pole}};
-    for (const Case& c : cases) {
+    for (Case c : cases) {
         table = {planar_satellite(c.frame_type)};
-        for (double jd : {2451545.0, 2451545.3, 2455000.7}) {
+        for (double jd : {2451545.0, 2451545.3, 2455000.7, 2488000.5}) {
+            if (c.frame_type == ORBIT_EQUATORIAL) c.pole = mars_pole_direction(jd);
+            update_body_rotation(mars_rotation_entry, jd);
             update_satellites(jd);
             const satellite_orbit& s = table[0];
             const vector3<double> r = s.current_position - planet_position(3, jd);
