@@ -60,7 +60,9 @@ void swap_gl_buffers(window_handle window) {
     if (window_exists(window)) SDL_GL_SwapWindow(window->sdl);
 }
 
-bool set_swap_interval(int interval) { return SDL_GL_SetSwapInterval(interval) == 0; }
+bool set_swap_interval(int interval) {
+    return SDL_GL_SetSwapInterval(interval) == 0;
+}
 
 gl_context_info current_gl_context_info() {
     gl_context_info info;
