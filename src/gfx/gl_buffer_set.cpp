@@ -2,6 +2,8 @@
 
 #include <GL/glew.h>
 
+#include "platform/gl_context.h"
+
 void gl_buffer_set::create(unsigned new_target, int new_count) {
     release();
     target = new_target;
@@ -12,7 +14,7 @@ void gl_buffer_set::create(unsigned new_target, int new_count) {
 
 void gl_buffer_set::release() {
     if (names.empty()) return;
-    glDeleteBuffers(count(), names.data());
+    if (gl_context_is_current()) glDeleteBuffers(count(), names.data());
     names.clear();
 }
 

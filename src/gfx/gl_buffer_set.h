@@ -2,7 +2,7 @@
 // A group of GL buffers that share one binding target (the vertex attributes of a mesh, its
 // element indices). The record holds the names only: dropping it leaves the buffers alive, for
 // instance while a vertex array still refers to them; release() deletes them. Main thread only,
-// with the context current.
+// with the context current; release() without one (at exit) only forgets the names.
 #include <cstddef>
 #include <vector>
 

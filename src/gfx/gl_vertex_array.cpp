@@ -2,6 +2,8 @@
 
 #include <GL/glew.h>
 
+#include "platform/gl_context.h"
+
 void gl_vertex_array::create() { glGenVertexArrays(1, &name); }
 
 void gl_vertex_array::bind() const { glBindVertexArray(name); }
@@ -14,6 +16,6 @@ void gl_vertex_array::disable_attribute(unsigned location) { glDisableVertexAttr
 
 void gl_vertex_array::release() {
     if (name == 0) return;
-    glDeleteVertexArrays(1, &name);
+    if (gl_context_is_current()) glDeleteVertexArrays(1, &name);
     name = 0;
 }

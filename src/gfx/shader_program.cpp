@@ -2,6 +2,8 @@
 
 #include <GL/glew.h>
 
+#include "platform/gl_context.h"
+
 namespace {
 
 std::string build_log;
@@ -71,7 +73,7 @@ unsigned recreate_program(unsigned& program) {
 
 void delete_program(unsigned& program) {
     if (program == 0) return;
-    glDeleteProgram(program);
+    if (gl_context_is_current()) glDeleteProgram(program);
     program = 0;
 }
 
