@@ -18,7 +18,9 @@ void gl_buffer_set::release() {
     names.clear();
 }
 
-void gl_buffer_set::bind(int i) const { glBindBuffer(target, names.at(std::size_t(i))); }
+void gl_buffer_set::bind(int i) const {
+    glBindBuffer(target, names.at(std::size_t(i)));
+}
 
 void gl_buffer_set::upload(int i, std::size_t size, const void* data, unsigned usage) const {
     bind(i);

@@ -19,6 +19,6 @@ struct gl_buffer_set {
     // Binds buffer i and fills it (glBufferData with `usage`, GL_STATIC_DRAW say).
     void upload(int i, std::size_t size, const void* data, unsigned usage) const;
     // Enables attribute array `location` and points it into buffer i.
-    void set_attribute(unsigned location, int i, int components, unsigned type, bool normalized,
-                       int stride, std::size_t offset) const;
+    void set_attribute(unsigned location, int i, int components, unsigned type, bool normalized, int stride,
+                       std::size_t offset) const;
 };

@@ -22,7 +22,9 @@ std::vector<std::pair<int, bool>> switch_changes;
 
 }  // namespace
 
-void set_switch_bit(int switch_id, bool on) { switch_changes.emplace_back(switch_id, on); }
+void set_switch_bit(int switch_id, bool on) {
+    switch_changes.emplace_back(switch_id, on);
+}
 
 namespace {
 
@@ -35,8 +37,12 @@ vec3 normalized(vec3 v) {
     const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     return {v[0] / length, v[1] / length, v[2] / length};
 }
-double dot(const vec3& a, const vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-std::array<float, 3> as_floats(const vec3& v) { return {float(v[0]), float(v[1]), float(v[2])}; }
+double dot(const vec3& a, const vec3& b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+std::array<float, 3> as_floats(const vec3& v) {
+    return {float(v[0]), float(v[1]), float(v[2])};
+}
 
 // IEC 61966-2-1 transfer functions.
 double srgb_decode(double v) {
@@ -47,9 +53,15 @@ double srgb_encode(double v) {
     v = std::clamp(v, 0.0, 1.0);
     return v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
 }
-colour decode(const colour& c) { return {srgb_decode(c[0]), srgb_decode(c[1]), srgb_decode(c[2])}; }
-colour encode(const colour& c) { return {srgb_encode(c[0]), srgb_encode(c[1]), srgb_encode(c[2])}; }
-colour bytes_to_colour(const std::array<int, 3>& b) { return {b[0] / 255.0, b[1] / 255.0, b[2] / 255.0}; }
+colour decode(const colour& c) {
+    return {srgb_decode(c[0]), srgb_decode(c[1]), srgb_decode(c[2])};
+}
+colour encode(const colour& c) {
+    return {srgb_encode(c[0]), srgb_encode(c[1]), srgb_encode(c[2])};
+}
+colour bytes_to_colour(const std::array<int, 3>& b) {
+    return {b[0] / 255.0, b[1] / 255.0, b[2] / 255.0};
+}
 
 // The photometric row the surface programs are drawn with: single-scattering albedo, opposition
 // amplitude and width, the two lobes and their mixing, the roughness angle.
@@ -79,21 +91,26 @@ double hapke_reflectance(const hapke_row& p, const vec3& s, const vec3& v, const
     const double gm = std::sqrt(1 - p.w);
     const double M = (1 + 2 * mu0) / (1 + 2 * gm * mu0) * (1 + 2 * mu) / (1 + 2 * gm * mu) - 1;
     const double a1 = p.a1(), a2 = p.tan_theta(), a3 = p.a3(), a4 = p.a4();
-    const double sin_i = std::max(std::sqrt(1 - mu0 * mu0), 0.01), sin_e = std::max(std::sqrt(1 - mu * mu), 0.01);
+    const double sin_i = std::max(std::sqrt(1 - mu0 * mu0), 0.01),
+                 sin_e = std::max(std::sqrt(1 - mu * mu), 0.01);
     const double cot_i = mu0 / sin_i, cot_e = mu / sin_e;
     const double d1 = std::exp(-a3 * cot_i * cot_i), d2 = std::exp(-a4 * cot_i);
     const double d3 = std::exp(-a3 * cot_e * cot_e), d4 = std::exp(-a4 * cot_e);
-    const double cos_psi = std::clamp((cos_g - mu0 * mu) / (sin_i * sin_e), -0.99, 0.99), psi = std::acos(cos_psi);
+    const double cos_psi = std::clamp((cos_g - mu0 * mu) / (sin_i * sin_e), -0.99, 0.99),
+                 psi = std::acos(cos_psi);
     const double fS = std::exp(-2 * std::sqrt((1 - cos_psi) / (1 + cos_psi)));
-    const double e1 = 0.5 * d1 * (1 - cos_psi), e2 = d2 * psi / PI, e3 = 0.5 * d3 * (1 - cos_psi), e4 = d4 * psi / PI;
+    const double e1 = 0.5 * d1 * (1 - cos_psi), e2 = d2 * psi / PI, e3 = 0.5 * d3 * (1 - cos_psi),
+                 e4 = d4 * psi / PI;
     double S;
     if (mu0 > mu) {
         const double mu_e = a1 * (mu + a2 * sin_e * (d3 - e1) / (2 - d4 - e2));
-        const double mu0_0 = a1 * (mu0 + a2 * sin_i * d3 / (2 - d4)), mu_0 = a1 * (mu + a2 * sin_e * d3 / (2 - d4));
+        const double mu0_0 = a1 * (mu0 + a2 * sin_i * d3 / (2 - d4)),
+                     mu_0 = a1 * (mu + a2 * sin_e * d3 / (2 - d4));
         S = (mu_e * mu0 / (mu_0 * mu0_0)) * a1 / (1 - fS + a1 * fS * mu0 / mu0_0);
     } else {
         const double mu_e = a1 * (mu + a2 * sin_e * (cos_psi * d1 + e3) / (2 - d2 - e4));
-        const double mu0_0 = a1 * (mu0 + a2 * sin_i * d1 / (2 - d2)), mu_0 = a1 * (mu + a2 * sin_e * d1 / (2 - d2));
+        const double mu0_0 = a1 * (mu0 + a2 * sin_i * d1 / (2 - d2)),
+                     mu_0 = a1 * (mu + a2 * sin_e * d1 / (2 - d2));
         S = (mu_e * mu0 / (mu_0 * mu0_0)) * a1 / (1 - fS + a1 * fS * mu / mu_0);
     }
     const double r = p.w / 4 * (mu0 / (mu0 + mu)) * ((1 + B) * P + M) * (1 + Xi) * S;
@@ -102,10 +119,13 @@ double hapke_reflectance(const hapke_row& p, const vec3& s, const vec3& v, const
 
 void set_hapke_row(unsigned program, const hapke_row& p) {
     const std::pair<const char*, double> values[] = {
-        {"C0", p.w / 4},      {"B0", p.B0},           {"hsh_inv", 1 / p.h}, {"g1", p.g1},
-        {"g1_sqr", p.g1 * p.g1}, {"g2", p.g2},       {"g2_sqr", p.g2 * p.g2}, {"f", p.f},
-        {"hcb_inv", p.hcb_inv}, {"gm", std::sqrt(1 - p.w)}, {"a1", p.a1()}, {"a2", p.tan_theta()},
-        {"a3", p.a3()},       {"a4", p.a4()},
+        {"C0", p.w / 4},         {"B0", p.B0},
+        {"hsh_inv", 1 / p.h},    {"g1", p.g1},
+        {"g1_sqr", p.g1 * p.g1}, {"g2", p.g2},
+        {"g2_sqr", p.g2 * p.g2}, {"f", p.f},
+        {"hcb_inv", p.hcb_inv},  {"gm", std::sqrt(1 - p.w)},
+        {"a1", p.a1()},          {"a2", p.tan_theta()},
+        {"a3", p.a3()},          {"a4", p.a4()},
     };
     for (const auto& [name, value] : values) set_uniform_float(program, name, float(value));
 }
@@ -193,7 +213,8 @@ class ShaderPrograms : public gl_test {
     }
 
     void expect_pixel(const colour& expected, double alpha = 1.0, int x = 32, int y = 32) {
-        for (double c : expected) ASSERT_TRUE(c > 0.02 && c < 0.98) << "pick values that do not saturate: " << c;
+        for (double c : expected)
+            ASSERT_TRUE(c > 0.02 && c < 0.98) << "pick values that do not saturate: " << c;
         const rgba pixel = pixel_at(x, y);
         const rgba want = {int(std::lround(expected[0] * 255)), int(std::lround(expected[1] * 255)),
                            int(std::lround(expected[2] * 255)), int(std::lround(alpha * 255))};
@@ -223,9 +244,14 @@ TEST_F(ShaderPrograms, AllFourteenLinkWithTheirAttributeLocations) {
         {"planet_hapke_normal_map_program", planet_hapke_normal_map_program, textured},
         {"planet_hapke_program", planet_hapke_program, textured},
         {"ring_program", ring_program, textured},
-        {"model_program_full", model_program_full, {"VertexPosition", "VertexTexCoord", "VertexNormal", "VertexTangent"}},
-        {"model_program_textured", model_program_textured, {"VertexPosition", "VertexTexCoord", "VertexNormal"}},
-        {"model_program_normal_map", model_program_normal_map,
+        {"model_program_full",
+         model_program_full,
+         {"VertexPosition", "VertexTexCoord", "VertexNormal", "VertexTangent"}},
+        {"model_program_textured",
+         model_program_textured,
+         {"VertexPosition", "VertexTexCoord", "VertexNormal"}},
+        {"model_program_normal_map",
+         model_program_normal_map,
          {"VertexPosition", "VertexTexCoord", "VertexNormal", "VertexTangent"}},
         {"model_program_plain", model_program_plain, {"VertexPosition", "VertexNormal"}},
         {"flat_texture_program", flat_texture_program, textured},
@@ -240,7 +266,8 @@ TEST_F(ShaderPrograms, AllFourteenLinkWithTheirAttributeLocations) {
             EXPECT_EQ(get_program_parameter(p.handle, GL_ACTIVE_ATTRIBUTES), int(p.attributes.size()));
         }
         for (std::size_t location = 0; location < p.attributes.size(); ++location)
-            EXPECT_EQ(glGetAttribLocation(p.handle, p.attributes[location]), int(location)) << p.attributes[location];
+            EXPECT_EQ(glGetAttribLocation(p.handle, p.attributes[location]), int(location))
+                << p.attributes[location];
         names.push_back(p.handle);
     }
     std::sort(names.begin(), names.end());
@@ -256,9 +283,9 @@ TEST_F(ShaderPrograms, ShadersSwitchedOffBuildNothingAndClearSwitch91) {
     EXPECT_FALSE(glsl_available);
     EXPECT_FALSE(surface_programs_ready);
     EXPECT_EQ(switch_changes, (std::vector<std::pair<int, bool>>{{91, false}}));
-    for (unsigned handle : {surface_hapke_program, surface_hapke_color_program, moon_hapke_program, planet_program,
-                            planet_normal_map_program, planet_ring_shadow_program, planet_hapke_normal_map_program,
-                            planet_hapke_program, ring_program})
+    for (unsigned handle : {surface_hapke_program, surface_hapke_color_program, moon_hapke_program,
+                            planet_program, planet_normal_map_program, planet_ring_shadow_program,
+                            planet_hapke_normal_map_program, planet_hapke_program, ring_program})
         EXPECT_EQ(handle, 0u);
     EXPECT_EQ(ring_vertex_array.name, 0u);
     for (const gl_vertex_array& sphere : sphere_vertex_arrays) EXPECT_EQ(sphere.name, 0u);
@@ -266,8 +293,10 @@ TEST_F(ShaderPrograms, ShadersSwitchedOffBuildNothingAndClearSwitch91) {
 
 TEST_F(ShaderPrograms, BuildFailuresKeepTheDriversLog) {
     unsigned program = 0;
-    const char* vertex = "#version 140\nin vec3 VertexPosition;\nvoid main() { gl_Position = vec4(VertexPosition, 1.0); }\n";
-    EXPECT_FALSE(compile_shader_program(program, vertex, "#version 140\nvoid main() { gl_FragColor = nonsense; }\n"));
+    const char* vertex =
+        "#version 140\nin vec3 VertexPosition;\nvoid main() { gl_Position = vec4(VertexPosition, 1.0); }\n";
+    EXPECT_FALSE(
+        compile_shader_program(program, vertex, "#version 140\nvoid main() { gl_FragColor = nonsense; }\n"));
     EXPECT_EQ(program, 0u) << "no program is made for stages that do not compile";
     EXPECT_NE(shader_build_log().find("fragment shader"), std::string::npos) << shader_build_log();
     EXPECT_NE(shader_build_log().find("nonsense"), std::string::npos) << shader_build_log();
@@ -277,7 +306,8 @@ TEST_F(ShaderPrograms, BuildFailuresKeepTheDriversLog) {
         "#version 140\nin vec3 VertexPosition;\nout float shade;\n"
         "void main() { shade = 1.0; gl_Position = vec4(VertexPosition, 1.0); }\n";
     ASSERT_TRUE(compile_shader_program(
-        program, vertex_with_output, "#version 140\nin vec3 shade;\nvoid main() { gl_FragColor = vec4(shade, 1.0); }\n"));
+        program, vertex_with_output,
+        "#version 140\nin vec3 shade;\nvoid main() { gl_FragColor = vec4(shade, 1.0); }\n"));
     EXPECT_FALSE(link_program(program));
     EXPECT_NE(shader_build_log().find("link"), std::string::npos) << shader_build_log();
     EXPECT_GT(shader_build_log().size(), std::string("link:\n").size()) << "the linker says why";
@@ -311,8 +341,8 @@ TEST_F(ShaderPrograms, PlanetProgramShadesTheTextureByLambertAndSky) {
 
     const double F = std::cos(incidence);
     const colour linear = decode(bytes_to_colour(texel));
-    colour expected = encode({linear[0] * (F + amb) * col0[0], linear[1] * (F + amb) * col0[1],
-                              linear[2] * (F + amb) * col0[2]});
+    colour expected = encode(
+        {linear[0] * (F + amb) * col0[0], linear[1] * (F + amb) * col0[1], linear[2] * (F + amb) * col0[2]});
     for (int i = 0; i < 3; ++i) expected[i] += sky[i];
     expect_pixel(expected);
     glDeleteTextures(1, &texture);
@@ -348,8 +378,8 @@ TEST_F(ShaderPrograms, SurfaceLawMatchesItsClosedForm) {
         {true, {30, 29, 0}},  {false, {35, 35, 0}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.planet ? "planet" : "surface") << " i " << c.geometry.incidence_deg
-                                        << " e " << c.geometry.emission_deg);
+        SCOPED_TRACE(testing::Message() << (c.planet ? "planet" : "surface") << " i "
+                                        << c.geometry.incidence_deg << " e " << c.geometry.emission_deg);
         const vec3 s = c.geometry.toward_sun(), v = c.geometry.toward_eye();
         // The point at -3 v from the eye: the planet quad sits at z = 1 of the body, the surface quad at 0.
         const vec3 pos0 = {-3 * v[0], -3 * v[1], -3 * v[2] - (c.planet ? 0.5 : 0.0)};
@@ -418,8 +448,8 @@ struct ring_photometry {
 
 struct ring_case {
     const char* what;
-    int depth;       // the optical depth texel: tau = 5 depth / 255
-    double mu0;      // the light's cosine to the ring normal; negative: it comes from above
+    int depth;        // the optical depth texel: tau = 5 depth / 255
+    double mu0;       // the light's cosine to the ring normal; negative: it comes from above
     vec3 toward_eye;  // unit
 };
 
@@ -458,8 +488,9 @@ TEST_F(ShaderPrograms, RingParticleLaw) {
         set_vec3(ring_program, "col0", col0);
         set_uniform_float(ring_program, "amb", float(amb));
         const std::pair<const char*, double> constants[] = {
-            {"w0", law.w0},     {"K", law.K},       {"g", law.g},       {"g2", law.g2},     {"B_0S", law.B_0S},
-            {"h_sh", law.h_sh}, {"B_0C", law.B_0C}, {"h_cb", law.h_cb}, {"I_F0", law.I_F0},
+            {"w0", law.w0},     {"K", law.K},       {"g", law.g},
+            {"g2", law.g2},     {"B_0S", law.B_0S}, {"h_sh", law.h_sh},
+            {"B_0C", law.B_0C}, {"h_cb", law.h_cb}, {"I_F0", law.I_F0},
         };
         for (const auto& [name, value] : constants) set_uniform_float(ring_program, name, float(value));
         set_uniform_int(ring_program, "Tex", 0);
