@@ -142,6 +142,33 @@ constexpr float Z_ONLY[9] = {0, 0, 0, 0, 0, 0, 0, 0, 1};
 
 constexpr float QUAD_POSITIONS[12] = {-1, -1, 1, 1, -1, 1, -1, 1, 1, 1, 1, 1};
 
+// The uniforms the surface and planet sources share (place, radius, rotation, ambient level, map on
+// unit 0), and for the planet sources the clip transform of a body outside the planetarium view,
+// its flattening, light and sky colours.
+struct body_uniforms {
+    vec3 pos0 = {0, 0, -3};
+    double amb = 0;
+    colour col0 = {1, 1, 1}, sky = {0, 0, 0};
+    const float* rotation = Z_ONLY;
+    float radius = 0.5f;
+    const float* mvp = FLAT_MVP;
+};
+
+void set_body_uniforms(unsigned program, const body_uniforms& body, bool planet) {
+    set_uniform_mat3(program, "Mpw", body.rotation);
+    set_uniform_float(program, "Rn", body.radius);
+    set_vec3(program, "pos0", body.pos0);
+    set_uniform_float(program, "amb", float(body.amb));
+    set_uniform_int(program, "Tex", 0);
+    if (!planet) return;
+    set_uniform_mat4(program, "MVP", body.mvp);
+    set_uniform_float(program, "az", 1);
+    set_uniform_float(program, "tex_u_shift", 0);
+    set_uniform_int(program, "bPlanetariumMode", 0);
+    set_vec3(program, "col0", body.col0);
+    set_vec3(program, "col_sky", body.sky);
+}
+
 struct attribute_stream {
     unsigned location;
     int components;
@@ -325,18 +352,8 @@ TEST_F(ShaderPrograms, PlanetProgramShadesTheTextureByLambertAndSky) {
     const colour col0 = {1.0, 0.8, 0.6}, sky = {0.02, 0.03, 0.05};
 
     use_program(planet_program);
-    set_uniform_mat4(planet_program, "MVP", FLAT_MVP);
-    set_uniform_mat3(planet_program, "Mpw", Z_ONLY);
-    set_uniform_float(planet_program, "az", 1);
-    set_uniform_float(planet_program, "Rn", 0.5f);
-    set_uniform_float(planet_program, "tex_u_shift", 0);
-    set_uniform_int(planet_program, "bPlanetariumMode", 0);
-    set_vec3(planet_program, "pos0", {0, 0, -3});
-    set_uniform_int(planet_program, "Tex", 0);
+    set_body_uniforms(planet_program, {.amb = amb, .col0 = col0, .sky = sky}, true);
     set_vec3(planet_program, "lv", lv);
-    set_vec3(planet_program, "col0", col0);
-    set_vec3(planet_program, "col_sky", sky);
-    set_uniform_float(planet_program, "amb", float(amb));
     draw_quad({{0, 3, {QUAD_POSITIONS, QUAD_POSITIONS + 12}}, {1, 2, repeated({0.5f, 0.5f})}});
 
     const double F = std::cos(incidence);
@@ -385,12 +402,8 @@ TEST_F(ShaderPrograms, SurfaceLawMatchesItsClosedForm) {
         const vec3 pos0 = {-3 * v[0], -3 * v[1], -3 * v[2] - (c.planet ? 0.5 : 0.0)};
         const unsigned program = c.planet ? planet_hapke_program : surface_hapke_program;
         use_program(program);
-        set_uniform_mat3(program, "Mpw", Z_ONLY);
-        set_uniform_float(program, "Rn", 0.5f);
-        set_vec3(program, "pos0", pos0);
+        set_body_uniforms(program, {.pos0 = pos0, .amb = amb, .col0 = col0, .sky = sky}, c.planet);
         set_vec3(program, "s", s);
-        set_uniform_float(program, "amb", float(amb));
-        set_uniform_int(program, "Tex", 0);
         set_hapke_row(program, row);
         const double r = hapke_reflectance(row, s, v, {0, 0, 1});
         // A texel that puts the result where the encoding passes on most of a change in r.
@@ -401,12 +414,6 @@ TEST_F(ShaderPrograms, SurfaceLawMatchesItsClosedForm) {
         const colour linear = decode(bytes_to_colour(texel));
         colour expected;
         if (c.planet) {
-            set_uniform_mat4(program, "MVP", FLAT_MVP);
-            set_uniform_float(program, "az", 1);
-            set_uniform_float(program, "tex_u_shift", 0);
-            set_uniform_int(program, "bPlanetariumMode", 0);
-            set_vec3(program, "col0", col0);
-            set_vec3(program, "col_sky", sky);
             draw_quad({{0, 3, {QUAD_POSITIONS, QUAD_POSITIONS + 12}}, {1, 2, repeated({0.5f, 0.5f})}});
             for (int i = 0; i < 3; ++i) expected[i] = srgb_encode(linear[i] * (r + amb) * col0[i]) + sky[i];
         } else {
@@ -549,17 +556,9 @@ TEST_F(ShaderPrograms, EverySphereLevelDrawsALitDisc) {
     const float mvp[16] = {0.8f, 0, 0, 0, 0, 0.8f, 0, 0, 0, 0, -0.8f, 0, 0, 0, 0, 1};
     const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     use_program(planet_program);
-    set_uniform_mat4(planet_program, "MVP", mvp);
-    set_uniform_mat3(planet_program, "Mpw", identity);
-    set_uniform_float(planet_program, "az", 1);
-    set_uniform_float(planet_program, "Rn", 0.1f);
-    set_uniform_int(planet_program, "bPlanetariumMode", 0);
-    set_vec3(planet_program, "pos0", {0, 0, -5});
+    set_body_uniforms(planet_program, {.pos0 = {0, 0, -5}, .rotation = identity, .radius = 0.1f, .mvp = mvp},
+                      true);
     set_vec3(planet_program, "lv", {0, 0, -1});
-    set_vec3(planet_program, "col0", {1, 1, 1});
-    set_vec3(planet_program, "col_sky", {0, 0, 0});
-    set_uniform_float(planet_program, "amb", 0);
-    set_uniform_int(planet_program, "Tex", 0);
     for (int level = 0; level < SPHERE_MESH_LEVELS; ++level) {
         SCOPED_TRACE(level);
         clear_to(0, 0, 0, 1);
