@@ -9,22 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/services.h"
 #include "app/settings.h"
 #include "gfx/shader_program.h"
 #include "gfx/shader_programs.h"
 #include "gfx/shared_meshes.h"
+#include "gl_service_fakes.h"
 #include "support/gl_test_context.h"
-
-namespace {
-
-std::vector<std::pair<int, bool>> switch_changes;
-
-}  // namespace
-
-void set_switch_bit(int switch_id, bool on) {
-    switch_changes.emplace_back(switch_id, on);
-}
 
 namespace {
 
@@ -217,8 +207,10 @@ void bind_texture(int unit, unsigned target, unsigned name) {
 class ShaderPrograms : public gl_test {
   protected:
     void SetUp() override {
+        // Names left by a test whose context is gone are forgotten before a new context could reuse them.
+        release_shader_programs();
         gl_test::SetUp();
-        switch_changes.clear();
+        gl_services_seen = {};
         global_settings.system.shaders_disabled = false;
     }
     void TearDown() override {
@@ -300,7 +292,7 @@ TEST_F(ShaderPrograms, AllFourteenLinkWithTheirAttributeLocations) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(std::unique(names.begin(), names.end()), names.end()) << "every program is its own";
     EXPECT_TRUE(surface_programs_ready);
-    EXPECT_EQ(switch_changes, (std::vector<std::pair<int, bool>>{{91, true}}));
+    EXPECT_EQ(gl_services_seen.calls, std::vector<std::string>{"set_switch_bit 91 on"});
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
@@ -309,7 +301,7 @@ TEST_F(ShaderPrograms, ShadersSwitchedOffBuildNothingAndClearSwitch91) {
     init_shader_programs();
     EXPECT_FALSE(glsl_available);
     EXPECT_FALSE(surface_programs_ready);
-    EXPECT_EQ(switch_changes, (std::vector<std::pair<int, bool>>{{91, false}}));
+    EXPECT_EQ(gl_services_seen.calls, std::vector<std::string>{"set_switch_bit 91 off"});
     for (unsigned handle : {surface_hapke_program, surface_hapke_color_program, moon_hapke_program,
                             planet_program, planet_normal_map_program, planet_ring_shadow_program,
                             planet_hapke_normal_map_program, planet_hapke_program, ring_program})
