@@ -204,6 +204,16 @@ void bind_texture(int unit, unsigned target, unsigned name) {
     glActiveTexture(GL_TEXTURE0);
 }
 
+// The n - 1 strips of a sphere level, 2n indices each.
+void draw_sphere_level(int level) {
+    const int n = sphere_mesh_points(level);
+    sphere_vertex_arrays[level].bind();
+    for (int strip = 0; strip < n - 1; ++strip)
+        glDrawElements(GL_TRIANGLE_STRIP, 2 * n, GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(std::size_t(4 * n * strip)));
+    gl_vertex_array::unbind();
+}
+
 class ShaderPrograms : public gl_test {
   protected:
     void SetUp() override {
@@ -554,13 +564,8 @@ TEST_F(ShaderPrograms, EverySphereLevelDrawsALitDisc) {
     for (int level = 0; level < SPHERE_MESH_LEVELS; ++level) {
         SCOPED_TRACE(level);
         clear_to(0, 0, 0, 1);
-        const int n = sphere_mesh_points(level);
         ASSERT_NE(sphere_vertex_arrays[level].name, 0u);
-        sphere_vertex_arrays[level].bind();
-        for (int strip = 0; strip < n - 1; ++strip)
-            glDrawElements(GL_TRIANGLE_STRIP, 2 * n, GL_UNSIGNED_SHORT,
-                           reinterpret_cast<const void*>(std::size_t(4 * n * strip)));
-        gl_vertex_array::unbind();
+        draw_sphere_level(level);
         // Facing the light at the centre: the texel as it is; nothing past the limb.
         EXPECT_NEAR(pixel_at(32, 32).r, 180, 3);
         EXPECT_EQ(pixel_at(1, 1), (rgba{0, 0, 0, 255}));
@@ -568,6 +573,38 @@ TEST_F(ShaderPrograms, EverySphereLevelDrawsALitDisc) {
         EXPECT_GT(pixel_at(32, 52).r, 60) << "lit up to near the limb";
     }
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    glDeleteTextures(1, &texture);
+}
+
+TEST_F(ShaderPrograms, FlattenedPlanetShrinksAlongItsAxisAndKeepsItsNormalsPerpendicular) {
+    build_all();
+    const int grey = 180;
+    const unsigned texture = solid_texture(GL_TEXTURE_2D, {grey, grey, grey});
+    bind_texture(0, GL_TEXTURE_2D, texture);
+    glEnable(GL_DEPTH_TEST);
+    clear_to(0, 0, 0, 1);
+    // Seen from -y: x to the right, the polar axis z up, radius 0.8 of the view.
+    const float mvp[16] = {0.8f, 0, 0, 0, 0, 0, 0.8f, 0, 0, 0.8f, 0, 0, 0, 0, 0, 1};
+    const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const double az = 0.9;
+    use_program(planet_program);
+    set_body_uniforms(planet_program, {.pos0 = {0, 0, -5}, .rotation = identity, .radius = 0.1f, .mvp = mvp},
+                      true);
+    set_uniform_float(planet_program, "az", float(az));
+    set_vec3(planet_program, "lv", {0, 0, -1});  // sunlight from above the pole
+    draw_sphere_level(0);
+
+    auto ndc = [](int pixel) { return (pixel + 0.5) / 32 - 1; };
+    // The pole is at 0.9 of the radius: above it nothing, below it the body.
+    EXPECT_EQ(pixel_at(32, int(32 * (1 + 0.8 * 0.95))), (rgba{0, 0, 0, 255}));
+    EXPECT_NE(pixel_at(32, int(32 * (1 + 0.8 * 0.85))), (rgba{0, 0, 0, 255}));
+    // A point at mid latitude facing the eye: the normal of the ellipsoid is (x, y, z / az) of the
+    // unit-sphere point, tilted further toward the pole than the point itself.
+    const int px = 38, py = 46;
+    const double x = ndc(px) / 0.8, z = ndc(py) / 0.8 / az;
+    const vec3 n = normalized({x, -std::sqrt(1 - x * x - z * z), z / az});
+    const double lit = srgb_encode(srgb_decode(grey / 255.0) * n[2]);
+    expect_pixel({lit, lit, lit}, 1, px, py);
     glDeleteTextures(1, &texture);
 }
 
