@@ -195,6 +195,8 @@ void ctext::open_group(text_block_sink& sink, size_t index) {
     state.right_extent = pen_x + widest;
     state.tab_stops.clear();
     state.tab_index = 0;
+    // Only a break or an annotation inside the group moves the pen off its line at the group's end.
+    group_drop = 0;
     align_line(sink, index);
 }
 
