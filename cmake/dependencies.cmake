@@ -24,10 +24,15 @@ target_link_libraries(kvl_deps_system INTERFACE
   ZLIB::ZLIB PNG::PNG JPEG::JPEG Freetype::Freetype GLEW::GLEW OpenGL::GL OpenGL::GLU
   nlohmann_json::nlohmann_json Threads::Threads)
 
+# ERFA is an independent reference for the astronomy core: tests and generators only, never the program.
+if(KVL_TESTS OR KVL_TOOLS)
+  pkg_check_modules(ERFA REQUIRED IMPORTED_TARGET erfa)
+  add_library(kvl_erfa INTERFACE)
+  target_link_libraries(kvl_erfa INTERFACE PkgConfig::ERFA)
+endif()
+
 if(KVL_TESTS)
   find_package(GTest REQUIRED)
-  pkg_check_modules(ERFA REQUIRED IMPORTED_TARGET erfa)
-  # ERFA is an independent reference for the astronomy core: tests only, never the program.
   add_library(kvl_test_support INTERFACE)
-  target_link_libraries(kvl_test_support INTERFACE PkgConfig::ERFA)
+  target_link_libraries(kvl_test_support INTERFACE kvl_erfa)
 endif()
