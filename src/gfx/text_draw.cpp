@@ -105,14 +105,22 @@ bool walk_text(text_pen& pen, bmp_font& font, std::string_view text, bool annota
     }
 }
 
-struct gl_text_pen final : text_pen {
-    gl_font& font;
-    explicit gl_text_pen(gl_font& font) : font(font) {}
-    void push() override { glPushMatrix(); }
-    void pop() override { glPopMatrix(); }
-    void translate(float x, float y) override { glTranslatef(x, y, 0); }
-    void scale(float factor) override { glScalef(factor, factor, factor); }
-    float glyph(uint32_t code_point) override { return draw_glyph(font, code_point); }
+// Follows the pen as the measuring pen does and draws the glyphs into one batch; the model-view
+// matrix moves once, to where the pen ends.
+struct gl_text_pen final : tracking_pen {
+    glyph_batch batch;
+
+    explicit gl_text_pen(gl_font& font) : tracking_pen(font), batch(font) {}
+    float glyph(uint32_t code_point) override {
+        const frame& f = frames[depth];
+        const bmp_font_char_info& info = batch.add(code_point, f.x, f.y, f.scale);
+        translate(info.advance, info.advance_up);
+        return info.advance;
+    }
+    void finish() {
+        batch.end();
+        glTranslatef(frames[0].x, frames[0].y, 0);
+    }
 };
 
 // Each glyph an alpha mask over the caller's colour, blended, without depth writes.
@@ -202,6 +210,7 @@ void draw_text_utf8(gl_font& font, std::string_view text, bool annotations_on) {
     const text_drawing_state state;
     gl_text_pen pen(font);
     walk_text(pen, font, text, annotations_on);
+    pen.finish();
 }
 
 void draw_text_utf8_centered(gl_font& font, std::string_view text, bool annotations_on) {
@@ -272,6 +281,7 @@ void draw_text_spaced(gl_font& font, std::string_view text, float gap) {
     const text_drawing_state state;
     gl_text_pen pen(font);
     draw_text_spaced(pen, text, gap);
+    pen.finish();
 }
 
 void draw_text_spaced_locked(std::string_view text, float gap) {

@@ -92,6 +92,27 @@ TEST_F(TextDrawing, SuperscriptLightsPixelsAboveTheRaisedBaseline) {
     EXPECT_GE(lit_in_columns(im, 0, width).bottom, origin_y - 2) << "nothing below the baseline";
 }
 
+// Glyphs are drawn in batches, but the model-view matrix still ends where the text ends.
+TEST_F(TextDrawing, ThePenEndsAfterTheText) {
+    gl_font font(1024, 64);
+    faces.load(font, {"DejaVuSans.ttf"});
+    for (const char* text : {"H\\S{2}O", "{AB|xyz}C", "a\\\\b"}) {
+        glLoadIdentity();
+        draw_text_utf8(font, text, true);
+        double m[16];
+        glGetDoublev(GL_MODELVIEW_MATRIX, m);
+        float width = 0, scale = 1;
+        font_measure_text(font, text, width, scale);
+        EXPECT_NEAR(m[12], width, 1e-5) << text;
+        EXPECT_EQ(m[13], 0) << text;
+    }
+    glLoadIdentity();
+    EXPECT_FLOAT_EQ(draw_glyph(font, 'W'), get_char_advance(font, 'W'));
+    double m[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, m);
+    EXPECT_FLOAT_EQ(float(m[12]), get_char_advance(font, 'W'));
+}
+
 TEST_F(TextDrawing, JapaneseDrawsWithTheCjkFace) {
     gl_font font(1024, 64);
     faces.load(font, {"DejaVuSans.ttf", fallback_font_file()});
