@@ -70,7 +70,8 @@ void BM_draw_labels(benchmark::State& state) {
     if (!gl_ready()) return state.SkipWithError("no GL context (no display?)");
     if (!fonts_ready()) return state.SkipWithError("no fonts");
     gl_frame_buffer target;
-    if (!target.create(COLOR_RENDERBUFFER, 512, 512, true, false)) return state.SkipWithError("no frame buffer");
+    if (!target.create(COLOR_RENDERBUFFER, 512, 512, true, false))
+        return state.SkipWithError("no frame buffer");
     target.bind();
     glViewport(0, 0, 512, 512);
     glMatrixMode(GL_PROJECTION);

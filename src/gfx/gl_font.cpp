@@ -63,8 +63,10 @@ void bind_page_texture(gl_font& font, int page) {
     glBindTexture(GL_TEXTURE_2D, info.texture);
     const int count = font.page_glyph_count(page);
     if (info.glyph_count == count) return;
-    if (info.glyph_count < 0) specify_page_texture(font, page);
-    else upload_page_levels(font, page, false);
+    if (info.glyph_count < 0)
+        specify_page_texture(font, page);
+    else
+        upload_page_levels(font, page, false);
     info.glyph_count = count;
 }
 

@@ -105,8 +105,9 @@ label_placement place_label(const kvl_draw_struct& context, const vector3<float>
     return placement;
 }
 
-void draw_label_3d(const kvl_draw_struct& context, const std::string& text_key, const vector3<float>& position,
-                   bool in_space, float fade_near, float fade_far, const RGBAf& color) {
+void draw_label_3d(const kvl_draw_struct& context, const std::string& text_key,
+                   const vector3<float>& position, bool in_space, float fade_near, float fade_far,
+                   const RGBAf& color) {
     const label_placement placement = place_label(context, position, in_space, fade_near, fade_far);
     if (!placement.visible) return;
     glColor4f(color.r, color.g, color.b, color.a * placement.fade);
@@ -143,8 +144,8 @@ RGBAf label_color_of_key(const std::string& color_key) {
     }
 }
 
-void draw_collection_label(const kvl_draw_struct& context, const std::string& collection, const std::string& entry,
-                           const std::string& color_key) {
+void draw_collection_label(const kvl_draw_struct& context, const std::string& collection,
+                           const std::string& entry, const std::string& color_key) {
     asterism_label label;
     if (!find_asterism_label(collection, entry, label) || label.key.empty()) return;
     draw_label_3d(context, label.key, label.position, label.in_space, label.fade_near, label.fade_far,
@@ -164,8 +165,9 @@ void draw_selection_labels(const kvl_draw_struct& context, const std::string& se
     for (const std::string& entry : *entries) draw_collection_label(context, collection, entry, color_key);
 }
 
-void draw_collection_lines(const kvl_draw_struct& context, const std::string& collection, const std::string& entry,
-                           const void* pass_through, float line_width, const std::string& color_key, bool flag) {
+void draw_collection_lines(const kvl_draw_struct& context, const std::string& collection,
+                           const std::string& entry, const void* pass_through, float line_width,
+                           const std::string& color_key, bool flag) {
     asterism_label label;
     if (!find_asterism_label(collection, entry, label)) return;
     draw_asterism_lines(context, collection, entry, pass_through, line_width * label.line_width_factor,
@@ -174,5 +176,6 @@ void draw_collection_lines(const kvl_draw_struct& context, const std::string& co
 
 void draw_outline_by_color_key(const kvl_draw_struct& context, const std::string& outline_name,
                                const std::string& color_key, const void* pass_through) {
-    draw_constellation_illustration_outline(context, outline_name, label_color_of_key(color_key), pass_through);
+    draw_constellation_illustration_outline(context, outline_name, label_color_of_key(color_key),
+                                            pass_through);
 }

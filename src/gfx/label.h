@@ -52,8 +52,9 @@ float label_fade(const kvl_draw_struct& context, const vector3<float>& position,
                  float fade_far);
 
 // The UI text of `text_key`, centred on the placed position and facing the camera.
-void draw_label_3d(const kvl_draw_struct& context, const std::string& text_key, const vector3<float>& position,
-                   bool in_space, float fade_near, float fade_far, const RGBAf& color);
+void draw_label_3d(const kvl_draw_struct& context, const std::string& text_key,
+                   const vector3<float>& position, bool in_space, float fade_near, float fade_far,
+                   const RGBAf& color);
 
 // The colour of a key; throws std::invalid_argument when the colour table lacks it.
 RGBAf color_of_key(const std::string& color_key);
@@ -61,12 +62,13 @@ RGBAf color_of_key(const std::string& color_key);
 RGBAf label_color_of_key(const std::string& color_key);
 
 // A missing collection or entry draws nothing and raises nothing.
-void draw_collection_label(const kvl_draw_struct& context, const std::string& collection, const std::string& entry,
-                           const std::string& color_key);
+void draw_collection_label(const kvl_draw_struct& context, const std::string& collection,
+                           const std::string& entry, const std::string& color_key);
 // The label of every entry named by the key group of an asterism-collection selection key.
 void draw_selection_labels(const kvl_draw_struct& context, const std::string& selection_key,
                            const std::string& color_key);
-void draw_collection_lines(const kvl_draw_struct& context, const std::string& collection, const std::string& entry,
-                           const void* pass_through, float line_width, const std::string& color_key, bool flag);
+void draw_collection_lines(const kvl_draw_struct& context, const std::string& collection,
+                           const std::string& entry, const void* pass_through, float line_width,
+                           const std::string& color_key, bool flag);
 void draw_outline_by_color_key(const kvl_draw_struct& context, const std::string& outline_name,
                                const std::string& color_key, const void* pass_through);

@@ -12,8 +12,8 @@
 [[gnu::weak]] bool find_asterism_collection(const std::string&, std::string&, std::string&) {
     return false;
 }
-[[gnu::weak]] void draw_asterism_lines(const kvl_draw_struct&, const std::string&, const std::string&, const void*,
-                                       float, const RGBAf&, bool) {}
+[[gnu::weak]] void draw_asterism_lines(const kvl_draw_struct&, const std::string&, const std::string&,
+                                       const void*, float, const RGBAf&, bool) {}
 [[gnu::weak]] void draw_constellation_illustration_outline(const kvl_draw_struct&, const std::string&,
                                                            const RGBAf&, const void*) {}
 [[gnu::weak]] const std::set<std::string>& get_key_group(const std::string&) {

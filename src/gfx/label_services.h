@@ -19,7 +19,7 @@ double display_scale();
 
 // What the label drawers read of one asterism entry of the sky guides.
 struct asterism_label {
-    std::string key;  // empty: the entry has no label
+    std::string key;          // empty: the entry has no label
     vector3<float> position;  // a direction on the sky, or a point in space
     bool in_space = false;
     float fade_near = 0, fade_far = 0;
@@ -30,10 +30,12 @@ struct asterism_label {
 bool find_asterism_label(const std::string& collection, const std::string& entry, asterism_label& label);
 // Sky guides: the collection key and key-group name behind an asterism-collection selection key;
 // false when it is missing.
-bool find_asterism_collection(const std::string& selection_key, std::string& collection, std::string& key_group);
+bool find_asterism_collection(const std::string& selection_key, std::string& collection,
+                              std::string& key_group);
 // Sky guides: the entry's line set drawn with draw_space_lines; nothing when it is missing.
-void draw_asterism_lines(const kvl_draw_struct& context, const std::string& collection, const std::string& entry,
-                         const void* pass_through, float line_width, const RGBAf& color, bool flag);
+void draw_asterism_lines(const kvl_draw_struct& context, const std::string& collection,
+                         const std::string& entry, const void* pass_through, float line_width,
+                         const RGBAf& color, bool flag);
 // Sky guides: the outline polylines of a constellation illustration; nothing when the name is missing.
 void draw_constellation_illustration_outline(const kvl_draw_struct& context, const std::string& outline_name,
                                              const RGBAf& color, const void* pass_through);

@@ -65,7 +65,8 @@ size_t draw_half_size(text_pen& pen, std::string_view text, size_t pos, bool rai
     if (raised) pen.translate(0, 0.5f);
     pen.scale(0.5f);
     float advance = 0;
-    const size_t used = for_char_or_group(text, pos, [&](uint32_t code_point) { advance += pen.glyph(code_point); });
+    const size_t used =
+        for_char_or_group(text, pos, [&](uint32_t code_point) { advance += pen.glyph(code_point); });
     pen.pop();
     pen.translate(0.5f * advance, 0);
     return used;
@@ -85,7 +86,8 @@ bool walk_text(text_pen& pen, bmp_font& font, std::string_view text, bool annota
             if (e.kind == char_kind::end || e.kind == char_kind::cut_short) return e.kind == char_kind::end;
             pos += e.length;
             if (e.kind == char_kind::invalid) break;
-            if (e.code_point == '\\') group_width += pen.glyph('\\');
+            if (e.code_point == '\\')
+                group_width += pen.glyph('\\');
             else if (e.code_point == 'S' || e.code_point == 'B')
                 pos += draw_half_size(pen, text, pos, e.code_point == 'S');
             break;

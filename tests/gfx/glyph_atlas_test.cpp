@@ -143,7 +143,8 @@ TEST(GlyphAtlas, SlotsFillRowsThenPagesAndTheTwoHundredFiftySeventhGlyphOpensPag
     const bmp_font_char_info& last_of_page = font.glyphs.at(rendered[255]);
     const bmp_font_char_info& first_of_page2 = font.glyphs.at(rendered[256]);
     EXPECT_EQ((std::vector<int>{second.page, second.x, second.y}), (std::vector<int>{0, 64, 0}));
-    EXPECT_EQ((std::vector<int>{seventeenth.page, seventeenth.x, seventeenth.y}), (std::vector<int>{0, 0, 64}));
+    EXPECT_EQ((std::vector<int>{seventeenth.page, seventeenth.x, seventeenth.y}),
+              (std::vector<int>{0, 0, 64}));
     EXPECT_EQ((std::vector<int>{last_of_page.page, last_of_page.x, last_of_page.y}),
               (std::vector<int>{0, 960, 960}));
     EXPECT_EQ((std::vector<int>{first_of_page2.page, first_of_page2.x, first_of_page2.y}),

@@ -14,7 +14,7 @@ namespace {
 constexpr double au = 4.848137e-6;  // parsecs
 
 class Labels : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         labels.clear();
         scene_objects.clear();
@@ -115,7 +115,8 @@ TEST_F(Labels, MissingCollectionsDrawNothingAndRaiseNothing) {
     const kvl_draw_struct context;
     EXPECT_NO_THROW(draw_collection_label(context, "Asterisms", "Big Dipper", "NoSuchKey"));
     EXPECT_NO_THROW(draw_selection_labels(context, "ASTERISMS", "NameObject"));
-    EXPECT_NO_THROW(draw_collection_lines(context, "Asterisms", "Big Dipper", nullptr, 1, "NameObject", false));
+    EXPECT_NO_THROW(
+        draw_collection_lines(context, "Asterisms", "Big Dipper", nullptr, 1, "NameObject", false));
 }
 
 }  // namespace

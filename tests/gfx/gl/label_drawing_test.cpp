@@ -24,7 +24,8 @@ bool find_asterism_label(const std::string& collection, const std::string& entry
     return true;
 }
 
-bool find_asterism_collection(const std::string& selection_key, std::string& collection, std::string& key_group) {
+bool find_asterism_collection(const std::string& selection_key, std::string& collection,
+                              std::string& key_group) {
     if (selection_key != "ASTERISMS") return false;
     collection = "Asterisms";
     key_group = "ASTERISM_LABELS";
@@ -42,7 +43,7 @@ namespace {
 constexpr int size = 96;
 
 class LabelDrawing : public gl_test {
-protected:
+  protected:
     void SetUp() override {
         gl_test::SetUp();
         glyph_font.textures.clear();

@@ -19,7 +19,7 @@ constexpr float origin_x = 8, origin_y = 16, cell = 40;  // pixels
 // Text drawn white on black into an off-screen target, one glyph cell `cell` pixels high, with the
 // pen starting at (origin_x, origin_y) pixels.
 class TextDrawing : public gl_test {
-protected:
+  protected:
     test_faces faces;
 
     void SetUp() override {
