@@ -13,14 +13,12 @@
 #include "app/settings.h"
 #include "gfx/font_faces.h"
 #include "gfx/frame_buffer.h"
-#include "gfx/gl_context_setup.h"
 #include "gfx/gl_font.h"
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/label.h"
 #include "gfx/text_draw.h"
-#include "platform/gl_context.h"
+#include "gl_bench_support.h"
 #include "platform/system.h"
-#include "platform/window.h"
 
 namespace {
 
@@ -32,24 +30,6 @@ bool fonts_ready() {
         return init_freetype() && reload_fonts(fonts_folders(), {"DejaVuSans.ttf", fallback_font_file()}, 0);
     }();
     return ready;
-}
-
-// A hidden window with the program's context, current on the benchmark thread; false without a display.
-bool gl_ready() {
-    static const bool ready = [] {
-        window_params params;
-        params.title = "kovalu text benchmark";
-        params.visible = false;
-        params.rect = {0, 0, 64, 64};
-        const window_handle window = create_window(params, nullptr);
-        return window && create_gl_context(window) && init_gl_extensions();
-    }();
-    return ready;
-}
-
-benchmark::Counter per_item(double items) {
-    return benchmark::Counter(items,
-                              benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // Twelve characters each, spread over the sky in front of the camera.
