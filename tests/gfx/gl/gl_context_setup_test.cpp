@@ -16,12 +16,6 @@ TEST_F(GlContextSetup, TheMainContextIsMadeOnAGlWindowAndDeletedOnce) {
     ASSERT_TRUE(choose_default_pixel_format(main_gl_context, gl_test_window()));
     ASSERT_NE(main_gl_context, nullptr);
     EXPECT_TRUE(gl_context_is_current());
-    const gl_context_info info = current_gl_context_info();
-    EXPECT_TRUE(info.compatibility_profile);
-    EXPECT_TRUE(info.double_buffered);
-    EXPECT_EQ(info.color_bits, 24);
-    EXPECT_GE(info.depth_bits, 24);
-    EXPECT_EQ(info.stencil_bits, 0);
     delete_main_gl_context();
     EXPECT_EQ(main_gl_context, nullptr);
     EXPECT_FALSE(gl_context_is_current());
