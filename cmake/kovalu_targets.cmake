@@ -20,6 +20,7 @@ endfunction()
 # tests/<folder>/*.cpp    -> test_<folder>      label unit
 # tests/<folder>/gl/*.cpp -> test_<folder>_gl   label gl  (needs a display; leak checks off for Mesa)
 # tests/<folder>/net/*.cpp-> test_<folder>_net  label net (loopback sockets)
+# Every test also carries its folder's name as a label (ctest -L platform).
 function(kvl_test_folder folder)
   foreach(kind unit gl net)
     if(kind STREQUAL "unit")
@@ -46,5 +47,12 @@ function(kvl_test_folder folder)
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
       PROPERTIES LABELS ${kind} ENVIRONMENT "${environment}")
+    # gtest_discover_tests flattens a list of labels, so both are set once the tests are known.
+    set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)
+    file(WRITE ${labels_file}
+      "if(${target}_TESTS)\n"
+      "  set_tests_properties(\${${target}_TESTS} PROPERTIES LABELS \"${kind};${folder}\")\n"
+      "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
   endforeach()
 endfunction()

@@ -1,0 +1,91 @@
+#include "platform/message_box.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/window_internal.h"
+
+namespace {
+
+std::atomic<bool> dialogs_setting{true};
+
+struct button_text {
+    message_box_answer answer;
+    const char* text;
+};
+
+std::vector<button_text> buttons_of(message_box_buttons buttons) {
+    switch (buttons) {
+    case message_box_buttons::ok: return {{message_box_answer::ok, "OK"}};
+    case message_box_buttons::ok_cancel: return {{message_box_answer::ok, "OK"}, {message_box_answer::cancel, "Cancel"}};
+    case message_box_buttons::yes_no: return {{message_box_answer::yes, "Yes"}, {message_box_answer::no, "No"}};
+    case message_box_buttons::yes_no_cancel:
+        return {{message_box_answer::yes, "Yes"}, {message_box_answer::no, "No"}, {message_box_answer::cancel, "Cancel"}};
+    }
+    return {{message_box_answer::ok, "OK"}};
+}
+
+Uint32 icon_flags(message_box_icon icon) {
+    switch (icon) {
+    case message_box_icon::error: return SDL_MESSAGEBOX_ERROR;
+    case message_box_icon::warning: return SDL_MESSAGEBOX_WARNING;
+    case message_box_icon::information:
+    case message_box_icon::question: return SDL_MESSAGEBOX_INFORMATION;
+    case message_box_icon::none: return 0;
+    }
+    return 0;
+}
+
+bool display_available() {
+    if (video_ready()) return true;
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+// The answer of a box closed without a button: Cancel or No where there is one, as Esc gives.
+message_box_answer closed_answer(const std::vector<button_text>& choices, message_box_answer fallback) {
+    for (const button_text& choice : choices)
+        if (choice.answer == message_box_answer::cancel) return choice.answer;
+    return choices.size() > 1 ? choices.back().answer : fallback;
+}
+
+}  // namespace
+
+void set_dialogs_enabled(bool enabled) { dialogs_setting = enabled; }
+
+bool dialogs_enabled() {
+    const char* off = std::getenv("KOVALU_NO_DIALOGS");
+    return dialogs_setting && !(off && *off && std::strcmp(off, "0") != 0);
+}
+
+message_box_answer show_message_box(window_handle owner, std::string_view text, std::string_view caption,
+                                    message_box_buttons buttons, message_box_icon icon, int default_button) {
+    const std::vector<button_text> choices = buttons_of(buttons);
+    const int default_index = std::clamp(default_button, 0, int(choices.size()) - 1);
+    const message_box_answer default_answer = choices[default_index].answer;
+    const std::string caption_text(caption), message_text(text);
+    if (dialogs_enabled() && display_available()) {
+        std::vector<SDL_MessageBoxButtonData> data;
+        for (int i = 0; i < int(choices.size()); ++i)
+            data.push_back({i == default_index ? Uint32(SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT) : 0u,
+                            int(choices[i].answer), choices[i].text});
+        const SDL_MessageBoxData box{icon_flags(icon),
+                                     window_exists(owner) ? owner->sdl : nullptr,
+                                     caption_text.c_str(),
+                                     message_text.c_str(),
+                                     int(data.size()),
+                                     data.data(),
+                                     nullptr};
+        int pressed = -1;
+        if (SDL_ShowMessageBox(&box, &pressed) == 0)
+            return pressed < 0 ? closed_answer(choices, default_answer) : message_box_answer(pressed);
+    }
+    std::fprintf(stderr, "%s: %s\n", caption_text.c_str(), message_text.c_str());
+    return default_answer;
+}

@@ -1,0 +1,244 @@
+#include "platform/messages.h"
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+
+#include "platform/keycodes.h"
+#include "platform/mouse_input.h"
+#include "platform/task_queue.h"
+#include "platform/timer.h"
+#include "platform/window_internal.h"
+
+namespace {
+
+struct posted_queue {
+    std::mutex lock;
+    std::deque<message> messages;
+};
+
+posted_queue& posted() {
+    static posted_queue* q = new posted_queue;
+    return *q;
+}
+
+// Main thread only.
+std::deque<message> input;
+mouse_input_state mouse;
+
+std::atomic<bool> quit_requested{false};
+std::atomic<int> quit_code{0};
+
+// How long the window manager's resizing counts as going on after its last size event.
+constexpr uint32_t sizing_settle_ms = 250;
+
+void push_input(window_handle window, message_kind kind, uintptr_t wparam = 0, int x = 0, int y = 0,
+                intptr_t lparam = 0) {
+    message m;
+    m.window = window;
+    m.kind = kind;
+    m.wparam = wparam;
+    m.lparam = lparam;
+    m.x = x;
+    m.y = y;
+    input.push_back(m);
+}
+
+void push_size(window_handle window, uintptr_t size_type) {
+    int width = 0, height = 0;
+    if (size_type != size_minimized) SDL_GetWindowSize(window->sdl, &width, &height);
+    push_input(window, message_kind::size, size_type, width, height);
+}
+
+void on_window_event(const SDL_WindowEvent& e) {
+    window_handle window = find_window(e.windowID);
+    if (!window) return;
+    switch (e.event) {
+    case SDL_WINDOWEVENT_EXPOSED: mark_paint_pending(window); break;
+    case SDL_WINDOWEVENT_MOVED: remember_normal_rect(window); break;
+    case SDL_WINDOWEVENT_RESIZED:
+        window->sizing = true;
+        window->sizing_until_ms = tick_count_ms() + sizing_settle_ms;
+        push_input(window, message_kind::sizing);
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        remember_normal_rect(window);
+        push_size(window, is_window_maximized(window) ? size_maximized : size_restored);
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED: push_size(window, size_minimized); break;
+    case SDL_WINDOWEVENT_MAXIMIZED: push_size(window, size_maximized); break;
+    case SDL_WINDOWEVENT_RESTORED: push_size(window, size_restored); break;
+    case SDL_WINDOWEVENT_LEAVE: push_input(window, message_kind::mouse_leave); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        push_input(window, message_kind::activate, wa_active);
+        push_input(window, message_kind::set_focus);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        release_all_keys();
+        mouse.buttons_down = 0;
+        push_input(window, message_kind::activate, wa_inactive);
+        push_input(window, message_kind::kill_focus);
+        break;
+    case SDL_WINDOWEVENT_CLOSE: push_input(window, message_kind::close); break;
+    default: break;
+    }
+}
+
+void on_key(const SDL_KeyboardEvent& e) {
+    window_handle window = find_window(e.windowID);
+    const int key = virtual_key_from_scancode(e.keysym.scancode, e.keysym.sym);
+    if (!key) return;
+    const bool down = e.type == SDL_KEYDOWN;
+    const int message_key = message_virtual_key(key);
+    // Windows marks keys typed with Alt (but not AltGr, which comes with Ctrl) and F10 as system keys.
+    const bool system_key = ((key_is_down(vk_menu) || message_key == vk_menu) && !key_is_down(vk_control)) ||
+                            message_key == vk_f1 + 9;
+    set_key_down(key, down);
+    if (!window) return;
+    const message_kind kind = down ? (system_key ? message_kind::sys_key_down : message_kind::key_down)
+                                   : (system_key ? message_kind::sys_key_up : message_kind::key_up);
+    push_input(window, kind, uintptr_t(message_key), 0, 0, e.repeat ? key_repeat_bit : 0);
+}
+
+void on_text(const SDL_TextInputEvent& e) {
+    window_handle window = find_window(e.windowID);
+    if (!window) return;
+    Uint32* code_points = SDL_iconv_utf8_ucs4(e.text);
+    if (!code_points) return;
+    for (const Uint32* c = code_points; *c; ++c) push_input(window, message_kind::char_input, *c);
+    SDL_free(code_points);
+}
+
+void on_mouse_button(const SDL_MouseButtonEvent& e) {
+    window_handle window = find_window(e.windowID);
+    mouse_button button;
+    switch (e.button) {
+    case SDL_BUTTON_LEFT: button = mouse_button::left; break;
+    case SDL_BUTTON_RIGHT: button = mouse_button::right; break;
+    case SDL_BUTTON_MIDDLE: button = mouse_button::middle; break;
+    default: return;
+    }
+    message m = mouse_button_message(mouse, button, e.state == SDL_PRESSED, e.timestamp, e.x, e.y);
+    m.window = window;
+    if (window) input.push_back(m);
+}
+
+void on_mouse_wheel(const SDL_MouseWheelEvent& e) {
+    window_handle window = find_window(e.windowID);
+    const int steps = e.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.y : e.y;
+    if (!window || steps == 0) return;
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    push_input(window, message_kind::mouse_wheel, wheel_wparam(steps, mouse_key_flags(mouse)), x, y);
+}
+
+void to_every_window(message_kind kind) {
+    for (window_handle window : live_windows()) push_input(window, kind);
+}
+
+void translate(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT: to_every_window(message_kind::close); break;
+    case SDL_DISPLAYEVENT: to_every_window(message_kind::display_change); break;
+    case SDL_WINDOWEVENT: on_window_event(e.window); break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: on_key(e.key); break;
+    case SDL_TEXTINPUT: on_text(e.text); break;
+    case SDL_MOUSEMOTION:
+        if (window_handle window = find_window(e.motion.windowID))
+            push_input(window, message_kind::mouse_move, uintptr_t(mouse_key_flags(mouse)), e.motion.x, e.motion.y);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: on_mouse_button(e.button); break;
+    case SDL_MOUSEWHEEL: on_mouse_wheel(e.wheel); break;
+    default: break;
+    }
+}
+
+void pump_sdl_events() {
+    if (!video_ready()) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) translate(e);
+}
+
+bool take_posted(message& m) {
+    std::lock_guard guard(posted().lock);
+    if (posted().messages.empty()) return false;
+    m = posted().messages.front();
+    posted().messages.pop_front();
+    return true;
+}
+
+bool take_settled_sizing(message& m) {
+    const uint32_t now = tick_count_ms();
+    for (window_handle window : live_windows())
+        if (window->sizing && int32_t(now - window->sizing_until_ms) >= 0) {
+            window->sizing = false;
+            m = message{};
+            m.window = window;
+            m.kind = message_kind::exit_size_move;
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+bool peek_message(message& m) {
+    run_main_thread_tasks();
+    if (input.empty()) pump_sdl_events();
+    if (take_posted(m)) return true;
+    if (!input.empty()) {
+        m = input.front();
+        input.pop_front();
+        return true;
+    }
+    if (take_settled_sizing(m)) return true;
+    if (quit_requested.exchange(false)) {
+        m = message{};
+        m.kind = message_kind::quit;
+        m.wparam = uintptr_t(quit_code.load());
+        return true;
+    }
+    if (window_handle window = take_paint_pending()) {
+        m = message{};
+        m.window = window;
+        m.kind = message_kind::paint;
+        return true;
+    }
+    return false;
+}
+
+intptr_t dispatch_message(const message& m) {
+    window_procedure procedure = procedure_of(m.window);
+    return procedure ? procedure(m.window, m) : 0;
+}
+
+intptr_t default_window_procedure(window_handle window, const message& m) {
+    if (m.kind == message_kind::close) destroy_window(window);
+    return 0;
+}
+
+void post_message(const message& m) {
+    std::lock_guard guard(posted().lock);
+    posted().messages.push_back(m);
+}
+
+intptr_t send_message(const message& m) {
+    intptr_t result = 0;
+    run_on_main_thread([&] { result = dispatch_message(m); });
+    return result;
+}
+
+void post_quit_message(int exit_code) {
+    quit_code = exit_code;
+    quit_requested = true;
+}
+
+void invalidate_window(window_handle window) { mark_paint_pending(window); }
+
+void drop_messages_for(window_handle window) {
+    std::erase_if(input, [window](const message& m) { return m.window == window; });
+    std::lock_guard guard(posted().lock);
+    std::erase_if(posted().messages, [window](const message& m) { return m.window == window; });
+}

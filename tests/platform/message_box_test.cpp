@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/message_box.h"
+#include "scoped_env.h"
+
+namespace {
+
+struct box_case {
+    message_box_buttons buttons;
+    int default_button;
+    message_box_answer expected;
+};
+
+constexpr box_case box_cases[] = {
+    {message_box_buttons::ok, 0, message_box_answer::ok},
+    {message_box_buttons::ok_cancel, 1, message_box_answer::cancel},
+    {message_box_buttons::yes_no, 0, message_box_answer::yes},
+    {message_box_buttons::yes_no, 1, message_box_answer::no},
+    {message_box_buttons::yes_no_cancel, 2, message_box_answer::cancel},
+    {message_box_buttons::yes_no_cancel, 7, message_box_answer::cancel},
+    {message_box_buttons::ok_cancel, -1, message_box_answer::ok},
+};
+
+// With a display present, the switch alone must keep the box from opening.
+TEST(MessageBox, SwitchedOffItPrintsAndReturnsTheDefaultAtOnce) {
+    scoped_env display("DISPLAY", ":0"), off("KOVALU_NO_DIALOGS", "1");
+    EXPECT_FALSE(dialogs_enabled());
+    for (const box_case& c : box_cases) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(show_message_box(nullptr, "Failed to initialize OpenGL", "OpenGL", c.buttons,
+                                   message_box_icon::error, c.default_button),
+                  c.expected);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "OpenGL: Failed to initialize OpenGL\n");
+    }
+}
+
+TEST(MessageBox, SettingAndSwitchBothTurnDialogsOff) {
+    scoped_env display("DISPLAY", ":0");
+    {
+        scoped_env off("KOVALU_NO_DIALOGS", "0");
+        EXPECT_TRUE(dialogs_enabled());
+        set_dialogs_enabled(false);
+        EXPECT_FALSE(dialogs_enabled());
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(show_message_box(nullptr, "%s%n", "Kovalu", message_box_buttons::yes_no,
+                                   message_box_icon::question, 1),
+                  message_box_answer::no);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Kovalu: %s%n\n");
+        set_dialogs_enabled(true);
+    }
+    scoped_env unset("KOVALU_NO_DIALOGS", nullptr);
+    EXPECT_TRUE(dialogs_enabled());
+}
+
+TEST(MessageBox, NoDisplayMeansStderr) {
+    scoped_env on("KOVALU_NO_DIALOGS", nullptr), x11("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(show_message_box(nullptr, "ウィンドウを作成できませんでした", "Kovalu"), message_box_answer::ok);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Kovalu: ウィンドウを作成できませんでした\n");
+}
+
+}  // namespace

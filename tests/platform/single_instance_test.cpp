@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "platform/single_instance.h"
+#include "platform/task_queue.h"
+#include "scoped_env.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string unique_name(const char* what) {
+    return std::string("KovaluTest") + what + "-" + std::to_string(getpid());
+}
+
+// A private runtime directory, so that tests never meet a running Kovalu or each other.
+class SingleInstance : public ::testing::Test {
+protected:
+    void SetUp() override {
+        runtime_ = fs::temp_directory_path() / unique_name(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(runtime_);
+        env_.emplace("XDG_RUNTIME_DIR", runtime_.c_str());
+    }
+    void TearDown() override {
+        env_.reset();
+        fs::remove_all(runtime_);
+    }
+
+    fs::path runtime_;
+    std::optional<scoped_env> env_;
+};
+
+// Runs the main thread's task queue until the flag is set or a generous limit passes.
+bool serve_main_thread_until(const std::atomic<bool>& flag) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!flag && std::chrono::steady_clock::now() < limit) {
+        run_main_thread_tasks();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return flag;
+}
+
+int wait_for_exit(pid_t child) {
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST_F(SingleInstance, SecondProcessIsToldAndRaisesTheFirst) {
+    const std::string name = unique_name("Lock");
+    static std::atomic<bool> raised{false};
+    static std::atomic<bool> raised_on_main{false};
+    raised = false;
+    ASSERT_EQ(check_single_instance(name, [] {
+                  raised_on_main = is_main_thread();
+                  raised = true;
+              }),
+              instance_check::first_instance);
+    EXPECT_TRUE(fs::exists(runtime_ / (name + ".lock")));
+    EXPECT_EQ(check_single_instance(name, {}), instance_check::first_instance) << "asking again in the same process";
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(check_single_instance(name, {}) == instance_check::another_instance ? 0 : 1);
+    EXPECT_EQ(wait_for_exit(child), 0);
+    EXPECT_TRUE(serve_main_thread_until(raised));
+    EXPECT_TRUE(raised_on_main);
+}
+
+TEST_F(SingleInstance, UnusableLockFileMeansCarryingOnAsTheFirst) {
+    const std::string name = unique_name("Blocked");
+    fs::create_directories(runtime_ / (name + ".lock"));
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(check_single_instance(name, {}), instance_check::first_instance);
+    const std::string note = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(note.find("running as the first instance"), std::string::npos) << note;
+}
+
+TEST(SingleInstancePath, RuntimeDirectoryElseTmpWithTheUserId) {
+    const std::string uid = std::to_string(getuid());
+    {
+        scoped_env env("XDG_RUNTIME_DIR", "/tmp");
+        EXPECT_EQ(instance_lock_path("KovaluMutexObject"), "/tmp/KovaluMutexObject.lock");
+    }
+    for (const char* runtime : {static_cast<const char*>(nullptr), "", "relative/dir", "/no/such/dir"}) {
+        scoped_env env("XDG_RUNTIME_DIR", runtime);
+        EXPECT_EQ(instance_lock_path("KovaluMutexObject"), "/tmp/KovaluMutexObject-" + uid + ".lock");
+    }
+    scoped_env env("XDG_RUNTIME_DIR", nullptr);
+    EXPECT_EQ(instance_lock_path("a/../b"), "/tmp/a_.._b-" + uid + ".lock");
+}
+
+}  // namespace
