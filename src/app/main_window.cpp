@@ -69,15 +69,13 @@ int run_stand_alone_loop() {
         const int64_t pass_start = clock_100ns();
         hide_cursor_on_request();
         step_animations();
-        message m;
-        if (peek_message(m)) {
-            if (m.kind == message_kind::quit) return 0;
-            dispatch_message(m);
-        } else if (recording_active()) {
+        const pump_result pumped = pump_one_message();
+        if (pumped == pump_result::quit) return 0;
+        if (pumped == pump_result::dispatched) continue;
+        if (recording_active())
             record_sequence_frame();
-        } else {
+        else
             sleep_if_idle(pass_start);
-        }
     }
 }
 
@@ -171,11 +169,8 @@ intptr_t main_wndproc(window_handle window, const message& m) {
             invalidate_window(window);
         }
         return 0;
-    default: {
-        intptr_t result = 0;
-        if (handle_common_message(window, m, result)) return result;
-        return default_window_procedure(window, m);
-    }
+    default:
+        return common_window_procedure(window, m);
     }
 }
 
@@ -185,21 +180,11 @@ int run_main_window() {
     start_program();
     read_and_post_base_orientation();
     set_current_location();
-    window_params params;
-    params.title = product_name;
-    params.rect = get_window_settings();
-    window_handle window = create_window(params, main_wndproc);
-    if (!window) {
-        close_splash();
-        report_window_failure();
-        return 0;
-    }
+    window_handle window = create_main_window(window_kind::framed, get_window_settings(), main_wndproc);
+    if (!window) return 0;
     build_menu_bar();
     attach_menu_bar(window);
-    show_window(window, show_command::show);
-    send_window_size(window);
-    update_window(window);
-    raise_window(window);
+    show_and_paint(window);
     close_splash();
     show_window(window, show_command::show);
     if (global_settings.system.full_screen_init) exec_mode_option(FULL_SCREEN, 1);

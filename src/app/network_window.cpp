@@ -7,7 +7,6 @@
 #include "app/services.h"
 #include "app/settings.h"
 #include "app/splash.h"
-#include "app/version.h"
 #include "app/window_messages.h"
 #include "platform/timer.h"
 
@@ -36,15 +35,15 @@ int run_network_loop() {
             hide_cursor_on_request();
             step_animations();
         }
-        message m;
-        if (peek_message(m)) {
-            if (m.kind == message_kind::quit) return 0;
-            dispatch_message(m);
-        } else if (frame_requested && !network_receiving) {
-            frame_requested = false;
-            render_frame();
-        } else {
-            sleep_if_idle(pass_start);
+        const pump_result pumped = pump_one_message();
+        if (pumped == pump_result::quit) return 0;
+        if (pumped == pump_result::none) {
+            if (frame_requested && !network_receiving) {
+                frame_requested = false;
+                render_frame();
+            } else {
+                sleep_if_idle(pass_start);
+            }
         }
         if (controller) flush_queued_records();
     }
@@ -82,9 +81,7 @@ intptr_t network_wndproc(window_handle window, const message& m) {
     default:
         break;
     }
-    intptr_t result = 0;
-    if (handle_common_message(window, m, result)) return result;
-    return default_window_procedure(window, m);
+    return common_window_procedure(window, m);
 }
 
 int run_network_window() {
@@ -92,20 +89,9 @@ int run_network_window() {
     network_startup();
     const window_rect rect = draw_window_rect(0);
     window_size = {rect.width(), rect.height()};
-    window_params params;
-    params.title = product_name;
-    params.kind = window_kind::popup_topmost;
-    params.rect = rect;
-    window_handle window = create_window(params, network_wndproc);
-    if (!window) {
-        close_splash();
-        report_window_failure();
-        return 0;
-    }
-    show_window(window, show_command::show);
-    send_window_size(window);
-    update_window(window);
-    raise_window(window);
+    window_handle window = create_main_window(window_kind::popup_topmost, rect, network_wndproc);
+    if (!window) return 0;
+    show_and_paint(window);
     warp_cursor(0, 0);
     close_splash();
     enable_screen_saver(false);

@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/redraw.h"
 #include "app/services.h"
+#include "app/splash.h"
 #include "app/version.h"
 #include "platform/keycodes.h"
 #include "platform/message_box.h"
@@ -34,84 +35,6 @@ void on_video_events() {
         if (event == video_event_complete) clear_video_playing();
 }
 
-}  // namespace
-
-bool handle_common_message(window_handle window, const message& m, intptr_t& result) {
-    result = 0;
-    const int flags = int(m.wparam);
-    switch (m.kind) {
-    case message_kind::create:
-        on_window_create(window);
-        return true;
-    case message_kind::destroy:
-        stop_frame_timer();
-        main_window = nullptr;
-        post_quit_message(0);
-        return true;
-    case message_kind::activate:
-        window_active = m.wparam != wa_inactive;
-        gamepad_acquire(window_active);
-        return true;
-    case message_kind::kill_focus:
-        shift_held = false;
-        return true;
-    case message_kind::key_down:
-        if (on_key_down(window, int(m.wparam)) != 0) result = default_window_procedure(window, m);
-        return true;
-    case message_kind::key_up:
-        if (on_key_up(window, int(m.wparam)) != 0) result = default_window_procedure(window, m);
-        return true;
-    case message_kind::mouse_move:
-        on_mouse_move(m.x, m.y, flags);
-        return true;
-    case message_kind::left_button_down:
-        on_left_button_down(m.x, m.y, 0, flags);
-        return true;
-    case message_kind::left_button_up:
-        on_left_button_up(m.x, m.y, 1, flags);
-        return true;
-    case message_kind::left_button_double_click:
-        on_double_click(m.x, m.y, flags);
-        return true;
-    case message_kind::right_button_down:
-        on_right_button_down(m.x, m.y, 0, flags);
-        return true;
-    case message_kind::right_button_up:
-        on_right_button_up(m.x, m.y, 1, flags);
-        return true;
-    case message_kind::middle_button_up:
-        on_middle_button_up(flags);
-        return true;
-    case message_kind::mouse_wheel:
-        on_mouse_wheel(m.wparam);
-        return true;
-    case message_kind::user:
-        on_video_events();
-        return true;
-    default:
-        return false;
-    }
-}
-
-void hide_cursor_on_request() {
-    if (!cursor_hide_request) return;
-    while (show_cursor(false) >= 0) sleep_ms(1);
-    cursor_hidden = true;
-    cursor_hide_request = false;
-}
-
-void restore_cursor(float countdown) {
-    if (cursor_hidden) {
-        while (show_cursor(true) < 0) sleep_ms(1);
-        cursor_hidden = false;
-    }
-    cursor_hide_countdown = countdown;
-}
-
-void sleep_if_idle(int64_t pass_start) {
-    if ((clock_100ns() - pass_start) / 10 < 1000) sleep_ms(1);
-}
-
 void send_window_size(window_handle window) {
     const window_rect rect = get_window_rect(window);
     message size;
@@ -130,8 +53,106 @@ void update_window(window_handle window) {
     dispatch_message(paint);
 }
 
-void report_window_failure() {
+}  // namespace
+
+intptr_t common_window_procedure(window_handle window, const message& m) {
+    const int flags = int(m.wparam);
+    switch (m.kind) {
+    case message_kind::create:
+        on_window_create(window);
+        return 0;
+    case message_kind::destroy:
+        stop_frame_timer();
+        main_window = nullptr;
+        post_quit_message(0);
+        return 0;
+    case message_kind::activate:
+        window_active = m.wparam != wa_inactive;
+        gamepad_acquire(window_active);
+        return 0;
+    case message_kind::kill_focus:
+        shift_held = false;
+        return 0;
+    case message_kind::key_down:
+        return on_key_down(window, int(m.wparam)) != 0 ? default_window_procedure(window, m) : 0;
+    case message_kind::key_up:
+        return on_key_up(window, int(m.wparam)) != 0 ? default_window_procedure(window, m) : 0;
+    case message_kind::mouse_move:
+        on_mouse_move(m.x, m.y, flags);
+        return 0;
+    case message_kind::left_button_down:
+        on_left_button_down(m.x, m.y, 0, flags);
+        return 0;
+    case message_kind::left_button_up:
+        on_left_button_up(m.x, m.y, 1, flags);
+        return 0;
+    case message_kind::left_button_double_click:
+        on_double_click(m.x, m.y, flags);
+        return 0;
+    case message_kind::right_button_down:
+        on_right_button_down(m.x, m.y, 0, flags);
+        return 0;
+    case message_kind::right_button_up:
+        on_right_button_up(m.x, m.y, 1, flags);
+        return 0;
+    case message_kind::middle_button_up:
+        on_middle_button_up(flags);
+        return 0;
+    case message_kind::mouse_wheel:
+        on_mouse_wheel(m.wparam);
+        return 0;
+    case message_kind::user:
+        on_video_events();
+        return 0;
+    default:
+        return default_window_procedure(window, m);
+    }
+}
+
+void hide_cursor_on_request() {
+    if (!cursor_hide_request) return;
+    while (show_cursor(false) >= 0) sleep_ms(1);
+    cursor_hidden = true;
+    cursor_hide_request = false;
+}
+
+void restore_cursor(float countdown) {
+    if (cursor_hidden) {
+        while (show_cursor(true) < 0) sleep_ms(1);
+        cursor_hidden = false;
+    }
+    cursor_hide_countdown = countdown;
+}
+
+pump_result pump_one_message() {
+    message m;
+    if (!peek_message(m)) return pump_result::none;
+    if (m.kind == message_kind::quit) return pump_result::quit;
+    dispatch_message(m);
+    return pump_result::dispatched;
+}
+
+void sleep_if_idle(int64_t pass_start) {
+    if ((clock_100ns() - pass_start) / 10 < 1000) sleep_ms(1);
+}
+
+window_handle create_main_window(window_kind kind, const window_rect& rect, window_procedure procedure) {
+    window_params params;
+    params.title = product_name;
+    params.kind = kind;
+    params.rect = rect;
+    window_handle window = create_window(params, procedure);
+    if (window) return window;
+    close_splash();
     std::fprintf(stderr, "%s: %s\n", product_name, platform_error().c_str());
     show_message_box(nullptr, "ウィンドウを作成できませんでした", product_name, message_box_buttons::ok,
                      message_box_icon::error);
+    return nullptr;
+}
+
+void show_and_paint(window_handle window) {
+    show_window(window, show_command::show);
+    send_window_size(window);
+    update_window(window);
+    raise_window(window);
 }

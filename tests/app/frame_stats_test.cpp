@@ -1,14 +1,12 @@
 #include "app/frame_stats.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <climits>
-#include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "scratch_directory.h"
 
 namespace {
 
@@ -61,20 +59,7 @@ TEST(FrameTimingLine, FourNumbersTwoBlanksApart) {
 // Each test runs in an empty current directory of its own, where the log is written.
 class TimingLog : public testing::Test {
   protected:
-    void SetUp() override {
-        char buffer[PATH_MAX];
-        ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
-        previous_ = buffer;
-        directory_ = fs::path(testing::TempDir()) / ("kvl_timing_" + std::to_string(getpid()));
-        fs::remove_all(directory_);
-        fs::create_directories(directory_);
-        ASSERT_EQ(chdir(directory_.c_str()), 0);
-        timing_log_first_write = true;
-    }
-    void TearDown() override {
-        ASSERT_EQ(chdir(previous_.c_str()), 0);
-        fs::remove_all(directory_);
-    }
+    void SetUp() override { timing_log_first_write = true; }
     static std::string log_text() {
         std::ifstream in(timing_log_name);
         std::stringstream text;
@@ -82,8 +67,7 @@ class TimingLog : public testing::Test {
         return text.str();
     }
 
-    fs::path directory_;
-    std::string previous_;
+    scratch_directory directory_{"kvl_timing"};
 };
 
 TEST_F(TimingLog, FirstLineOfARunTruncatesThenLinesAppend) {

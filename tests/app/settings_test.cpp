@@ -7,12 +7,14 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "app/color_table.h"
 #include "app/paths.h"
 #include "app/server_list.h"
 #include "app/settings_file.h"
 #include "core/constants.h"
+#include "scratch_directory.h"
 #include "service_fakes.h"
 #include "text_stream.h"
 
@@ -24,13 +26,8 @@ namespace fs = std::filesystem;
 class SettingsFile : public testing::Test {
   protected:
     void SetUp() override {
-        char buffer[PATH_MAX];
-        ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
-        previous_directory_ = buffer;
-        directory_ = fs::path(testing::TempDir()) / ("kvl_settings_" + std::to_string(getpid()));
-        fs::remove_all(directory_);
-        fs::create_directories(directory_);
-        ASSERT_EQ(chdir(directory_.c_str()), 0);
+        scratch_.emplace("kvl_settings");
+        directory_ = scratch_->path();
         computer_name = "testhost";
         user_language_code = "de";
         recorded = {};
@@ -38,8 +35,7 @@ class SettingsFile : public testing::Test {
         init_default_directories();
     }
     void TearDown() override {
-        ASSERT_EQ(chdir(previous_directory_.c_str()), 0);
-        fs::remove_all(directory_);
+        scratch_.reset();
         init_default_directories();
     }
     void write(const std::string& name, const std::string& content) {
@@ -55,8 +51,8 @@ class SettingsFile : public testing::Test {
         read_settings((directory_ / "given.ini").string());
     }
 
+    std::optional<scratch_directory> scratch_;
     fs::path directory_;
-    std::string previous_directory_;
 };
 
 TEST_F(SettingsFile, ChoosesTheFile) {

@@ -1,10 +1,7 @@
 #include "app/application.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <climits>
-#include <filesystem>
 #include <fstream>
 
 #include "app/host_facts.h"
@@ -12,37 +9,22 @@
 #include "app/settings.h"
 #include "app/settings_file.h"
 #include "app/version.h"
+#include "scratch_directory.h"
 #include "shell_fakes.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // Start-up and shutdown without the window routine between them, in an empty directory of their own.
 class StartUp : public testing::Test {
   protected:
-    void SetUp() override {
-        char buffer[PATH_MAX];
-        ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
-        previous_ = buffer;
-        directory_ = fs::path(testing::TempDir()) / ("kvl_startup_" + std::to_string(getpid()));
-        fs::remove_all(directory_);
-        fs::create_directories(directory_);
-        ASSERT_EQ(chdir(directory_.c_str()), 0);
-        reset_shell_recorder();
-    }
-    void TearDown() override {
-        ASSERT_EQ(chdir(previous_.c_str()), 0);
-        fs::remove_all(directory_);
-    }
+    void SetUp() override { reset_shell_recorder(); }
     kvl_command_line_params settings(const std::string& network) {
         std::ofstream("role.ini") << "[System]\nMultipleLaunch=1\n[Network]\n" << network;
         const char* arguments[] = {"kovalu", "-irole.ini"};
         return kvl_command_line_params(2, arguments);
     }
 
-    fs::path directory_;
-    std::string previous_;
+    scratch_directory directory_{"kvl_startup"};
 };
 
 struct role_case {

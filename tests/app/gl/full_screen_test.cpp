@@ -36,6 +36,15 @@ class FullScreen : public ShellDirectory {
         if (m.kind == message_kind::create || m.kind == message_kind::destroy) return 0;
         return main_wndproc(window, m);
     }
+    message to_window(message_kind kind, uintptr_t wparam, int x = 0, int y = 0) const {
+        message m;
+        m.window = window_;
+        m.kind = kind;
+        m.wparam = wparam;
+        m.x = x;
+        m.y = y;
+        return m;
+    }
     void switch_to(int value) {
         shell.modes[FULL_SCREEN] = value;
         set_full_screen();
@@ -73,12 +82,7 @@ TEST_F(FullScreen, EnterAndLeaveRestoreTheWindow) {
 }
 
 TEST_F(FullScreen, LeavingReturnsToThePlacementTakenAtMaximising) {
-    message maximized;
-    maximized.window = window_;
-    maximized.kind = message_kind::size;
-    maximized.wparam = size_maximized;
-    maximized.x = 800;
-    maximized.y = 600;
+    const message maximized = to_window(message_kind::size, size_maximized, 800, 600);
     dispatch_message(maximized);
     EXPECT_TRUE(window_maximized);
     // The window manager moves the maximised window; its placement was taken before.
@@ -95,10 +99,7 @@ TEST_F(FullScreen, LeavingReturnsToThePlacementTakenAtMaximising) {
 }
 
 TEST_F(FullScreen, AltEnterTogglesAndShiftTakesAllMonitors) {
-    message alt_enter;
-    alt_enter.window = window_;
-    alt_enter.kind = message_kind::sys_key_down;
-    alt_enter.wparam = vk_return;
+    const message alt_enter = to_window(message_kind::sys_key_down, vk_return);
     dispatch_message(alt_enter);
     expect_full_screen(screen_);
     dispatch_message(alt_enter);

@@ -2,13 +2,13 @@
 // A directory of its own as the current directory, with a settings file, for tests that run the
 // program's start-up and windows.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <climits>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
+#include "../scratch_directory.h"
 #include "../shell_fakes.h"
 #include "app/frame.h"
 #include "app/full_screen.h"
@@ -17,15 +17,8 @@
 class ShellDirectory : public testing::Test {
   protected:
     void SetUp() override {
-        char buffer[PATH_MAX];
-        ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
-        previous_ = buffer;
-        const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-        directory_ =
-            std::filesystem::path(testing::TempDir()) / ("kvl_" + name + "_" + std::to_string(getpid()));
-        std::filesystem::remove_all(directory_);
-        std::filesystem::create_directories(directory_);
-        ASSERT_EQ(chdir(directory_.c_str()), 0);
+        scratch_.emplace(std::string("kvl_") + testing::UnitTest::GetInstance()->current_test_info()->name());
+        directory_ = scratch_->path();
         reset_shell_recorder();
         // What an earlier run in this process left behind.
         frame_timer_active = false;
@@ -34,15 +27,12 @@ class ShellDirectory : public testing::Test {
         window_maximized = false;
         reset_first_frames();
     }
-    void TearDown() override {
-        ASSERT_EQ(chdir(previous_.c_str()), 0);
-        std::filesystem::remove_all(directory_);
-    }
+    void TearDown() override { scratch_.reset(); }
     // "[System]" with MultipleLaunch, then the given sections.
     static void write_settings(const std::string& name, bool multiple_launch, const std::string& more) {
         std::ofstream(name) << "[System]\nMultipleLaunch=" << multiple_launch << "\n" << more;
     }
 
+    std::optional<scratch_directory> scratch_;
     std::filesystem::path directory_;
-    std::string previous_;
 };
