@@ -9,7 +9,7 @@
 #include "app/settings_file.h"
 #include "app/system_info.h"
 #include "app/version.h"
-#include "platform/gl_context.h"
+#include "gfx/gl_context_setup.h"
 #include "platform/single_instance.h"
 #include "platform/thread_pool.h"
 #include "platform/timer.h"
@@ -76,8 +76,7 @@ void shut_down() {
     if (role != machine_role::stand_alone) enable_screen_saver(true);
     if (frame_timer_active) stop_frame_timer();
     // Here rather than at exit, while the display connection surely exists.
-    delete_gl_context(main_gl_context);
-    main_gl_context = nullptr;
+    delete_main_gl_context();
 }
 
 bool check_single_instance() {

@@ -8,6 +8,8 @@
 #include "app/locks.h"
 #include "app/main_window.h"
 #include "app/services.h"
+#include "gfx/gl_context_setup.h"
+#include "platform/gl_context.h"
 #include "platform/timer.h"
 
 namespace {
@@ -79,7 +81,7 @@ void render_frame() {
 
 void draw_current_window_frame(const frame_parameters* frame) {
     if (get_mode(MODE_SUBMODE) == SUBMODE_VIDEO) return;
-    const int draw_window = get_mode(MODE_DISPMODE);
+    const int draw_window = current_display_mode();
     draw_window_scenes(draw_window, frame);
     glDisable(GL_TEXTURE_2D);
     draw_screen_overlays(draw_window, 0, 0);
@@ -93,7 +95,7 @@ void draw_window_scenes(int draw_window, const frame_parameters* frame) {
 
 void draw_current_window_2d(bool with_buttons) {
     glDisable(GL_TEXTURE_2D);
-    const int draw_window = get_mode(MODE_DISPMODE);
+    const int draw_window = current_display_mode();
     if (with_buttons) {
         const int width = window_size.width, height = window_size.height;
         glViewport(0, 0, width, height);

@@ -16,12 +16,14 @@
 #include "app/version.h"
 #include "app/window_messages.h"
 #include "app/window_settings.h"
+#include "gfx/gl_context_setup.h"
+#include "gfx/gl_resources.h"
+#include "platform/gl_context.h"
 #include "platform/keycodes.h"
 #include "platform/message_box.h"
 #include "platform/timer.h"
 
 std::atomic<window_handle> main_window{nullptr};
-gl_context_handle main_gl_context = nullptr;
 client_size window_size;
 
 std::atomic<bool> frame_requested{false};
@@ -83,11 +85,12 @@ int run_stand_alone_loop() {
 
 void on_window_create(window_handle window) {
     main_window = window;
-    main_gl_context = create_gl_context(window);
-    if (!main_gl_context) {
+    if (!choose_default_pixel_format(main_gl_context, window)) {
         std::fprintf(stderr, "%s: %s\n", product_name, platform_error().c_str());
         show_gl_init_error(window, "OpenGL", "Failed to initialize OpenGL");
-    } else {
+    }
+    // No GL call without a context: the user has been told.
+    if (main_gl_context) {
         init_gl_resources();
         release_gl_current();
     }

@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cstdint>
 
-#include "platform/gl_context.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 
@@ -15,7 +14,6 @@ struct client_size {
 };
 
 extern std::atomic<window_handle> main_window;
-extern gl_context_handle main_gl_context;  // null when the driver gave none
 // The drawing area: stand-alone the client size after every resize, in network mode the size of
 // the display rectangle at window creation.
 extern client_size window_size;

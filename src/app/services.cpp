@@ -20,6 +20,9 @@
     return false;
 }
 [[gnu::weak]] void set_initial_display_mode(int) {}
+[[gnu::weak]] int current_display_mode() {
+    return 0;
+}
 [[gnu::weak]] void step_animations() {}
 [[gnu::weak]] bool sequence_running() {
     return false;
@@ -132,7 +135,5 @@
 [[gnu::weak]] std::string ui_text(std::string_view key) {
     return std::string(key);
 }
-
-[[gnu::weak]] void init_gl_resources() {}
 
 [[gnu::weak]] void resolve_label_colors() {}

@@ -56,6 +56,8 @@ void broadcast_switch_bits();
 bool is_star_label_switch(int switch_id);
 // The display mode stored in its mode slot, without a command, when the mode check accepts it.
 void set_initial_display_mode(int display_mode);
+// The display mode in its mode slot: the draw window of the frame.
+int current_display_mode();
 void step_animations();
 // The running sequence; the caller holds sequence_lock().
 bool sequence_running();
@@ -78,6 +80,9 @@ void* galaxy_work_context();
 
 // Sky guides and overlays; a width and height of 0 mean the whole draw window.
 void draw_screen_overlays(int draw_window, int width, int height);
+// The UI text of `key` (the key itself without one) as the splash window's loading line, shown at
+// once; nothing when there is no splash window. Defined with the splash window (app/splash.cpp).
+void show_loading_message(std::string_view key);
 
 // Interaction: program start, menu bar, input.
 void init_joystick_defaults();
@@ -149,9 +154,6 @@ std::string current_lang_id();
 void read_programs_dat(directory_slot programs, const std::string& lang_id);
 // The text of a UI key in the current language, or the key itself.
 std::string ui_text(std::string_view key);
-
-// GL set-up, with the new context current.
-void init_gl_resources();
 
 // Labels: every label looks its colour index up again (resolve_color_index) after the colour
 // table was replaced.

@@ -34,7 +34,5 @@ void load_splash_image(const image& picture, dib_bitmap& bitmap);
 void compose_splash(dib_bitmap& canvas, const dib_bitmap& picture, std::string_view title,
                     std::string_view message);
 
+// The current loading line; show_loading_message (app/services.h) sets it.
 std::string loading_message();
-// The splash line becomes the key's UI text (the key itself without one) and is shown; nothing when
-// there is no splash window.
-void show_loading_message(std::string_view key);

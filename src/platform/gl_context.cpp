@@ -54,11 +54,15 @@ void release_gl_current() {
     if (video_ready()) SDL_GL_MakeCurrent(nullptr, nullptr);
 }
 
+bool gl_context_is_current() { return video_ready() && SDL_GL_GetCurrentContext() != nullptr; }
+
 void swap_gl_buffers(window_handle window) {
     if (window_exists(window)) SDL_GL_SwapWindow(window->sdl);
 }
 
-bool set_swap_interval(int interval) { return SDL_GL_SetSwapInterval(interval) == 0; }
+bool set_swap_interval(int interval) {
+    return SDL_GL_SetSwapInterval(interval) == 0;
+}
 
 gl_context_info current_gl_context_info() {
     gl_context_info info;

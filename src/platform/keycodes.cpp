@@ -74,9 +74,11 @@ constexpr uint8_t state_pressed = 2;
 
 std::array<std::atomic<uint8_t>, 256> key_states{};
 
-bool in_table(int virtual_key) { return virtual_key > 0 && virtual_key < 256; }
+bool in_table(int virtual_key) {
+    return virtual_key > 0 && virtual_key < 256;
+}
 
-}  // namespace
+} // namespace
 
 int virtual_key_from_scancode(int scancode, int keycode) {
     if (keycode >= 'a' && keycode <= 'z') return vk_a + (keycode - 'a');
@@ -89,12 +91,16 @@ int virtual_key_from_scancode(int scancode, int keycode) {
 int message_virtual_key(int virtual_key) {
     switch (virtual_key) {
     case vk_lshift:
-    case vk_rshift: return vk_shift;
+    case vk_rshift:
+        return vk_shift;
     case vk_lcontrol:
-    case vk_rcontrol: return vk_control;
+    case vk_rcontrol:
+        return vk_control;
     case vk_lmenu:
-    case vk_rmenu: return vk_menu;
-    default: return virtual_key;
+    case vk_rmenu:
+        return vk_menu;
+    default:
+        return virtual_key;
     }
 }
 
@@ -108,19 +114,25 @@ void set_key_down(int virtual_key, bool down) {
 
 bool key_is_down(int virtual_key) {
     switch (virtual_key) {
-    case vk_shift: return key_is_down(vk_lshift) || key_is_down(vk_rshift);
-    case vk_control: return key_is_down(vk_lcontrol) || key_is_down(vk_rcontrol);
-    case vk_menu: return key_is_down(vk_lmenu) || key_is_down(vk_rmenu);
-    default: return in_table(virtual_key) && (key_states[virtual_key].load() & state_down) != 0;
+    case vk_shift:
+        return key_is_down(vk_lshift) || key_is_down(vk_rshift);
+    case vk_control:
+        return key_is_down(vk_lcontrol) || key_is_down(vk_rcontrol);
+    case vk_menu:
+        return key_is_down(vk_lmenu) || key_is_down(vk_rmenu);
+    default:
+        return in_table(virtual_key) && (key_states[virtual_key].load() & state_down) != 0;
     }
 }
 
 bool key_pressed_since_last_query(int virtual_key) {
     switch (virtual_key) {
-    case vk_shift: return key_pressed_since_last_query(vk_lshift) | key_pressed_since_last_query(vk_rshift);
+    case vk_shift:
+        return key_pressed_since_last_query(vk_lshift) | key_pressed_since_last_query(vk_rshift);
     case vk_control:
         return key_pressed_since_last_query(vk_lcontrol) | key_pressed_since_last_query(vk_rcontrol);
-    case vk_menu: return key_pressed_since_last_query(vk_lmenu) | key_pressed_since_last_query(vk_rmenu);
+    case vk_menu:
+        return key_pressed_since_last_query(vk_lmenu) | key_pressed_since_last_query(vk_rmenu);
     default:
         return in_table(virtual_key) &&
                (key_states[virtual_key].fetch_and(uint8_t(~state_pressed)) & state_pressed) != 0;

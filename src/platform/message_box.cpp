@@ -21,22 +21,31 @@ struct button_text {
 
 std::vector<button_text> buttons_of(message_box_buttons buttons) {
     switch (buttons) {
-    case message_box_buttons::ok: return {{message_box_answer::ok, "OK"}};
-    case message_box_buttons::ok_cancel: return {{message_box_answer::ok, "OK"}, {message_box_answer::cancel, "Cancel"}};
-    case message_box_buttons::yes_no: return {{message_box_answer::yes, "Yes"}, {message_box_answer::no, "No"}};
+    case message_box_buttons::ok:
+        return {{message_box_answer::ok, "OK"}};
+    case message_box_buttons::ok_cancel:
+        return {{message_box_answer::ok, "OK"}, {message_box_answer::cancel, "Cancel"}};
+    case message_box_buttons::yes_no:
+        return {{message_box_answer::yes, "Yes"}, {message_box_answer::no, "No"}};
     case message_box_buttons::yes_no_cancel:
-        return {{message_box_answer::yes, "Yes"}, {message_box_answer::no, "No"}, {message_box_answer::cancel, "Cancel"}};
+        return {{message_box_answer::yes, "Yes"},
+                {message_box_answer::no, "No"},
+                {message_box_answer::cancel, "Cancel"}};
     }
     return {{message_box_answer::ok, "OK"}};
 }
 
 Uint32 icon_flags(message_box_icon icon) {
     switch (icon) {
-    case message_box_icon::error: return SDL_MESSAGEBOX_ERROR;
-    case message_box_icon::warning: return SDL_MESSAGEBOX_WARNING;
+    case message_box_icon::error:
+        return SDL_MESSAGEBOX_ERROR;
+    case message_box_icon::warning:
+        return SDL_MESSAGEBOX_WARNING;
     case message_box_icon::information:
-    case message_box_icon::question: return SDL_MESSAGEBOX_INFORMATION;
-    case message_box_icon::none: return 0;
+    case message_box_icon::question:
+        return SDL_MESSAGEBOX_INFORMATION;
+    case message_box_icon::none:
+        return 0;
     }
     return 0;
 }
@@ -55,9 +64,11 @@ message_box_answer closed_answer(const std::vector<button_text>& choices, messag
     return choices.size() > 1 ? choices.back().answer : fallback;
 }
 
-}  // namespace
+} // namespace
 
-void set_dialogs_enabled(bool enabled) { dialogs_setting = enabled; }
+void set_dialogs_enabled(bool enabled) {
+    dialogs_setting = enabled;
+}
 
 bool dialogs_enabled() {
     const char* off = std::getenv("KOVALU_NO_DIALOGS");

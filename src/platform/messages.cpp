@@ -54,8 +54,12 @@ void on_window_event(const SDL_WindowEvent& e) {
     window_handle window = find_window(e.windowID);
     if (!window) return;
     switch (e.event) {
-    case SDL_WINDOWEVENT_EXPOSED: mark_paint_pending(window); break;
-    case SDL_WINDOWEVENT_MOVED: remember_normal_rect(window); break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        mark_paint_pending(window);
+        break;
+    case SDL_WINDOWEVENT_MOVED:
+        remember_normal_rect(window);
+        break;
     case SDL_WINDOWEVENT_RESIZED:
         window->sizing = true;
         window->sizing_until_ms = tick_count_ms() + sizing_settle_ms;
@@ -65,10 +69,18 @@ void on_window_event(const SDL_WindowEvent& e) {
         remember_normal_rect(window);
         push_size(window, is_window_maximized(window) ? size_maximized : size_restored);
         break;
-    case SDL_WINDOWEVENT_MINIMIZED: push_size(window, size_minimized); break;
-    case SDL_WINDOWEVENT_MAXIMIZED: push_size(window, size_maximized); break;
-    case SDL_WINDOWEVENT_RESTORED: push_size(window, size_restored); break;
-    case SDL_WINDOWEVENT_LEAVE: push_input(window, message_kind::mouse_leave); break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        push_size(window, size_minimized);
+        break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        push_size(window, size_maximized);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        push_size(window, size_restored);
+        break;
+    case SDL_WINDOWEVENT_LEAVE:
+        push_input(window, message_kind::mouse_leave);
+        break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         push_input(window, message_kind::activate, wa_active);
         push_input(window, message_kind::set_focus);
@@ -79,8 +91,11 @@ void on_window_event(const SDL_WindowEvent& e) {
         push_input(window, message_kind::activate, wa_inactive);
         push_input(window, message_kind::kill_focus);
         break;
-    case SDL_WINDOWEVENT_CLOSE: push_input(window, message_kind::close); break;
-    default: break;
+    case SDL_WINDOWEVENT_CLOSE:
+        push_input(window, message_kind::close);
+        break;
+    default:
+        break;
     }
 }
 
@@ -90,7 +105,7 @@ void on_key(const SDL_KeyboardEvent& e) {
     if (!key) return;
     const bool down = e.type == SDL_KEYDOWN;
     const int message_key = message_virtual_key(key);
-    // Windows marks keys typed with Alt (but not AltGr, which comes with Ctrl) and F10 as system keys.
+    // Windows marks keys typed with Alt, unless Ctrl is held too, and F10 as system keys.
     const bool system_key = ((key_is_down(vk_menu) || message_key == vk_menu) && !key_is_down(vk_control)) ||
                             message_key == vk_f1 + 9;
     set_key_down(key, down);
@@ -113,10 +128,17 @@ void on_mouse_button(const SDL_MouseButtonEvent& e) {
     window_handle window = find_window(e.windowID);
     mouse_button button;
     switch (e.button) {
-    case SDL_BUTTON_LEFT: button = mouse_button::left; break;
-    case SDL_BUTTON_RIGHT: button = mouse_button::right; break;
-    case SDL_BUTTON_MIDDLE: button = mouse_button::middle; break;
-    default: return;
+    case SDL_BUTTON_LEFT:
+        button = mouse_button::left;
+        break;
+    case SDL_BUTTON_RIGHT:
+        button = mouse_button::right;
+        break;
+    case SDL_BUTTON_MIDDLE:
+        button = mouse_button::middle;
+        break;
+    default:
+        return;
     }
     message m = mouse_button_message(mouse, button, e.state == SDL_PRESSED, e.timestamp, e.x, e.y);
     m.window = window;
@@ -138,20 +160,36 @@ void to_every_window(message_kind kind) {
 
 void translate(const SDL_Event& e) {
     switch (e.type) {
-    case SDL_QUIT: to_every_window(message_kind::close); break;
-    case SDL_DISPLAYEVENT: to_every_window(message_kind::display_change); break;
-    case SDL_WINDOWEVENT: on_window_event(e.window); break;
+    case SDL_QUIT:
+        to_every_window(message_kind::close);
+        break;
+    case SDL_DISPLAYEVENT:
+        to_every_window(message_kind::display_change);
+        break;
+    case SDL_WINDOWEVENT:
+        on_window_event(e.window);
+        break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: on_key(e.key); break;
-    case SDL_TEXTINPUT: on_text(e.text); break;
+    case SDL_KEYUP:
+        on_key(e.key);
+        break;
+    case SDL_TEXTINPUT:
+        on_text(e.text);
+        break;
     case SDL_MOUSEMOTION:
         if (window_handle window = find_window(e.motion.windowID))
-            push_input(window, message_kind::mouse_move, uintptr_t(mouse_key_flags(mouse)), e.motion.x, e.motion.y);
+            push_input(window, message_kind::mouse_move, uintptr_t(mouse_key_flags(mouse)), e.motion.x,
+                       e.motion.y);
         break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: on_mouse_button(e.button); break;
-    case SDL_MOUSEWHEEL: on_mouse_wheel(e.wheel); break;
-    default: break;
+    case SDL_MOUSEBUTTONUP:
+        on_mouse_button(e.button);
+        break;
+    case SDL_MOUSEWHEEL:
+        on_mouse_wheel(e.wheel);
+        break;
+    default:
+        break;
     }
 }
 
@@ -182,12 +220,12 @@ bool take_settled_sizing(message& m) {
     return false;
 }
 
-}  // namespace
+} // namespace
 
 bool peek_message(message& m) {
     run_main_thread_tasks();
-    if (input.empty()) pump_sdl_events();
     if (take_posted(m)) return true;
+    if (input.empty()) pump_sdl_events();
     if (!input.empty()) {
         m = input.front();
         input.pop_front();
@@ -235,7 +273,9 @@ void post_quit_message(int exit_code) {
     quit_requested = true;
 }
 
-void invalidate_window(window_handle window) { mark_paint_pending(window); }
+void invalidate_window(window_handle window) {
+    mark_paint_pending(window);
+}
 
 void drop_messages_for(window_handle window) {
     std::erase_if(input, [window](const message& m) { return m.window == window; });

@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -36,11 +36,14 @@ struct instance_lock {
 std::vector<instance_lock> held;
 
 bool holds(std::string_view name) {
-    return std::any_of(held.begin(), held.end(),
-                       [name](const instance_lock& lock) { return lock.name == name && lock.owner == getpid(); });
+    return std::any_of(held.begin(), held.end(), [name](const instance_lock& lock) {
+        return lock.name == name && lock.owner == getpid();
+    });
 }
 
-void note(const std::string& text) { std::fprintf(stderr, "single instance: %s\n", text.c_str()); }
+void note(const std::string& text) {
+    std::fprintf(stderr, "single instance: %s\n", text.c_str());
+}
 
 std::string file_part(std::string_view name) {
     std::string part(name);
@@ -99,8 +102,10 @@ void start_listener(std::string_view name, std::function<void()> on_raise_reques
     std::thread([server, on_raise_request = std::move(on_raise_request)] {
         for (;;) {
             pollfd p{server, POLLIN, 0};
-            if (poll(&p, 1, -1) == 1) answer_one_request(server, on_raise_request);
-            else if (errno != EINTR) return;
+            if (poll(&p, 1, -1) == 1)
+                answer_one_request(server, on_raise_request);
+            else if (errno != EINTR)
+                return;
         }
     }).detach();
 }
@@ -114,8 +119,10 @@ void request_raise(std::string_view name) {
         if (fd < 0) return;
         if (connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
             char answer[4] = {};
-            const bool sent = write(fd, raise_request, sizeof raise_request - 1) == ssize_t(sizeof raise_request - 1);
-            if (sent && readable_within(fd, request_timeout_ms)) [[maybe_unused]] ssize_t got = read(fd, answer, 3);
+            const bool sent =
+                write(fd, raise_request, sizeof raise_request - 1) == ssize_t(sizeof raise_request - 1);
+            if (sent && readable_within(fd, request_timeout_ms)) [[maybe_unused]]
+                ssize_t got = read(fd, answer, 3);
             close(fd);
             return;
         }
@@ -125,7 +132,7 @@ void request_raise(std::string_view name) {
     note("the running copy did not answer the raise request");
 }
 
-}  // namespace
+} // namespace
 
 std::string instance_lock_path(std::string_view name) {
     std::error_code error;

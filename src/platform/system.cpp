@@ -64,20 +64,22 @@ std::vector<std::string> fontconfig_folders() {
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) return folders;
     if (FcStrList* list = FcConfigGetFontDirs(config)) {
-        while (FcChar8* folder = FcStrListNext(list)) folders.emplace_back(reinterpret_cast<const char*>(folder));
+        while (FcChar8* folder = FcStrListNext(list))
+            folders.emplace_back(reinterpret_cast<const char*>(folder));
         FcStrListDone(list);
     }
     FcConfigDestroy(config);
     return folders;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<std::string> fonts_folders() {
     std::vector<std::string> folders = fontconfig_folders();
     if (folders.empty()) {
         folders = {"/usr/share/fonts", "/usr/local/share/fonts"};
-        if (const char* home = std::getenv("HOME")) folders.push_back(std::string(home) + "/.local/share/fonts");
+        if (const char* home = std::getenv("HOME"))
+            folders.push_back(std::string(home) + "/.local/share/fonts");
     }
     std::error_code error;
     std::erase_if(folders, [&error](const std::string& folder) {
@@ -85,6 +87,7 @@ std::vector<std::string> fonts_folders() {
     });
     std::vector<std::string> unique;
     for (std::string& folder : folders)
-        if (std::find(unique.begin(), unique.end(), folder) == unique.end()) unique.push_back(std::move(folder));
+        if (std::find(unique.begin(), unique.end(), folder) == unique.end())
+            unique.push_back(std::move(folder));
     return unique;
 }

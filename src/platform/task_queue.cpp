@@ -20,9 +20,11 @@ task_queue& queue() {
     return *q;
 }
 
-}  // namespace
+} // namespace
 
-bool is_main_thread() { return std::this_thread::get_id() == main_thread_id; }
+bool is_main_thread() {
+    return std::this_thread::get_id() == main_thread_id;
+}
 
 void post_main_thread_task(std::function<void()> task) {
     std::lock_guard guard(queue().lock);

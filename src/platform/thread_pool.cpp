@@ -11,13 +11,13 @@
 struct thread_pool_work {
     work_callback callback = nullptr;
     void* context = nullptr;
-    int outstanding = 0;  // queued or running calls; guarded by the pool lock
+    int outstanding = 0; // queued or running calls; guarded by the pool lock
 };
 
 namespace {
 
 class worker_pool {
-public:
+  public:
     worker_pool() {
         for (int i = 0, n = processor_count(); i < n; ++i) workers_.emplace_back([this] { run(); });
     }
@@ -47,7 +47,7 @@ public:
 
     int size() const { return int(workers_.size()); }
 
-private:
+  private:
     void run() {
         std::unique_lock guard(lock_);
         for (;;) {
@@ -74,7 +74,7 @@ worker_pool& pool() {
     return instance;
 }
 
-}  // namespace
+} // namespace
 
 thread_pool_work* create_thread_pool_work(work_callback callback, void* context) {
     return new thread_pool_work{callback, context, 0};
@@ -93,4 +93,6 @@ void close_thread_pool_work(thread_pool_work* work) {
     delete work;
 }
 
-int thread_pool_size() { return pool().size(); }
+int thread_pool_size() {
+    return pool().size();
+}

@@ -7,7 +7,8 @@
 using steady = std::chrono::steady_clock;
 
 uint32_t tick_count_ms() {
-    return uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(steady::now().time_since_epoch()).count());
+    return uint32_t(
+        std::chrono::duration_cast<std::chrono::milliseconds>(steady::now().time_since_epoch()).count());
 }
 
 int64_t clock_100ns() {
@@ -15,7 +16,9 @@ int64_t clock_100ns() {
     return std::chrono::duration_cast<ticks>(steady::now().time_since_epoch()).count();
 }
 
-void sleep_ms(unsigned milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+void sleep_ms(unsigned milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
 
 bool periodic_timer::start(unsigned period_ms, std::function<void()> tick) {
     if (active() || period_ms == 0) return false;
@@ -27,7 +30,13 @@ bool periodic_timer::start(unsigned period_ms, std::function<void()> tick) {
     return true;
 }
 
+namespace {
+// The timer whose tick runs on this thread.
+thread_local const periodic_timer* ticking_timer = nullptr;
+} // namespace
+
 void periodic_timer::run(unsigned period_ms) {
+    ticking_timer = this;
     const auto period = std::chrono::milliseconds(period_ms);
     auto due = steady::now() + period;
     std::unique_lock guard(lock_);
@@ -43,13 +52,17 @@ void periodic_timer::run(unsigned period_ms) {
 }
 
 void periodic_timer::stop() {
+    if (ticking_timer == this) { // a tick stopping its own timer: the thread ends when it returns
+        std::lock_guard guard(lock_);
+        stopping_ = true;
+        return;
+    }
     if (!active()) return;
     {
         std::lock_guard guard(lock_);
         stopping_ = true;
     }
     wake_.notify_all();
-    if (std::this_thread::get_id() == thread_.get_id()) return;  // a tick stopping its own timer
     if (is_main_thread())
         while (!finished_) {
             run_main_thread_tasks();

@@ -17,7 +17,7 @@ void sleep_ms(unsigned milliseconds);
 // Calls its tick on a thread of its own every period. Ticks are due at start + k periods, so lateness
 // does not accumulate; ticks missed while one ran long are dropped, not caught up.
 class periodic_timer {
-public:
+  public:
     periodic_timer() = default;
     periodic_timer(const periodic_timer&) = delete;
     periodic_timer& operator=(const periodic_timer&) = delete;
@@ -27,12 +27,13 @@ public:
     bool start(unsigned period_ms, std::function<void()> tick);
     // Ends the thread and joins it, then sets done(). On the main thread it keeps running the
     // main-thread tasks while it waits, so a tick waiting on the main thread cannot deadlock it.
+    // Called from a tick it only ends the ticking; a later stop() or the destructor joins.
     void stop();
     bool active() const { return thread_.joinable(); }
     // Set by stop() once the thread has ended; cleared by start().
     bool done() const { return done_.load(); }
 
-private:
+  private:
     void run(unsigned period_ms);
 
     std::function<void()> tick_;
@@ -46,7 +47,7 @@ private:
 
 // Calls its callback once, after a delay, on a thread of its own.
 class one_shot_timer {
-public:
+  public:
     one_shot_timer() = default;
     one_shot_timer(const one_shot_timer&) = delete;
     one_shot_timer& operator=(const one_shot_timer&) = delete;
@@ -58,7 +59,7 @@ public:
     void cancel();
     bool fired() const { return fired_.load(); }
 
-private:
+  private:
     std::thread thread_;
     std::mutex lock_;
     std::condition_variable wake_;

@@ -36,24 +36,32 @@ SDL_Window* create_sdl_window(const window_params& params) {
                                                 : SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
     const int width = std::max(1, params.rect.width()), height = std::max(1, params.rect.height());
     if (!params.opengl)
-        return SDL_CreateWindow(params.title.c_str(), params.rect.left, params.rect.top, width, height, flags);
+        return SDL_CreateWindow(params.title.c_str(), params.rect.left, params.rect.top, width, height,
+                                flags);
     for (int depth : depth_choices) {
         set_gl_pixel_format(depth);
-        if (SDL_Window* window = SDL_CreateWindow(params.title.c_str(), params.rect.left, params.rect.top, width,
-                                                  height, flags | SDL_WINDOW_OPENGL))
+        if (SDL_Window* window = SDL_CreateWindow(params.title.c_str(), params.rect.left, params.rect.top,
+                                                  width, height, flags | SDL_WINDOW_OPENGL))
             return window;
     }
     return nullptr;
 }
 
-SDL_Window* sdl_of(window_handle window) { return window_exists(window) ? window->sdl : nullptr; }
+SDL_Window* sdl_of(window_handle window) {
+    return window_exists(window) ? window->sdl : nullptr;
+}
 
-}  // namespace
+} // namespace
 
-bool video_ready() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+bool video_ready() {
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0;
+}
 
 bool ensure_video() {
     if (video_ready()) return true;
+    // Only a real display: SDL would otherwise fall back to an invisible off-screen driver. An
+    // SDL_VIDEODRIVER set in the environment still wins.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
     // Windows keeps the screen saver unless asked, and the network role closes by its own message.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -153,14 +161,22 @@ void show_window(window_handle window, show_command command) {
     SDL_Window* sdl = sdl_of(window);
     if (!sdl) return;
     switch (command) {
-    case show_command::hide: SDL_HideWindow(sdl); break;
-    case show_command::show: SDL_ShowWindow(sdl); break;
+    case show_command::hide:
+        SDL_HideWindow(sdl);
+        break;
+    case show_command::show:
+        SDL_ShowWindow(sdl);
+        break;
     case show_command::restore:
         SDL_RestoreWindow(sdl);
         SDL_ShowWindow(sdl);
         break;
-    case show_command::maximize: SDL_MaximizeWindow(sdl); break;
-    case show_command::minimize: SDL_MinimizeWindow(sdl); break;
+    case show_command::maximize:
+        SDL_MaximizeWindow(sdl);
+        break;
+    case show_command::minimize:
+        SDL_MinimizeWindow(sdl);
+        break;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/full_screen.h"
+#include "gfx/gl_services.h"
 #include "platform/gl_context.h"
 #include "shell_fakes.h"
 
@@ -54,6 +55,9 @@ std::string with_context(const char* name) {
 
 }  // namespace
 
+int current_display_mode() {
+    return shell.modes[MODE_DISPMODE];
+}
 int get_mode(int mode) {
     return mode >= 0 && mode < MODE_COUNT ? shell.modes[mode] : 0;
 }
@@ -122,8 +126,8 @@ void set_current_location() {
 void network_startup() {
     record("network_startup");
 }
-void init_gl_resources() {
-    record(with_context("init_gl_resources"));
+void init_draw_window_framebuffers() {
+    record(with_context("init_draw_window_framebuffers"));
 }
 void build_menu_bar() {
     record("build_menu_bar");

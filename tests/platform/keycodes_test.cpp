@@ -15,62 +15,34 @@ struct key_case {
 };
 
 constexpr key_case key_cases[] = {
-    {"A", 4, 'a', 0x41, 0x41},
-    {"M", 16, 'm', 0x4D, 0x4D},
-    {"Z", 29, 'z', 0x5A, 0x5A},
-    {"AZERTY A on the Q key", 20, 'a', 0x41, 0x41},
-    {"1", 30, '1', 0x31, 0x31},
-    {"9", 38, '9', 0x39, 0x39},
-    {"0", 39, '0', 0x30, 0x30},
-    {"AZERTY 1 (&)", 30, '&', 0x31, 0x31},
-    {"F1", 58, 0, 0x70, 0x70},
-    {"F10", 67, 0, 0x79, 0x79},
-    {"F12", 69, 0, 0x7B, 0x7B},
-    {"F13", 104, 0, 0x7C, 0x7C},
-    {"F24", 115, 0, 0x87, 0x87},
-    {"Right", 79, 0, 0x27, 0x27},
-    {"Left", 80, 0, 0x25, 0x25},
-    {"Down", 81, 0, 0x28, 0x28},
-    {"Up", 82, 0, 0x26, 0x26},
-    {"Escape", 41, 0, 0x1B, 0x1B},
-    {"Return", 40, 0, 0x0D, 0x0D},
-    {"Keypad Enter", 88, 0, 0x0D, 0x0D},
-    {"Space", 44, 0, 0x20, 0x20},
-    {"Tab", 43, 0, 0x09, 0x09},
-    {"Backspace", 42, 0, 0x08, 0x08},
-    {"Insert", 73, 0, 0x2D, 0x2D},
-    {"Home", 74, 0, 0x24, 0x24},
-    {"Page Up", 75, 0, 0x21, 0x21},
-    {"Delete", 76, 0, 0x2E, 0x2E},
-    {"End", 77, 0, 0x23, 0x23},
-    {"Page Down", 78, 0, 0x22, 0x22},
-    {"Left Shift", 225, 0, 0xA0, 0x10},
-    {"Right Shift", 229, 0, 0xA1, 0x10},
-    {"Left Ctrl", 224, 0, 0xA2, 0x11},
-    {"Right Ctrl", 228, 0, 0xA3, 0x11},
-    {"Left Alt", 226, 0, 0xA4, 0x12},
-    {"Right Alt", 230, 0, 0xA5, 0x12},
-    {"Keypad 0", 98, 0, 0x60, 0x60},
-    {"Keypad 1", 89, 0, 0x61, 0x61},
-    {"Keypad 5", 93, 0, 0x65, 0x65},
-    {"Keypad 9", 97, 0, 0x69, 0x69},
-    {"Keypad /", 84, 0, 0x6F, 0x6F},
-    {"Keypad *", 85, 0, 0x6A, 0x6A},
-    {"Keypad -", 86, 0, 0x6D, 0x6D},
-    {"Keypad +", 87, 0, 0x6B, 0x6B},
-    {"Keypad .", 99, 0, 0x6E, 0x6E},
-    {"-", 45, '-', 0xBD, 0xBD},
-    {"=", 46, '=', 0xBB, 0xBB},
-    {"[", 47, '[', 0xDB, 0xDB},
-    {"]", 48, ']', 0xDD, 0xDD},
-    {"\\", 49, '\\', 0xDC, 0xDC},
-    {";", 51, ';', 0xBA, 0xBA},
-    {"'", 52, '\'', 0xDE, 0xDE},
-    {"`", 53, '`', 0xC0, 0xC0},
-    {",", 54, ',', 0xBC, 0xBC},
-    {".", 55, '.', 0xBE, 0xBE},
-    {"/", 56, '/', 0xBF, 0xBF},
-    {"no key", 0, 0, 0, 0},
+    {"A", 4, 'a', 0x41, 0x41},           {"M", 16, 'm', 0x4D, 0x4D},
+    {"Z", 29, 'z', 0x5A, 0x5A},          {"AZERTY A on the Q key", 20, 'a', 0x41, 0x41},
+    {"1", 30, '1', 0x31, 0x31},          {"9", 38, '9', 0x39, 0x39},
+    {"0", 39, '0', 0x30, 0x30},          {"AZERTY 1 (&)", 30, '&', 0x31, 0x31},
+    {"F1", 58, 0, 0x70, 0x70},           {"F10", 67, 0, 0x79, 0x79},
+    {"F12", 69, 0, 0x7B, 0x7B},          {"F13", 104, 0, 0x7C, 0x7C},
+    {"F24", 115, 0, 0x87, 0x87},         {"Right", 79, 0, 0x27, 0x27},
+    {"Left", 80, 0, 0x25, 0x25},         {"Down", 81, 0, 0x28, 0x28},
+    {"Up", 82, 0, 0x26, 0x26},           {"Escape", 41, 0, 0x1B, 0x1B},
+    {"Return", 40, 0, 0x0D, 0x0D},       {"Keypad Enter", 88, 0, 0x0D, 0x0D},
+    {"Space", 44, 0, 0x20, 0x20},        {"Tab", 43, 0, 0x09, 0x09},
+    {"Backspace", 42, 0, 0x08, 0x08},    {"Insert", 73, 0, 0x2D, 0x2D},
+    {"Home", 74, 0, 0x24, 0x24},         {"Page Up", 75, 0, 0x21, 0x21},
+    {"Delete", 76, 0, 0x2E, 0x2E},       {"End", 77, 0, 0x23, 0x23},
+    {"Page Down", 78, 0, 0x22, 0x22},    {"Left Shift", 225, 0, 0xA0, 0x10},
+    {"Right Shift", 229, 0, 0xA1, 0x10}, {"Left Ctrl", 224, 0, 0xA2, 0x11},
+    {"Right Ctrl", 228, 0, 0xA3, 0x11},  {"Left Alt", 226, 0, 0xA4, 0x12},
+    {"Right Alt", 230, 0, 0xA5, 0x12},   {"Keypad 0", 98, 0, 0x60, 0x60},
+    {"Keypad 1", 89, 0, 0x61, 0x61},     {"Keypad 5", 93, 0, 0x65, 0x65},
+    {"Keypad 9", 97, 0, 0x69, 0x69},     {"Keypad /", 84, 0, 0x6F, 0x6F},
+    {"Keypad *", 85, 0, 0x6A, 0x6A},     {"Keypad -", 86, 0, 0x6D, 0x6D},
+    {"Keypad +", 87, 0, 0x6B, 0x6B},     {"Keypad .", 99, 0, 0x6E, 0x6E},
+    {"-", 45, '-', 0xBD, 0xBD},          {"=", 46, '=', 0xBB, 0xBB},
+    {"[", 47, '[', 0xDB, 0xDB},          {"]", 48, ']', 0xDD, 0xDD},
+    {"\\", 49, '\\', 0xDC, 0xDC},        {";", 51, ';', 0xBA, 0xBA},
+    {"'", 52, '\'', 0xDE, 0xDE},         {"`", 53, '`', 0xC0, 0xC0},
+    {",", 54, ',', 0xBC, 0xBC},          {".", 55, '.', 0xBE, 0xBE},
+    {"/", 56, '/', 0xBF, 0xBF},          {"no key", 0, 0, 0, 0},
     {"unmapped", 200, 0, 0, 0},
 };
 
@@ -89,7 +61,7 @@ TEST(KeyTable, CharacterKeysEqualTheirCharacters) {
 }
 
 class KeyState : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { release_all_keys(); }
     void TearDown() override { release_all_keys(); }
 };
@@ -136,4 +108,4 @@ TEST_F(KeyState, ReleaseAllKeepsPressesAndIgnoresBadCodes) {
     }
 }
 
-}  // namespace
+} // namespace

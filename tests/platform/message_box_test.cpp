@@ -57,8 +57,9 @@ TEST(MessageBox, SettingAndSwitchBothTurnDialogsOff) {
 TEST(MessageBox, NoDisplayMeansStderr) {
     scoped_env on("KOVALU_NO_DIALOGS", nullptr), x11("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr);
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(show_message_box(nullptr, "ウィンドウを作成できませんでした", "Kovalu"), message_box_answer::ok);
+    EXPECT_EQ(show_message_box(nullptr, "ウィンドウを作成できませんでした", "Kovalu"),
+              message_box_answer::ok);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Kovalu: ウィンドウを作成できませんでした\n");
 }
 
-}  // namespace
+} // namespace

@@ -73,4 +73,4 @@ TEST(MessageQueue, MessagesForNoWindowAreDispatchedToNobody) {
     EXPECT_EQ(result, 0);
 }
 
-}  // namespace
+} // namespace

@@ -82,7 +82,8 @@ TEST(MouseButtons, FlagsShowButtonsAndModifiersAfterTheEvent) {
     EXPECT_EQ(mouse_button_message(state, R, true, 900, 0, 0).wparam, uintptr_t(mk_lbutton | mk_rbutton));
     set_key_down(vk_lshift, true);
     set_key_down(vk_rcontrol, true);
-    EXPECT_EQ(mouse_button_message(state, L, false, 950, 0, 0).wparam, uintptr_t(mk_rbutton | mk_shift | mk_control));
+    EXPECT_EQ(mouse_button_message(state, L, false, 950, 0, 0).wparam,
+              uintptr_t(mk_rbutton | mk_shift | mk_control));
     release_all_keys();
     EXPECT_EQ(mouse_key_flags(state), mk_rbutton);
 }
@@ -98,8 +99,9 @@ TEST(MouseButtons, CoordinatesStaySigned) {
 TEST(MouseWheel, StepsOf120WithFlags) {
     struct {
         int steps, flags, delta;
-    } cases[] = {{1, 0, 120}, {-1, mk_control, -120}, {3, mk_shift | mk_lbutton, 360}, {-2, mk_mbutton, -240},
-                 {1000, 0, 273 * 120}, {-1000, 0, -273 * 120}};
+    } cases[] = {
+        {1, 0, 120},          {-1, mk_control, -120}, {3, mk_shift | mk_lbutton, 360}, {-2, mk_mbutton, -240},
+        {1000, 0, 273 * 120}, {-1000, 0, -273 * 120}};
     for (const auto& c : cases) {
         const uintptr_t wparam = wheel_wparam(c.steps, c.flags);
         EXPECT_EQ(wheel_delta(wparam), c.delta) << c.steps;
@@ -108,4 +110,4 @@ TEST(MouseWheel, StepsOf120WithFlags) {
     EXPECT_EQ(wheel_wparam(-1, mk_control), uintptr_t(0xFF880008u));
 }
 
-}  // namespace
+} // namespace

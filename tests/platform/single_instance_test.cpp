@@ -23,9 +23,10 @@ std::string unique_name(const char* what) {
 
 // A private runtime directory, so that tests never meet a running Kovalu or each other.
 class SingleInstance : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        runtime_ = fs::temp_directory_path() / unique_name(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        runtime_ = fs::temp_directory_path() /
+                   unique_name(::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(runtime_);
         env_.emplace("XDG_RUNTIME_DIR", runtime_.c_str());
     }
@@ -59,13 +60,15 @@ TEST_F(SingleInstance, SecondProcessIsToldAndRaisesTheFirst) {
     static std::atomic<bool> raised{false};
     static std::atomic<bool> raised_on_main{false};
     raised = false;
-    ASSERT_EQ(check_single_instance(name, [] {
-                  raised_on_main = is_main_thread();
-                  raised = true;
-              }),
+    ASSERT_EQ(check_single_instance(name,
+                                    [] {
+                                        raised_on_main = is_main_thread();
+                                        raised = true;
+                                    }),
               instance_check::first_instance);
     EXPECT_TRUE(fs::exists(runtime_ / (name + ".lock")));
-    EXPECT_EQ(check_single_instance(name, {}), instance_check::first_instance) << "asking again in the same process";
+    EXPECT_EQ(check_single_instance(name, {}), instance_check::first_instance)
+        << "asking again in the same process";
 
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -98,4 +101,4 @@ TEST(SingleInstancePath, RuntimeDirectoryElseTmpWithTheUserId) {
     EXPECT_EQ(instance_lock_path("a/../b"), "/tmp/a_.._b-" + uid + ".lock");
 }
 
-}  // namespace
+} // namespace

@@ -35,16 +35,18 @@ TEST(Language, FromLocaleNames) {
     struct {
         const char *locale, *language;
     } cases[] = {
-        {"ja_JP.UTF-8", "ja"}, {"de_DE", "de"}, {"fr", "fr"}, {"en_US.UTF-8", "en"}, {"fil_PH", "fil"},
-        {"sr_RS@latin", "sr"}, {"zh_TW.Big5", "zh"}, {"C", "en"}, {"C.UTF-8", "en"}, {"POSIX", "en"},
-        {"", "en"}, {"x", "en"}, {"abcd_EF", "en"}, {"ja-JP", "en"},
+        {"ja_JP.UTF-8", "ja"}, {"de_DE", "de"},       {"fr", "fr"},         {"en_US.UTF-8", "en"},
+        {"fil_PH", "fil"},     {"sr_RS@latin", "sr"}, {"zh_TW.Big5", "zh"}, {"C", "en"},
+        {"C.UTF-8", "en"},     {"POSIX", "en"},       {"", "en"},           {"x", "en"},
+        {"abcd_EF", "en"},     {"ja-JP", "en"},
     };
     for (const auto& c : cases) EXPECT_EQ(language_of_locale_name(c.locale), c.language) << c.locale;
 }
 
 TEST(Language, UserLanguageFollowsTheFirstVariableSet) {
     {
-        scoped_env all("LC_ALL", nullptr), messages("LC_MESSAGES", "ja_JP.UTF-8"), lang("LANG", "de_DE.UTF-8");
+        scoped_env all("LC_ALL", nullptr), messages("LC_MESSAGES", "ja_JP.UTF-8"),
+            lang("LANG", "de_DE.UTF-8");
         EXPECT_EQ(user_language_code(), "ja");
     }
     {
@@ -68,4 +70,4 @@ TEST(Fonts, FoldersHoldTheInstalledFonts) {
     EXPECT_TRUE(dejavu);
 }
 
-}  // namespace
+} // namespace

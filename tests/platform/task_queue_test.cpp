@@ -14,7 +14,8 @@ namespace {
 void pump_until(const std::atomic<bool>& done) {
     message m;
     while (!done) {
-        while (peek_message(m)) {}
+        while (peek_message(m)) {
+        }
         std::this_thread::yield();
     }
 }
@@ -45,7 +46,7 @@ TEST(MainThreadTasks, PosterWaitsForItsTask) {
     std::atomic<bool> finished{false};
     std::thread poster([&] {
         run_on_main_thread([&] { value = is_main_thread() ? 42 : -1; });
-        EXPECT_EQ(value, 42);  // already set when the wait returns
+        EXPECT_EQ(value, 42); // already set when the wait returns
         finished = true;
     });
     pump_until(finished);
@@ -91,4 +92,4 @@ TEST(MainThreadTasks, ManyWaitingPostersAllReturn) {
     EXPECT_EQ(ran, threads * tasks_each);
 }
 
-}  // namespace
+} // namespace

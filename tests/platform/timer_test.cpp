@@ -37,7 +37,8 @@ TEST(PeriodicTimer, TicksAboutAsOftenAsAskedAndStopsCleanly) {
     EXPECT_FALSE(timer.done());
     std::this_thread::sleep_for(400ms);
     timer.stop();
-    const double elapsed_periods = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / 10;
+    const double elapsed_periods =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / 10;
     EXPECT_LE(ticks, int(elapsed_periods) + 1);
     EXPECT_GE(ticks, 10);
     EXPECT_TRUE(off_main);
@@ -127,4 +128,4 @@ TEST(OneShotTimer, CancelledBeforeItsTimeNeverFires) {
     EXPECT_EQ(calls, 0);
 }
 
-}  // namespace
+} // namespace

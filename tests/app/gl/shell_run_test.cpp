@@ -71,8 +71,8 @@ TEST_F(ShellRun, StandAloneLoadsThenOpensItsWindowPaintsAndClosesCleanly) {
     EXPECT_EQ(milestones(recorded_calls()),
               joined(joined(start_up_calls(false, true),
                             {"load_data_and_set_time", "start_program", "read_and_post_base_orientation",
-                             "set_current_location", "init_gl_resources", "build_menu_bar", "show_menu_bar 1",
-                             "draw_frame_contents"}),
+                             "set_current_location", "init_draw_window_framebuffers", "build_menu_bar",
+                             "show_menu_bar 1", "draw_frame_contents"}),
                      joined(releases, {"video_release"})));
     EXPECT_TRUE(timer_thread_done);
     EXPECT_GT(shell.timer_ticks, 0);
@@ -90,8 +90,8 @@ TEST_F(ShellRun, ControllerConnectsRendersWhenAskedAndFlushesItsQueue) {
     shell.draw_window = {10, 20, 330, 260};
     EXPECT_EQ(run("NetworkMode=1\nControler=1\n", [] { shell.queued_records = 3; }), 0);
     EXPECT_EQ(milestones(recorded_calls()),
-              joined(joined(start_up_calls(true, true),
-                            {"network_startup", "init_gl_resources", "render_scene 0 0", "flush_send_queue"}),
+              joined(joined(start_up_calls(true, true), {"network_startup", "init_draw_window_framebuffers",
+                                                         "render_scene 0 0", "flush_send_queue"}),
                      joined(releases, {"video_release"})));
     EXPECT_EQ(window_size.width, 320);
     EXPECT_EQ(window_size.height, 240);
@@ -107,7 +107,7 @@ TEST_F(ShellRun, DisplayMachineHasNoTimerAsksForNothingAndKeepsItsVideo) {
     EXPECT_EQ(run("NetworkMode=1\nControler=0\n"), 0);
     EXPECT_EQ(milestones(recorded_calls()),
               joined(joined(start_up_calls(true, false),
-                            {"network_startup", "init_gl_resources", "render_scene 0 0"}),
+                            {"network_startup", "init_draw_window_framebuffers", "render_scene 0 0"}),
                      releases));
     EXPECT_FALSE(frame_timer_active);
     EXPECT_EQ(shell.timer_ticks, 0);

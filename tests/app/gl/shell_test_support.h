@@ -13,6 +13,7 @@
 #include "app/frame.h"
 #include "app/full_screen.h"
 #include "app/main_window.h"
+#include "gfx/gl_context_setup.h"
 
 class ShellDirectory : public testing::Test {
   protected:
