@@ -25,7 +25,8 @@ struct shell_recorder {
     int scene_count = 1;
     int queued_records = 0;  // what the send queue holds
     std::map<std::string, std::string> ui_texts;
-    std::function<void()> on_frame;  // after each frame's drawing
+    std::function<void()> on_frame;    // after each frame's drawing
+    std::function<void()> on_buttons;  // while a scene's buttons are drawn
 };
 
 extern shell_recorder shell;

@@ -32,6 +32,7 @@ void reset_shell_recorder() {
     shell.queued_records = 0;
     shell.ui_texts.clear();
     shell.on_frame = nullptr;
+    shell.on_buttons = nullptr;
 }
 
 std::vector<std::string> milestones(const std::vector<std::string>& calls) {
@@ -156,6 +157,14 @@ void render_scene(int draw_window, int scene, const frame_parameters*) {
 void draw_frame_contents(const frame_parameters*) {
     record(with_context("draw_frame_contents"));
     frame_drawn();
+}
+void draw_scene_buttons(int draw_window, int scene) {
+    record("draw_scene_buttons " + std::to_string(draw_window) + " " + std::to_string(scene));
+    if (shell.on_buttons) shell.on_buttons();
+}
+void draw_screen_overlays(int draw_window, int width, int height) {
+    record("draw_screen_overlays " + std::to_string(draw_window) + " " + std::to_string(width) + " " +
+           std::to_string(height));
 }
 bool send_queue_empty() {
     return shell.queued_records == 0;

@@ -90,8 +90,9 @@ TEST_F(ShellRun, ControllerConnectsRendersWhenAskedAndFlushesItsQueue) {
     shell.draw_window = {10, 20, 330, 260};
     EXPECT_EQ(run("NetworkMode=1\nControler=1\n", [] { shell.queued_records = 3; }), 0);
     EXPECT_EQ(milestones(recorded_calls()),
-              joined(joined(start_up_calls(true, true), {"network_startup", "init_draw_window_framebuffers",
-                                                         "render_scene 0 0", "flush_send_queue"}),
+              joined(joined(start_up_calls(true, true),
+                            {"network_startup", "init_draw_window_framebuffers", "render_scene 0 0",
+                             "draw_screen_overlays 0 0 0", "flush_send_queue"}),
                      joined(releases, {"video_release"})));
     EXPECT_EQ(window_size.width, 320);
     EXPECT_EQ(window_size.height, 240);
@@ -106,8 +107,8 @@ TEST_F(ShellRun, DisplayMachineHasNoTimerAsksForNothingAndKeepsItsVideo) {
     shell.draw_window = {0, 0, 200, 100};
     EXPECT_EQ(run("NetworkMode=1\nControler=0\n"), 0);
     EXPECT_EQ(milestones(recorded_calls()),
-              joined(joined(start_up_calls(true, false),
-                            {"network_startup", "init_draw_window_framebuffers", "render_scene 0 0"}),
+              joined(joined(start_up_calls(true, false), {"network_startup", "init_draw_window_framebuffers",
+                                                          "render_scene 0 0", "draw_screen_overlays 0 0 0"}),
                      releases));
     EXPECT_FALSE(frame_timer_active);
     EXPECT_EQ(shell.timer_ticks, 0);
@@ -116,6 +117,25 @@ TEST_F(ShellRun, DisplayMachineHasNoTimerAsksForNothingAndKeepsItsVideo) {
                             [](const std::string& c) { return c.starts_with("exec_command_no_param"); }),
               0);
     EXPECT_FALSE(std::filesystem::exists(timing_log_name)) << "the debug switch is off";
+}
+
+TEST_F(ShellRun, NoNetworkFrameWhileReceivedDataAreApplied) {
+    shell.draw_window = {0, 0, 64, 64};
+    network_receiving = true;
+    // The listener finishes applying what it received a while after the window asked for a frame.
+    std::thread listener([] {
+        while (!frame_requested) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        record("received");
+        network_receiving = false;
+    });
+    EXPECT_EQ(run("NetworkMode=1\nControler=0\n"), 0);
+    listener.join();
+    const std::vector<std::string> calls = milestones(recorded_calls());
+    const auto received = std::find(calls.begin(), calls.end(), "received");
+    ASSERT_NE(received, calls.end());
+    EXPECT_EQ(*(received + 1), "render_scene 0 0") << "the requested frame waited";
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "render_scene 0 0"), 1);
 }
 
 TEST_F(ShellRun, NetworkFramesLogTheirTimesWhileTheDebugSwitchIsOn) {

@@ -52,7 +52,15 @@ class SingleInstanceRun : public ShellDirectory {
   protected:
     void SetUp() override {
         ShellDirectory::SetUp();
+        if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) previous_runtime_ = runtime;
         setenv("XDG_RUNTIME_DIR", directory_.c_str(), 1);
+    }
+    void TearDown() override {
+        if (previous_runtime_)
+            setenv("XDG_RUNTIME_DIR", previous_runtime_->c_str(), 1);
+        else
+            unsetenv("XDG_RUNTIME_DIR");
+        ShellDirectory::TearDown();
     }
     // Starts the copy; its exit code, or -1 when it does not end within the limit.
     int run_copy(std::chrono::seconds limit) {
@@ -81,6 +89,8 @@ class SingleInstanceRun : public ShellDirectory {
         for (std::string line; std::getline(in, line);) calls.push_back(line);
         return calls;
     }
+    std::optional<std::string> previous_runtime_;
+
     static bool contains(const std::vector<std::string>& calls, const std::string& call) {
         return std::find(calls.begin(), calls.end(), call) != calls.end();
     }
