@@ -124,7 +124,8 @@ void set_client_size(int width, int height) {
     if (width <= 0 || height <= 0) return;
     const bool network_mode = global_settings.network.network_mode;
     if (!network_mode) window_size = {width, height};
-    for (int draw_window = 0; draw_window < 7; ++draw_window) resize_draw_window(draw_window, width, height);
+    for (int draw_window = 0; draw_window < DRAW_WINDOW_COUNT; ++draw_window)
+        resize_draw_window(draw_window, width, height);
     if (main_gl_context)
         glViewport(0, 0, network_mode ? window_size.width : width,
                    network_mode ? window_size.height : height);

@@ -112,6 +112,7 @@ void reset_view_target();
 void landing_takeoff();
 
 // Display layouts, output and media. Draw windows are numbered by display mode.
+constexpr int DRAW_WINDOW_COUNT = 7;
 void setup_windows_and_scenes(bool network_mode);
 window_rect draw_window_rect(int draw_window);
 void resize_draw_window(int draw_window, int width, int height);
