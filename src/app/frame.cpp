@@ -9,6 +9,7 @@
 #include "app/main_window.h"
 #include "app/services.h"
 #include "gfx/gl_context_setup.h"
+#include "gfx/gl_window_helpers.h"
 #include "platform/gl_context.h"
 #include "platform/timer.h"
 
@@ -97,26 +98,11 @@ void draw_current_window_2d(bool with_buttons) {
     glDisable(GL_TEXTURE_2D);
     const int draw_window = current_display_mode();
     if (with_buttons) {
-        const int width = window_size.width, height = window_size.height;
-        glViewport(0, 0, width, height);
-        glPushAttrib(GL_TEXTURE_BIT | GL_ENABLE_BIT | GL_VIEWPORT_BIT);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glLoadIdentity();
-        glOrtho(0, width, 0, height, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glLoadIdentity();
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_LIGHTING);
+        glViewport(0, 0, window_size.width, window_size.height);
+        begin_2d_overlay(false);
         for (int scene = 0, count = draw_window_scene_count(draw_window); scene < count; ++scene)
             draw_scene_buttons(draw_window, scene);
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
-        glPopAttrib();
+        end_2d_overlay();
     }
     draw_screen_overlays(draw_window, 0, 0);
 }
