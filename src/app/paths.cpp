@@ -14,7 +14,9 @@ namespace {
 const char* const default_directories[DIRECTORY_COUNT] = {
     "./data/", "./program/", "./locale/", "./textures/", "./media/", "./spacecraft/", "./skyline/"};
 
-bool is_separator(char c) { return c == '/' || c == '\\'; }
+bool is_separator(char c) {
+    return c == '/' || c == '\\';
+}
 
 struct split_path {
     std::string_view drive, directory, name, extension;

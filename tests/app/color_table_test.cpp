@@ -33,8 +33,8 @@ TEST(ParseColorValue, Table) {
         {"#FF8000", {1, 128 / 255.0f, 0, 1}},
         {"#ff8000", {1, 128 / 255.0f, 0, 1}},
         {"#00B39AE6", {0, 179 / 255.0f, 154 / 255.0f, 230 / 255.0f}},
-        {"#1G0000", {1 / 255.0f, 0, 0, 1}},  // the C conversion stops at the first non-digit
-        {"#-10000", {-1 / 255.0f, 0, 0, 1}}, // and accepts a sign
+        {"#1G0000", {1 / 255.0f, 0, 0, 1}},   // the C conversion stops at the first non-digit
+        {"#-10000", {-1 / 255.0f, 0, 0, 1}},  // and accepts a sign
     };
     for (const Case& c : cases) EXPECT_EQ(parse_color_value(c.text), c.expected) << c.text;
 
@@ -122,4 +122,4 @@ TEST_F(ColorTable, DrawingNeverSeesAHalfReplacedTable) {
     EXPECT_EQ(failures, 0);
 }
 
-} // namespace
+}  // namespace

@@ -4,9 +4,6 @@
 
 recorded_services recorded;
 
-void set_window_rect(int x, int y, int width, int height) {
-    recorded.window_rects.push_back({x, y, width, height});
-}
 void set_switch_bit(int switch_id, bool on) {
     recorded.switch_bits.emplace_back(switch_id, on);
 }
