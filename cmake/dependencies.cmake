@@ -6,6 +6,9 @@ find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
 find_package(Freetype REQUIRED)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL)
+if(NOT OPENGL_GLU_FOUND)
+  message(FATAL_ERROR "GLU not found (Debian package libglu1-mesa-dev)")
+endif()
 find_package(GLEW REQUIRED)
 find_package(nlohmann_json 3.9 REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
@@ -18,7 +21,7 @@ target_link_libraries(kvl_deps_platform INTERFACE
 
 add_library(kvl_deps_system INTERFACE)
 target_link_libraries(kvl_deps_system INTERFACE
-  ZLIB::ZLIB PNG::PNG JPEG::JPEG Freetype::Freetype GLEW::GLEW OpenGL::GL
+  ZLIB::ZLIB PNG::PNG JPEG::JPEG Freetype::Freetype GLEW::GLEW OpenGL::GL OpenGL::GLU
   nlohmann_json::nlohmann_json Threads::Threads)
 
 # ERFA is an independent reference for the astronomy core: tests and generators only, never the program.

@@ -36,6 +36,8 @@ function(kvl_test_folder folder)
     endif()
     add_executable(${target} ${sources})
     target_link_libraries(${target} PRIVATE kvl_system kvl_test_support GTest::gtest_main GTest::gmock)
+    # Helpers shared by the test folders (the GL test context, say) are included as "support/...".
+    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_compile_definitions(${target} PRIVATE
       KVL_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
       KVL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -17,6 +17,8 @@ void delete_gl_context(gl_context_handle context);
 // A null context releases the current one.
 bool make_gl_current(window_handle window, gl_context_handle context);
 void release_gl_current();
+// Whether the calling thread has a current GL context: GL objects are deleted only then.
+bool gl_context_is_current();
 void swap_gl_buffers(window_handle window);
 // 1 waits for vertical sync, 0 does not. False when the driver does not let it be set (under Xvfb,
 // for one); the driver's own interval then stays.

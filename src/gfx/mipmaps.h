@@ -1,0 +1,13 @@
+#pragma once
+// Mipmap chains built from images, shrunk by the user's texture reduction.
+#include "gfx/image.h"
+
+// The side an image is scaled to before its mipmaps are built with reduction f above 1:
+// 4 x floor((floor(side / f) + 3) / 4) + 4 (1024 at f = 2 gives 516). A reduction of 1 or less
+// keeps the side.
+int reduced_texture_side(int side, int reduction);
+
+// Builds every mipmap level of the texture bound to `target` from the image (internal format: its
+// channel count; `format` from gl_pixel_format), scaled by reduced_texture_side first when the
+// reduction is above 1; a reduction of 0 or less counts as 1. An image without pixels builds nothing.
+void build_mipmaps_from_image(unsigned target, unsigned format, const image& im, int reduction);

@@ -1,0 +1,86 @@
+#include "gfx/sphere_drawing.h"
+
+#include <GL/glew.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr int inside_step = 3;
+
+sphere_tables make_sphere_tables() {
+    sphere_tables t;
+    for (int i = 0; i <= 180; ++i) {
+        const float angle = float(i * std::numbers::pi / 180);
+        t.cos_lat[i] = std::cos(angle);
+        t.sin_lat[i] = std::sin(angle);
+    }
+    for (int j = 0; j <= 360; ++j) {
+        const float angle = float(j * 2 * std::numbers::pi / 360);
+        t.cos_lon[j] = std::cos(angle);
+        t.sin_lon[j] = std::sin(angle);
+    }
+    return t;
+}
+
+struct gl_sphere_sink {
+    void begin_strip() { glBegin(GL_TRIANGLE_STRIP); }
+    void vertex(const sphere_vertex& v) {
+        glTexCoord2f(v.u, v.v);
+        glNormal3fv(v.normal);
+        glVertex3fv(v.position);
+    }
+    void end_strip() { glEnd(); }
+};
+
+int current_sphere_step() {
+    double modelview[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    return sphere_step_for_view(modelview);
+}
+
+}  // namespace
+
+const sphere_tables& get_sphere_tables() {
+    static const sphere_tables tables = make_sphere_tables();
+    return tables;
+}
+
+int sphere_step_for_apparent_radius(float alpha) {
+    if (alpha >= 0.7853982f) return inside_step;
+    // Kept in floating point: l grows without bound as the sphere shrinks.
+    const double l = std::trunc(0.19634954631328583 / alpha);
+    if (l > 85) return 60;
+    if (l > 45) return 45;
+    if (l > 30) return 30;
+    if (l > 20) return 20;
+    if (l > 15) return 15;
+    if (l > 10) return 10;
+    if (l > 5) return 5;
+    if (l == 5) return 4;
+    return 3;
+}
+
+int sphere_step_for_view(const double m[16]) {
+    const double d2 = m[12] * m[12] + m[13] * m[13] + m[14] * m[14];
+    const double r2 = m[0] * m[0] + m[1] * m[1] + m[2] * m[2];
+    if (!(d2 - r2 > 0)) return 0;
+    return sphere_step_for_apparent_radius(std::asin(std::sqrt(float(r2 / d2))));
+}
+
+void draw_sphere_fixed_step(int step, bool mirrored, bool inward_normals) {
+    gl_sphere_sink sink;
+    emit_sphere_strips(step, mirrored, inward_normals, sink);
+}
+
+void draw_textured_sphere_ex(bool from_inside, bool inward_normals) {
+    const int step = current_sphere_step();
+    if (step == 0) {
+        if (from_inside) draw_sphere_fixed_step(inside_step, true, inward_normals);
+        return;
+    }
+    draw_sphere_fixed_step(step, from_inside, inward_normals);
+}
+
+void draw_textured_sphere(const kvl_draw_struct&, bool inside) { draw_textured_sphere_ex(false, inside); }

@@ -1,0 +1,62 @@
+#include "gfx/texture_cache.h"
+
+#include <GL/glew.h>
+
+#include <string>
+
+#include "gfx/image_files.h"
+#include "gfx/mipmaps.h"
+#include "gfx/pixel_format.h"
+
+texture_cache global_texture_cache;
+
+namespace {
+
+// A damaged file is no worse than a missing one here.
+bool load_image_quietly(image& im, const std::string& path) {
+    try {
+        return load_image(im, path);
+    } catch (const img_err&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+unsigned find_cached_texture(const texture_cache& cache, std::string_view file_name) {
+    const auto found = cache.textures.find(file_name);
+    return found == cache.textures.end() ? 0 : found->second;
+}
+
+unsigned load_texture_file(texture_cache& cache, std::string_view file_name, int reduction, bool repeat_t) {
+    if (const unsigned cached = find_cached_texture(cache, file_name)) return cached;
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    image im;
+    if (!load_image_quietly(im, make_path(cache.directory, file_name)) || !im.data) {
+        glDeleteTextures(1, &name);
+        return 0;
+    }
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeat_t ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    build_mipmaps_from_image(GL_TEXTURE_2D, gl_pixel_format(im.channels), im, reduction);
+    if (!glIsTexture(name)) return 0;
+    cache.textures.emplace(std::string(file_name), name);
+    return name;
+}
+
+unsigned load_texture_file(std::string_view file_name, int reduction, bool repeat_t) {
+    return load_texture_file(global_texture_cache, file_name, reduction, repeat_t);
+}
+
+void texture_cache_remove(texture_cache& cache, unsigned texture_name) {
+    for (auto entry = cache.textures.begin(); entry != cache.textures.end(); ++entry) {
+        if (entry->second != texture_name) continue;
+        glDeleteTextures(1, &entry->second);
+        cache.textures.erase(entry);
+        return;
+    }
+}

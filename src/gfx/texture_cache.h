@@ -1,0 +1,34 @@
+#pragma once
+// Every image the program draws as a texture: loaded once by file name into GL textures with
+// mipmaps. Main thread only, with the context current; the cache has no lock.
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "app/paths.h"
+
+struct texture_cache {
+    // File name exactly as the caller gave it (no directory) -> GL texture name, never 0. The same
+    // name from two directories therefore shares one texture.
+    std::map<std::string, unsigned, std::less<>> textures;
+    // Where loads look; loaders point it at their slot before they load, and it stays there.
+    directory_slot directory;
+};
+
+// The program's cache. Its GL textures are not deleted at exit.
+extern texture_cache global_texture_cache;
+
+// The cached texture of that file name, or 0.
+unsigned find_cached_texture(const texture_cache& cache, std::string_view file_name);
+
+// The cached texture when the name is cached (directory, reduction and wrap of this call then play
+// no part); otherwise loads the file from the cache's directory with mipmaps, shrunk by `reduction`,
+// wrapping S with repeat and T with repeat or clamped to the edge, and caches it. 0, caching
+// nothing, when the file is missing or cannot be decoded: a later call tries the file again.
+unsigned load_texture_file(texture_cache& cache, std::string_view file_name, int reduction, bool repeat_t);
+// The same through the program's cache.
+unsigned load_texture_file(std::string_view file_name, int reduction, bool repeat_t);
+
+// Deletes the texture and forgets its entry; nothing (not even the deletion) when no entry holds it.
+// Other holders of the name are not told.
+void texture_cache_remove(texture_cache& cache, unsigned texture_name);

@@ -1,0 +1,84 @@
+#pragma once
+// The context every GL test runs in: a hidden window with the program's pixel format, a fresh GL
+// context on it per test (so that no state leaks from one test into the next) with the extension
+// loader started, an off-screen target to draw into, and read-back of what was drawn.
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+
+#include "gfx/frame_buffer.h"
+#include "gfx/gl_context_setup.h"
+#include "gfx/image.h"
+#include "gfx/read_frame_buffer.h"
+#include "platform/gl_context.h"
+#include "platform/window.h"
+
+struct rgba {
+    int r = 0, g = 0, b = 0, a = 0;
+    bool operator==(const rgba&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const rgba& c) {
+    return out << "(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
+}
+
+// One hidden window per test program, kept until it ends.
+inline window_handle gl_test_window() {
+    static const window_handle window = [] {
+        window_params params;
+        params.title = "kovalu GL test";
+        params.visible = false;
+        params.rect = {0, 0, 64, 64};
+        return create_window(params, nullptr);
+    }();
+    return window;
+}
+
+class gl_test : public ::testing::Test {
+protected:
+    gl_context_handle context = nullptr;
+    gl_frame_buffer target;
+
+    void SetUp() override {
+        const window_handle window = gl_test_window();
+        ASSERT_NE(window, nullptr) << platform_error();
+        context = create_gl_context(window);
+        ASSERT_NE(context, nullptr) << platform_error();
+        ASSERT_TRUE(make_gl_current(window, context));
+        ASSERT_TRUE(init_gl_extensions());
+    }
+
+    void TearDown() override {
+        target.release();
+        release_gl_current();
+        delete_gl_context(context);
+    }
+
+    // An RGBA renderbuffer target with depth, bound for drawing and reading, the viewport on it.
+    void draw_offscreen(int width = 64, int height = 64) {
+        ASSERT_TRUE(target.create(COLOR_RENDERBUFFER, width, height, true, false));
+        target.bind();
+        glReadBuffer(GL_COLOR_ATTACHMENT0);
+        glViewport(0, 0, width, height);
+    }
+
+    // Pixels of the current read buffer, RGBA, rows bottom-up.
+    static image read_rgba(int x, int y, int width, int height) {
+        image im;
+        im.channels = 4;
+        read_frame_buffer(im, x, y, width, height);
+        return im;
+    }
+
+    static rgba pixel_at(int x, int y) {
+        const image im = read_rgba(x, y, 1, 1);
+        return {im.data[0], im.data[1], im.data[2], im.data[3]};
+    }
+
+    static void clear_to(float r, float g, float b, float a) {
+        glClearColor(r, g, b, a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+};
