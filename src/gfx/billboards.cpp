@@ -5,13 +5,14 @@
 namespace {
 
 struct camera_view {
-    vector3<double> origin;  // P
+    vector3<double> origin;   // P
     vector3<double> axes[3];  // the camera's x, up and z axes: the columns of R
 };
 
 camera_view camera_view_of(const double modelview[16], const camera_pose& camera) {
     const quaternion<double>& q = camera.orientation;
-    const matrix3<float> r = quaternion_to_matrix3(quaternion<float>{float(q.w), float(-q.x), float(-q.y), float(-q.z)});
+    const matrix3<float> r =
+        quaternion_to_matrix3(quaternion<float>{float(q.w), float(-q.x), float(-q.y), float(-q.z)});
     const vector3<float> e{float(-camera.position.x), float(-camera.position.y), float(-camera.position.z)};
     const vector3<float> re = r * e;
     camera_view view;
@@ -27,7 +28,8 @@ facing_frame make_facing_frame(const double modelview[16], const camera_view& vi
     if (!(s.norm() > 0)) s = view.axes[0] - f * dot(view.axes[0], f);
     s = s.normalized();
     const vector3<double> u = cross(f, s);
-    return {{s.x, s.y, s.z, 0, u.x, u.y, u.z, 0, f.x, f.y, f.z, 0, modelview[12], modelview[13], modelview[14], 1},
+    return {{s.x, s.y, s.z, 0, u.x, u.y, u.z, 0, f.x, f.y, f.z, 0, modelview[12], modelview[13],
+             modelview[14], 1},
             float(view.origin.norm())};
 }
 

@@ -24,7 +24,9 @@ bool frame_buffers_available(bool multisampled) {
     return !multisampled || GLEW_ARB_texture_multisample;
 }
 
-GLenum texture_target(bool multisampled) { return multisampled ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D; }
+GLenum texture_target(bool multisampled) {
+    return multisampled ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D;
+}
 
 void renderbuffer_storage(GLenum format, int width, int height, GLsizei samples) {
     if (samples > 0)
@@ -68,8 +70,9 @@ unsigned attach_color_texture(int width, int height, GLsizei samples) {
 gl_frame_buffer::gl_frame_buffer(gl_frame_buffer&& other) noexcept
     : framebuffer(std::exchange(other.framebuffer, 0)),
       color_renderbuffer(std::exchange(other.color_renderbuffer, 0)),
-      depth_renderbuffer(std::exchange(other.depth_renderbuffer, 0)), width(other.width), height(other.height),
-      color_texture(std::exchange(other.color_texture, 0)), multisampled(other.multisampled) {}
+      depth_renderbuffer(std::exchange(other.depth_renderbuffer, 0)), width(other.width),
+      height(other.height), color_texture(std::exchange(other.color_texture, 0)),
+      multisampled(other.multisampled) {}
 
 gl_frame_buffer& gl_frame_buffer::operator=(gl_frame_buffer&& other) noexcept {
     if (this != &other) {
@@ -101,7 +104,8 @@ bool gl_frame_buffer::create(int color_kind, int new_width, int new_height, bool
     else if (color_kind == COLOR_RENDERBUFFER)
         color_renderbuffer = attach_renderbuffer(GL_COLOR_ATTACHMENT0, GL_RGBA8, width, height, samples);
     if (with_depth)
-        depth_renderbuffer = attach_renderbuffer(GL_DEPTH_ATTACHMENT, GL_DEPTH_COMPONENT, width, height, samples);
+        depth_renderbuffer =
+            attach_renderbuffer(GL_DEPTH_ATTACHMENT, GL_DEPTH_COMPONENT, width, height, samples);
     const GLenum draw_buffer = GL_COLOR_ATTACHMENT0;
     glDrawBuffers(1, &draw_buffer);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
@@ -123,18 +127,32 @@ void gl_frame_buffer::release() {
     framebuffer = 0;
 }
 
-void gl_frame_buffer::bind() const { glBindFramebuffer(GL_FRAMEBUFFER, framebuffer); }
-void gl_frame_buffer::bind_read() const { glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer); }
-void gl_frame_buffer::bind_draw() const { glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer); }
-void gl_frame_buffer::unbind() { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
-void gl_frame_buffer::unbind_read() { glBindFramebuffer(GL_READ_FRAMEBUFFER, 0); }
-void gl_frame_buffer::unbind_draw() { glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0); }
+void gl_frame_buffer::bind() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+}
+void gl_frame_buffer::bind_read() const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+}
+void gl_frame_buffer::bind_draw() const {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+}
+void gl_frame_buffer::unbind() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+void gl_frame_buffer::unbind_read() {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+}
+void gl_frame_buffer::unbind_draw() {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+}
 
 void gl_frame_buffer::bind_texture() const {
     if (color_texture) glBindTexture(texture_target(multisampled), color_texture);
 }
 
-void gl_frame_buffer::unbind_texture() const { glBindTexture(texture_target(multisampled), 0); }
+void gl_frame_buffer::unbind_texture() const {
+    glBindTexture(texture_target(multisampled), 0);
+}
 
 void read_buffer_region(image& im, unsigned buffer, int x, int y, int width, int height) {
     glReadBuffer(buffer);

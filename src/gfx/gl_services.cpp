@@ -10,5 +10,9 @@
 [[gnu::weak]] void init_star_texture() {}
 [[gnu::weak]] void init_s_star_sprite_texture() {}
 [[gnu::weak]] void ensure_milkyway_texture() {}
-[[gnu::weak]] unsigned load_galactic_center_background() { return 0; }
-[[gnu::weak]] unsigned load_cmb_texture() { return 0; }
+[[gnu::weak]] unsigned load_galactic_center_background() {
+    return 0;
+}
+[[gnu::weak]] unsigned load_cmb_texture() {
+    return 0;
+}

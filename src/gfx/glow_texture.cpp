@@ -53,5 +53,6 @@ void draw_glow_sprite(image& im, int sprite, int n, float color_exponent, float 
 void make_glow_texture(image& im, int n, float color_exponent, float falloff_exponent) {
     im.resize(8 * n, n, 4);
     if (!im.data) return;
-    for (int sprite = 0; sprite < 8; ++sprite) draw_glow_sprite(im, sprite, n, color_exponent, falloff_exponent);
+    for (int sprite = 0; sprite < 8; ++sprite)
+        draw_glow_sprite(im, sprite, n, color_exponent, falloff_exponent);
 }

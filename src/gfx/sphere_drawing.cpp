@@ -83,4 +83,6 @@ void draw_textured_sphere_ex(bool from_inside, bool inward_normals) {
     draw_sphere_fixed_step(step, from_inside, inward_normals);
 }
 
-void draw_textured_sphere(const kvl_draw_struct&, bool inside) { draw_textured_sphere_ex(false, inside); }
+void draw_textured_sphere(const kvl_draw_struct&, bool inside) {
+    draw_textured_sphere_ex(false, inside);
+}

@@ -15,11 +15,11 @@ TEST(SphereLevelOfDetail, StepFollowsTheApparentRadius) {
         float alpha;
         int step;
     } cases[] = {
-        {0.1f, 3},  {0.01f, 15}, {0.001f, 60}, {1e-30f, 60}, {0.0f, 60},        {0.7853982f, 3}, {1.5f, 3},
-        {0.0357f, 4}, // l = 5
-        {0.0300f, 5}, // l = 6
-        {0.0425f, 3}, // l = 4
-        {0.0033f, 45}, {0.0060f, 30}, {0.0090f, 20}, {0.0170f, 10},
+        {0.1f, 3},     {0.01f, 15},     {0.001f, 60},  {1e-30f, 60},
+        {0.0f, 60},    {0.7853982f, 3}, {1.5f, 3},     {0.0357f, 4},  // l = 5
+        {0.0300f, 5},                                                 // l = 6
+        {0.0425f, 3},                                                 // l = 4
+        {0.0033f, 45}, {0.0060f, 30},   {0.0090f, 20}, {0.0170f, 10},
     };
     for (const auto& c : cases) EXPECT_EQ(sphere_step_for_apparent_radius(c.alpha), c.step) << c.alpha;
 }

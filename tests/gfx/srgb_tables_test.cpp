@@ -7,8 +7,12 @@
 
 namespace {
 
-double srgb_encode_exact(double x) { return x <= 0.0031308 ? 12.92 * x : 1.055 * std::pow(x, 1 / 2.4) - 0.055; }
-double srgb_decode_exact(double x) { return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4); }
+double srgb_encode_exact(double x) {
+    return x <= 0.0031308 ? 12.92 * x : 1.055 * std::pow(x, 1 / 2.4) - 0.055;
+}
+double srgb_decode_exact(double x) {
+    return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+}
 
 TEST(SrgbTables, EveryEntryFollowsTheTransferFunction) {
     init_srgb_tables();
@@ -39,8 +43,8 @@ TEST(SrgbTables, LookupTruncatesAndClampsEveryValue) {
     const struct {
         float value;
         int index;
-    } cases[] = {{0, 0},        {-0.5f, 0},  {-inf, 0},          {nan, 0},     {1, 5000},      {1.5f, 5000},
-                 {1e30f, 5000}, {inf, 5000}, {0.9999f, 4999},    {0.5f, 2500}, {0.00019f, 0},  {0.0002f, 1}};
+    } cases[] = {{0, 0},        {-0.5f, 0},  {-inf, 0},       {nan, 0},     {1, 5000},     {1.5f, 5000},
+                 {1e30f, 5000}, {inf, 5000}, {0.9999f, 4999}, {0.5f, 2500}, {0.00019f, 0}, {0.0002f, 1}};
     for (const auto& c : cases) EXPECT_EQ(srgb_table_index(c.value), c.index) << c.value;
     EXPECT_EQ(srgb_encode(2.0f), srgb_encode_table[5000]);
     EXPECT_EQ(srgb_decode(nan), 0.0f);

@@ -37,7 +37,7 @@ inline window_handle gl_test_window() {
 }
 
 class gl_test : public ::testing::Test {
-protected:
+  protected:
     gl_context_handle context = nullptr;
     gl_frame_buffer target;
 

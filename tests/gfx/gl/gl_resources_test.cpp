@@ -1,0 +1,201 @@
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../image_test_support.h"
+#include "app/paths.h"
+#include "app/settings.h"
+#include "gfx/gl_context_setup.h"
+#include "gfx/gl_resources.h"
+#include "gfx/texture_cache.h"
+#include "gl_service_fakes.h"
+#include "support/gl_test_context.h"
+
+using namespace image_test;
+
+namespace {
+
+class GlResources : public gl_test {
+  protected:
+    scratch_dir data, textures;
+
+    void SetUp() override {
+        gl_test::SetUp();
+        gl_services_seen = {};
+        global_texture_cache = {};
+        set_directory(directories[DIR_DATA], data.path.string());
+        set_directory(directories[DIR_TEXTURES], textures.path.string());
+    }
+
+    void TearDown() override {
+        global_texture_cache = {};
+        init_default_directories();
+        gl_test::TearDown();
+    }
+
+    void write_png(const scratch_dir& dir, const std::string& name) {
+        image im;
+        fill_pattern(im, 16, 2, 4);
+        ASSERT_TRUE(save_image(im, dir / name));
+    }
+};
+
+GLint integer(GLenum what) {
+    GLint value = 0;
+    glGetIntegerv(what, &value);
+    return value;
+}
+
+std::vector<float> light(GLenum light, GLenum what) {
+    std::vector<float> value(4);
+    glGetLightfv(light, what, value.data());
+    return value;
+}
+
+TEST_F(GlResources, SetUpCallsEveryLoaderInItsOrder) {
+    init_gl_resources();
+    const std::vector<std::string> expected = {
+        "load_saturn_ring_textures",        "init_shader_programs",
+        "init_draw_window_framebuffers",    "init_dome_master_buffer",
+        "message INIT_DISPLAY_LIST",        "init_star_texture",
+        "message INIT_STAR_TEXTURE",        "init_s_star_sprite_texture",
+        "message LOADING_MILKYWAY_TEXTURE", "ensure_milkyway_texture",
+        "message LOADING_GALAXY_TEXTURE",   "load_solar_system_textures",
+        "load_galactic_center_background",  "load_cmb_texture",
+        "init_model_gl_resources",          "message LOADING_COMPLETED",
+    };
+    EXPECT_EQ(gl_services_seen.calls, expected);
+    EXPECT_FALSE(gl_version_string.empty());
+    EXPECT_TRUE(fbo_supported);
+    EXPECT_GT(max_framebuffer_size.width, 0);
+    EXPECT_EQ(max_framebuffer_size.width, max_framebuffer_size.height);
+}
+
+TEST_F(GlResources, BaseStateAfterSetUp) {
+    init_gl_resources();
+    for (GLenum on : {GL_DEPTH_TEST, GL_BLEND, GL_POINT_SMOOTH, GL_LINE_SMOOTH, GL_LIGHT0})
+        EXPECT_TRUE(glIsEnabled(on)) << on;
+    for (GLenum off : {GL_TEXTURE_2D, GL_LIGHT1, GL_LIGHT2, GL_LIGHTING, GL_CULL_FACE})
+        EXPECT_FALSE(glIsEnabled(off)) << off;
+    EXPECT_EQ(integer(GL_BLEND_SRC), GL_SRC_ALPHA);
+    EXPECT_EQ(integer(GL_BLEND_DST), GL_ONE_MINUS_SRC_ALPHA);
+    EXPECT_EQ(integer(GL_UNPACK_ALIGNMENT), 1);
+    EXPECT_EQ(integer(GL_PACK_ALIGNMENT), 1);
+    EXPECT_EQ(integer(GL_POINT_SMOOTH_HINT), GL_DONT_CARE);
+    EXPECT_EQ(integer(GL_LINE_SMOOTH_HINT), GL_NICEST);
+    EXPECT_EQ(integer(GL_READ_BUFFER), GL_BACK);
+    EXPECT_EQ(integer(GL_DRAW_BUFFER), GL_BACK);
+    EXPECT_EQ(integer(GL_SHADE_MODEL), GL_SMOOTH);
+    float clear[4], depth = 0, point_size = 0;
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    glGetFloatv(GL_DEPTH_CLEAR_VALUE, &depth);
+    glGetFloatv(GL_POINT_SIZE, &point_size);
+    EXPECT_EQ(std::vector<float>(clear, clear + 4), (std::vector<float>{0, 0, 0, 0}));
+    EXPECT_EQ(depth, 1);
+    EXPECT_EQ(point_size, 1);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(GlResources, LightsTakeTheirValuesAndTheAmbientSetting) {
+    const float saved = global_settings.lighting.ambient;
+    global_settings.lighting.ambient = 0.25f;
+    init_gl_resources();
+    global_settings.lighting.ambient = saved;
+    std::vector<float> model_ambient(4);
+    glGetFloatv(GL_LIGHT_MODEL_AMBIENT, model_ambient.data());
+    EXPECT_EQ(model_ambient, (std::vector<float>{0, 0, 0, 1}));
+    const struct {
+        GLenum light, what;
+        std::vector<float> value;
+    } cases[] = {
+        {GL_LIGHT0, GL_AMBIENT, {0.25f, 0.25f, 0.25f, 1}},
+        {GL_LIGHT0, GL_DIFFUSE, {1, 1, 1, 1}},
+        {GL_LIGHT0, GL_SPECULAR, {1, 1, 1, 1}},
+        {GL_LIGHT0, GL_POSITION, {0, 0, 1, 0}},  // the GL default
+        {GL_LIGHT1, GL_AMBIENT, {0.5f, 0.5f, 0.5f, 1}},
+        {GL_LIGHT1, GL_DIFFUSE, {0.5f, 0.5f, 0.5f, 1}},
+        {GL_LIGHT1, GL_SPECULAR, {0, 0, 0, 1}},  // the GL default of lights other than 0
+        {GL_LIGHT1, GL_POSITION, {0, 0, 1, 0}},
+        {GL_LIGHT2, GL_AMBIENT, {0.55f, 0.55f, 0.55f, 1}},
+        {GL_LIGHT2, GL_DIFFUSE, {0.99f, 0.99f, 0.99f, 1}},
+        {GL_LIGHT2, GL_POSITION, {0, 0, 0, 1}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(light(c.light, c.what), c.value) << "light " << c.light - GL_LIGHT0 << ", " << c.what;
+}
+
+TEST_F(GlResources, TexturesComeFromTheirDirectoriesAndTheCacheEndsAtTheData) {
+    write_png(textures, "galaxy_class.png");
+    write_png(textures, "KESO_marker.png");
+    write_png(data, "quvo_logo.png");
+    init_gl_resources();
+    EXPECT_NE(galaxy_class_texture, 0u);
+    EXPECT_NE(marker_texture, 0u);
+    EXPECT_NE(logo_texture, 0u);
+    EXPECT_EQ(find_cached_texture(global_texture_cache, "quvo_logo.png"), logo_texture);
+    EXPECT_EQ(global_texture_cache.directory.directory, directories[DIR_DATA].directory);
+    EXPECT_EQ(global_texture_cache.textures.size(), 3u);
+}
+
+TEST_F(GlResources, MissingTexturesLeaveTheirNamesZero) {
+    write_png(data, "galaxy_class.png");  // in the wrong directory
+    init_gl_resources();
+    EXPECT_EQ(galaxy_class_texture, 0u);
+    EXPECT_EQ(marker_texture, 0u);
+    EXPECT_EQ(logo_texture, 0u);
+    EXPECT_TRUE(global_texture_cache.textures.empty());
+    EXPECT_EQ(gl_services_seen.calls.back(), "message LOADING_COMPLETED");
+}
+
+TEST_F(GlResources, DisplayModesThatNeedFrameBuffersFallBackWithoutThem) {
+    const struct {
+        bool fbo;
+        int mode, after;
+    } cases[] = {{false, 5, 0}, {false, 6, 0}, {false, 4, 4}, {false, 1, 1}, {true, 5, 5}, {true, 6, 6}};
+    for (const auto& c : cases) {
+        fbo_supported = c.fbo;
+        gl_services_seen.display_mode = c.mode;
+        apply_display_mode_fallback();
+        EXPECT_EQ(gl_services_seen.display_mode, c.after) << c.fbo << " " << c.mode;
+    }
+    // Mode 0 is offered to the mode check, never written past it.
+    gl_services_seen.calls.clear();
+    fbo_supported = false;
+    gl_services_seen.display_mode = 5;
+    apply_display_mode_fallback();
+    EXPECT_EQ(gl_services_seen.calls, std::vector<std::string>{"set_initial_display_mode 0"});
+}
+
+TEST_F(GlResources, SpriteListKDrawsCellKOfAnEightCellTexture) {
+    init_gl_resources();
+    ASSERT_NE(sprite_list_base, 0u);
+    const unsigned char cells[8][3] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},   {255, 255, 0},
+                                       {255, 0, 255}, {0, 255, 255}, {128, 64, 32}, {255, 255, 255}};
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 8, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, cells);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glDisable(GL_DEPTH_TEST);
+    draw_offscreen(16, 16);
+    for (int k = 0; k < 8; ++k) {
+        clear_to(0, 0, 0, 0);
+        glCallList(sprite_list_base + k);
+        for (auto [x, y] : {std::pair{1, 1}, {8, 8}, {14, 14}})
+            EXPECT_EQ(pixel_at(x, y), (rgba{cells[k][0], cells[k][1], cells[k][2], 255})) << k;
+    }
+}
+
+TEST_F(GlResources, WithoutAContextNothingIsDone) {
+    release_gl_current();
+    init_gl_resources();
+    EXPECT_TRUE(gl_services_seen.calls.empty());
+    ASSERT_TRUE(make_gl_current(gl_test_window(), context));
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+#include "gl_service_fakes.h"
+
+#include <string_view>
+
+#include "app/services.h"
+#include "gfx/gl_services.h"
+
+recorded_gl_services gl_services_seen;
+
+namespace {
+
+void record(std::string call) {
+    gl_services_seen.calls.push_back(std::move(call));
+}
+
+}  // namespace
+
+void load_saturn_ring_textures() {
+    record("load_saturn_ring_textures");
+}
+void load_solar_system_textures() {
+    record("load_solar_system_textures");
+}
+void init_shader_programs() {
+    record("init_shader_programs");
+}
+void init_model_gl_resources() {
+    record("init_model_gl_resources");
+}
+void init_draw_window_framebuffers() {
+    record("init_draw_window_framebuffers");
+}
+void init_dome_master_buffer() {
+    record("init_dome_master_buffer");
+}
+void init_star_texture() {
+    record("init_star_texture");
+}
+void init_s_star_sprite_texture() {
+    record("init_s_star_sprite_texture");
+}
+void ensure_milkyway_texture() {
+    record("ensure_milkyway_texture");
+}
+unsigned load_galactic_center_background() {
+    record("load_galactic_center_background");
+    return 0;
+}
+unsigned load_cmb_texture() {
+    record("load_cmb_texture");
+    return 0;
+}
+
+void show_loading_message(std::string_view key) {
+    record("message " + std::string(key));
+}
+int current_display_mode() {
+    return gl_services_seen.display_mode;
+}
+void set_initial_display_mode(int display_mode) {
+    record("set_initial_display_mode " + std::to_string(display_mode));
+    gl_services_seen.display_mode = display_mode;
+}

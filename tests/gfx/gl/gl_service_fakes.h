@@ -1,0 +1,11 @@
+#pragma once
+// Recording stand-ins for the services of later subsystems that the GL set-up calls.
+#include <string>
+#include <vector>
+
+struct recorded_gl_services {
+    std::vector<std::string> calls;  // in order; loading messages as "message KEY"
+    int display_mode = 0;            // what current_display_mode() answers
+};
+
+extern recorded_gl_services gl_services_seen;

@@ -1,0 +1,169 @@
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "../image_test_support.h"
+#include "app/paths.h"
+#include "gfx/mipmaps.h"
+#include "gfx/pixel_format.h"
+#include "gfx/texture_cache.h"
+#include "support/gl_test_context.h"
+
+using namespace image_test;
+
+namespace {
+
+class TextureCache : public gl_test {
+  protected:
+    scratch_dir dir;
+    texture_cache cache;
+
+    void SetUp() override {
+        gl_test::SetUp();
+        set_directory(cache.directory, dir.path.string());
+    }
+
+    void write_png(const std::string& name, int width, int height, int channels) {
+        image im;
+        fill_pattern(im, width, height, channels);
+        ASSERT_TRUE(save_image(im, dir / name));
+    }
+
+    static GLint bound_parameter(GLenum name) {
+        GLint value = 0;
+        glGetTexParameteriv(GL_TEXTURE_2D, name, &value);
+        return value;
+    }
+
+    static GLint level_size(GLuint texture, int level, GLenum which) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        GLint value = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, which, &value);
+        return value;
+    }
+};
+
+TEST_F(TextureCache, TheSameNameGivesTheSameTextureWithoutReadingAgain) {
+    write_png("one.png", 4, 4, 3);
+    const unsigned first = load_texture_file(cache, "one.png", 1, false);
+    ASSERT_NE(first, 0u);
+    EXPECT_EQ(find_cached_texture(cache, "one.png"), first);
+    std::filesystem::remove(dir / "one.png");
+    set_directory(cache.directory, "/nonexistent/");
+    EXPECT_EQ(load_texture_file(cache, "one.png", 4, true), first);
+    EXPECT_EQ(cache.textures.size(), 1u);
+    EXPECT_EQ(find_cached_texture(cache, "ONE.png"), 0u);
+}
+
+TEST_F(TextureCache, AMissingOrDamagedFileCachesNothingAndIsTriedAgain) {
+    write_bytes(dir / "damaged.png", "\x89PNG\r\n\x1a\nnot really");
+    write_bytes(dir / "damaged.bmp", "BM");  // the BMP reader throws img_err for this one
+    for (const char* name : {"later.png", "damaged.png", "damaged.bmp", "later.jpeg"}) {
+        EXPECT_EQ(load_texture_file(cache, name, 1, false), 0u) << name;
+        EXPECT_TRUE(cache.textures.empty()) << name;
+    }
+    write_png("later.png", 2, 2, 4);
+    write_png("damaged.png", 2, 2, 1);
+    EXPECT_NE(load_texture_file(cache, "later.png", 1, false), 0u);
+    EXPECT_NE(load_texture_file(cache, "damaged.png", 1, false), 0u);
+    EXPECT_EQ(cache.textures.size(), 2u);
+}
+
+TEST_F(TextureCache, TexturesAreMipmappedWithTheAskedWrap) {
+    write_png("clamped.png", 8, 4, 3);
+    write_png("repeated.png", 8, 4, 2);
+    for (bool repeat_t : {false, true}) {
+        const unsigned texture =
+            load_texture_file(cache, repeat_t ? "repeated.png" : "clamped.png", 1, repeat_t);
+        ASSERT_NE(texture, 0u);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        EXPECT_EQ(bound_parameter(GL_TEXTURE_WRAP_S), GL_REPEAT);
+        EXPECT_EQ(bound_parameter(GL_TEXTURE_WRAP_T), repeat_t ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+        EXPECT_EQ(bound_parameter(GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+        EXPECT_EQ(bound_parameter(GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_LINEAR);
+        EXPECT_EQ(level_size(texture, 0, GL_TEXTURE_WIDTH), 8);
+        EXPECT_EQ(level_size(texture, 3, GL_TEXTURE_WIDTH), 1);  // the chain down to 1 x 1
+        EXPECT_EQ(level_size(texture, 3, GL_TEXTURE_HEIGHT), 1);
+    }
+}
+
+TEST_F(TextureCache, TheReductionScalesTheImageBeforeTheMipmaps) {
+    write_png("wide.png", 100, 50, 3);
+    write_png("dot.png", 1, 1, 3);
+    texture_cache unreduced;
+    unreduced.directory = cache.directory;
+    // The mipmap builder fits each side to the nearest power of two: 100 x 50 -> 128 x 64, while the
+    // reduced 56 x 32 -> 64 x 32; the 1 x 1 dot becomes 4 x 4.
+    const struct {
+        const char* name;
+        int reduction, width, height;
+        texture_cache* in;
+    } cases[] = {
+        {"wide.png", 2, 64, 32, &cache},
+        {"dot.png", 4, 4, 4, &cache},
+        {"wide.png", 0, 128, 64, &unreduced},
+        {"dot.png", -3, 1, 1, &unreduced},
+    };
+    for (const auto& c : cases) {
+        const unsigned texture = load_texture_file(*c.in, c.name, c.reduction, false);
+        ASSERT_NE(texture, 0u) << c.name;
+        EXPECT_EQ(level_size(texture, 0, GL_TEXTURE_WIDTH), c.width) << c.name << " / " << c.reduction;
+        EXPECT_EQ(level_size(texture, 0, GL_TEXTURE_HEIGHT), c.height) << c.name << " / " << c.reduction;
+    }
+}
+
+TEST_F(TextureCache, RemovingDeletesOnlyATextureTheCacheHolds) {
+    write_png("a.png", 2, 2, 3);
+    write_png("b.png", 2, 2, 3);
+    const unsigned a = load_texture_file(cache, "a.png", 1, false);
+    const unsigned b = load_texture_file(cache, "b.png", 1, false);
+    GLuint stranger = 0;
+    glGenTextures(1, &stranger);
+    glBindTexture(GL_TEXTURE_2D, stranger);
+    texture_cache_remove(cache, stranger);
+    EXPECT_TRUE(glIsTexture(stranger));
+    texture_cache_remove(cache, a);
+    EXPECT_FALSE(glIsTexture(a));
+    EXPECT_EQ(find_cached_texture(cache, "a.png"), 0u);
+    EXPECT_EQ(find_cached_texture(cache, "b.png"), b);
+    EXPECT_TRUE(glIsTexture(b));
+    texture_cache_remove(cache, 0);
+    EXPECT_EQ(cache.textures.size(), 1u);
+}
+
+TEST_F(TextureCache, UploadedPixelsSampleBackWithTheirChannels) {
+    // One pixel per channel count; what GL makes of luminance and alpha shows in the drawing.
+    const struct {
+        int channels;
+        unsigned char bytes[4];
+        rgba drawn;
+    } cases[] = {
+        {1, {200}, {200, 200, 200, 255}},
+        {2, {200, 255}, {200, 200, 200, 255}},
+        {3, {10, 20, 30}, {10, 20, 30, 255}},
+        {4, {10, 20, 30, 255}, {10, 20, 30, 255}},
+    };
+    draw_offscreen(4, 4);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    for (const auto& c : cases) {
+        image im;
+        im.resize(1, 1, c.channels);
+        for (int k = 0; k < c.channels; ++k) im.data[k] = c.bytes[k];
+        const std::string name = "pixel" + std::to_string(c.channels) + ".png";
+        ASSERT_TRUE(save_image(im, dir / name));
+        const unsigned texture = load_texture_file(cache, name, 1, false);
+        ASSERT_NE(texture, 0u);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        clear_to(0, 0, 0, 1);
+        glBegin(GL_QUADS);
+        glTexCoord2f(0.5f, 0.5f);
+        for (auto [x, y] : {std::pair{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}) glVertex2i(x, y);
+        glEnd();
+        EXPECT_EQ(pixel_at(1, 1), c.drawn) << c.channels;
+    }
+}
+
+}  // namespace
