@@ -57,7 +57,7 @@ struct obj_reader {
 
     void use_material(int material) {
         const auto [entry, added] = group_of_material.try_emplace(material, int(mesh.groups.size()));
-        if (added) mesh.groups.push_back(faces{material, {}, {}});
+        if (added) mesh.groups.emplace_back().material = material;
         current_group = entry->second;
     }
 
