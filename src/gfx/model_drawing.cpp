@@ -204,6 +204,8 @@ void draw_group_fixed(const faces& group, const std::vector<mtl>& materials, con
 
 void draw_model_fixed(const model_mesh& mesh) {
     const model_state_guard guard;
+    // glTexCoord feeds unit 0 only.
+    glActiveTexture(GL_TEXTURE0);
     for (const faces& group : mesh.groups)
         if (is_drawn(group, mesh.materials)) draw_group_fixed(group, mesh.materials, mesh);
 }
@@ -251,6 +253,7 @@ void draw_model(model_mesh& mesh, const vector3<float>& light, bool use_glsl, co
     }
     ensure_buffers(mesh);
     const model_state_guard guard;
+    glBindVertexArray(0);  // the attributes below must not land in a vertex array of the caller
     set_model_program_uniforms(ambient, light);
     draw_groups_glsl(mesh);
 }
@@ -269,6 +272,7 @@ void draw_model_shader(model_mesh& mesh, float scale, float offset_x, float offs
     if (!programs_built()) return;
     ensure_buffers(mesh);
     const model_state_guard guard;
+    glBindVertexArray(0);
     const float offset[] = {offset_x, offset_y};
     for (const faces& group : mesh.groups) {
         mesh.vertex_buffers.set_attribute(0, 0, 3, GL_FLOAT, false, 0, 0);

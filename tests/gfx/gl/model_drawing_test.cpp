@@ -214,7 +214,7 @@ std::vector<int> model_related_state() {
         state.push_back(glIsEnabled(what));
     for (GLenum what : {GL_BLEND_SRC_RGB, GL_BLEND_DST_RGB, GL_BLEND_SRC_ALPHA, GL_BLEND_DST_ALPHA,
                         GL_DEPTH_FUNC, GL_DEPTH_WRITEMASK, GL_CURRENT_PROGRAM, GL_ACTIVE_TEXTURE,
-                        GL_ARRAY_BUFFER_BINDING, GL_ELEMENT_ARRAY_BUFFER_BINDING})
+                        GL_ARRAY_BUFFER_BINDING, GL_ELEMENT_ARRAY_BUFFER_BINDING, GL_VERTEX_ARRAY_BINDING})
         integer(what);
     GLint active = 0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
@@ -259,6 +259,9 @@ TEST_F(ModelDrawing, DrawingLeavesTheGlStateAsItFoundIt) {
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     use_program(flat_texture_program);
+    GLuint vertex_array = 0;
+    glGenVertexArrays(1, &vertex_array);
+    glBindVertexArray(vertex_array);
     glEnableVertexAttribArray(3);
     const float material[] = {0.3f, 0.4f, 0.5f, 1};
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, material);
@@ -272,6 +275,8 @@ TEST_F(ModelDrawing, DrawingLeavesTheGlStateAsItFoundIt) {
     draw_model_shader(mesh, 1, 0, 0, 1, 1);
     EXPECT_EQ(model_related_state(), before) << "flat";
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    glBindVertexArray(0);
+    glDeleteVertexArrays(1, &vertex_array);
     glDeleteBuffers(1, &buffer);
 }
 
