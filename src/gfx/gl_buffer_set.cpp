@@ -2,6 +2,8 @@
 
 #include <GL/glew.h>
 
+#include "platform/gl_context.h"
+
 void gl_buffer_set::create(unsigned new_target, int new_count) {
     release();
     target = new_target;
@@ -12,11 +14,13 @@ void gl_buffer_set::create(unsigned new_target, int new_count) {
 
 void gl_buffer_set::release() {
     if (names.empty()) return;
-    glDeleteBuffers(count(), names.data());
+    if (gl_context_is_current()) glDeleteBuffers(count(), names.data());
     names.clear();
 }
 
-void gl_buffer_set::bind(int i) const { glBindBuffer(target, names.at(std::size_t(i))); }
+void gl_buffer_set::bind(int i) const {
+    glBindBuffer(target, names.at(std::size_t(i)));
+}
 
 void gl_buffer_set::upload(int i, std::size_t size, const void* data, unsigned usage) const {
     bind(i);

@@ -2,7 +2,7 @@
 // A group of GL buffers that share one binding target (the vertex attributes of a mesh, its
 // element indices). The record holds the names only: dropping it leaves the buffers alive, for
 // instance while a vertex array still refers to them; release() deletes them. Main thread only,
-// with the context current.
+// with the context current; release() without one (at exit) only forgets the names.
 #include <cstddef>
 #include <vector>
 
@@ -19,6 +19,6 @@ struct gl_buffer_set {
     // Binds buffer i and fills it (glBufferData with `usage`, GL_STATIC_DRAW say).
     void upload(int i, std::size_t size, const void* data, unsigned usage) const;
     // Enables attribute array `location` and points it into buffer i.
-    void set_attribute(unsigned location, int i, int components, unsigned type, bool normalized,
-                       int stride, std::size_t offset) const;
+    void set_attribute(unsigned location, int i, int components, unsigned type, bool normalized, int stride,
+                       std::size_t offset) const;
 };

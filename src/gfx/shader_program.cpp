@@ -2,6 +2,8 @@
 
 #include <GL/glew.h>
 
+#include "platform/gl_context.h"
+
 namespace {
 
 std::string build_log;
@@ -25,11 +27,15 @@ bool fail_stages(unsigned vertex, unsigned fragment, std::string reason) {
     return false;
 }
 
-GLint location(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
+GLint location(unsigned program, const char* name) {
+    return glGetUniformLocation(program, name);
+}
 
 }  // namespace
 
-unsigned create_shader(unsigned type) { return glCreateShader(type); }
+unsigned create_shader(unsigned type) {
+    return glCreateShader(type);
+}
 
 bool compile_shader(unsigned shader, const char* source) {
     if (shader == 0) return false;
@@ -71,11 +77,13 @@ unsigned recreate_program(unsigned& program) {
 
 void delete_program(unsigned& program) {
     if (program == 0) return;
-    glDeleteProgram(program);
+    if (gl_context_is_current()) glDeleteProgram(program);
     program = 0;
 }
 
-void attach_shader(unsigned program, unsigned shader) { glAttachShader(program, shader); }
+void attach_shader(unsigned program, unsigned shader) {
+    glAttachShader(program, shader);
+}
 
 void bind_attribute(unsigned program, unsigned location, const char* name) {
     glBindAttribLocation(program, location, name);
@@ -94,9 +102,13 @@ bool link_program(unsigned program) {
     return linked;
 }
 
-void use_program(unsigned program) { glUseProgram(program); }
+void use_program(unsigned program) {
+    glUseProgram(program);
+}
 
-const std::string& shader_build_log() { return build_log; }
+const std::string& shader_build_log() {
+    return build_log;
+}
 
 bool set_uniform_bool(unsigned program, const char* name, bool value) {
     glUniform1i(location(program, name), value ? 1 : 0);

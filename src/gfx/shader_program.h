@@ -1,7 +1,8 @@
 #pragma once
 // GL shader and program objects and the uniform setters of the GLSL drawing paths. A program handle
 // is a GL program name, 0 for none; the operations that replace or delete a program take the handle
-// by reference and keep it up to date. Main thread only, with the context current.
+// by reference and keep it up to date. Main thread only, with the context current; delete_program
+// without one (at exit) only forgets the name.
 #include <string>
 
 // Shader objects. compile_shader is false for name 0 and when the source does not compile.

@@ -61,7 +61,8 @@ bool build(const program_recipe& recipe) {
 
 // A program that does not build is a broken installation or driver: say which one and why.
 void report_failed_program(const char* name) {
-    const std::string text = std::string("The GLSL program ") + name + " could not be built.\n" + shader_build_log();
+    const std::string text =
+        std::string("The GLSL program ") + name + " could not be built.\n" + shader_build_log();
     std::fprintf(stderr, "%s\n", text.c_str());
     if (dialogs_enabled())
         show_message_box(nullptr, text, "OpenGL", message_box_buttons::ok, message_box_icon::error);
@@ -98,7 +99,8 @@ void build_planet_programs() {
     const program_recipe recipes[] = {
         {"planet_program", planet_program, planet_vs, planet_fs},
         {"planet_normal_map_program", planet_normal_map_program, planet_vs, planet_normal_map_fs},
-        {"planet_ring_shadow_program", planet_ring_shadow_program, planet_ring_shadow_vs, planet_ring_shadow_fs},
+        {"planet_ring_shadow_program", planet_ring_shadow_program, planet_ring_shadow_vs,
+         planet_ring_shadow_fs},
         {"planet_hapke_normal_map_program", planet_hapke_normal_map_program, planet_vs,
          planet_hapke_normal_map_fs},
         {"planet_hapke_program", planet_hapke_program, planet_vs, planet_hapke_fs},
@@ -118,13 +120,15 @@ void build_optional_programs() {
 }
 
 bool build_model_programs() {
-    constexpr attribute_names with_tangents = {"VertexPosition", "VertexTexCoord", "VertexNormal", "VertexTangent"};
+    constexpr attribute_names with_tangents = {"VertexPosition", "VertexTexCoord", "VertexNormal",
+                                               "VertexTangent"};
     constexpr attribute_names with_normals = {"VertexPosition", "VertexTexCoord", "VertexNormal"};
     constexpr attribute_names plain = {"VertexPosition", "VertexNormal"};
     const program_recipe recipes[] = {
         {"model_program_full", model_program_full, model_tangent_vs, model_maps_fs, with_tangents},
         {"model_program_textured", model_program_textured, model_vs, model_specular_fs, with_normals},
-        {"model_program_normal_map", model_program_normal_map, model_tangent_vs, model_normal_map_fs, with_tangents},
+        {"model_program_normal_map", model_program_normal_map, model_tangent_vs, model_normal_map_fs,
+         with_tangents},
         {"model_program_plain", model_program_plain, model_plain_vs, model_plain_fs, plain},
         {"flat_texture_program", flat_texture_program, quad_vs, quad_fs},
     };

@@ -2,7 +2,9 @@
 // The fourteen GLSL programs of the shaded drawing paths and the gate that decides whether they
 // exist. Drawing code takes a GLSL path only when glsl_available and switch 91 (ENABLE_SHADER) are
 // both on; it selects a program with use_program and sets its uniforms by name. Main thread only,
-// with the context current; the flags are written once during start-up.
+// with the context current; the flags are written once during start-up. The programs and meshes
+// live until the context goes at shutdown.
+#include "gfx/gl_services.h"
 
 constexpr int SWITCH_ENABLE_SHADER = 91;
 
@@ -29,11 +31,10 @@ extern unsigned model_program_normal_map;  // material colours, normal map
 extern unsigned model_program_plain;       // material colours
 extern unsigned flat_texture_program;      // a flat textured quad in clip space
 
-// The gate (the GL version is not even asked when the settings switch shaders off), switch 91 set
-// to it, and when it is open the ring band, the ring program, the sphere meshes, the planet programs
-// and the surface programs. A ring or planet program that does not build ends the process with exit
-// code 1 after reporting its name and the driver's log.
-void init_shader_programs();
+// init_shader_programs (gfx/gl_services.h): the gate (the GL version is not even asked when the
+// settings switch shaders off), switch 91 set to it, and when it is open the ring band, the ring
+// program, the sphere meshes, the planet programs and the surface programs. A ring or planet program
+// that does not build ends the process with exit code 1 after reporting its name and the driver's log.
 
 // Compiles, binds 0 "VertexPosition" and 1 "VertexTexCoord", links. False when any step fails
 // (shader_build_log says why).
@@ -48,4 +49,5 @@ void build_optional_programs();
 bool build_model_programs();
 
 // Deletes every program and shared mesh and clears the flags, so that they can be built again.
+// Without a current context the objects went with it, and only the names are cleared.
 void release_shader_programs();

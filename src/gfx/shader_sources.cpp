@@ -37,25 +37,28 @@ const std::string hapke_textured_fs =
     join({version_130, srgb_conversions, photometry, hapke_law, hapke_textured_fs_main});
 const std::string hapke_vertex_color_fs =
     join({version_130, srgb_conversions, photometry, hapke_law, hapke_vertex_color_fs_main});
-const std::string hapke_normal_map_sky_fs =
-    join({version_130, srgb_conversions, photometry, hapke_law, normal_from_map, hapke_normal_map_sky_fs_main});
-const std::string planet_fs =
-    join({version_140, srgb_conversions, planetarium_cut, planet_fs_inputs, planet_plain_normal, planet_fs_main});
-const std::string planet_normal_map_fs = join({version_140, srgb_conversions, planetarium_cut, normal_from_map,
-                                               planet_fs_inputs, planet_mapped_normal, planet_fs_main});
+const std::string hapke_normal_map_sky_fs = join(
+    {version_130, srgb_conversions, photometry, hapke_law, normal_from_map, hapke_normal_map_sky_fs_main});
+const std::string planet_fs = join(
+    {version_140, srgb_conversions, planetarium_cut, planet_fs_inputs, planet_plain_normal, planet_fs_main});
+const std::string planet_normal_map_fs =
+    join({version_140, srgb_conversions, planetarium_cut, normal_from_map, planet_fs_inputs,
+          planet_mapped_normal, planet_fs_main});
 const std::string planet_ring_shadow_fs =
     join({version_140, srgb_conversions, planetarium_cut, glsl::planet_ring_shadow_fs});
 const std::string planet_hapke_normal_map_fs =
-    join({version_140, srgb_conversions, photometry, hapke_law, planetarium_cut, normal_from_map, planet_fs_inputs,
-          planet_mapped_normal, planet_hapke_fs_main});
-const std::string planet_hapke_fs = join({version_140, srgb_conversions, photometry, hapke_law, planetarium_cut,
-                                          planet_fs_inputs, planet_plain_normal, planet_hapke_fs_main});
+    join({version_140, srgb_conversions, photometry, hapke_law, planetarium_cut, normal_from_map,
+          planet_fs_inputs, planet_mapped_normal, planet_hapke_fs_main});
+const std::string planet_hapke_fs =
+    join({version_140, srgb_conversions, photometry, hapke_law, planetarium_cut, planet_fs_inputs,
+          planet_plain_normal, planet_hapke_fs_main});
 const std::string ring_particle_fs = join({version_140, srgb_conversions, photometry, ring_particle_fs_main});
 const std::string model_maps_fs = join({version_140, normal_from_map, model_lighting, model_fs_texture_inputs,
                                         model_fs_tangent_inputs, model_maps_fs_main});
 const std::string model_specular_fs =
     join({version_140, model_lighting, model_fs_texture_inputs, model_specular_fs_main});
-const std::string model_normal_map_fs = join({version_140, normal_from_map, model_lighting, model_fs_texture_inputs,
-                                              model_fs_tangent_inputs, model_normal_map_fs_main});
+const std::string model_normal_map_fs =
+    join({version_140, normal_from_map, model_lighting, model_fs_texture_inputs, model_fs_tangent_inputs,
+          model_normal_map_fs_main});
 const std::string model_plain_fs = join({version_140, model_lighting, model_plain_fs_main});
 const std::string quad_fs = join({version_140, glsl::quad_fs});

@@ -9,7 +9,9 @@
 
 constexpr int SPHERE_MESH_LEVELS = 6;
 // Points per side of a level: 256, 128, 64, 32, 16, 8.
-constexpr int sphere_mesh_points(int level) { return 256 >> level; }
+constexpr int sphere_mesh_points(int level) {
+    return 256 >> level;
+}
 
 // n x n vertices, row-major (index r n + c), row 0 the +z pole; n - 1 triangle strips of 2n indices,
 // strip r at index 2 n r.

@@ -67,9 +67,11 @@ TEST(SphereGeometry, StripTrianglesFaceOutward) {
     for (int r = 1; r < n - 2; r += 7) {
         const std::uint16_t* strip = &mesh.indices[std::size_t(2 * n * r)];
         for (int k = 0; k + 2 < 2 * n; k += 9) {
-            const int a = strip[k], b = k % 2 ? strip[k + 2] : strip[k + 1], c = k % 2 ? strip[k + 1] : strip[k + 2];
+            const int a = strip[k], b = k % 2 ? strip[k + 2] : strip[k + 1],
+                      c = k % 2 ? strip[k + 1] : strip[k + 2];
             const vector3<float> centre = (mesh.positions[a] + mesh.positions[b] + mesh.positions[c]) / 3.0f;
-            EXPECT_GT(dot(triangle_normal(mesh.positions, a, b, c), centre), 0.0f) << "row " << r << " k " << k;
+            EXPECT_GT(dot(triangle_normal(mesh.positions, a, b, c), centre), 0.0f)
+                << "row " << r << " k " << k;
         }
     }
 }
