@@ -6,7 +6,6 @@
 namespace {
 
 constexpr int EARTH = 2;
-constexpr double J2000_OBLIQUITY = 0.40909280422232897;  // 84381.448 arcseconds
 
 const matrix3<double>& ecliptic_to_equatorial() {
     static const matrix3<double> s = frame_r1(-J2000_OBLIQUITY);

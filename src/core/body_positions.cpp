@@ -14,7 +14,7 @@ orbit_elements osculating_orbits[9];
 namespace {
 
 matrix3<double> make_ecliptic_matrix() {
-    matrix3<double> m = frame_r1(ECLIPTIC_MATRIX_OBLIQUITY);
+    matrix3<double> m = frame_r1(J2000_OBLIQUITY);
     for (double& element : m.m) element *= double(AU_IN_PC);
     return m;
 }

@@ -10,8 +10,7 @@
 extern vector3<double> sun_position;         // kept current by the bodies' position update
 extern orbit_elements osculating_orbits[9];  // refilled by the same update
 
-// J2000 equatorial AU to scene units and axes: AU_IN_PC x R1(ECLIPTIC_MATRIX_OBLIQUITY).
-inline constexpr double ECLIPTIC_MATRIX_OBLIQUITY = 0.40909280422232897;  // 84381.448 arcseconds
+// J2000 equatorial AU to scene units and axes: AU_IN_PC x R1(J2000_OBLIQUITY).
 extern const matrix3<double> ecliptic_matrix;
 
 inline constexpr double CF96_FIRST_JD = 2415020.5;  // 1900-01-01
