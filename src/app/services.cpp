@@ -7,5 +7,5 @@
 [[gnu::weak]] int current_display_mode() { return 0; }
 [[gnu::weak]] void set_dome_master_config(const dome_master_config&) {}
 [[gnu::weak]] void set_dome_projector_config(const dome_projector_config&) {}
-[[gnu::weak]] void resolve_label_colors() {}
 [[gnu::weak]] void show_loading_message(std::string_view) {}
+[[gnu::weak]] std::string ui_text(std::string_view key) { return std::string(key); }

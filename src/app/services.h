@@ -1,6 +1,7 @@
 #pragma once
 // Calls from the application shell into parts of the system built after it. Each is defined once
 // by its owner; services.cpp holds the definitions of those whose owner does not exist yet.
+#include <string>
 #include <string_view>
 
 struct dome_master_config;
@@ -28,3 +29,6 @@ void resolve_label_colors();
 // On-screen overlays: the UI text of `key` as the splash window's loading line, when the splash
 // window exists.
 void show_loading_message(std::string_view key);
+
+// The text of a UI key in the current language, or the key itself.
+std::string ui_text(std::string_view key);

@@ -19,6 +19,3 @@ void set_dome_master_config(const dome_master_config& config) {
 void set_dome_projector_config(const dome_projector_config& config) {
     recorded.dome_projectors.push_back(config);
 }
-void resolve_label_colors() {
-    ++recorded.label_color_resolves;
-}

@@ -13,7 +13,6 @@ struct recorded_services {
     std::vector<int> display_modes;
     std::vector<dome_master_config> dome_masters;
     std::vector<dome_projector_config> dome_projectors;
-    int label_color_resolves = 0;
 };
 
 extern recorded_services recorded;
