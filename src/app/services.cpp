@@ -132,4 +132,3 @@
     return std::string(key);
 }
 
-[[gnu::weak]] void resolve_label_colors() {}
