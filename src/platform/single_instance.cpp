@@ -52,8 +52,11 @@ std::string file_part(std::string_view name) {
 }
 
 // An abstract socket: no file to leave behind, gone when the process ends.
+// Named after the lock file, so that copies with another runtime directory never meet.
 sockaddr_un socket_address(std::string_view name, socklen_t& length) {
-    const std::string id = file_part(name) + "-" + std::to_string(getuid());
+    char lock_hash[17];
+    std::snprintf(lock_hash, sizeof lock_hash, "%016zx", std::hash<std::string>{}(instance_lock_path(name)));
+    const std::string id = file_part(name) + "-" + std::to_string(getuid()) + "-" + lock_hash;
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const size_t n = std::min(id.size(), sizeof address.sun_path - 1);
