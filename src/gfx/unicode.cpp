@@ -2,22 +2,24 @@
 
 #include <cstring>
 
+int utf8_sequence_length(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if (lead < 0xC0) return 0;
+    if (lead < 0xE0) return 2;
+    if (lead < 0xF0) return 3;
+    if (lead < 0xF8) return 4;
+    if (lead < 0xFC) return 5;
+    if (lead < 0xFE) return 6;
+    return 0;
+}
+
 uint32_t utf8_decode(const char* text, size_t available, int& length) {
     if (available == 0) {
         length = 0;
         return 0;
     }
     const auto lead = uint8_t(text[0]);
-    int n;
-    uint32_t cp;
-    if (lead < 0x80) n = 1, cp = lead;
-    else if (lead < 0xC0) n = 0, cp = 0;
-    else if (lead < 0xE0) n = 2, cp = lead & 0x1Fu;
-    else if (lead < 0xF0) n = 3, cp = lead & 0x0Fu;
-    else if (lead < 0xF8) n = 4, cp = lead & 0x07u;
-    else if (lead < 0xFC) n = 5, cp = lead & 0x03u;
-    else if (lead < 0xFE) n = 6, cp = lead & 0x01u;
-    else n = 0, cp = 0;
+    const int n = utf8_sequence_length(lead);
     if (n == 0) {
         length = 1;
         return 0;
@@ -26,6 +28,7 @@ uint32_t utf8_decode(const char* text, size_t available, int& length) {
         length = int(available);
         return 0;
     }
+    uint32_t cp = n == 1 ? lead : lead & (0x7Fu >> n);
     for (int i = 1; i < n; ++i) cp = (cp << 6) | (uint8_t(text[i]) & 0x3Fu);
     length = n;
     return cp;

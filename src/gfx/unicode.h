@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+// Bytes of the sequence a lead byte opens (1 to 6); 0 for a continuation byte, 0xFE and 0xFF.
+int utf8_sequence_length(unsigned char lead);
 // Decodes one sequence of at most `available` bytes. Continuation bytes are not checked and
 // overlong forms are accepted; an invalid lead byte gives 0 with length 1. A sequence cut short by
 // the end of the text gives 0 and consumes what is left.

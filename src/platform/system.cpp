@@ -91,3 +91,7 @@ std::vector<std::string> fonts_folders() {
             unique.push_back(std::move(folder));
     return unique;
 }
+
+std::string fallback_font_file() {
+    return "NotoSansCJK-Regular.ttc";
+}

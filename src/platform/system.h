@@ -31,3 +31,6 @@ std::string user_language_code();
 // The directories fonts are installed in (fontconfig's list, their subdirectories included), existing
 // ones only; the usual system folders when fontconfig knows none.
 std::vector<std::string> fonts_folders();
+// The broad-coverage font (Latin, kana, CJK ideographs) that ends every language's font list; a
+// file name looked up in fonts_folders(), installed with the program's dependencies.
+std::string fallback_font_file();
