@@ -21,14 +21,16 @@ key_group_map make_builtin_groups() {
                          "PLNT_JUPITER", "PLNT_SATURN", "PLNT_URANUS", "PLNT_NEPTUNE"};
     // The 88 IAU constellations, in the IAU's spelling.
     const char* const constellations[] = {
-        "And", "Mon", "Sgr", "Del", "Ind", "Psc", "Lep", "Boo", "Hya", "Eri", "Tau", "CMa", "Lup", "UMa", "Vir",
-        "Ari", "Ori", "Pic", "Cas", "Dor", "Cnc", "Com", "Cha", "Crv", "CrB", "Tuc", "Aur", "Cam", "Pav", "Cet",
-        "Cep", "Cen", "Mic", "CMi", "Equ", "Vul", "UMi", "LMi", "Crt", "Lyr", "Cir", "Ara", "Sco", "Tri", "Leo",
-        "Nor", "Sct", "Cae", "Scl", "Gru", "Men", "Lib", "Lac", "Hor", "Vol", "Pup", "Mus", "Cyg", "Oct", "Col",
-        "Aps", "Gem", "Peg", "Ser", "Oph", "Her", "Per", "Vel", "Tel", "Phe", "Ant", "Aqr", "Hyi", "Cru", "PsA",
-        "CrA", "TrA", "Sge", "Cap", "Lyn", "Pyx", "Dra", "Car", "CVn", "Ret", "For", "Sex", "Aql"};
+        "And", "Mon", "Sgr", "Del", "Ind", "Psc", "Lep", "Boo", "Hya", "Eri", "Tau", "CMa", "Lup",
+        "UMa", "Vir", "Ari", "Ori", "Pic", "Cas", "Dor", "Cnc", "Com", "Cha", "Crv", "CrB", "Tuc",
+        "Aur", "Cam", "Pav", "Cet", "Cep", "Cen", "Mic", "CMi", "Equ", "Vul", "UMi", "LMi", "Crt",
+        "Lyr", "Cir", "Ara", "Sco", "Tri", "Leo", "Nor", "Sct", "Cae", "Scl", "Gru", "Men", "Lib",
+        "Lac", "Hor", "Vol", "Pup", "Mus", "Cyg", "Oct", "Col", "Aps", "Gem", "Peg", "Ser", "Oph",
+        "Her", "Per", "Vel", "Tel", "Phe", "Ant", "Aqr", "Hyi", "Cru", "PsA", "CrA", "TrA", "Sge",
+        "Cap", "Lyn", "Pyx", "Dra", "Car", "CVn", "Ret", "For", "Sex", "Aql"};
     key_group constellation_keys;
-    for (const char* abbreviation : constellations) constellation_keys.insert(std::string("CNST_") + abbreviation);
+    for (const char* abbreviation : constellations)
+        constellation_keys.insert(std::string("CNST_") + abbreviation);
     return {{"PLANET_ALL", std::move(planets)}, {"CNST_ALL", std::move(constellation_keys)}};
 }
 
@@ -107,7 +109,7 @@ bool read_groups(record_reader& in, std::vector<std::pair<std::string, key_group
     return true;
 }
 
-} // namespace
+}  // namespace
 
 const key_group_map& builtin_key_groups() {
     static const key_group_map groups = make_builtin_groups();
@@ -260,7 +262,8 @@ std::vector<uint8_t> write_key_groups_record(key_group_kind kind) {
     size_t written = 0;
     for (const auto& [name, group] : map) {
         if (written == U16_MAX || !fits_record(name, group)) {
-            std::fprintf(stderr, "Key group %.80s left out of its record: over 65535 groups, members or bytes\n",
+            std::fprintf(stderr,
+                         "Key group %.80s left out of its record: over 65535 groups, members or bytes\n",
                          name.c_str());
             continue;
         }

@@ -50,7 +50,7 @@ void apply_line(kvl_program& program, const directory_slot& directory, const key
     }
 }
 
-} // namespace
+}  // namespace
 
 void read_programs_dat(directory_slot directory, const std::string& lang_id) {
     std::optional<std::vector<std::string>> names = read_name_list(make_path(directory, "programs.dat"));
@@ -98,7 +98,8 @@ std::string program_menu_key(int index) {
 
 void add_program_menu_texts() {
     const std::lock_guard lock(scene_lock());
-    for (size_t n = 0; n < programs.size(); ++n) set_ui_string(program_menu_key(int(n)), programs[n].menu_title);
+    for (size_t n = 0; n < programs.size(); ++n)
+        set_ui_string(program_menu_key(int(n)), programs[n].menu_title);
 }
 
 const std::vector<kvl_program>& program_list() {

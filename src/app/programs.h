@@ -11,7 +11,7 @@
 struct kvl_program {
     std::string title;
     std::string sub_title;
-    std::string menu_title;  // the text of program_menu_key(n)
+    std::string menu_title;               // the text of program_menu_key(n)
     std::vector<std::string> menu_files;  // paths joined to the programs directory
     std::string root_menu;
     std::vector<std::string> command_def_files;

@@ -11,7 +11,7 @@ namespace {
 
 std::atomic<bool> selection_changed_flag{false};
 
-} // namespace
+}  // namespace
 
 bool read_selection_file(FILE* stream) {
     std::string line;

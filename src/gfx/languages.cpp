@@ -11,7 +11,6 @@
 #include "app/locks.h"
 #include "app/services.h"
 #include "app/settings.h"
-#include "gfx/file_open.h"
 #include "gfx/font_faces.h"
 #include "gfx/ui_format.h"
 #include "gfx/ui_strings.h"
@@ -100,7 +99,7 @@ void fill_ui_strings(const directory_slot& locale, const language& chosen) {
         set_ui_string(f.text_key, format_ui_text(ui_text(f.format_key), {PROGRAM_NAME}));
 }
 
-} // namespace
+}  // namespace
 
 void load_languages(directory_slot locale) {
     const std::optional<std::vector<std::string>> names = read_name_list(make_path(locale, "languages.dat"));

@@ -17,7 +17,7 @@ struct language {
     std::string iso639;    // compared with the settings' Language value
     std::string lang_id;   // group name in language-dependent files; the ISO 639 code unless given
     std::vector<std::string> string_tables;  // locale directory, read in order
-    std::vector<std::string> fonts;  // priority order; the fallback font always last
+    std::vector<std::string> fonts;          // priority order; the fallback font always last
     std::string caution_text;
     std::string title_image;
     std::string end_credits;

@@ -39,7 +39,8 @@ std::optional<conversion> parse_conversion(std::string_view format, size_t& i) {
 
 bool matches(char type, const ui_format_arg& arg) {
     if (std::holds_alternative<std::string_view>(arg)) return type == 's';
-    if (std::holds_alternative<long long>(arg)) return std::string_view("diuxXo").find(type) != std::string_view::npos;
+    if (std::holds_alternative<long long>(arg))
+        return std::string_view("diuxXo").find(type) != std::string_view::npos;
     return std::string_view("fFeEgG").find(type) != std::string_view::npos;
 }
 
@@ -65,7 +66,8 @@ std::string print_conversion(const conversion& c, const ui_format_arg& arg) {
     return print(c.spec + c.type, std::get<double>(arg));
 }
 
-std::optional<std::string> format_checked(std::string_view format, std::initializer_list<ui_format_arg> args) {
+std::optional<std::string> format_checked(std::string_view format,
+                                          std::initializer_list<ui_format_arg> args) {
     std::string out;
     auto next_arg = args.begin();
     size_t i = 0;
@@ -95,9 +97,10 @@ std::string cut_utf8(std::string text, size_t max_bytes) {
     return text;
 }
 
-} // namespace
+}  // namespace
 
-std::string format_ui_text(std::string_view format, std::initializer_list<ui_format_arg> args, size_t max_bytes) {
+std::string format_ui_text(std::string_view format, std::initializer_list<ui_format_arg> args,
+                           size_t max_bytes) {
     std::optional<std::string> formatted = format_checked(format, args);
     return cut_utf8(formatted ? std::move(*formatted) : std::string(format), max_bytes);
 }

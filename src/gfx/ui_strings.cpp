@@ -56,7 +56,7 @@ void copy_entry(unicode_string_table& table, std::string_view item) {
     }
 }
 
-} // namespace
+}  // namespace
 
 int32_t unicode_string_table::find_index(std::string_view key) const {
     const auto found = index.find(key);
@@ -131,7 +131,8 @@ std::vector<std::string> ui_string_items() {
     const std::shared_lock lock(ui_strings_lock);
     std::vector<std::string> items;
     items.reserve(ui_strings.keys.size());
-    for (size_t i = 0; i < ui_strings.keys.size(); ++i) items.push_back(ui_strings.keys[i] + ":" + ui_strings.texts[i]);
+    for (size_t i = 0; i < ui_strings.keys.size(); ++i)
+        items.push_back(ui_strings.keys[i] + ":" + ui_strings.texts[i]);
     return items;
 }
 

@@ -17,9 +17,9 @@ constexpr int COMMAND_SET_STRINGS = 24;
 constexpr int COMMAND_COPY_STRINGS = 25;
 
 struct unicode_string_table {
-    std::vector<std::string> texts;  // in the order their keys were first added
+    std::vector<std::string> texts;                     // in the order their keys were first added
     std::map<std::string, int32_t, std::less<>> index;  // byte-wise, so keys are case-sensitive
-    std::vector<std::string> keys;  // keys[i] is the key of texts[i]
+    std::vector<std::string> keys;                      // keys[i] is the key of texts[i]
 
     // -1 when absent.
     int32_t find_index(std::string_view key) const;

@@ -42,11 +42,21 @@ struct step {
 
 void run(const step& s) {
     switch (s.command) {
-    case 'S': set_key_group_items(s.items); break;
-    case 'A': add_key_group_items(s.items); break;
-    case 'R': remove_key_group_items(s.items); break;
-    case 'T': toggle_key_group_items(s.items); break;
-    case 'C': copy_key_group_items(s.items); break;
+    case 'S':
+        set_key_group_items(s.items);
+        break;
+    case 'A':
+        add_key_group_items(s.items);
+        break;
+    case 'R':
+        remove_key_group_items(s.items);
+        break;
+    case 'T':
+        toggle_key_group_items(s.items);
+        break;
+    case 'C':
+        copy_key_group_items(s.items);
+        break;
     }
 }
 
@@ -80,9 +90,11 @@ TEST_F(KeyGroups, Commands) {
          key_set{"a"}},
         {"toggle a group with itself", {{'S', {"G", "a", "b"}}, {'T', {"G", "G"}}}, key_set{}},
         {"copy with three items does nothing", {{'S', {"G", "a"}}, {'C', {"X", "G", "Y"}}}, key_set{"a"}},
-        {"copy replaces the destination", {{'S', {"H", "p", "q"}}, {'S', {"G", "a"}}, {'C', {"H", "G"}}},
+        {"copy replaces the destination",
+         {{'S', {"H", "p", "q"}}, {'S', {"G", "a"}}, {'C', {"H", "G"}}},
          key_set{"p", "q"}},
-        {"copy onto itself keeps the group", {{'S', {"G", "a", "H"}}, {'S', {"H", "z"}}, {'C', {"G", "G"}}},
+        {"copy onto itself keeps the group",
+         {{'S', {"G", "a", "H"}}, {'S', {"H", "z"}}, {'C', {"G", "G"}}},
          key_set{"a", "H"}},
     };
     for (const auto& c : cases) {
@@ -178,7 +190,8 @@ TEST_F(KeyGroups, ShortRecordsChangeNothing) {
     }
     const std::vector<uint8_t> huge_counts = {0xFF, 0xFF, 1, 0, 'G', 0xFF, 0xFF, 0xFF, 0xFF};
     const uint8_t* cursor = huge_counts.data();
-    EXPECT_FALSE(read_key_groups_archive(key_group_kind::system, cursor, huge_counts.data() + huge_counts.size()));
+    EXPECT_FALSE(
+        read_key_groups_archive(key_group_kind::system, cursor, huge_counts.data() + huge_counts.size()));
     EXPECT_FALSE(key_group_exists("G"));
 }
 

@@ -40,9 +40,9 @@ TEST_F(Programs, DefinitionKeysWithoutCaseAndJoinedPaths) {
               (std::vector<std::string>{in_directory("menus/a_main.txt"), in_directory("menus/a_more.txt")}));
     EXPECT_EQ(a.root_menu, "ROOT_A");
     EXPECT_EQ(a.command_def_files, (std::vector<std::string>{in_directory("commands_a.txt")}));
-    EXPECT_EQ(a.selection_files,
-              (std::vector<std::string>{in_directory("selection_a1.txt"), in_directory("selection_missing.txt"),
-                                        in_directory("selection_a2.txt")}));
+    EXPECT_EQ(a.selection_files, (std::vector<std::string>{in_directory("selection_a1.txt"),
+                                                           in_directory("selection_missing.txt"),
+                                                           in_directory("selection_a2.txt")}));
     EXPECT_EQ(a.location_files, (std::vector<std::string>{in_directory("places_a.txt")}));
     EXPECT_EQ(a.initial_landing_site, "Harbour");
 }
@@ -68,8 +68,9 @@ TEST_F(Programs, ReloadReadsTheListedNamesInAnotherLanguage) {
     reload_program_definitions(directory, "qb");
     ASSERT_EQ(program_count(), 2);
     EXPECT_EQ(get_program(1).title, "Beta title C");
-    EXPECT_EQ(recorded.ui_strings, (std::vector<std::pair<std::string, std::string>>{
-                                       {"MENU_PROGRAM_0", "Beta menu A"}, {"MENU_PROGRAM_1", "Beta menu C"}}));
+    EXPECT_EQ(recorded.ui_strings,
+              (std::vector<std::pair<std::string, std::string>>{{"MENU_PROGRAM_0", "Beta menu A"},
+                                                                {"MENU_PROGRAM_1", "Beta menu C"}}));
 }
 
 TEST_F(Programs, MissingListChangesNothing) {

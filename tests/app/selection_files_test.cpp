@@ -44,7 +44,8 @@ TEST_F(SelectionFiles, LinesGiveTrimmedKeysWithoutComments) {
 
 TEST_F(SelectionFiles, ProgramFilesInOrderSkippingMissingOnes) {
     kvl_program program;
-    program.selection_files = {make_path(directory, "selection_a1.txt"), make_path(directory, "no_such_file.txt"),
+    program.selection_files = {make_path(directory, "selection_a1.txt"),
+                               make_path(directory, "no_such_file.txt"),
                                make_path(directory, "selection_a2.txt")};
     load_selection_files(program, directory);
     EXPECT_EQ(recorded.selection,

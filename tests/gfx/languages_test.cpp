@@ -65,8 +65,9 @@ TEST_F(Languages, ListSkipsCommentsEmptyLinesAndMissingFiles) {
     EXPECT_EQ(alpha.lang_id, "QA_ID");
     EXPECT_EQ(alpha.string_tables,
               (std::vector<std::string>{"alpha_strings.txt", "shared_strings.txt", "missing_strings.txt"}));
-    EXPECT_EQ(alpha.fonts, (std::vector<std::string>{"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "NoSuchFont.ttf",
-                                                     "DejaVuSansMono.ttf", fallback_font_file()}));
+    EXPECT_EQ(alpha.fonts,
+              (std::vector<std::string>{"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "NoSuchFont.ttf",
+                                        "DejaVuSansMono.ttf", fallback_font_file()}));
     const language& beta = language_list()[1];
     EXPECT_EQ(beta.lang_id, "qb");
     EXPECT_EQ(beta.caution_text, "caution_qb.txt");
