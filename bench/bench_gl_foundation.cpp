@@ -9,32 +9,12 @@
 
 #include "gfx/billboards.h"
 #include "gfx/frame_buffer.h"
-#include "gfx/gl_context_setup.h"
 #include "gfx/image.h"
 #include "gfx/mipmaps.h"
 #include "gfx/pixel_format.h"
-#include "platform/gl_context.h"
-#include "platform/window.h"
+#include "gl_bench_support.h"
 
 namespace {
-
-// A hidden window with the program's context, current on the benchmark thread; false without a display.
-bool gl_ready() {
-    static const bool ready = [] {
-        window_params params;
-        params.title = "kovalu GL benchmark";
-        params.visible = false;
-        params.rect = {0, 0, 64, 64};
-        const window_handle window = create_window(params, nullptr);
-        return window && create_gl_context(window) && init_gl_extensions();
-    }();
-    return ready;
-}
-
-benchmark::Counter per_item(double items) {
-    return benchmark::Counter(items,
-                              benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
 
 void BM_upload_mipmapped_texture(benchmark::State& state) {
     if (!gl_ready()) return state.SkipWithError("no GL context (no display?)");

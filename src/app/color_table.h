@@ -14,7 +14,7 @@ struct RGBAf {
 
 struct default_color_tag {
     std::string key;
-    std::string value; // "#RRGGBB" or "#RRGGBBAA"
+    std::string value;  // "#RRGGBB" or "#RRGGBBAA"
 };
 
 struct key_color_pair {
@@ -26,8 +26,8 @@ struct key_color_pair {
 extern const std::vector<default_color_tag> default_color_list;
 
 struct color_table {
-    std::vector<RGBAf> colors;        // a colour's position is its index
-    std::map<std::string, int> index; // byte-wise key order
+    std::vector<RGBAf> colors;         // a colour's position is its index
+    std::map<std::string, int> index;  // byte-wise key order
 };
 
 extern color_table named_colors;

@@ -9,7 +9,7 @@ struct dome_master_config {
     float dome_radius = 500;
     float elevation_angle = 30;
     float planetarium_elevation_angle = 30;
-    float viewpoint_x = 0, viewpoint_y = 0, viewpoint_z = 0; // set from the scene's eye position
+    float viewpoint_x = 0, viewpoint_y = 0, viewpoint_z = 0;  // set from the scene's eye position
     float camera_rotation_angle = 0;
 };
 

@@ -38,7 +38,7 @@ void read_continuation(FILE* stream, std::vector<std::string>& values) {
     }
 }
 
-} // namespace
+}  // namespace
 
 bool read_text_line(FILE* stream, std::string& line) {
     thread_local line_buffer buffer;
@@ -84,7 +84,7 @@ std::vector<std::string> split_quoted(std::string_view text, std::string_view se
     std::vector<std::string> parts;
     std::string current;
     bool quoted = false;
-    size_t run = 0; // start of the ordinary characters not yet appended
+    size_t run = 0;  // start of the ordinary characters not yet appended
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c != '"' && (quoted || !is_separator[static_cast<unsigned char>(c)])) continue;

@@ -10,7 +10,7 @@
 inline constexpr std::string_view TRIM_SET = " \t\n";
 
 struct key_data {
-    std::string key; // empty: end of file
+    std::string key;  // empty: end of file
     std::vector<std::string> values;
 };
 

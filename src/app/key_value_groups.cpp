@@ -10,7 +10,7 @@ bool selects(const std::vector<std::string>& names, std::string_view wanted) {
     return names.empty() || std::find(names.begin(), names.end(), wanted) != names.end();
 }
 
-} // namespace
+}  // namespace
 
 void key_value_groups::add_key_value(const group_key_info& header, const key_value& line) {
     if (header.type == 0)

@@ -9,15 +9,15 @@
 #include <vector>
 
 struct key_value {
-    std::string key;   // before the first colon outside double quotes; quotes removed, trimmed
-    std::string value; // the rest, further colons kept; empty for a line without a colon
+    std::string key;    // before the first colon outside double quotes; quotes removed, trimmed
+    std::string value;  // the rest, further colons kept; empty for a line without a colon
 
     bool operator==(const key_value&) const = default;
 };
 
 struct group_key_info {
-    int type = -1;    // 0 "[name]", 1 "<name>", -1 no header
-    std::string name; // between the brackets as written, not trimmed
+    int type = -1;     // 0 "[name]", 1 "<name>", -1 no header
+    std::string name;  // between the brackets as written, not trimmed
 };
 
 struct key_value_groups {

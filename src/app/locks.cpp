@@ -9,3 +9,13 @@ std::recursive_mutex& font_lock() {
     static std::recursive_mutex lock;
     return lock;
 }
+
+std::recursive_mutex& sequence_lock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+std::recursive_mutex& send_queue_lock() {
+    static std::recursive_mutex lock;
+    return lock;
+}

@@ -1,6 +1,7 @@
 #pragma once
 // The process's re-entrant locks. When nested they are taken in this order only: scene, then fonts;
-// send queue, then sockets. None is held while a command set runs another thread's work.
+// send queue, then sockets; sequence, then scene. None is held while a command set runs another
+// thread's work. Each exists from program load, before any thread can take it.
 #include <mutex>
 
 // One view drawn at a time, against changes of the shared scene state (colours, programs,
@@ -9,3 +10,8 @@ std::recursive_mutex& scene_lock();
 // The glyph font: its faces, glyph map, atlas pages and page textures. Text measuring and drawing
 // take it around whole passes; a language switch holds it while the fonts reload.
 std::recursive_mutex& font_lock();
+// The running sequence: the main loop advances and starts its steps, the timer thread's sequence
+// handler works on it.
+std::recursive_mutex& sequence_lock();
+// The queue of records the controller sends to the display machines.
+std::recursive_mutex& send_queue_lock();

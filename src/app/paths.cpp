@@ -14,11 +14,9 @@ namespace {
 const char* const default_directories[DIRECTORY_COUNT] = {
     "./data/", "./program/", "./locale/", "./textures/", "./media/", "./spacecraft/", "./skyline/"};
 
-bool is_separator(char c) { return c == '/' || c == '\\'; }
-
-struct split_path {
-    std::string_view drive, directory, name, extension;
-};
+bool is_separator(char c) {
+    return c == '/' || c == '\\';
+}
 
 // Drive ("X:"), directory up to the last separator, name up to its last ".", extension.
 split_path split(std::string_view path) {
@@ -41,6 +39,8 @@ split_path split(std::string_view path) {
 }
 
 }  // namespace
+
+split_path split_file_path(std::string_view path) { return split(path); }
 
 void init_default_directories() {
     char buffer[PATH_MAX];

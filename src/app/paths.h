@@ -33,6 +33,12 @@ void set_directory_by_index(int index, std::string_view path);
 // Slot directory + the file's own directory part + name + extension; the file's drive is dropped
 // and its directory always lands below the slot.
 std::string make_path(const directory_slot& slot, std::string_view file_name);
+struct split_path {
+    std::string_view drive, directory, name, extension;
+};
+// Drive ("X:"), directory up to and including the last separator ("/" or "\"), name up to its
+// last ".", extension with its dot; views into `path`.
+split_path split_file_path(std::string_view path);
 // make_path, then fopen_utf8.
 FILE* fopen_in_dir(const directory_slot& slot, std::string_view file_name, const char* mode);
 void restore_program_directory();

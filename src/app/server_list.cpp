@@ -46,7 +46,7 @@ bool read_port(FILE* stream, int& port) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool read_servers_dat(std::string_view file_name) {
     FILE* stream = fopen_utf8(std::string(file_name).c_str(), "rt");

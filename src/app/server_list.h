@@ -14,7 +14,7 @@ struct server_entry {
 };
 
 extern std::array<server_entry, SERVER_LIST_SIZE> server_list;
-extern int server_count; // the first server_count entries are valid
+extern int server_count;  // the first server_count entries are valid
 
 // False when the file cannot be opened. Pairs are read until one fails: a port that is not a
 // number in 1..65535, a host longer than SERVER_HOST_MAX, or a host without a port ends the list.

@@ -14,7 +14,7 @@ enum screen_position { TOP_LEFT = 0, TOP_RIGHT = 1, BOTTOM_LEFT = 2, BOTTOM_RIGH
 
 struct cube_capture_factors {
     float amplification = 1;
-    float line_width = 1; // 0.01..100
+    float line_width = 1;  // 0.01..100
     float label_size = 1;
 };
 
@@ -25,31 +25,31 @@ struct kvl_settings {
     struct {
         bool multiple_launch = false;
         bool full_screen_init = false;
-        std::string language = "Default"; // an ISO 639 code once read
+        std::string language = "Default";  // an ISO 639 code once read
         bool enable_blackout_shortcut = false;
         bool vsync = true;
         bool shaders_disabled = false;
     } system;
     struct {
         bool network_mode = false;
-        bool controller = false; // only with network_mode
+        bool controller = false;  // only with network_mode
         int port = 50004;
         std::string servers_dat_file_name = "servers.dat";
-        bool sync_colors = true; // colour changes from outside the settings apply only when set
+        bool sync_colors = true;  // colour changes from outside the settings apply only when set
     } network;
     struct {
         float screen_z = 217.3f;
         float screen_w = 180;
-        float near_z = 30; // near depth range near_z..mid_z
+        float near_z = 30;  // near depth range near_z..mid_z
         float mid_z = 25000;
-        float far_z = 2e9f; // far depth range (mid_z - overlap_z)..far_z
+        float far_z = 2e9f;  // far depth range (mid_z - overlap_z)..far_z
         float overlap_z = 500;
-        float object_distance = 400 + 217.3f;         // ObjZ + ScreenZ
-        float planetarium_projection_distance = 2e6f; // FarZ * 0.001
+        float object_distance = 400 + 217.3f;          // ObjZ + ScreenZ
+        float planetarium_projection_distance = 2e6f;  // FarZ * 0.001
         eye_role default_eye_role = eye_role::center;
         eye_shift default_eye_shift = eye_shift::none;
-        float eye_distance = 6.4f;         // the scenes' eye positions
-        float eye_distance_control = 6.4f; // what the eye-distance controls change and show
+        float eye_distance = 6.4f;          // the scenes' eye positions
+        float eye_distance_control = 6.4f;  // what the eye-distance controls change and show
         bool enable_change_eye_dist = true;
         float title_width_ratio = 1;
         float fade_angle_factor = 1;
@@ -58,33 +58,33 @@ struct kvl_settings {
         int x = 0, y = 0;
         int width = 768, height = 768;
     } window;
-    std::string window_config_file_name; // empty: the default scenes
+    std::string window_config_file_name;  // empty: the default scenes
     struct {
-        int buffer_size = 1024;  // 128..4096
-        int capture_size = 2048; // 100..10000
+        int buffer_size = 1024;   // 128..4096
+        int capture_size = 2048;  // 100..10000
         float amplification_factor = 4;
         float line_width_factor = 2.5f;
         float label_size_factor = 2;
     } dome_master;
     struct {
-        int capture_size = 2048; // 16..8192
+        int capture_size = 2048;  // 16..8192
         cube_capture_factors factors;
-        int coordinates = 0; // 0 local camera, 1 ecliptic, 2 equatorial, 3 galactic
+        int coordinates = 0;  // 0 local camera, 1 ecliptic, 2 equatorial, 3 galactic
     } capture_cube_map;
     struct {
-        int renderer = 0; // 0 "Windowed", 1 "WindowlessVMR", 2 "WindowlessVMR9", 3 any other word
+        int renderer = 0;  // 0 "Windowed", 1 "WindowlessVMR", 2 "WindowlessVMR9", 3 any other word
         float fading_duration = 1;
     } movie;
     struct {
         float speed = 1;
-        int galaxy_ray_num = 7000;         // 500..100000
-        float galaxy_ray_step_length = 40; // 1..1000
-        int galaxy_star_num = 5000;        // 0..100000
-        int texture_reduction = 1;         // 1..16
-        int distant_galaxy_thinning = 0;   // 0..10
+        int galaxy_ray_num = 7000;          // 500..100000
+        float galaxy_ray_step_length = 40;  // 1..1000
+        int galaxy_star_num = 5000;         // 0..100000
+        int texture_reduction = 1;          // 1..16
+        int distant_galaxy_thinning = 0;    // 0..10
         bool enable_draw_low_res = false;
         bool enable_change_view_animation = true;
-        float change_view_animation_speed = 1; // 0.1..10
+        float change_view_animation_speed = 1;  // 0.1..10
     } performance;
     struct {
         float mag_factor = 1;
@@ -92,7 +92,7 @@ struct kvl_settings {
     struct {
         float disp_duration = 1;
         float fade_duration = 0.5f;
-        float input_pause = 0.2f; // 0..10
+        float input_pause = 0.2f;  // 0..10
         float pos_y = 0;
     } date;
     struct {
@@ -101,8 +101,8 @@ struct kvl_settings {
     } mouse;
     struct {
         bool enable = true;
-        int timer_interval = 5;     // milliseconds, 1..10000
-        int axis[4] = {0, 1, 2, 3}; // X, Y, RZ, Z
+        int timer_interval = 5;      // milliseconds, 1..10000
+        int axis[4] = {0, 1, 2, 3};  // X, Y, RZ, Z
         // TRI, CIR, CRS, SQR, L2, R2, L1, R1, START, SELECT, L3, R3, UP, RIGHT, DOWN, LEFT
         int button[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
         float power_index = 1;
@@ -139,18 +139,18 @@ struct kvl_settings {
     struct {
         float brightness1 = 1, brightness2 = 8;
         float color_factor_r = 1, color_factor_g = 1, color_factor_b = 1;
-        float halpha_brightness[2] = {1, 1}; // Milky Way modes 1 and 2
+        float halpha_brightness[2] = {1, 1};  // Milky Way modes 1 and 2
     } milky_way;
     struct {
         float brightness = 0.4f;
-        float fade_r1 = 0.85f, fade_r2 = 1.15f; // CMB_FADE_NEAR and _FAR in units of CMB_RADIUS
+        float fade_r1 = 0.85f, fade_r2 = 1.15f;  // CMB_FADE_NEAR and _FAR in units of CMB_RADIUS
     } cmb;
     struct {
         float title_duration = 0.6f;
         float title_z_pos_ini = 0.1f;
     } title;
     struct {
-        float width = 180; // ScreenW unless given
+        float width = 180;  // ScreenW unless given
         float dy = -80;
         float duration = 3;
         float angle = 0;
@@ -160,8 +160,8 @@ struct kvl_settings {
     } object_info;
     struct {
         float size = 1.4f;
-        int bitmap_size = 1024;    // a power of two, 64..4096
-        int glyph_pixel_size = 64; // 8..bitmap_size
+        int bitmap_size = 1024;     // a power of two, 64..4096
+        int glyph_pixel_size = 64;  // 8..bitmap_size
     } font;
     struct corner_overlay {
         float size = 1;
@@ -180,9 +180,9 @@ struct kvl_settings {
         float bg_alpha = 0.95f;
         float bd_width = 1;
         float behind_alpha = 0.4f;
-        float fading_rate = 3; // at least 0.1
+        float fading_rate = 3;  // at least 0.1
         float triangle_dy = 0;
-        float fading_duration = 0.2f; // at least 0.0001
+        float fading_duration = 0.2f;  // at least 0.0001
     } menu;
     struct {
         float object_name_size = 2.8f;
@@ -211,9 +211,9 @@ extern kvl_settings global_settings;
 machine_role current_machine_role();
 float special_object_name_size();
 
-void set_timer_interval(int milliseconds);                          // limited to 1..10000
-void set_menu_fading_duration(float seconds);                       // at least 0.0001
-void set_cube_capture_factors(const cube_capture_factors& factors); // line width limited to 0.01..100
+void set_timer_interval(int milliseconds);                           // limited to 1..10000
+void set_menu_fading_duration(float seconds);                        // at least 0.0001
+void set_cube_capture_factors(const cube_capture_factors& factors);  // line width limited to 0.01..100
 // Bitmap size: the smallest power of two not below `bitmap_size` (0 stays 0), then 64..4096; glyph
 // size: `char_pixel_size` up to the bitmap size, at least 8.
 void set_font_bitmap_size(int bitmap_size, int char_pixel_size);

@@ -17,6 +17,7 @@
 #include "app/server_list.h"
 #include "app/services.h"
 #include "app/settings.h"
+#include "app/window_settings.h"
 #include "core/constants.h"
 #include "gfx/file_open.h"
 
@@ -386,7 +387,7 @@ void read_all_sections(const profile_file& ini, kvl_settings& s) {
     read_color_sizes(ini, s);
 }
 
-} // namespace
+}  // namespace
 
 void read_settings(const std::string& settings_file_name) {
     const std::string name =

@@ -8,8 +8,8 @@
 #include "platform/profile.h"
 
 // Facts of the host that start-up takes from the platform before read_settings; tests set them.
-extern std::string computer_name;      // for "%M" in settings and window configuration names
-extern std::string user_language_code; // ISO 639 code of the user's locale, for Language "Default"
+extern std::string computer_name;       // for "%M" in settings and window configuration names
+extern std::string user_language_code;  // ISO 639 code of the user's locale, for Language "Default"
 
 // The "-i" name, or "kovalu_%M.ini" when it is empty; "kovalu.ini" when that cannot be opened.
 // Whatever is missing keeps its built-in default. On a controller the server list is read too.

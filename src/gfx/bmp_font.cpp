@@ -170,7 +170,8 @@ bool rasterize_glyph(bmp_font& font, uint32_t code_point) {
     FT_Face face = nullptr;
     if (font.cells_per_page > 0) {
         const int page = slot / font.cells_per_page;
-        while (font.pages.size() <= size_t(page)) font.pages.emplace_back(size_t(font.page_bytes), uint8_t(0));
+        while (font.pages.size() <= size_t(page))
+            font.pages.emplace_back(size_t(font.page_bytes), uint8_t(0));
         face = render_from_faces(font, code_point);
     }
     if (face) {

@@ -19,9 +19,9 @@ struct command_row {
 };
 
 constexpr command_row command_table[] = {
-    {"Left", 0, true},      {"Center", 0, true},     {"Right", 0, true},        {"Kintou", 0, true},
-    {"Color", 2, true},     {"Size", 2, true},       {"Rsize", 2, true},        {"Table", 2, true},
-    {"Delimiter", 0, false}, {"Hspace", 2, true},    {"Vspace", 2, true},       {"Subscript", 0, false},
+    {"Left", 0, true},         {"Center", 0, true}, {"Right", 0, true},  {"Kintou", 0, true},
+    {"Color", 2, true},        {"Size", 2, true},   {"Rsize", 2, true},  {"Table", 2, true},
+    {"Delimiter", 0, false},   {"Hspace", 2, true}, {"Vspace", 2, true}, {"Subscript", 0, false},
     {"Superscript", 0, false},
 };
 
@@ -37,10 +37,14 @@ int backslash_word_row(std::string_view name) {
 
 int one_character_row(char c) {
     switch (c) {
-    case '&': return CTEXT_DELIMITER - 1;
-    case '_': return CTEXT_SUBSCRIPT - 1;
-    case '^': return CTEXT_SUPERSCRIPT - 1;
-    default: return -1;
+    case '&':
+        return CTEXT_DELIMITER - 1;
+    case '_':
+        return CTEXT_SUBSCRIPT - 1;
+    case '^':
+        return CTEXT_SUPERSCRIPT - 1;
+    default:
+        return -1;
     }
 }
 
@@ -53,9 +57,12 @@ bool ends_text_run(const char* p) {
     case '\\':
     case '&':
     case '_':
-    case '^': return true;
-    case '\n': return p[1] == '\n';
-    default: return false;
+    case '^':
+        return true;
+    case '\n':
+        return p[1] == '\n';
+    default:
+        return false;
     }
 }
 

@@ -116,7 +116,7 @@ struct ctext {
     // descent. Returns its items: characters of runs plus one per group.
     int measure_line(text_block_sink& sink, size_t& index, float metrics[3]);
 
-private:
+  private:
     bool parse_level(const char*& p);
     bool parse_command(const char*& p);
     bool parse_arguments(ctext_command& command, const char*& p);

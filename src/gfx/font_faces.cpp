@@ -49,7 +49,8 @@ void release_font_faces() {
     library = nullptr;
 }
 
-FT_Face open_font_face(const std::vector<std::string>& folders, const std::string& file_name, int face_index) {
+FT_Face open_font_face(const std::vector<std::string>& folders, const std::string& file_name,
+                       int face_index) {
     const std::lock_guard lock(font_lock());
     if (!library || file_name.empty()) return nullptr;
     if (FT_Face face = open_with_index(folders, file_name, face_index)) return face;

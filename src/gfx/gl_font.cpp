@@ -63,31 +63,52 @@ void bind_page_texture(gl_font& font, int page) {
     glBindTexture(GL_TEXTURE_2D, info.texture);
     const int count = font.page_glyph_count(page);
     if (info.glyph_count == count) return;
-    if (info.glyph_count < 0) specify_page_texture(font, page);
-    else upload_page_levels(font, page, false);
+    if (info.glyph_count < 0)
+        specify_page_texture(font, page);
+    else
+        upload_page_levels(font, page, false);
     info.glyph_count = count;
 }
 
 }  // namespace
 
 float draw_glyph(gl_font& font, uint32_t code_point) {
+    glyph_batch batch(font);
+    const bmp_font_char_info& info = batch.add(code_point, 0, 0, 1);
+    batch.end();
+    glTranslatef(info.advance, info.advance_up, 0);
+    return info.advance;
+}
+
+const bmp_font_char_info& glyph_batch::add(uint32_t code_point, float x, float y, float scale) {
     const bmp_font_char_info& info = get_font_char_info(font, code_point);
-    if (info.width > 0 && info.rows > 0 && font.page(info.page)) {
+    if (info.width <= 0 || info.rows <= 0 || !font.page(info.page)) return info;
+    const bool filled = size_t(info.page) < font.textures.size() &&
+                        font.textures[size_t(info.page)].glyph_count == font.page_glyph_count(info.page);
+    if (!drawing || info.page != page || !filled) {
+        end();
         bind_page_texture(font, info.page);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_BLEND);
         glBegin(GL_QUADS);
-        glTexCoord2f(info.tex_left, info.tex_bottom);
-        glVertex2f(info.left, info.bottom);
-        glTexCoord2f(info.tex_right, info.tex_bottom);
-        glVertex2f(info.right, info.bottom);
-        glTexCoord2f(info.tex_right, info.tex_top);
-        glVertex2f(info.right, info.top);
-        glTexCoord2f(info.tex_left, info.tex_top);
-        glVertex2f(info.left, info.top);
-        glEnd();
+        drawing = true;
+        page = info.page;
     }
-    glTranslatef(info.advance, info.advance_up, 0);
-    return info.advance;
+    const float left = x + scale * info.left, right = x + scale * info.right;
+    const float bottom = y + scale * info.bottom, top = y + scale * info.top;
+    glTexCoord2f(info.tex_left, info.tex_bottom);
+    glVertex2f(left, bottom);
+    glTexCoord2f(info.tex_right, info.tex_bottom);
+    glVertex2f(right, bottom);
+    glTexCoord2f(info.tex_right, info.tex_top);
+    glVertex2f(right, top);
+    glTexCoord2f(info.tex_left, info.tex_top);
+    glVertex2f(left, top);
+    return info;
+}
+
+void glyph_batch::end() {
+    if (drawing) glEnd();
+    drawing = false;
 }
 
 void mark_font_textures_stale(gl_font& font) {

@@ -23,6 +23,24 @@ extern gl_font glyph_font;
 // Draws the glyph's quad at the pen (a missing glyph as "?") and moves the pen by its advance,
 // which it returns. Called inside the text drawing state of text_draw.h.
 float draw_glyph(gl_font& font, uint32_t code_point);
+
+// The quads of many glyphs in as few GL draws as page changes allow: each quad is placed by an
+// offset and a scale instead of a model-view move per glyph. Page textures are made or refilled
+// between draws, never inside one. Called inside the text drawing state of text_draw.h.
+struct glyph_batch {
+    gl_font& font;
+    int page = -1;
+    bool drawing = false;
+
+    explicit glyph_batch(gl_font& font) : font(font) {}
+    ~glyph_batch() { end(); }
+    glyph_batch(const glyph_batch&) = delete;
+    glyph_batch& operator=(const glyph_batch&) = delete;
+
+    // The glyph with its origin at (x, y), `scale` cells high; returns its entry.
+    const bmp_font_char_info& add(uint32_t code_point, float x, float y, float scale);
+    void end();
+};
 // Every page texture is filled again before its next use, so that no glyph of an earlier atlas is
 // drawn. No GL call: any thread may mark them.
 void mark_font_textures_stale(gl_font& font);

@@ -3,8 +3,6 @@
 // Their owners are not built yet, so these do nothing; weak, so that tests may record the calls.
 [[gnu::weak]] void load_saturn_ring_textures() {}
 [[gnu::weak]] void load_solar_system_textures() {}
-[[gnu::weak]] void init_shader_programs() {}
-[[gnu::weak]] void init_model_gl_resources() {}
 [[gnu::weak]] void init_draw_window_framebuffers() {}
 [[gnu::weak]] void init_dome_master_buffer() {}
 [[gnu::weak]] void init_star_texture() {}

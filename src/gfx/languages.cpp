@@ -9,8 +9,10 @@
 #include "app/key_data.h"
 #include "app/list_file.h"
 #include "app/locks.h"
+#include "app/main_window.h"
 #include "app/services.h"
 #include "app/settings.h"
+#include "app/version.h"
 #include "gfx/font_faces.h"
 #include "gfx/ui_format.h"
 #include "gfx/ui_strings.h"
@@ -21,8 +23,6 @@ namespace {
 
 std::vector<language> languages;
 std::atomic<bool> switch_in_progress{false};
-
-constexpr std::string_view PROGRAM_NAME = "Kovalu";
 
 struct formatted_text {
     const char* format_key;
@@ -96,7 +96,7 @@ void fill_ui_strings(const directory_slot& locale, const language& chosen) {
     for (const language& each : languages) set_ui_string(each.name_key, each.name);
     read_string_tables(locale, chosen);
     for (const formatted_text& f : FORMATTED_TEXTS)
-        set_ui_string(f.text_key, format_ui_text(ui_text(f.format_key), {PROGRAM_NAME}));
+        set_ui_string(f.text_key, format_ui_text(ui_text(f.format_key), {std::string_view(product_name)}));
 }
 
 }  // namespace

@@ -85,8 +85,10 @@ int ctext::measure(text_block_sink& sink, size_t& index, float& widest, float& a
         ++lines;
         widest = std::max(widest, metrics[0]);
         const float height = metrics[1] - metrics[2];
-        if (below_first_break) below -= height;
-        else above += height;
+        if (below_first_break)
+            below -= height;
+        else
+            above += height;
     }
     return lines;
 }
@@ -160,10 +162,18 @@ void ctext::draw_lines(text_block_sink& sink, const kvl_text_block_info& initial
     for (size_t i = 0; i < codes.size(); ++i) {
         const ctext_code& c = codes[i];
         switch (c.code) {
-        case CTEXT_COMMAND: exec_command(sink, c.value); break;
-        case CTEXT_TEXT: draw_text_run(sink, texts[size_t(c.value)]); break;
-        case CTEXT_GROUP_OPEN: open_group(sink, i + 1); break;
-        case CTEXT_GROUP_CLOSE: close_group(sink); break;
+        case CTEXT_COMMAND:
+            exec_command(sink, c.value);
+            break;
+        case CTEXT_TEXT:
+            draw_text_run(sink, texts[size_t(c.value)]);
+            break;
+        case CTEXT_GROUP_OPEN:
+            open_group(sink, i + 1);
+            break;
+        case CTEXT_GROUP_CLOSE:
+            close_group(sink);
+            break;
         case CTEXT_NEW_LINE:
         case CTEXT_ANNOTATION: {
             const bool annotation = c.code == CTEXT_ANNOTATION;
@@ -177,7 +187,8 @@ void ctext::draw_lines(text_block_sink& sink, const kvl_text_block_info& initial
             }
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
 }
@@ -225,13 +236,20 @@ void ctext::align_line(text_block_sink& sink, size_t first_code) {
     const float spare = state.block_width - state.line_metrics[0];
     state.spacing = 0;
     switch (alignment) {
-    case 1: move_pen(sink, state.size * 0.5f * spare); break;
-    case 2: move_pen(sink, spare * state.size); break;
-    case 3:
-        if (items > 1) state.spacing = spare / float(items - 1);
-        else move_pen(sink, spare * measuring_size);
+    case 1:
+        move_pen(sink, state.size * 0.5f * spare);
         break;
-    default: break;
+    case 2:
+        move_pen(sink, spare * state.size);
+        break;
+    case 3:
+        if (items > 1)
+            state.spacing = spare / float(items - 1);
+        else
+            move_pen(sink, spare * measuring_size);
+        break;
+    default:
+        break;
     }
     measuring_size = state.size;
 }
@@ -246,8 +264,12 @@ void ctext::exec_command(text_block_sink& sink, int index) {
     const ctext_command& command = commands[size_t(index)];
     const std::vector<float>& args = command.float_args;
     switch (command.code()) {
-    case CTEXT_LEFT: state.default_alignment = 0; break;
-    case CTEXT_KINTOU: state.default_alignment = 3; break;
+    case CTEXT_LEFT:
+        state.default_alignment = 0;
+        break;
+    case CTEXT_KINTOU:
+        state.default_alignment = 3;
+        break;
     case CTEXT_COLOR:
         set_color(sink, {argument(command, 0, 0), argument(command, 1, 0), argument(command, 2, 0),
                          argument(command, 3, 1)});
@@ -275,8 +297,11 @@ void ctext::exec_command(text_block_sink& sink, int index) {
         move_pen(sink, state.size * argument(command, 0, 0));
         state.line_start = std::min(state.line_start, pen_x);
         break;
-    case CTEXT_VSPACE: sink.translate(0, -state.size * argument(command, 0, 0)); break;
-    default: break;
+    case CTEXT_VSPACE:
+        sink.translate(0, -state.size * argument(command, 0, 0));
+        break;
+    default:
+        break;
     }
 }
 

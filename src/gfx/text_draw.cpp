@@ -65,7 +65,8 @@ size_t draw_half_size(text_pen& pen, std::string_view text, size_t pos, bool rai
     if (raised) pen.translate(0, 0.5f);
     pen.scale(0.5f);
     float advance = 0;
-    const size_t used = for_char_or_group(text, pos, [&](uint32_t code_point) { advance += pen.glyph(code_point); });
+    const size_t used =
+        for_char_or_group(text, pos, [&](uint32_t code_point) { advance += pen.glyph(code_point); });
     pen.pop();
     pen.translate(0.5f * advance, 0);
     return used;
@@ -85,7 +86,8 @@ bool walk_text(text_pen& pen, bmp_font& font, std::string_view text, bool annota
             if (e.kind == char_kind::end || e.kind == char_kind::cut_short) return e.kind == char_kind::end;
             pos += e.length;
             if (e.kind == char_kind::invalid) break;
-            if (e.code_point == '\\') group_width += pen.glyph('\\');
+            if (e.code_point == '\\')
+                group_width += pen.glyph('\\');
             else if (e.code_point == 'S' || e.code_point == 'B')
                 pos += draw_half_size(pen, text, pos, e.code_point == 'S');
             break;
@@ -105,14 +107,22 @@ bool walk_text(text_pen& pen, bmp_font& font, std::string_view text, bool annota
     }
 }
 
-struct gl_text_pen final : text_pen {
-    gl_font& font;
-    explicit gl_text_pen(gl_font& font) : font(font) {}
-    void push() override { glPushMatrix(); }
-    void pop() override { glPopMatrix(); }
-    void translate(float x, float y) override { glTranslatef(x, y, 0); }
-    void scale(float factor) override { glScalef(factor, factor, factor); }
-    float glyph(uint32_t code_point) override { return draw_glyph(font, code_point); }
+// Follows the pen as the measuring pen does and draws the glyphs into one batch; the model-view
+// matrix moves once, to where the pen ends.
+struct gl_text_pen final : tracking_pen {
+    glyph_batch batch;
+
+    explicit gl_text_pen(gl_font& font) : tracking_pen(font), batch(font) {}
+    float glyph(uint32_t code_point) override {
+        const frame& f = frames[depth];
+        const bmp_font_char_info& info = batch.add(code_point, f.x, f.y, f.scale);
+        translate(info.advance, info.advance_up);
+        return info.advance;
+    }
+    void finish() {
+        batch.end();
+        glTranslatef(frames[0].x, frames[0].y, 0);
+    }
 };
 
 // Each glyph an alpha mask over the caller's colour, blended, without depth writes.
@@ -202,6 +212,7 @@ void draw_text_utf8(gl_font& font, std::string_view text, bool annotations_on) {
     const text_drawing_state state;
     gl_text_pen pen(font);
     walk_text(pen, font, text, annotations_on);
+    pen.finish();
 }
 
 void draw_text_utf8_centered(gl_font& font, std::string_view text, bool annotations_on) {
@@ -272,6 +283,7 @@ void draw_text_spaced(gl_font& font, std::string_view text, float gap) {
     const text_drawing_state state;
     gl_text_pen pen(font);
     draw_text_spaced(pen, text, gap);
+    pen.finish();
 }
 
 void draw_text_spaced_locked(std::string_view text, float gap) {

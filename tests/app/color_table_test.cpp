@@ -9,6 +9,7 @@
 #include "app/locks.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
+#include "gfx/label.h"
 #include "service_fakes.h"
 
 namespace {
@@ -32,8 +33,8 @@ TEST(ParseColorValue, Table) {
         {"#FF8000", {1, 128 / 255.0f, 0, 1}},
         {"#ff8000", {1, 128 / 255.0f, 0, 1}},
         {"#00B39AE6", {0, 179 / 255.0f, 154 / 255.0f, 230 / 255.0f}},
-        {"#1G0000", {1 / 255.0f, 0, 0, 1}},  // the C conversion stops at the first non-digit
-        {"#-10000", {-1 / 255.0f, 0, 0, 1}}, // and accepts a sign
+        {"#1G0000", {1 / 255.0f, 0, 0, 1}},   // the C conversion stops at the first non-digit
+        {"#-10000", {-1 / 255.0f, 0, 0, 1}},  // and accepts a sign
     };
     for (const Case& c : cases) EXPECT_EQ(parse_color_value(c.text), c.expected) << c.text;
 
@@ -70,23 +71,24 @@ TEST_F(ColorTable, SetColorsKeepsIndicesAndAppendsNewKeys) {
 }
 
 TEST_F(ColorTable, OutsideChangesWaitForSyncColors) {
+    const int label = add_label("Mars", 0, "Blackout", 1, 1, 1, 0, false);
+    const int blackout = labels[size_t(label)].color_index;
     global_settings.network.sync_colors = false;
-    const int resolves = recorded.label_color_resolves;
     cmd_set_colors({"OrbitPlanet:#FF0000"});
     apply_color_list({{"Only", {1, 1, 1, 1}}});
     EXPECT_EQ(color_at(get_color_index("OrbitPlanet")), parse_color_value("#4682B4"));
     EXPECT_EQ(named_colors.colors.size(), 51u);
-    EXPECT_EQ(recorded.label_color_resolves, resolves);
+    EXPECT_EQ(labels[size_t(label)].color_index, blackout);
 }
 
 // A received table replaces ours in its own order; labels then resolve again, and a key the new
 // table lacks still gets a valid index.
 TEST_F(ColorTable, ReceivedTableReplacesTheTable) {
-    const int resolves = recorded.label_color_resolves;
+    const int label = add_label("Mars", 0, "MenuText", 1, 1, 1, 0, false);
     apply_color_list({{"Blackout", {0, 0, 0, 1}}, {"MenuText", {1, 1, 1, 1}}});
-    EXPECT_EQ(recorded.label_color_resolves, resolves + 1);
     EXPECT_EQ(named_colors.colors.size(), 2u);
     EXPECT_EQ(get_color_index("MenuText"), 1);
+    EXPECT_EQ(labels[size_t(label)].color_index, 1);
 
     const int orbit = resolve_color_index("OrbitPlanet");
     EXPECT_EQ(orbit, 2);
@@ -120,4 +122,4 @@ TEST_F(ColorTable, DrawingNeverSeesAHalfReplacedTable) {
     EXPECT_EQ(failures, 0);
 }
 
-} // namespace
+}  // namespace

@@ -41,7 +41,7 @@ TEST(ReadKeyData, RecordTable) {
         {"NAME : \" padded \" // note\n", {{"NAME", {"padded"}}}},
         {"LIST : a,,b,\n", {{"LIST", {"a", "", "b"}}}},
         {"URL : \"http://x\", y\n", {{"URL", {"http://x", "y"}}}},
-        {"LIST : a,\nK: v, w\n", {{"LIST", {"a", "K: v", "w"}}}}, // continuation splits at commas only
+        {"LIST : a,\nK: v, w\n", {{"LIST", {"a", "K: v", "w"}}}},  // continuation splits at commas only
         {"A : 1\nB : 2\n", {{"A", {"1"}}, {"B", {"2"}}}},
         {"EMPTY :\n", {{"EMPTY", {}}}},
     };
@@ -69,7 +69,7 @@ TEST(ReadKeyData, MalformedLinesAreSkipped) {
 
 TEST(ReadKeyData, LongLinesAreReadWhole) {
     std::string value(3000, 'x');
-    value[1500] = '\xE3'; // a UTF-8 sequence across the old 1023-byte piece boundary
+    value[1500] = '\xE3';  // a UTF-8 sequence across the old 1023-byte piece boundary
     value[1501] = '\x81';
     value[1502] = '\x82';
     std::string many_values;
@@ -133,7 +133,7 @@ TEST(SplitQuoted, Table) {
 TEST(TextHelpers, TrimAndComments) {
     EXPECT_EQ(trim(" \t a b \n", TRIM_SET), "a b");
     EXPECT_EQ(trim(" \t\n", TRIM_SET), "");
-    EXPECT_EQ(trim("x\r", TRIM_SET), "x\r"); // a CR that reaches the reader stays
+    EXPECT_EQ(trim("x\r", TRIM_SET), "x\r");  // a CR that reaches the reader stays
     strings parts{" a ", "", "\tb\n"};
     trim_all(parts, TRIM_SET);
     EXPECT_EQ(parts, (strings{"a", "", "b"}));
@@ -155,4 +155,4 @@ TEST(TextHelpers, TrimAndComments) {
     EXPECT_FALSE(equal_ignoring_case("defaults", "default"));
 }
 
-} // namespace
+}  // namespace

@@ -40,8 +40,8 @@ TEST(ReadKeyValueGroups, Table) {
         {"NOTE : a // b\n", {{"default", {{"NOTE", "a"}}}}, {}},
         {"NOTE : \"a // b\"\n", {{"default", {{"NOTE", "a // b"}}}}, {}},
         {"   \n  [G]  \nK : v\n", {{"G", {{"K", "v"}}}}, {}},
-        {"[ G ]\nK : v\n", {{" G ", {{"K", "v"}}}}, {}},                   // header names are not trimmed
-        {"[A:B]\nK : v\n", {{"default", {{"[A", "B]"}, {"K", "v"}}}}, {}}, // a colon makes it a line
+        {"[ G ]\nK : v\n", {{" G ", {{"K", "v"}}}}, {}},                    // header names are not trimmed
+        {"[A:B]\nK : v\n", {{"default", {{"[A", "B]"}, {"K", "v"}}}}, {}},  // a colon makes it a line
         {"[]\nK : v\n", {{"", {{"K", "v"}}}}, {}},
         {"// only a comment\n\n", {}, {}},
         {"[A]\n", {}, {}},
@@ -66,7 +66,7 @@ TEST(ReadKeyValueGroup, Table) {
         {"[B]\n\nK : 1\n", {{"", ""}, {"K", "1"}}},
         {"[A, DEFAULT]\nK : 1\n", {{"K", "1"}}},
         {"[ , ]\nK : 1\n", {{"K", "1"}}},
-        {"[B]\nK : 1\n[]\nK : 2\n", {{"K", "1"}, {"K", "2"}}}, // an empty header changes nothing
+        {"[B]\nK : 1\n[]\nK : 2\n", {{"K", "1"}, {"K", "2"}}},  // an empty header changes nothing
         {"[A]\nK : 1\n[\"B:x\"]\nK : 2\n", {}},
         {"[A]\nK : 1\n[C, B]\nK : 2\n[A]\nK : 3\n", {{"K", "2"}}},
         {"", {}},
@@ -117,4 +117,4 @@ TEST(GroupHeaders, ParseTable) {
     EXPECT_TRUE(names.empty());
 }
 
-} // namespace
+}  // namespace

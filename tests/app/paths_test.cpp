@@ -79,9 +79,17 @@ TEST(StaysInsideDirectory, Table) {
         const char* name;
         bool inside;
     } cases[] = {
-        {"hip.dat", true},         {"sub/dir/x.png", true}, {"a/../b.dat", true}, {"./x", true},
-        {"../x", false},           {"a/../../x", false},    {"/etc/passwd", false}, {"\\x", false},
-        {"C:x", false},            {"sub\\..\\..\\x", false}, {"", false},
+        {"hip.dat", true},
+        {"sub/dir/x.png", true},
+        {"a/../b.dat", true},
+        {"./x", true},
+        {"../x", false},
+        {"a/../../x", false},
+        {"/etc/passwd", false},
+        {"\\x", false},
+        {"C:x", false},
+        {"sub\\..\\..\\x", false},
+        {"", false},
     };
     for (const Case& c : cases) EXPECT_EQ(stays_inside_directory(c.name), c.inside) << c.name;
 }

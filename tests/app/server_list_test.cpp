@@ -59,4 +59,4 @@ TEST(ReadServersDat, MissingFileIsReported) {
     EXPECT_EQ(server_count, 0);
 }
 
-} // namespace
+}  // namespace

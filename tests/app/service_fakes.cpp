@@ -4,9 +4,6 @@
 
 recorded_services recorded;
 
-void set_window_rect(int x, int y, int width, int height) {
-    recorded.window_rects.push_back({x, y, width, height});
-}
 void set_switch_bit(int switch_id, bool on) {
     recorded.switch_bits.emplace_back(switch_id, on);
 }
@@ -18,9 +15,6 @@ void set_dome_master_config(const dome_master_config& config) {
 }
 void set_dome_projector_config(const dome_projector_config& config) {
     recorded.dome_projectors.push_back(config);
-}
-void resolve_label_colors() {
-    ++recorded.label_color_resolves;
 }
 void set_ui_string(std::string_view key, std::string_view text) {
     recorded.ui_strings.emplace_back(key, text);

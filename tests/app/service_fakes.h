@@ -9,15 +9,10 @@
 #include "app/dome_config.h"
 
 struct recorded_services {
-    struct window_rect {
-        int x, y, width, height;
-    };
-    std::vector<window_rect> window_rects;
     std::vector<std::pair<int, bool>> switch_bits;
     std::vector<int> display_modes;
     std::vector<dome_master_config> dome_masters;
     std::vector<dome_projector_config> dome_projectors;
-    int label_color_resolves = 0;
     std::vector<std::pair<std::string, std::string>> ui_strings;  // set_ui_string calls
     std::set<std::string> selection;
     std::vector<std::pair<int, std::vector<std::string>>> string_list_commands;

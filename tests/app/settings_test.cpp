@@ -7,12 +7,14 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "app/color_table.h"
 #include "app/paths.h"
 #include "app/server_list.h"
 #include "app/settings_file.h"
 #include "core/constants.h"
+#include "scratch_directory.h"
 #include "service_fakes.h"
 #include "text_stream.h"
 
@@ -24,13 +26,8 @@ namespace fs = std::filesystem;
 class SettingsFile : public testing::Test {
   protected:
     void SetUp() override {
-        char buffer[PATH_MAX];
-        ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
-        previous_directory_ = buffer;
-        directory_ = fs::path(testing::TempDir()) / ("kvl_settings_" + std::to_string(getpid()));
-        fs::remove_all(directory_);
-        fs::create_directories(directory_);
-        ASSERT_EQ(chdir(directory_.c_str()), 0);
+        scratch_.emplace("kvl_settings");
+        directory_ = scratch_->path();
         computer_name = "testhost";
         user_language_code = "de";
         recorded = {};
@@ -38,8 +35,7 @@ class SettingsFile : public testing::Test {
         init_default_directories();
     }
     void TearDown() override {
-        ASSERT_EQ(chdir(previous_directory_.c_str()), 0);
-        fs::remove_all(directory_);
+        scratch_.reset();
         init_default_directories();
     }
     void write(const std::string& name, const std::string& content) {
@@ -55,13 +51,13 @@ class SettingsFile : public testing::Test {
         read_settings((directory_ / "given.ini").string());
     }
 
+    std::optional<scratch_directory> scratch_;
     fs::path directory_;
-    std::string previous_directory_;
 };
 
 TEST_F(SettingsFile, ChoosesTheFile) {
     struct Case {
-        std::vector<std::pair<const char*, const char*>> files; // name, GlareSize in it
+        std::vector<std::pair<const char*, const char*>> files;  // name, GlareSize in it
         std::string given;
         float glare_size;
     } cases[] = {
@@ -249,8 +245,7 @@ TEST_F(SettingsFile, EveryKeyHasItsDefaultWithoutAFile) {
     EXPECT_EQ(current_machine_role(), machine_role::stand_alone);
     EXPECT_EQ(make_path(directories[DIR_PROGRAMS], "programs.dat"), "./program/programs.dat");
 
-    ASSERT_EQ(recorded.window_rects.size(), 1u);
-    EXPECT_EQ(recorded.window_rects[0].width, 768);
+    EXPECT_EQ(s.window.width, 768);
     EXPECT_EQ(recorded.switch_bits, (std::vector<std::pair<int, bool>>{{94, false}}));
     EXPECT_EQ(recorded.display_modes, std::vector<int>{0});
     ASSERT_EQ(recorded.dome_masters.size(), 1u);
@@ -283,11 +278,10 @@ TEST_F(SettingsFile, EdgeFile) {
     EXPECT_EQ(s.configuration.eye_distance_control, 7.5f);
     EXPECT_EQ(s.credit_roll.width, 250);
 
-    ASSERT_EQ(recorded.window_rects.size(), 1u);
-    EXPECT_EQ(recorded.window_rects[0].x, -5);
-    EXPECT_EQ(recorded.window_rects[0].y, 12);
-    EXPECT_EQ(recorded.window_rects[0].width, 1);
-    EXPECT_EQ(recorded.window_rects[0].height, 1);
+    EXPECT_EQ(s.window.x, -5);
+    EXPECT_EQ(s.window.y, 12);
+    EXPECT_EQ(s.window.width, 1);
+    EXPECT_EQ(s.window.height, 1);
     EXPECT_EQ(directories[DIR_DATA].directory, "/srv/kovalu/data/");
     EXPECT_EQ(directories[DIR_PROGRAMS].directory, "./program/");
     EXPECT_EQ(recorded.display_modes, std::vector<int>{5});
@@ -321,7 +315,7 @@ TEST_F(SettingsFile, EdgeFile) {
     EXPECT_FLOAT_EQ(CMB_FADE_FAR, 2 * CMB_RADIUS);
     EXPECT_EQ(s.font.bitmap_size, 1024);
     EXPECT_EQ(s.font.glyph_pixel_size, 8);
-    EXPECT_EQ(s.font.size, 1.4f); // only the first [Font] section counts
+    EXPECT_EQ(s.font.size, 1.4f);  // only the first [Font] section counts
     EXPECT_EQ(s.logo.position, BOTTOM_RIGHT);
     EXPECT_EQ(s.logo.size, 0.001f);
     EXPECT_EQ(s.on_screen_credits.position, TOP_LEFT);
@@ -449,4 +443,4 @@ TEST(AimProjector, TurnsTowardTheDomePoint) {
     EXPECT_NEAR(centred.azimuth, 45, 1e-4);
 }
 
-} // namespace
+}  // namespace

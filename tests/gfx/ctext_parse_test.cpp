@@ -7,8 +7,8 @@
 
 namespace {
 
-const char* const command_names[] = {"Left",  "Center", "Right",     "Kintou", "Color",     "Size",       "Rsize",
-                                     "Table", "&",      "Hspace",    "Vspace", "_",         "^"};
+const char* const command_names[] = {"Left",  "Center", "Right",  "Kintou", "Color", "Size", "Rsize",
+                                     "Table", "&",      "Hspace", "Vspace", "_",     "^"};
 
 // The codes as one line: commands by name with their arguments, runs quoted, "{", "}", "NL", "|".
 std::string describe(const ctext& t) {
@@ -24,12 +24,23 @@ std::string describe(const ctext& t) {
                     << (i + 1 == command.float_args.size() ? "]" : "");
             break;
         }
-        case CTEXT_TEXT: out << "'" << t.texts.at(size_t(c.value)) << "'"; break;
-        case CTEXT_GROUP_OPEN: out << "{"; break;
-        case CTEXT_GROUP_CLOSE: out << "}"; break;
-        case CTEXT_NEW_LINE: out << "NL"; break;
-        case CTEXT_ANNOTATION: out << "|"; break;
-        default: out << "#" << int(c.code);
+        case CTEXT_TEXT:
+            out << "'" << t.texts.at(size_t(c.value)) << "'";
+            break;
+        case CTEXT_GROUP_OPEN:
+            out << "{";
+            break;
+        case CTEXT_GROUP_CLOSE:
+            out << "}";
+            break;
+        case CTEXT_NEW_LINE:
+            out << "NL";
+            break;
+        case CTEXT_ANNOTATION:
+            out << "|";
+            break;
+        default:
+            out << "#" << int(c.code);
         }
     }
     return out.str();

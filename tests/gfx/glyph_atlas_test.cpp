@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "app/settings.h"
 #include "font_test_support.h"
 #include "gfx/bmp_font.h"
 #include "gfx/gl_font.h"
+#include "gfx/png_file.h"
 
 namespace {
 
@@ -143,7 +145,8 @@ TEST(GlyphAtlas, SlotsFillRowsThenPagesAndTheTwoHundredFiftySeventhGlyphOpensPag
     const bmp_font_char_info& last_of_page = font.glyphs.at(rendered[255]);
     const bmp_font_char_info& first_of_page2 = font.glyphs.at(rendered[256]);
     EXPECT_EQ((std::vector<int>{second.page, second.x, second.y}), (std::vector<int>{0, 64, 0}));
-    EXPECT_EQ((std::vector<int>{seventeenth.page, seventeenth.x, seventeenth.y}), (std::vector<int>{0, 0, 64}));
+    EXPECT_EQ((std::vector<int>{seventeenth.page, seventeenth.x, seventeenth.y}),
+              (std::vector<int>{0, 0, 64}));
     EXPECT_EQ((std::vector<int>{last_of_page.page, last_of_page.x, last_of_page.y}),
               (std::vector<int>{0, 960, 960}));
     EXPECT_EQ((std::vector<int>{first_of_page2.page, first_of_page2.x, first_of_page2.y}),
@@ -246,6 +249,26 @@ TEST(FontFaces, ReloadBuildsTheGlobalFontAnew) {
     EXPECT_EQ(open_font_face(fonts_folders(), "DejaVuSans.ttf", 0), nullptr);  // no library now
     glyph_font.textures.clear();
     set_font_bitmap_size(1024, 64);
+}
+
+// The diagnostic picture of one level of a page: grey, the level's width, rows bottom-up as stored.
+TEST(FontFaces, SavedPageLevelIsTheLevelsBytes) {
+    test_faces faces;
+    set_font_bitmap_size(1024, 64);
+    ASSERT_TRUE(reload_fonts(fonts_folders(), {"DejaVuSans.ttf"}, 0));
+    ASSERT_TRUE(rasterize_glyph(glyph_font, 'M'));
+    const std::string path = (std::filesystem::temp_directory_path() / "kvl_font_page_test.png").string();
+    EXPECT_FALSE(save_font_page(path, 1, 0));
+    EXPECT_FALSE(save_font_page(path, 0, 2));
+    ASSERT_TRUE(save_font_page(path, 0, 1));
+    image im;
+    ASSERT_TRUE(load_png(im, path));
+    std::filesystem::remove(path);
+    ASSERT_EQ(im.width, 512);
+    ASSERT_EQ(im.height, 512);
+    ASSERT_EQ(im.channels, 1);
+    EXPECT_EQ(std::memcmp(im.data, glyph_font.page(0) + glyph_font.levels[1].offset, 512 * 512), 0);
+    reload_fonts(fonts_folders(), {}, 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/locks.h"
+#include "app/main_window.h"
 #include "app/programs.h"
 #include "app/services.h"
 #include "app/settings.h"

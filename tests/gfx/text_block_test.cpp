@@ -138,8 +138,8 @@ TEST(TextBlock, MeasureCountsLinesAndHeights) {
     float widest = 0, above = 0, below = 0;
     EXPECT_EQ(t.measure(sink, index, widest, above, below), 3);
     EXPECT_EQ(index, t.codes.size());
-    EXPECT_FLOAT_EQ(widest, 4);       // "c" and the group "d" at size 2
-    EXPECT_FLOAT_EQ(above, 1);        // the first line
+    EXPECT_FLOAT_EQ(widest, 4);         // "c" and the group "d" at size 2
+    EXPECT_FLOAT_EQ(above, 1);          // the first line
     EXPECT_FLOAT_EQ(below, -3 - 0.5f);  // the group's base and annotation, then Vspace unscaled
 }
 

@@ -9,7 +9,7 @@
 namespace {
 
 class TextWithDejaVu : public ::testing::Test {
-protected:
+  protected:
     test_faces faces;
     bmp_font font{1024, 64};
 
@@ -33,13 +33,19 @@ TEST_F(TextWithDejaVu, MeasurementAppliesTheEscapes) {
         {"a\\qb", adv('a') + adv('b'), 2},
         {"ab\\S", adv('a') + adv('b'), 2},
         {"ab\\", adv('a') + adv('b'), 2},
-        {"ab\x80" "cd", adv('a') + adv('b'), 2},
-        {"a\\\x80" "b", adv('a') + adv('b'), 2},          // an invalid byte after "\" is skipped
-        {"a\\S\x80" "b", adv('a') + adv('b'), 2},         // an invalid argument adds nothing
+        {"ab\x80"
+         "cd",
+         adv('a') + adv('b'), 2},
+        {"a\\\x80"
+         "b",
+         adv('a') + adv('b'), 2},  // an invalid byte after "\" is skipped
+        {"a\\S\x80"
+         "b",
+         adv('a') + adv('b'), 2},                          // an invalid argument adds nothing
         {"{ab|xyz}c", adv('a') + adv('b') + adv('c'), 3},  // annotations are not measured
         {"{ab|xyz", adv('a') + adv('b'), 2},
-        {"\xE6\x97\xA5", adv(0x65E5), 1},                  // a missing ideograph measures as "?"
-        {"ab\xE6\x97", 0, 2},                              // cut short by the end: width 0
+        {"\xE6\x97\xA5", adv(0x65E5), 1},  // a missing ideograph measures as "?"
+        {"ab\xE6\x97", 0, 2},              // cut short by the end: width 0
         {std::string("ab\0cd", 5), adv('a') + adv('b'), 2},
         {"", 0, 0},
     };
@@ -55,7 +61,11 @@ TEST_F(TextWithDejaVu, PlainMeasurementKnowsNoEscapes) {
     float width = 0, scale = 0;
     EXPECT_EQ(text_measure_utf8(font, "a\\Sb", width, scale), 4);
     EXPECT_FLOAT_EQ(width, adv('a') + adv('\\') + adv('S') + adv('b'));
-    EXPECT_EQ(text_measure_utf8(font, "ab\x80" "c", width, scale), 2);
+    EXPECT_EQ(text_measure_utf8(font,
+                                "ab\x80"
+                                "c",
+                                width, scale),
+              2);
     EXPECT_FLOAT_EQ(width, adv('a') + adv('b'));
 }
 
@@ -87,7 +97,9 @@ TEST_F(TextWithDejaVu, SuperscriptIsHalfSizeAndRaised) {
     recording_pen pen(font);
     draw_text_utf8(pen, font, "H\\S{2}O\\B3", true);
     const float h = adv('H'), two = adv('2'), o = adv('O');
-    expect_glyphs(pen.glyphs, {{'H', 0, 0, 1}, {'2', h, 0.5f, 0.5f}, {'O', h + 0.5f * two, 0, 1},
+    expect_glyphs(pen.glyphs, {{'H', 0, 0, 1},
+                               {'2', h, 0.5f, 0.5f},
+                               {'O', h + 0.5f * two, 0, 1},
                                {'3', h + 0.5f * two + o, 0, 0.5f}});
     EXPECT_NEAR(pen.current().x, h + 0.5f * two + o + 0.5f * adv('3'), 1e-5);
 }
@@ -132,11 +144,15 @@ TEST_F(TextWithDejaVu, DrawingStopsAtAStrayByteAndAtTheTextsEnd) {
         std::string text;
         std::vector<uint32_t> drawn;
     } cases[] = {
-        {"ab\x80" "cd", {'a', 'b'}},
+        {"ab\x80"
+         "cd",
+         {'a', 'b'}},
         {"ab\\S", {'a', 'b'}},
         {"a\\\\b", {'a', '\\', 'b'}},
         {"a\\qb", {'a', 'b'}},
-        {"a\\S\x80" "b", {'a', 0, 'b'}},  // the invalid argument draws code point 0
+        {"a\\S\x80"
+         "b",
+         {'a', 0, 'b'}},  // the invalid argument draws code point 0
         {"a\\S{b", {'a', 'b'}},
         {"ab\xE6\x97", {'a', 'b'}},
         {"{|}", {}},
@@ -153,8 +169,8 @@ TEST_F(TextWithDejaVu, DrawingStopsAtAStrayByteAndAtTheTextsEnd) {
 TEST_F(TextWithDejaVu, SpacedDrawingAddsTheGapAfterEveryGlyph) {
     recording_pen pen(font);
     draw_text_spaced(pen, "a\\b", 0.25f);
-    expect_glyphs(pen.glyphs, {{'a', 0, 0, 1}, {'\\', adv('a') + 0.25f, 0, 1},
-                               {'b', adv('a') + adv('\\') + 0.5f, 0, 1}});
+    expect_glyphs(pen.glyphs,
+                  {{'a', 0, 0, 1}, {'\\', adv('a') + 0.25f, 0, 1}, {'b', adv('a') + adv('\\') + 0.5f, 0, 1}});
 }
 
 }  // namespace

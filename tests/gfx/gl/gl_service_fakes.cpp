@@ -21,9 +21,6 @@ void load_saturn_ring_textures() {
 void load_solar_system_textures() {
     record("load_solar_system_textures");
 }
-void init_shader_programs() {
-    record("init_shader_programs");
-}
 void init_model_gl_resources() {
     record("init_model_gl_resources");
 }
@@ -56,6 +53,9 @@ void show_loading_message(std::string_view key) {
 }
 int current_display_mode() {
     return gl_services_seen.display_mode;
+}
+void set_switch_bit(int switch_id, bool on) {
+    record("set_switch_bit " + std::to_string(switch_id) + (on ? " on" : " off"));
 }
 void set_initial_display_mode(int display_mode) {
     record("set_initial_display_mode " + std::to_string(display_mode));

@@ -1,0 +1,104 @@
+#include "app/application.h"
+
+#include "app/frame_stats.h"
+#include "app/host_facts.h"
+#include "app/main_window.h"
+#include "app/paths.h"
+#include "app/programs.h"
+#include "app/services.h"
+#include "app/settings.h"
+#include "app/settings_file.h"
+#include "app/system_info.h"
+#include "app/version.h"
+#include "gfx/font_faces.h"
+#include "gfx/gl_context_setup.h"
+#include "gfx/languages.h"
+#include "platform/single_instance.h"
+#include "platform/thread_pool.h"
+#include "platform/timer.h"
+
+thread_pool_work* sky_work = nullptr;
+thread_pool_work* galaxy_work = nullptr;
+
+namespace {
+
+void close_work(thread_pool_work*& work) {
+    if (work) close_thread_pool_work(work);
+    work = nullptr;
+}
+
+}  // namespace
+
+int kovalu_main(int argc, const char* const* argv) {
+    const kvl_command_line_params params(argc, argv);
+    if (!start_up(params)) return 0;
+    run_window_routine();
+    shut_down();
+    return 0;
+}
+
+bool start_up(const kvl_command_line_params& params) {
+    init_freetype();
+    frame_gap_stats.tick = tick_count_ms();
+    read_system_info();
+    read_computer_name();
+    read_user_language();
+    init_default_directories();
+    read_settings(params.settings_file_name);
+    const machine_role role = current_machine_role();
+    setup_windows_and_scenes(role != machine_role::stand_alone);
+    if (!global_settings.system.multiple_launch && !check_single_instance()) return false;
+    format_version_title();
+    init_joystick_defaults();
+    load_languages(directories[DIR_LOCALE]);
+    select_language_by_code(directories[DIR_LOCALE]);
+    // A display machine receives its programs from the controller.
+    if (role != machine_role::display_machine)
+        read_programs_dat(directories[DIR_PROGRAMS], current_lang_id());
+    raise_host_priority();
+    create_sky_work();
+    create_galaxy_work();
+    return true;
+}
+
+int run_window_routine() {
+    return current_machine_role() == machine_role::stand_alone ? run_main_window() : run_network_window();
+}
+
+void shut_down() {
+    const machine_role role = current_machine_role();
+    if (thread_pool_available) {
+        close_work(sky_work);
+        close_work(galaxy_work);
+    }
+    free_galaxy_sky_mesh();
+    free_emission_map();
+    destroy_menus();
+    release_font_faces();
+    if (role != machine_role::display_machine) video_release();
+    if (role != machine_role::stand_alone) enable_screen_saver(true);
+    if (frame_timer_active) stop_frame_timer();
+    // Here rather than at exit, while the display connection surely exists.
+    delete_main_gl_context();
+}
+
+bool check_single_instance() {
+    return check_single_instance(instance_lock_name, raise_main_window) == instance_check::first_instance;
+}
+
+void raise_main_window() {
+    window_handle window = main_window;
+    if (!window_exists(window)) return;
+    show_window(window, show_command::restore);
+    raise_window(window);
+}
+
+void create_sky_work() {
+    if (thread_pool_available)
+        sky_work = create_thread_pool_work(atmosphere_work_callback, atmosphere_work_context());
+}
+
+void create_galaxy_work() {
+    if (thread_pool_available)
+        galaxy_work = create_thread_pool_work(galaxy_work_callback, galaxy_work_context());
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The program entry: start-up in a fixed order, the window routine of the machine's role, and the
+// shutdown in a fixed order.
+#include "app/command_line.h"
+
+struct thread_pool_work;
+
+// The name of the lock that keeps one running copy.
+constexpr char instance_lock_name[] = "KovaluMutexObject";
+
+// Always 0.
+int kovalu_main(int argc, const char* const* argv);
+
+// Everything before the window: FreeType, system facts, directories, settings, display layout, the
+// single-instance check, title, gamepad defaults, languages, programs, priority, work objects. False
+// when another copy runs: nothing else then happens, not even the shutdown.
+bool start_up(const kvl_command_line_params& params);
+// The stand-alone or the network window routine; returns when its loop quits.
+int run_window_routine();
+// Releases what start-up and the window made, in order; then the input timer has been joined.
+void shut_down();
+
+// True for the first running copy. A later copy asks the first to restore and raise its window and
+// gets false.
+bool check_single_instance();
+// What the first copy does when asked.
+void raise_main_window();
+
+extern thread_pool_work* sky_work;
+extern thread_pool_work* galaxy_work;
+void create_sky_work();
+void create_galaxy_work();

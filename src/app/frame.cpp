@@ -1,0 +1,108 @@
+#include "app/frame.h"
+
+#include <GL/glew.h>
+
+#include <mutex>
+
+#include "app/frame_stats.h"
+#include "app/locks.h"
+#include "app/main_window.h"
+#include "app/services.h"
+#include "gfx/gl_context_setup.h"
+#include "gfx/gl_window_helpers.h"
+#include "platform/gl_context.h"
+#include "platform/timer.h"
+
+namespace {
+
+bool paint_first_frame = true;
+bool network_first_frame = true;
+
+bool showing_video() {
+    if (get_mode(MODE_SUBMODE) != SUBMODE_VIDEO) return false;
+    if (video_exists()) video_repaint(main_window);
+    return true;
+}
+
+// The gap since the end of the previous frame; the first frame of a routine has none.
+void record_frame_gap(bool& first_frame) {
+    if (first_frame) {
+        frame_gap_stats.tick = tick_count_ms();
+        first_frame = false;
+    }
+    frame_gap_stats.record(tick_count_ms() - frame_gap_stats.tick);
+}
+
+// Without a context nothing is drawn: the user has been told, and GL calls would find no functions.
+template <typename Draw>
+void draw_with_context(Draw draw) {
+    if (!main_gl_context || !make_gl_current(main_window, main_gl_context)) return;
+    {
+        std::lock_guard guard(scene_lock());
+        draw();
+    }
+    swap_gl_buffers(main_window);
+    release_gl_current();
+}
+
+void finish_frame() {
+    render_time_stats.record(tick_count_ms() - render_time_stats.tick);
+    render_in_progress = false;
+}
+
+}  // namespace
+
+void reset_first_frames() {
+    paint_first_frame = true;
+    network_first_frame = true;
+}
+
+void render_frame_on_paint() {
+    if (showing_video()) return;
+    record_frame_gap(paint_first_frame);
+    render_time_stats.tick = tick_count_ms();
+    const frame_parameters* frame = current_scene_state();
+    render_in_progress = true;
+    draw_with_context([frame] { draw_frame_contents(frame); });
+    finish_frame();
+    frame_gap_stats.tick = tick_count_ms();
+}
+
+void render_frame() {
+    if (showing_video()) return;
+    record_frame_gap(network_first_frame);
+    render_in_progress = true;
+    render_time_stats.tick = tick_count_ms();
+    const frame_parameters* frame = current_scene_state();
+    draw_with_context([frame] { draw_current_window_frame(frame); });
+    finish_frame();
+    if (is_switch_on(SWITCH_DEBUG_DISP)) append_frame_timing_log(render_time_stats, frame_gap_stats);
+    frame_gap_stats.tick = tick_count_ms();
+}
+
+void draw_current_window_frame(const frame_parameters* frame) {
+    if (get_mode(MODE_SUBMODE) == SUBMODE_VIDEO) return;
+    const int draw_window = current_display_mode();
+    draw_window_scenes(draw_window, frame);
+    glDisable(GL_TEXTURE_2D);
+    draw_screen_overlays(draw_window, 0, 0);
+}
+
+void draw_window_scenes(int draw_window, const frame_parameters* frame) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (int scene = 0, count = draw_window_scene_count(draw_window); scene < count; ++scene)
+        render_scene(draw_window, scene, frame);
+}
+
+void draw_current_window_2d(bool with_buttons) {
+    glDisable(GL_TEXTURE_2D);
+    const int draw_window = current_display_mode();
+    if (with_buttons) {
+        glViewport(0, 0, window_size.width, window_size.height);
+        begin_2d_overlay(false);
+        for (int scene = 0, count = draw_window_scene_count(draw_window); scene < count; ++scene)
+            draw_scene_buttons(draw_window, scene);
+        end_2d_overlay();
+    }
+    draw_screen_overlays(draw_window, 0, 0);
+}

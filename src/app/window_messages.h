@@ -1,0 +1,22 @@
+#pragma once
+// What the stand-alone and the network window procedures do alike.
+#include <cstdint>
+
+#include "platform/messages.h"
+
+// The messages both procedures treat the same way; what neither handles goes to the default.
+intptr_t common_window_procedure(window_handle window, const message& m);
+// Hides the cursor when the input timer asked for it.
+void hide_cursor_on_request();
+// Shows the cursor again when the program hid it, then sets the idle countdown.
+void restore_cursor(float countdown);
+enum class pump_result { quit, dispatched, none };
+// Takes one message without waiting and dispatches it unless it is the quit message.
+pump_result pump_one_message();
+// Sleeps 1 ms when the loop pass that began at `pass_start` (100 ns ticks) took less than 1 ms.
+void sleep_if_idle(int64_t pass_start);
+// The main or network window at the rectangle; when it cannot be made, the splash is closed, the user
+// told and null returned.
+window_handle create_main_window(window_kind kind, const window_rect& rect, window_procedure procedure);
+// Shown with the size message that showing brings, painted at once and raised.
+void show_and_paint(window_handle window);

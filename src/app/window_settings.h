@@ -1,0 +1,15 @@
+#pragma once
+// The main window's rectangle from the settings, and bringing the window to the front.
+#include "platform/window.h"
+
+// The settings' drawing area (x, y, width, height).
+void set_window_rect(int x, int y, int width, int height);
+// That area as the window's rectangle: outside network mode widened by the menu bar's strip, at
+// least 1 x 1, moved to 0 where it lies left of or above the virtual screen.
+window_rect get_window_settings();
+// The same rule with the menu strip and the screen given.
+window_rect settings_window_rect(int x, int y, int width, int height, bool network_mode, int menu_height,
+                                 const window_rect& screen);
+
+// Resized by one pixel and back, shown and raised; from another thread it runs on the main thread.
+void bring_main_window_to_front(window_handle window, int x, int y, int width, int height);

@@ -1,0 +1,182 @@
+#include "gfx/label.h"
+
+#include <GL/glew.h>
+
+#include <mutex>
+#include <stdexcept>
+
+#include "app/locks.h"
+#include "app/services.h"
+#include "app/settings.h"
+#include "gfx/kvl_draw_struct.h"
+#include "gfx/label_services.h"
+#include "gfx/text_draw.h"
+#include "gfx/ui_strings.h"
+
+std::vector<kvl_label> labels;
+
+namespace {
+
+constexpr double au_in_parsecs = 4.848137e-6;
+constexpr double seven_degrees = 0.12217304763960307;  // radians
+
+// The space-view fade of direction labels: out between 400 and 1000 AU of camera distance.
+float direction_label_fade(double camera_distance) {
+    constexpr double start = 400 * au_in_parsecs, end = 1000 * au_in_parsecs;
+    return camera_distance > start ? float(1 - (camera_distance - start) / (end - start)) : 1.0f;
+}
+
+// The radius at which direction labels stand in the space view, from the display scale.
+double direction_label_radius() {
+    const kvl_settings& s = global_settings;
+    const double screen_factor = s.configuration.screen_w / 180.0 * 2000;
+    if (screen_factor == 0) return 0;
+    return s.configuration.far_z * 0.5 * display_scale() / screen_factor;
+}
+
+// Inside the dome's sphere (radius R, centre offset C) a planetarium label is hidden.
+bool hidden_inside_sphere(const kvl_draw_struct& context, const vector3<double>& position) {
+    const double r2 = double(context.sphere_radius) * context.sphere_radius - 1;
+    return r2 > 0 && (context.sphere_center_offset + position).norm2() < r2;
+}
+
+vector3<double> to_double(const vector3<float>& v) {
+    return {v.x, v.y, v.z};
+}
+
+}  // namespace
+
+int add_label(const std::string& name, int owner, const std::string& color_key, float apparent_size_factor,
+              float text_scale, float offset_factor, float angle, bool object_flag) {
+    const std::lock_guard lock(scene_lock());
+    kvl_label label;
+    label.name = name;
+    label.owner = owner;
+    label.color_key = color_key;
+    label.color_index = resolve_color_index(color_key);
+    label.apparent_size_factor = apparent_size_factor;
+    label.text_scale = text_scale;
+    label.offset_factor = offset_factor;
+    label.angle = angle;
+    kvl_object object;
+    init_object_ref(object, label_object_kind, int(labels.size()), 0, object_flag ? 1 : 0);
+    label.object = register_object(object, "LABEL_" + name);
+    labels.push_back(std::move(label));
+    return int(labels.size() - 1);
+}
+
+void resolve_label_colors() {
+    const std::lock_guard lock(scene_lock());
+    for (kvl_label& label : labels) label.color_index = resolve_color_index(label.color_key);
+}
+
+float label_fade(const kvl_draw_struct& context, const vector3<float>& position, float fade_near,
+                 float fade_far) {
+    const double v = context.view_scale;
+    if (fade_far > v) return fade_far > fade_near ? float((v - fade_near) / (fade_far - fade_near)) : 0.0f;
+    const vector3<double> p = to_double(position);
+    const double distance = (p - context.camera_position).norm();
+    const double m = global_settings.configuration.fade_angle_factor * seven_degrees;
+    if (distance == 0) return 1;
+    const double a = p.norm() / distance;
+    if (a >= m) return 1;
+    const double ratio = a / m;
+    return float(ratio * ratio * ratio * ratio);
+}
+
+label_placement place_label(const kvl_draw_struct& context, const vector3<float>& position, bool in_space,
+                            float fade_near, float fade_far) {
+    label_placement placement;
+    double radius = 0;
+    if (context.main_mode == 0) {
+        radius = 0.995;
+        placement.fade = 1;
+    } else if (in_space) {
+        placement.fade = label_fade(context, position, fade_near, fade_far);
+    } else {
+        if (context.camera_offset.norm() > 1000 * au_in_parsecs) return placement;
+        radius = direction_label_radius();
+        placement.fade = direction_label_fade(context.camera_distance);
+    }
+    if (!(placement.fade > 0)) return placement;
+    const vector3<double> p = to_double(position);
+    placement.position = context.main_mode != 0 && in_space ? p - context.camera_position : p * radius;
+    if (context.main_mode == 0 && hidden_inside_sphere(context, placement.position)) return placement;
+    placement.visible = true;
+    return placement;
+}
+
+void draw_label_3d(const kvl_draw_struct& context, const std::string& text_key,
+                   const vector3<float>& position, bool in_space, float fade_near, float fade_far,
+                   const RGBAf& color) {
+    const label_placement placement = place_label(context, position, in_space, fade_near, fade_far);
+    if (!placement.visible) return;
+    glColor4f(color.r, color.g, color.b, color.a * placement.fade);
+    double modelview[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glPushMatrix();
+    glTranslated(placement.position.x, placement.position.y, placement.position.z);
+    const float distance = toward_pos(context.camera, {modelview[12], modelview[13], modelview[14]});
+    const kvl_settings& s = global_settings;
+    const float size = s.color.constellation_name_size * context.label_scale_factor *
+                       (distance / s.configuration.screen_z) * s.configuration.screen_w / 180;
+    glScalef(size, size, size);
+    {
+        const std::lock_guard lock(font_lock());
+        const std::string text = ui_text(text_key);
+        float width = 0, scale = 1;
+        font_measure_text(glyph_font, text, width, scale);
+        glTranslatef(-0.5f * width, 0, 0);
+        draw_text_utf8(glyph_font, text, true);
+    }
+    glPopMatrix();
+}
+
+RGBAf color_of_key(const std::string& color_key) {
+    const std::lock_guard lock(scene_lock());
+    return color_at(get_color_index(color_key));
+}
+
+RGBAf label_color_of_key(const std::string& color_key) {
+    try {
+        return color_of_key(color_key);
+    } catch (const std::invalid_argument&) {
+        return {1, 0, 0, 1};
+    }
+}
+
+void draw_collection_label(const kvl_draw_struct& context, const std::string& collection,
+                           const std::string& entry, const std::string& color_key) {
+    asterism_label label;
+    if (!find_asterism_label(collection, entry, label) || label.key.empty()) return;
+    draw_label_3d(context, label.key, label.position, label.in_space, label.fade_near, label.fade_far,
+                  label_color_of_key(color_key));
+}
+
+void draw_selection_labels(const kvl_draw_struct& context, const std::string& selection_key,
+                           const std::string& color_key) {
+    std::string collection, group_name;
+    if (!find_asterism_collection(selection_key, collection, group_name)) return;
+    const std::set<std::string>* entries = nullptr;
+    try {
+        entries = &get_key_group(group_name);
+    } catch (const std::out_of_range&) {
+        return;  // a collection whose key group does not exist labels nothing
+    }
+    for (const std::string& entry : *entries) draw_collection_label(context, collection, entry, color_key);
+}
+
+void draw_collection_lines(const kvl_draw_struct& context, const std::string& collection,
+                           const std::string& entry, const void* pass_through, float line_width,
+                           const std::string& color_key, bool flag) {
+    asterism_label label;
+    if (!find_asterism_label(collection, entry, label)) return;
+    draw_asterism_lines(context, collection, entry, pass_through, line_width * label.line_width_factor,
+                        label_color_of_key(color_key), flag);
+}
+
+void draw_outline_by_color_key(const kvl_draw_struct& context, const std::string& outline_name,
+                               const std::string& color_key, const void* pass_through) {
+    draw_constellation_illustration_outline(context, outline_name, label_color_of_key(color_key),
+                                            pass_through);
+}

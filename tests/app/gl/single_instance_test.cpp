@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "app/application.h"
+#include "platform/task_queue.h"
+#include "shell_test_support.h"
+
+namespace {
+
+using std::chrono::steady_clock;
+
+// A second copy of the program is this test binary run again with the variable below set: before any
+// test, it runs kovalu_main in the directory the variable names, writes the calls it made to
+// "calls.txt" and ends with kovalu_main's result.
+constexpr char copy_directory_variable[] = "KVL_TEST_KOVALU_COPY_DIR";
+
+class kovalu_copy : public testing::Environment {
+  public:
+    void SetUp() override {
+        const char* directory = std::getenv(copy_directory_variable);
+        if (!directory) return;
+        if (chdir(directory) != 0) _exit(2);
+        bool closed = false;
+        shell.on_frame = [&closed] {
+            if (closed) return;
+            closed = true;
+            message close;
+            close.window = main_window;
+            close.kind = message_kind::close;
+            post_message(close);
+        };
+        const char* arguments[] = {"kovalu", "-icopy.ini"};
+        const int result = kovalu_main(2, arguments);
+        std::ofstream calls("calls.txt");
+        for (const std::string& call : recorded_calls()) calls << call << "\n";
+        calls.close();
+        _exit(result);
+    }
+};
+
+testing::Environment* const copy_environment = testing::AddGlobalTestEnvironment(new kovalu_copy);
+
+// This process stands for the first copy; each test gets a runtime directory of its own, so that it
+// never meets a running Kovalu or another test.
+class SingleInstanceRun : public ShellDirectory {
+  protected:
+    void SetUp() override {
+        ShellDirectory::SetUp();
+        if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) previous_runtime_ = runtime;
+        setenv("XDG_RUNTIME_DIR", directory_.c_str(), 1);
+    }
+    void TearDown() override {
+        if (previous_runtime_)
+            setenv("XDG_RUNTIME_DIR", previous_runtime_->c_str(), 1);
+        else
+            unsetenv("XDG_RUNTIME_DIR");
+        ShellDirectory::TearDown();
+    }
+    // Starts the copy; its exit code, or -1 when it does not end within the limit.
+    int run_copy(std::chrono::seconds limit) {
+        const pid_t copy = fork();
+        if (copy == 0) {
+            setenv(copy_directory_variable, directory_.c_str(), 1);
+            // The filter only has to pick some test for the environment to be set up.
+            execl("/proc/self/exe", "test_app_gl", "--gtest_filter=SingleInstanceRun.*", nullptr);
+            _exit(127);
+        }
+        const auto end = steady_clock::now() + limit;
+        int status = 0;
+        while (waitpid(copy, &status, WNOHANG) == 0) {
+            if (steady_clock::now() > end) {
+                kill(copy, SIGKILL);
+                waitpid(copy, &status, 0);
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::vector<std::string> copy_calls() {
+        std::ifstream in("calls.txt");
+        std::vector<std::string> calls;
+        for (std::string line; std::getline(in, line);) calls.push_back(line);
+        return calls;
+    }
+    std::optional<std::string> previous_runtime_;
+
+    static bool contains(const std::vector<std::string>& calls, const std::string& call) {
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    }
+};
+
+TEST_F(SingleInstanceRun, ASecondCopyAsksTheFirstToRaiseItsWindowAndEnds) {
+    ASSERT_TRUE(check_single_instance());
+    write_settings("copy.ini", false, "");
+    EXPECT_EQ(run_copy(std::chrono::seconds(20)), 0);
+    const std::vector<std::string> calls = copy_calls();
+    EXPECT_TRUE(contains(calls, "setup_windows_and_scenes 0")) << "start-up ran up to the check";
+    EXPECT_FALSE(contains(calls, "init_joystick_defaults")) << "and not past it";
+    EXPECT_FALSE(contains(calls, "free_galaxy_sky_mesh")) << "nor the shutdown";
+
+    // The raise request reaches this process's main thread.
+    int tasks = 0;
+    const auto end = steady_clock::now() + std::chrono::seconds(5);
+    while (tasks == 0 && steady_clock::now() < end) {
+        tasks = run_main_thread_tasks();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_GT(tasks, 0);
+}
+
+TEST_F(SingleInstanceRun, WithMultipleLaunchBothRun) {
+    ASSERT_TRUE(check_single_instance());
+    write_settings("copy.ini", true, "");
+    EXPECT_EQ(run_copy(std::chrono::seconds(60)), 0);
+    const std::vector<std::string> calls = copy_calls();
+    EXPECT_TRUE(contains(calls, "draw_frame_contents")) << "the copy painted its window";
+    EXPECT_TRUE(contains(calls, "destroy_menus")) << "and shut down";
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <GL/glew.h>
+
+#include <array>
+
+#include "app/frame.h"
+#include "app/settings.h"
+#include "shell_test_support.h"
+
+namespace {
+
+// Size messages of the stand-alone and the network window on a window with a GL context.
+class WindowSize : public ShellDirectory {
+  protected:
+    void SetUp() override {
+        ShellDirectory::SetUp();
+        window_params params;
+        params.title = "size";
+        params.rect = {0, 0, 64, 64};
+        window_ = create_window(params, nullptr);
+        ASSERT_NE(window_, nullptr) << platform_error();
+        main_gl_context = create_gl_context(window_);
+        ASSERT_NE(main_gl_context, nullptr) << platform_error();
+        release_gl_current();
+        main_window = window_;
+        global_settings = kvl_settings{};
+    }
+    void TearDown() override {
+        delete_gl_context(main_gl_context);
+        main_gl_context = nullptr;
+        destroy_window(window_);
+        main_window = nullptr;
+        menu_bar_shown = false;
+        global_settings = kvl_settings{};
+        ShellDirectory::TearDown();
+    }
+    void send_size(int width, int height, uintptr_t type = size_restored) {
+        message m;
+        m.window = window_;
+        m.kind = message_kind::size;
+        m.wparam = type;
+        m.x = width;
+        m.y = height;
+        procedure_(window_, m);
+    }
+    std::array<int, 4> viewport() {
+        std::array<int, 4> v{};
+        make_gl_current(window_, main_gl_context);
+        glGetIntegerv(GL_VIEWPORT, v.data());
+        release_gl_current();
+        return v;
+    }
+    int resizes_to(const std::string& size) {
+        int count = 0;
+        for (const std::string& call : recorded_calls())
+            count += call.starts_with("resize_draw_window") && call.ends_with(size);
+        return count;
+    }
+
+    window_procedure procedure_ = main_wndproc;
+    window_handle window_ = nullptr;
+};
+
+TEST_F(WindowSize, DrawWindowsAndViewportFollowTheDrawingArea) {
+    shell.menu_height = 20;
+    menu_bar_shown = true;
+    send_size(300, 220);
+    EXPECT_EQ(window_size.width, 300);
+    EXPECT_EQ(window_size.height, 200);
+    EXPECT_EQ(resizes_to(" 300x200"), 7);
+    EXPECT_EQ(viewport(), (std::array<int, 4>{0, 0, 300, 200}));
+
+    // Minimised: nothing changes.
+    reset_shell_recorder();
+    send_size(0, 0, size_minimized);
+    EXPECT_EQ(window_size.width, 300);
+    EXPECT_EQ(recorded_calls(), std::vector<std::string>{});
+    EXPECT_EQ(viewport(), (std::array<int, 4>{0, 0, 300, 200}));
+}
+
+TEST_F(WindowSize, TheNetworkWindowKeepsTheSizeOfItsDisplayArea) {
+    global_settings.network.network_mode = true;
+    procedure_ = network_wndproc;
+    window_size = {320, 240};
+    send_size(500, 400);
+    EXPECT_EQ(window_size.width, 320);
+    EXPECT_EQ(resizes_to(" 500x400"), 7);
+    EXPECT_EQ(viewport(), (std::array<int, 4>{0, 0, 320, 240}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowSize, TheTwoDimensionalPassDrawsButtonsInPixelsAndPutsTheStateBack) {
+    send_size(200, 100);
+    shell.scene_count = 2;
+    shell.modes[MODE_DISPMODE] = 3;
+    ASSERT_TRUE(make_gl_current(window_, main_gl_context));
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_2D);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glScalef(2, 2, 2);
+    std::array<float, 16> projection{};
+    bool depth_test_inside = true;
+    shell.on_buttons = [&] {
+        glGetFloatv(GL_PROJECTION_MATRIX, projection.data());
+        depth_test_inside = glIsEnabled(GL_DEPTH_TEST);
+    };
+    shell.calls.clear();
+    draw_current_window_2d(true);
+    EXPECT_EQ(recorded_calls(), (std::vector<std::string>{"draw_scene_buttons 3 0", "draw_scene_buttons 3 1",
+                                                          "draw_screen_overlays 3 0 0"}));
+    // One unit is one pixel, the origin at the bottom left corner.
+    EXPECT_FLOAT_EQ(projection[0], 2.0f / 200);
+    EXPECT_FLOAT_EQ(projection[5], 2.0f / 100);
+    EXPECT_FLOAT_EQ(projection[12], -1);
+    EXPECT_FALSE(depth_test_inside);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << "texturing stays off after the pass";
+    glGetFloatv(GL_PROJECTION_MATRIX, projection.data());
+    EXPECT_FLOAT_EQ(projection[0], 2);
+
+    shell.calls.clear();
+    draw_current_window_2d(false);
+    EXPECT_EQ(recorded_calls(), std::vector<std::string>{"draw_screen_overlays 3 0 0"});
+    release_gl_current();
+}
+
+}  // namespace

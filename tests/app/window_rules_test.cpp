@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "app/redraw.h"
+#include "app/settings.h"
+#include "app/window_settings.h"
+#include "shell_fakes.h"
+
+namespace {
+
+struct rect_case {
+    int x, y, width, height;
+    bool network_mode;
+    window_rect expected;
+};
+
+TEST(SettingsWindowRect, MenuStripSizeAndScreenEdge) {
+    const window_rect screen{-1920, 0, 1920, 1080};  // a second monitor left of the first
+    const rect_case cases[] = {
+        {100, 50, 800, 600, false, {100, 50, 900, 670}},  // the menu strip of 20 joins the height
+        {100, 50, 800, 600, true, {100, 50, 900, 650}},   // a network window has no menu bar
+        {-1900, 10, 640, 480, false, {-1900, 10, -1260, 510}},
+        // Left of the virtual screen goes to 0, not to its edge.
+        {-2000, -5, 640, 480, false, {0, 0, 640, 500}},
+        {10, 10, 0, -3, true, {10, 10, 11, 11}},
+        {10, 10, 0, -30, false, {10, 10, 11, 11}},
+    };
+    for (const rect_case& c : cases)
+        EXPECT_EQ(settings_window_rect(c.x, c.y, c.width, c.height, c.network_mode, 20, screen), c.expected)
+            << c.x << " " << c.y << " " << c.width << " " << c.height << " " << c.network_mode;
+}
+
+struct redraw_case {
+    bool network_mode, controller, low_res_setting, input;
+    int command;
+};
+
+TEST(RedrawRequest, CommandByRoleSettingAndInput) {
+    const redraw_case cases[] = {
+        {false, false, false, false, 91}, {false, false, true, false, 91}, {false, false, true, true, 90},
+        {false, false, false, true, 91},  {true, true, true, true, 90},    {true, true, false, true, 91},
+        {true, false, true, true, 0},  // a display machine asks for nothing
+    };
+    for (const redraw_case& c : cases) {
+        global_settings = kvl_settings{};
+        global_settings.network.network_mode = c.network_mode;
+        global_settings.network.controller = c.controller;
+        global_settings.performance.enable_draw_low_res = c.low_res_setting;
+        reset_shell_recorder();
+        shell.input_active = c.input;
+        request_redraw();
+        const std::vector<std::string> expected =
+            c.command ? std::vector<std::string>{"exec_command_no_param " + std::to_string(c.command)}
+                      : std::vector<std::string>{};
+        EXPECT_EQ(recorded_calls(), expected)
+            << c.network_mode << c.controller << c.low_res_setting << c.input;
+    }
+    global_settings = kvl_settings{};
+}
+
+}  // namespace

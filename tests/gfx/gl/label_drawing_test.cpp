@@ -1,0 +1,110 @@
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "app/settings.h"
+#include "gfx/font_faces.h"
+#include "gfx/gl_font.h"
+#include "gfx/kvl_draw_struct.h"
+#include "gfx/label.h"
+#include "gfx/label_services.h"
+#include "platform/system.h"
+#include "support/gl_test_context.h"
+
+// The sky guides as the label drawers see them: one collection "Asterisms" with the entry "Ori",
+// straight ahead on the sky, and the selection key "ASTERISMS" naming it through the key group
+// "ASTERISM_LABELS".
+bool find_asterism_label(const std::string& collection, const std::string& entry, asterism_label& label) {
+    if (collection != "Asterisms" || (entry != "Ori" && entry != "Unlabelled")) return false;
+    label = {};
+    label.key = entry == "Ori" ? "Ori" : "";
+    label.position = {0, 0, -1};
+    return true;
+}
+
+bool find_asterism_collection(const std::string& selection_key, std::string& collection,
+                              std::string& key_group) {
+    if (selection_key != "ASTERISMS") return false;
+    collection = "Asterisms";
+    key_group = "ASTERISM_LABELS";
+    return true;
+}
+
+const std::set<std::string>& get_key_group(const std::string& name) {
+    static const std::set<std::string> group{"Ori", "Missing", "Unlabelled"};
+    if (name != "ASTERISM_LABELS") throw std::out_of_range("invalid unordered_map<K, T> key");
+    return group;
+}
+
+namespace {
+
+constexpr int size = 96;
+
+class LabelDrawing : public gl_test {
+  protected:
+    void SetUp() override {
+        gl_test::SetUp();
+        glyph_font.textures.clear();
+        clear_color_table();
+        set_color_by_key("NameSpecialObject", "#FFFFDD");
+        set_font_bitmap_size(1024, 64);
+        ASSERT_TRUE(init_freetype());
+        ASSERT_TRUE(reload_fonts(fonts_folders(), {"DejaVuSans.ttf"}, 0));
+        draw_offscreen(size, size);
+        clear_to(0, 0, 0, 1);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glFrustum(-0.1, 0.1, -0.1, 0.1, 0.1, 10);  // 90 degrees across, looking down -z
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        context.label_scale_factor = 40;  // text about half the view high
+    }
+    kvl_draw_struct context;  // planetarium view, camera at the origin looking down -z
+
+    // Lit pixels (red channel) in the upper and the lower half, and whether any is green.
+    struct coverage {
+        int upper = 0, lower = 0, green = 0;
+    };
+    static coverage read_coverage() {
+        const image im = read_rgba(0, 0, size, size);
+        coverage c;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const unsigned char* p = im.data + (y * size + x) * 4;
+                if (p[0] > 96) (y >= size / 2 ? c.upper : c.lower) += 1;
+                c.green += p[1] > 96;
+            }
+        return c;
+    }
+};
+
+// A collection label whose colour key is missing is drawn in red, centred on its direction and
+// standing on it.
+TEST_F(LabelDrawing, CollectionLabelInAMissingColourIsRed) {
+    draw_collection_label(context, "Asterisms", "Ori", "NoSuchColour");
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    const coverage c = read_coverage();
+    EXPECT_GT(c.upper, 100);
+    EXPECT_LT(c.lower, c.upper / 10);
+    EXPECT_EQ(c.green, 0);
+}
+
+TEST_F(LabelDrawing, SelectionLabelsDrawTheEntriesOfTheKeyGroup) {
+    draw_selection_labels(context, "ASTERISMS", "NameSpecialObject");  // pale yellow
+    const coverage c = read_coverage();
+    EXPECT_GT(c.upper, 100);
+    EXPECT_GT(c.green, 100);
+}
+
+TEST_F(LabelDrawing, NothingIsDrawnForMissingOrUnlabelledEntries) {
+    draw_collection_label(context, "Asterisms", "Unlabelled", "NameObject");
+    draw_collection_label(context, "Asterisms", "Missing", "NameObject");
+    draw_collection_label(context, "Galaxies", "Ori", "NameObject");
+    draw_selection_labels(context, "GALAXIES", "NameObject");
+    const coverage c = read_coverage();
+    EXPECT_EQ(c.upper + c.lower, 0);
+}
+
+}  // namespace
