@@ -130,5 +130,3 @@
 
 [[gnu::weak]] void load_data_and_set_time() {}
 [[gnu::weak]] void read_and_post_base_orientation() {}
-
-[[gnu::weak]] void resolve_label_colors() {}
