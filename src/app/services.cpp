@@ -10,6 +10,11 @@
 }
 [[gnu::weak]] void exec_mode_option(int, int) {}
 [[gnu::weak]] void exec_command_no_param(int) {}
+[[gnu::weak]] void exec_int_command(int, int) {}
+[[gnu::weak]] void exec_string_command(int, const std::string&) {}
+[[gnu::weak]] void exec_string_list_command(int, const std::vector<std::string>&) {}
+[[gnu::weak]] void set_ui_string(std::string_view, std::string_view) {}
+[[gnu::weak]] void insert_selection_key(const std::string&) {}
 [[gnu::weak]] void set_switch_bit(int, bool) {}
 [[gnu::weak]] bool is_switch_on(int) {
     return false;
@@ -41,6 +46,9 @@
 [[gnu::weak]] void atmosphere_work_callback(void*) {}
 [[gnu::weak]] void* atmosphere_work_context() {
     return nullptr;
+}
+[[gnu::weak]] std::vector<std::string> spacecraft_keys() {
+    return {};
 }
 
 [[gnu::weak]] void free_galaxy_sky_mesh() {}
@@ -118,17 +126,7 @@
     return true;
 }
 [[gnu::weak]] void flush_send_queue() {}
+[[gnu::weak]] void append_to_send_queue(const std::vector<uint8_t>&) {}
 
 [[gnu::weak]] void load_data_and_set_time() {}
 [[gnu::weak]] void read_and_post_base_orientation() {}
-
-[[gnu::weak]] void load_languages(directory_slot) {}
-[[gnu::weak]] void select_language_by_code(directory_slot) {}
-[[gnu::weak]] std::string current_lang_id() {
-    return {};
-}
-[[gnu::weak]] void read_programs_dat(directory_slot, const std::string&) {}
-[[gnu::weak]] std::string ui_text(std::string_view key) {
-    return std::string(key);
-}
-

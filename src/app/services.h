@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/paths.h"
 #include "platform/window.h"
@@ -48,6 +49,15 @@ bool set_mode_if_valid(int mode, int value);
 // The mode-option command 19: stores the value when accepted and runs the mode's side effect.
 void exec_mode_option(int mode, int value);
 void exec_command_no_param(int command_id);
+// Commands with an int, a string or a string-list argument, executed and archived for the display
+// machines on the controller.
+void exec_int_command(int command_id, int value);
+void exec_string_command(int command_id, const std::string& argument);
+void exec_string_list_command(int command_id, const std::vector<std::string>& items);
+// The UI text of `key` set through SetStrings ("key: text"), so that display machines follow.
+void set_ui_string(std::string_view key, std::string_view text);
+// `key` inserted into the selection set as it is written.
+void insert_selection_key(const std::string& key);
 // Display switch `switch_id` on or off.
 void set_switch_bit(int switch_id, bool on);
 bool is_switch_on(int switch_id);
@@ -72,6 +82,8 @@ void set_current_location();  // set_location with the current landing location
 void free_emission_map();
 void atmosphere_work_callback(void* context);
 void* atmosphere_work_context();
+// The key of every loaded spacecraft.
+std::vector<std::string> spacecraft_keys();
 
 // Stars, galaxy and deep sky.
 void free_galaxy_sky_mesh();
@@ -140,19 +152,13 @@ void network_startup();
 bool send_queue_empty();
 // Sends the queued records to every display machine and empties the queue.
 void flush_send_queue();
+// One archive record appended to the send queue.
+void append_to_send_queue(const std::vector<uint8_t>& record);
 
 // Data loading: every catalogue, then the observer orientation and the time applied again.
 void load_data_and_set_time();
 // "base.cfg" into the base orientation (the identity when missing), posted as command 107.
 void read_and_post_base_orientation();
-
-// Languages, UI strings and programs (the fonts: gfx/font_faces.h).
-void load_languages(directory_slot locale);
-void select_language_by_code(directory_slot locale);
-std::string current_lang_id();
-void read_programs_dat(directory_slot programs, const std::string& lang_id);
-// The text of a UI key in the current language, or the key itself.
-std::string ui_text(std::string_view key);
 
 // Labels: every label looks its colour index up again (resolve_color_index) after the colour
 // table was replaced.

@@ -9,6 +9,7 @@
 #include "app/splash_text.h"
 #include "app/version.h"
 #include "gfx/image_files.h"
+#include "gfx/ui_strings.h"
 #include "platform/messages.h"
 #include "platform/task_queue.h"
 #include "platform/window_pixels.h"

@@ -16,3 +16,21 @@ void set_dome_master_config(const dome_master_config& config) {
 void set_dome_projector_config(const dome_projector_config& config) {
     recorded.dome_projectors.push_back(config);
 }
+void set_ui_string(std::string_view key, std::string_view text) {
+    recorded.ui_strings.emplace_back(key, text);
+}
+void insert_selection_key(const std::string& key) {
+    recorded.selection.insert(key);
+}
+void exec_string_list_command(int command_id, const std::vector<std::string>& items) {
+    recorded.string_list_commands.emplace_back(command_id, items);
+}
+void exec_string_command(int command_id, const std::string& argument) {
+    recorded.string_commands.emplace_back(command_id, argument);
+}
+void append_to_send_queue(const std::vector<uint8_t>& record) {
+    recorded.sent_records.push_back(record);
+}
+std::vector<std::string> spacecraft_keys() {
+    return recorded.spacecraft;
+}

@@ -4,6 +4,7 @@
 
 #include "app/full_screen.h"
 #include "gfx/gl_services.h"
+#include "gfx/ui_strings.h"
 #include "platform/gl_context.h"
 #include "shell_fakes.h"
 
@@ -30,7 +31,7 @@ void reset_shell_recorder() {
     shell.draw_window = {};
     shell.scene_count = 1;
     shell.queued_records = 0;
-    shell.ui_texts.clear();
+    clear_ui_strings();
     shell.on_frame = nullptr;
     shell.on_buttons = nullptr;
 }
@@ -85,32 +86,12 @@ bool input_active() {
 void timer_tick() {
     ++shell.timer_ticks;
 }
-std::string ui_text(std::string_view key) {
-    const auto found = shell.ui_texts.find(std::string(key));
-    return found == shell.ui_texts.end() ? std::string(key) : found->second;
-}
 
-bool init_freetype() {
-    record("init_freetype");
-    return true;
-}
 void setup_windows_and_scenes(bool network_mode) {
     record("setup_windows_and_scenes " + std::to_string(network_mode));
 }
 void init_joystick_defaults() {
     record("init_joystick_defaults");
-}
-void load_languages(directory_slot locale) {
-    record("load_languages " + locale.directory);
-}
-void select_language_by_code(directory_slot locale) {
-    record("select_language_by_code " + locale.directory);
-}
-std::string current_lang_id() {
-    return "en";
-}
-void read_programs_dat(directory_slot programs, const std::string& lang_id) {
-    record("read_programs_dat " + programs.directory + " " + lang_id);
 }
 void load_data_and_set_time() {
     record("load_data_and_set_time");
@@ -182,9 +163,6 @@ void free_emission_map() {
 }
 void destroy_menus() {
     record("destroy_menus");
-}
-void release_font_faces() {
-    record("release_font_faces");
 }
 void video_release() {
     record("video_release");
