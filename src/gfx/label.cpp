@@ -5,6 +5,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "app/key_groups.h"
 #include "app/locks.h"
 #include "app/services.h"
 #include "app/settings.h"
@@ -157,7 +158,8 @@ void draw_selection_labels(const kvl_draw_struct& context, const std::string& se
                            const std::string& color_key) {
     std::string collection, group_name;
     if (!find_asterism_collection(selection_key, collection, group_name)) return;
-    const std::set<std::string>* entries = nullptr;
+    const std::lock_guard lock(scene_lock());  // the group stays as it is while it is walked
+    const key_group* entries = nullptr;
     try {
         entries = &get_key_group(group_name);
     } catch (const std::out_of_range&) {

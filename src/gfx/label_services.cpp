@@ -16,6 +16,3 @@
                                        const void*, float, const RGBAf&, bool) {}
 [[gnu::weak]] void draw_constellation_illustration_outline(const kvl_draw_struct&, const std::string&,
                                                            const RGBAf&, const void*) {}
-[[gnu::weak]] const std::set<std::string>& get_key_group(const std::string&) {
-    throw std::out_of_range("invalid unordered_map<K, T> key");
-}

@@ -39,7 +39,3 @@ void draw_asterism_lines(const kvl_draw_struct& context, const std::string& coll
 // Sky guides: the outline polylines of a constellation illustration; nothing when the name is missing.
 void draw_constellation_illustration_outline(const kvl_draw_struct& context, const std::string& outline_name,
                                              const RGBAf& color, const void* pass_through);
-
-// Key groups: the members of a group, the system group before a user group of that name; throws
-// std::out_of_range when neither exists.
-const std::set<std::string>& get_key_group(const std::string& name);

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "app/key_groups.h"
 #include "app/settings.h"
 #include "gfx/font_faces.h"
 #include "gfx/gl_font.h"
@@ -32,11 +33,6 @@ bool find_asterism_collection(const std::string& selection_key, std::string& col
     return true;
 }
 
-const std::set<std::string>& get_key_group(const std::string& name) {
-    static const std::set<std::string> group{"Ori", "Missing", "Unlabelled"};
-    if (name != "ASTERISM_LABELS") throw std::out_of_range("invalid unordered_map<K, T> key");
-    return group;
-}
 
 namespace {
 
@@ -92,7 +88,9 @@ TEST_F(LabelDrawing, CollectionLabelInAMissingColourIsRed) {
 }
 
 TEST_F(LabelDrawing, SelectionLabelsDrawTheEntriesOfTheKeyGroup) {
+    set_key_group_items({"ASTERISM_LABELS", "Ori", "Missing", "Unlabelled"});
     draw_selection_labels(context, "ASTERISMS", "NameSpecialObject");  // pale yellow
+    clear_key_group("ASTERISM_LABELS");
     const coverage c = read_coverage();
     EXPECT_GT(c.upper, 100);
     EXPECT_GT(c.green, 100);
