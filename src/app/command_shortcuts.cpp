@@ -86,8 +86,9 @@ void request_capture() {
     exec_command_no_param(CAPTURE);
 }
 void reset_view_orientation() {
-    exec_command_no_param(global_settings.performance.enable_change_view_animation ? RESET_HEAD_ORIENTATION
-                                                                                    : RESET_HEAD_ORIENTATION_AT_ONCE);
+    exec_command_no_param(global_settings.performance.enable_change_view_animation
+                              ? RESET_HEAD_ORIENTATION
+                              : RESET_HEAD_ORIENTATION_AT_ONCE);
 }
 
 void start_progress(char kind, int steps, int ticks_per_step) {

@@ -4,17 +4,17 @@
 #include <cstdint>
 #include <string>
 
-void set_planetarium_angle(float angle);        // 83 SetPlanetariumAngle
-void set_time_zone_dt(float hours);             // 85 SetTimeZoneDT
-void set_mw_brightness(float brightness);       // 65 SetMWBrightness
-void set_halpha_brightness(float brightness);   // 66 SetHAlphaBrightness
-void set_speed_factor(float factor);            // 51 SetSpeedFactor
-void set_font_size_factor(float factor);        // 44
-void set_view_factor(float factor);             // 95
-void multiply_view_factor(float factor);        // 95 with the current value times `factor`
-void command_chart_azimuth(float azimuth);      // 102
-void command_chart_altitude(float altitude);    // 103
-void command_chart_scale(float scale);          // 104
+void set_planetarium_angle(float angle);       // 83 SetPlanetariumAngle
+void set_time_zone_dt(float hours);            // 85 SetTimeZoneDT
+void set_mw_brightness(float brightness);      // 65 SetMWBrightness
+void set_halpha_brightness(float brightness);  // 66 SetHAlphaBrightness
+void set_speed_factor(float factor);           // 51 SetSpeedFactor
+void set_font_size_factor(float factor);       // 44
+void set_view_factor(float factor);            // 95
+void multiply_view_factor(float factor);       // 95 with the current value times `factor`
+void command_chart_azimuth(float azimuth);     // 102
+void command_chart_altitude(float altitude);   // 103
+void command_chart_scale(float scale);         // 104
 void command_float_119(float value);
 void command_float_120(float value);
 void command_float_121(float value);

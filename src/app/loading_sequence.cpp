@@ -37,7 +37,8 @@ bool read_minor_body_file(const directory_slot& data, const char* name, void (*l
     const std::string path = make_path(data, name);
     unique_file file(fopen_utf8(path.c_str(), "rt"));
     if (!file) {
-        std::fprintf(stderr, "Cannot open %s: stars, galaxies, maps, topography and spacecraft are not loaded\n",
+        std::fprintf(stderr,
+                     "Cannot open %s: stars, galaxies, maps, topography and spacecraft are not loaded\n",
                      path.c_str());
         return false;
     }
@@ -145,6 +146,5 @@ void load_data_and_set_time() {
 }
 
 int load_cf96_file(const std::string& path) {
-    unique_file file(fopen_utf8(path.c_str(), "rb"));
-    return file ? cf96.read(file.get()) : 0;
+    return cf96.load(path.c_str());
 }

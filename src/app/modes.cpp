@@ -8,15 +8,15 @@
 std::atomic<int> mode_array[MODE_COUNT];
 
 const std::map<int, int> mode_option_counts = {
-    {MODE_MAIN, 2},         {MODE_SUBMODE, 9},     {MODE_DISPMODE, 7},     {TIME_STEP, 13},
-    {ATMOSPHERE, 3},        {ZOOM, 6},             {TOPO_ZOOM, 5},         {LANDING, 2},
-    {STAR_MARK, 3},         {MILKYWAY, 5},         {VIEW_TARGET_MODE, 2},  {VIEW_UP_DIRECTION, 5},
-    {INFO_WINDOW_MODE, 5},  {FULL_SCREEN, 3},      {FONT_SIZE, 6},         {TARGET, 0},
-    {VIEW_TARGET, 0},       {PROGRAM, 0},          {LANGUAGE, 0}};
+    {MODE_MAIN, 2},        {MODE_SUBMODE, 9}, {MODE_DISPMODE, 7},    {TIME_STEP, 13},
+    {ATMOSPHERE, 3},       {ZOOM, 6},         {TOPO_ZOOM, 5},        {LANDING, 2},
+    {STAR_MARK, 3},        {MILKYWAY, 5},     {VIEW_TARGET_MODE, 2}, {VIEW_UP_DIRECTION, 5},
+    {INFO_WINDOW_MODE, 5}, {FULL_SCREEN, 3},  {FONT_SIZE, 6},        {TARGET, 0},
+    {VIEW_TARGET, 0},      {PROGRAM, 0},      {LANGUAGE, 0}};
 
 const std::map<int, int> mode_defaults = {
-    {MODE_DISPMODE, 0}, {TIME_STEP, 3},        {ATMOSPHERE, 2},        {ZOOM, 0},
-    {TOPO_ZOOM, 0},     {LANDING, 0},          {STAR_MARK, 0},         {MILKYWAY, 1},
+    {MODE_DISPMODE, 0},    {TIME_STEP, 3},         {ATMOSPHERE, 2},       {ZOOM, 0},
+    {TOPO_ZOOM, 0},        {LANDING, 0},           {STAR_MARK, 0},        {MILKYWAY, 1},
     {VIEW_TARGET_MODE, 0}, {VIEW_UP_DIRECTION, 0}, {INFO_WINDOW_MODE, 0}, {FONT_SIZE, 2}};
 
 namespace {
@@ -78,5 +78,6 @@ void store_font_size_factor(float factor) {
 }
 
 void store_font_size_factor_by_index(int index) {
-    if (index >= 0 && index < int(std::size(font_size_factors))) store_font_size_factor(font_size_factors[index]);
+    if (index >= 0 && index < int(std::size(font_size_factors)))
+        store_font_size_factor(font_size_factors[index]);
 }

@@ -52,5 +52,6 @@ int threshold_crossed() {
 }
 
 void clear_threshold(int index) {
-    if (index >= 0 && index < int(std::size(image_popup_thresholds))) image_popup_thresholds[index].armed = false;
+    if (index >= 0 && index < int(std::size(image_popup_thresholds)))
+        image_popup_thresholds[index].armed = false;
 }

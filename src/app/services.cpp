@@ -8,7 +8,10 @@
 [[gnu::weak]] void exec_float_command(int, float) {}
 [[gnu::weak]] void exec_double_command(int, double) {}
 [[gnu::weak]] void exec_string_command(int, const std::string&) {}
+[[gnu::weak]] void exec_string_list_command(int, const std::vector<std::string>&) {}
 [[gnu::weak]] void archive_quaternion_command(int, const quaternion<double>&) {}
+[[gnu::weak]] void set_ui_string(std::string_view, std::string_view) {}
+[[gnu::weak]] void insert_selection_key(const std::string&) {}
 [[gnu::weak]] void update_selection_flags() {}
 [[gnu::weak]] bool is_selected(const std::string&) {
     return false;
@@ -54,6 +57,9 @@
 [[gnu::weak]] void atmosphere_work_callback(void*) {}
 [[gnu::weak]] void* atmosphere_work_context() {
     return nullptr;
+}
+[[gnu::weak]] std::vector<std::string> spacecraft_keys() {
+    return {};
 }
 
 [[gnu::weak]] void free_galaxy_sky_mesh() {}
@@ -131,16 +137,6 @@
     return true;
 }
 [[gnu::weak]] void flush_send_queue() {}
+[[gnu::weak]] void append_to_send_queue(const std::vector<uint8_t>&) {}
 [[gnu::weak]] void network_reset() {}
 [[gnu::weak]] void exit_all_machines() {}
-
-[[gnu::weak]] void load_languages(directory_slot) {}
-[[gnu::weak]] void select_language_by_code(directory_slot) {}
-[[gnu::weak]] std::string current_lang_id() {
-    return {};
-}
-[[gnu::weak]] void read_programs_dat(directory_slot, const std::string&) {}
-[[gnu::weak]] std::string ui_text(std::string_view key) {
-    return std::string(key);
-}
-

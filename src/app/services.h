@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/modes.h"
 #include "app/paths.h"
@@ -31,8 +32,13 @@ void exec_int_command(int command_id, int value);
 void exec_float_command(int command_id, float value);
 void exec_double_command(int command_id, double value);
 void exec_string_command(int command_id, const std::string& argument);
+void exec_string_list_command(int command_id, const std::vector<std::string>& items);
 // The quaternion command archived for the display machines (controller only), not executed.
 void archive_quaternion_command(int command_id, const quaternion<double>& value);
+// The UI text of `key` set through SetStrings ("key: text"), so that display machines follow.
+void set_ui_string(std::string_view key, std::string_view text);
+// `key` inserted into the selection set as it is written.
+void insert_selection_key(const std::string& key);
 // Every selectable object takes its state from the selection set, when that changed.
 void update_selection_flags();
 bool is_selected(const std::string& key);
@@ -72,6 +78,8 @@ void set_current_location();  // set_location with the current landing location
 void free_emission_map();
 void atmosphere_work_callback(void* context);
 void* atmosphere_work_context();
+// The key of every loaded spacecraft.
+std::vector<std::string> spacecraft_keys();
 
 // Stars, galaxy and deep sky.
 void free_galaxy_sky_mesh();
@@ -81,7 +89,7 @@ void* galaxy_work_context();
 // Sky guides and overlays; a width and height of 0 mean the whole draw window.
 void draw_screen_overlays(int draw_window, int width, int height);
 // The UI text of `key` (the key itself without one) as the splash window's loading line, shown at
-// once; nothing when there is no splash window. Defined with the splash window (app/splash.cpp).
+// once; nothing when there is no splash window. Defined with the splash window (app/loading_message.cpp).
 void show_loading_message(std::string_view key);
 
 // Interaction: program start, menu bar, input.
@@ -140,20 +148,14 @@ void network_startup();
 bool send_queue_empty();
 // Sends the queued records to every display machine and empties the queue.
 void flush_send_queue();
+// One archive record appended to the send queue.
+void append_to_send_queue(const std::vector<uint8_t>& record);
 // The connections made again; every machine told to quit.
 void network_reset();
 void exit_all_machines();
 
 // Data loading and the base orientation: app/loading_sequence.h, app/base_orientation.h; the
 // loaders they call: app/loading_services.h.
-
-// Languages, UI strings and programs (the fonts: gfx/font_faces.h).
-void load_languages(directory_slot locale);
-void select_language_by_code(directory_slot locale);
-std::string current_lang_id();
-void read_programs_dat(directory_slot programs, const std::string& lang_id);
-// The text of a UI key in the current language, or the key itself.
-std::string ui_text(std::string_view key);
 
 // Labels: every label looks its colour index up again (resolve_color_index) after the colour
 // table was replaced.

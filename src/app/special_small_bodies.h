@@ -12,10 +12,10 @@ inline constexpr vector3<double> minor_planets_label_point{2.5 * double(AU_IN_PC
 
 struct special_small_body {
     const char* key;
-    double a, b, c;        // semi-axes, km
-    double color_index;    // B-V; drawn in the colour of a black body of 7300 / (B-V + 0.73) K
-    double albedo;         // brightness factor when drawn without a texture
-    int ring;              // index into the ring parameters; -1 for none
+    double a, b, c;      // semi-axes, km
+    double color_index;  // B-V; drawn in the colour of a black body of 7300 / (B-V + 0.73) K
+    double albedo;       // brightness factor when drawn without a texture
+    int ring;            // index into the ring parameters; -1 for none
     int reserved;
 };
 

@@ -11,6 +11,7 @@
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/label_services.h"
 #include "gfx/text_draw.h"
+#include "gfx/ui_strings.h"
 
 std::vector<kvl_label> labels;
 

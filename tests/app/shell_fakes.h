@@ -3,7 +3,6 @@
 // test binaries of tests/app and tests/app/gl each define them once (shell_fakes_impl.h).
 #include <atomic>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <ostream>
 #include <set>
@@ -17,14 +16,12 @@ struct shell_recorder {
     std::mutex lock;
     std::vector<std::string> calls;
     std::atomic<int> timer_ticks{0};
-    int modes[MODE_COUNT] = {};
     std::set<int> switches_on;
     bool input_active = false;
     int menu_height = 0;
     window_rect draw_window{};
     int scene_count = 1;
     int queued_records = 0;  // what the send queue holds
-    std::map<std::string, std::string> ui_texts;
     std::function<void()> on_frame;    // after each frame's drawing
     std::function<void()> on_buttons;  // while a scene's buttons are drawn
 };

@@ -4,6 +4,7 @@
 
 #include "app/full_screen.h"
 #include "gfx/gl_services.h"
+#include "gfx/ui_strings.h"
 #include "platform/gl_context.h"
 #include "shell_fakes.h"
 
@@ -23,14 +24,14 @@ void reset_shell_recorder() {
     std::lock_guard guard(shell.lock);
     shell.calls.clear();
     shell.timer_ticks = 0;
-    std::fill(std::begin(shell.modes), std::end(shell.modes), 0);
+    for (auto& mode : mode_array) mode = 0;
     shell.switches_on.clear();
     shell.input_active = false;
     shell.menu_height = 0;
     shell.draw_window = {};
     shell.scene_count = 1;
     shell.queued_records = 0;
-    shell.ui_texts.clear();
+    clear_ui_strings();
     shell.on_frame = nullptr;
     shell.on_buttons = nullptr;
 }
@@ -56,18 +57,6 @@ std::string with_context(const char* name) {
 
 }  // namespace
 
-int current_display_mode() {
-    return shell.modes[MODE_DISPMODE];
-}
-int get_mode(int mode) {
-    return mode >= 0 && mode < MODE_COUNT ? shell.modes[mode] : 0;
-}
-bool set_mode_if_valid(int mode, int value) {
-    const bool accepted = mode >= 0 && mode < MODE_COUNT && shell.modes[mode] != value &&
-                          (mode != FULL_SCREEN || (value >= 0 && value <= 2));
-    if (accepted) shell.modes[mode] = value;
-    return accepted;
-}
 // As the command engine will: store the value, then run the mode's side effect.
 void exec_mode_option(int mode, int value) {
     record("exec_mode_option " + std::to_string(mode) + " " + std::to_string(value));
@@ -75,6 +64,13 @@ void exec_mode_option(int mode, int value) {
 }
 void exec_command_no_param(int id) {
     record("exec_command_no_param " + std::to_string(id));
+}
+void cache_image_popup_switch() {
+    record("cache_image_popup_switch");
+}
+void archive_quaternion_command(int id, const quaternion<double>& q) {
+    record("archive_quaternion_command " + std::to_string(id) + " " + std::to_string(q.w) + " " +
+           std::to_string(q.x) + " " + std::to_string(q.y) + " " + std::to_string(q.z));
 }
 bool is_switch_on(int switch_id) {
     return shell.switches_on.count(switch_id) != 0;
@@ -85,41 +81,15 @@ bool input_active() {
 void timer_tick() {
     ++shell.timer_ticks;
 }
-std::string ui_text(std::string_view key) {
-    const auto found = shell.ui_texts.find(std::string(key));
-    return found == shell.ui_texts.end() ? std::string(key) : found->second;
-}
 
-bool init_freetype() {
-    record("init_freetype");
-    return true;
-}
 void setup_windows_and_scenes(bool network_mode) {
     record("setup_windows_and_scenes " + std::to_string(network_mode));
 }
 void init_joystick_defaults() {
     record("init_joystick_defaults");
 }
-void load_languages(directory_slot locale) {
-    record("load_languages " + locale.directory);
-}
-void select_language_by_code(directory_slot locale) {
-    record("select_language_by_code " + locale.directory);
-}
-std::string current_lang_id() {
-    return "en";
-}
-void read_programs_dat(directory_slot programs, const std::string& lang_id) {
-    record("read_programs_dat " + programs.directory + " " + lang_id);
-}
-void load_data_and_set_time() {
-    record("load_data_and_set_time");
-}
 void start_program() {
     record("start_program");
-}
-void read_and_post_base_orientation() {
-    record("read_and_post_base_orientation");
 }
 void set_current_location() {
     record("set_current_location");
@@ -182,9 +152,6 @@ void free_emission_map() {
 }
 void destroy_menus() {
     record("destroy_menus");
-}
-void release_font_faces() {
-    record("release_font_faces");
 }
 void video_release() {
     record("video_release");

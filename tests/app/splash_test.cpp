@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/splash_text.h"
+#include "gfx/ui_strings.h"
 #include "shell_fakes.h"
 
 namespace {
@@ -123,7 +124,7 @@ TEST(SplashComposition, PictureFromTheTopAndBothTextLines) {
 
 TEST(LoadingMessage, NothingWithoutASplashAndTheKeyWithoutAText) {
     reset_shell_recorder();
-    shell.ui_texts["LOADING_PLANETS"] = "Loading planets";
+    set_string_item("LOADING_PLANETS: Loading planets");
     splash_window = nullptr;
     show_loading_message("LOADING_PLANETS");
     EXPECT_EQ(loading_message(), "");

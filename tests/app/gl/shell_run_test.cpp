@@ -49,12 +49,9 @@ class ShellRun : public ShellDirectory {
     bool close_posted_ = false;
 };
 
-const std::vector<std::string> start_up_calls(bool network, bool programs) {
-    std::vector<std::string> calls = {
-        "init_freetype", std::string("setup_windows_and_scenes ") + (network ? "1" : "0"),
-        "init_joystick_defaults", "load_languages ./locale/", "select_language_by_code ./locale/"};
-    if (programs) calls.push_back("read_programs_dat ./program/ en");
-    return calls;
+// Languages and programs load between these and the window routine; their own tests show it.
+const std::vector<std::string> start_up_calls(bool network) {
+    return {std::string("setup_windows_and_scenes ") + (network ? "1" : "0"), "init_joystick_defaults"};
 }
 
 std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
@@ -62,15 +59,15 @@ std::vector<std::string> joined(std::vector<std::string> a, const std::vector<st
     return a;
 }
 
-const std::vector<std::string> releases = {"free_galaxy_sky_mesh", "free_emission_map", "destroy_menus",
-                                           "release_font_faces"};
+const std::vector<std::string> releases = {"free_galaxy_sky_mesh", "free_emission_map", "destroy_menus"};
 
 TEST_F(ShellRun, StandAloneLoadsThenOpensItsWindowPaintsAndClosesCleanly) {
     shell.menu_height = 20;
     EXPECT_EQ(run("NetworkMode=0\n"), 0);
     EXPECT_EQ(milestones(recorded_calls()),
-              joined(joined(start_up_calls(false, true),
-                            {"load_data_and_set_time", "start_program", "read_and_post_base_orientation",
+              joined(joined(start_up_calls(false),
+                            {"cache_image_popup_switch", "start_program",
+                             "archive_quaternion_command 107 1.000000 0.000000 0.000000 0.000000",
                              "set_current_location", "init_draw_window_framebuffers", "build_menu_bar",
                              "show_menu_bar 1", "draw_frame_contents"}),
                      joined(releases, {"video_release"})));
@@ -90,7 +87,7 @@ TEST_F(ShellRun, ControllerConnectsRendersWhenAskedAndFlushesItsQueue) {
     shell.draw_window = {10, 20, 330, 260};
     EXPECT_EQ(run("NetworkMode=1\nControler=1\n", [] { shell.queued_records = 3; }), 0);
     EXPECT_EQ(milestones(recorded_calls()),
-              joined(joined(start_up_calls(true, true),
+              joined(joined(start_up_calls(true),
                             {"network_startup", "init_draw_window_framebuffers", "render_scene 0 0",
                              "draw_screen_overlays 0 0 0", "flush_send_queue"}),
                      joined(releases, {"video_release"})));
@@ -107,8 +104,8 @@ TEST_F(ShellRun, DisplayMachineHasNoTimerAsksForNothingAndKeepsItsVideo) {
     shell.draw_window = {0, 0, 200, 100};
     EXPECT_EQ(run("NetworkMode=1\nControler=0\n"), 0);
     EXPECT_EQ(milestones(recorded_calls()),
-              joined(joined(start_up_calls(true, false), {"network_startup", "init_draw_window_framebuffers",
-                                                          "render_scene 0 0", "draw_screen_overlays 0 0 0"}),
+              joined(joined(start_up_calls(true), {"network_startup", "init_draw_window_framebuffers",
+                                                   "render_scene 0 0", "draw_screen_overlays 0 0 0"}),
                      releases));
     EXPECT_FALSE(frame_timer_active);
     EXPECT_EQ(shell.timer_ticks, 0);

@@ -121,7 +121,7 @@ TEST_F(SingleInstanceRun, WithMultipleLaunchBothRun) {
     EXPECT_EQ(run_copy(std::chrono::seconds(60)), 0);
     const std::vector<std::string> calls = copy_calls();
     EXPECT_TRUE(contains(calls, "draw_frame_contents")) << "the copy painted its window";
-    EXPECT_TRUE(contains(calls, "release_font_faces")) << "and shut down";
+    EXPECT_TRUE(contains(calls, "destroy_menus")) << "and shut down";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/splash.h"
 #include "app/version.h"
 #include "gfx/image_files.h"
+#include "gfx/ui_strings.h"
 #include "shell_test_support.h"
 
 namespace {
@@ -38,7 +39,7 @@ TEST_F(SplashWindow, ShowsThePictureAndItsMessagesUntilClosed) {
     EXPECT_EQ(splash_bitmap.header.width, 16);
     EXPECT_EQ(splash_bitmap.bits[0], 128);
 
-    shell.ui_texts["LOADING_STARS"] = "Loading stars";
+    set_string_item("LOADING_STARS: Loading stars");
     show_loading_message("LOADING_STARS");
     EXPECT_EQ(loading_message(), "Loading stars");
     // Painting on request, as after being uncovered.

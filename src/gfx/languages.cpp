@@ -1,0 +1,194 @@
+#include "gfx/languages.h"
+
+#include <atomic>
+#include <cassert>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "app/key_data.h"
+#include "app/list_file.h"
+#include "app/locks.h"
+#include "app/main_window.h"
+#include "app/services.h"
+#include "app/settings.h"
+#include "app/version.h"
+#include "gfx/font_faces.h"
+#include "gfx/ui_format.h"
+#include "gfx/ui_strings.h"
+#include "platform/system.h"
+#include "platform/task_queue.h"
+
+namespace {
+
+std::vector<language> languages;
+std::atomic<bool> switch_in_progress{false};
+
+struct formatted_text {
+    const char* format_key;
+    const char* text_key;
+};
+constexpr formatted_text FORMATTED_TEXTS[] = {
+    {"DLG_MB_EXIT_QUERY_FMT", "DLG_MB_EXIT_QUERY"},
+    {"MENUB_HELP_ABOUT_FMT", "MENUB_HELP_ABOUT"},
+    {"DLG_ABOUT_TITLE_FMT", "DLG_ABOUT_TITLE"},
+};
+
+struct single_key {
+    const char* key;
+    std::string language::*member;
+};
+constexpr single_key SINGLE_KEYS[] = {
+    {"NAME", &language::name},
+    {"NAME_KEY", &language::name_key},
+    {"ISO639", &language::iso639},
+    {"LANG_ID", &language::lang_id},
+    {"CAUTION_TEXT", &language::caution_text},
+    {"TITLE_IMAGE", &language::title_image},
+    {"END_CREDITS", &language::end_credits},
+};
+
+struct list_key {
+    const char* key;
+    std::vector<std::string> language::*member;
+};
+constexpr list_key LIST_KEYS[] = {
+    {"STRINGS", &language::string_tables},
+    {"FONT", &language::fonts},
+};
+
+void apply_record(language& lang, const key_data& record) {
+    if (record.values.empty()) return;
+    for (const single_key& k : SINGLE_KEYS) {
+        if (!equal_ignoring_case(record.key, k.key)) continue;
+        lang.*k.member = record.values.front();
+        return;
+    }
+    for (const list_key& k : LIST_KEYS) {
+        if (!equal_ignoring_case(record.key, k.key)) continue;
+        auto& list = lang.*k.member;
+        list.insert(list.end(), record.values.begin(), record.values.end());
+        return;
+    }
+}
+
+// The main thread draws the frames, so it never waits for one here; inside a frame the wait would
+// never end.
+void wait_for_frame_end() {
+    assert(!(is_main_thread() && render_in_progress));
+    if (is_main_thread()) return;
+    while (render_in_progress) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void read_string_tables(const directory_slot& locale, const language& chosen) {
+    for (const std::string& table : chosen.string_tables) {
+        FILE* stream = fopen_in_dir(locale, table, "rt");
+        if (!stream) continue;
+        load_ui_string_file(stream, chosen.lang_id);
+        std::fclose(stream);
+    }
+}
+
+// Language names first, so that a string table may give a name of its own.
+void fill_ui_strings(const directory_slot& locale, const language& chosen) {
+    clear_ui_strings();
+    reload_fonts(fonts_folders(), chosen.fonts, 0);
+    for (const language& each : languages) set_ui_string(each.name_key, each.name);
+    read_string_tables(locale, chosen);
+    for (const formatted_text& f : FORMATTED_TEXTS)
+        set_ui_string(f.text_key, format_ui_text(ui_text(f.format_key), {std::string_view(product_name)}));
+}
+
+}  // namespace
+
+void load_languages(directory_slot locale) {
+    const std::optional<std::vector<std::string>> names = read_name_list(make_path(locale, "languages.dat"));
+    if (!names) return;
+    const std::lock_guard lock(scene_lock());
+    languages.clear();
+    for (const std::string& name : *names) load_language_def(locale, name);
+}
+
+bool load_language_def(const directory_slot& directory, std::string_view file_name) {
+    FILE* stream = fopen_in_dir(directory, file_name, "rt");
+    if (!stream) return false;
+    language lang;
+    for (key_data record = read_key_data(stream); !record.key.empty(); record = read_key_data(stream))
+        apply_record(lang, record);
+    std::fclose(stream);
+    if (lang.lang_id.empty()) lang.lang_id = lang.iso639;
+    lang.fonts.push_back(fallback_font_file());
+    const std::lock_guard lock(scene_lock());
+    languages.push_back(std::move(lang));
+    return true;
+}
+
+void select_language_by_code(directory_slot locale) {
+    int chosen = 0;
+    {
+        const std::lock_guard lock(scene_lock());
+        for (size_t i = 0; i < languages.size(); ++i) {
+            if (!equal_ignoring_case(languages[i].iso639, global_settings.system.language)) continue;
+            chosen = int(i);
+            break;
+        }
+    }
+    apply_language(locale, chosen);
+}
+
+bool apply_language(const directory_slot& locale, int index) {
+    if (index < 0 || index >= language_count()) return false;
+    switch_in_progress = true;
+    wait_for_frame_end();
+    {
+        const std::lock_guard lock(scene_lock());
+        restore_program_directory();
+        if (size_t(index) < languages.size()) {
+            const language chosen = languages[size_t(index)];
+            fill_ui_strings(locale, chosen);
+            set_mode_if_valid(LANGUAGE, index);
+        }
+    }
+    // Outside the scene lock: the command may wait for work of the main thread.
+    exec_int_command(COMMAND_LOAD_TEXT_FILES, index);
+    switch_in_progress = false;
+    return true;
+}
+
+std::string current_lang_id() {
+    return language_lang_id(current_language_index());
+}
+
+int current_language_index() {
+    return get_mode(LANGUAGE);
+}
+
+int language_count() {
+    const std::lock_guard lock(scene_lock());
+    return int(languages.size());
+}
+
+std::string language_lang_id(int index) {
+    const std::lock_guard lock(scene_lock());
+    if (index < 0 || size_t(index) >= languages.size()) return {};
+    return languages[size_t(index)].lang_id;
+}
+
+std::string language_name_key(int index) {
+    const std::lock_guard lock(scene_lock());
+    if (index < 0 || size_t(index) >= languages.size()) return {};
+    return languages[size_t(index)].name_key;
+}
+
+bool language_switch_in_progress() {
+    return switch_in_progress;
+}
+
+const std::vector<language>& language_list() {
+    return languages;
+}
+
+void replace_language_list(std::vector<language> list) {
+    const std::lock_guard lock(scene_lock());
+    languages = std::move(list);
+}

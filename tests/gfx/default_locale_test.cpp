@@ -1,0 +1,68 @@
+// The default data set in data/: both languages load with their fonts, give a text for the same
+// keys, and read the default program.
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "app/locks.h"
+#include "app/programs.h"
+#include "app/settings.h"
+#include "engine_fakes.h"
+#include "gfx/font_faces.h"
+#include "gfx/gl_font.h"
+#include "gfx/languages.h"
+#include "gfx/ui_strings.h"
+
+namespace {
+
+directory_slot data_slot(const char* folder) {
+    directory_slot slot;
+    set_directory(slot, std::string(KVL_SOURCE_DIR) + "/data/" + folder);
+    return slot;
+}
+
+std::set<std::string> ui_keys() {
+    std::set<std::string> keys;
+    for (int i = 0; i < ui_string_count(); ++i) keys.insert(ui_key_at(i));
+    return keys;
+}
+
+size_t face_count() {
+    const std::lock_guard lock(font_lock());
+    return glyph_font.faces.size();
+}
+
+TEST(DefaultLocale, BothLanguagesCoverTheSameKeysWithTheirFonts) {
+    engine_fake = {};
+    ASSERT_TRUE(init_freetype());
+    const directory_slot locale = data_slot("locale");
+    const directory_slot programs = data_slot("program");
+    load_languages(locale);
+    ASSERT_EQ(language_count(), 2);
+    EXPECT_EQ(language_list()[0].iso639, "en");
+
+    ASSERT_TRUE(apply_language(locale, 0));
+    read_programs_dat(programs, current_lang_id());
+    const std::set<std::string> english = ui_keys();
+    EXPECT_EQ(face_count(), language_list()[0].fonts.size());
+    EXPECT_EQ(ui_text("DLG_ABOUT_TITLE"), "About Kovalu");
+    EXPECT_EQ(ui_text("LOADING_COMPLETED"), "Ready.");
+    EXPECT_EQ(get_program(0).title, "Journey through the Universe");
+
+    ASSERT_TRUE(apply_language(locale, 1));
+    reload_program_definitions(programs, current_lang_id());
+    EXPECT_EQ(ui_keys(), english);
+    EXPECT_EQ(face_count(), language_list()[1].fonts.size());
+    EXPECT_EQ(ui_text("DLG_ABOUT_TITLE"), "Kovaluについて");
+    EXPECT_EQ(ui_text("LANG_JAPANESE"), "日本語");
+    EXPECT_EQ(get_program(0).title, "宇宙の旅");
+
+    release_font_faces();
+    clear_ui_strings();
+    replace_language_list({});
+    replace_program_list({});
+}
+
+}  // namespace
