@@ -23,7 +23,7 @@ constexpr int COMMAND_FRAME = 91;
 constexpr int COMMAND_STAR_LABELS = 96;
 constexpr int COMMAND_SET_TIME = 59;  // double: a JD(TT) made the present by the next frame
 
-// The mode array and its check: app/modes.h.
+// Command and state engine (its mode array and mode check: app/modes.h).
 // The mode-option command 19: stores the value when accepted and runs the mode's side effect.
 void exec_mode_option(int mode, int value);
 // A command executed by its id, then sent to the display machines when this is the controller.
