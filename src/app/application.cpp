@@ -2,6 +2,7 @@
 
 #include "app/frame_stats.h"
 #include "app/host_facts.h"
+#include "app/inertia.h"
 #include "app/main_window.h"
 #include "app/paths.h"
 #include "app/programs.h"
@@ -45,6 +46,7 @@ bool start_up(const kvl_command_line_params& params) {
     read_user_language();
     init_default_directories();
     read_settings(params.settings_file_name);
+    apply_inertia_settings();
     const machine_role role = current_machine_role();
     setup_windows_and_scenes(role != machine_role::stand_alone);
     if (!global_settings.system.multiple_launch && !check_single_instance()) return false;

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <mutex>
 
+#include "app/base_orientation.h"
 #include "app/frame.h"
 #include "app/full_screen.h"
+#include "app/loading_sequence.h"
 #include "app/locks.h"
 #include "app/services.h"
 #include "app/settings.h"

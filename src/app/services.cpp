@@ -2,19 +2,21 @@
 
 // Their owners are not built yet, so these do nothing (and answer "none", "off" or "empty"); weak,
 // so that tests may record the calls.
-[[gnu::weak]] int get_mode(int) {
-    return 0;
-}
-[[gnu::weak]] bool set_mode_if_valid(int, int) {
-    return false;
-}
 [[gnu::weak]] void exec_mode_option(int, int) {}
 [[gnu::weak]] void exec_command_no_param(int) {}
 [[gnu::weak]] void exec_int_command(int, int) {}
+[[gnu::weak]] void exec_float_command(int, float) {}
+[[gnu::weak]] void exec_double_command(int, double) {}
 [[gnu::weak]] void exec_string_command(int, const std::string&) {}
 [[gnu::weak]] void exec_string_list_command(int, const std::vector<std::string>&) {}
+[[gnu::weak]] void archive_quaternion_command(int, const quaternion<double>&) {}
 [[gnu::weak]] void set_ui_string(std::string_view, std::string_view) {}
 [[gnu::weak]] void insert_selection_key(const std::string&) {}
+[[gnu::weak]] void update_selection_flags() {}
+[[gnu::weak]] bool is_selected(const std::string&) {
+    return false;
+}
+[[gnu::weak]] void cache_image_popup_switch() {}
 [[gnu::weak]] void set_switch_bit(int, bool) {}
 [[gnu::weak]] bool is_switch_on(int) {
     return false;
@@ -23,10 +25,6 @@
 [[gnu::weak]] void broadcast_switch_bits() {}
 [[gnu::weak]] bool is_star_label_switch(int) {
     return false;
-}
-[[gnu::weak]] void set_initial_display_mode(int) {}
-[[gnu::weak]] int current_display_mode() {
-    return 0;
 }
 [[gnu::weak]] void step_animations() {}
 [[gnu::weak]] bool sequence_running() {
@@ -39,6 +37,19 @@
 
 [[gnu::weak]] const frame_parameters* current_scene_state() {
     return nullptr;
+}
+[[gnu::weak]] void set_observer_orientation(const quaternion<double>&) {}
+[[gnu::weak]] double current_scale() {
+    return 1;
+}
+[[gnu::weak]] double previous_scale() {
+    return 1;
+}
+[[gnu::weak]] void set_scale(double) {}
+[[gnu::weak]] void set_scale_command(double) {}
+[[gnu::weak]] void clear_scale_preset() {}
+[[gnu::weak]] double object_view_distance(int) {
+    return 0;
 }
 
 [[gnu::weak]] void set_current_location() {}
@@ -127,6 +138,5 @@
 }
 [[gnu::weak]] void flush_send_queue() {}
 [[gnu::weak]] void append_to_send_queue(const std::vector<uint8_t>&) {}
-
-[[gnu::weak]] void load_data_and_set_time() {}
-[[gnu::weak]] void read_and_post_base_orientation() {}
+[[gnu::weak]] void network_reset() {}
+[[gnu::weak]] void exit_all_machines() {}

@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/modes.h"
 #include "app/paths.h"
+#include "core/quaternion.h"
 #include "platform/window.h"
 
 struct dome_master_config;
@@ -14,60 +16,40 @@ struct dome_projector_config;
 // The scene model's state of one frame (time, modes, camera), handed to the drawing services.
 struct frame_parameters;
 
-// Command and state engine: the slots of the mode array.
-enum mode_index {
-    MODE_MAIN = 0,
-    MODE_SUBMODE = 1,
-    MODE_DISPMODE = 2,
-    TIME_STEP = 3,
-    ATMOSPHERE = 4,
-    ZOOM = 5,
-    TOPO_ZOOM = 6,
-    LANDING = 7,
-    STAR_MARK = 8,
-    MILKYWAY = 9,
-    VIEW_TARGET_MODE = 10,
-    VIEW_UP_DIRECTION = 11,
-    FULL_SCREEN = 13,
-    FONT_SIZE = 14,
-    TARGET = 15,
-    VIEW_TARGET = 16,
-    PROGRAM = 17,
-    LANGUAGE = 18,
-    MODE_COUNT = 19
-};
-constexpr int SUBMODE_VIDEO = 5;
 constexpr int SWITCH_INFO_WINDOW_DISP = 80;
 constexpr int SWITCH_DEBUG_DISP = 85;
 constexpr int COMMAND_LOW_RES_FRAME = 90;
 constexpr int COMMAND_FRAME = 91;
 constexpr int COMMAND_STAR_LABELS = 96;
+constexpr int COMMAND_SET_TIME = 59;  // double: a JD(TT) made the present by the next frame
 
-int get_mode(int mode);
-// Stores the value when the mode check accepts it.
-bool set_mode_if_valid(int mode, int value);
+// Command and state engine (its mode array and mode check: app/modes.h).
 // The mode-option command 19: stores the value when accepted and runs the mode's side effect.
 void exec_mode_option(int mode, int value);
+// A command executed by its id, then sent to the display machines when this is the controller.
 void exec_command_no_param(int command_id);
-// Commands with an int, a string or a string-list argument, executed and archived for the display
-// machines on the controller.
 void exec_int_command(int command_id, int value);
+void exec_float_command(int command_id, float value);
+void exec_double_command(int command_id, double value);
 void exec_string_command(int command_id, const std::string& argument);
 void exec_string_list_command(int command_id, const std::vector<std::string>& items);
+// The quaternion command archived for the display machines (controller only), not executed.
+void archive_quaternion_command(int command_id, const quaternion<double>& value);
 // The UI text of `key` set through SetStrings ("key: text"), so that display machines follow.
 void set_ui_string(std::string_view key, std::string_view text);
 // `key` inserted into the selection set as it is written.
 void insert_selection_key(const std::string& key);
+// Every selectable object takes its state from the selection set, when that changed.
+void update_selection_flags();
+bool is_selected(const std::string& key);
+// The image pop-up switch copied where the image pop-up code reads it.
+void cache_image_popup_switch();
 // Display switch `switch_id` on or off.
 void set_switch_bit(int switch_id, bool on);
 bool is_switch_on(int switch_id);
 void toggle_switch_bit(int switch_id);
 void broadcast_switch_bits();
 bool is_star_label_switch(int switch_id);
-// The display mode stored in its mode slot, without a command, when the mode check accepts it.
-void set_initial_display_mode(int display_mode);
-// The display mode in its mode slot: the draw window of the frame.
-int current_display_mode();
 void step_animations();
 // The running sequence; the caller holds sequence_lock().
 bool sequence_running();
@@ -76,6 +58,20 @@ void start_sequence_item();
 
 // Scene model: the frame's state, body positions recomputed first when the time moved.
 const frame_parameters* current_scene_state();
+// The observer orientation of the global scene state, normalised.
+void set_observer_orientation(const quaternion<double>& orientation);
+// The entries of the scene-object table; the caller need not hold the scene lock.
+int scene_object_count();
+// The view scale now and in the previous frame.
+double current_scale();
+double previous_scale();
+// The scale set at once; the set-scale command (42), which also reaches the display machines.
+void set_scale(double scale);
+void set_scale_command(double scale);
+// No scale preset is selected any more.
+void clear_scale_preset();
+// The distance from which an object is viewed whole.
+double object_view_distance(int object);
 
 // Solar-system bodies, surfaces and atmospheres.
 void set_current_location();  // set_location with the current landing location
@@ -93,7 +89,7 @@ void* galaxy_work_context();
 // Sky guides and overlays; a width and height of 0 mean the whole draw window.
 void draw_screen_overlays(int draw_window, int width, int height);
 // The UI text of `key` (the key itself without one) as the splash window's loading line, shown at
-// once; nothing when there is no splash window. Defined with the splash window (app/splash.cpp).
+// once; nothing when there is no splash window. Defined with the splash window (app/loading_message.cpp).
 void show_loading_message(std::string_view key);
 
 // Interaction: program start, menu bar, input.
@@ -154,11 +150,12 @@ bool send_queue_empty();
 void flush_send_queue();
 // One archive record appended to the send queue.
 void append_to_send_queue(const std::vector<uint8_t>& record);
+// The connections made again; every machine told to quit.
+void network_reset();
+void exit_all_machines();
 
-// Data loading: every catalogue, then the observer orientation and the time applied again.
-void load_data_and_set_time();
-// "base.cfg" into the base orientation (the identity when missing), posted as command 107.
-void read_and_post_base_orientation();
+// Data loading and the base orientation: app/loading_sequence.h, app/base_orientation.h; the
+// loaders they call: app/loading_services.h.
 
 // Labels: every label looks its colour index up again (resolve_color_index) after the colour
 // table was replaced.

@@ -63,3 +63,7 @@ void set_logo_position(std::string_view text) {
 void set_credits_position(std::string_view text) {
     global_settings.on_screen_credits.position = parse_screen_position(text);
 }
+
+bool language_setting_is(std::string_view name) {
+    return equal_ignoring_case(global_settings.system.language, name);
+}

@@ -209,6 +209,8 @@ struct kvl_settings {
 extern kvl_settings global_settings;
 
 machine_role current_machine_role();
+// Whether the Language setting is `name`, ASCII letters without case.
+bool language_setting_is(std::string_view name);
 float special_object_name_size();
 
 void set_timer_interval(int milliseconds);                           // limited to 1..10000

@@ -5,11 +5,9 @@
 #include <mutex>
 
 #include "app/paths.h"
-#include "app/services.h"
 #include "app/splash_text.h"
 #include "app/version.h"
 #include "gfx/image_files.h"
-#include "gfx/ui_strings.h"
 #include "platform/messages.h"
 #include "platform/task_queue.h"
 #include "platform/window_pixels.h"
@@ -144,12 +142,12 @@ std::string loading_message() {
     return message_text;
 }
 
-void show_loading_message(std::string_view key) {
+void set_loading_message(std::string text) {
     window_handle window = splash_window;
     if (!window) return;
     {
         std::lock_guard guard(message_lock);
-        message_text = ui_text(key);
+        message_text = std::move(text);
     }
     if (is_main_thread())
         splash_paint(window);

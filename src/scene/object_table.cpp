@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "app/locks.h"
+#include "app/services.h"
 #include "gfx/label_services.h"
 
 std::vector<scene_object_entry> scene_objects;
@@ -18,4 +19,9 @@ int register_object(const kvl_object& object, const std::string& key) {
     const std::lock_guard lock(scene_lock());
     scene_objects.push_back({object, key});
     return int(scene_objects.size() - 1);
+}
+
+int scene_object_count() {
+    const std::lock_guard lock(scene_lock());
+    return int(scene_objects.size());
 }

@@ -7,9 +7,6 @@ recorded_services recorded;
 void set_switch_bit(int switch_id, bool on) {
     recorded.switch_bits.emplace_back(switch_id, on);
 }
-void set_initial_display_mode(int display_mode) {
-    recorded.display_modes.push_back(display_mode);
-}
 void set_dome_master_config(const dome_master_config& config) {
     recorded.dome_masters.push_back(config);
 }
@@ -33,4 +30,37 @@ void append_to_send_queue(const std::vector<uint8_t>& record) {
 }
 std::vector<std::string> spacecraft_keys() {
     return recorded.spacecraft;
+}
+
+void exec_int_command(int command_id, int value) {
+    recorded.commands.push_back({'i', command_id, double(value)});
+}
+void exec_float_command(int command_id, float value) {
+    recorded.commands.push_back({'f', command_id, value});
+}
+void exec_double_command(int command_id, double value) {
+    recorded.commands.push_back({'d', command_id, value});
+}
+bool is_selected(const std::string& key) {
+    return recorded.selection.count(key) != 0;
+}
+
+double current_scale() {
+    return recorded.scale;
+}
+double previous_scale() {
+    return recorded.previous_scale;
+}
+void set_scale(double scale) {
+    recorded.scale_calls.push_back("set_scale " + std::to_string(scale));
+}
+void set_scale_command(double scale) {
+    recorded.scale_calls.push_back("set_scale_command " + std::to_string(scale));
+}
+void clear_scale_preset() {
+    recorded.scale_calls.push_back("clear_scale_preset");
+}
+double object_view_distance(int object) {
+    recorded.scale_calls.push_back("object_view_distance " + std::to_string(object));
+    return recorded.view_distance;
 }

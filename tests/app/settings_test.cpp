@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/color_table.h"
+#include "app/modes.h"
 #include "app/paths.h"
 #include "app/server_list.h"
 #include "app/settings_file.h"
@@ -31,6 +32,7 @@ class SettingsFile : public testing::Test {
         computer_name = "testhost";
         user_language_code = "de";
         recorded = {};
+        mode_array[MODE_DISPMODE] = 0;
         clear_color_table();
         init_default_directories();
     }
@@ -247,7 +249,7 @@ TEST_F(SettingsFile, EveryKeyHasItsDefaultWithoutAFile) {
 
     EXPECT_EQ(s.window.width, 768);
     EXPECT_EQ(recorded.switch_bits, (std::vector<std::pair<int, bool>>{{94, false}}));
-    EXPECT_EQ(recorded.display_modes, std::vector<int>{0});
+    EXPECT_EQ(mode_array[MODE_DISPMODE], 0);
     ASSERT_EQ(recorded.dome_masters.size(), 1u);
     const dome_master_config& dome = recorded.dome_masters[0];
     EXPECT_EQ(dome.mesh_count, 30);
@@ -284,7 +286,7 @@ TEST_F(SettingsFile, EdgeFile) {
     EXPECT_EQ(s.window.height, 1);
     EXPECT_EQ(directories[DIR_DATA].directory, "/srv/kovalu/data/");
     EXPECT_EQ(directories[DIR_PROGRAMS].directory, "./program/");
-    EXPECT_EQ(recorded.display_modes, std::vector<int>{5});
+    EXPECT_EQ(mode_array[MODE_DISPMODE], 5);
 
     EXPECT_EQ(s.dome_master.buffer_size, 4096);
     EXPECT_EQ(s.dome_master.capture_size, 100);
@@ -342,9 +344,9 @@ TEST_F(SettingsFile, WordsAndLimitsTable) {
         {"[Font]\nBmpSize=5000", [] { EXPECT_EQ(global_settings.font.bitmap_size, 4096); }},
         {"[Font]\nBmpSize=0", [] { EXPECT_EQ(global_settings.font.bitmap_size, 64); }},
         {"[Font]\nCharPixelSize=2000", [] { EXPECT_EQ(global_settings.font.glyph_pixel_size, 1024); }},
-        {"[Mode]\nDisplayMode=Dome", [] { EXPECT_EQ(recorded.display_modes, std::vector<int>{0}); }},
+        {"[Mode]\nDisplayMode=Dome", [] { EXPECT_EQ(mode_array[MODE_DISPMODE], 0); }},
         {"[Mode]\nDisplayMode=EQUIRECTANGULAR",
-         [] { EXPECT_EQ(recorded.display_modes, std::vector<int>{6}); }},
+         [] { EXPECT_EQ(mode_array[MODE_DISPMODE], 6); }},
         {"[Configuration]\nEyeRole=",
          [] { EXPECT_EQ(global_settings.configuration.default_eye_role, eye_role::center); }},
         {"[Configuration]\nEyeRole=right",
@@ -368,6 +370,7 @@ TEST_F(SettingsFile, WordsAndLimitsTable) {
     };
     for (const Case& c : cases) {
         recorded = {};
+        mode_array[MODE_DISPMODE] = 3;  // the reader always stores its display mode over this
         read_text(c.ini);
         SCOPED_TRACE(c.ini);
         c.check();

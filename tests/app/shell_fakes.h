@@ -16,7 +16,6 @@ struct shell_recorder {
     std::mutex lock;
     std::vector<std::string> calls;
     std::atomic<int> timer_ticks{0};
-    int modes[MODE_COUNT] = {};
     std::set<int> switches_on;
     bool input_active = false;
     int menu_height = 0;

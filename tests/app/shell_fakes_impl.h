@@ -24,7 +24,7 @@ void reset_shell_recorder() {
     std::lock_guard guard(shell.lock);
     shell.calls.clear();
     shell.timer_ticks = 0;
-    std::fill(std::begin(shell.modes), std::end(shell.modes), 0);
+    for (auto& mode : mode_array) mode = 0;
     shell.switches_on.clear();
     shell.input_active = false;
     shell.menu_height = 0;
@@ -57,18 +57,6 @@ std::string with_context(const char* name) {
 
 }  // namespace
 
-int current_display_mode() {
-    return shell.modes[MODE_DISPMODE];
-}
-int get_mode(int mode) {
-    return mode >= 0 && mode < MODE_COUNT ? shell.modes[mode] : 0;
-}
-bool set_mode_if_valid(int mode, int value) {
-    const bool accepted = mode >= 0 && mode < MODE_COUNT && shell.modes[mode] != value &&
-                          (mode != FULL_SCREEN || (value >= 0 && value <= 2));
-    if (accepted) shell.modes[mode] = value;
-    return accepted;
-}
 // As the command engine will: store the value, then run the mode's side effect.
 void exec_mode_option(int mode, int value) {
     record("exec_mode_option " + std::to_string(mode) + " " + std::to_string(value));
@@ -76,6 +64,13 @@ void exec_mode_option(int mode, int value) {
 }
 void exec_command_no_param(int id) {
     record("exec_command_no_param " + std::to_string(id));
+}
+void cache_image_popup_switch() {
+    record("cache_image_popup_switch");
+}
+void archive_quaternion_command(int id, const quaternion<double>& q) {
+    record("archive_quaternion_command " + std::to_string(id) + " " + std::to_string(q.w) + " " +
+           std::to_string(q.x) + " " + std::to_string(q.y) + " " + std::to_string(q.z));
 }
 bool is_switch_on(int switch_id) {
     return shell.switches_on.count(switch_id) != 0;
@@ -93,14 +88,8 @@ void setup_windows_and_scenes(bool network_mode) {
 void init_joystick_defaults() {
     record("init_joystick_defaults");
 }
-void load_data_and_set_time() {
-    record("load_data_and_set_time");
-}
 void start_program() {
     record("start_program");
-}
-void read_and_post_base_orientation() {
-    record("read_and_post_base_orientation");
 }
 void set_current_location() {
     record("set_current_location");

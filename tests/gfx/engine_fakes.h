@@ -1,11 +1,19 @@
 #pragma once
-// Stand-ins for the command engine as the language tests need it: a mode array that takes a value
-// the way the mode check does, SetStrings applied at once, and int commands recorded.
+// Stand-ins for the command engine as the language tests need it: SetStrings applied at once and int
+// commands recorded. A fresh state puts every slot of the mode array back to 0.
 #include <utility>
 #include <vector>
 
+#include "app/modes.h"
+
+struct cleared_modes {
+    cleared_modes() {
+        for (auto& mode : mode_array) mode = 0;
+    }
+};
+
 struct engine_fake_state {
-    int modes[19] = {};
+    cleared_modes modes;
     std::vector<std::pair<int, int>> int_commands;  // id, value
 };
 

@@ -46,7 +46,7 @@ class FullScreen : public ShellDirectory {
         return m;
     }
     void switch_to(int value) {
-        shell.modes[FULL_SCREEN] = value;
+        mode_array[FULL_SCREEN] = value;
         set_full_screen();
     }
     void expect_windowed(const window_rect& rect) {
@@ -108,7 +108,7 @@ TEST_F(FullScreen, AltEnterTogglesAndShiftTakesAllMonitors) {
     dispatch_message(alt_enter);
     set_key_down(vk_lshift, false);
     expect_full_screen(virtual_screen_rect());
-    EXPECT_EQ(shell.modes[FULL_SCREEN], 2);
+    EXPECT_EQ(mode_array[FULL_SCREEN], 2);
     dispatch_message(alt_enter);
     // The network window does not take Alt+Enter.
     EXPECT_EQ(network_wndproc(window_, alt_enter), 0);

@@ -66,7 +66,8 @@ TEST_F(ShellRun, StandAloneLoadsThenOpensItsWindowPaintsAndClosesCleanly) {
     EXPECT_EQ(run("NetworkMode=0\n"), 0);
     EXPECT_EQ(milestones(recorded_calls()),
               joined(joined(start_up_calls(false),
-                            {"load_data_and_set_time", "start_program", "read_and_post_base_orientation",
+                            {"cache_image_popup_switch", "start_program",
+                             "archive_quaternion_command 107 1.000000 0.000000 0.000000 0.000000",
                              "set_current_location", "init_draw_window_framebuffers", "build_menu_bar",
                              "show_menu_bar 1", "draw_frame_contents"}),
                      joined(releases, {"video_release"})));

@@ -96,7 +96,7 @@ namespace {
 TEST_F(WindowSize, TheTwoDimensionalPassDrawsButtonsInPixelsAndPutsTheStateBack) {
     send_size(200, 100);
     shell.scene_count = 2;
-    shell.modes[MODE_DISPMODE] = 3;
+    mode_array[MODE_DISPMODE] = 3;
     ASSERT_TRUE(make_gl_current(window_, main_gl_context));
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_TEXTURE_2D);

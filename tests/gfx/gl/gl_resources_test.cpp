@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../image_test_support.h"
+#include "app/modes.h"
 #include "app/paths.h"
 #include "app/settings.h"
 #include "gfx/gl_context_setup.h"
@@ -159,16 +160,11 @@ TEST_F(GlResources, DisplayModesThatNeedFrameBuffersFallBackWithoutThem) {
     } cases[] = {{false, 5, 0}, {false, 6, 0}, {false, 4, 4}, {false, 1, 1}, {true, 5, 5}, {true, 6, 6}};
     for (const auto& c : cases) {
         fbo_supported = c.fbo;
-        gl_services_seen.display_mode = c.mode;
+        mode_array[MODE_DISPMODE] = c.mode;
         apply_display_mode_fallback();
-        EXPECT_EQ(gl_services_seen.display_mode, c.after) << c.fbo << " " << c.mode;
+        EXPECT_EQ(mode_array[MODE_DISPMODE], c.after) << c.fbo << " " << c.mode;
     }
-    // Mode 0 is offered to the mode check, never written past it.
-    gl_services_seen.calls.clear();
-    fbo_supported = false;
-    gl_services_seen.display_mode = 5;
-    apply_display_mode_fallback();
-    EXPECT_EQ(gl_services_seen.calls, std::vector<std::string>{"set_initial_display_mode 0"});
+    mode_array[MODE_DISPMODE] = 0;
 }
 
 TEST_F(GlResources, SpriteListKDrawsCellKOfAnEightCellTexture) {

@@ -51,13 +51,6 @@ unsigned load_cmb_texture() {
 void show_loading_message(std::string_view key) {
     record("message " + std::string(key));
 }
-int current_display_mode() {
-    return gl_services_seen.display_mode;
-}
 void set_switch_bit(int switch_id, bool on) {
     record("set_switch_bit " + std::to_string(switch_id) + (on ? " on" : " off"));
-}
-void set_initial_display_mode(int display_mode) {
-    record("set_initial_display_mode " + std::to_string(display_mode));
-    gl_services_seen.display_mode = display_mode;
 }

@@ -5,7 +5,6 @@
 
 struct recorded_gl_services {
     std::vector<std::string> calls;  // in order; loading messages as "message KEY"
-    int display_mode = 0;            // what current_display_mode() answers
 };
 
 extern recorded_gl_services gl_services_seen;

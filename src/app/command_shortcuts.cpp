@@ -1,0 +1,134 @@
+#include "app/command_shortcuts.h"
+
+#include "app/services.h"
+#include "app/settings.h"
+#include "app/view_state.h"
+
+countdown_state countdown;
+
+namespace {
+
+enum shortcut_command : int {
+    REMOVE_SELECTION = 14,
+    SET_FONT_SIZE = 44,
+    SET_SPEED_FACTOR = 51,
+    SET_MW_BRIGHTNESS = 65,
+    SET_HALPHA_BRIGHTNESS = 66,
+    RESET_HEAD_ORIENTATION_AT_ONCE = 76,
+    RESET_HEAD_ORIENTATION = 77,
+    SET_PLANETARIUM_ANGLE = 83,
+    SET_TIME_ZONE_DT = 85,
+    SET_VIEW_FACTOR = 95,
+    CHART_AZIMUTH = 102,
+    CHART_ALTITUDE = 103,
+    CHART_SCALE = 104,
+    CAPTURE = 114,
+    PROGRESS_KIND = 115,
+    PROGRESS_TOTAL = 116,
+    PROGRESS_REMAINING = 117,
+    FLOAT_119 = 119,
+    FLOAT_120 = 120,
+    FLOAT_121 = 121,
+};
+
+}  // namespace
+
+void set_planetarium_angle(float angle) {
+    exec_float_command(SET_PLANETARIUM_ANGLE, angle);
+}
+void set_time_zone_dt(float hours) {
+    exec_float_command(SET_TIME_ZONE_DT, hours);
+}
+void set_mw_brightness(float brightness) {
+    exec_float_command(SET_MW_BRIGHTNESS, brightness);
+}
+void set_halpha_brightness(float brightness) {
+    exec_float_command(SET_HALPHA_BRIGHTNESS, brightness);
+}
+void set_speed_factor(float factor) {
+    exec_float_command(SET_SPEED_FACTOR, factor);
+}
+void set_font_size_factor(float factor) {
+    exec_float_command(SET_FONT_SIZE, factor);
+}
+void set_view_factor(float factor) {
+    exec_float_command(SET_VIEW_FACTOR, factor);
+}
+void multiply_view_factor(float factor) {
+    exec_float_command(SET_VIEW_FACTOR, factor * star_brightness_factor);
+}
+void command_chart_azimuth(float azimuth) {
+    exec_float_command(CHART_AZIMUTH, azimuth);
+}
+void command_chart_altitude(float altitude) {
+    exec_float_command(CHART_ALTITUDE, altitude);
+}
+void command_chart_scale(float scale) {
+    exec_float_command(CHART_SCALE, scale);
+}
+void command_float_119(float value) {
+    exec_float_command(FLOAT_119, value);
+}
+void command_float_120(float value) {
+    exec_float_command(FLOAT_120, value);
+}
+void command_float_121(float value) {
+    exec_float_command(FLOAT_121, value);
+}
+
+void remove_selection_if_selected(const std::string& key) {
+    if (is_selected(key)) exec_string_command(REMOVE_SELECTION, key);
+}
+void request_star_labels() {
+    exec_command_no_param(COMMAND_STAR_LABELS);
+}
+void request_capture() {
+    exec_command_no_param(CAPTURE);
+}
+void reset_view_orientation() {
+    exec_command_no_param(global_settings.performance.enable_change_view_animation
+                              ? RESET_HEAD_ORIENTATION
+                              : RESET_HEAD_ORIENTATION_AT_ONCE);
+}
+
+void start_progress(char kind, int steps, int ticks_per_step) {
+    set_progress_flag(kind);
+    set_progress_total(steps);
+    countdown.ticks_per_step = ticks_per_step;
+}
+void set_progress_flag(int kind) {
+    exec_int_command(PROGRESS_KIND, kind);
+}
+void set_progress_total(int steps) {
+    exec_int_command(PROGRESS_TOTAL, steps);
+}
+void set_progress_remaining(int remaining) {
+    exec_int_command(PROGRESS_REMAINING, remaining);
+}
+void set_progress_steps(int steps) {
+    countdown.total = countdown.remaining = steps;
+}
+void set_progress_display(int kind) {
+    countdown.kind = kind;
+}
+float progress_fraction() {
+    return countdown.total == 0 ? 0.0f : 1.0f - float(countdown.remaining) / float(countdown.total);
+}
+
+namespace {
+
+void refresh_after_switch(int id) {
+    broadcast_switch_bits();
+    if (is_star_label_switch(id)) request_star_labels();
+}
+
+}  // namespace
+
+void set_switch_and_refresh(int id, bool on) {
+    set_switch_bit(id, on);
+    refresh_after_switch(id);
+}
+void toggle_switch_and_refresh(int id) {
+    toggle_switch_bit(id);
+    refresh_after_switch(id);
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The mode array: nineteen small integers that select how the whole system looks and behaves, with
+// the number of values each accepts, the defaults of SetModesToDefault and the tables that two of
+// the modes select from. Every thread reads the slots; they change only through the mode check.
+#include <atomic>
+#include <map>
+
+enum mode_index {
+    MODE_MAIN = 0,
+    MODE_SUBMODE = 1,
+    MODE_DISPMODE = 2,
+    TIME_STEP = 3,
+    ATMOSPHERE = 4,
+    ZOOM = 5,
+    TOPO_ZOOM = 6,
+    LANDING = 7,
+    STAR_MARK = 8,
+    MILKYWAY = 9,
+    VIEW_TARGET_MODE = 10,
+    VIEW_UP_DIRECTION = 11,
+    INFO_WINDOW_MODE = 12,  // no keyword: only the mouse wheel changes it
+    FULL_SCREEN = 13,
+    FONT_SIZE = 14,
+    TARGET = 15,
+    VIEW_TARGET = 16,
+    PROGRAM = 17,
+    LANGUAGE = 18,
+    MODE_COUNT = 19
+};
+constexpr int SUBMODE_VIDEO = 5;
+
+extern std::atomic<int> mode_array[MODE_COUNT];
+
+// Values each mode accepts: 0..count-1; a count of 0 is bounded by a table (objects, programs,
+// languages) instead.
+extern const std::map<int, int> mode_option_counts;
+extern const std::map<int, int> mode_defaults;
+
+// Whether `value` may be stored in `mode`; stores nothing. Never for the value the mode holds.
+bool check_mode_value(int mode, int value);
+// Stores the value when the check accepts it.
+bool set_mode_if_valid(int mode, int value);
+// 0 for an index outside the array.
+int get_mode(int mode);
+// The draw window of the frame.
+int current_display_mode();
+// The display mode of the settings or of the GL fall-back, stored without a command.
+void set_initial_display_mode(int display_mode);
+
+// The font-size factor of each FONT_SIZE value; the last is the "arbitrary value".
+inline constexpr float font_size_factors[6] = {3.0f, 2.0f, 1.4f, 1.0f, 0.6f, 1.0f};
+// The vertical exaggeration of the topography of each TOPO_ZOOM value.
+inline constexpr float topography_factors[5] = {1, 2, 5, 10, 20};
+// The exaggeration of the current TOPO_ZOOM value (1 outside the table).
+float topography_factor();
+
+// The size factor of every text, starting at the "Size" of the font settings.
+float font_size_factor();
+void store_font_size_factor(float factor);
+// The factor of a FONT_SIZE value; an index outside the table changes nothing.
+void store_font_size_factor_by_index(int index);

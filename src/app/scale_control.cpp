@@ -1,0 +1,57 @@
+#include "app/scale_control.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "app/modes.h"
+#include "app/services.h"
+
+scale_transition_state scale_transition;
+scale_threshold image_popup_thresholds[2];
+
+double scale_transition_duration(double from, double to) {
+    return std::max(0.5, std::abs(std::log(to) - std::log(from)) / 4.6);
+}
+
+void start_scale_transition_to(double scale) {
+    const double from = current_scale();
+    // A scale from a command file or a peer: no logarithm of 0, a negative or a non-finite scale.
+    if (!(scale > 0 && from > 0) || !std::isfinite(scale)) return;
+    scale_transition.start = std::log(from);
+    scale_transition.end = std::log(scale);
+    scale_transition.elapsed = 0;
+    scale_transition.duration = scale_transition_duration(from, scale);
+    scale_transition.current = std::exp(scale_transition.start);
+    scale_transition.active = true;
+}
+
+void set_scale_exact(double scale) {
+    const double ratio = scale / current_scale();
+    if (ratio > 1.001 || ratio < 0.999) clear_scale_preset();
+    set_scale(scale);
+}
+
+void scale_by(double factor) {
+    set_scale_command(current_scale() * factor);
+}
+
+void target_and_fit(int object) {
+    set_mode_if_valid(TARGET, object);
+    const double distance = object_view_distance(mode_array[TARGET]);
+    if (distance > current_scale()) set_scale_command(distance);
+}
+
+int threshold_crossed() {
+    const double before = previous_scale(), now = current_scale();
+    for (int i = 0; i < int(std::size(image_popup_thresholds)); ++i) {
+        const scale_threshold& t = image_popup_thresholds[i];
+        if (t.armed && (before < t.scale) != (now < t.scale)) return i;
+    }
+    return -1;
+}
+
+void clear_threshold(int index) {
+    if (index >= 0 && index < int(std::size(image_popup_thresholds)))
+        image_popup_thresholds[index].armed = false;
+}

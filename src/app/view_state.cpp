@@ -1,0 +1,77 @@
+#include "app/view_state.h"
+
+#include <algorithm>
+
+#include "app/services.h"
+#include "app/settings.h"
+#include "core/julian_date.h"
+
+chart_view_state chart_view;
+float star_brightness_factor = 1;
+float screen_fade_level = 1;
+float date_fade_level = 1;
+bool date_visible = true;
+float video_fade_level = 0;
+float speed_factor = 1;
+uint8_t title_page = TITLE_PAGE_NONE;
+uint8_t control_readout_kind = 0;
+float landing_azimuth = 180;
+float landing_latitude = 18;
+float date_display_time = 0;
+quaternion<double> camera_orientation;
+
+namespace {
+
+// 7 degrees.
+constexpr double FADE_ANGLE = 0.12217304763960307;
+
+}  // namespace
+
+void set_chart_azimuth(float azimuth) {
+    if (azimuth < 0)
+        azimuth += 360;
+    else if (azimuth > 360)
+        azimuth -= 360;
+    chart_view.azimuth = azimuth;
+}
+
+void set_chart_altitude(float altitude) {
+    chart_view.altitude = std::clamp(altitude, -90.0f, 90.0f);
+}
+
+void set_chart_scale(float scale) {
+    chart_view.scale = std::clamp(scale, 0.2f, 5.0f);
+}
+
+void set_chart_kind(uint8_t kind) {
+    if (chart_view.kind <= 2) chart_view.kind = kind;
+}
+
+void set_date_fade_level(float level) {
+    date_fade_level = level;
+    date_visible = level > 0;
+}
+
+void set_date_display_time() {
+    date_display_time = global_settings.date.disp_duration + global_settings.date.fade_duration;
+}
+
+void reset_camera_orientation() {
+    camera_orientation = {1, 0, 0, 0};
+}
+
+double screen_scale_factor() {
+    return double(global_settings.configuration.screen_w) / 180 * 2000 / current_scale();
+}
+
+float angle_fade(float angle) {
+    const float threshold = float(global_settings.configuration.fade_angle_factor * FADE_ANGLE);
+    if (angle >= threshold) return 1;
+    const float ratio = angle / threshold;
+    return (ratio * ratio) * (ratio * ratio);
+}
+
+void set_present_time() {
+    if (current_machine_role() == machine_role::display_machine) return;
+    exec_double_command(COMMAND_SET_TIME, current_jd_tt());
+}

@@ -1,0 +1,98 @@
+#include "app/scale_control.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "app/modes.h"
+#include "scene/object_table.h"
+#include "service_fakes.h"
+
+namespace {
+
+class ScaleControl : public testing::Test {
+  protected:
+    void SetUp() override {
+        recorded = {};
+        scale_transition = {};
+        for (auto& t : image_popup_thresholds) t = {};
+        mode_array[TARGET] = 0;
+        scene_objects.clear();
+    }
+    void TearDown() override { SetUp(); }
+};
+
+TEST_F(ScaleControl, TransitionsTakeASecondPerFactorOfAHundredAndAtLeastHalfOne) {
+    const double cases[][3] = {{1, 2, 0.5},        {1, 10, 0.50056},      {10, 1, 0.50056},
+                               {1, 1e6, 3.003372}, {5e-3, 5e3, 3.003372}, {3, 3, 0.5}};
+    for (const auto& [from, to, seconds] : cases)
+        EXPECT_NEAR(scale_transition_duration(from, to), seconds, 1e-5) << from << " " << to;
+
+    recorded.scale = 2;
+    start_scale_transition_to(200);
+    EXPECT_TRUE(scale_transition.active);
+    EXPECT_DOUBLE_EQ(scale_transition.start, std::log(2.0));
+    EXPECT_DOUBLE_EQ(scale_transition.end, std::log(200.0));
+    EXPECT_DOUBLE_EQ(scale_transition.current, 2);
+    EXPECT_EQ(scale_transition.elapsed, 0);
+    EXPECT_NEAR(scale_transition.duration, 1.00112, 1e-5);
+}
+
+TEST_F(ScaleControl, NoTransitionToAScaleWithoutALogarithm) {
+    for (double scale :
+         {0.0, -5.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+        start_scale_transition_to(scale);
+        EXPECT_FALSE(scale_transition.active) << scale;
+    }
+}
+
+TEST_F(ScaleControl, ExactScaleKeepsThePresetWithinATenthOfAPercent) {
+    recorded.scale = 100;
+    set_scale_exact(100.05);
+    set_scale_exact(99.95);
+    set_scale_exact(100.2);
+    scale_by(0.5);
+    EXPECT_EQ(recorded.scale_calls,
+              (std::vector<std::string>{"set_scale 100.050000", "set_scale 99.950000", "clear_scale_preset",
+                                        "set_scale 100.200000", "set_scale_command 50.000000"}));
+}
+
+TEST_F(ScaleControl, TargetAndFitWidensTheScaleOnly) {
+    scene_objects.resize(4);
+    recorded.scale = 10;
+    recorded.view_distance = 25;
+    target_and_fit(3);
+    EXPECT_EQ(mode_array[TARGET], 3);
+    recorded.view_distance = 5;
+    target_and_fit(9);
+    EXPECT_EQ(mode_array[TARGET], 3) << "no such object";
+    EXPECT_EQ(recorded.scale_calls,
+              (std::vector<std::string>{"object_view_distance 3", "set_scale_command 25.000000",
+                                        "object_view_distance 3"}));
+}
+
+TEST_F(ScaleControl, TheFirstArmedThresholdBetweenThePreviousAndTheCurrentScale) {
+    const struct {
+        scale_threshold first, second;
+        double previous, current;
+        int crossed;
+    } cases[] = {
+        {{true, 10}, {true, 100}, 5, 20, 0},   {{true, 10}, {true, 100}, 50, 200, 1},
+        {{true, 10}, {true, 100}, 200, 5, 0},  {{false, 10}, {true, 100}, 200, 5, 1},
+        {{true, 10}, {true, 100}, 20, 50, -1}, {{false, 10}, {false, 100}, 5, 200, -1},
+        {{true, 10}, {false, 100}, 10, 9, 0},  {{true, 10}, {false, 100}, 10, 11, -1},
+    };
+    for (const auto& c : cases) {
+        image_popup_thresholds[0] = c.first;
+        image_popup_thresholds[1] = c.second;
+        recorded.previous_scale = c.previous;
+        recorded.scale = c.current;
+        EXPECT_EQ(threshold_crossed(), c.crossed) << c.previous << " -> " << c.current;
+    }
+    clear_threshold(0);
+    clear_threshold(2);
+    EXPECT_FALSE(image_popup_thresholds[0].armed);
+}
+
+}  // namespace
