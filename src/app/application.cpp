@@ -1,7 +1,6 @@
 #include "app/application.h"
 
 #include "app/frame_stats.h"
-#include "app/host_facts.h"
 #include "app/inertia.h"
 #include "app/main_window.h"
 #include "app/paths.h"
@@ -15,6 +14,7 @@
 #include "gfx/gl_context_setup.h"
 #include "gfx/languages.h"
 #include "platform/single_instance.h"
+#include "platform/system.h"
 #include "platform/thread_pool.h"
 #include "platform/timer.h"
 
@@ -57,7 +57,7 @@ bool start_up(const kvl_command_line_params& params) {
     // A display machine receives its programs from the controller.
     if (role != machine_role::display_machine)
         read_programs_dat(directories[DIR_PROGRAMS], current_lang_id());
-    raise_host_priority();
+    raise_process_priority();
     create_sky_work();
     create_galaxy_work();
     return true;

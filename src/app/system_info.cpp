@@ -4,8 +4,8 @@
 #include <cpuid.h>
 #endif
 
-#include "app/host_facts.h"
 #include "app/settings_file.h"
+#include "platform/system.h"
 
 system_facts system_info;
 cpu_feature_set cpu_features;
@@ -13,7 +13,7 @@ bool system_info_read = false;
 bool thread_pool_available = true;
 
 void read_system_info() {
-    system_info.processor_count = host_processor_count();
+    system_info.processor_count = processor_count();
     cpu_features = cpu_feature_flags();
     system_info_read = true;
 }

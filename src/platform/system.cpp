@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-std::string computer_name() {
+std::string host_computer_name() {
     char host[256] = {};
     if (gethostname(host, sizeof host - 1) != 0) return {};
     std::string name(host);
@@ -51,7 +51,7 @@ std::string language_of_locale_name(std::string_view locale_name) {
     return std::string(locale_name.substr(0, length));
 }
 
-std::string user_language_code() {
+std::string host_language_code() {
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
         if (const char* value = std::getenv(variable); value && *value) return language_of_locale_name(value);
     return "en";

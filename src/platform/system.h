@@ -7,7 +7,7 @@
 
 // The host name up to its first dot, at most 15 characters (a Windows computer name's limit); its
 // letter case is kept, since file names built from it are case-sensitive here. Empty when unknown.
-std::string computer_name();
+std::string host_computer_name();
 // Processors online, at least 1.
 int processor_count();
 
@@ -26,7 +26,7 @@ int raise_process_priority();
 std::string language_of_locale_name(std::string_view locale_name);
 // The user's language from LC_ALL, LC_MESSAGES or LANG, the first that is set. The process keeps the
 // C locale for numbers whatever this says.
-std::string user_language_code();
+std::string host_language_code();
 
 // The directories fonts are installed in (fontconfig's list, their subdirectories included), existing
 // ones only; the usual system folders when fontconfig knows none.

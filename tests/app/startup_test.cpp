@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/host_facts.h"
 #include "app/main_window.h"
 #include "app/programs.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
 #include "app/version.h"
 #include "gfx/languages.h"
+#include "platform/system.h"
 #include "scratch_directory.h"
 #include "shell_fakes.h"
 

@@ -11,7 +11,7 @@
 namespace {
 
 TEST(SystemFacts, ComputerNameIsAShortHostName) {
-    const std::string name = computer_name();
+    const std::string name = host_computer_name();
     EXPECT_FALSE(name.empty());
     EXPECT_LE(name.size(), 15u);
     EXPECT_EQ(name.find('.'), std::string::npos);
@@ -47,15 +47,15 @@ TEST(Language, UserLanguageFollowsTheFirstVariableSet) {
     {
         scoped_env all("LC_ALL", nullptr), messages("LC_MESSAGES", "ja_JP.UTF-8"),
             lang("LANG", "de_DE.UTF-8");
-        EXPECT_EQ(user_language_code(), "ja");
+        EXPECT_EQ(host_language_code(), "ja");
     }
     {
         scoped_env all("LC_ALL", "fr_FR.UTF-8"), messages("LC_MESSAGES", "ja_JP.UTF-8");
-        EXPECT_EQ(user_language_code(), "fr");
+        EXPECT_EQ(host_language_code(), "fr");
     }
     {
         scoped_env all("LC_ALL", ""), messages("LC_MESSAGES", nullptr), lang("LANG", nullptr);
-        EXPECT_EQ(user_language_code(), "en");
+        EXPECT_EQ(host_language_code(), "en");
     }
 }
 
