@@ -3,35 +3,26 @@
 // sphere at its finest step drawn into the same buffer. Needs a display; run it under Xvfb where
 // there is none.
 #include <GL/glew.h>
-#include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
 #include <vector>
 
 #include "gfx/frame_buffer.h"
-#include "gfx/gl_context_setup.h"
 #include "gfx/shader_program.h"
 #include "gfx/shader_programs.h"
 #include "gfx/shared_meshes.h"
 #include "gfx/sphere_drawing.h"
-#include "platform/gl_context.h"
-#include "platform/window.h"
+#include "gl_bench_support.h"
 
 namespace {
 
 constexpr int SIZE = 1024;
 
-// A hidden window with the program's context and the shader programs, current on the benchmark
-// thread; false without a display or without GLSL.
-bool gl_ready() {
+// The shader programs on top of the shared context; false without a display or without GLSL.
+bool planet_program_ready() {
     static const bool ready = [] {
-        window_params params;
-        params.title = "kovalu planet benchmark";
-        params.visible = false;
-        params.rect = {0, 0, 64, 64};
-        const window_handle window = create_window(params, nullptr);
-        if (!window || !create_gl_context(window) || !init_gl_extensions()) return false;
+        if (!gl_ready()) return false;
         init_shader_programs();
         return glsl_available;
     }();
@@ -104,7 +95,7 @@ double timed_frame(Draw draw) {
 }
 
 void BM_planet_program_finest_sphere(benchmark::State& state) {
-    if (!gl_ready()) return state.SkipWithError("no GL 3.1 context (no display?)");
+    if (!planet_program_ready()) return state.SkipWithError("no GL 3.1 context (no display?)");
     gl_frame_buffer target;
     if (!target.create(COLOR_RENDERBUFFER, SIZE, SIZE, true, false))
         return state.SkipWithError("no frame buffer");

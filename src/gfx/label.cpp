@@ -124,11 +124,7 @@ void draw_label_3d(const kvl_draw_struct& context, const std::string& text_key,
     glScalef(size, size, size);
     {
         const std::lock_guard lock(font_lock());
-        const std::string text = ui_text(text_key);
-        float width = 0, scale = 1;
-        font_measure_text(glyph_font, text, width, scale);
-        glTranslatef(-0.5f * width, 0, 0);
-        draw_text_utf8(glyph_font, text, true);
+        draw_text_utf8_centered(glyph_font, ui_text(text_key), true);
     }
     glPopMatrix();
 }

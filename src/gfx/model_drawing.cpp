@@ -274,16 +274,14 @@ void draw_model_shader(model_mesh& mesh, float scale, float offset_x, float offs
     const model_state_guard guard;
     glBindVertexArray(0);
     const float offset[] = {offset_x, offset_y};
-    for (const faces& group : mesh.groups) {
-        mesh.vertex_buffers.set_attribute(0, 0, 3, GL_FLOAT, false, 0, 0);
-        mesh.vertex_buffers.set_attribute(1, 1, 2, GL_FLOAT, false, 0, 0);
-        use_program(flat_texture_program);
-        set_uniform_float(flat_texture_program, "scale", scale);
-        set_uniform_vec2(flat_texture_program, "offset", offset);
-        set_uniform_float(flat_texture_program, "scl_x", scale_x);
-        set_uniform_float(flat_texture_program, "scl_y", scale_y);
-        group.draw_elements();
-    }
+    mesh.vertex_buffers.set_attribute(0, 0, 3, GL_FLOAT, false, 0, 0);
+    mesh.vertex_buffers.set_attribute(1, 1, 2, GL_FLOAT, false, 0, 0);
+    use_program(flat_texture_program);
+    set_uniform_float(flat_texture_program, "scale", scale);
+    set_uniform_vec2(flat_texture_program, "offset", offset);
+    set_uniform_float(flat_texture_program, "scl_x", scale_x);
+    set_uniform_float(flat_texture_program, "scl_y", scale_y);
+    for (const faces& group : mesh.groups) group.draw_elements();
 }
 
 bool get_glsl_available() {

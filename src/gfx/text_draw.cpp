@@ -27,6 +27,19 @@ text_char read_char(std::string_view text, size_t pos) {
     return {0, size_t(length), char_kind::invalid};
 }
 
+// The characters of a group or an annotation up to its "}"; returns the bytes consumed.
+template <typename Each>
+size_t for_group_chars(std::string_view text, Each&& each) {
+    size_t p = 0;
+    for (;;) {
+        const text_char c = read_char(text, p);
+        if (c.kind != char_kind::character) return p;
+        p += c.length;
+        if (c.code_point == '}') return p;
+        each(c.code_point);
+    }
+}
+
 // One character, or every character of a "{...}" group, as plain glyphs; an invalid byte gives
 // code point 0. Returns the bytes consumed.
 template <typename Glyph>
@@ -37,27 +50,7 @@ size_t for_char_or_group(std::string_view text, size_t pos, Glyph&& glyph) {
         glyph(first.code_point);
         return first.length;
     }
-    size_t p = pos + first.length;
-    for (;;) {
-        const text_char c = read_char(text, p);
-        if (c.kind != char_kind::character) return p - pos;
-        p += c.length;
-        if (c.code_point == '}') return p - pos;
-        glyph(c.code_point);
-    }
-}
-
-// The characters of an annotation up to its "}"; returns the bytes consumed.
-template <typename Each>
-size_t for_annotation_chars(std::string_view text, Each&& each) {
-    size_t p = 0;
-    for (;;) {
-        const text_char c = read_char(text, p);
-        if (c.kind != char_kind::character) return p;
-        p += c.length;
-        if (c.code_point == '}') return p;
-        each(c.code_point);
-    }
+    return first.length + for_group_chars(text.substr(pos + first.length), glyph);
 }
 
 size_t draw_half_size(text_pen& pen, std::string_view text, size_t pos, bool raised) {
@@ -237,7 +230,7 @@ size_t draw_annotation(text_pen& pen, bmp_font& font, std::string_view text, flo
     int count = 0;
     float sum = 0;
     uint32_t only = 0;
-    const size_t used = for_annotation_chars(text, [&](uint32_t code_point) {
+    const size_t used = for_group_chars(text, [&](uint32_t code_point) {
         sum += get_char_advance(font, code_point);
         only = code_point;
         ++count;
@@ -253,7 +246,7 @@ size_t draw_annotation(text_pen& pen, bmp_font& font, std::string_view text, flo
         pen.translate(-group_width, 1);
         pen.scale(scale);
         const float gap = (group_width - sum) / float(count - 1) / scale;
-        for_annotation_chars(text, [&](uint32_t code_point) {
+        for_group_chars(text, [&](uint32_t code_point) {
             pen.glyph(code_point);
             pen.translate(gap, 0);
         });

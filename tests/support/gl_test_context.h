@@ -24,6 +24,12 @@ inline std::ostream& operator<<(std::ostream& out, const rgba& c) {
     return out << "(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
 }
 
+inline GLint gl_integer(GLenum what) {
+    GLint value = 0;
+    glGetIntegerv(what, &value);
+    return value;
+}
+
 // One hidden window per test program, kept until it ends.
 inline window_handle gl_test_window() {
     static const window_handle window = [] {

@@ -11,12 +11,6 @@ namespace {
 
 using FrameBuffer = gl_test;
 
-GLint integer(GLenum what) {
-    GLint value = 0;
-    glGetIntegerv(what, &value);
-    return value;
-}
-
 bool names_alive(const gl_frame_buffer& fb) {
     return (!fb.framebuffer || glIsFramebuffer(fb.framebuffer)) &&
            (!fb.color_renderbuffer || glIsRenderbuffer(fb.color_renderbuffer)) &&
@@ -33,8 +27,8 @@ TEST_F(FrameBuffer, ClearColourDrawnIntoEitherColourKindReadsBack) {
         EXPECT_EQ(fb.color_texture != 0, kind == COLOR_TEXTURE);
         EXPECT_EQ(fb.color_renderbuffer != 0, kind == COLOR_RENDERBUFFER);
         EXPECT_NE(fb.depth_renderbuffer, 0u);
-        EXPECT_EQ(integer(GL_FRAMEBUFFER_BINDING), 0);
-        EXPECT_EQ(integer(GL_TEXTURE_BINDING_2D), 0);
+        EXPECT_EQ(gl_integer(GL_FRAMEBUFFER_BINDING), 0);
+        EXPECT_EQ(gl_integer(GL_TEXTURE_BINDING_2D), 0);
 
         fb.bind();
         glViewport(0, 0, 40, 30);
@@ -65,7 +59,7 @@ TEST_F(FrameBuffer, ATextureTargetIsSampledByLaterDrawing) {
     clear_to(0, 0, 0, 1);
     glEnable(GL_TEXTURE_2D);
     source.bind_texture();
-    EXPECT_EQ(GLuint(integer(GL_TEXTURE_BINDING_2D)), source.color_texture);
+    EXPECT_EQ(GLuint(gl_integer(GL_TEXTURE_BINDING_2D)), source.color_texture);
     glColor3f(1, 1, 1);
     glBegin(GL_QUADS);
     glTexCoord2f(0, 0);
@@ -78,7 +72,7 @@ TEST_F(FrameBuffer, ATextureTargetIsSampledByLaterDrawing) {
     glVertex2f(-1, 1);
     glEnd();
     source.unbind_texture();
-    EXPECT_EQ(integer(GL_TEXTURE_BINDING_2D), 0);
+    EXPECT_EQ(gl_integer(GL_TEXTURE_BINDING_2D), 0);
     EXPECT_EQ(pixel_at(8, 8), (rgba{255, 0, 0, 255}));
 }
 
@@ -125,8 +119,8 @@ TEST_F(FrameBuffer, NoColourKindStillHasOneDrawBuffer) {
     EXPECT_EQ(fb.color_texture, 0u);
     EXPECT_EQ(fb.color_renderbuffer, 0u);
     fb.bind();
-    EXPECT_EQ(integer(GL_DRAW_BUFFER0), GL_COLOR_ATTACHMENT0);
-    EXPECT_EQ(integer(GL_DRAW_BUFFER1), GL_NONE);
+    EXPECT_EQ(gl_integer(GL_DRAW_BUFFER0), GL_COLOR_ATTACHMENT0);
+    EXPECT_EQ(gl_integer(GL_DRAW_BUFFER1), GL_NONE);
     fb.unbind();
     // Neither colour nor depth: nothing to draw into.
     EXPECT_FALSE(fb.create(2, 16, 16, false, false));
@@ -148,7 +142,7 @@ TEST_F(FrameBuffer, AnIncompleteTargetIsReleasedAndReported) {
     }
     while (glGetError() != GL_NO_ERROR) {
     }
-    EXPECT_EQ(integer(GL_FRAMEBUFFER_BINDING), 0);
+    EXPECT_EQ(gl_integer(GL_FRAMEBUFFER_BINDING), 0);
 }
 
 TEST_F(FrameBuffer, MultisampledTargetResolvesToTheClearColour) {
@@ -179,12 +173,12 @@ TEST_F(FrameBuffer, ARegionReadSelectsTheBackBufferAfterwards) {
     im.resize(0, 0, 3);
     read_buffer_region(im, GL_FRONT, 0, 0, 4, 4);
     EXPECT_EQ(im.width, 4);
-    EXPECT_EQ(integer(GL_READ_BUFFER), GL_BACK);
+    EXPECT_EQ(gl_integer(GL_READ_BUFFER), GL_BACK);
     glViewport(1, 2, 5, 6);
     read_buffer_viewport(im, GL_FRONT);
     EXPECT_EQ(im.width, 5);
     EXPECT_EQ(im.height, 6);
-    EXPECT_EQ(integer(GL_READ_BUFFER), GL_BACK);
+    EXPECT_EQ(gl_integer(GL_READ_BUFFER), GL_BACK);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 

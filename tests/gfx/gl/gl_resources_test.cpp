@@ -46,12 +46,6 @@ class GlResources : public gl_test {
     }
 };
 
-GLint integer(GLenum what) {
-    GLint value = 0;
-    glGetIntegerv(what, &value);
-    return value;
-}
-
 std::vector<float> light(GLenum light, GLenum what) {
     std::vector<float> value(4);
     glGetLightfv(light, what, value.data());
@@ -83,15 +77,15 @@ TEST_F(GlResources, BaseStateAfterSetUp) {
         EXPECT_TRUE(glIsEnabled(on)) << on;
     for (GLenum off : {GL_TEXTURE_2D, GL_LIGHT1, GL_LIGHT2, GL_LIGHTING, GL_CULL_FACE})
         EXPECT_FALSE(glIsEnabled(off)) << off;
-    EXPECT_EQ(integer(GL_BLEND_SRC), GL_SRC_ALPHA);
-    EXPECT_EQ(integer(GL_BLEND_DST), GL_ONE_MINUS_SRC_ALPHA);
-    EXPECT_EQ(integer(GL_UNPACK_ALIGNMENT), 1);
-    EXPECT_EQ(integer(GL_PACK_ALIGNMENT), 1);
-    EXPECT_EQ(integer(GL_POINT_SMOOTH_HINT), GL_DONT_CARE);
-    EXPECT_EQ(integer(GL_LINE_SMOOTH_HINT), GL_NICEST);
-    EXPECT_EQ(integer(GL_READ_BUFFER), GL_BACK);
-    EXPECT_EQ(integer(GL_DRAW_BUFFER), GL_BACK);
-    EXPECT_EQ(integer(GL_SHADE_MODEL), GL_SMOOTH);
+    EXPECT_EQ(gl_integer(GL_BLEND_SRC), GL_SRC_ALPHA);
+    EXPECT_EQ(gl_integer(GL_BLEND_DST), GL_ONE_MINUS_SRC_ALPHA);
+    EXPECT_EQ(gl_integer(GL_UNPACK_ALIGNMENT), 1);
+    EXPECT_EQ(gl_integer(GL_PACK_ALIGNMENT), 1);
+    EXPECT_EQ(gl_integer(GL_POINT_SMOOTH_HINT), GL_DONT_CARE);
+    EXPECT_EQ(gl_integer(GL_LINE_SMOOTH_HINT), GL_NICEST);
+    EXPECT_EQ(gl_integer(GL_READ_BUFFER), GL_BACK);
+    EXPECT_EQ(gl_integer(GL_DRAW_BUFFER), GL_BACK);
+    EXPECT_EQ(gl_integer(GL_SHADE_MODEL), GL_SMOOTH);
     float clear[4], depth = 0, point_size = 0;
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
     glGetFloatv(GL_DEPTH_CLEAR_VALUE, &depth);

@@ -205,22 +205,17 @@ TEST_F(ModelDrawing, TheFixedSpecularMapIsAddedOverTheDiffuseDrawing) {
 // The state that the model routines touch, read through the GL.
 std::vector<int> model_related_state() {
     std::vector<int> state;
-    const auto integer = [&](GLenum what) {
-        GLint value = 0;
-        glGetIntegerv(what, &value);
-        state.push_back(value);
-    };
     for (GLenum what : {GL_BLEND, GL_DEPTH_TEST, GL_LIGHTING, GL_TEXTURE_2D, GL_CULL_FACE})
         state.push_back(glIsEnabled(what));
     for (GLenum what : {GL_BLEND_SRC_RGB, GL_BLEND_DST_RGB, GL_BLEND_SRC_ALPHA, GL_BLEND_DST_ALPHA,
                         GL_DEPTH_FUNC, GL_DEPTH_WRITEMASK, GL_CURRENT_PROGRAM, GL_ACTIVE_TEXTURE,
                         GL_ARRAY_BUFFER_BINDING, GL_ELEMENT_ARRAY_BUFFER_BINDING, GL_VERTEX_ARRAY_BINDING})
-        integer(what);
+        state.push_back(gl_integer(what));
     GLint active = 0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
     for (GLenum unit : {GL_TEXTURE0, GL_TEXTURE1, GL_TEXTURE2}) {
         glActiveTexture(unit);
-        integer(GL_TEXTURE_BINDING_2D);
+        state.push_back(gl_integer(GL_TEXTURE_BINDING_2D));
         GLint mode = 0;
         glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
         state.push_back(mode);
