@@ -1,6 +1,7 @@
 #include "core/delta_t.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "core/delta_t_tables.h"
 #include "core/time_span.h"
@@ -8,9 +9,9 @@
 namespace {
 
 constexpr double MJD_OFFSET = 2400000.5;
-constexpr int OBSERVED_LAST = 399;
-constexpr int PREDICTED_LAST = 49;
-constexpr int SPLINE_LAST = 57;
+constexpr int OBSERVED_LAST = int(std::size(DELTA_T_OBSERVED)) - 1;
+constexpr int PREDICTED_LAST = int(std::size(DELTA_T_PREDICTED)) - 1;
+constexpr int SPLINE_LAST = int(std::size(DELTA_T_SPLINE)) - 1;
 // The 2050..2150 expression also owns its end year; the long-term parabola starts after it.
 constexpr double CLOSED_RANGE_END = 2150.0;
 

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "core/delta_t.h"
+#include "core/time_scales.h"
 #include "core/time_span.h"
 
 namespace {
@@ -83,13 +83,9 @@ double system_time_to_jd() {
 
 date_time current_date_time() { return jd_to_calendar(system_time_to_jd()); }
 
-double current_jd_tt() {
-    const double j = system_time_to_jd();
-    return j + calc_delta_t(j) / SECONDS_PER_DAY;
-}
+double current_jd_tt() { return jd_ut_to_tt(system_time_to_jd()); }
 
 double local_time_to_jd_tt(int32_t year, int month, int day, int hour, int minute, double second,
                            double zone_hours) {
-    const double j = calendar_to_jd(year, month, day, hour, minute, second) - zone_hours / 24.0;
-    return j + calc_delta_t(j) / SECONDS_PER_DAY;
+    return jd_ut_to_tt(calendar_to_jd(year, month, day, hour, minute, second) - zone_hours / 24.0);
 }

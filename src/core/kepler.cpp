@@ -24,13 +24,8 @@ double solve_increasing(F f, D derivative, int halvings, double asymptotic_start
     if (f(lo) > 0 || f(hi) < 0) {
         lo = hi = asymptotic_start;
     } else {
-        double mid = 0;
-        if (f(lo) * f(mid) > 0)
-            lo = mid;
-        else
-            hi = mid;
-        for (int k = 1; k < halvings; ++k) {
-            mid = 0.5 * (lo + hi);
+        for (int k = 0; k < halvings; ++k) {
+            const double mid = 0.5 * (lo + hi);
             if (f(lo) * f(mid) > 0)
                 lo = mid;
             else

@@ -75,9 +75,8 @@ void set_satellite_position(int k, const vector3<double>& p) {
 }
 
 void update_satellites(double jd) {
-    for (int k = 0; satellite_at(k); ++k) {
-        satellite_orbit& s = *satellite_at(k);
-        s.orbit_matrix = s.orientation(jd);
-        set_satellite_position(k, s.position(jd));
+    for (int k = 0; satellite_orbit* s = satellite_at(k); ++k) {
+        s->orbit_matrix = s->orientation(jd);
+        s->current_position = s->position(jd);
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The orbit of a natural satellite about its planet: the lunar series for the Moon, else mean
 // elements whose periapsis and node precess, referred to the ecliptic, a Laplace plane, the
-// planet's equator or the ICRF equator. The satellite record of the bodies derives from this part.
+// planet's equator or the ICRF equator. The satellite record of the bodies derives from this one.
 #include "core/matrix3.h"
 #include "core/vector.h"
 

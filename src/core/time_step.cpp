@@ -1,9 +1,7 @@
 #include "core/time_step.h"
 
-#include "core/delta_t.h"
 #include "core/julian_date.h"
 #include "core/time_scales.h"
-#include "core/time_span.h"
 
 const char TIME_STEP_KEYS[TIME_STEP_KIND_COUNT][30] = {
     "TIMESTEP_1SEC",  "TIMESTEP_10SEC",   "TIMESTEP_1MIN",  "TIMESTEP_10MIN",  "TIMESTEP_1HOUR",
@@ -38,8 +36,7 @@ double single_step(double jd_tt, int kind, int sign) {
     const bool force_julian = !is_gregorian_jd(u);
     date_time d = jd_to_calendar(u);
     add_units(d, kind, sign);
-    const double v = date_to_jd(d, force_julian);
-    return v + calc_delta_t(v) / SECONDS_PER_DAY;
+    return jd_ut_to_tt(date_to_jd(d, force_julian));
 }
 
 }  // namespace

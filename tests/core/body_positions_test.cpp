@@ -15,19 +15,11 @@
 #include "core/moon_series.h"
 #include "core/planet_mean_elements.h"
 #include "core/satellite_orbit.h"
+#include "vector_checks.h"
 
 namespace {
 
-constexpr double RAD_TO_ARCSEC = 206264.80624709636;
 const double AU = double(AU_IN_PC);
-
-double separation_arcsec(const vector3<double>& a, const vector3<double>& b) {
-    return std::atan2(cross(a, b).norm(), dot(a, b)) * RAD_TO_ARCSEC;
-}
-
-vector3<double> to_vector(const double v[3]) {
-    return {v[0], v[1], v[2]};
-}
 
 // ERFA's rotation from the J2000 equator to the ecliptic of obliquity eps (radians).
 vector3<double> equator_to_ecliptic(const vector3<double>& v, double eps) {

@@ -11,6 +11,7 @@
 #include "core/concise_precession_nutation.h"
 #include "core/time_scales.h"
 #include "matrix_checks.h"
+#include "vector_checks.h"
 
 namespace {
 
@@ -21,8 +22,6 @@ void ecliptic_to_equatorial(double s[3][3]) {
     eraIr(s);
     eraRx(-OBLIQUITY_J2000, s);
 }
-
-vector3<double> to_vector(const double v[3]) { return {v[0], v[1], v[2]}; }
 
 // A direction in the J2000 equator, expressed in the scene's ecliptic frame.
 vector3<double> scene_direction(const double equatorial[3]) {

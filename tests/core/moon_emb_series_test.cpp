@@ -14,15 +14,11 @@
 #include "core/emb_series.h"
 #include "core/frame_rotations.h"
 #include "core/moon_series.h"
+#include "vector_checks.h"
 
 namespace {
 
-constexpr double RAD_TO_ARCSEC = 206264.80624709636;
 constexpr double KM_PER_AU = ERFA_DAU / 1000;
-
-double separation_arcsec(const vector3<double>& a, const vector3<double>& b) {
-    return std::atan2(cross(a, b).norm(), dot(a, b)) * RAD_TO_ARCSEC;
-}
 
 vector3<double> erfa_moon_km(double jd) {
     double pv[2][3];
