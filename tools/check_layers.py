@@ -1,0 +1,161 @@
+#!/usr/bin/env python3
+"""Checks the #include "folder/..." lines under a source tree against the layers.
+
+Each folder of src/ builds as its own library, so a folder may include only the
+folders below it, the middle folders may not include each other in a cycle, and
+only src/main.cpp may include the shell (app).
+
+usage: check_layers.py SRC_DIR   (prints each offending include, exits 1 if any)
+"""
+
+import os
+import re
+import sys
+from collections import deque
+
+BOTTOM = ["core", "platform", "formats", "gfx"]
+MIDDLE = ["script", "scene", "solar", "deepsky", "surface", "guides", "ui", "display", "net"]
+SHELL = "app"
+MAIN = "main.cpp"
+SOURCE_SUFFIXES = (".h", ".hpp", ".hh", ".inl", ".cpp", ".cc", ".cxx", ".c")
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+
+
+def folder_of(rel_path):
+    """The subsystem folder of a path relative to src/ ('' for files at the top)."""
+    parts = rel_path.split("/")
+    return parts[0] if len(parts) > 1 else ""
+
+
+def source_files(src_dir):
+    """Every source file under src_dir, as paths relative to it, in a stable order."""
+    found = []
+    for root, dirs, files in os.walk(src_dir):
+        dirs.sort()
+        for name in sorted(files):
+            if name.endswith(SOURCE_SUFFIXES):
+                found.append(os.path.relpath(os.path.join(root, name), src_dir).replace(os.sep, "/"))
+    return found
+
+
+def includes_of(src_dir, rel_path):
+    """(line number, included path as written, included path relative to src/) per quoted include."""
+    result = []
+    with open(os.path.join(src_dir, rel_path), encoding="utf-8", errors="replace") as f:
+        for number, line in enumerate(f, 1):
+            match = INCLUDE.match(line)
+            if not match:
+                continue
+            written = match.group(1)
+            here = os.path.dirname(rel_path)
+            if written.startswith("."):
+                target = os.path.normpath(os.path.join(here, written)).replace(os.sep, "/")
+            elif "/" not in written:
+                target = f"{here}/{written}" if here else written  # found next to the includer first
+            else:
+                target = written
+            result.append((number, written, target))
+    return result
+
+
+def layer_problem(rel_path, source, target):
+    """Why an include from folder `source` of `target` breaks the layers, or None if it does not."""
+    if rel_path == MAIN or source == target:
+        return None
+    if target not in BOTTOM + MIDDLE + [SHELL]:
+        return f"unknown folder {target or '(top of src)'}"
+    if target == SHELL:
+        return f"only {MAIN} may include {SHELL}"
+    if source in BOTTOM and not (target in BOTTOM and BOTTOM.index(target) < BOTTOM.index(source)):
+        return f"{source} may include only " + ", ".join(BOTTOM[:BOTTOM.index(source) + 1])
+    return None
+
+
+def shortest_cycle(start, edges):
+    """The folders of a shortest cycle through start, as [start, ..., start]."""
+    came_from = {}
+    queue = deque([start])
+    while queue:
+        folder = queue.popleft()
+        for nxt in sorted(edges.get(folder, {})):
+            if nxt in came_from:
+                continue
+            came_from[nxt] = folder
+            if nxt == start:
+                path = [start]
+                while path[-1] != start or len(path) == 1:
+                    path.append(came_from[path[-1]])
+                return path[::-1]
+            queue.append(nxt)
+    return None
+
+
+def strongly_connected(edges):
+    """The groups of middle folders that reach each other (Tarjan), larger than one folder."""
+    index, low, stack, on_stack, groups = {}, {}, [], set(), []
+
+    def visit(folder):
+        index[folder] = low[folder] = len(index)
+        stack.append(folder)
+        on_stack.add(folder)
+        for nxt in sorted(edges.get(folder, {})):
+            if nxt not in index:
+                visit(nxt)
+                low[folder] = min(low[folder], low[nxt])
+            elif nxt in on_stack:
+                low[folder] = min(low[folder], index[nxt])
+        if low[folder] == index[folder]:
+            group = set()
+            while True:
+                member = stack.pop()
+                on_stack.discard(member)
+                group.add(member)
+                if member == folder:
+                    break
+            if len(group) > 1:
+                groups.append(group)
+
+    for folder in sorted(edges):
+        if folder not in index:
+            visit(folder)
+    return groups
+
+
+def main(argv):
+    if len(argv) != 2:
+        print(__doc__.strip().splitlines()[-1], file=sys.stderr)
+        return 2
+    src_dir = os.path.normpath(argv[1])
+    shown = os.path.basename(src_dir)
+    problems = []
+    middle_edges = {}  # folder -> included folder -> [(path, line, written)]
+
+    for rel_path in source_files(src_dir):
+        source = folder_of(rel_path)
+        if rel_path != MAIN and source not in BOTTOM + MIDDLE + [SHELL]:
+            problems.append(f"{shown}/{rel_path}: (file in unknown folder {source or '(top of src)'})")
+            continue
+        for number, written, resolved in includes_of(src_dir, rel_path):
+            target = folder_of(resolved)
+            reason = layer_problem(rel_path, source, target)
+            if reason:
+                problems.append(f'{shown}/{rel_path}:{number}: "{written}" ({reason})')
+            elif source in MIDDLE and target in MIDDLE and source != target:
+                middle_edges.setdefault(source, {}).setdefault(target, []).append((rel_path, number, written))
+
+    for group in strongly_connected(middle_edges):
+        cycle = shortest_cycle(min(group), middle_edges)
+        problems.append("include cycle among the middle folders: " + " -> ".join(cycle))
+        for source, target in zip(cycle, cycle[1:]):
+            lines = middle_edges[source][target]
+            rel_path, number, written = lines[0]
+            more = f", and {len(lines) - 1} more {source} -> {target}" if len(lines) > 1 else ""
+            problems.append(f'  {shown}/{rel_path}:{number}: "{written}" (cycle{more})')
+
+    for problem in problems:
+        print(problem)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
