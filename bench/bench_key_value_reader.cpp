@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/key_data.h"
-#include "gfx/file_open.h"
+#include "formats/file_open.h"
+#include "formats/key_data.h"
 
 namespace {
 
@@ -47,4 +47,4 @@ void BM_read_key_data(benchmark::State& state) {
 }
 BENCHMARK(BM_read_key_data)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

@@ -10,8 +10,8 @@
 #include "app/application.h"
 #include "app/loading_sequence.h"
 #include "app/main_window.h"
-#include "app/paths.h"
 #include "app/splash.h"
+#include "formats/paths.h"
 #include "platform/messages.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/locks.h"
-#include "app/settings.h"
+#include "formats/locks.h"
+#include "formats/settings.h"
 #include "gfx/font_faces.h"
 #include "gfx/frame_buffer.h"
 #include "gfx/gl_font.h"

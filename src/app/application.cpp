@@ -3,13 +3,14 @@
 #include "app/frame_stats.h"
 #include "app/inertia.h"
 #include "app/main_window.h"
-#include "app/paths.h"
-#include "app/programs.h"
-#include "app/services.h"
-#include "app/settings.h"
-#include "app/settings_file.h"
+#include "app/shell_services.h"
 #include "app/system_info.h"
-#include "app/version.h"
+#include "deepsky/joints.h"
+#include "formats/paths.h"
+#include "formats/programs.h"
+#include "formats/settings.h"
+#include "formats/settings_file.h"
+#include "formats/version.h"
 #include "gfx/font_faces.h"
 #include "gfx/gl_context_setup.h"
 #include "gfx/languages.h"
@@ -17,6 +18,7 @@
 #include "platform/system.h"
 #include "platform/thread_pool.h"
 #include "platform/timer.h"
+#include "surface/joints.h"
 
 thread_pool_work* sky_work = nullptr;
 thread_pool_work* galaxy_work = nullptr;
@@ -48,10 +50,10 @@ bool start_up(const kvl_command_line_params& params) {
     read_settings(params.settings_file_name);
     apply_inertia_settings();
     const machine_role role = current_machine_role();
-    setup_windows_and_scenes(role != machine_role::stand_alone);
+    shell_calls.setup_windows_and_scenes(role != machine_role::stand_alone);
     if (!global_settings.system.multiple_launch && !check_single_instance()) return false;
     format_version_title();
-    init_joystick_defaults();
+    shell_calls.init_joystick_defaults();
     load_languages(directories[DIR_LOCALE]);
     select_language_by_code(directories[DIR_LOCALE]);
     // A display machine receives its programs from the controller.
@@ -73,11 +75,11 @@ void shut_down() {
         close_work(sky_work);
         close_work(galaxy_work);
     }
-    free_galaxy_sky_mesh();
-    free_emission_map();
-    destroy_menus();
+    shell_calls.free_galaxy_sky_mesh();
+    shell_calls.free_emission_map();
+    shell_calls.destroy_menus();
     release_font_faces();
-    if (role != machine_role::display_machine) video_release();
+    if (role != machine_role::display_machine) shell_calls.video_release();
     if (role != machine_role::stand_alone) enable_screen_saver(true);
     if (frame_timer_active) stop_frame_timer();
     // Here rather than at exit, while the display connection surely exists.
@@ -97,10 +99,10 @@ void raise_main_window() {
 
 void create_sky_work() {
     if (thread_pool_available)
-        sky_work = create_thread_pool_work(atmosphere_work_callback, atmosphere_work_context());
+        sky_work = create_thread_pool_work(atmosphere_work_callback, shell_calls.atmosphere_work_context());
 }
 
 void create_galaxy_work() {
     if (thread_pool_available)
-        galaxy_work = create_thread_pool_work(galaxy_work_callback, galaxy_work_context());
+        galaxy_work = create_thread_pool_work(galaxy_work_callback, shell_calls.galaxy_work_context());
 }

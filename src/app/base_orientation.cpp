@@ -3,10 +3,10 @@
 #include <cmath>
 #include <mutex>
 
-#include "app/locks.h"
-#include "app/services.h"
-#include "gfx/file_open.h"
-#include "gfx/image_stream.h"
+#include "app/shell_services.h"
+#include "formats/command_ids.h"
+#include "formats/file_open.h"
+#include "formats/locks.h"
 
 quaternion<double> base_orientation;
 
@@ -27,8 +27,8 @@ void post_base_orientation(const quaternion<double>& q) {
         const std::lock_guard lock(scene_lock());
         base_orientation = q;
     }
-    archive_quaternion_command(COMMAND_BASE_ORIENTATION, q);
-    update_selection_flags();
+    shell_calls.archive_quaternion_command(COMMAND_BASE_ORIENTATION, q);
+    shell_calls.update_selection_flags();
 }
 
 quaternion<double> get_base_orientation() {

@@ -7,7 +7,6 @@
 #include "core/quaternion.h"
 
 constexpr char base_cfg_name[] = "base.cfg";
-constexpr int COMMAND_BASE_ORIENTATION = 107;
 
 extern quaternion<double> base_orientation;
 

@@ -1,8 +1,9 @@
 #include "app/command_shortcuts.h"
 
-#include "app/services.h"
-#include "app/settings.h"
+#include "app/shell_services.h"
 #include "app/view_state.h"
+#include "formats/command_ids.h"
+#include "formats/settings.h"
 
 countdown_state countdown;
 
@@ -34,61 +35,61 @@ enum shortcut_command : int {
 }  // namespace
 
 void set_planetarium_angle(float angle) {
-    exec_float_command(SET_PLANETARIUM_ANGLE, angle);
+    shell_calls.exec_float_command(SET_PLANETARIUM_ANGLE, angle);
 }
 void set_time_zone_dt(float hours) {
-    exec_float_command(SET_TIME_ZONE_DT, hours);
+    shell_calls.exec_float_command(SET_TIME_ZONE_DT, hours);
 }
 void set_mw_brightness(float brightness) {
-    exec_float_command(SET_MW_BRIGHTNESS, brightness);
+    shell_calls.exec_float_command(SET_MW_BRIGHTNESS, brightness);
 }
 void set_halpha_brightness(float brightness) {
-    exec_float_command(SET_HALPHA_BRIGHTNESS, brightness);
+    shell_calls.exec_float_command(SET_HALPHA_BRIGHTNESS, brightness);
 }
 void set_speed_factor(float factor) {
-    exec_float_command(SET_SPEED_FACTOR, factor);
+    shell_calls.exec_float_command(SET_SPEED_FACTOR, factor);
 }
 void set_font_size_factor(float factor) {
-    exec_float_command(SET_FONT_SIZE, factor);
+    shell_calls.exec_float_command(SET_FONT_SIZE, factor);
 }
 void set_view_factor(float factor) {
-    exec_float_command(SET_VIEW_FACTOR, factor);
+    shell_calls.exec_float_command(SET_VIEW_FACTOR, factor);
 }
 void multiply_view_factor(float factor) {
-    exec_float_command(SET_VIEW_FACTOR, factor * star_brightness_factor);
+    shell_calls.exec_float_command(SET_VIEW_FACTOR, factor * star_brightness_factor);
 }
 void command_chart_azimuth(float azimuth) {
-    exec_float_command(CHART_AZIMUTH, azimuth);
+    shell_calls.exec_float_command(CHART_AZIMUTH, azimuth);
 }
 void command_chart_altitude(float altitude) {
-    exec_float_command(CHART_ALTITUDE, altitude);
+    shell_calls.exec_float_command(CHART_ALTITUDE, altitude);
 }
 void command_chart_scale(float scale) {
-    exec_float_command(CHART_SCALE, scale);
+    shell_calls.exec_float_command(CHART_SCALE, scale);
 }
 void command_float_119(float value) {
-    exec_float_command(FLOAT_119, value);
+    shell_calls.exec_float_command(FLOAT_119, value);
 }
 void command_float_120(float value) {
-    exec_float_command(FLOAT_120, value);
+    shell_calls.exec_float_command(FLOAT_120, value);
 }
 void command_float_121(float value) {
-    exec_float_command(FLOAT_121, value);
+    shell_calls.exec_float_command(FLOAT_121, value);
 }
 
 void remove_selection_if_selected(const std::string& key) {
-    if (is_selected(key)) exec_string_command(REMOVE_SELECTION, key);
+    if (shell_calls.is_selected(key)) shell_calls.exec_string_command(REMOVE_SELECTION, key);
 }
 void request_star_labels() {
-    exec_command_no_param(COMMAND_STAR_LABELS);
+    shell_calls.exec_command_no_param(COMMAND_STAR_LABELS);
 }
 void request_capture() {
-    exec_command_no_param(CAPTURE);
+    shell_calls.exec_command_no_param(CAPTURE);
 }
 void reset_view_orientation() {
-    exec_command_no_param(global_settings.performance.enable_change_view_animation
-                              ? RESET_HEAD_ORIENTATION
-                              : RESET_HEAD_ORIENTATION_AT_ONCE);
+    shell_calls.exec_command_no_param(global_settings.performance.enable_change_view_animation
+                                          ? RESET_HEAD_ORIENTATION
+                                          : RESET_HEAD_ORIENTATION_AT_ONCE);
 }
 
 void start_progress(char kind, int steps, int ticks_per_step) {
@@ -97,13 +98,13 @@ void start_progress(char kind, int steps, int ticks_per_step) {
     countdown.ticks_per_step = ticks_per_step;
 }
 void set_progress_flag(int kind) {
-    exec_int_command(PROGRESS_KIND, kind);
+    shell_calls.exec_int_command(PROGRESS_KIND, kind);
 }
 void set_progress_total(int steps) {
-    exec_int_command(PROGRESS_TOTAL, steps);
+    shell_calls.exec_int_command(PROGRESS_TOTAL, steps);
 }
 void set_progress_remaining(int remaining) {
-    exec_int_command(PROGRESS_REMAINING, remaining);
+    shell_calls.exec_int_command(PROGRESS_REMAINING, remaining);
 }
 void set_progress_steps(int steps) {
     countdown.total = countdown.remaining = steps;
@@ -118,17 +119,17 @@ float progress_fraction() {
 namespace {
 
 void refresh_after_switch(int id) {
-    broadcast_switch_bits();
-    if (is_star_label_switch(id)) request_star_labels();
+    shell_calls.broadcast_switch_bits();
+    if (shell_calls.is_star_label_switch(id)) request_star_labels();
 }
 
 }  // namespace
 
 void set_switch_and_refresh(int id, bool on) {
-    set_switch_bit(id, on);
+    shell_calls.set_switch_bit(id, on);
     refresh_after_switch(id);
 }
 void toggle_switch_and_refresh(int id) {
-    toggle_switch_bit(id);
+    shell_calls.toggle_switch_bit(id);
     refresh_after_switch(id);
 }

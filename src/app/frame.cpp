@@ -5,9 +5,11 @@
 #include <mutex>
 
 #include "app/frame_stats.h"
-#include "app/locks.h"
 #include "app/main_window.h"
-#include "app/services.h"
+#include "app/shell_services.h"
+#include "formats/locks.h"
+#include "formats/modes.h"
+#include "formats/switch_ids.h"
 #include "gfx/gl_context_setup.h"
 #include "gfx/gl_window_helpers.h"
 #include "platform/gl_context.h"
@@ -20,7 +22,7 @@ bool network_first_frame = true;
 
 bool showing_video() {
     if (get_mode(MODE_SUBMODE) != SUBMODE_VIDEO) return false;
-    if (video_exists()) video_repaint(main_window);
+    if (shell_calls.video_exists()) shell_calls.video_repaint(main_window);
     return true;
 }
 
@@ -61,9 +63,9 @@ void render_frame_on_paint() {
     if (showing_video()) return;
     record_frame_gap(paint_first_frame);
     render_time_stats.tick = tick_count_ms();
-    const frame_parameters* frame = current_scene_state();
+    const frame_parameters* frame = shell_calls.current_scene_state();
     render_in_progress = true;
-    draw_with_context([frame] { draw_frame_contents(frame); });
+    draw_with_context([frame] { shell_calls.draw_frame_contents(frame); });
     finish_frame();
     frame_gap_stats.tick = tick_count_ms();
 }
@@ -73,10 +75,11 @@ void render_frame() {
     record_frame_gap(network_first_frame);
     render_in_progress = true;
     render_time_stats.tick = tick_count_ms();
-    const frame_parameters* frame = current_scene_state();
+    const frame_parameters* frame = shell_calls.current_scene_state();
     draw_with_context([frame] { draw_current_window_frame(frame); });
     finish_frame();
-    if (is_switch_on(SWITCH_DEBUG_DISP)) append_frame_timing_log(render_time_stats, frame_gap_stats);
+    if (shell_calls.is_switch_on(SWITCH_DEBUG_DISP))
+        append_frame_timing_log(render_time_stats, frame_gap_stats);
     frame_gap_stats.tick = tick_count_ms();
 }
 
@@ -85,13 +88,13 @@ void draw_current_window_frame(const frame_parameters* frame) {
     const int draw_window = current_display_mode();
     draw_window_scenes(draw_window, frame);
     glDisable(GL_TEXTURE_2D);
-    draw_screen_overlays(draw_window, 0, 0);
+    shell_calls.draw_screen_overlays(draw_window, 0, 0);
 }
 
 void draw_window_scenes(int draw_window, const frame_parameters* frame) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (int scene = 0, count = draw_window_scene_count(draw_window); scene < count; ++scene)
-        render_scene(draw_window, scene, frame);
+    for (int scene = 0, count = shell_calls.draw_window_scene_count(draw_window); scene < count; ++scene)
+        shell_calls.render_scene(draw_window, scene, frame);
 }
 
 void draw_current_window_2d(bool with_buttons) {
@@ -100,9 +103,9 @@ void draw_current_window_2d(bool with_buttons) {
     if (with_buttons) {
         glViewport(0, 0, window_size.width, window_size.height);
         begin_2d_overlay(false);
-        for (int scene = 0, count = draw_window_scene_count(draw_window); scene < count; ++scene)
-            draw_scene_buttons(draw_window, scene);
+        for (int scene = 0, count = shell_calls.draw_window_scene_count(draw_window); scene < count; ++scene)
+            shell_calls.draw_scene_buttons(draw_window, scene);
         end_2d_overlay();
     }
-    draw_screen_overlays(draw_window, 0, 0);
+    shell_calls.draw_screen_overlays(draw_window, 0, 0);
 }

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "gfx/file_open.h"
+#include "formats/file_open.h"
 
 fps_counter frame_gap_stats;
 fps_counter render_time_stats;

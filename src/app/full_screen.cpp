@@ -1,7 +1,8 @@
 #include "app/full_screen.h"
 
 #include "app/main_window.h"
-#include "app/services.h"
+#include "app/shell_services.h"
+#include "formats/modes.h"
 #include "platform/task_queue.h"
 
 full_screen_state full_screen;
@@ -11,7 +12,7 @@ namespace {
 
 void show_bar(window_handle window, bool shown) {
     menu_bar_shown = shown;
-    show_menu_bar(window, shown);
+    shell_calls.show_menu_bar(window, shown);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "app/inertia.h"
 
-#include "app/settings.h"
+#include "formats/settings.h"
 
 inertia_1d zoom_lever_inertia[2];
 inertia_1d planetarium_trackball_inertia[2];

@@ -1,4 +1,4 @@
-#include "app/services.h"
+#include "app/shell_services.h"
 #include "app/splash.h"
 #include "gfx/ui_strings.h"
 

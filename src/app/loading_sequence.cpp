@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "app/loading_services.h"
-#include "app/paths.h"
-#include "app/services.h"
+#include "app/shell_services.h"
+#include "app/splash.h"
 #include "core/cf96_ephemeris.h"
 #include "core/current_time.h"
-#include "gfx/file_open.h"
-#include "gfx/image_stream.h"
+#include "formats/file_open.h"
+#include "formats/paths.h"
 
 namespace {
 
@@ -23,14 +23,14 @@ void read_open_file(const std::string& path, const char* mode, void (*load)(FILE
 
 void load_planet_stage(const directory_slot& data) {
     show_loading_message("LOADING_PLANETS");
-    load_sun_trajectory(make_path(data, "Sun.ppi"));
-    load_planet_trajectories();
+    loader_calls.load_sun_trajectory(make_path(data, "Sun.ppi"));
+    loader_calls.load_planet_trajectories();
     load_cf96_file(make_path(data, "cf96.dat"));
-    load_planets();
-    normalise_planet_elements();
-    init_planet_orbits();
-    load_satellites(data);
-    init_satellite_orbits();
+    loader_calls.load_planets();
+    loader_calls.normalise_planet_elements();
+    loader_calls.init_planet_orbits();
+    loader_calls.load_satellites(data);
+    loader_calls.init_satellite_orbits();
 }
 
 bool read_minor_body_file(const directory_slot& data, const char* name, void (*load)(FILE*)) {
@@ -48,76 +48,77 @@ bool read_minor_body_file(const directory_slot& data, const char* name, void (*l
 
 bool load_minor_body_stage(const directory_slot& data) {
     show_loading_message("LOADING_MINOR_PLANETS");
-    if (!read_minor_body_file(data, "small_object_3d_models.dat", load_small_object_models)) return false;
-    if (!read_minor_body_file(data, "small_objects.dat", load_small_objects)) return false;
-    load_ryugu_trajectory(make_path(data, "Ryugu.ppi"));
+    if (!read_minor_body_file(data, "small_object_3d_models.dat", loader_calls.load_small_object_models))
+        return false;
+    if (!read_minor_body_file(data, "small_objects.dat", loader_calls.load_small_objects)) return false;
+    loader_calls.load_ryugu_trajectory(make_path(data, "Ryugu.ppi"));
     return true;
 }
 
 void load_oort_cloud_stage() {
     show_loading_message("INIT_OORT_CLOUD");
-    generate_oort_particles();
-    init_oort_cloud();
+    loader_calls.generate_oort_particles();
+    loader_calls.init_oort_cloud();
 }
 
 void load_star_stages(const directory_slot& data) {
     show_loading_message("LOADING_STARS");
-    read_open_file(make_path(data, "hip.dat"), "rb", load_hip_stars);
-    read_open_file(make_path(data, "stars_exoplanet.dat"), "rt", load_text_stars);
-    build_star_octree();
+    read_open_file(make_path(data, "hip.dat"), "rb", loader_calls.load_hip_stars);
+    read_open_file(make_path(data, "stars_exoplanet.dat"), "rt", loader_calls.load_text_stars);
+    loader_calls.build_star_octree();
     show_loading_message("LOADING_EXOPLANETS");
-    load_exoplanet_host_list(make_path(data, "exoplanets_HIP_list.dat"));
-    load_s_stars(data);
+    loader_calls.load_exoplanet_host_list(make_path(data, "exoplanets_HIP_list.dat"));
+    loader_calls.load_s_stars(data);
     show_loading_message("INIT_S_STARS");
-    load_ref_angles(make_path(data, "ref_angle.dat"));
-    init_fast_pow();
+    loader_calls.load_ref_angles(make_path(data, "ref_angle.dat"));
+    loader_calls.init_fast_pow();
 }
 
 // The quasar loader's result.
 int load_galaxy_stages(const directory_slot& data) {
     show_loading_message("LOADING_GLOBULAR_CLUSTERS");
-    load_globular_clusters(data);
-    generate_cluster_star_offsets();
+    loader_calls.load_globular_clusters(data);
+    loader_calls.generate_cluster_star_offsets();
     show_loading_message("LOADING_GLOBULAR_CLUSTER_MODEL");
-    load_gc_model(data);
+    loader_calls.load_gc_model(data);
     show_loading_message("LOADING_KESO_OBJECTS");
-    load_keso_objects(data);
-    add_our_galaxy_object();
+    loader_calls.load_keso_objects(data);
+    loader_calls.add_our_galaxy_object();
     show_loading_message("LOADING_OUR_GALAXY_MODEL");
-    load_our_galaxy_model(data);
+    loader_calls.load_our_galaxy_model(data);
     show_loading_message("LOADING_NEARBY_GALAXIES");
-    load_nearby_galaxies(data);
-    init_halo_particle_sets();
+    loader_calls.load_nearby_galaxies(data);
+    loader_calls.init_halo_particle_sets();
     show_loading_message("LOADING_DISTANT_GALAXIES");
-    load_sdss_galaxies(data);
+    loader_calls.load_sdss_galaxies(data);
     show_loading_message("LOADING_QSOS");
-    const int result = load_sdss_qsos(data);
+    const int result = loader_calls.load_sdss_qsos(data);
     show_loading_message("LOADING_GAIA_MILKYWAY");
-    load_gaia_mw_map(data);
+    loader_calls.load_gaia_mw_map(data);
     show_loading_message("LOADING_H_ALPHA_MAP");
-    load_halpha_map(data);
+    loader_calls.load_halpha_map(data);
     return result;
 }
 
 void load_surface_stages(const directory_slot& data) {
     show_loading_message("LOADING_CONSTELLATION_ILLUSTS");
-    load_constellation_illustrations(data);
-    init_planet_atmospheres();
+    loader_calls.load_constellation_illustrations(data);
+    loader_calls.init_planet_atmospheres();
     show_loading_message("LOADING_EARTH_ATMOSPHERE");
-    load_emmap(make_path(data, "emmap.dat"));
+    loader_calls.load_emmap(make_path(data, "emmap.dat"));
     show_loading_message("LOADING_TOPOGRAPHY");
-    load_topography(data);
-    link_planet_places_and_topography();
-    link_satellite_places_and_topography();
-    load_eclipse_settings(make_path(data, "eclipse_settings.json"));
+    loader_calls.load_topography(data);
+    loader_calls.link_planet_places_and_topography();
+    loader_calls.link_satellite_places_and_topography();
+    loader_calls.load_eclipse_settings(make_path(data, "eclipse_settings.json"));
 }
 
 void load_spacecraft_stage() {
     show_loading_message("LOADING_SPACECRAFT");
-    load_spacecraft_list();
-    add_spacecraft_labels();
-    create_scale_lines("ScaleLine", SCALE_LINE_KIND);
-    create_scale_lines("ScaleLineG", GALACTIC_SCALE_LINE_KIND);
+    loader_calls.load_spacecraft_list();
+    loader_calls.add_spacecraft_labels();
+    loader_calls.create_scale_lines("ScaleLine", SCALE_LINE_KIND);
+    loader_calls.create_scale_lines("ScaleLineG", GALACTIC_SCALE_LINE_KIND);
 }
 
 }  // namespace
@@ -125,9 +126,9 @@ void load_spacecraft_stage() {
 int load_all_data() {
     // A copy: the slot stays the same for the whole loading.
     const directory_slot data = directories[DIR_DATA];
-    init_floating_object();
-    init_fixed_view_point();
-    init_sun_object();
+    loader_calls.init_floating_object();
+    loader_calls.init_fixed_view_point();
+    loader_calls.init_sun_object();
     load_planet_stage(data);
     if (!load_minor_body_stage(data)) return 0;
     load_oort_cloud_stage();
@@ -140,9 +141,9 @@ int load_all_data() {
 
 void load_data_and_set_time() {
     load_all_data();
-    set_observer_orientation(quaternion<double>{1, 0, 0, 0});
+    shell_calls.set_observer_orientation(quaternion<double>{1, 0, 0, 0});
     set_current_jd(current_jd());
-    cache_image_popup_switch();
+    shell_calls.cache_image_popup_switch();
 }
 
 int load_cf96_file(const std::string& path) {

@@ -11,13 +11,15 @@
 #include "app/frame.h"
 #include "app/full_screen.h"
 #include "app/loading_sequence.h"
-#include "app/locks.h"
-#include "app/services.h"
-#include "app/settings.h"
+#include "app/shell_services.h"
 #include "app/splash.h"
-#include "app/version.h"
 #include "app/window_messages.h"
 #include "app/window_settings.h"
+#include "display/joints.h"
+#include "formats/locks.h"
+#include "formats/modes.h"
+#include "formats/settings.h"
+#include "formats/version.h"
 #include "gfx/gl_context_setup.h"
 #include "gfx/gl_resources.h"
 #include "platform/gl_context.h"
@@ -30,7 +32,6 @@ client_size window_size;
 
 std::atomic<bool> frame_requested{false};
 std::atomic<bool> network_receiving{false};
-std::atomic<bool> render_in_progress{false};
 std::atomic<bool> cursor_hide_request{false};
 std::atomic<bool> cursor_hidden{false};
 std::atomic<float> cursor_hide_countdown{0};
@@ -47,23 +48,24 @@ namespace {
 periodic_timer frame_timer;
 
 void start_frame_timer() {
-    frame_timer.start(unsigned(global_settings.joystick.timer_interval), timer_tick);
+    frame_timer.start(unsigned(global_settings.joystick.timer_interval), shell_calls.timer_tick);
     frame_timer_active = true;
 }
 
 // Alt+Enter: back to the window, or full screen on this monitor, or with Shift on all of them.
 void toggle_full_screen() {
     const int value = get_mode(FULL_SCREEN) != 0 ? 0 : key_is_down(vk_shift) ? 2 : 1;
-    exec_mode_option(FULL_SCREEN, value);
+    shell_calls.exec_mode_option(FULL_SCREEN, value);
 }
 
 // One frame of the recording in progress; after its last one the running sequence goes on.
 void record_sequence_frame() {
     if (!window_exists(main_window)) return;
     if (main_gl_context) make_gl_current(main_window, main_gl_context);
-    if (output_sequence_frame()) {
+    if (shell_calls.output_sequence_frame()) {
         std::lock_guard guard(sequence_lock());
-        if (sequence_running() && sequence_advance()) start_sequence_item();
+        if (shell_calls.sequence_running() && shell_calls.sequence_advance())
+            shell_calls.start_sequence_item();
     }
     if (main_gl_context) release_gl_current();
 }
@@ -72,11 +74,11 @@ int run_stand_alone_loop() {
     for (;;) {
         const int64_t pass_start = clock_100ns();
         hide_cursor_on_request();
-        step_animations();
+        shell_calls.step_animations();
         const pump_result pumped = pump_one_message();
         if (pumped == pump_result::quit) return 0;
         if (pumped == pump_result::dispatched) continue;
-        if (recording_active())
+        if (shell_calls.recording_active())
             record_sequence_frame();
         else
             sleep_if_idle(pass_start);
@@ -116,7 +118,7 @@ void show_gl_init_error(window_handle owner, const char* caption, const char* fo
 }
 
 void on_window_size(window_handle window, int width, int height) {
-    if (menu_bar_shown && height > 0) height = std::max(height - menu_bar_height(), 1);
+    if (menu_bar_shown && height > 0) height = std::max(height - shell_calls.menu_bar_height(), 1);
     const bool current = main_gl_context && make_gl_current(window, main_gl_context);
     set_client_size(width, height);
     if (current) release_gl_current();
@@ -127,7 +129,7 @@ void set_client_size(int width, int height) {
     const bool network_mode = global_settings.network.network_mode;
     if (!network_mode) window_size = {width, height};
     for (int draw_window = 0; draw_window < DRAW_WINDOW_COUNT; ++draw_window)
-        resize_draw_window(draw_window, width, height);
+        shell_calls.resize_draw_window(draw_window, width, height);
     if (main_gl_context)
         glViewport(0, 0, network_mode ? window_size.width : width,
                    network_mode ? window_size.height : height);
@@ -163,7 +165,7 @@ intptr_t main_wndproc(window_handle window, const message& m) {
         toggle_full_screen();
         return 0;
     case message_kind::command:
-        if (!on_menu_command(window, int(m.wparam))) return default_window_procedure(window, m);
+        if (!shell_calls.on_menu_command(window, int(m.wparam))) return default_window_procedure(window, m);
         invalidate_window(window);
         return 0;
     case message_kind::sizing:
@@ -183,16 +185,16 @@ intptr_t main_wndproc(window_handle window, const message& m) {
 int run_main_window() {
     open_splash_window();
     load_data_and_set_time();
-    start_program();
+    shell_calls.start_program();
     read_and_post_base_orientation();
-    set_current_location();
+    shell_calls.set_current_location();
     window_handle window = create_main_window(window_kind::framed, get_window_settings(), main_wndproc);
     if (!window) return 0;
-    build_menu_bar();
+    shell_calls.build_menu_bar();
     attach_menu_bar(window);
     show_and_paint(window);
     close_splash();
     show_window(window, show_command::show);
-    if (global_settings.system.full_screen_init) exec_mode_option(FULL_SCREEN, 1);
+    if (global_settings.system.full_screen_init) shell_calls.exec_mode_option(FULL_SCREEN, 1);
     return run_stand_alone_loop();
 }

@@ -18,9 +18,8 @@ extern std::atomic<window_handle> main_window;
 // the display rectangle at window creation.
 extern client_size window_size;
 
-extern std::atomic<bool> frame_requested;    // network mode: a frame must be rendered
-extern std::atomic<bool> network_receiving;  // received data is being applied: no frame meanwhile
-extern std::atomic<bool> render_in_progress;
+extern std::atomic<bool> frame_requested;      // network mode: a frame must be rendered
+extern std::atomic<bool> network_receiving;    // received data is being applied: no frame meanwhile
 extern std::atomic<bool> cursor_hide_request;  // the input timer asks the loop to hide the cursor
 extern std::atomic<bool> cursor_hidden;
 extern std::atomic<float> cursor_hide_countdown;  // seconds; not above 0: no countdown

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <thread>
 
-#include "app/server_list.h"
-#include "app/services.h"
+#include "app/shell_services.h"
+#include "formats/server_list.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ bool set_own_index_from_record(const indexed_value_record& record) {
 
 void network_action(int action) {
     if (action == 1)
-        network_reset();
+        shell_calls.network_reset();
     else if (action == 2)
-        exit_all_machines();
+        shell_calls.exit_all_machines();
 }

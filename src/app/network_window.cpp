@@ -1,13 +1,14 @@
 #include <mutex>
 
 #include "app/frame.h"
-#include "app/locks.h"
 #include "app/main_window.h"
 #include "app/redraw.h"
-#include "app/services.h"
-#include "app/settings.h"
+#include "app/shell_services.h"
 #include "app/splash.h"
 #include "app/window_messages.h"
+#include "formats/locks.h"
+#include "formats/modes.h"
+#include "formats/settings.h"
 #include "platform/timer.h"
 
 namespace {
@@ -24,7 +25,7 @@ void hide_cursor_over_window(int x, int y) {
 
 void flush_queued_records() {
     std::lock_guard guard(send_queue_lock());
-    if (!send_queue_empty()) flush_send_queue();
+    if (!shell_calls.send_queue_empty()) shell_calls.flush_send_queue();
 }
 
 int run_network_loop() {
@@ -33,7 +34,7 @@ int run_network_loop() {
         const int64_t pass_start = clock_100ns();
         if (controller) {
             hide_cursor_on_request();
-            step_animations();
+            shell_calls.step_animations();
         }
         const pump_result pumped = pump_one_message();
         if (pumped == pump_result::quit) return 0;
@@ -59,7 +60,7 @@ intptr_t network_wndproc(window_handle window, const message& m) {
         return 0;
     case message_kind::paint:
         if (get_mode(MODE_SUBMODE) == SUBMODE_VIDEO) {
-            if (video_exists()) video_repaint(window);
+            if (shell_calls.video_exists()) shell_calls.video_repaint(window);
             return 0;
         }
         frame_requested = true;
@@ -72,10 +73,10 @@ intptr_t network_wndproc(window_handle window, const message& m) {
         if (display_machine) hide_cursor_over_window(-1, -1);
         return default_window_procedure(window, m);
     case message_kind::display_change:
-        if (video_exists()) video_display_changed();
+        if (shell_calls.video_exists()) shell_calls.video_display_changed();
         return default_window_procedure(window, m);
     case message_kind::command:
-        if (!on_menu_command(window, int(m.wparam))) return default_window_procedure(window, m);
+        if (!shell_calls.on_menu_command(window, int(m.wparam))) return default_window_procedure(window, m);
         request_redraw();
         return 0;
     default:
@@ -86,8 +87,8 @@ intptr_t network_wndproc(window_handle window, const message& m) {
 
 int run_network_window() {
     open_splash_window();
-    network_startup();
-    const window_rect rect = draw_window_rect(0);
+    shell_calls.network_startup();
+    const window_rect rect = shell_calls.draw_window_rect(0);
     window_size = {rect.width(), rect.height()};
     window_handle window = create_main_window(window_kind::popup_topmost, rect, network_wndproc);
     if (!window) return 0;

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <iterator>
 
-#include "app/modes.h"
-#include "app/services.h"
+#include "app/shell_services.h"
+#include "formats/modes.h"
 
 scale_transition_state scale_transition;
 scale_threshold image_popup_thresholds[2];
@@ -15,7 +15,7 @@ double scale_transition_duration(double from, double to) {
 }
 
 void start_scale_transition_to(double scale) {
-    const double from = current_scale();
+    const double from = shell_calls.current_scale();
     // A scale from a command file or a peer: no logarithm of 0, a negative or a non-finite scale.
     if (!(scale > 0 && from > 0) || !std::isfinite(scale)) return;
     scale_transition.start = std::log(from);
@@ -27,23 +27,23 @@ void start_scale_transition_to(double scale) {
 }
 
 void set_scale_exact(double scale) {
-    const double ratio = scale / current_scale();
-    if (ratio > 1.001 || ratio < 0.999) clear_scale_preset();
-    set_scale(scale);
+    const double ratio = scale / shell_calls.current_scale();
+    if (ratio > 1.001 || ratio < 0.999) shell_calls.clear_scale_preset();
+    shell_calls.set_scale(scale);
 }
 
 void scale_by(double factor) {
-    set_scale_command(current_scale() * factor);
+    shell_calls.set_scale_command(shell_calls.current_scale() * factor);
 }
 
 void target_and_fit(int object) {
     set_mode_if_valid(TARGET, object);
-    const double distance = object_view_distance(mode_array[TARGET]);
-    if (distance > current_scale()) set_scale_command(distance);
+    const double distance = shell_calls.object_view_distance(mode_array[TARGET]);
+    if (distance > shell_calls.current_scale()) shell_calls.set_scale_command(distance);
 }
 
 int threshold_crossed() {
-    const double before = previous_scale(), now = current_scale();
+    const double before = shell_calls.previous_scale(), now = shell_calls.current_scale();
     for (int i = 0; i < int(std::size(image_popup_thresholds)); ++i) {
         const scale_threshold& t = image_popup_thresholds[i];
         if (t.armed && (before < t.scale) != (now < t.scale)) return i;

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <mutex>
 
-#include "app/paths.h"
 #include "app/splash_text.h"
-#include "app/version.h"
+#include "formats/paths.h"
+#include "formats/version.h"
 #include "gfx/image_files.h"
 #include "platform/messages.h"
 #include "platform/task_queue.h"

@@ -34,8 +34,11 @@ void load_splash_image(const image& picture, dib_bitmap& bitmap);
 void compose_splash(dib_bitmap& canvas, const dib_bitmap& picture, std::string_view title,
                     std::string_view message);
 
-// The current loading line; show_loading_message (app/services.h) sets it to a key's UI text.
+// The current loading line; show_loading_message sets it to a key's UI text.
 std::string loading_message();
 // The loading line replaced and painted at once (on another thread: on the next paint); nothing
 // when there is no splash window.
 void set_loading_message(std::string text);
+// The UI text of `key` (the key itself without one) as the loading line, shown at once; nothing when
+// there is no splash window.
+void show_loading_message(std::string_view key);

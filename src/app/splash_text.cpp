@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/unicode.h"
+#include "formats/unicode.h"
 #include "platform/system.h"
 
 namespace {

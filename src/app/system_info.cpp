@@ -4,7 +4,7 @@
 #include <cpuid.h>
 #endif
 
-#include "app/settings_file.h"
+#include "formats/settings_file.h"
 #include "platform/system.h"
 
 system_facts system_info;

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "app/services.h"
-#include "app/settings.h"
+#include "app/shell_services.h"
 #include "core/julian_date.h"
+#include "formats/command_ids.h"
+#include "formats/settings.h"
 
 chart_view_state chart_view;
 float star_brightness_factor = 1;
@@ -61,7 +62,7 @@ void reset_camera_orientation() {
 }
 
 double screen_scale_factor() {
-    return double(global_settings.configuration.screen_w) / 180 * 2000 / current_scale();
+    return double(global_settings.configuration.screen_w) / 180 * 2000 / shell_calls.current_scale();
 }
 
 float angle_fade(float angle) {
@@ -73,5 +74,5 @@ float angle_fade(float angle) {
 
 void set_present_time() {
     if (current_machine_role() == machine_role::display_machine) return;
-    exec_double_command(COMMAND_SET_TIME, current_jd_tt());
+    shell_calls.exec_double_command(COMMAND_SET_TIME, current_jd_tt());
 }

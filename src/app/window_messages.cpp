@@ -4,9 +4,11 @@
 
 #include "app/main_window.h"
 #include "app/redraw.h"
-#include "app/services.h"
+#include "app/shell_services.h"
 #include "app/splash.h"
-#include "app/version.h"
+#include "formats/command_ids.h"
+#include "formats/switch_ids.h"
+#include "formats/version.h"
 #include "platform/keycodes.h"
 #include "platform/message_box.h"
 #include "platform/mouse_input.h"
@@ -18,21 +20,22 @@ constexpr int video_event_complete = 1;
 
 void on_middle_button_up(int key_flags) {
     if (key_flags & mk_control) {
-        reset_view_target();
+        shell_calls.reset_view_target();
     } else if (key_flags & mk_shift) {
-        toggle_switch_bit(SWITCH_INFO_WINDOW_DISP);
-        broadcast_switch_bits();
-        if (is_star_label_switch(SWITCH_INFO_WINDOW_DISP)) exec_command_no_param(COMMAND_STAR_LABELS);
+        shell_calls.toggle_switch_bit(SWITCH_INFO_WINDOW_DISP);
+        shell_calls.broadcast_switch_bits();
+        if (shell_calls.is_star_label_switch(SWITCH_INFO_WINDOW_DISP))
+            shell_calls.exec_command_no_param(COMMAND_STAR_LABELS);
     } else {
-        landing_takeoff();
+        shell_calls.landing_takeoff();
     }
     invalidate_window(main_window);
 }
 
 void on_video_events() {
     int event = 0;
-    while (video_get_event(event))
-        if (event == video_event_complete) clear_video_playing();
+    while (shell_calls.video_get_event(event))
+        if (event == video_event_complete) shell_calls.clear_video_playing();
 }
 
 void send_window_size(window_handle window) {
@@ -68,38 +71,38 @@ intptr_t common_window_procedure(window_handle window, const message& m) {
         return 0;
     case message_kind::activate:
         window_active = m.wparam != wa_inactive;
-        gamepad_acquire(window_active);
+        shell_calls.gamepad_acquire(window_active);
         return 0;
     case message_kind::kill_focus:
         shift_held = false;
         return 0;
     case message_kind::key_down:
-        return on_key_down(window, int(m.wparam)) != 0 ? default_window_procedure(window, m) : 0;
+        return shell_calls.on_key_down(window, int(m.wparam)) != 0 ? default_window_procedure(window, m) : 0;
     case message_kind::key_up:
-        return on_key_up(window, int(m.wparam)) != 0 ? default_window_procedure(window, m) : 0;
+        return shell_calls.on_key_up(window, int(m.wparam)) != 0 ? default_window_procedure(window, m) : 0;
     case message_kind::mouse_move:
-        on_mouse_move(m.x, m.y, flags);
+        shell_calls.on_mouse_move(m.x, m.y, flags);
         return 0;
     case message_kind::left_button_down:
-        on_left_button_down(m.x, m.y, 0, flags);
+        shell_calls.on_left_button_down(m.x, m.y, 0, flags);
         return 0;
     case message_kind::left_button_up:
-        on_left_button_up(m.x, m.y, 1, flags);
+        shell_calls.on_left_button_up(m.x, m.y, 1, flags);
         return 0;
     case message_kind::left_button_double_click:
-        on_double_click(m.x, m.y, flags);
+        shell_calls.on_double_click(m.x, m.y, flags);
         return 0;
     case message_kind::right_button_down:
-        on_right_button_down(m.x, m.y, 0, flags);
+        shell_calls.on_right_button_down(m.x, m.y, 0, flags);
         return 0;
     case message_kind::right_button_up:
-        on_right_button_up(m.x, m.y, 1, flags);
+        shell_calls.on_right_button_up(m.x, m.y, 1, flags);
         return 0;
     case message_kind::middle_button_up:
         on_middle_button_up(flags);
         return 0;
     case message_kind::mouse_wheel:
-        on_mouse_wheel(m.wparam);
+        shell_calls.on_mouse_wheel(m.wparam);
         return 0;
     case message_kind::user:
         on_video_events();

@@ -3,19 +3,9 @@
 #include <algorithm>
 
 #include "app/full_screen.h"
-#include "app/services.h"
-#include "app/settings.h"
+#include "app/shell_services.h"
+#include "formats/settings.h"
 #include "platform/task_queue.h"
-
-namespace {
-
-struct settings_area {
-    int x = 0, y = 0, width = 768, height = 768;
-};
-// As the settings give it: the screen is asked when the window is made, when it surely exists.
-settings_area settings_rect;
-
-}  // namespace
 
 window_rect settings_window_rect(int x, int y, int width, int height, bool network_mode, int menu_height,
                                  const window_rect& screen) {
@@ -28,13 +18,14 @@ window_rect settings_window_rect(int x, int y, int width, int height, bool netwo
 }
 
 void set_window_rect(int x, int y, int width, int height) {
-    settings_rect = {x, y, width, height};
+    global_settings.window = {x, y, width, height};
 }
 
+// The screen is asked when the window is made, when it surely exists.
 window_rect get_window_settings() {
-    const settings_area& a = settings_rect;
+    const auto& a = global_settings.window;
     return settings_window_rect(a.x, a.y, a.width, a.height, global_settings.network.network_mode,
-                                menu_bar_height(), get_screen_size());
+                                shell_calls.menu_bar_height(), get_screen_size());
 }
 
 void bring_main_window_to_front(window_handle window, int x, int y, int width, int height) {

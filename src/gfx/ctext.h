@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/color_table.h"
+#include "formats/color_table.h"
 
 enum ctext_code_kind : uint8_t {
     CTEXT_COMMAND = 1,  // value: index into commands

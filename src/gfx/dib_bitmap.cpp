@@ -1,6 +1,6 @@
 #include "gfx/dib_bitmap.h"
 
-#include "gfx/file_open.h"
+#include "formats/file_open.h"
 #include "gfx/image.h"
 #include "gfx/image_stream.h"
 
@@ -24,7 +24,7 @@ int colour_table_entries(int bits_per_pixel) {
     return bits_per_pixel <= 8 ? 1 << bits_per_pixel : 0;
 }
 
-} // namespace
+}  // namespace
 
 dib_bitmap::dib_bitmap(const bitmap_info_header& from) {
     create_from_header(from);

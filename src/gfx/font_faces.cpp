@@ -5,8 +5,8 @@
 
 #include <mutex>
 
-#include "app/locks.h"
-#include "app/settings.h"
+#include "formats/locks.h"
+#include "formats/settings.h"
 #include "gfx/gl_font.h"
 
 namespace {

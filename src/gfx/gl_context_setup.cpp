@@ -4,6 +4,7 @@
 
 gl_context_handle main_gl_context = nullptr;
 std::string gl_version_string;
+std::atomic<bool> render_in_progress{false};
 swap_interval_function swap_interval_fn = nullptr;
 bool fbo_supported = false;
 framebuffer_size_limit max_framebuffer_size;

@@ -1,12 +1,15 @@
 #pragma once
 // The program's one GL context and what the driver tells about itself once the context exists.
 // Everything here is written on the main thread during start-up and read everywhere afterwards.
+#include <atomic>
 #include <string>
 
 #include "platform/gl_context.h"
 
 extern gl_context_handle main_gl_context;  // null until created, or when creation failed
 extern std::string gl_version_string;      // GL_VERSION, for the about box
+// A frame is being drawn with the context; work that needs the context waits for its end.
+extern std::atomic<bool> render_in_progress;
 
 // Sets the swap interval (1 waits for vertical sync); null when the driver does not let it be set
 // (under Xvfb, for one), in which case the driver's own interval stays.

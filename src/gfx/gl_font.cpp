@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "app/locks.h"
+#include "formats/locks.h"
 #include "gfx/image.h"
 #include "gfx/png_file.h"
 

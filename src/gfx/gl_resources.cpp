@@ -2,12 +2,13 @@
 
 #include <GL/glew.h>
 
-#include "app/paths.h"
-#include "app/services.h"
-#include "app/settings.h"
+#include "formats/modes.h"
+#include "formats/paths.h"
+#include "formats/settings.h"
+#include "gfx/gfx_services.h"
 #include "gfx/gl_context_setup.h"
-#include "gfx/gl_services.h"
 #include "gfx/gl_window_helpers.h"
+#include "gfx/shader_programs.h"
 #include "gfx/texture_cache.h"
 
 unsigned sprite_list_base = 0;
@@ -70,18 +71,18 @@ void load_textures_and_models() {
     const int reduction = global_settings.performance.texture_reduction;
     global_texture_cache.directory = directories[DIR_TEXTURES];
     glDisable(GL_TEXTURE_2D);
-    init_star_texture();
-    show_loading_message("INIT_STAR_TEXTURE");
-    init_s_star_sprite_texture();
-    show_loading_message("LOADING_MILKYWAY_TEXTURE");
-    ensure_milkyway_texture();
-    show_loading_message("LOADING_GALAXY_TEXTURE");
+    gfx_calls.init_star_texture();
+    gfx_calls.show_loading_message("INIT_STAR_TEXTURE");
+    gfx_calls.init_s_star_sprite_texture();
+    gfx_calls.show_loading_message("LOADING_MILKYWAY_TEXTURE");
+    gfx_calls.ensure_milkyway_texture();
+    gfx_calls.show_loading_message("LOADING_GALAXY_TEXTURE");
     galaxy_class_texture = load_texture_file("galaxy_class.png", reduction, false);
-    load_solar_system_textures();
-    load_galactic_center_background();
+    gfx_calls.load_solar_system_textures();
+    gfx_calls.load_galactic_center_background();
     marker_texture = load_texture_file("KESO_marker.png", reduction, false);
-    load_cmb_texture();
-    init_model_gl_resources();
+    gfx_calls.load_cmb_texture();
+    gfx_calls.init_model_gl_resources();
     load_logo_texture();
 }
 
@@ -96,20 +97,20 @@ void init_gl_resources() {
     set_swap_interval();
     check_fbo_support();
     apply_display_mode_fallback();
-    load_saturn_ring_textures();
+    gfx_calls.load_saturn_ring_textures();
     init_shader_programs();
-    init_draw_window_framebuffers();
-    init_dome_master_buffer();
+    gfx_calls.init_draw_window_framebuffers();
+    gfx_calls.init_dome_master_buffer();
     set_vsync(global_settings.system.vsync);
     set_up_lights();
-    show_loading_message("INIT_DISPLAY_LIST");
+    gfx_calls.show_loading_message("INIT_DISPLAY_LIST");
     create_sprite_display_lists();
     load_textures_and_models();
     glEnable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glPointSize(1);
-    show_loading_message("LOADING_COMPLETED");
+    gfx_calls.show_loading_message("LOADING_COMPLETED");
 }
 
 void apply_display_mode_fallback() {

@@ -2,12 +2,12 @@
 
 #include <strings.h>
 
+#include "formats/unicode.h"
 #include "gfx/bmp_file.h"
 #include "gfx/image_stream.h"
 #include "gfx/jpeg_file.h"
 #include "gfx/png_file.h"
 #include "gfx/tga_file.h"
-#include "gfx/unicode.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ const image_format* format_of(const std::string& path) {
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 bool load_image(image& im, const std::string& path) {
     const image_format* format = format_of(path);

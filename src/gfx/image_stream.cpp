@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "gfx/file_open.h"
+#include "formats/file_open.h"
+#include "formats/unicode.h"
 #include "gfx/image.h"
-#include "gfx/unicode.h"
 
 bool read_image_path(image& im, const std::string& path, image_reader read) {
     unique_file file(fopen_utf8(path.c_str(), "rb"));

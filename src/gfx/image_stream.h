@@ -7,12 +7,10 @@
 #include <string>
 #include <string_view>
 
-struct image;
+#include "formats/file_open.h"
+#include "formats/little_endian.h"
 
-struct file_closer {
-    void operator()(FILE* file) const { fclose(file); }
-};
-using unique_file = std::unique_ptr<FILE, file_closer>;
+struct image;
 
 using image_reader = bool (*)(image&, FILE*);
 using image_writer = bool (*)(const image&, FILE*);
@@ -31,18 +29,3 @@ bool write_bgr_rows(const image& im, FILE* stream, size_t row_bytes);
 
 // Bytes from the current position to the end, or -1 when the stream cannot tell (a pipe).
 int64_t stream_bytes_left(FILE* stream);
-
-inline uint16_t get_u16(const unsigned char* p) {
-    return uint16_t(p[0] | p[1] << 8);
-}
-inline uint32_t get_u32(const unsigned char* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-inline void put_u16(unsigned char* p, uint32_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-}
-inline void put_u32(unsigned char* p, uint32_t v) {
-    put_u16(p, v);
-    put_u16(p + 2, v >> 16);
-}

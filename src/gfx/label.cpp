@@ -5,12 +5,11 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "app/key_groups.h"
-#include "app/locks.h"
-#include "app/services.h"
-#include "app/settings.h"
+#include "formats/key_groups.h"
+#include "formats/locks.h"
+#include "formats/settings.h"
+#include "gfx/gfx_services.h"
 #include "gfx/kvl_draw_struct.h"
-#include "gfx/label_services.h"
 #include "gfx/text_draw.h"
 #include "gfx/ui_strings.h"
 
@@ -32,7 +31,7 @@ double direction_label_radius() {
     const kvl_settings& s = global_settings;
     const double screen_factor = s.configuration.screen_w / 180.0 * 2000;
     if (screen_factor == 0) return 0;
-    return s.configuration.far_z * 0.5 * display_scale() / screen_factor;
+    return s.configuration.far_z * 0.5 * gfx_calls.display_scale() / screen_factor;
 }
 
 // Inside the dome's sphere (radius R, centre offset C) a planetarium label is hidden.
@@ -60,8 +59,8 @@ int add_label(const std::string& name, int owner, const std::string& color_key, 
     label.offset_factor = offset_factor;
     label.angle = angle;
     kvl_object object;
-    init_object_ref(object, label_object_kind, int(labels.size()), 0, object_flag ? 1 : 0);
-    label.object = register_object(object, "LABEL_" + name);
+    gfx_calls.init_object_ref(object, label_object_kind, int(labels.size()), 0, object_flag ? 1 : 0);
+    label.object = gfx_calls.register_object(object, "LABEL_" + name);
     labels.push_back(std::move(label));
     return int(labels.size() - 1);
 }
@@ -145,7 +144,7 @@ RGBAf label_color_of_key(const std::string& color_key) {
 void draw_collection_label(const kvl_draw_struct& context, const std::string& collection,
                            const std::string& entry, const std::string& color_key) {
     asterism_label label;
-    if (!find_asterism_label(collection, entry, label) || label.key.empty()) return;
+    if (!gfx_calls.find_asterism_label(collection, entry, label) || label.key.empty()) return;
     draw_label_3d(context, label.key, label.position, label.in_space, label.fade_near, label.fade_far,
                   label_color_of_key(color_key));
 }
@@ -153,7 +152,7 @@ void draw_collection_label(const kvl_draw_struct& context, const std::string& co
 void draw_selection_labels(const kvl_draw_struct& context, const std::string& selection_key,
                            const std::string& color_key) {
     std::string collection, group_name;
-    if (!find_asterism_collection(selection_key, collection, group_name)) return;
+    if (!gfx_calls.find_asterism_collection(selection_key, collection, group_name)) return;
     const std::lock_guard lock(scene_lock());  // the group stays as it is while it is walked
     const key_group* entries = nullptr;
     try {
@@ -168,13 +167,13 @@ void draw_collection_lines(const kvl_draw_struct& context, const std::string& co
                            const std::string& entry, const void* pass_through, float line_width,
                            const std::string& color_key, bool flag) {
     asterism_label label;
-    if (!find_asterism_label(collection, entry, label)) return;
-    draw_asterism_lines(context, collection, entry, pass_through, line_width * label.line_width_factor,
-                        label_color_of_key(color_key), flag);
+    if (!gfx_calls.find_asterism_label(collection, entry, label)) return;
+    gfx_calls.draw_asterism_lines(context, collection, entry, pass_through,
+                                  line_width * label.line_width_factor, label_color_of_key(color_key), flag);
 }
 
 void draw_outline_by_color_key(const kvl_draw_struct& context, const std::string& outline_name,
                                const std::string& color_key, const void* pass_through) {
-    draw_constellation_illustration_outline(context, outline_name, label_color_of_key(color_key),
-                                            pass_through);
+    gfx_calls.draw_constellation_illustration_outline(context, outline_name, label_color_of_key(color_key),
+                                                      pass_through);
 }

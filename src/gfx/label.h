@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "app/color_table.h"
 #include "core/vector.h"
+#include "formats/color_table.h"
 
 struct kvl_draw_struct;
+
+// Every label looks its colour index up again (resolve_color_index) after the colour table was replaced.
+void resolve_label_colors();
 
 constexpr int label_object_kind = 20;
 

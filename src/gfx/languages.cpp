@@ -6,14 +6,16 @@
 #include <mutex>
 #include <thread>
 
-#include "app/key_data.h"
-#include "app/list_file.h"
-#include "app/locks.h"
-#include "app/main_window.h"
-#include "app/services.h"
-#include "app/settings.h"
-#include "app/version.h"
+#include "formats/command_ids.h"
+#include "formats/key_data.h"
+#include "formats/list_file.h"
+#include "formats/locks.h"
+#include "formats/modes.h"
+#include "formats/settings.h"
+#include "formats/version.h"
 #include "gfx/font_faces.h"
+#include "gfx/gfx_services.h"
+#include "gfx/gl_context_setup.h"
 #include "gfx/ui_format.h"
 #include "gfx/ui_strings.h"
 #include "platform/system.h"
@@ -93,10 +95,11 @@ void read_string_tables(const directory_slot& locale, const language& chosen) {
 void fill_ui_strings(const directory_slot& locale, const language& chosen) {
     clear_ui_strings();
     reload_fonts(fonts_folders(), chosen.fonts, 0);
-    for (const language& each : languages) set_ui_string(each.name_key, each.name);
+    for (const language& each : languages) gfx_calls.set_ui_string(each.name_key, each.name);
     read_string_tables(locale, chosen);
     for (const formatted_text& f : FORMATTED_TEXTS)
-        set_ui_string(f.text_key, format_ui_text(ui_text(f.format_key), {std::string_view(product_name)}));
+        gfx_calls.set_ui_string(f.text_key,
+                                format_ui_text(ui_text(f.format_key), {std::string_view(product_name)}));
 }
 
 }  // namespace
@@ -150,7 +153,7 @@ bool apply_language(const directory_slot& locale, int index) {
         }
     }
     // Outside the scene lock: the command may wait for work of the main thread.
-    exec_int_command(COMMAND_LOAD_TEXT_FILES, index);
+    gfx_calls.exec_int_command(COMMAND_LOAD_TEXT_FILES, index);
     switch_in_progress = false;
     return true;
 }

@@ -6,10 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/paths.h"
-
-// Int command of the command engine that loads a language's caution page, title image and end credits.
-constexpr int COMMAND_LOAD_TEXT_FILES = 89;
+#include "formats/paths.h"
 
 struct language {
     std::string name;

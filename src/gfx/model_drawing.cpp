@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/settings.h"
+#include "formats/settings.h"
 #include "gfx/model_gl_resources.h"
 #include "gfx/shader_program.h"
 #include "gfx/shader_programs.h"

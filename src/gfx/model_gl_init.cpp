@@ -2,7 +2,7 @@
 // test load_model_list_gl_resources directly.
 #include <cstdlib>
 
-#include "gfx/gl_services.h"
+#include "gfx/gfx_services.h"
 #include "gfx/model_gl_resources.h"
 #include "gfx/shader_programs.h"
 

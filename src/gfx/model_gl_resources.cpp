@@ -2,8 +2,8 @@
 
 #include <GL/glew.h>
 
-#include "app/paths.h"
-#include "app/settings.h"
+#include "formats/paths.h"
+#include "formats/settings.h"
 #include "gfx/texture_cache.h"
 
 namespace {

@@ -11,3 +11,5 @@ void delete_model_buffers(model_mesh& mesh);
 // model list (only when `with_buffers`) and the textures of its materials; then the cache points
 // at the textures directory again.
 void load_model_list_gl_resources(bool with_buffers);
+// The model programs, buffers and material textures.
+void init_model_gl_resources();

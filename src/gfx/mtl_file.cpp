@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/key_data.h"
-#include "gfx/file_open.h"
+#include "formats/file_open.h"
+#include "formats/key_data.h"
 #include "gfx/model_text.h"
 
 namespace {

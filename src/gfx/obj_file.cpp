@@ -2,9 +2,9 @@
 
 #include <unordered_map>
 
-#include "app/key_data.h"
-#include "app/paths.h"
-#include "gfx/file_open.h"
+#include "formats/file_open.h"
+#include "formats/key_data.h"
+#include "formats/paths.h"
 #include "gfx/model_tangents.h"
 #include "gfx/model_text.h"
 #include "gfx/mtl_file.h"

@@ -7,8 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/services.h"
-#include "app/settings.h"
+#include "formats/settings.h"
+#include "formats/switch_ids.h"
+#include "gfx/gfx_services.h"
 #include "gfx/shader_program.h"
 #include "gfx/shader_sources.h"
 #include "gfx/shared_meshes.h"
@@ -82,7 +83,7 @@ bool build_program_with_attribs(unsigned& program, const char* vertex_source, co
 
 void init_shader_programs() {
     glsl_available = !global_settings.system.shaders_disabled && GLEW_VERSION_3_1;
-    set_switch_bit(SWITCH_ENABLE_SHADER, glsl_available);
+    gfx_calls.set_switch_bit(SWITCH_ENABLE_SHADER, glsl_available);
     if (!glsl_available) return;
     init_ring_shader_mesh(RING_INNER_RADIUS, RING_OUTER_RADIUS);
     build_planet_programs();

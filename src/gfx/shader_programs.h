@@ -4,9 +4,7 @@
 // both on; it selects a program with use_program and sets its uniforms by name. Main thread only,
 // with the context current; the flags are written once during start-up. The programs and meshes
 // live until the context goes at shutdown.
-#include "gfx/gl_services.h"
-
-constexpr int SWITCH_ENABLE_SHADER = 91;
+#include "formats/switch_ids.h"
 
 // Shaders not switched off in the settings ("EnableShader") and a GL of at least 3.1.
 extern bool glsl_available;
@@ -31,10 +29,11 @@ extern unsigned model_program_normal_map;  // material colours, normal map
 extern unsigned model_program_plain;       // material colours
 extern unsigned flat_texture_program;      // a flat textured quad in clip space
 
-// init_shader_programs (gfx/gl_services.h): the gate (the GL version is not even asked when the
+// The gate (the GL version is not even asked when the
 // settings switch shaders off), switch 91 set to it, and when it is open the ring band, the ring
 // program, the sphere meshes, the planet programs and the surface programs. A ring or planet program
 // that does not build ends the process with exit code 1 after reporting its name and the driver's log.
+void init_shader_programs();
 
 // Compiles, binds 0 "VertexPosition" and 1 "VertexTexCoord", links. False when any step fails
 // (shader_build_log says why).

@@ -4,8 +4,8 @@
 
 #include <mutex>
 
-#include "app/locks.h"
-#include "gfx/unicode.h"
+#include "formats/locks.h"
+#include "formats/unicode.h"
 
 namespace {
 

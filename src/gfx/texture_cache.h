@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/paths.h"
+#include "formats/paths.h"
 
 struct texture_cache {
     // File name exactly as the caller gave it (no directory) -> GL texture name, never 0. The same

@@ -3,10 +3,11 @@
 #include <mutex>
 #include <shared_mutex>
 
-#include "app/key_data.h"
-#include "app/key_value_groups.h"
-#include "app/locks.h"
-#include "app/services.h"
+#include "formats/command_ids.h"
+#include "formats/key_data.h"
+#include "formats/key_value_groups.h"
+#include "formats/locks.h"
+#include "gfx/gfx_services.h"
 
 namespace {
 
@@ -158,5 +159,5 @@ void replace_ui_strings(const std::vector<std::string>& items) {
 }
 
 void issue_copy_strings(const std::vector<std::string>& items) {
-    exec_string_list_command(COMMAND_COPY_STRINGS, items);
+    gfx_calls.exec_string_list_command(COMMAND_COPY_STRINGS, items);
 }

@@ -13,8 +13,6 @@
 #include <vector>
 
 // String-list command ids of the command engine.
-constexpr int COMMAND_SET_STRINGS = 24;
-constexpr int COMMAND_COPY_STRINGS = 25;
 
 struct unicode_string_table {
     std::vector<std::string> texts;                     // in the order their keys were first added

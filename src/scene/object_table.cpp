@@ -2,9 +2,7 @@
 
 #include <mutex>
 
-#include "app/locks.h"
-#include "app/services.h"
-#include "gfx/label_services.h"
+#include "formats/locks.h"
 
 std::vector<scene_object_entry> scene_objects;
 

@@ -1,8 +1,7 @@
 #pragma once
 // The scene-object table: every object the views place, draw and pick, in registration order, with
-// its key. The scene model owns it; for now it only collects what registers (register_object and
-// init_object_ref are declared with the labels that call them, gfx/label_services.h). Changed and
-// read under the scene lock.
+// its key. The scene model owns it; for now it only collects what registers. Changed and read under the
+// scene lock.
 #include <string>
 #include <vector>
 
@@ -14,3 +13,10 @@ struct scene_object_entry {
 };
 
 extern std::vector<scene_object_entry> scene_objects;
+
+// Fills the leading fields of a scene-object entry.
+void init_object_ref(kvl_object& object, int kind, int index, float depth_bias, int flag);
+// Appends the object to the table under its key; returns its index.
+int register_object(const kvl_object& object, const std::string& key);
+// The entries of the table; the caller need not hold the scene lock.
+int scene_object_count();

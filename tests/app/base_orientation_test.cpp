@@ -5,9 +5,9 @@
 #include <cmath>
 #include <fstream>
 
-#include "scratch_directory.h"
 #include "shell_fakes.h"
-#include "text_stream.h"
+#include "support/scratch_directory.h"
+#include "support/text_stream.h"
 
 namespace {
 

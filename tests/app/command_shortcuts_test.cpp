@@ -4,10 +4,10 @@
 
 #include <functional>
 
-#include "app/settings.h"
 #include "app/view_state.h"
-#include "service_fakes.h"
+#include "formats/settings.h"
 #include "shell_fakes.h"
+#include "support/service_fakes.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "scratch_directory.h"
+#include "support/scratch_directory.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <limits>
 
-#include "app/modes.h"
+#include "formats/modes.h"
 #include "scene/object_table.h"
-#include "service_fakes.h"
+#include "support/service_fakes.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
-// Recording stand-ins for the services that start-up, the window routines and the frame call. The
-// test binaries of tests/app and tests/app/gl each define them once (shell_fakes_impl.h).
+// Recording fakes of the calls that start-up, the window routines and the frame make; the test
+// binaries of tests/app and tests/app/gl each put them into the seams around every test
+// (shell_fakes_impl.h).
 #include <atomic>
 #include <functional>
 #include <mutex>
@@ -9,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/services.h"
+#include "app/shell_services.h"
 #include "platform/window.h"
 
 struct shell_recorder {
@@ -21,12 +22,15 @@ struct shell_recorder {
     int menu_height = 0;
     window_rect draw_window{};
     int scene_count = 1;
-    int queued_records = 0;  // what the send queue holds
+    int queued_records = 0;            // what the send queue holds
     std::function<void()> on_frame;    // after each frame's drawing
     std::function<void()> on_buttons;  // while a scene's buttons are drawn
 };
 
 extern shell_recorder shell;
+
+// Puts the fakes into the seams (done around every test; a process of its own may call it once).
+void install_shell_fakes();
 
 void record(const std::string& call);
 std::vector<std::string> recorded_calls();

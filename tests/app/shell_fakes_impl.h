@@ -1,12 +1,15 @@
 #pragma once
-// The definitions of the recording stand-ins; included by one file of each test binary.
+// The recording fakes and their installation around every test; included by one file of each test
+// binary.
 #include <algorithm>
 
 #include "app/full_screen.h"
-#include "gfx/gl_services.h"
+#include "formats/modes.h"
+#include "gfx/gfx_services.h"
 #include "gfx/ui_strings.h"
 #include "platform/gl_context.h"
 #include "shell_fakes.h"
+#include "support/seam_fakes.h"
 
 shell_recorder shell;
 
@@ -57,102 +60,142 @@ std::string with_context(const char* name) {
 
 }  // namespace
 
+namespace {
+
 // As the command engine will: store the value, then run the mode's side effect.
-void exec_mode_option(int mode, int value) {
+void fake_exec_mode_option(int mode, int value) {
     record("exec_mode_option " + std::to_string(mode) + " " + std::to_string(value));
     if (set_mode_if_valid(mode, value) && mode == FULL_SCREEN) set_full_screen();
 }
-void exec_command_no_param(int id) {
+void fake_exec_command_no_param(int id) {
     record("exec_command_no_param " + std::to_string(id));
 }
-void cache_image_popup_switch() {
+void fake_cache_image_popup_switch() {
     record("cache_image_popup_switch");
 }
-void archive_quaternion_command(int id, const quaternion<double>& q) {
+void fake_archive_quaternion_command(int id, const quaternion<double>& q) {
     record("archive_quaternion_command " + std::to_string(id) + " " + std::to_string(q.w) + " " +
            std::to_string(q.x) + " " + std::to_string(q.y) + " " + std::to_string(q.z));
 }
-bool is_switch_on(int switch_id) {
+bool fake_is_switch_on(int switch_id) {
     return shell.switches_on.count(switch_id) != 0;
 }
-bool input_active() {
+bool fake_input_active() {
     return shell.input_active;
 }
-void timer_tick() {
+void fake_timer_tick() {
     ++shell.timer_ticks;
 }
 
-void setup_windows_and_scenes(bool network_mode) {
+void fake_setup_windows_and_scenes(bool network_mode) {
     record("setup_windows_and_scenes " + std::to_string(network_mode));
 }
-void init_joystick_defaults() {
+void fake_init_joystick_defaults() {
     record("init_joystick_defaults");
 }
-void start_program() {
+void fake_start_program() {
     record("start_program");
 }
-void set_current_location() {
+void fake_set_current_location() {
     record("set_current_location");
 }
-void network_startup() {
+void fake_network_startup() {
     record("network_startup");
 }
-void init_draw_window_framebuffers() {
+void fake_init_draw_window_framebuffers() {
     record(with_context("init_draw_window_framebuffers"));
 }
-void build_menu_bar() {
+void fake_build_menu_bar() {
     record("build_menu_bar");
 }
-void show_menu_bar(window_handle, bool shown) {
+void fake_show_menu_bar(window_handle, bool shown) {
     record("show_menu_bar " + std::to_string(shown));
 }
-int menu_bar_height() {
+int fake_menu_bar_height() {
     return shell.menu_height;
 }
 
-window_rect draw_window_rect(int) {
+window_rect fake_draw_window_rect(int) {
     return shell.draw_window;
 }
-void resize_draw_window(int draw_window, int width, int height) {
+void fake_resize_draw_window(int draw_window, int width, int height) {
     record("resize_draw_window " + std::to_string(draw_window) + " " + std::to_string(width) + "x" +
            std::to_string(height));
 }
-int draw_window_scene_count(int) {
+int fake_draw_window_scene_count(int) {
     return shell.scene_count;
 }
-void render_scene(int draw_window, int scene, const frame_parameters*) {
+void fake_render_scene(int draw_window, int scene, const frame_parameters*) {
     record(with_context("render_scene") + " " + std::to_string(draw_window) + " " + std::to_string(scene));
     frame_drawn();
 }
-void draw_frame_contents(const frame_parameters*) {
+void fake_draw_frame_contents(const frame_parameters*) {
     record(with_context("draw_frame_contents"));
     frame_drawn();
 }
-void draw_scene_buttons(int draw_window, int scene) {
+void fake_draw_scene_buttons(int draw_window, int scene) {
     record("draw_scene_buttons " + std::to_string(draw_window) + " " + std::to_string(scene));
     if (shell.on_buttons) shell.on_buttons();
 }
-void draw_screen_overlays(int draw_window, int width, int height) {
+void fake_draw_screen_overlays(int draw_window, int width, int height) {
     record("draw_screen_overlays " + std::to_string(draw_window) + " " + std::to_string(width) + " " +
            std::to_string(height));
 }
-bool send_queue_empty() {
+bool fake_send_queue_empty() {
     return shell.queued_records == 0;
 }
-void flush_send_queue() {
+void fake_flush_send_queue() {
     record("flush_send_queue");
     shell.queued_records = 0;
 }
 
-void free_galaxy_sky_mesh() {
+void fake_free_galaxy_sky_mesh() {
     record("free_galaxy_sky_mesh");
 }
-void free_emission_map() {
+void fake_free_emission_map() {
     record("free_emission_map");
 }
-void destroy_menus() {
+void fake_destroy_menus() {
     record("destroy_menus");
 }
-void video_release() {
+void fake_video_release() {
     record("video_release");
 }
+
+}  // namespace
+
+void install_shell_fakes() {
+    shell_calls.exec_mode_option = fake_exec_mode_option;
+    shell_calls.exec_command_no_param = fake_exec_command_no_param;
+    shell_calls.cache_image_popup_switch = fake_cache_image_popup_switch;
+    shell_calls.archive_quaternion_command = fake_archive_quaternion_command;
+    shell_calls.is_switch_on = fake_is_switch_on;
+    shell_calls.input_active = fake_input_active;
+    shell_calls.timer_tick = fake_timer_tick;
+    shell_calls.setup_windows_and_scenes = fake_setup_windows_and_scenes;
+    shell_calls.init_joystick_defaults = fake_init_joystick_defaults;
+    shell_calls.start_program = fake_start_program;
+    shell_calls.set_current_location = fake_set_current_location;
+    shell_calls.network_startup = fake_network_startup;
+    gfx_calls.init_draw_window_framebuffers = fake_init_draw_window_framebuffers;
+    shell_calls.build_menu_bar = fake_build_menu_bar;
+    shell_calls.show_menu_bar = fake_show_menu_bar;
+    shell_calls.menu_bar_height = fake_menu_bar_height;
+    shell_calls.draw_window_rect = fake_draw_window_rect;
+    shell_calls.resize_draw_window = fake_resize_draw_window;
+    shell_calls.draw_window_scene_count = fake_draw_window_scene_count;
+    shell_calls.render_scene = fake_render_scene;
+    shell_calls.draw_frame_contents = fake_draw_frame_contents;
+    shell_calls.draw_scene_buttons = fake_draw_scene_buttons;
+    shell_calls.draw_screen_overlays = fake_draw_screen_overlays;
+    shell_calls.send_queue_empty = fake_send_queue_empty;
+    shell_calls.flush_send_queue = fake_flush_send_queue;
+    shell_calls.free_galaxy_sky_mesh = fake_free_galaxy_sky_mesh;
+    shell_calls.free_emission_map = fake_free_emission_map;
+    shell_calls.destroy_menus = fake_destroy_menus;
+    shell_calls.video_release = fake_video_release;
+}
+
+namespace {
+const bool shell_fakes_installed = install_around_each_test(install_shell_fakes);
+}  // namespace

@@ -6,14 +6,14 @@
 #include <fstream>
 
 #include "app/main_window.h"
-#include "app/programs.h"
-#include "app/settings.h"
-#include "app/settings_file.h"
-#include "app/version.h"
+#include "formats/programs.h"
+#include "formats/settings.h"
+#include "formats/settings_file.h"
+#include "formats/version.h"
 #include "gfx/languages.h"
 #include "platform/system.h"
-#include "scratch_directory.h"
 #include "shell_fakes.h"
+#include "support/scratch_directory.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <ctime>
 
-#include "app/settings.h"
-#include "service_fakes.h"
+#include "formats/settings.h"
+#include "support/service_fakes.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/redraw.h"
-#include "app/settings.h"
 #include "app/window_settings.h"
+#include "formats/settings.h"
 #include "shell_fakes.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "formats/unicode.h"
 #include "gfx/bmp_file.h"
-#include "gfx/unicode.h"
 #include "image_test_support.h"
 
 using namespace image_test;
@@ -32,7 +32,7 @@ TEST(BmpFile, WritesTheHeadersAndPaddedBgrRowsBottomUpForEveryChannelCount) {
         const std::string path = dir / "out.bmp";
         ASSERT_TRUE(save_bmp_path(im, path));
         const std::string bytes = read_bytes(path);
-        ASSERT_EQ(bytes.size(), 54u + 12 * 2); // 9 bytes of pixels and 3 of padding a row
+        ASSERT_EQ(bytes.size(), 54u + 12 * 2);  // 9 bytes of pixels and 3 of padding a row
         EXPECT_EQ(bytes.substr(0, 54), bmp_headers(3, 2, 24, 0, 54 + 24));
         for (int y = 0; y < 2; ++y) {
             for (int x = 0; x < 3; ++x) {
@@ -73,7 +73,7 @@ TEST(BmpFile, PixelDataIsFoundThroughItsOffset) {
     scratch_dir dir;
     std::string bytes =
         bmp_headers(1, 1, 24, 0, 70) + std::string(12, '\x55') + std::string("\x0A\x0B\x0C\x00", 4);
-    bytes.replace(10, 4, u32le(66)); // a larger information header is skipped by the seek
+    bytes.replace(10, 4, u32le(66));  // a larger information header is skipped by the seek
     const std::string path = dir / "offset.bmp";
     write_bytes(path, bytes);
     image im;
@@ -90,4 +90,4 @@ TEST(BmpFile, WriteFailuresAreReported) {
     fclose(full);
 }
 
-} // namespace
+}  // namespace

@@ -6,10 +6,10 @@
 #include <set>
 #include <string>
 
-#include "app/locks.h"
-#include "app/programs.h"
-#include "app/settings.h"
 #include "engine_fakes.h"
+#include "formats/locks.h"
+#include "formats/programs.h"
+#include "formats/settings.h"
 #include "gfx/font_faces.h"
 #include "gfx/gl_font.h"
 #include "gfx/languages.h"

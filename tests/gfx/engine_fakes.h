@@ -1,10 +1,10 @@
 #pragma once
-// Stand-ins for the command engine as the language tests need it: SetStrings applied at once and int
+// Fakes of the command engine as the language tests need it: SetStrings applied at once and int
 // commands recorded. A fresh state puts every slot of the mode array back to 0.
 #include <utility>
 #include <vector>
 
-#include "app/modes.h"
+#include "formats/modes.h"
 
 struct cleared_modes {
     cleared_modes() {

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/settings.h"
 #include "font_test_support.h"
+#include "formats/settings.h"
 #include "gfx/bmp_font.h"
 #include "gfx/gl_font.h"
 #include "gfx/png_file.h"

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "formats/unicode.h"
 #include "gfx/image_stream.h"
 #include "gfx/png_file.h"
 #include "gfx/tga_file.h"
-#include "gfx/unicode.h"
 #include "image_test_support.h"
 
 using namespace image_test;
@@ -15,7 +15,7 @@ namespace {
 TEST(ImageFiles, TheExtensionChoosesTheFormatWithoutRegardToCase) {
     struct Case {
         const char* name;
-        std::string magic; // empty: nothing is written
+        std::string magic;  // empty: nothing is written
     } cases[] = {
         {"photo.jpg", "\xFF\xD8"}, {"photo.JPG", "\xFF\xD8"},
         {"photo.Jpg", "\xFF\xD8"}, {"archive.tar.png", "\x89PNG"},
@@ -54,7 +54,7 @@ TEST(ImageFiles, WidePathsNameTheSameFiles) {
     const std::string path = dir / "bild_\xC3\xA4_\xF0\x9F\x98\x80.png";
     image im;
     fill_pattern(im, 3, 3, 4);
-    ASSERT_TRUE(save_image_w(im, utf8_to_wide(path))); // the closing 0 unit ends the path
+    ASSERT_TRUE(save_image_w(im, utf8_to_wide(path)));  // the closing 0 unit ends the path
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path(path)));
     image back;
     ASSERT_TRUE(load_image_w(back, utf8_to_wide(path)));
@@ -75,7 +75,7 @@ TEST(ImageFiles, AnImageWithoutPixelsIsNeverSaved) {
 TEST(ImageFiles, DamagedAndHostileFilesGiveFalseOrImgErr) {
     struct Case {
         const char* file;
-        const char* message; // null: the load returns false
+        const char* message;  // null: the load returns false
     } cases[] = {
         {"bmp_header_cut.bmp", "Can't open BITMAPINFOHEADER"},
         {"bmp_rows_cut.bmp", "error in BMP load"},
@@ -129,7 +129,7 @@ TEST(ImageFiles, DamagedAndHostileFilesGiveFalseOrImgErr) {
 TEST(ImageFiles, TruncatedAndBitFlippedCopiesOfWrittenFilesNeverCrash) {
     struct Case {
         const char* name;
-        size_t trailer; // bytes after the pixel data that a reader may do without
+        size_t trailer;  // bytes after the pixel data that a reader may do without
     } cases[] = {{"w.bmp", 0}, {"w.tga", 0}, {"w.png", 12}, {"w.jpg", 2}};
     scratch_dir dir;
     image source;
@@ -171,4 +171,4 @@ TEST(ImageFiles, WriteFailuresAreReported) {
     }
 }
 
-} // namespace
+}  // namespace

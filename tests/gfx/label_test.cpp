@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/color_table.h"
-#include "app/settings.h"
-#include "app/settings_file.h"
+#include "formats/color_table.h"
+#include "formats/settings.h"
+#include "formats/settings_file.h"
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/label.h"
 #include "scene/object_table.h"

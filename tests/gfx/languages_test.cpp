@@ -9,13 +9,13 @@
 #include <string>
 #include <thread>
 
-#include "app/locks.h"
-#include "app/main_window.h"
-#include "app/programs.h"
-#include "app/services.h"
-#include "app/settings.h"
 #include "engine_fakes.h"
+#include "formats/command_ids.h"
+#include "formats/locks.h"
+#include "formats/programs.h"
+#include "formats/settings.h"
 #include "gfx/font_faces.h"
+#include "gfx/gl_context_setup.h"
 #include "gfx/gl_font.h"
 #include "gfx/ui_strings.h"
 #include "platform/system.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "gfx/unicode.h"
+#include "formats/unicode.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "gfx/file_open.h"
+#include "formats/file_open.h"
 
 namespace {
 

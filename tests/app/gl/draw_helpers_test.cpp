@@ -1,9 +1,9 @@
-#include "app/draw_helpers.h"
+#include "gfx/draw_helpers.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
+#include "formats/settings.h"
 #include "gfx/font_faces.h"
 #include "gfx/gl_font.h"
 #include "platform/system.h"

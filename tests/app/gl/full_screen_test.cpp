@@ -4,7 +4,8 @@
 #include <thread>
 
 #include "app/main_window.h"
-#include "app/settings.h"
+#include "formats/modes.h"
+#include "formats/settings.h"
 #include "platform/keycodes.h"
 #include "shell_test_support.h"
 

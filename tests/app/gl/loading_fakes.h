@@ -6,3 +6,6 @@
 #include <vector>
 
 extern std::vector<std::string> loading_calls;
+
+// Puts the fakes into the seams (done around every test; a process of its own may call it once).
+void install_loading_fakes();

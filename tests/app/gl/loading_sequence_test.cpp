@@ -4,9 +4,9 @@
 
 #include <fstream>
 
-#include "app/paths.h"
 #include "app/splash.h"
 #include "core/current_time.h"
+#include "formats/paths.h"
 #include "loading_fakes.h"
 #include "shell_test_support.h"
 

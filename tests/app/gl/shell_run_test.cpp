@@ -7,7 +7,8 @@
 
 #include "app/application.h"
 #include "app/frame_stats.h"
-#include "app/settings.h"
+#include "formats/settings.h"
+#include "formats/switch_ids.h"
 #include "shell_test_support.h"
 
 namespace {

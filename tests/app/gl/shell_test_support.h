@@ -8,12 +8,12 @@
 #include <optional>
 #include <string>
 
-#include "../scratch_directory.h"
 #include "../shell_fakes.h"
 #include "app/frame.h"
 #include "app/full_screen.h"
 #include "app/main_window.h"
 #include "gfx/gl_context_setup.h"
+#include "support/scratch_directory.h"
 
 class ShellDirectory : public testing::Test {
   protected:

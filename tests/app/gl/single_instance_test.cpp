@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/application.h"
+#include "loading_fakes.h"
 #include "platform/task_queue.h"
 #include "shell_test_support.h"
 
@@ -26,6 +27,9 @@ class kovalu_copy : public testing::Environment {
         const char* directory = std::getenv(copy_directory_variable);
         if (!directory) return;
         if (chdir(directory) != 0) _exit(2);
+        // No test runs in this process, so nothing else puts the fakes in.
+        install_shell_fakes();
+        install_loading_fakes();
         bool closed = false;
         shell.on_frame = [&closed] {
             if (closed) return;

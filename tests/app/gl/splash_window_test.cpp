@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "app/paths.h"
 #include "app/splash.h"
-#include "app/version.h"
+#include "formats/paths.h"
+#include "formats/version.h"
 #include "gfx/image_files.h"
 #include "gfx/ui_strings.h"
 #include "shell_test_support.h"

@@ -5,7 +5,8 @@
 #include <array>
 
 #include "app/frame.h"
-#include "app/settings.h"
+#include "formats/modes.h"
+#include "formats/settings.h"
 #include "shell_test_support.h"
 
 namespace {

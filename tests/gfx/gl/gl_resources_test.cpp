@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "../image_test_support.h"
-#include "app/modes.h"
-#include "app/paths.h"
-#include "app/settings.h"
+#include "formats/modes.h"
+#include "formats/paths.h"
+#include "formats/settings.h"
 #include "gfx/gl_context_setup.h"
 #include "gfx/gl_resources.h"
 #include "gfx/texture_cache.h"

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "app/services.h"
-#include "gfx/gl_services.h"
+#include "gfx/gfx_services.h"
+#include "support/seam_fakes.h"
 
 recorded_gl_services gl_services_seen;
 
@@ -15,42 +15,65 @@ void record(std::string call) {
 
 }  // namespace
 
-void load_saturn_ring_textures() {
+namespace {
+
+void fake_load_saturn_ring_textures() {
     record("load_saturn_ring_textures");
 }
-void load_solar_system_textures() {
+void fake_load_solar_system_textures() {
     record("load_solar_system_textures");
 }
-void init_model_gl_resources() {
+void fake_init_model_gl_resources() {
     record("init_model_gl_resources");
 }
-void init_draw_window_framebuffers() {
+void fake_init_draw_window_framebuffers() {
     record("init_draw_window_framebuffers");
 }
-void init_dome_master_buffer() {
+void fake_init_dome_master_buffer() {
     record("init_dome_master_buffer");
 }
-void init_star_texture() {
+void fake_init_star_texture() {
     record("init_star_texture");
 }
-void init_s_star_sprite_texture() {
+void fake_init_s_star_sprite_texture() {
     record("init_s_star_sprite_texture");
 }
-void ensure_milkyway_texture() {
+void fake_ensure_milkyway_texture() {
     record("ensure_milkyway_texture");
 }
-unsigned load_galactic_center_background() {
+unsigned fake_load_galactic_center_background() {
     record("load_galactic_center_background");
     return 0;
 }
-unsigned load_cmb_texture() {
+unsigned fake_load_cmb_texture() {
     record("load_cmb_texture");
     return 0;
 }
 
-void show_loading_message(std::string_view key) {
+void fake_show_loading_message(std::string_view key) {
     record("message " + std::string(key));
 }
-void set_switch_bit(int switch_id, bool on) {
+void fake_set_switch_bit(int switch_id, bool on) {
     record("set_switch_bit " + std::to_string(switch_id) + (on ? " on" : " off"));
 }
+
+}  // namespace
+
+void install_gl_service_fakes() {
+    gfx_calls.load_saturn_ring_textures = fake_load_saturn_ring_textures;
+    gfx_calls.load_solar_system_textures = fake_load_solar_system_textures;
+    gfx_calls.init_model_gl_resources = fake_init_model_gl_resources;
+    gfx_calls.init_draw_window_framebuffers = fake_init_draw_window_framebuffers;
+    gfx_calls.init_dome_master_buffer = fake_init_dome_master_buffer;
+    gfx_calls.init_star_texture = fake_init_star_texture;
+    gfx_calls.init_s_star_sprite_texture = fake_init_s_star_sprite_texture;
+    gfx_calls.ensure_milkyway_texture = fake_ensure_milkyway_texture;
+    gfx_calls.load_galactic_center_background = fake_load_galactic_center_background;
+    gfx_calls.load_cmb_texture = fake_load_cmb_texture;
+    gfx_calls.show_loading_message = fake_show_loading_message;
+    gfx_calls.set_switch_bit = fake_set_switch_bit;
+}
+
+namespace {
+const bool gl_service_fakes_installed = install_around_each_test(install_gl_service_fakes);
+}  // namespace

@@ -4,15 +4,18 @@
 #include <set>
 #include <string>
 
-#include "app/key_groups.h"
-#include "app/settings.h"
+#include "core/seam.h"
+#include "formats/key_groups.h"
+#include "formats/settings.h"
 #include "gfx/font_faces.h"
+#include "gfx/gfx_services.h"
 #include "gfx/gl_font.h"
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/label.h"
-#include "gfx/label_services.h"
 #include "platform/system.h"
 #include "support/gl_test_context.h"
+
+namespace {
 
 // The sky guides as the label drawers see them: one collection "Asterisms" with the entry "Ori",
 // straight ahead on the sky, and the selection key "ASTERISMS" naming it through the key group
@@ -33,15 +36,14 @@ bool find_asterism_collection(const std::string& selection_key, std::string& col
     return true;
 }
 
-
-namespace {
-
 constexpr int size = 96;
 
 class LabelDrawing : public gl_test {
   protected:
     void SetUp() override {
         gl_test::SetUp();
+        gfx_calls.find_asterism_label = find_asterism_label;
+        gfx_calls.find_asterism_collection = find_asterism_collection;
         glyph_font.textures.clear();
         clear_color_table();
         set_color_by_key("NameSpecialObject", "#FFFFDD");
@@ -57,6 +59,7 @@ class LabelDrawing : public gl_test {
         glLoadIdentity();
         context.label_scale_factor = 40;  // text about half the view high
     }
+    seam_guard<gfx_services> guides_{gfx_calls};
     kvl_draw_struct context;  // planetarium view, camera at the origin looking down -z
 
     // Lit pixels (red channel) in the upper and the lower half, and whether any is green.

@@ -8,7 +8,7 @@
 
 #include "../image_test_support.h"
 #include "../model_test_support.h"
-#include "app/paths.h"
+#include "formats/paths.h"
 #include "gfx/model_drawing.h"
 #include "gfx/model_gl_resources.h"
 #include "gfx/shader_program.h"

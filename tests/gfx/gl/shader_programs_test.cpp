@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/settings.h"
+#include "formats/settings.h"
 #include "gfx/shader_program.h"
 #include "gfx/shader_programs.h"
 #include "gfx/shared_meshes.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "../font_test_support.h"
-#include "app/settings.h"
+#include "formats/settings.h"
 #include "gfx/ctext.h"
 #include "gfx/gl_font.h"
 #include "gfx/text_draw.h"

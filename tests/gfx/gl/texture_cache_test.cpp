@@ -5,7 +5,7 @@
 #include <string>
 
 #include "../image_test_support.h"
-#include "app/paths.h"
+#include "formats/paths.h"
 #include "gfx/mipmaps.h"
 #include "gfx/pixel_format.h"
 #include "gfx/texture_cache.h"

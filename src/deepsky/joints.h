@@ -1,0 +1,41 @@
+#pragma once
+// What the rest of the system calls of the stars, the galaxy and the deep sky (loaders, textures,
+// the galaxy work of the thread pool).
+// Declared here until the subsystem is built; stand_ins.cpp holds a do-nothing definition of each, which
+// the real definition replaces (delete the stand-in in the same change).
+#include <cstdio>
+#include <string>
+
+#include "formats/paths.h"
+
+// Stars, galaxy and deep sky.
+void free_galaxy_sky_mesh();
+void galaxy_work_callback(void* context);
+void* galaxy_work_context();
+// Stars, galaxy and deep sky.
+void load_hip_stars(FILE* file);
+void load_text_stars(FILE* file);
+void build_star_octree();
+void load_exoplanet_host_list(const std::string& path);
+void load_s_stars(const directory_slot& data);
+void load_ref_angles(const std::string& path);
+void init_fast_pow();
+void load_globular_clusters(const directory_slot& data);
+void generate_cluster_star_offsets();
+void load_gc_model(const directory_slot& data);
+void load_keso_objects(const directory_slot& data);
+void add_our_galaxy_object();
+void load_our_galaxy_model(const directory_slot& data);
+void load_nearby_galaxies(const directory_slot& data);
+void init_halo_particle_sets();
+void load_sdss_galaxies(const directory_slot& data);
+int load_sdss_qsos(const directory_slot& data);
+void load_gaia_mw_map(const directory_slot& data);
+void load_halpha_map(const directory_slot& data);
+// Stars and deep sky: the star sprite textures, the Milky Way background of the current mode, the
+// galactic-centre background and the CMB texture (the last two return their texture, 0 when missing).
+void init_star_texture();
+void init_s_star_sprite_texture();
+void ensure_milkyway_texture();
+unsigned load_galactic_center_background();
+unsigned load_cmb_texture();

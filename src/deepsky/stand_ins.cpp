@@ -1,0 +1,38 @@
+#include "deepsky/joints.h"
+
+// Their owners are not built yet: each does nothing and answers "none", "off" or "empty".
+[[gnu::weak]] void free_galaxy_sky_mesh() {}
+[[gnu::weak]] void galaxy_work_callback(void*) {}
+[[gnu::weak]] void* galaxy_work_context() {
+    return nullptr;
+}
+[[gnu::weak]] void load_hip_stars(FILE*) {}
+[[gnu::weak]] void load_text_stars(FILE*) {}
+[[gnu::weak]] void build_star_octree() {}
+[[gnu::weak]] void load_exoplanet_host_list(const std::string&) {}
+[[gnu::weak]] void load_s_stars(const directory_slot&) {}
+[[gnu::weak]] void load_ref_angles(const std::string&) {}
+[[gnu::weak]] void init_fast_pow() {}
+[[gnu::weak]] void load_globular_clusters(const directory_slot&) {}
+[[gnu::weak]] void generate_cluster_star_offsets() {}
+[[gnu::weak]] void load_gc_model(const directory_slot&) {}
+[[gnu::weak]] void load_keso_objects(const directory_slot&) {}
+[[gnu::weak]] void add_our_galaxy_object() {}
+[[gnu::weak]] void load_our_galaxy_model(const directory_slot&) {}
+[[gnu::weak]] void load_nearby_galaxies(const directory_slot&) {}
+[[gnu::weak]] void init_halo_particle_sets() {}
+[[gnu::weak]] void load_sdss_galaxies(const directory_slot&) {}
+[[gnu::weak]] int load_sdss_qsos(const directory_slot&) {
+    return 0;
+}
+[[gnu::weak]] void load_gaia_mw_map(const directory_slot&) {}
+[[gnu::weak]] void load_halpha_map(const directory_slot&) {}
+[[gnu::weak]] void init_star_texture() {}
+[[gnu::weak]] void init_s_star_sprite_texture() {}
+[[gnu::weak]] void ensure_milkyway_texture() {}
+[[gnu::weak]] unsigned load_galactic_center_background() {
+    return 0;
+}
+[[gnu::weak]] unsigned load_cmb_texture() {
+    return 0;
+}

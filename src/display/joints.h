@@ -1,0 +1,39 @@
+#pragma once
+// What the rest of the system calls of the display layouts, output and media.
+// Declared here until the subsystem is built; stand_ins.cpp holds a do-nothing definition of each, which
+// the real definition replaces (delete the stand-in in the same change).
+#include "platform/window.h"
+
+// Draw windows are numbered by display mode.
+constexpr int DRAW_WINDOW_COUNT = 7;
+
+// The scene model's state of one frame (time, modes, camera), handed to the drawing services.
+struct frame_parameters;
+struct dome_master_config;
+struct dome_projector_config;
+
+void setup_windows_and_scenes(bool network_mode);
+window_rect draw_window_rect(int draw_window);
+void resize_draw_window(int draw_window, int width, int height);
+int draw_window_scene_count(int draw_window);
+void render_scene(int draw_window, int scene, const frame_parameters* frame);
+void draw_scene_buttons(int draw_window, int scene);
+// A stand-alone frame: the current draw window, its buttons and overlays.
+void draw_frame_contents(const frame_parameters* frame);
+// The default dome-master and projector records replaced.
+void set_dome_master_config(const dome_master_config& config);
+void set_dome_projector_config(const dome_projector_config& config);
+bool recording_active();
+// Renders and saves the next frame of the recording; true after its last frame.
+bool output_sequence_frame();
+bool video_exists();
+void video_repaint(window_handle window);
+void video_display_changed();
+// Takes one pending event of the video graph without waiting.
+bool video_get_event(int& event_code);
+void clear_video_playing();
+void video_release();
+// Display layouts: the frame buffers of every scene of the seven display-mode draw windows, and the
+// dome-master buffer.
+void init_draw_window_framebuffers();
+void init_dome_master_buffer();

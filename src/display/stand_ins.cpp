@@ -1,0 +1,36 @@
+#include "display/joints.h"
+
+#include "formats/dome_config.h"
+
+// Their owners are not built yet: each does nothing and answers "none", "off" or "empty".
+[[gnu::weak]] void setup_windows_and_scenes(bool) {}
+[[gnu::weak]] window_rect draw_window_rect(int) {
+    return {};
+}
+[[gnu::weak]] void resize_draw_window(int, int, int) {}
+[[gnu::weak]] int draw_window_scene_count(int) {
+    return 0;
+}
+[[gnu::weak]] void render_scene(int, int, const frame_parameters*) {}
+[[gnu::weak]] void draw_scene_buttons(int, int) {}
+[[gnu::weak]] void draw_frame_contents(const frame_parameters*) {}
+[[gnu::weak]] void set_dome_master_config(const dome_master_config&) {}
+[[gnu::weak]] void set_dome_projector_config(const dome_projector_config&) {}
+[[gnu::weak]] bool recording_active() {
+    return false;
+}
+[[gnu::weak]] bool output_sequence_frame() {
+    return false;
+}
+[[gnu::weak]] bool video_exists() {
+    return false;
+}
+[[gnu::weak]] void video_repaint(window_handle) {}
+[[gnu::weak]] void video_display_changed() {}
+[[gnu::weak]] bool video_get_event(int&) {
+    return false;
+}
+[[gnu::weak]] void clear_video_playing() {}
+[[gnu::weak]] void video_release() {}
+[[gnu::weak]] void init_draw_window_framebuffers() {}
+[[gnu::weak]] void init_dome_master_buffer() {}

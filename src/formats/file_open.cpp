@@ -1,0 +1,87 @@
+#include "formats/file_open.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+
+#include "formats/unicode.h"
+
+namespace {
+
+// Text-mode reading on top of a binary stream: CR LF becomes LF; a lone CR stays.
+ssize_t text_read(void* cookie, char* buffer, size_t size) {
+    FILE* raw = static_cast<FILE*>(cookie);
+    const size_t got = fread(buffer, 1, size, raw);
+    size_t out = 0;
+    for (size_t i = 0; i < got; ++i) {
+        if (buffer[i] == '\r') {
+            if (i + 1 < got) {
+                if (buffer[i + 1] == '\n') continue;
+            } else {
+                const int next = fgetc(raw);
+                if (next == '\n') {
+                    buffer[out++] = '\n';
+                    break;
+                }
+                if (next != EOF) ungetc(next, raw);
+            }
+        }
+        buffer[out++] = buffer[i];
+    }
+    if (got == 0 && ferror(raw)) return -1;
+    return ssize_t(out);
+}
+
+int text_seek(void* cookie, off64_t* offset, int whence) {
+    FILE* raw = static_cast<FILE*>(cookie);
+    if (fseeko(raw, *offset, whence) != 0) return -1;
+    *offset = ftello(raw);
+    return 0;
+}
+
+int text_close(void* cookie) {
+    return fclose(static_cast<FILE*>(cookie));
+}
+
+FILE* as_text_reader(FILE* raw) {
+    const cookie_io_functions_t functions{text_read, nullptr, text_seek, text_close};
+    FILE* text = fopencookie(raw, "r", functions);
+    if (!text) fclose(raw);
+    return text;
+}
+
+void skip_byte_order_mark(FILE* file) {
+    unsigned char bom[3];
+    if (fread(bom, 1, 3, file) == 3 && bom[0] == 0xEF && bom[1] == 0xBB && bom[2] == 0xBF) return;
+    clearerr(file);
+    fseek(file, 0, SEEK_SET);
+}
+
+}  // namespace
+
+FILE* fopen_utf8(const char* path, const char* mode) {
+    if (!path || !mode || !is_valid_utf8(path) || !is_valid_utf8(mode)) return nullptr;
+    std::string native(path);
+    for (char& c : native)
+        if (c == '\\') c = '/';
+
+    // As on the system the data files come from, a mode without "b" is text mode.
+    const bool text_mode = std::strchr(mode, 'b') == nullptr;
+    std::string binary_mode;
+    for (const char* c = mode; *c; ++c)
+        if (*c != 't') binary_mode += *c;
+    if (binary_mode.find('b') == std::string::npos) binary_mode += 'b';
+
+    FILE* file = std::fopen(native.c_str(), binary_mode.c_str());
+    if (!file) return nullptr;
+    struct stat info;
+    if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
+        fclose(file);
+        return nullptr;
+    }
+    skip_byte_order_mark(file);
+    const bool reading_only = mode[0] == 'r' && std::strchr(mode, '+') == nullptr;
+    if (text_mode && reading_only) return as_text_reader(file);
+    return file;
+}

@@ -1,0 +1,15 @@
+#include "formats/list_file.h"
+
+#include "formats/file_open.h"
+#include "formats/key_data.h"
+
+std::optional<std::vector<std::string>> read_name_list(const std::string& path) {
+    FILE* stream = fopen_utf8(path.c_str(), "rt");
+    if (!stream) return std::nullopt;
+    std::vector<std::string> names;
+    std::string line;
+    while (read_text_line(stream, line))
+        if (line.empty() || line.front() != '%') names.push_back(line);
+    std::fclose(stream);
+    return names;
+}

@@ -1,0 +1,82 @@
+#include "formats/modes.h"
+
+#include "formats/formats_services.h"
+#include "formats/programs.h"
+#include "formats/settings.h"
+
+std::atomic<int> mode_array[MODE_COUNT];
+
+const std::map<int, int> mode_option_counts = {
+    {MODE_MAIN, 2},        {MODE_SUBMODE, 9}, {MODE_DISPMODE, 7},    {TIME_STEP, 13},
+    {ATMOSPHERE, 3},       {ZOOM, 6},         {TOPO_ZOOM, 5},        {LANDING, 2},
+    {STAR_MARK, 3},        {MILKYWAY, 5},     {VIEW_TARGET_MODE, 2}, {VIEW_UP_DIRECTION, 5},
+    {INFO_WINDOW_MODE, 5}, {FULL_SCREEN, 3},  {FONT_SIZE, 6},        {TARGET, 0},
+    {VIEW_TARGET, 0},      {PROGRAM, 0},      {LANGUAGE, 0}};
+
+const std::map<int, int> mode_defaults = {
+    {MODE_DISPMODE, 0},    {TIME_STEP, 3},         {ATMOSPHERE, 2},       {ZOOM, 0},
+    {TOPO_ZOOM, 0},        {LANDING, 0},           {STAR_MARK, 0},        {MILKYWAY, 1},
+    {VIEW_TARGET_MODE, 0}, {VIEW_UP_DIRECTION, 0}, {INFO_WINDOW_MODE, 0}, {FONT_SIZE, 2}};
+
+namespace {
+
+// The modes without a fixed count index a table; -1 ("none") is never an index.
+int table_bound(int mode) {
+    switch (mode) {
+    case TARGET:
+    case VIEW_TARGET:
+        return formats_calls.scene_object_count();
+    case PROGRAM:
+        return program_count();
+    case LANGUAGE:
+        return formats_calls.language_count();
+    default:
+        return -1;
+    }
+}
+
+}  // namespace
+
+bool check_mode_value(int mode, int value) {
+    if (mode < 0 || mode >= MODE_COUNT || value == mode_array[mode]) return false;
+    const auto entry = mode_option_counts.find(mode);
+    if (entry == mode_option_counts.end()) return false;
+    const int count = entry->second > 0 ? entry->second : table_bound(mode);
+    return count < 0 || (value >= 0 && value < count);
+}
+
+bool set_mode_if_valid(int mode, int value) {
+    if (!check_mode_value(mode, value)) return false;
+    mode_array[mode] = value;
+    return true;
+}
+
+int get_mode(int mode) {
+    return mode >= 0 && mode < MODE_COUNT ? mode_array[mode].load() : 0;
+}
+
+int current_display_mode() {
+    return mode_array[MODE_DISPMODE];
+}
+
+void set_initial_display_mode(int display_mode) {
+    set_mode_if_valid(MODE_DISPMODE, display_mode);
+}
+
+float topography_factor() {
+    const int zoom = mode_array[TOPO_ZOOM];
+    return zoom >= 0 && zoom < int(std::size(topography_factors)) ? topography_factors[zoom] : 1.0f;
+}
+
+float font_size_factor() {
+    return global_settings.font.size;
+}
+
+void store_font_size_factor(float factor) {
+    global_settings.font.size = factor;
+}
+
+void store_font_size_factor_by_index(int index) {
+    if (index >= 0 && index < int(std::size(font_size_factors)))
+        store_font_size_factor(font_size_factors[index]);
+}

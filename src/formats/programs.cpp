@@ -1,0 +1,117 @@
+#include "formats/programs.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "formats/command_ids.h"
+#include "formats/formats_services.h"
+#include "formats/key_data.h"
+#include "formats/key_value_groups.h"
+#include "formats/list_file.h"
+#include "formats/locks.h"
+
+namespace {
+
+std::vector<kvl_program> programs;
+std::vector<std::string> definition_files;
+
+struct text_key {
+    const char* key;
+    std::string kvl_program::*member;
+};
+constexpr text_key TEXT_KEYS[] = {
+    {"TITLE", &kvl_program::title},
+    {"SUB_TITLE", &kvl_program::sub_title},
+    {"MENU_TITLE", &kvl_program::menu_title},
+    {"ROOT_MENU", &kvl_program::root_menu},
+    {"INITIAL_LANDING_SITE", &kvl_program::initial_landing_site},
+};
+
+struct path_key {
+    const char* key;
+    std::vector<std::string> kvl_program::*member;
+};
+constexpr path_key PATH_KEYS[] = {
+    {"MENU_FILE", &kvl_program::menu_files},
+    {"COMMAND_DEF_FILE", &kvl_program::command_def_files},
+    {"SELECTION_FILE", &kvl_program::selection_files},
+    {"LOCATION_FILES", &kvl_program::location_files},
+};
+
+void apply_line(kvl_program& program, const directory_slot& directory, const key_value& line) {
+    for (const text_key& k : TEXT_KEYS) {
+        if (!equal_ignoring_case(line.key, k.key)) continue;
+        program.*k.member = line.value;
+        return;
+    }
+    for (const path_key& k : PATH_KEYS) {
+        if (!equal_ignoring_case(line.key, k.key)) continue;
+        (program.*k.member).push_back(make_path(directory, line.value));
+        return;
+    }
+}
+
+}  // namespace
+
+void read_programs_dat(directory_slot directory, const std::string& lang_id) {
+    std::optional<std::vector<std::string>> names = read_name_list(make_path(directory, "programs.dat"));
+    if (!names) return;
+    const std::lock_guard lock(scene_lock());
+    definition_files = std::move(*names);
+    reload_program_definitions(directory, lang_id);
+}
+
+bool load_program_definition(const directory_slot& directory, std::string_view file_name,
+                             std::string_view lang_id) {
+    FILE* stream = fopen_in_dir(directory, file_name, "rt");
+    if (!stream) return false;
+    std::vector<key_value> lines;
+    read_key_value_group(stream, lang_id, lines);
+    std::fclose(stream);
+    kvl_program program;
+    for (const key_value& line : lines) apply_line(program, directory, line);
+    const std::lock_guard lock(scene_lock());
+    programs.push_back(std::move(program));
+    return true;
+}
+
+void reload_program_definitions(const directory_slot& directory, const std::string& lang_id) {
+    const std::lock_guard lock(scene_lock());
+    programs.clear();
+    for (const std::string& name : definition_files) load_program_definition(directory, name, lang_id);
+    add_program_menu_texts();
+}
+
+kvl_program get_program(int index) {
+    const std::lock_guard lock(scene_lock());
+    if (programs.empty()) return {};
+    return programs[size_t(std::clamp(index, 0, int(programs.size()) - 1))];
+}
+
+int program_count() {
+    const std::lock_guard lock(scene_lock());
+    return int(programs.size());
+}
+
+std::string program_menu_key(int index) {
+    return "MENU_PROGRAM_" + std::to_string(index);
+}
+
+void add_program_menu_texts() {
+    const std::lock_guard lock(scene_lock());
+    for (size_t n = 0; n < programs.size(); ++n)
+        formats_calls.set_ui_string(program_menu_key(int(n)), programs[n].menu_title);
+}
+
+const std::vector<kvl_program>& program_list() {
+    return programs;
+}
+
+const std::vector<std::string>& program_definition_files() {
+    return definition_files;
+}
+
+void replace_program_list(std::vector<kvl_program> list) {
+    const std::lock_guard lock(scene_lock());
+    programs = std::move(list);
+}

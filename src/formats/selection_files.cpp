@@ -1,0 +1,53 @@
+#include "formats/selection_files.h"
+
+#include <atomic>
+
+#include "formats/file_open.h"
+#include "formats/formats_services.h"
+#include "formats/key_data.h"
+#include "formats/programs.h"
+
+namespace {
+
+std::atomic<bool> selection_changed_flag{false};
+
+}  // namespace
+
+bool read_selection_file(FILE* stream) {
+    std::string line;
+    while (read_text_line(stream, line)) {
+        const std::string key = trim(strip_line_comment(line), TRIM_SET);
+        if (key.empty()) continue;
+        formats_calls.insert_selection_key(key);
+        mark_selection_changed();
+    }
+    return true;
+}
+
+bool read_selection_file_path(const std::string& path) {
+    FILE* stream = fopen_utf8(path.c_str(), "rt");
+    if (!stream) return false;
+    read_selection_file(stream);
+    std::fclose(stream);
+    return true;
+}
+
+void load_selection_files(const kvl_program& program, const directory_slot& programs) {
+    if (program.selection_files.empty()) {
+        read_selection_file_path(make_path(programs, "selection.dat"));
+        return;
+    }
+    for (const std::string& path : program.selection_files) read_selection_file_path(path);
+}
+
+void clear_selection_changed() {
+    selection_changed_flag = false;
+}
+
+void mark_selection_changed() {
+    selection_changed_flag = true;
+}
+
+bool selection_changed() {
+    return selection_changed_flag;
+}

@@ -1,0 +1,473 @@
+#include "formats/settings_file.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+#include <stdexcept>
+
+#include "core/constants.h"
+#include "formats/color_table.h"
+#include "formats/dome_config.h"
+#include "formats/file_open.h"
+#include "formats/formats_services.h"
+#include "formats/key_data.h"
+#include "formats/modes.h"
+#include "formats/paths.h"
+#include "formats/server_list.h"
+#include "formats/settings.h"
+#include "formats/switch_ids.h"
+
+std::string computer_name;
+std::string user_language_code = "en";
+
+namespace {
+
+// The keys of one section, each read with the value it holds as its default.
+struct section {
+    const profile_file& ini;
+    const char* name;
+
+    void read(const char* key, float& value) const { value = ini_get_float(ini, name, key, value); }
+    void read(const char* key, int& value) const { value = profile_get_int(ini, name, key, value); }
+    void read(const char* key, bool& value) const { value = ini_get_bool(ini, name, key, value); }
+    // Read, then limited to low..high.
+    template <typename T>
+    void read(const char* key, T& value, T low, T high) const {
+        read(key, value);
+        value = std::clamp(value, low, high);
+    }
+    std::string text(const char* key, std::string_view default_value, size_t buffer_size) const {
+        return profile_get_string(ini, name, key, default_value, buffer_size);
+    }
+    // The position of the value among `words` (any case, first match), else `other`.
+    int word(const char* key, std::string_view default_word, std::initializer_list<std::string_view> words,
+             int other) const {
+        const std::string value = text(key, default_word, 256);
+        int position = 0;
+        for (std::string_view word : words) {
+            if (equal_ignoring_case(value, word)) return position;
+            ++position;
+        }
+        return other;
+    }
+};
+
+void at_least(float& value, float bound, float replacement) {
+    if (value <= bound) value = replacement;
+}
+
+void read_system(const profile_file& ini, kvl_settings& s) {
+    const section system{ini, "System"};
+    system.read("MultipleLaunch", s.system.multiple_launch);
+    system.read("FullScreenInit", s.system.full_screen_init);
+    s.system.language = system.text("Language", "Default", 256);
+    if (equal_ignoring_case(s.system.language, "Default"))
+        s.system.language = user_language_code.substr(0, 99);
+    system.read("EnableBlackoutShortcut", s.system.enable_blackout_shortcut);
+    formats_calls.set_switch_bit(SWITCH_ENABLE_BLACKOUT_SHORTCUT, s.system.enable_blackout_shortcut);
+    system.read("VSYNC", s.system.vsync);
+    bool enable_shader = true;
+    system.read("EnableShader", enable_shader);
+    if (!enable_shader) s.system.shaders_disabled = true;
+}
+
+void read_network(const profile_file& ini, kvl_settings& s) {
+    const section network{ini, "Network"};
+    network.read("NetworkMode", s.network.network_mode);
+    if (s.network.network_mode) network.read("Controler", s.network.controller);
+    network.read("Port", s.network.port);
+    s.network.servers_dat_file_name =
+        network.text("ServersDatFileName", s.network.servers_dat_file_name, 260);
+    network.read("SyncColors", s.network.sync_colors);
+}
+
+void read_configuration(const profile_file& ini, kvl_settings& s) {
+    const section configuration{ini, "Configuration"};
+    auto& c = s.configuration;
+    configuration.read("ScreenZ", c.screen_z);
+    configuration.read("ScreenW", c.screen_w);
+    configuration.read("NearZ", c.near_z);
+    configuration.read("MidZ", c.mid_z);
+    configuration.read("FarZ", c.far_z);
+    c.planetarium_projection_distance = float(double(c.far_z) * 0.001);
+    configuration.read("OverlapZ", c.overlap_z);
+    float object_z = 400;
+    configuration.read("ObjZ", object_z);
+    c.object_distance = object_z + c.screen_z;
+    const std::string eye = configuration.text("EyeRole", "C", 255);
+    const char first = eye.empty() ? '\0' : eye[0];
+    if (first == 'L' || first == 'l') {
+        c.default_eye_role = eye_role::left;
+        c.default_eye_shift = eye_shift::left;
+    } else if (first == 'R' || first == 'r') {
+        c.default_eye_role = eye_role::right;
+        c.default_eye_shift = eye_shift::right;
+    }
+    configuration.read("EyeDist", c.eye_distance);
+    c.eye_distance_control = c.eye_distance;
+    configuration.read("EnableChangeEyeDist", c.enable_change_eye_dist);
+    configuration.read("TitleWidthRatio", c.title_width_ratio);
+    configuration.read("FadeAngleFactor", c.fade_angle_factor);
+}
+
+void read_window(const profile_file& ini, kvl_settings& s) {
+    const section window{ini, "Window"};
+    window.read("WinX", s.window.x);
+    window.read("WinY", s.window.y);
+    window.read("WinW", s.window.width);
+    window.read("WinH", s.window.height);
+    s.window.width = std::max(s.window.width, 1);
+    s.window.height = std::max(s.window.height, 1);
+}
+
+void read_directories(const profile_file& ini) {
+    const section directory{ini, "Directory"};
+    const char* const keys[DIRECTORY_COUNT] = {"Data",  "Programs",   "Locale", "Textures",
+                                               "Media", "Spacecraft", "Skyline"};
+    for (int slot = 0; slot < DIRECTORY_COUNT; ++slot) {
+        const std::string path = directory.text(keys[slot], "", 260);
+        if (!path.empty()) set_directory(directories[slot], path);
+    }
+}
+
+void read_layout_choices(const profile_file& ini, const kvl_settings& s) {
+    const section files{ini, "WindowConfigFile"};
+    set_window_config_file_name(
+        expand_percent_m(files.text(s.network.network_mode ? "NetworkMode" : "WindowMode", "", 260)));
+    const section mode{ini, "Mode"};
+    set_initial_display_mode(mode.word("DisplayMode", "Normal",
+                                       {"Normal", "Anaglyph", "ColorAnaglyph", "SideBySide", "TopAndBottom",
+                                        "DomeMaster", "Equirectangular"},
+                                       0));
+}
+
+void read_dome_projector(const section& dome, float dome_radius) {
+    dome_projector_config projector;
+    dome.read("ProjOffsetX", projector.offset_x);
+    dome.read("ProjOffsetY", projector.offset_y);
+    dome.read("ProjOffsetZ", projector.offset_z);
+    dome.read("ProjElevAngle", projector.elevation_angle);
+    dome.read("ProjAzimuth", projector.azimuth);
+    dome.read("ProjSlue", projector.slue);
+    dome.read("ProjViewAngle", projector.view_angle);
+    bool use_intersection = false;
+    dome.read("UseDomeIntersection", use_intersection);
+    if (use_intersection) {
+        float elevation = 90, azimuth = 0;
+        dome.read("IntersectionElevAngle", elevation);
+        dome.read("IntersectionAzimuth", azimuth);
+        aim_projector_at_dome_point(projector, dome_radius, elevation, azimuth);
+    }
+    dome.read("ShiftX", projector.shift_x);
+    dome.read("ShiftY", projector.shift_y);
+    formats_calls.set_dome_projector_config(projector);
+}
+
+void read_dome_master(const profile_file& ini, kvl_settings& s) {
+    const section dome{ini, "DomeMaster"};
+    dome.read("BufferSize", s.dome_master.buffer_size, 128, 4096);
+    dome.read("CaptureSize", s.dome_master.capture_size, 100, 10000);
+    dome_master_config config;
+    dome.read("MeshNum", config.mesh_count);
+    dome.read("DistortionMapN", config.distortion_map_size);
+    dome.read("DomeR", config.dome_radius);
+    at_least(config.dome_radius, 0, 1);
+    dome.read("ElevationAngle", config.elevation_angle);
+    config.planetarium_elevation_angle = config.elevation_angle;
+    dome.read("ElevationAnglePlanetarium", config.planetarium_elevation_angle);
+    dome.read("CameraRotationAngle", config.camera_rotation_angle);
+    formats_calls.set_dome_master_config(config);
+    dome.read("AmplificationFactor", s.dome_master.amplification_factor);
+    dome.read("LineWidthFactor", s.dome_master.line_width_factor);
+    dome.read("LabelSizeFactor", s.dome_master.label_size_factor);
+    read_dome_projector(dome, config.dome_radius);
+}
+
+void read_capture_and_movie(const profile_file& ini, kvl_settings& s) {
+    const section cube{ini, "CaptureCubeMap"};
+    cube.read("CaptureSize", s.capture_cube_map.capture_size, 16, 8192);
+    cube_capture_factors factors;
+    cube.read("AmplificationFactor", factors.amplification);
+    cube.read("LineWidthFactor", factors.line_width);
+    cube.read("LabelSizeFactor", factors.label_size);
+    set_cube_capture_factors(factors);
+    s.capture_cube_map.coordinates =
+        cube.word("Coordinates", "LocalCamera", {"LocalCamera", "Ecliptic", "Equatorial", "Galactic"}, 0);
+    const section movie{ini, "Movie"};
+    s.movie.renderer = movie.word("Renderer", "Windowed", {"Windowed", "WindowlessVMR", "WindowlessVMR9"}, 3);
+    movie.read("FadingDuration", s.movie.fading_duration);
+}
+
+void read_performance(const profile_file& ini, kvl_settings& s) {
+    const section performance{ini, "Performance"};
+    auto& p = s.performance;
+    performance.read("Speed", p.speed);
+    performance.read("GalaxyRayNum", p.galaxy_ray_num, 500, 100000);
+    performance.read("GalaxyRayStepLength", p.galaxy_ray_step_length, 1.0f, 1000.0f);
+    performance.read("GalaxyStarNum", p.galaxy_star_num, 0, 100000);
+    performance.read("TextureReduction", p.texture_reduction, 1, 16);
+    performance.read("DistantGalaxyThinning", p.distant_galaxy_thinning, 0, 10);
+    performance.read("EnableDrawLowRes", p.enable_draw_low_res);
+    performance.read("EnableChangeViewAnimation", p.enable_change_view_animation);
+    performance.read("ChangeViewAnimationSpeed", p.change_view_animation_speed, 0.1f, 10.0f);
+}
+
+void read_display_date_mouse(const profile_file& ini, kvl_settings& s) {
+    section{ini, "Display"}.read("MagFactor", s.display.mag_factor);
+    const section date{ini, "Date"};
+    date.read("DispDuration", s.date.disp_duration);
+    date.read("FadeDuration", s.date.fade_duration);
+    date.read("InputPause", s.date.input_pause, 0.0f, 10.0f);
+    date.read("PosY", s.date.pos_y);
+    const section mouse{ini, "Mouse"};
+    mouse.read("ZoomReverse", s.mouse.zoom_reverse);
+    mouse.read("HideTimeout", s.mouse.hide_timeout);
+}
+
+void read_joystick_and_inertia(const profile_file& ini, kvl_settings& s) {
+    const section joystick{ini, "Joystick"};
+    joystick.read("Enable", s.joystick.enable);
+    joystick.read("TimerInterval", s.joystick.timer_interval);
+    set_timer_interval(s.joystick.timer_interval);
+    const char* const axes[4] = {"AXIS_X", "AXIS_Y", "AXIS_RZ", "AXIS_Z"};
+    for (int i = 0; i < 4; ++i) joystick.read(axes[i], s.joystick.axis[i]);
+    const char* const buttons[16] = {"BTN_TRI", "BTN_CIR",   "BTN_CRS",   "BTN_SQR",    "BTN_L2", "BTN_R2",
+                                     "BTN_L1",  "BTN_R1",    "BTN_START", "BTN_SELECT", "BTN_L3", "BTN_R3",
+                                     "BTN_UP",  "BTN_RIGHT", "BTN_DOWN",  "BTN_LEFT"};
+    for (int i = 0; i < 16; ++i) joystick.read(buttons[i], s.joystick.button[i]);
+    joystick.read("PowerIndex", s.joystick.power_index);
+    const section inertia{ini, "Inertia"};
+    inertia.read("TrackballMass", s.inertia.trackball_mass);
+    inertia.read("TrackballFriction", s.inertia.trackball_friction);
+    inertia.read("PlntTrackballMass", s.inertia.plnt_trackball_mass);
+    inertia.read("PlntTrackballFriction", s.inertia.plnt_trackball_friction);
+    inertia.read("ZoomLeverMass", s.inertia.zoom_lever_mass);
+    inertia.read("ZoomLeverFriction", s.inertia.zoom_lever_friction);
+}
+
+void read_bodies(const profile_file& ini, kvl_settings& s) {
+    section{ini, "Lighting"}.read("Ambient", s.lighting.ambient);
+    const section point_size{ini, "PointSize"};
+    point_size.read("MinorPlanets", s.point_size.minor_planets);
+    point_size.read("TNOs", s.point_size.tnos);
+    point_size.read("OurGalaxyStars", s.point_size.our_galaxy_stars);
+    point_size.read("NearbyGalaxies", s.point_size.nearby_galaxies);
+    point_size.read("DistantGalaxies", s.point_size.distant_galaxies);
+    point_size.read("QSOs", s.point_size.qsos);
+    section{ini, "PlanetariumMode"}.read("DirectionAltitude", s.planetarium_mode.direction_altitude);
+    const section earth{ini, "Earth"};
+    earth.read("Specular", s.earth.specular);
+    earth.read("Shininess", s.earth.shininess);
+    earth.read("AtmosphereIntensity", s.earth.atmosphere_intensity);
+    earth.read("AtmosphereIntensityPlanetarium", s.earth.atmosphere_intensity_planetarium);
+    const section star{ini, "Star"};
+    star.read("ImagePowIndex", s.star.image_pow_index);
+    star.read("Brightness", s.star.brightness);
+    star.read("MaxVmag", s.star.max_vmag);
+}
+
+void read_sky(const profile_file& ini, kvl_settings& s) {
+    const section milky_way{ini, "MilkyWay"};
+    milky_way.read("Brightness1", s.milky_way.brightness1);
+    milky_way.read("Brightness2", s.milky_way.brightness2);
+    milky_way.read("ColorFactorR", s.milky_way.color_factor_r);
+    milky_way.read("ColorFactorG", s.milky_way.color_factor_g);
+    milky_way.read("ColorFactorB", s.milky_way.color_factor_b);
+    for (int mode = 1; mode <= 2; ++mode) {
+        float brightness = 1;
+        milky_way.read(mode == 1 ? "H_AlphaBrightness1" : "H_AlphaBrightness2", brightness);
+        store_halpha_brightness(mode, brightness);
+    }
+    const section cmb{ini, "CMB"};
+    cmb.read("Brightness", s.cmb.brightness);
+    cmb.read("FadeR1", s.cmb.fade_r1);
+    cmb.read("FadeR2", s.cmb.fade_r2);
+    CMB_FADE_NEAR = s.cmb.fade_r1 * CMB_RADIUS;
+    CMB_FADE_FAR = s.cmb.fade_r2 * CMB_RADIUS;
+}
+
+void read_titles_and_font(const profile_file& ini, kvl_settings& s) {
+    const section title{ini, "Title"};
+    title.read("TitleDuration", s.title.title_duration);
+    title.read("TitleZPosIni", s.title.title_z_pos_ini);
+    const section credit_roll{ini, "CreditRoll"};
+    s.credit_roll.width = s.configuration.screen_w;
+    credit_roll.read("Width", s.credit_roll.width);
+    credit_roll.read("DY", s.credit_roll.dy);
+    credit_roll.read("Duration", s.credit_roll.duration);
+    credit_roll.read("Angle", s.credit_roll.angle);
+    section{ini, "ObjectInfo"}.read("Size", s.object_info.size);
+    const section font{ini, "Font"};
+    font.read("Size", s.font.size);
+    at_least(s.font.size, 0.1f, 0.1f);
+    int char_pixel_size = 64, bitmap_size = 1024;
+    font.read("CharPixelSize", char_pixel_size);
+    font.read("BmpSize", bitmap_size);
+    set_font_bitmap_size(bitmap_size, char_pixel_size);
+}
+
+void read_corner_overlay(const profile_file& ini, const char* name, kvl_settings::corner_overlay& overlay,
+                         const char* default_position, void (*set_position)(std::string_view)) {
+    const section corner{ini, name};
+    corner.read("Size", overlay.size);
+    at_least(overlay.size, 0.001f, 0.001f);
+    corner.read("Margin", overlay.margin);
+    set_position(corner.text("Position", default_position, 256));
+}
+
+void read_menu(const profile_file& ini, kvl_settings& s) {
+    const section menu{ini, "Menu"};
+    auto& m = s.menu;
+    menu.read("SystemMenu", m.system_menu);
+    menu.read("Visible", m.visible);
+    menu.read("PosAngle", m.pos_angle);
+    menu.read("RotateAngle", m.rotate_angle);
+    menu.read("TextSize", m.text_size);
+    menu.read("CornerR", m.corner_r);
+    menu.read("BgAlpha", m.bg_alpha);
+    menu.read("BdWidth", m.bd_width);
+    menu.read("BehindAlpha", m.behind_alpha);
+    menu.read("FadingRate", m.fading_rate);
+    m.fading_rate = std::max(m.fading_rate, 0.1f);
+    menu.read("TriangleDy", m.triangle_dy);
+    menu.read("FadingDuration", m.fading_duration);
+    set_menu_fading_duration(m.fading_duration);
+}
+
+void read_color_sizes(const profile_file& ini, kvl_settings& s) {
+    const section color{ini, "Color"};
+    auto& c = s.color;
+    color.read("ObjectNameSize", c.object_name_size);
+    color.read("SpecialObjectNameSize", c.special_object_name_size);
+    color.read("SatelliteNameSize", c.satellite_name_size);
+    color.read("DwarfPlanetNameSize", c.dwarf_planet_name_size);
+    color.read("SmallObjectNameSize", c.small_object_name_size);
+    color.read("LocationNameSize", c.location_name_size);
+    color.read("ConstellationNameSize", c.constellation_name_size);
+    color.read("ConstellationLineWidth", c.constellation_line_width);
+    color.read("ConstellationLineWidth", c.constellation_illust_line_width);
+    color.read("ConstellationBoundaryWidth", c.constellation_boundary_width);
+    color.read("AsterismLineWidth", c.asterism_line_width);
+    color.read("ScaleTextSize", c.scale_text_size);
+    color.read("ScaleWidth", c.scale_width);
+    color.read("OrbitWidth", c.orbit_width);
+    color.read("DateAlpha", c.date_alpha);
+    color.read("DateSize", c.date_size);
+    color.read("QUVO_LogoAlpha", c.logo_alpha);
+    color.read("OnScreenCreditsAlpha", c.on_screen_credits_alpha);
+}
+
+void read_all_sections(const profile_file& ini, kvl_settings& s) {
+    section{ini, "Sun"}.read("GlareSize", s.sun.glare_size);
+    read_system(ini, s);
+    read_network(ini, s);
+    read_configuration(ini, s);
+    read_window(ini, s);
+    read_directories(ini);
+    read_layout_choices(ini, s);
+    read_dome_master(ini, s);
+    read_capture_and_movie(ini, s);
+    read_performance(ini, s);
+    read_display_date_mouse(ini, s);
+    read_joystick_and_inertia(ini, s);
+    read_bodies(ini, s);
+    read_sky(ini, s);
+    read_titles_and_font(ini, s);
+    read_corner_overlay(ini, "QUVO_Logo", s.logo, "UL", set_logo_position);
+    read_corner_overlay(ini, "OnScreenCredits", s.on_screen_credits, "DR", set_credits_position);
+    read_menu(ini, s);
+    read_ini_colors(ini);
+    read_color_sizes(ini, s);
+}
+
+}  // namespace
+
+void read_settings(const std::string& settings_file_name) {
+    const std::string name =
+        expand_percent_m(settings_file_name.empty() ? "kovalu_%M.ini" : settings_file_name);
+    std::string path;
+    if (!resolve_settings_path(name, path)) {
+        if (!settings_file_name.empty())
+            std::fprintf(stderr, "Cannot open the settings file \"%s\"; trying \"kovalu.ini\"\n",
+                         path.c_str());
+        resolve_settings_path("kovalu.ini", path);
+    }
+    profile_file ini;
+    load_profile(path, ini);
+    global_settings = kvl_settings{};
+    server_count = 0;
+    read_all_sections(ini, global_settings);
+    if (global_settings.network.network_mode && global_settings.network.controller &&
+        !read_servers_dat(global_settings.network.servers_dat_file_name))
+        server_count = 0;
+}
+
+bool resolve_settings_path(std::string_view name, std::string& path) {
+    const bool absolute = !name.empty() && (name[0] == '/' || name[0] == '\\');
+    path.clear();
+    if (!absolute) {
+        char buffer[PATH_MAX];
+        path = getcwd(buffer, sizeof buffer) ? buffer : ".";
+        path += '/';
+    }
+    path += name;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return file_can_be_opened(path);
+}
+
+std::string expand_percent_m(std::string_view text) {
+    std::string result;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            result += text[i];
+        } else if (i + 1 < text.size()) {
+            ++i;
+            if (text[i] == 'M' || text[i] == 'm')
+                result += computer_name;
+            else
+                result.append({'%', text[i]});
+        }
+    }
+    return result;
+}
+
+bool file_can_be_opened(const std::string& path) {
+    FILE* stream = fopen_utf8(path.c_str(), "rt");
+    if (!stream) return false;
+    std::fclose(stream);
+    return true;
+}
+
+float ini_get_float(const profile_file& ini, std::string_view section, std::string_view key,
+                    float default_value) {
+    const std::string* value = profile_find(ini, section, key);
+    if (!value) return default_value;
+    std::string_view text = *value;
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
+    float number;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || !std::isfinite(number)) return default_value;
+    return number;
+}
+
+bool ini_get_bool(const profile_file& ini, std::string_view section, std::string_view key,
+                  bool default_value) {
+    return profile_get_int(ini, section, key, default_value ? 1 : 0) != 0;
+}
+
+void read_ini_colors(const profile_file& ini) {
+    for (const default_color_tag& tag : default_color_list) {
+        const std::string value = profile_get_string(ini, "Color", tag.key, tag.value, 256);
+        try {
+            set_color_by_key(tag.key, value);
+        } catch (const std::invalid_argument&) {
+            set_color_by_key(tag.key, tag.value);
+        }
+    }
+}

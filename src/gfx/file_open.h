@@ -1,8 +1,0 @@
-#pragma once
-// Every file named by a UTF-8 path is opened here.
-#include <cstdio>
-
-// Opens `path` (strict UTF-8; "\" is taken as "/") with a C mode string ("rb", "rt", "wb", "wt").
-// Text-mode reading turns CRLF into LF. A stream that begins with a UTF-8 byte-order mark is left
-// after it. Null for an invalid path or mode, a directory, or a failed open.
-FILE* fopen_utf8(const char* path, const char* mode);

@@ -1,0 +1,32 @@
+#pragma once
+// What the rest of the system calls of the sky guides and overlays.
+// Declared here until the subsystem is built; stand_ins.cpp holds a do-nothing definition of each, which
+// the real definition replaces (delete the stand-in in the same change).
+#include <string>
+
+#include "formats/color_table.h"
+#include "formats/paths.h"
+#include "gfx/gfx_services.h"
+
+struct kvl_draw_struct;
+
+// Sky guides and overlays; a width and height of 0 mean the whole draw window.
+void draw_screen_overlays(int draw_window, int width, int height);
+// Sky guides: the constellation figures, and one family of labelled scale lines registered as
+// objects of `object_kind`, named `base_name` and their step number.
+void load_constellation_illustrations(const directory_slot& data);
+void create_scale_lines(const std::string& base_name, int object_kind);
+// Sky guides: the label of an entry of an asterism collection; false when the collection or the
+// entry is missing.
+bool find_asterism_label(const std::string& collection, const std::string& entry, asterism_label& label);
+// Sky guides: the collection key and key-group name behind an asterism-collection selection key;
+// false when it is missing.
+bool find_asterism_collection(const std::string& selection_key, std::string& collection,
+                              std::string& key_group);
+// Sky guides: the entry's line set drawn with draw_space_lines; nothing when it is missing.
+void draw_asterism_lines(const kvl_draw_struct& context, const std::string& collection,
+                         const std::string& entry, const void* pass_through, float line_width,
+                         const RGBAf& color, bool flag);
+// Sky guides: the outline polylines of a constellation illustration; nothing when the name is missing.
+void draw_constellation_illustration_outline(const kvl_draw_struct& context, const std::string& outline_name,
+                                             const RGBAf& color, const void* pass_through);

@@ -1,0 +1,12 @@
+#pragma once
+// What the rest of the system calls of the network synchronisation.
+// Declared here until the subsystem is built; stand_ins.cpp holds a do-nothing definition of each, which
+// the real definition replaces (delete the stand-in in the same change).
+
+// Network synchronisation; the caller of the send-queue functions holds send_queue_lock().
+void network_startup();
+// Sends the queued records to every display machine and empties the queue.
+void flush_send_queue();
+// The connections made again; every machine told to quit.
+void network_reset();
+void exit_all_machines();

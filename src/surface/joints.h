@@ -1,0 +1,19 @@
+#pragma once
+// What the rest of the system calls of the surfaces and atmospheres (loaders, the sky-shell work of
+// the thread pool).
+// Declared here until the subsystem is built; stand_ins.cpp holds a do-nothing definition of each, which
+// the real definition replaces (delete the stand-in in the same change).
+#include <string>
+
+#include "formats/paths.h"
+
+void free_emission_map();
+void atmosphere_work_callback(void* context);
+void* atmosphere_work_context();
+// Planet surfaces, atmospheres and eclipses.
+void init_planet_atmospheres();
+void load_emmap(const std::string& path);
+void load_topography(const directory_slot& data);
+void link_planet_places_and_topography();
+void link_satellite_places_and_topography();
+void load_eclipse_settings(const std::string& path);

@@ -1,0 +1,14 @@
+#include "surface/joints.h"
+
+// Their owners are not built yet: each does nothing and answers "none", "off" or "empty".
+[[gnu::weak]] void free_emission_map() {}
+[[gnu::weak]] void atmosphere_work_callback(void*) {}
+[[gnu::weak]] void* atmosphere_work_context() {
+    return nullptr;
+}
+[[gnu::weak]] void init_planet_atmospheres() {}
+[[gnu::weak]] void load_emmap(const std::string&) {}
+[[gnu::weak]] void load_topography(const directory_slot&) {}
+[[gnu::weak]] void link_planet_places_and_topography() {}
+[[gnu::weak]] void link_satellite_places_and_topography() {}
+[[gnu::weak]] void load_eclipse_settings(const std::string&) {}

@@ -1,0 +1,32 @@
+#pragma once
+// What the rest of the system calls of the interaction subsystem (program start, menu bar, input).
+// Declared here until the subsystem is built; stand_ins.cpp holds a do-nothing definition of each, which
+// the real definition replaces (delete the stand-in in the same change).
+#include <cstdint>
+
+#include "platform/window.h"
+
+// Interaction: program start, menu bar, input.
+void init_joystick_defaults();
+void start_program();
+void build_menu_bar();
+void show_menu_bar(window_handle window, bool shown);
+// The height of the menu bar's strip at the top of the window while it is shown, else 0.
+int menu_bar_height();
+void destroy_menus();
+void gamepad_acquire(bool acquire);
+bool input_active();
+// The periodic input tick, on the timer thread.
+void timer_tick();
+// Non-zero: the key was not handled.
+int on_key_down(window_handle window, int virtual_key);
+int on_key_up(window_handle window, int virtual_key);
+// True when what it did needs a redraw.
+bool on_menu_command(window_handle window, int command_id);
+void on_mouse_move(int x, int y, int key_flags);
+void on_left_button_down(int x, int y, int up, int key_flags);
+void on_left_button_up(int x, int y, int up, int key_flags);
+void on_double_click(int x, int y, int key_flags);
+void on_right_button_down(int x, int y, int up, int key_flags);
+void on_right_button_up(int x, int y, int up, int key_flags);
+void on_mouse_wheel(uintptr_t wheel_wparam);

@@ -1,0 +1,32 @@
+#include "ui/joints.h"
+
+// Their owners are not built yet: each does nothing and answers "none", "off" or "empty".
+[[gnu::weak]] void init_joystick_defaults() {}
+[[gnu::weak]] void start_program() {}
+[[gnu::weak]] void build_menu_bar() {}
+[[gnu::weak]] void show_menu_bar(window_handle, bool) {}
+[[gnu::weak]] int menu_bar_height() {
+    return 0;
+}
+[[gnu::weak]] void destroy_menus() {}
+[[gnu::weak]] void gamepad_acquire(bool) {}
+[[gnu::weak]] bool input_active() {
+    return false;
+}
+[[gnu::weak]] void timer_tick() {}
+[[gnu::weak]] int on_key_down(window_handle, int) {
+    return 1;
+}
+[[gnu::weak]] int on_key_up(window_handle, int) {
+    return 1;
+}
+[[gnu::weak]] bool on_menu_command(window_handle, int) {
+    return false;
+}
+[[gnu::weak]] void on_mouse_move(int, int, int) {}
+[[gnu::weak]] void on_left_button_down(int, int, int, int) {}
+[[gnu::weak]] void on_left_button_up(int, int, int, int) {}
+[[gnu::weak]] void on_double_click(int, int, int) {}
+[[gnu::weak]] void on_right_button_down(int, int, int, int) {}
+[[gnu::weak]] void on_right_button_up(int, int, int, int) {}
+[[gnu::weak]] void on_mouse_wheel(uintptr_t) {}

@@ -1,0 +1,158 @@
+#include "formats/key_data.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "formats/file_open.h"
+#include "support/text_stream.h"
+
+namespace {
+
+using strings = std::vector<std::string>;
+
+std::vector<key_data> read_all_records(FILE* stream) {
+    std::vector<key_data> records;
+    for (key_data record = read_key_data(stream); !record.key.empty(); record = read_key_data(stream))
+        records.push_back(std::move(record));
+    return records;
+}
+
+std::vector<key_data> read_all_records(const std::string& text) {
+    const text_stream stream(text);
+    return read_all_records(stream.get());
+}
+
+TEST(ReadKeyData, RecordTable) {
+    struct Case {
+        const char* file;
+        std::vector<key_data> expected;
+    } cases[] = {
+        {"NAME : Earth\n", {{"NAME", {"Earth"}}}},
+        {"\t NAME\t:  Earth \t\n", {{"NAME", {"Earth"}}}},
+        {"LIST : a, b,\nc, d,\ne, f\n", {{"LIST", {"a", "b", "c", "d", "e", "f"}}}},
+        {"LIST :\na, b\n", {{"LIST", {"a", "b"}}}},
+        {"LIST : a,\nc\nx, y\n", {{"LIST", {"a", "x", "y"}}}},
+        {"TIME : \"12:30\"\n", {{"TIME", {"12:30"}}}},
+        {"NAMES : \"a, b\"\n", {{"NAMES", {"a", "b"}}}},
+        {"// comment\n\nno colon here\nNAME : Earth\n", {{"NAME", {"Earth"}}}},
+        {"LIST : a,", {{"LIST", {"a"}}}},
+        {"", {}},
+        {"NAME : \" padded \" // note\n", {{"NAME", {"padded"}}}},
+        {"LIST : a,,b,\n", {{"LIST", {"a", "", "b"}}}},
+        {"URL : \"http://x\", y\n", {{"URL", {"http://x", "y"}}}},
+        {"LIST : a,\nK: v, w\n", {{"LIST", {"a", "K: v", "w"}}}},  // continuation splits at commas only
+        {"A : 1\nB : 2\n", {{"A", {"1"}}, {"B", {"2"}}}},
+        {"EMPTY :\n", {{"EMPTY", {}}}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<key_data> records = read_all_records(c.file);
+        ASSERT_EQ(records.size(), c.expected.size()) << c.file;
+        for (size_t i = 0; i < records.size(); ++i) {
+            EXPECT_EQ(records[i].key, c.expected[i].key) << c.file;
+            EXPECT_EQ(records[i].values, c.expected[i].values) << c.file;
+        }
+    }
+}
+
+// A malformed record line no longer ends the file: it is skipped and the next record still reads.
+TEST(ReadKeyData, MalformedLinesAreSkipped) {
+    testing::internal::CaptureStderr();
+    const std::vector<key_data> records = read_all_records("A : 1\nTIME : 12:30\n : no key\nB : 2\n");
+    const std::string notes = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].key, "A");
+    EXPECT_EQ(records[1].key, "B");
+    EXPECT_EQ(records[1].values, strings{"2"});
+    EXPECT_NE(notes.find("TIME : 12:30"), std::string::npos);
+}
+
+TEST(ReadKeyData, LongLinesAreReadWhole) {
+    std::string value(3000, 'x');
+    value[1500] = '\xE3';  // a UTF-8 sequence across the old 1023-byte piece boundary
+    value[1501] = '\x81';
+    value[1502] = '\x82';
+    std::string many_values;
+    for (int i = 0; i < 400; ++i) many_values += ", v" + std::to_string(i);
+    const std::vector<key_data> records =
+        read_all_records("LONG : " + value + "\nMANY : " + many_values.substr(2) + "\nNEXT : 1\n");
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].values, strings{value});
+    EXPECT_EQ(records[1].values.size(), 400u);
+    EXPECT_EQ(records[1].values.back(), "v399");
+    EXPECT_EQ(records[2].key, "NEXT");
+}
+
+TEST(ReadKeyData, CrlfFileReadsLikeLf) {
+    FILE* stream = fopen_utf8(fixture_path("records_crlf.dat").c_str(), "rt");
+    ASSERT_NE(stream, nullptr);
+    const std::vector<key_data> records = read_all_records(stream);
+    std::fclose(stream);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].key, "NAME");
+    EXPECT_EQ(records[0].values, strings{"Earth"});
+    EXPECT_EQ(records[1].values, (strings{"1", "2", "3", "4"}));
+    EXPECT_EQ(records[2].values, (strings{"last"}));
+}
+
+// Loads may run on the timer or listener thread while the main thread reads another file.
+TEST(ReadKeyData, ThreadsReadTheirOwnFiles) {
+    auto read_many = [](char letter, int& mismatches) {
+        std::string text;
+        for (int i = 0; i < 2000; ++i)
+            text += std::string(1, letter) + " : " + std::string(300, letter) + "\n";
+        for (const key_data& record : read_all_records(text))
+            if (record.key != std::string(1, letter) || record.values != strings{std::string(300, letter)})
+                ++mismatches;
+    };
+    int mismatches_a = 0, mismatches_b = 0;
+    std::thread a(read_many, 'a', std::ref(mismatches_a));
+    std::thread b(read_many, 'b', std::ref(mismatches_b));
+    a.join();
+    b.join();
+    EXPECT_EQ(mismatches_a, 0);
+    EXPECT_EQ(mismatches_b, 0);
+}
+
+TEST(SplitQuoted, Table) {
+    struct Case {
+        const char *text, *separators;
+        strings expected;
+    } cases[] = {
+        {"", ",", {""}},
+        {"a,b", ",", {"a", "b"}},
+        {"a,,b,", ",", {"a", "", "b", ""}},
+        {"\"a,b\",c", ",", {"a,b", "c"}},
+        {"\"unclosed,still one", ",", {"unclosed,still one"}},
+        {"it's,x", ",", {"it's", "x"}},
+        {"a:b,c", ":,", {"a", "b", "c"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(split_quoted(c.text, c.separators), c.expected) << c.text;
+}
+
+TEST(TextHelpers, TrimAndComments) {
+    EXPECT_EQ(trim(" \t a b \n", TRIM_SET), "a b");
+    EXPECT_EQ(trim(" \t\n", TRIM_SET), "");
+    EXPECT_EQ(trim("x\r", TRIM_SET), "x\r");  // a CR that reaches the reader stays
+    strings parts{" a ", "", "\tb\n"};
+    trim_all(parts, TRIM_SET);
+    EXPECT_EQ(parts, (strings{"a", "", "b"}));
+
+    struct Case {
+        const char *line, *expected;
+    } cases[] = {
+        {"", ""},
+        {"a // b", "a "},
+        {"a / b", "a / b"},
+        {"/", "/"},
+        {"\"a // b\" // c", "\"a // b\" "},
+        {"\"unclosed // kept", "\"unclosed // kept"},
+        {"//", ""},
+        {"a/", "a/"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(strip_line_comment(c.line), c.expected) << c.line;
+    EXPECT_TRUE(equal_ignoring_case("DeFault", "default"));
+    EXPECT_FALSE(equal_ignoring_case("defaults", "default"));
+}
+
+}  // namespace

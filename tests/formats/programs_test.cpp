@@ -1,0 +1,96 @@
+#include "formats/programs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/service_fakes.h"
+#include "support/text_stream.h"
+
+namespace {
+
+class Programs : public testing::Test {
+  protected:
+    directory_slot directory;
+
+    void SetUp() override {
+        set_directory(directory, fixture_path("program"));
+        replace_program_list({});
+        recorded.ui_strings.clear();
+    }
+    std::string in_directory(const char* name) const { return make_path(directory, name); }
+};
+
+TEST_F(Programs, MissingDefinitionsShiftTheNumbers) {
+    read_programs_dat(directory, "QA_ID");
+    ASSERT_EQ(program_count(), 2);
+    EXPECT_EQ(get_program(0).title, "Title A");
+    EXPECT_EQ(get_program(1).title, "Title C");  // the last of two TITLE lines
+    EXPECT_EQ(program_definition_files(), (std::vector<std::string>{"a.def", "b.def", "", "c.def"}));
+    EXPECT_EQ(recorded.ui_strings, (std::vector<std::pair<std::string, std::string>>{
+                                       {"MENU_PROGRAM_0", "Menu A"}, {"MENU_PROGRAM_1", "Menu C"}}));
+}
+
+TEST_F(Programs, DefinitionKeysWithoutCaseAndJoinedPaths) {
+    read_programs_dat(directory, "QA_ID");
+    const kvl_program a = get_program(0);
+    EXPECT_EQ(a.sub_title, "Subtitle A");
+    EXPECT_EQ(a.menu_title, "Menu A");
+    EXPECT_EQ(a.menu_files,
+              (std::vector<std::string>{in_directory("menus/a_main.txt"), in_directory("menus/a_more.txt")}));
+    EXPECT_EQ(a.root_menu, "ROOT_A");
+    EXPECT_EQ(a.command_def_files, (std::vector<std::string>{in_directory("commands_a.txt")}));
+    EXPECT_EQ(a.selection_files, (std::vector<std::string>{in_directory("selection_a1.txt"),
+                                                           in_directory("selection_missing.txt"),
+                                                           in_directory("selection_a2.txt")}));
+    EXPECT_EQ(a.location_files, (std::vector<std::string>{in_directory("places_a.txt")}));
+    EXPECT_EQ(a.initial_landing_site, "Harbour");
+}
+
+TEST_F(Programs, IndexIsClamped) {
+    EXPECT_EQ(get_program(0).title, "");  // an empty list gives an empty record
+    read_programs_dat(directory, "qb");
+    EXPECT_EQ(get_program(-3).title, "Beta title A");
+    EXPECT_EQ(get_program(99).title, "Beta title C");
+    EXPECT_EQ(program_menu_key(12), "MENU_PROGRAM_12");
+}
+
+TEST_F(Programs, LanguageWithoutAGroupStillGivesPrograms) {
+    read_programs_dat(directory, "zz");
+    ASSERT_EQ(program_count(), 2);
+    EXPECT_EQ(get_program(0).title, "");
+    EXPECT_TRUE(get_program(0).selection_files.empty());
+}
+
+TEST_F(Programs, ReloadReadsTheListedNamesInAnotherLanguage) {
+    read_programs_dat(directory, "QA_ID");
+    recorded.ui_strings.clear();
+    reload_program_definitions(directory, "qb");
+    ASSERT_EQ(program_count(), 2);
+    EXPECT_EQ(get_program(1).title, "Beta title C");
+    EXPECT_EQ(recorded.ui_strings,
+              (std::vector<std::pair<std::string, std::string>>{{"MENU_PROGRAM_0", "Beta menu A"},
+                                                                {"MENU_PROGRAM_1", "Beta menu C"}}));
+}
+
+TEST_F(Programs, MissingListChangesNothing) {
+    read_programs_dat(directory, "QA_ID");
+    directory_slot elsewhere;
+    set_directory(elsewhere, fixture_path(""));
+    read_programs_dat(elsewhere, "QA_ID");
+    EXPECT_EQ(program_count(), 2);
+    EXPECT_EQ(program_definition_files().size(), 4u);
+}
+
+TEST_F(Programs, LongListLinesAreOneName) {
+    const std::string long_name(3000, 'x');
+    const std::string list_path = write_temp_file("programs.dat", "%comment\n" + long_name + "\n");
+    directory_slot temp;
+    set_directory(temp, testing::TempDir());
+    read_programs_dat(temp, "en");
+    EXPECT_EQ(program_definition_files(), std::vector<std::string>{long_name});
+    EXPECT_EQ(program_count(), 0);
+    std::remove(list_path.c_str());
+}
+
+}  // namespace
