@@ -1,12 +1,11 @@
 #include "app/frame.h"
 
-#include <GL/glew.h>
-
 #include <mutex>
 
 #include "app/frame_stats.h"
 #include "app/main_window.h"
 #include "app/shell_services.h"
+#include "display/window_frame.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
@@ -81,31 +80,4 @@ void render_frame() {
     if (shell_calls.is_switch_on(SWITCH_DEBUG_DISP))
         append_frame_timing_log(render_time_stats, frame_gap_stats);
     frame_gap_stats.tick = tick_count_ms();
-}
-
-void draw_current_window_frame(const frame_parameters* frame) {
-    if (get_mode(MODE_SUBMODE) == SUBMODE_VIDEO) return;
-    const int draw_window = current_display_mode();
-    draw_window_scenes(draw_window, frame);
-    glDisable(GL_TEXTURE_2D);
-    shell_calls.draw_screen_overlays(draw_window, 0, 0);
-}
-
-void draw_window_scenes(int draw_window, const frame_parameters* frame) {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (int scene = 0, count = shell_calls.draw_window_scene_count(draw_window); scene < count; ++scene)
-        shell_calls.render_scene(draw_window, scene, frame);
-}
-
-void draw_current_window_2d(bool with_buttons) {
-    glDisable(GL_TEXTURE_2D);
-    const int draw_window = current_display_mode();
-    if (with_buttons) {
-        glViewport(0, 0, window_size.width, window_size.height);
-        begin_2d_overlay(false);
-        for (int scene = 0, count = shell_calls.draw_window_scene_count(draw_window); scene < count; ++scene)
-            shell_calls.draw_scene_buttons(draw_window, scene);
-        end_2d_overlay();
-    }
-    shell_calls.draw_screen_overlays(draw_window, 0, 0);
 }

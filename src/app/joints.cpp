@@ -5,6 +5,7 @@
 #include "app/shell_services.h"
 #include "app/splash.h"
 #include "display/joints.h"
+#include "display/window_frame.h"
 #include "formats/formats_services.h"
 #include "formats/send_queue.h"
 #include "gfx/gfx_services.h"
@@ -53,7 +54,6 @@ shell_services shell_calls = {
     .atmosphere_work_context = atmosphere_work_context,
     .free_galaxy_sky_mesh = free_galaxy_sky_mesh,
     .galaxy_work_context = galaxy_work_context,
-    .draw_screen_overlays = draw_screen_overlays,
     .init_joystick_defaults = init_joystick_defaults,
     .start_program = start_program,
     .build_menu_bar = build_menu_bar,
@@ -78,9 +78,6 @@ shell_services shell_calls = {
     .setup_windows_and_scenes = setup_windows_and_scenes,
     .draw_window_rect = draw_window_rect,
     .resize_draw_window = resize_draw_window,
-    .draw_window_scene_count = draw_window_scene_count,
-    .render_scene = render_scene,
-    .draw_scene_buttons = draw_scene_buttons,
     .draw_frame_contents = draw_frame_contents,
     .recording_active = recording_active,
     .output_sequence_frame = output_sequence_frame,
@@ -182,4 +179,11 @@ formats_services formats_calls = {
     .append_to_send_queue = append_to_send_queue,
     .resolve_label_colors = resolve_label_colors,
     .language_count = language_count,
+};
+
+window_frame_services window_frame_calls = {
+    .draw_window_scene_count = draw_window_scene_count,
+    .render_scene = render_scene,
+    .draw_scene_buttons = draw_scene_buttons,
+    .draw_screen_overlays = draw_screen_overlays,
 };

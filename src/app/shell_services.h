@@ -59,8 +59,6 @@ struct shell_services {
     // Stars, galaxy and deep sky.
     void (*free_galaxy_sky_mesh)() = nullptr;
     void* (*galaxy_work_context)() = nullptr;
-    // Sky guides and overlays; a width and height of 0 mean the whole draw window.
-    void (*draw_screen_overlays)(int draw_window, int width, int height) = nullptr;
     // Interaction: program start, menu bar, input.
     void (*init_joystick_defaults)() = nullptr;
     void (*start_program)() = nullptr;
@@ -90,9 +88,6 @@ struct shell_services {
     void (*setup_windows_and_scenes)(bool network_mode) = nullptr;
     window_rect (*draw_window_rect)(int draw_window) = nullptr;
     void (*resize_draw_window)(int draw_window, int width, int height) = nullptr;
-    int (*draw_window_scene_count)(int draw_window) = nullptr;
-    void (*render_scene)(int draw_window, int scene, const frame_parameters* frame) = nullptr;
-    void (*draw_scene_buttons)(int draw_window, int scene) = nullptr;
     // A stand-alone frame: the current draw window, its buttons and overlays.
     void (*draw_frame_contents)(const frame_parameters* frame) = nullptr;
     bool (*recording_active)() = nullptr;

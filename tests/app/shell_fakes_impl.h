@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/full_screen.h"
+#include "display/window_frame.h"
 #include "formats/modes.h"
 #include "gfx/gfx_services.h"
 #include "gfx/ui_strings.h"
@@ -183,11 +184,11 @@ void install_shell_fakes() {
     shell_calls.menu_bar_height = fake_menu_bar_height;
     shell_calls.draw_window_rect = fake_draw_window_rect;
     shell_calls.resize_draw_window = fake_resize_draw_window;
-    shell_calls.draw_window_scene_count = fake_draw_window_scene_count;
-    shell_calls.render_scene = fake_render_scene;
+    window_frame_calls.draw_window_scene_count = fake_draw_window_scene_count;
+    window_frame_calls.render_scene = fake_render_scene;
     shell_calls.draw_frame_contents = fake_draw_frame_contents;
-    shell_calls.draw_scene_buttons = fake_draw_scene_buttons;
-    shell_calls.draw_screen_overlays = fake_draw_screen_overlays;
+    window_frame_calls.draw_scene_buttons = fake_draw_scene_buttons;
+    window_frame_calls.draw_screen_overlays = fake_draw_screen_overlays;
     shell_calls.send_queue_empty = fake_send_queue_empty;
     shell_calls.flush_send_queue = fake_flush_send_queue;
     shell_calls.free_galaxy_sky_mesh = fake_free_galaxy_sky_mesh;

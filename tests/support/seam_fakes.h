@@ -9,6 +9,7 @@
 #include "app/loading_services.h"
 #include "app/shell_services.h"
 #include "core/seam.h"
+#include "display/window_frame.h"
 #include "formats/formats_services.h"
 #include "gfx/gfx_services.h"
 
@@ -17,6 +18,7 @@ struct all_seams_guard {
     seam_guard<loading_services> loading{loader_calls};
     seam_guard<gfx_services> gfx{gfx_calls};
     seam_guard<formats_services> formats{formats_calls};
+    seam_guard<window_frame_services> window_frame{window_frame_calls};
 };
 
 class fakes_around_each_test : public testing::EmptyTestEventListener {

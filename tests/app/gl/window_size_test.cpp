@@ -5,6 +5,7 @@
 #include <array>
 
 #include "app/frame.h"
+#include "display/window_frame.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "shell_test_support.h"
@@ -111,7 +112,7 @@ TEST_F(WindowSize, TheTwoDimensionalPassDrawsButtonsInPixelsAndPutsTheStateBack)
         depth_test_inside = glIsEnabled(GL_DEPTH_TEST);
     };
     shell.calls.clear();
-    draw_current_window_2d(true);
+    draw_current_window_2d(true, window_size.width, window_size.height);
     EXPECT_EQ(recorded_calls(), (std::vector<std::string>{"draw_scene_buttons 3 0", "draw_scene_buttons 3 1",
                                                           "draw_screen_overlays 3 0 0"}));
     // One unit is one pixel, the origin at the bottom left corner.
@@ -125,7 +126,7 @@ TEST_F(WindowSize, TheTwoDimensionalPassDrawsButtonsInPixelsAndPutsTheStateBack)
     EXPECT_FLOAT_EQ(projection[0], 2);
 
     shell.calls.clear();
-    draw_current_window_2d(false);
+    draw_current_window_2d(false, window_size.width, window_size.height);
     EXPECT_EQ(recorded_calls(), std::vector<std::string>{"draw_screen_overlays 3 0 0"});
     release_gl_current();
 }
