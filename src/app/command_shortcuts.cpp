@@ -7,89 +7,62 @@
 
 countdown_state countdown;
 
-namespace {
-
-enum shortcut_command : int {
-    REMOVE_SELECTION = 14,
-    SET_FONT_SIZE = 44,
-    SET_SPEED_FACTOR = 51,
-    SET_MW_BRIGHTNESS = 65,
-    SET_HALPHA_BRIGHTNESS = 66,
-    RESET_HEAD_ORIENTATION_AT_ONCE = 76,
-    RESET_HEAD_ORIENTATION = 77,
-    SET_PLANETARIUM_ANGLE = 83,
-    SET_TIME_ZONE_DT = 85,
-    SET_VIEW_FACTOR = 95,
-    CHART_AZIMUTH = 102,
-    CHART_ALTITUDE = 103,
-    CHART_SCALE = 104,
-    CAPTURE = 114,
-    PROGRESS_KIND = 115,
-    PROGRESS_TOTAL = 116,
-    PROGRESS_REMAINING = 117,
-    FLOAT_119 = 119,
-    FLOAT_120 = 120,
-    FLOAT_121 = 121,
-};
-
-}  // namespace
-
 void set_planetarium_angle(float angle) {
-    shell_calls.exec_float_command(SET_PLANETARIUM_ANGLE, angle);
+    shell_calls.exec_float_command(COMMAND_SET_PLANETARIUM_ANGLE, angle);
 }
 void set_time_zone_dt(float hours) {
-    shell_calls.exec_float_command(SET_TIME_ZONE_DT, hours);
+    shell_calls.exec_float_command(COMMAND_SET_TIME_ZONE_DT, hours);
 }
 void set_mw_brightness(float brightness) {
-    shell_calls.exec_float_command(SET_MW_BRIGHTNESS, brightness);
+    shell_calls.exec_float_command(COMMAND_SET_MW_BRIGHTNESS, brightness);
 }
 void set_halpha_brightness(float brightness) {
-    shell_calls.exec_float_command(SET_HALPHA_BRIGHTNESS, brightness);
+    shell_calls.exec_float_command(COMMAND_SET_HALPHA_BRIGHTNESS, brightness);
 }
 void set_speed_factor(float factor) {
-    shell_calls.exec_float_command(SET_SPEED_FACTOR, factor);
+    shell_calls.exec_float_command(COMMAND_SET_SPEED_FACTOR, factor);
 }
 void set_font_size_factor(float factor) {
-    shell_calls.exec_float_command(SET_FONT_SIZE, factor);
+    shell_calls.exec_float_command(COMMAND_SET_FONT_SIZE, factor);
 }
 void set_view_factor(float factor) {
-    shell_calls.exec_float_command(SET_VIEW_FACTOR, factor);
+    shell_calls.exec_float_command(COMMAND_SET_STAR_BRIGHTNESS_FACTOR, factor);
 }
 void multiply_view_factor(float factor) {
-    shell_calls.exec_float_command(SET_VIEW_FACTOR, factor * star_brightness_factor);
+    shell_calls.exec_float_command(COMMAND_SET_STAR_BRIGHTNESS_FACTOR, factor * star_brightness_factor);
 }
 void command_chart_azimuth(float azimuth) {
-    shell_calls.exec_float_command(CHART_AZIMUTH, azimuth);
+    shell_calls.exec_float_command(COMMAND_SET_CHART_AZIMUTH, azimuth);
 }
 void command_chart_altitude(float altitude) {
-    shell_calls.exec_float_command(CHART_ALTITUDE, altitude);
+    shell_calls.exec_float_command(COMMAND_SET_CHART_ELEVATION, altitude);
 }
 void command_chart_scale(float scale) {
-    shell_calls.exec_float_command(CHART_SCALE, scale);
+    shell_calls.exec_float_command(COMMAND_SET_CHART_ZOOM, scale);
 }
 void command_float_119(float value) {
-    shell_calls.exec_float_command(FLOAT_119, value);
+    shell_calls.exec_float_command(COMMAND_SET_DATE_FADE, value);
 }
 void command_float_120(float value) {
-    shell_calls.exec_float_command(FLOAT_120, value);
+    shell_calls.exec_float_command(COMMAND_SET_VIDEO_FADE, value);
 }
 void command_float_121(float value) {
-    shell_calls.exec_float_command(FLOAT_121, value);
+    shell_calls.exec_float_command(COMMAND_SET_EYE_DISTANCE, value);
 }
 
 void remove_selection_if_selected(const std::string& key) {
-    if (shell_calls.is_selected(key)) shell_calls.exec_string_command(REMOVE_SELECTION, key);
+    if (shell_calls.is_selected(key)) shell_calls.exec_string_command(COMMAND_REMOVE_SELECTION, key);
 }
 void request_star_labels() {
     shell_calls.exec_command_no_param(COMMAND_STAR_LABELS);
 }
 void request_capture() {
-    shell_calls.exec_command_no_param(CAPTURE);
+    shell_calls.exec_command_no_param(COMMAND_CAPTURE_SCREEN);
 }
 void reset_view_orientation() {
     shell_calls.exec_command_no_param(global_settings.performance.enable_change_view_animation
-                                          ? RESET_HEAD_ORIENTATION
-                                          : RESET_HEAD_ORIENTATION_AT_ONCE);
+                                          ? COMMAND_RESET_HEAD_ORIENTATION
+                                          : COMMAND_RESET_HEAD_ORIENTATION_AT_ONCE);
 }
 
 void start_progress(char kind, int steps, int ticks_per_step) {
@@ -98,13 +71,13 @@ void start_progress(char kind, int steps, int ticks_per_step) {
     countdown.ticks_per_step = ticks_per_step;
 }
 void set_progress_flag(int kind) {
-    shell_calls.exec_int_command(PROGRESS_KIND, kind);
+    shell_calls.exec_int_command(COMMAND_SET_ANIMATION_KIND, kind);
 }
 void set_progress_total(int steps) {
-    shell_calls.exec_int_command(PROGRESS_TOTAL, steps);
+    shell_calls.exec_int_command(COMMAND_SET_COUNTDOWN_TOTAL, steps);
 }
 void set_progress_remaining(int remaining) {
-    shell_calls.exec_int_command(PROGRESS_REMAINING, remaining);
+    shell_calls.exec_int_command(COMMAND_COUNTDOWN_STEP, remaining);
 }
 void set_progress_steps(int steps) {
     countdown.total = countdown.remaining = steps;

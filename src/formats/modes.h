@@ -29,6 +29,17 @@ enum mode_index {
 };
 constexpr int SUBMODE_VIDEO = 5;
 
+// Values of MODE_DISPMODE.
+enum display_mode_value {
+    MODE_DISPLAY_NORMAL = 0,
+    MODE_DISPLAY_ANAGLYPH = 1,
+    MODE_DISPLAY_COLOR_ANAGLYPH = 2,
+    MODE_DISPLAY_SIDE_BY_SIDE = 3,
+    MODE_DISPLAY_TOP_AND_BOTTOM = 4,
+    MODE_DISPLAY_DOME_MASTER = 5,
+    MODE_DISPLAY_EQUIRECTANGULAR = 6
+};
+
 extern std::atomic<int> mode_array[MODE_COUNT];
 
 // Values each mode accepts: 0..count-1; a count of 0 is bounded by a table (objects, programs,

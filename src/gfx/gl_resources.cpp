@@ -18,10 +18,6 @@ unsigned logo_texture = 0;
 
 namespace {
 
-constexpr int DISPLAY_MODE_NORMAL = 0;
-constexpr int DISPLAY_MODE_DOME_MASTER = 5;
-constexpr int DISPLAY_MODE_EQUIRECTANGULAR = 6;
-
 void set_base_state() {
     glEnable(GL_DEPTH_TEST);
     glClearColor(0, 0, 0, 0);
@@ -115,8 +111,8 @@ void init_gl_resources() {
 
 void apply_display_mode_fallback() {
     const int mode = current_display_mode();
-    if (fbo_supported || (mode != DISPLAY_MODE_DOME_MASTER && mode != DISPLAY_MODE_EQUIRECTANGULAR)) return;
-    set_initial_display_mode(DISPLAY_MODE_NORMAL);
+    if (fbo_supported || (mode != MODE_DISPLAY_DOME_MASTER && mode != MODE_DISPLAY_EQUIRECTANGULAR)) return;
+    set_initial_display_mode(MODE_DISPLAY_NORMAL);
 }
 
 void create_sprite_display_lists() {

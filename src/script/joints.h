@@ -9,7 +9,7 @@
 
 #include "core/quaternion.h"
 
-// Command and state engine (its mode array and mode check: app/modes.h).
+// Command and state engine (its mode array and mode check: formats/modes.h).
 // The mode-option command 19: stores the value when accepted and runs the mode's side effect.
 void exec_mode_option(int mode, int value);
 // A command executed by its id, then sent to the display machines when this is the controller.

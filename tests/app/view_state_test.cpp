@@ -4,6 +4,7 @@
 
 #include <ctime>
 
+#include "formats/command_ids.h"
 #include "formats/settings.h"
 #include "support/service_fakes.h"
 
@@ -83,7 +84,7 @@ TEST_F(ViewState, PresentTimeIsTheClockOnTheTtScaleExceptOnADisplayMachine) {
     set_present_time();
     ASSERT_EQ(recorded.commands.size(), 1u);
     EXPECT_EQ(recorded.commands[0].type, 'd');
-    EXPECT_EQ(recorded.commands[0].id, 59);
+    EXPECT_EQ(recorded.commands[0].id, COMMAND_SET_TIME);
     // Unix time to JD; TT runs about 69 s ahead of UTC in these decades.
     const double utc = 2440587.5 + double(std::time(nullptr)) / 86400;
     EXPECT_NEAR((recorded.commands[0].value - utc) * 86400, 69, 30);

@@ -15,6 +15,7 @@
 #include "formats/paths.h"
 #include "formats/server_list.h"
 #include "formats/settings_file.h"
+#include "formats/switch_ids.h"
 #include "support/scratch_directory.h"
 #include "support/service_fakes.h"
 #include "support/text_stream.h"
@@ -248,7 +249,8 @@ TEST_F(SettingsFile, EveryKeyHasItsDefaultWithoutAFile) {
     EXPECT_EQ(make_path(directories[DIR_PROGRAMS], "programs.dat"), "./program/programs.dat");
 
     EXPECT_EQ(s.window.width, 768);
-    EXPECT_EQ(recorded.switch_bits, (std::vector<std::pair<int, bool>>{{94, false}}));
+    EXPECT_EQ(recorded.switch_bits,
+              (std::vector<std::pair<int, bool>>{{SWITCH_ENABLE_BLACKOUT_SHORTCUT, false}}));
     EXPECT_EQ(mode_array[MODE_DISPMODE], 0);
     ASSERT_EQ(recorded.dome_masters.size(), 1u);
     const dome_master_config& dome = recorded.dome_masters[0];
@@ -270,7 +272,8 @@ TEST_F(SettingsFile, EdgeFile) {
     const kvl_settings& s = global_settings;
     EXPECT_EQ(s.system.language, "de");
     EXPECT_TRUE(s.system.shaders_disabled);
-    EXPECT_EQ(recorded.switch_bits, (std::vector<std::pair<int, bool>>{{94, true}}));
+    EXPECT_EQ(recorded.switch_bits,
+              (std::vector<std::pair<int, bool>>{{SWITCH_ENABLE_BLACKOUT_SHORTCUT, true}}));
 
     EXPECT_EQ(s.configuration.object_distance, 300);
     EXPECT_FLOAT_EQ(s.configuration.planetarium_projection_distance, 1e6f);
