@@ -1,6 +1,8 @@
 #include "core/kepler.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "core/constants.h"
@@ -13,6 +15,15 @@ constexpr double PI = std::numbers::pi;
 // Rounding makes the 1e-8 step unreachable for a mean anomaly of many turns; one turn is enough.
 double reduce_to_one_turn(double M) {
     return std::remainder(M, 2 * PI);
+}
+
+// A start inside the basin of Newton's method for 0 <= M <= pi: one fixed-point step for a small
+// eccentricity, else the root of the cubic (1 - e) E + e E^3 / 6 = M, which is exact near periapsis.
+double kepler_start(double e, double M) {
+    if (e < 0.5) return M + e * std::sin(M);
+    const double p = 2 * (1 - e) / e, q = 3 * M / e;  // E^3 + 3 p E - 2 q = 0
+    const double w = std::cbrt(q + std::sqrt(q * q + p * p * p));
+    return w - p / w;
 }
 
 // Kepler's equation for a hyperbola as an increasing function f(H) = 0. The start is the midpoint
@@ -76,14 +87,38 @@ void make_orbit_elements(orbit_elements& record, double epoch, double a, double 
         orbit_orientation(node * DEG_TO_RAD, inclination * DEG_TO_RAD, periapsis * DEG_TO_RAD);
 }
 
-vector3<double> solve_kepler_elliptic(double a, double e, double M, double tolerance) {
+double eccentric_anomaly(double e, double M, double tolerance) {
     M = reduce_to_one_turn(M);
-    double E = M;
+    const double sign = M < 0 ? -1 : 1;
+    M = std::abs(M);
+    // f(E) = E - e sin E - M rises and is convex on [0, pi], with its root in [M, M + e]: Newton's
+    // method from the right of the root descends to it without leaving the bracket.
+    double lo = M, hi = std::min(M + e, PI);
+    double E = std::clamp(kepler_start(e, M), lo, hi);
     for (int step = 0; step < 100; ++step) {
-        const double dE = (E - e * std::sin(E) - M) / (1 - e * std::cos(E));
-        E -= dE;
-        if (std::abs(dE) < tolerance) break;
+        const double f = E - e * std::sin(E) - M;
+        if (f == 0) break;
+        if (f < 0)
+            lo = E;
+        else
+            hi = E;
+        const double newton = f / (1 - e * std::cos(E));
+        const double next = E - newton;
+        if (std::abs(newton) < tolerance) {
+            E = std::clamp(next, lo, hi);
+            break;
+        }
+        if (next > lo && next < hi)
+            E = next;
+        else
+            E = f < 0 && next >= hi ? hi : 0.5 * (lo + hi);  // from hi, Newton descends
+        if (hi - lo <= 4 * std::numeric_limits<double>::epsilon() * hi) break;
     }
+    return sign * E;
+}
+
+vector3<double> solve_kepler_elliptic(double a, double e, double M, double tolerance) {
+    const double E = eccentric_anomaly(e, M, tolerance);
     return {a * (std::cos(E) - e), a * std::sqrt(1 - e * e) * std::sin(E), 0};
 }
 

@@ -33,8 +33,13 @@ void make_orbit_elements(orbit_elements& record, double epoch, double a, double 
 // e = 1 and -1 <= e < 0 have no orbit here and give (0, 0, 0).
 vector3<double> solve_kepler(double a, double e, double M0, double n, double epoch, double jd);
 
-// Single branches with the mean anomaly M in radians. Each returns its last iterate when the
-// iteration does not settle.
+// E - e sin E = M for 0 <= e < 1 and any M, radians: Newton's method from a start in its basin, kept
+// inside a shrinking bracket by bisection, stops after a step below tolerance. E has the sign of M
+// reduced to [-pi, pi].
+double eccentric_anomaly(double e, double M, double tolerance);
+
+// Single branches with the mean anomaly M in radians. The hyperbolic ones return their last iterate
+// when the iteration does not settle.
 vector3<double> solve_kepler_elliptic(double a, double e, double M, double tolerance);
 vector3<double> solve_kepler_hyperbolic(double a, double e, double M);
 vector3<double> solve_kepler_repulsive(double a, double e, double M);
