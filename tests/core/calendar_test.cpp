@@ -41,13 +41,13 @@ TEST(Calendar, PublishedJulianDates) {
         int year, month, day, hour, minute;
         double second, jd;
     } cases[] = {
-        {2000, 1, 1, 12, 0, 0, 2451545.0},   {1988, 6, 19, 12, 0, 0, 2447332.0},
+        {2000, 1, 1, 12, 0, 0, 2451545.0},     {1988, 6, 19, 12, 0, 0, 2447332.0},
         {1957, 10, 4, 19, 26, 24, 2436116.31}, {1600, 12, 31, 0, 0, 0, 2305812.5},
-        {1582, 10, 15, 12, 0, 0, 2299161.0}, {1582, 10, 4, 12, 0, 0, 2299160.0},
-        {837, 4, 10, 7, 12, 0, 2026871.8},   {333, 1, 27, 12, 0, 0, 1842713.0},
-        {-122, 1, 1, 0, 0, 0, 1676497.5},    {-123, 12, 31, 0, 0, 0, 1676496.5},
-        {-1000, 7, 12, 12, 0, 0, 1356001.0}, {-1000, 2, 29, 0, 0, 0, 1355866.5},
-        {-1001, 8, 17, 21, 36, 0, 1355671.4}, {-4712, 1, 1, 12, 0, 0, 0.0},
+        {1582, 10, 15, 12, 0, 0, 2299161.0},   {1582, 10, 4, 12, 0, 0, 2299160.0},
+        {837, 4, 10, 7, 12, 0, 2026871.8},     {333, 1, 27, 12, 0, 0, 1842713.0},
+        {-122, 1, 1, 0, 0, 0, 1676497.5},      {-123, 12, 31, 0, 0, 0, 1676496.5},
+        {-1000, 7, 12, 12, 0, 0, 1356001.0},   {-1000, 2, 29, 0, 0, 0, 1355866.5},
+        {-1001, 8, 17, 21, 36, 0, 1355671.4},  {-4712, 1, 1, 12, 0, 0, 0.0},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(calendar_to_jd(c.year, c.month, c.day, c.hour, c.minute, c.second), c.jd, 1e-8) << c.year;
@@ -92,8 +92,8 @@ TEST(Calendar, InversesRoundTripEveryDayNumber) {
 TEST(Calendar, KindsAndTheDroppedDays) {
     struct Case {
         int year, month, day, kind;
-    } cases[] = {{1583, 1, 1, 1}, {1581, 12, 31, 2}, {1582, 11, 1, 1}, {1582, 9, 30, 2},
-                 {1582, 10, 15, 1}, {1582, 10, 4, 2}, {1582, 10, 5, 0}, {1582, 10, 14, 0}};
+    } cases[] = {{1583, 1, 1, 1},   {1581, 12, 31, 2}, {1582, 11, 1, 1}, {1582, 9, 30, 2},
+                 {1582, 10, 15, 1}, {1582, 10, 4, 2},  {1582, 10, 5, 0}, {1582, 10, 14, 0}};
     for (const Case& c : cases) EXPECT_EQ(calendar_kind(c.year, c.month, c.day), c.kind) << c.month << c.day;
 
     EXPECT_EQ(calendar_to_jd(1582, 10, 10, 12, 0, 0), 2299156.0);
@@ -136,6 +136,29 @@ TEST(Calendar, ExtremeInputStaysDefined) {
     EXPECT_TRUE(std::isfinite(calendar_to_jd(INT32_MAX, 127, 127, 127, 127, 0)));
     EXPECT_TRUE(std::isfinite(calendar_to_jd(INT32_MIN, -128, -128, -128, -128, 0)));
     EXPECT_TRUE(std::isfinite(jd_add_calendar(1e9, {INT32_MAX, 127, 127, 127, 127, 1e9})));
+}
+
+// Months and days anywhere in the int range: the month carries into the year, the day runs on.
+TEST(Calendar, MonthsAndDaysNearTheIntLimitsCarry) {
+    // 2000 + floor((INT_MIN - 1) / 12) = -178954971 = 1829 - 447392 * 400, month 4.
+    double djm0, djm;
+    ASSERT_EQ(eraCal2jd(1829, 4, 1, &djm0, &djm), 0);
+    const int64_t april_1829 = int64_t(djm0 + djm + 0.5);
+    EXPECT_EQ(gregorian_to_jdn(2000, INT32_MIN, 1), april_1829 - int64_t(447392) * 146097);
+    EXPECT_EQ(gregorian_to_jdn(2000, INT32_MAX, 1), gregorian_to_jdn(2000 + 178956970, 7, 1));
+    EXPECT_EQ(gregorian_to_jdn(2000, 1, INT32_MIN), 2451544 + int64_t(INT32_MIN));
+    EXPECT_EQ(gregorian_to_jdn(2000, 1, INT32_MAX), 2451544 + int64_t(INT32_MAX));
+    EXPECT_EQ(gregorian_to_jdn(INT32_MIN, INT32_MIN, INT32_MIN),
+              gregorian_to_jdn(INT32_MIN, INT32_MIN, 1) - 1 + int64_t(INT32_MIN));
+    // -4712-01-01 is day 0 and -4712 a leap year, so -4711-04-01 is day 366 + 31 + 28 + 31.
+    EXPECT_EQ(julian_to_jdn(-4711, 4, 1), 456);
+    EXPECT_EQ(julian_to_jdn(2000, INT32_MIN, 1), 456 - int64_t(44737565) * 1461);
+    EXPECT_EQ(julian_to_jdn(1000, 1, INT32_MIN), julian_to_jdn(1000, 1, 1) - 1 + int64_t(INT32_MIN));
+    EXPECT_EQ(julian_to_jdn(1000, 1, INT32_MAX), julian_to_jdn(1000, 1, 1) - 1 + int64_t(INT32_MAX));
+
+    EXPECT_EQ(calendar_to_jd(2000, 1, INT32_MIN, 0, 0, 0), 2451544.5 - 1 + INT32_MIN);
+    for (int value : {INT32_MIN, INT32_MAX})
+        EXPECT_TRUE(std::isfinite(calendar_to_jd(value, value, value, value, value, 0))) << value;
 }
 
 TEST(SystemClock, UtcWithMilliseconds) {
