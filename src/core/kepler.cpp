@@ -76,8 +76,10 @@ matrix3<double> orbit_orientation(double node, double inclination, double periap
     return frame_r3(-node) * frame_r1(-inclination) * frame_r3(-periapsis);
 }
 
-void make_orbit_elements(orbit_elements& record, double epoch, double a, double e, double M0, double n,
+bool make_orbit_elements(orbit_elements& record, double epoch, double a, double e, double M0, double n,
                          double node, double inclination, double periapsis) {
+    for (double value : {epoch, a, e, M0, n, node, inclination, periapsis})
+        if (!std::isfinite(value)) return false;
     record.epoch = epoch;
     record.a = a;
     record.e = e;
@@ -85,6 +87,7 @@ void make_orbit_elements(orbit_elements& record, double epoch, double a, double 
     record.n = n;
     record.orientation =
         orbit_orientation(node * DEG_TO_RAD, inclination * DEG_TO_RAD, periapsis * DEG_TO_RAD);
+    return true;
 }
 
 double eccentric_anomaly(double e, double M, double tolerance) {
@@ -203,7 +206,8 @@ bool orbit_elements_from_state_gm(const vector3<double>& r, const vector3<double
     const double n = std::sqrt(gm / (a * a * a)) * (180 / PI);
     if (!std::isfinite(a) || !std::isfinite(M) || !std::isfinite(n)) return false;
 
-    make_orbit_elements(record, jd, a, repulsive ? -e : e, M * (180 / PI), n, 0, 0, -nu * (180 / PI));
+    if (!make_orbit_elements(record, jd, a, repulsive ? -e : e, M * (180 / PI), n, 0, 0, -nu * (180 / PI)))
+        return false;
     const matrix3<double> plane{{r_hat.x, t_hat.x, 0, r_hat.y, t_hat.y, 0, r_hat.z, t_hat.z, 0}};
     record.orientation = plane * record.orientation;
     return true;

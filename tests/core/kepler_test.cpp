@@ -133,6 +133,30 @@ TEST(Kepler, MakeOrbitElementsWrapsEllipticMeanAnomalyAndBuildsThePlane) {
     EXPECT_NEAR(dot(o.orientation.column(0), node), std::cos(60 * d), 1e-15);
 }
 
+// Elements from readers and commands: a NaN or an infinity in any of them keeps the record as it was.
+TEST(Kepler, NonFiniteElementsLeaveTheRecordAsItWas) {
+    orbit_elements o;
+    ASSERT_TRUE(make_orbit_elements(o, 2451545, 1.5, 0.2, 20, 0.5, 30, 10, 60));
+    const orbit_elements before = o;
+    for (int field = 0; field < 8; ++field)
+        for (double bad : {double(NAN), HUGE_VAL, -HUGE_VAL}) {
+            double v[8] = {2451600, 2.5, 0.3, 40, 0.6, 35, 12, 70};
+            v[field] = bad;
+            EXPECT_FALSE(make_orbit_elements(o, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7])) << field;
+            EXPECT_EQ(o.epoch, before.epoch);
+            EXPECT_EQ(o.a, before.a);
+            EXPECT_EQ(o.e, before.e);
+            EXPECT_EQ(o.M0, before.M0);
+            EXPECT_EQ(o.n, before.n);
+            EXPECT_EQ(o.orientation, before.orientation);
+        }
+    const double s = double(AU_IN_PC);
+    EXPECT_FALSE(orbit_elements_from_state(vector3<double>{0.3, 0.9, 0.1} * s,
+                                           vector3<double>{-0.015, 0.006, 0.002} * s, NAN, o));
+    EXPECT_EQ(o.epoch, before.epoch);
+    EXPECT_EQ(o.orientation, before.orientation);
+}
+
 TEST(Kepler, VelocityIsTheDerivativeOfPosition) {
     struct Case {
         double a, e, M0, n;
