@@ -17,10 +17,11 @@ double reduce_to_one_turn(double M) {
     return std::remainder(M, 2 * PI);
 }
 
-// A start inside the basin of Newton's method for 0 <= M <= pi: one fixed-point step for a small
-// eccentricity, else the root of the cubic (1 - e) E + e E^3 / 6 = M, which is exact near periapsis.
+// A start for Newton's method on 0 <= M <= pi: one fixed-point step for a small eccentricity,
+// Danby's M + 0.85 e between, and near 1 the root of (1 - e) E + e E^3 / 6 = M, exact at periapsis.
 double kepler_start(double e, double M) {
-    if (e < 0.5) return M + e * std::sin(M);
+    if (e < 0.4) return M + e * std::sin(M);
+    if (e < 0.7) return M + 0.85 * e;
     const double p = 2 * (1 - e) / e, q = 3 * M / e;  // E^3 + 3 p E - 2 q = 0
     const double w = std::cbrt(q + std::sqrt(q * q + p * p * p));
     return w - p / w;
