@@ -25,7 +25,7 @@ TEST(SettingsWindowRect, MenuStripSizeAndScreenEdge) {
         {-2000, -5, 640, 480, false, {0, 0, 640, 500}},
         {10, 10, 0, -3, true, {10, 10, 11, 11}},
         {10, 10, 0, -30, false, {10, 10, 11, 11}},
-        // A fuzzed settings file: positions and sizes stop at 32767 before they are added.
+        // Values near the int limits: positions and sizes stop at 32767 before they are added.
         {INT_MAX, 50, INT_MAX, 600, false, {32767, 50, 65534, 670}},
         {100, INT_MAX, 800, INT_MAX, false, {100, 32767, 900, 65534}},
         {INT_MIN, INT_MIN, INT_MIN, INT_MIN, true, {0, 0, 1, 1}},
