@@ -7,16 +7,17 @@
 
 namespace {
 
-// Each iteration is one call at a new time, so the time per iteration is the time per call.
+// Each iteration is one call at a new time, so the time per iteration is the time per call. The
+// argument is the eccentricity in units of 1e-4.
 void BM_solve_kepler(benchmark::State& state) {
-    const double e = double(state.range(0)) / 1000;
+    const double e = double(state.range(0)) / 10000;
     double jd = 2451545;
     for (auto _ : state) {
         benchmark::DoNotOptimize(solve_kepler(1.5, e, 20, 0.52, 2451545, jd));
         jd += 0.731;
     }
 }
-BENCHMARK(BM_solve_kepler)->Arg(17)->Arg(500)->Arg(990);
+BENCHMARK(BM_solve_kepler)->Arg(170)->Arg(5000)->Arg(9900)->Arg(9999);
 
 template <vector3<double> (*series)(double)>
 void BM_series(benchmark::State& state) {

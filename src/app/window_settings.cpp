@@ -1,20 +1,33 @@
 #include "app/window_settings.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "app/full_screen.h"
 #include "app/shell_services.h"
 #include "formats/settings.h"
 #include "platform/task_queue.h"
 
+namespace {
+
+// Window coordinates on X11 and on the Windows virtual screen fit 16 bits; settings and peers may
+// give any int, and the sums are formed only after the parts are brought within that range.
+constexpr int64_t SCREEN_COORDINATE_LIMIT = 32767;
+
+window_rect screen_rect(int64_t x, int64_t y, int64_t width, int64_t height) {
+    x = std::clamp(x, -SCREEN_COORDINATE_LIMIT, SCREEN_COORDINATE_LIMIT);
+    y = std::clamp(y, -SCREEN_COORDINATE_LIMIT, SCREEN_COORDINATE_LIMIT);
+    width = std::clamp<int64_t>(width, 1, SCREEN_COORDINATE_LIMIT);
+    height = std::clamp<int64_t>(height, 1, SCREEN_COORDINATE_LIMIT);
+    return {int(x), int(y), int(x + width), int(y + height)};
+}
+
+}  // namespace
+
 window_rect settings_window_rect(int x, int y, int width, int height, bool network_mode, int menu_height,
                                  const window_rect& screen) {
-    if (!network_mode) height += menu_height;
-    width = std::max(width, 1);
-    height = std::max(height, 1);
-    if (x < screen.left) x = 0;
-    if (y < screen.top) y = 0;
-    return {x, y, x + width, y + height};
+    const int64_t full_height = network_mode ? int64_t(height) : int64_t(height) + menu_height;
+    return screen_rect(x < screen.left ? 0 : x, y < screen.top ? 0 : y, width, full_height);
 }
 
 void set_window_rect(int x, int y, int width, int height) {
@@ -30,8 +43,8 @@ window_rect get_window_settings() {
 
 void bring_main_window_to_front(window_handle window, int x, int y, int width, int height) {
     run_on_main_thread([=] {
-        set_window_rect(window, {x, y, x + width, y + height + 1});
-        set_window_rect(window, {x, y, x + width, y + height});
+        set_window_rect(window, screen_rect(x, y, width, int64_t(height) + 1));
+        set_window_rect(window, screen_rect(x, y, width, height));
         show_window(window, show_command::show);
         raise_window(window);
     });

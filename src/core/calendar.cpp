@@ -11,6 +11,17 @@ int64_t cycles_below_epoch(int64_t year, int64_t years_per_cycle) {
     return (-year - 4712 + years_per_cycle - 1) / years_per_cycle;
 }
 
+struct year_and_month {
+    int64_t year;
+    int64_t month;  // 1..12
+};
+
+// A month outside 1..12 carries whole years, floor((month - 1) / 12), into the year.
+year_and_month carry_months(int64_t year, int64_t month) {
+    const int64_t carry = month >= 1 ? (month - 1) / 12 : -((12 - month) / 12);
+    return {year + carry, month - 12 * carry};
+}
+
 }  // namespace
 
 int calendar_kind(int32_t year, int month, int day) {
@@ -21,19 +32,20 @@ int calendar_kind(int32_t year, int month, int day) {
 }
 
 int64_t gregorian_to_jdn(int32_t year, int month, int day) {
-    const int64_t k = cycles_below_epoch(year, 400);
-    const int64_t y = year + 400 * k;
-    const int64_t a = (month - 14) / 12;
-    const int64_t jdn = day - 32075 + 1461 * (y + 4800 + a) / 4 + 367 * (month - 2 - 12 * a) / 12 -
+    const year_and_month date = carry_months(year, month);
+    const int64_t k = cycles_below_epoch(date.year, 400);
+    const int64_t y = date.year + 400 * k, m = date.month;
+    const int64_t a = (m - 14) / 12;
+    const int64_t jdn = int64_t(day) - 32075 + 1461 * (y + 4800 + a) / 4 + 367 * (m - 2 - 12 * a) / 12 -
                         3 * ((y + 4900 + a) / 100) / 4;
     return jdn - k * DAYS_PER_400_YEARS;
 }
 
 int64_t julian_to_jdn(int32_t year, int month, int day) {
-    const int64_t k = cycles_below_epoch(year, 4);
-    const int64_t y = year + 4 * k;
-    const int64_t jdn =
-        367 * y - 7 * (y + 5001 + (month - 9) / 7) / 4 + 275 * int64_t(month) / 9 + day + 1729777;
+    const year_and_month date = carry_months(year, month);
+    const int64_t k = cycles_below_epoch(date.year, 4);
+    const int64_t y = date.year + 4 * k, m = date.month;
+    const int64_t jdn = 367 * y - 7 * (y + 5001 + (m - 9) / 7) / 4 + 275 * m / 9 + int64_t(day) + 1729777;
     return jdn - k * DAYS_PER_4_YEARS;
 }
 

@@ -22,9 +22,11 @@ enum calendar_type : int { CALENDAR_DROPPED_DAY = 0, CALENDAR_GREGORIAN = 1, CAL
 // Which calendar a civil date belongs to: 0 for the dropped days 1582-10-05 .. 1582-10-14.
 int calendar_kind(int32_t year, int month, int day);
 
-// Fliegel and Van Flandern; a year below -4712 is first moved forward by whole 400-year cycles.
+// Fliegel and Van Flandern; a year below -4712 is first moved forward by whole 400-year cycles. A
+// month outside 1..12 carries into the year and the day runs on (January 0 is December 31), so
+// every int argument gives a day number.
 int64_t gregorian_to_jdn(int32_t year, int month, int day);
-// A year below -4712 is first moved forward by whole 4-year cycles.
+// A year below -4712 is first moved forward by whole 4-year cycles; months and days as above.
 int64_t julian_to_jdn(int32_t year, int month, int day);
 
 struct calendar_date {

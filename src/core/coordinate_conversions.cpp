@@ -54,6 +54,8 @@ ra_dec_deg_double fk4_to_fk5_position(double ra0, double dec0, double ra1, doubl
 
 hms degrees_to_hms(double degrees) {
     hms out;
+    if (!std::isfinite(degrees)) return out;
+    degrees = std::fmod(degrees, 360);  // keeps the hours within the 16-bit field
     out.hours = int16_t(std::trunc(degrees / 15));
     const double minutes_x15 = (degrees - 15.0 * out.hours) * 60;
     out.minutes = int16_t(std::trunc(minutes_x15 / 15));

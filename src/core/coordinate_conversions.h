@@ -29,4 +29,5 @@ struct hms {
 };
 
 // An angle in degrees as hours, minutes and seconds of time; a negative angle gives negative parts.
+// Whole turns are dropped (370 gives 0h 40m, -370 gives -0h -40m); a non-finite angle gives zeros.
 hms degrees_to_hms(double degrees);

@@ -1,6 +1,7 @@
 #include "core/current_time.h"
 
 #include <atomic>
+#include <cmath>
 #include <mutex>
 
 #include "core/body_rotation_table.h"
@@ -36,6 +37,7 @@ double current_jd() {
 }
 
 void set_current_jd(double jd_tt) {
+    if (!std::isfinite(jd_tt)) return;
     jd_tt = clamp_to_supported_jd(jd_tt);
     {
         std::lock_guard<std::mutex> hold(clock_state.lock);
@@ -45,6 +47,7 @@ void set_current_jd(double jd_tt) {
 }
 
 void set_pending_jd(double jd_tt) {
+    if (!std::isfinite(jd_tt)) return;
     jd_tt = clamp_to_supported_jd(jd_tt);
     std::lock_guard<std::mutex> hold(clock_state.lock);
     clock_state.pending_jd = jd_tt;
@@ -69,5 +72,7 @@ bool update_positions_if_time_changed() {
     return true;
 }
 
-void set_time_zone(double hours) { zone_hours.store(hours); }
+void set_time_zone(double hours) {
+    if (std::isfinite(hours)) zone_hours.store(hours);
+}
 double time_zone() { return zone_hours.load(); }

@@ -2,6 +2,8 @@
 // The time of the scene: one JD(TT). A time change asked for on a command thread becomes the pending
 // time, which the frame makes current on the main thread; until then current_jd reports it, so that
 // successive requests build on each other. Rotation models are refreshed under the 0.01 s rule.
+// Times and zones arrive here from commands, scripts and peers: a non-finite one is ignored and the
+// state stays as it was, so that the numeric routines below only ever see finite numbers.
 
 // What a time change must bring up to date beyond the rotation models (body positions, orbit
 // curves). The solar-system bodies install these at start-up; a null entry is skipped.

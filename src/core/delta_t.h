@@ -1,6 +1,7 @@
 #pragma once
 // Delta T = TT - UT in seconds: observed and predicted tables near the present, the spline of
 // Stephenson, Morrison and Hohenkerk (2016) from -720 to 2019, Espenak and Meeus (2006) elsewhere.
+// A finite JD is expected: the scene's time refuses others (current_time.h).
 
 // The JD is taken as UT; seconds out.
 double calc_delta_t(double jd_ut);

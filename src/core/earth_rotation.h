@@ -1,6 +1,7 @@
 #pragma once
 // The Earth's rotation and orientation: the Earth rotation angle (IERS 2003) and the CIO-based
-// matrices, without polar motion. JD(TT) in; the matrices take J2000 equatorial vectors.
+// matrices, without polar motion. JD(TT) in; the matrices take J2000 equatorial vectors. A finite
+// JD is expected: the scene's time refuses others (current_time.h).
 #include "core/orientation_matrices.h"
 
 // Radians, not reduced to one turn; the UT comes from the JD(TT) through Delta T.

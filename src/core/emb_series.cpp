@@ -1,5 +1,6 @@
 #include "core/emb_series.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -10,6 +11,10 @@
 namespace {
 
 constexpr double TWO_PI = 2 * std::numbers::pi;
+
+// The eccentricity from k and h passes 0.03 (distance outside 0.97 to 1.03 AU) at about -35,900 and
+// +35,600 years and 1 near -68,700 and +66,000; the elements are held at +-35,000 years beyond.
+constexpr double SPAN_MILLENNIA = 35;
 
 double polynomial(const double* c, int count, double T) {
     double value = 0;
@@ -41,10 +46,13 @@ double element(int i, double T) {
 
 vector3<double> emb_position_series(double jd) {
     const double T = (jd - 2451545) / 365250;
-    const double a = element(0, T);
-    const double lambda_terms = std::fmod(terms_sum(emb_series[1], T) * RAD_PER_ARCSEC, TWO_PI);
-    const double lambda = polynomial(emb_series[1].mean, 6, T) + lambda_terms;
-    const double k = element(2, T), h = element(3, T), q = element(4, T), p = element(5, T);
+    const double held = std::clamp(T, -SPAN_MILLENNIA, SPAN_MILLENNIA);
+    const double a = element(0, held);
+    const double lambda_terms = std::fmod(terms_sum(emb_series[1], held) * RAD_PER_ARCSEC, TWO_PI);
+    // Beyond the span the mean longitude runs on at the mean motion.
+    const double lambda =
+        polynomial(emb_series[1].mean, 6, held) + lambda_terms + emb_series[1].mean[1] * (T - held);
+    const double k = element(2, held), h = element(3, held), q = element(4, held), p = element(5, held);
 
     const double perihelion = std::atan2(h, k);
     const double inclination = 2 * std::acos(std::sqrt(1 - p * p - q * q));

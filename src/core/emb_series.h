@@ -19,6 +19,8 @@ struct emb_element_series {
 
 extern const emb_element_series emb_series[6];  // a, lambda, k, h, q, p
 
+// JD(TT), finite (the scene's time refuses others, current_time.h). Beyond +-35,000 years of J2000
+// the orbit is held as it is there and the Earth runs on along it.
 vector3<double> emb_position_series(double jd);
 
 // Writes "DEA431_test.txt": the barycentre in equatorial axes yearly over 15000 years around J2000.

@@ -1,6 +1,7 @@
 #pragma once
 // Julian Dates (days from noon) from calendar dates and times and back, and the system clock.
-// A date without a time-zone offset is UT; the clock of the system is taken as UT.
+// A date without a time-zone offset is UT; the clock of the system is taken as UT. A finite JD is
+// expected: the scene's time refuses others (current_time.h).
 #include <cmath>
 
 #include "core/calendar.h"

@@ -1,6 +1,8 @@
 #include "core/kepler.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "core/constants.h"
@@ -13,6 +15,16 @@ constexpr double PI = std::numbers::pi;
 // Rounding makes the 1e-8 step unreachable for a mean anomaly of many turns; one turn is enough.
 double reduce_to_one_turn(double M) {
     return std::remainder(M, 2 * PI);
+}
+
+// A start for Newton's method on 0 <= M <= pi: one fixed-point step for a small eccentricity,
+// Danby's M + 0.85 e between, and near 1 the root of (1 - e) E + e E^3 / 6 = M, exact at periapsis.
+double kepler_start(double e, double M) {
+    if (e < 0.4) return M + e * std::sin(M);
+    if (e < 0.7) return M + 0.85 * e;
+    const double p = 2 * (1 - e) / e, q = 3 * M / e;  // E^3 + 3 p E - 2 q = 0
+    const double w = std::cbrt(q + std::sqrt(q * q + p * p * p));
+    return w - p / w;
 }
 
 // Kepler's equation for a hyperbola as an increasing function f(H) = 0. The start is the midpoint
@@ -65,8 +77,10 @@ matrix3<double> orbit_orientation(double node, double inclination, double periap
     return frame_r3(-node) * frame_r1(-inclination) * frame_r3(-periapsis);
 }
 
-void make_orbit_elements(orbit_elements& record, double epoch, double a, double e, double M0, double n,
+bool make_orbit_elements(orbit_elements& record, double epoch, double a, double e, double M0, double n,
                          double node, double inclination, double periapsis) {
+    for (double value : {epoch, a, e, M0, n, node, inclination, periapsis})
+        if (!std::isfinite(value)) return false;
     record.epoch = epoch;
     record.a = a;
     record.e = e;
@@ -74,16 +88,41 @@ void make_orbit_elements(orbit_elements& record, double epoch, double a, double 
     record.n = n;
     record.orientation =
         orbit_orientation(node * DEG_TO_RAD, inclination * DEG_TO_RAD, periapsis * DEG_TO_RAD);
+    return true;
+}
+
+double eccentric_anomaly(double e, double M, double tolerance) {
+    M = reduce_to_one_turn(M);
+    const double sign = M < 0 ? -1 : 1;
+    M = std::abs(M);
+    // f(E) = E - e sin E - M rises and is convex on [0, pi], with its root in [M, M + e]: Newton's
+    // method from the right of the root descends to it without leaving the bracket.
+    double lo = M, hi = std::min(M + e, PI);
+    double E = std::clamp(kepler_start(e, M), lo, hi);
+    for (int step = 0; step < 100; ++step) {
+        const double f = E - e * std::sin(E) - M;
+        if (f == 0) break;
+        if (f < 0)
+            lo = E;
+        else
+            hi = E;
+        const double newton = f / (1 - e * std::cos(E));
+        const double next = E - newton;
+        if (std::abs(newton) < tolerance) {
+            E = std::clamp(next, lo, hi);
+            break;
+        }
+        if (next > lo && next < hi)
+            E = next;
+        else
+            E = f < 0 && next >= hi ? hi : 0.5 * (lo + hi);  // from hi, Newton descends
+        if (hi - lo <= 4 * std::numeric_limits<double>::epsilon() * hi) break;
+    }
+    return sign * E;
 }
 
 vector3<double> solve_kepler_elliptic(double a, double e, double M, double tolerance) {
-    M = reduce_to_one_turn(M);
-    double E = M;
-    for (int step = 0; step < 100; ++step) {
-        const double dE = (E - e * std::sin(E) - M) / (1 - e * std::cos(E));
-        E -= dE;
-        if (std::abs(dE) < tolerance) break;
-    }
+    const double E = eccentric_anomaly(e, M, tolerance);
     return {a * (std::cos(E) - e), a * std::sqrt(1 - e * e) * std::sin(E), 0};
 }
 
@@ -168,7 +207,8 @@ bool orbit_elements_from_state_gm(const vector3<double>& r, const vector3<double
     const double n = std::sqrt(gm / (a * a * a)) * (180 / PI);
     if (!std::isfinite(a) || !std::isfinite(M) || !std::isfinite(n)) return false;
 
-    make_orbit_elements(record, jd, a, repulsive ? -e : e, M * (180 / PI), n, 0, 0, -nu * (180 / PI));
+    if (!make_orbit_elements(record, jd, a, repulsive ? -e : e, M * (180 / PI), n, 0, 0, -nu * (180 / PI)))
+        return false;
     const matrix3<double> plane{{r_hat.x, t_hat.x, 0, r_hat.y, t_hat.y, 0, r_hat.z, t_hat.z, 0}};
     record.orientation = plane * record.orientation;
     return true;

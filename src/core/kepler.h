@@ -2,7 +2,8 @@
 // Keplerian orbits: Kepler's equation on the ellipse and on both branches of the hyperbola, the
 // velocity in the orbit plane, orbit records evaluated at a time or an anomaly, and the osculating
 // orbit of a heliocentric state. Lengths in AU (or the caller's unit), times in days, angles in
-// degrees at the interfaces and radians inside.
+// degrees at the interfaces and radians inside. Finite numbers are expected: orbit records
+// (make_orbit_elements) and the scene's time (current_time.h) refuse others where they arrive.
 #include "core/matrix3.h"
 #include "core/vector.h"
 
@@ -25,16 +26,22 @@ struct orbit_elements {
 // R3(-node) R1(-inclination) R3(-periapsis), radians: columns P, Q and the orbit normal.
 matrix3<double> orbit_orientation(double node, double inclination, double periapsis);
 
-// Angles in degrees; M0 above 180 becomes M0 - 360 when |e| < 1.
-void make_orbit_elements(orbit_elements& record, double epoch, double a, double e, double M0, double n,
+// Angles in degrees; M0 above 180 becomes M0 - 360 when |e| < 1. Elements from readers and commands
+// come through here: a non-finite one leaves the record as it was and gives false.
+bool make_orbit_elements(orbit_elements& record, double epoch, double a, double e, double M0, double n,
                          double node, double inclination, double periapsis);
 
 // In-plane position (x toward periapsis) at JD for M = M0 + n (JD - epoch), M0 and n in degrees.
 // e = 1 and -1 <= e < 0 have no orbit here and give (0, 0, 0).
 vector3<double> solve_kepler(double a, double e, double M0, double n, double epoch, double jd);
 
-// Single branches with the mean anomaly M in radians. Each returns its last iterate when the
-// iteration does not settle.
+// E - e sin E = M for 0 <= e < 1 and any M, radians: Newton's method from a start in its basin, kept
+// inside a shrinking bracket by bisection, stops after a step below tolerance. E has the sign of M
+// reduced to [-pi, pi].
+double eccentric_anomaly(double e, double M, double tolerance);
+
+// Single branches with the mean anomaly M in radians. The hyperbolic ones return their last iterate
+// when the iteration does not settle.
 vector3<double> solve_kepler_elliptic(double a, double e, double M, double tolerance);
 vector3<double> solve_kepler_hyperbolic(double a, double e, double M);
 vector3<double> solve_kepler_repulsive(double a, double e, double M);

@@ -1,7 +1,7 @@
 #pragma once
 // The geocentric Moon from a truncated LEA-406 series (Kudryavtsev 2007) in the mean ecliptic and
 // equinox of date, carried to J2000 with the precession of Simon et al. (1994). Time is JD(TT);
-// positions in km.
+// positions in km. A finite JD is expected: the scene's time refuses others (current_time.h).
 #include "core/vector.h"
 
 // One term: argument phi = phi0 + phi1 T + ... + phi4 T^4 (T in Julian millennia from J2000, radians),

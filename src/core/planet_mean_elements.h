@@ -2,7 +2,7 @@
 // Heliocentric positions of the major bodies from mean Keplerian elements and their rates
 // (Standish, JPL: table 1 for 1800-2050, table 2 for 3000 BC-3000 AD), J2000 ecliptic, AU and days.
 // Body index: 0 Mercury, 1 Venus, 2 Earth-Moon barycentre, 3 Mars, 4 Jupiter, 5 Saturn, 6 Uranus,
-// 7 Neptune, 8 Pluto.
+// 7 Neptune, 8 Pluto. A finite JD is expected: the scene's time refuses others (current_time.h).
 #include "core/vector.h"
 
 // a (AU), e, I, L, varpi, node (degrees), then their rates per Julian century.

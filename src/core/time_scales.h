@@ -1,5 +1,6 @@
 #pragma once
-// Julian dates between Universal Time and Terrestrial Time through Delta T.
+// Julian dates between Universal Time and Terrestrial Time through Delta T. A finite JD is expected:
+// the scene's time refuses others (current_time.h).
 
 double jd_ut_to_tt(double jd_ut);
 

@@ -1,5 +1,7 @@
 #include "core/time_step.h"
 
+#include <cmath>
+
 #include "core/julian_date.h"
 #include "core/time_scales.h"
 
@@ -42,7 +44,7 @@ double single_step(double jd_tt, int kind, int sign) {
 }  // namespace
 
 double advance_jd(double jd_tt, int n, int kind) {
-    if (n == 0) return jd_tt;
+    if (n == 0 || !std::isfinite(jd_tt)) return jd_tt;
     if (kind == TIMESTEP_1_SIDEREAL_DAY) return jd_tt + n / SIDEREAL_DAYS_PER_DAY;
     const int sign = n > 0 ? 1 : -1;
     const int steps = n > MAX_SINGLE_STEPS || n < -MAX_SINGLE_STEPS ? MAX_SINGLE_STEPS : (n > 0 ? n : -n);

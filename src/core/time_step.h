@@ -27,5 +27,6 @@ inline constexpr int MAX_SINGLE_STEPS = 100000;
 
 // n signed steps of a kind. The sidereal day is a fixed length of TT; every other kind makes |n|
 // single steps through the UT calendar, each carrying the Delta T of its new date, so three monthly
-// steps from January 31 land on March 3, April 3 and May 3. A kind outside 0..12 adds nothing.
+// steps from January 31 land on March 3, April 3 and May 3. A kind outside 0..12 adds nothing; a
+// non-finite JD comes back as it is.
 double advance_jd(double jd_tt, int n, int kind);

@@ -1,10 +1,13 @@
 #include "core/trajectory_segment.h"
 
+#include <algorithm>
 #include <cmath>
 
 bool trajectory_segment::read(FILE* file) {
     for (double* group : {t, x, y, z})
         if (std::fread(group, sizeof(double), 4, file) != 4) return false;
+    for (const double* group : {t, x, y, z})
+        if (!std::all_of(group, group + 4, [](double v) { return std::isfinite(v); })) return false;
     return true;
 }
 

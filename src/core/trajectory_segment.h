@@ -12,7 +12,8 @@ struct trajectory_segment {
     double y[4]{};
     double z[4]{};
 
-    // False on any short read (a file that ends inside a record).
+    // False on any short read (a file that ends inside a record) and on a non-finite number, which
+    // would break the search by time.
     bool read(FILE* file);
     // Scales the coordinates, never the times.
     void scale(double unit);

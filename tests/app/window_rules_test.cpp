@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "app/redraw.h"
 #include "app/window_settings.h"
 #include "formats/settings.h"
@@ -23,6 +25,11 @@ TEST(SettingsWindowRect, MenuStripSizeAndScreenEdge) {
         {-2000, -5, 640, 480, false, {0, 0, 640, 500}},
         {10, 10, 0, -3, true, {10, 10, 11, 11}},
         {10, 10, 0, -30, false, {10, 10, 11, 11}},
+        // Values near the int limits: positions and sizes stop at 32767 before they are added.
+        {INT_MAX, 50, INT_MAX, 600, false, {32767, 50, 65534, 670}},
+        {100, INT_MAX, 800, INT_MAX, false, {100, 32767, 900, 65534}},
+        {INT_MIN, INT_MIN, INT_MIN, INT_MIN, true, {0, 0, 1, 1}},
+        {INT_MAX, INT_MAX, 0, INT_MIN, false, {32767, 32767, 32768, 32768}},
     };
     for (const rect_case& c : cases)
         EXPECT_EQ(settings_window_rect(c.x, c.y, c.width, c.height, c.network_mode, 20, screen), c.expected)

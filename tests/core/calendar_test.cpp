@@ -138,6 +138,29 @@ TEST(Calendar, ExtremeInputStaysDefined) {
     EXPECT_TRUE(std::isfinite(jd_add_calendar(1e9, {INT32_MAX, 127, 127, 127, 127, 1e9})));
 }
 
+// Months and days anywhere in the int range: the month carries into the year, the day runs on.
+TEST(Calendar, MonthsAndDaysNearTheIntLimitsCarry) {
+    // 2000 + floor((INT_MIN - 1) / 12) = -178954971 = 1829 - 447392 * 400, month 4.
+    double djm0, djm;
+    ASSERT_EQ(eraCal2jd(1829, 4, 1, &djm0, &djm), 0);
+    const int64_t april_1829 = int64_t(djm0 + djm + 0.5);
+    EXPECT_EQ(gregorian_to_jdn(2000, INT32_MIN, 1), april_1829 - int64_t(447392) * 146097);
+    EXPECT_EQ(gregorian_to_jdn(2000, INT32_MAX, 1), gregorian_to_jdn(2000 + 178956970, 7, 1));
+    EXPECT_EQ(gregorian_to_jdn(2000, 1, INT32_MIN), 2451544 + int64_t(INT32_MIN));
+    EXPECT_EQ(gregorian_to_jdn(2000, 1, INT32_MAX), 2451544 + int64_t(INT32_MAX));
+    EXPECT_EQ(gregorian_to_jdn(INT32_MIN, INT32_MIN, INT32_MIN),
+              gregorian_to_jdn(INT32_MIN, INT32_MIN, 1) - 1 + int64_t(INT32_MIN));
+    // -4712-01-01 is day 0 and -4712 a leap year, so -4711-04-01 is day 366 + 31 + 28 + 31.
+    EXPECT_EQ(julian_to_jdn(-4711, 4, 1), 456);
+    EXPECT_EQ(julian_to_jdn(2000, INT32_MIN, 1), 456 - int64_t(44737565) * 1461);
+    EXPECT_EQ(julian_to_jdn(1000, 1, INT32_MIN), julian_to_jdn(1000, 1, 1) - 1 + int64_t(INT32_MIN));
+    EXPECT_EQ(julian_to_jdn(1000, 1, INT32_MAX), julian_to_jdn(1000, 1, 1) - 1 + int64_t(INT32_MAX));
+
+    EXPECT_EQ(calendar_to_jd(2000, 1, INT32_MIN, 0, 0, 0), 2451544.5 - 1 + INT32_MIN);
+    for (int value : {INT32_MIN, INT32_MAX})
+        EXPECT_TRUE(std::isfinite(calendar_to_jd(value, value, value, value, value, 0))) << value;
+}
+
 TEST(SystemClock, UtcWithMilliseconds) {
     const double unix_jd = 2440587.5 + double(std::time(nullptr)) / 86400.0;
     const double first = system_time_to_jd();

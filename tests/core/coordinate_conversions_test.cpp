@@ -33,13 +33,18 @@ TEST(Fk4ToFk5, AgreesWithErfaWithoutProperMotion) {
     }
 }
 
+// Whole turns drop out (past 491,520 degrees the hours would not fit 16 bits); NaN and infinity give zeros.
 TEST(DegreesToHms, Table) {
     struct Case {
         double degrees;
         int hours, minutes;
         float seconds;
     } cases[] = {
-        {100.5, 6, 42, 0.0f}, {359.999, 23, 59, 59.76f}, {15, 1, 0, 0.0f}, {-30.25, -2, -1, 0.0f},
+        {100.5, 6, 42, 0.0f},   {359.999, 23, 59, 59.76f}, {15, 1, 0, 0.0f},
+        {-30.25, -2, -1, 0.0f}, {370, 0, 40, 0.0f},        {-370, 0, -40, 0.0f},
+        {491520, 8, 0, 0.0f},   {-491520.5, -8, -2, 0.0f}, {7200000100.5, 6, 42, 0.0f},
+        {1e300, 0, 0, 0.0f},    {HUGE_VAL, 0, 0, 0.0f},    {-HUGE_VAL, 0, 0, 0.0f},
+        {NAN, 0, 0, 0.0f},
     };
     for (const Case& c : cases) {
         const hms out = degrees_to_hms(c.degrees);

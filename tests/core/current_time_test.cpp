@@ -82,8 +82,33 @@ TEST_F(CurrentTime, OutsideTimesAreClamped) {
     set_pending_jd(1e300);
     EXPECT_EQ(current_jd(), JD_SUPPORTED_MAX);
     update_positions_if_time_changed();
-    set_current_jd(-HUGE_VAL);
+    set_current_jd(-1e300);
     EXPECT_EQ(current_jd(), JD_SUPPORTED_MIN);
+}
+
+// A NaN or an infinity from a command or a peer is refused: time, request and zone stay as they were.
+TEST_F(CurrentTime, NonFiniteTimesAndZonesLeaveTheStateAsItWas) {
+    set_current_jd(2451545.25);
+    set_time_zone(2);
+    calls = {};
+    for (double bad : {double(NAN), HUGE_VAL, -HUGE_VAL}) {
+        set_current_jd(bad);
+        set_pending_jd(bad);
+        set_time_zone(bad);
+        EXPECT_EQ(current_jd(), 2451545.25) << bad;
+        EXPECT_FALSE(time_change_pending()) << bad;
+        EXPECT_EQ(time_zone(), 2) << bad;
+        set_pending_jd(advance_jd(current_jd(), 1, TIMESTEP_1DAY) + bad);
+        EXPECT_FALSE(time_change_pending()) << bad;
+    }
+    EXPECT_EQ(calls.positions, 0);
+    EXPECT_EQ(calls.curves, 0);
+
+    set_pending_jd(2451600.5);
+    set_pending_jd(NAN);
+    EXPECT_TRUE(update_positions_if_time_changed());
+    EXPECT_EQ(current_jd(), 2451600.5);
+    set_time_zone(0);
 }
 
 // Command threads request while the frame applies: every request is seen whole, none after the last.

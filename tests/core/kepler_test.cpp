@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "core/constants.h"
 #include "core/kepler.h"
@@ -30,6 +32,44 @@ TEST(Kepler, EllipseResidualsAcrossEccentricitiesAndFarDates) {
         }
 }
 
+// Every eccentricity up to 0.99999 with mean anomalies over one turn and many turns, at the step
+// tolerances the callers use: the residual relative to max(1, |M|) after reduction of M.
+TEST(Kepler, EccentricAnomalyConvergesEverywhereOnTheEllipse) {
+    std::vector<double> eccentricities = {0.97333, 0.98684, 0.9999, 0.99999};
+    for (int i = 0; i <= 90; ++i) eccentricities.push_back(0.01 * i);
+    for (int i = 1; i <= 99; ++i) eccentricities.push_back(0.9 + 0.001 * i);
+    std::vector<double> anomalies = {-0.246615, -0.2105, 1e-12, -1e-300, 1e4 + 0.2, -7.7e10, 3e15};
+    for (int j = -1000; j <= 1000; ++j) anomalies.push_back(PI * j / 1000);
+    double worst = 0;
+    for (double tolerance : {1e-8, 1e-12})
+        for (double e : eccentricities)
+            for (double M : anomalies) {
+                const double E = eccentric_anomaly(e, M, tolerance);
+                const double reduced = std::remainder(M, 2 * PI);
+                const double residual =
+                    std::abs(E - e * std::sin(E) - reduced) / std::max(1.0, std::abs(reduced));
+                worst = std::max(worst, residual);
+                ASSERT_LT(residual, 1e-12) << "e " << e << " M " << M << " tolerance " << tolerance;
+                ASSERT_LE(std::abs(E), PI) << "e " << e << " M " << M;
+            }
+    EXPECT_LT(worst, 1e-14);
+}
+
+// Near periapsis at high eccentricity Newton's method started at E = M used to leave its basin:
+// it stopped at -0.7553 and at 2.059 (the far side of the orbit).
+TEST(Kepler, HighEccentricityNearPeriapsisFindsTheRoot) {
+    struct Case {
+        double e, M, E;
+    } cases[] = {{0.97333, -0.246615, -1.1247}, {0.98684, -0.2105, -1.0816}};
+    for (const Case& c : cases) {
+        EXPECT_NEAR(eccentric_anomaly(c.e, c.M, 1e-8), c.E, 1e-4) << c.e;
+        const double a = 3.1;
+        const vector3<double> p = solve_kepler(a, c.e, c.M / DEG_TO_RAD, 0.01, 2451545, 2451545);
+        EXPECT_NEAR(p.x, a * (std::cos(c.E) - c.e), 5e-4 * a) << c.e;
+        EXPECT_NEAR(p.y, a * std::sqrt(1 - c.e * c.e) * std::sin(c.E), 5e-4 * a) << c.e;
+    }
+}
+
 TEST(Kepler, FastSatelliteThousandsOfYearsFromEpochStaysOnItsOrbit) {
     // 1 turn per 1.77 days, 4000 years away: M is about 3e8 degrees.
     const double a = 0.0028, e = 0.0041, n = 203.4889, epoch = 2451545;
@@ -45,7 +85,7 @@ TEST(Kepler, FastSatelliteThousandsOfYearsFromEpochStaysOnItsOrbit) {
 }
 
 TEST(Kepler, HyperbolaResidualsOnBothBranches) {
-    const double eccentricities[] = {1.0001, 1.01, 1.5, 3, 10, 100};
+    const double eccentricities[] = {1.000001, 1.0001, 1.01, 1.5, 3, 10, 100};
     const double anomalies[] = {0, 1e-8, 0.5, -0.5, 10, -10, 1000, -1000, 1e4, -1e4, 3e7, -1e12};
     for (double e : eccentricities)
         for (double M : anomalies) {
@@ -91,6 +131,30 @@ TEST(Kepler, MakeOrbitElementsWrapsEllipticMeanAnomalyAndBuildsThePlane) {
     // The periapsis lies 60 degrees past the ascending node along the orbit.
     const vector3<double> node{std::cos(30 * d), std::sin(30 * d), 0};
     EXPECT_NEAR(dot(o.orientation.column(0), node), std::cos(60 * d), 1e-15);
+}
+
+// Elements from readers and commands: a NaN or an infinity in any of them keeps the record as it was.
+TEST(Kepler, NonFiniteElementsLeaveTheRecordAsItWas) {
+    orbit_elements o;
+    ASSERT_TRUE(make_orbit_elements(o, 2451545, 1.5, 0.2, 20, 0.5, 30, 10, 60));
+    const orbit_elements before = o;
+    for (int field = 0; field < 8; ++field)
+        for (double bad : {double(NAN), HUGE_VAL, -HUGE_VAL}) {
+            double v[8] = {2451600, 2.5, 0.3, 40, 0.6, 35, 12, 70};
+            v[field] = bad;
+            EXPECT_FALSE(make_orbit_elements(o, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7])) << field;
+            EXPECT_EQ(o.epoch, before.epoch);
+            EXPECT_EQ(o.a, before.a);
+            EXPECT_EQ(o.e, before.e);
+            EXPECT_EQ(o.M0, before.M0);
+            EXPECT_EQ(o.n, before.n);
+            EXPECT_EQ(o.orientation, before.orientation);
+        }
+    const double s = double(AU_IN_PC);
+    EXPECT_FALSE(orbit_elements_from_state(vector3<double>{0.3, 0.9, 0.1} * s,
+                                           vector3<double>{-0.015, 0.006, 0.002} * s, NAN, o));
+    EXPECT_EQ(o.epoch, before.epoch);
+    EXPECT_EQ(o.orientation, before.orientation);
 }
 
 TEST(Kepler, VelocityIsTheDerivativeOfPosition) {

@@ -106,6 +106,20 @@ TEST(BarycentreSeries, WithinOneArcsecondOfErfa1900To2100) {
     }
 }
 
+// Far from J2000 the series' eccentricity grows past 1; held elements keep an Earth-like orbit on
+// which the barycentre still goes round once a year, out to the ends of the clock's span.
+TEST(BarycentreSeries, StaysOnAnEarthLikeOrbitAtAnyDate) {
+    std::vector<double> dates = {-1e9, 1e9, 4e7, -2.3e7, 2451545 + 1.4e7, 2451545 - 1.4e7, 2451545 + 1.2e7};
+    for (int i = 0; i <= 400; ++i) dates.push_back(-1e9 + 5e6 * i + 0.37 * i);
+    for (double jd : dates) {
+        const vector3<double> p = emb_position_series(jd), later = emb_position_series(jd + 182.6);
+        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << jd;
+        EXPECT_GT(p.norm(), 0.97) << jd;
+        EXPECT_LT(p.norm(), 1.03) << jd;
+        EXPECT_LT(dot(p, later) / (p.norm() * later.norm()), -0.99) << jd;  // half a year: the far side
+    }
+}
+
 std::vector<std::string> lines_of(const char* path) {
     std::ifstream in(path);
     std::vector<std::string> lines;

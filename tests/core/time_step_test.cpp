@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "core/julian_date.h"
@@ -75,6 +76,16 @@ TEST(TimeStep, StepCountIsBounded) {
     const double t = 2451545.0;
     EXPECT_NEAR((advance_jd(t, 2000000000, TIMESTEP_1SEC) - t) * 86400, MAX_SINGLE_STEPS, 1.0);
     EXPECT_NEAR((advance_jd(t, -2147483647 - 1, TIMESTEP_1SEC) - t) * 86400, -MAX_SINGLE_STEPS, 1.0);
+}
+
+// A step never turns a non-finite time into a date: it comes back as it is, for the time's entry
+// points to refuse.
+TEST(TimeStep, NonFiniteTimesStayAsTheyAre) {
+    for (int kind = 0; kind < TIME_STEP_KIND_COUNT; ++kind) {
+        EXPECT_TRUE(std::isnan(advance_jd(NAN, 3, kind))) << kind;
+        EXPECT_EQ(advance_jd(HUGE_VAL, -2, kind), HUGE_VAL) << kind;
+        EXPECT_EQ(advance_jd(-HUGE_VAL, 1, kind), -HUGE_VAL) << kind;
+    }
 }
 
 TEST(TimeStep, KeysInKindOrder) {

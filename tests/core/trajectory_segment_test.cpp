@@ -123,6 +123,26 @@ TEST(TrajectoryFile, ReadsWholeRecordsAndRefusesAShortOne) {
     EXPECT_EQ(scaled.z[3], written[1].z[3] * 0.5);
 }
 
+// A NaN or an infinity anywhere in a record would break the search by time: the record is refused.
+TEST(TrajectoryFile, RefusesARecordWithANonFiniteNumber) {
+    const std::string path = temporary_path("nan.ppi");
+    for (int field = 0; field < 16; ++field) {
+        trajectory_segment bad = cubic_segment(0, 3);
+        double* groups[] = {bad.t, bad.x, bad.y, bad.z};
+        groups[field / 4][field % 4] = field % 2 ? HUGE_VAL : NAN;
+        FILE* out = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        std::fwrite(&bad, sizeof bad, 1, out);
+        std::fclose(out);
+        FILE* in = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(in, nullptr);
+        trajectory_segment s;
+        EXPECT_FALSE(s.read(in)) << field;
+        std::fclose(in);
+    }
+    std::remove(path.c_str());
+}
+
 // A generated Mars trajectory read back, searched and interpolated against ERFA itself.
 TEST(TrajectoryFile, GeneratedPlanetTrajectoryFollowsErfa) {
     const std::string path = temporary_path("Mars.ppi");
