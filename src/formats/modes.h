@@ -29,6 +29,13 @@ enum mode_index {
 };
 constexpr int SUBMODE_VIDEO = 5;
 
+// The value of a mode-option command: which mode, and the value asked for it.
+struct mode_option {
+    int mode = 0;
+    int value = 0;
+    bool operator==(const mode_option&) const = default;
+};
+
 // Values of MODE_DISPMODE.
 enum display_mode_value {
     MODE_DISPLAY_NORMAL = 0,

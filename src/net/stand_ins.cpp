@@ -1,7 +1,12 @@
 #include "net/joints.h"
 
+#include "formats/send_queue.h"
+
 // Their owners are not built yet: each does nothing and answers "none", "off" or "empty".
 [[gnu::weak]] void network_startup() {}
-[[gnu::weak]] void flush_send_queue() {}
+// No display machine is connected yet: the records are dropped, so that the queue does not grow.
+[[gnu::weak]] void flush_send_queue() {
+    take_send_queue();
+}
 [[gnu::weak]] void network_reset() {}
 [[gnu::weak]] void exit_all_machines() {}
