@@ -16,6 +16,7 @@
 #include "net/joints.h"
 #include "scene/joints.h"
 #include "scene/object_table.h"
+#include "script/exec_calls.h"
 #include "script/joints.h"
 #include "solar/joints.h"
 #include "surface/joints.h"

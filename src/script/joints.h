@@ -5,22 +5,10 @@
 // the real definition replaces (delete the stand-in in the same change).
 #include <string>
 #include <string_view>
-#include <vector>
-
-#include "core/quaternion.h"
 
 // Command and state engine (its mode array and mode check: formats/modes.h).
 // The mode-option command 19: stores the value when accepted and runs the mode's side effect.
 void exec_mode_option(int mode, int value);
-// A command executed by its id, then sent to the display machines when this is the controller.
-void exec_command_no_param(int command_id);
-void exec_int_command(int command_id, int value);
-void exec_float_command(int command_id, float value);
-void exec_double_command(int command_id, double value);
-void exec_string_command(int command_id, const std::string& argument);
-void exec_string_list_command(int command_id, const std::vector<std::string>& items);
-// The quaternion command archived for the display machines (controller only), not executed.
-void archive_quaternion_command(int command_id, const quaternion<double>& value);
 // The UI text of `key` set through SetStrings ("key: text"), so that display machines follow.
 void set_ui_string(std::string_view key, std::string_view text);
 // `key` inserted into the selection set as it is written.

@@ -2,13 +2,6 @@
 
 // Their owners are not built yet: each does nothing and answers "none", "off" or "empty".
 [[gnu::weak]] void exec_mode_option(int, int) {}
-[[gnu::weak]] void exec_command_no_param(int) {}
-[[gnu::weak]] void exec_int_command(int, int) {}
-[[gnu::weak]] void exec_float_command(int, float) {}
-[[gnu::weak]] void exec_double_command(int, double) {}
-[[gnu::weak]] void exec_string_command(int, const std::string&) {}
-[[gnu::weak]] void exec_string_list_command(int, const std::vector<std::string>&) {}
-[[gnu::weak]] void archive_quaternion_command(int, const quaternion<double>&) {}
 [[gnu::weak]] void set_ui_string(std::string_view, std::string_view) {}
 [[gnu::weak]] void insert_selection_key(const std::string&) {}
 [[gnu::weak]] void update_selection_flags() {}

@@ -4,9 +4,13 @@
 
 #include <functional>
 
+#include "app/shell_services.h"
 #include "app/view_state.h"
+#include "formats/send_queue.h"
 #include "formats/settings.h"
+#include "script/exec_calls.h"
 #include "shell_fakes.h"
+#include "support/machine_role.h"
 #include "support/service_fakes.h"
 
 namespace {
@@ -85,6 +89,23 @@ TEST_F(Shortcuts, ProgressIssuesItsKindAndLengthThenKeepsItsPace) {
     EXPECT_EQ(progress_fraction(), 0);
     countdown.remaining = 2;
     EXPECT_EQ(progress_fraction(), 0.75f);
+}
+
+// The real command engine in place of the recording fakes: the commands are recorded for the display
+// machines with their own types.
+TEST_F(Shortcuts, OnAControllerTheyReachTheSendQueue) {
+    shell_calls.exec_float_command = exec_float_command;
+    shell_calls.exec_int_command = exec_int_command;
+    shell_calls.exec_command_no_param = exec_command_no_param;
+    const scoped_machine_role role(machine_role::controller);
+    take_send_queue();
+
+    set_speed_factor(2);
+    EXPECT_EQ(take_send_queue(), (std::vector<uint8_t>{0x00, 0x08, 0x33, 0x00, 0x00, 0x00, 0x00, 0x40}));
+    set_progress_total(30);
+    EXPECT_EQ(take_send_queue(), (std::vector<uint8_t>{0x00, 0x06, 0x74, 0x00, 30, 0, 0, 0}));
+    request_capture();
+    EXPECT_EQ(take_send_queue(), (std::vector<uint8_t>{0x00, 0x00, 0x72, 0x00}));
 }
 
 }  // namespace

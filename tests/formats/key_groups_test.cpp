@@ -5,6 +5,9 @@
 #include <optional>
 #include <stdexcept>
 
+#include "formats/send_queue.h"
+#include "script/exec_calls.h"
+#include "support/machine_role.h"
 #include "support/service_fakes.h"
 
 namespace {
@@ -146,6 +149,32 @@ TEST_F(KeyGroups, CommandsGoThroughTheEngine) {
     for (const auto& command : recorded.string_list_commands) ids.push_back(command.first);
     EXPECT_EQ(ids, (std::vector<int>{3, 5, 6, 7, 8}));
     EXPECT_EQ(recorded.string_commands, (std::vector<std::pair<int, std::string>>{{4, "G"}}));
+}
+
+// The real command engine in place of the recording fakes: each command's record reaches the queue.
+TEST_F(KeyGroups, OnAControllerCommandsLeaveTheirRecords) {
+    formats_calls.exec_string_list_command = exec_string_list_command;
+    formats_calls.exec_string_command = exec_string_command;
+    const scoped_machine_role role(machine_role::controller);
+    take_send_queue();
+
+    issue_set_key_group({"G", "a"});
+    issue_add_key_group({"G", "b"});
+    issue_remove_key_group({"G", "a"});
+    issue_toggle_key_group({"G", "c"});
+    issue_copy_key_group({"G", "H"});
+    issue_clear_key_group("G");
+    const auto list_record = [](uint8_t id, char item) {
+        return std::vector<uint8_t>{0x00, 0x02, id,  0x00, 0x02, 0x00,
+                                    0x01, 0x00, 'G', 0x01, 0x00, uint8_t(item)};
+    };
+    std::vector<uint8_t> expected;
+    for (const auto& [id, item] : {std::pair{3, 'a'}, {5, 'b'}, {6, 'a'}, {7, 'c'}, {8, 'H'}}) {
+        const std::vector<uint8_t> record = list_record(uint8_t(id), item);
+        expected.insert(expected.end(), record.begin(), record.end());
+    }
+    for (const int b : {0x00, 0x01, 0x04, 0x00, 0x01, 0x00, int('G')}) expected.push_back(uint8_t(b));
+    EXPECT_EQ(take_send_queue(), expected);
 }
 
 TEST_F(KeyGroups, RecordLayout) {

@@ -1,0 +1,104 @@
+#include "script/command.h"
+
+#include <cstdio>
+#include <exception>
+#include <type_traits>
+
+#include "script/command_handlers.h"
+#include "script/command_records.h"
+#include "script/joints.h"
+#include "script/next_state.h"
+
+namespace {
+
+// A media item is shown or played: no selection can change.
+template <class T>
+constexpr bool refreshes_selection = !std::is_same_v<T, media_file_info>;
+
+template <class T>
+void record_at(record_timing timing, record_timing now, int id, const T& value) {
+    if constexpr (recorded_value<T>)
+        if (timing == now) send_command_record(id, value);
+}
+
+// The three steps: the handler, the record (before it for the few that say so), the selection
+// refresh.
+template <class T>
+void execute(int id, const T& value) {
+    const record_timing timing = record_timing_of(id, value);
+    record_at(timing, record_timing::before_handler, id, value);
+    if (const command_handler<T> handler = find_command_handler<T>(id)) handler(value);
+    record_at(timing, record_timing::after_handler, id, value);
+    if constexpr (refreshes_selection<T>) update_selection_flags();
+}
+
+}  // namespace
+
+// The no-parameter refresh command runs the selection refresh itself, so this type does not.
+void kvl_command_no_param::exec() const {
+    const record_timing timing = no_param_record_timing(id);
+    if (timing == record_timing::before_handler) add_archive();
+    if (const auto handler = find_no_param_handler(id)) handler();
+    if (timing == record_timing::after_handler) add_archive();
+}
+
+kvl_state_object kvl_command_no_param::calc_next_state(const kvl_state_object& state) const {
+    return next_state_no_param(id, state);
+}
+
+void kvl_command_no_param::add_archive() const {
+    send_no_param_command(id);
+}
+
+template <class T>
+void kvl_command<T>::exec() const {
+    execute(id, value);
+}
+
+template <class T>
+kvl_state_object kvl_command<T>::calc_next_state(const kvl_state_object& state) const {
+    return next_state(id, value, state);
+}
+
+template <class T>
+void kvl_command<T>::add_archive() const requires recorded_value<T> {
+    send_command_record(id, value);
+}
+
+template <class T>
+void exec_command(int id, const T& value) {
+    execute(id, value);
+}
+
+void exec_guarded(const kvl_command_base& command) noexcept {
+    try {
+        command.exec();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "A command failed and was dropped: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "A command failed and was dropped\n");
+    }
+}
+
+#define KVL_COMMAND_TYPE(T)                                                                                  \
+    template struct kvl_command<T>;                                                                          \
+    template void exec_command<T>(int, const T&);
+KVL_COMMAND_TYPE(std::string)
+KVL_COMMAND_TYPE(std::vector<std::string>)
+KVL_COMMAND_TYPE(std::vector<kvl_prm_pair>)
+KVL_COMMAND_TYPE(char)
+KVL_COMMAND_TYPE(std::vector<char>)
+KVL_COMMAND_TYPE(int)
+KVL_COMMAND_TYPE(int64_t)
+KVL_COMMAND_TYPE(float)
+KVL_COMMAND_TYPE(double)
+KVL_COMMAND_TYPE(vector2<float>)
+KVL_COMMAND_TYPE(vector2<double>)
+KVL_COMMAND_TYPE(vector3<float>)
+KVL_COMMAND_TYPE(vector3<double>)
+KVL_COMMAND_TYPE(quaternion<double>)
+KVL_COMMAND_TYPE(mode_option)
+KVL_COMMAND_TYPE(kvl_time_prm)
+KVL_COMMAND_TYPE(kvl_date_prm)
+KVL_COMMAND_TYPE(media_file_info)
+#undef KVL_COMMAND_TYPE

@@ -1,0 +1,48 @@
+#pragma once
+// Command objects: an id and a typed value. Executing one runs the handler of its id, writes its
+// record for the display machines on a networked controller, and refreshes the selection flags.
+// Sequences ask a command, without executing it, for the view state it would leave.
+//
+// Commands are never changed after construction; sets, sequences and menus share them through
+// std::shared_ptr. They execute on the thread that issues them and take no lock but the send queue's
+// while a record is appended.
+#include "script/command_types.h"
+#include "script/state_object.h"
+
+struct kvl_command_base {
+    virtual ~kvl_command_base() = default;
+    virtual void exec() const = 0;
+    // The state with this command applied; never changes anything else and never fails.
+    virtual kvl_state_object calc_next_state(const kvl_state_object& state) const = 0;
+};
+
+struct kvl_command_no_param final : kvl_command_base {
+    int id = 0;
+
+    explicit kvl_command_no_param(int command_id) : id(command_id) {}
+    void exec() const override;
+    kvl_state_object calc_next_state(const kvl_state_object& state) const override;
+    // The record, on a networked controller only.
+    void add_archive() const;
+};
+
+template <class T>
+struct kvl_command final : kvl_command_base {
+    int id = 0;
+    T value{};
+
+    kvl_command(int command_id, T command_value) : id(command_id), value(std::move(command_value)) {}
+    void exec() const override;
+    kvl_state_object calc_next_state(const kvl_state_object& state) const override;
+    // The record, on a networked controller only.
+    void add_archive() const requires recorded_value<T>;
+};
+
+// Runs the command exactly as kvl_command<T>{id, value}.exec() would. kvl_command and exec_command
+// exist for the value types of command_kind.
+template <class T>
+void exec_command(int id, const T& value);
+
+// Commands issued outside a command set (listener, timer, menu item, key) run through here: an
+// exception is reported on stderr and goes no further, and the issuer carries on.
+void exec_guarded(const kvl_command_base& command) noexcept;

@@ -1,0 +1,58 @@
+#pragma once
+// What each command id does, per value type: one table of handlers for each type, indexed by the
+// id. The subsystems that own the effects fill them at start-up, before a second thread runs; an id
+// without a handler does nothing but its record and the selection refresh. Tests replace entries
+// for their own duration with seam_guard (core/seam.h).
+#include <array>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "formats/command_ids.h"
+#include "script/command_types.h"
+
+// Ids 0 .. COMMAND_ID_COUNT - 1 can have a handler.
+inline constexpr int COMMAND_ID_COUNT = COMMAND_SET_EYE_DISTANCE + 1;
+
+template <class T>
+using command_handler = void (*)(const T& value);
+template <class T>
+using command_handler_table = std::array<command_handler<T>, COMMAND_ID_COUNT>;
+
+struct command_handler_tables {
+    std::array<void (*)(), COMMAND_ID_COUNT> no_param{};
+    std::tuple<command_handler_table<std::string>, command_handler_table<std::vector<std::string>>,
+               command_handler_table<std::vector<kvl_prm_pair>>, command_handler_table<char>,
+               command_handler_table<std::vector<char>>, command_handler_table<int>,
+               command_handler_table<int64_t>, command_handler_table<float>, command_handler_table<double>,
+               command_handler_table<vector2<float>>, command_handler_table<vector2<double>>,
+               command_handler_table<vector3<float>>, command_handler_table<vector3<double>>,
+               command_handler_table<quaternion<double>>, command_handler_table<mode_option>,
+               command_handler_table<kvl_time_prm>, command_handler_table<kvl_date_prm>,
+               command_handler_table<media_file_info>>
+        typed{};
+};
+
+extern command_handler_tables command_handlers;
+
+inline bool has_handler_slot(int id) {
+    return id >= 0 && id < COMMAND_ID_COUNT;
+}
+
+// Null for an id without a handler, or outside the table.
+template <class T>
+command_handler<T> find_command_handler(int id) {
+    return has_handler_slot(id) ? std::get<command_handler_table<T>>(command_handlers.typed)[id] : nullptr;
+}
+inline void (*find_no_param_handler(int id))() {
+    return has_handler_slot(id) ? command_handlers.no_param[id] : nullptr;
+}
+
+// Start-up only. An id outside the table is ignored.
+template <class T>
+void set_command_handler(int id, command_handler<T> handler) {
+    if (has_handler_slot(id)) std::get<command_handler_table<T>>(command_handlers.typed)[id] = handler;
+}
+inline void set_no_param_handler(int id, void (*handler)()) {
+    if (has_handler_slot(id)) command_handlers.no_param[id] = handler;
+}
