@@ -1,0 +1,117 @@
+#include "script/command_table.h"
+
+#include <algorithm>
+
+#include "formats/command_ids.h"
+#include "formats/key_data.h"
+#include "script/command_types.h"
+
+// The order counts: a lookup takes the first row of a name.
+constinit const std::array<command_bind, COMMAND_TABLE_ROWS> command_table = {{
+    {"ExecCommandSet", COMMAND_EXEC_COMMAND_SET, PARAM_STRING},
+    {"StartSequence", COMMAND_START_SEQUENCE, PARAM_STRING},
+    {"SetKeyGroup", COMMAND_SET_KEY_GROUP, PARAM_STRING_LIST},
+    {"ClearKeyGroup", COMMAND_CLEAR_KEY_GROUP, PARAM_STRING},
+    {"AddKeyGroup", COMMAND_ADD_KEY_GROUP, PARAM_STRING_LIST},
+    {"RemoveKeyGroup", COMMAND_REMOVE_KEY_GROUP, PARAM_STRING_LIST},
+    {"ToggleKeyGroup", COMMAND_TOGGLE_KEY_GROUP, PARAM_STRING_LIST},
+    {"CopyKeyGroup", COMMAND_COPY_KEY_GROUP, PARAM_STRING_LIST},
+    {"SwitchOn", COMMAND_SWITCH_ON, PARAM_STRING_LIST},
+    {"SwitchOff", COMMAND_SWITCH_OFF, PARAM_STRING_LIST},
+    {"SwitchToggle", COMMAND_SWITCH_TOGGLE, PARAM_STRING_LIST},
+    {"SwitchSet", COMMAND_SWITCH_SET, PARAM_STRING_LIST},
+    {"SetMode", COMMAND_SET_MODE, PARAM_MODE_OPTION},
+    {"SetModesToDefault", COMMAND_SET_MODES_TO_DEFAULT, PARAM_NONE},
+    {"AddSelection", COMMAND_ADD_SELECTION, PARAM_STRING},
+    {"RemoveSelection", COMMAND_REMOVE_SELECTION, PARAM_STRING},
+    {"ToggleSelection", COMMAND_TOGGLE_SELECTION, PARAM_STRING},
+    {"AddSelections", COMMAND_ADD_SELECTIONS, PARAM_STRING_LIST},
+    {"RemoveSelections", COMMAND_REMOVE_SELECTIONS, PARAM_STRING_LIST},
+    {"ToggleSelections", COMMAND_TOGGLE_SELECTIONS, PARAM_STRING_LIST},
+    {"EnterSubMode", COMMAND_ENTER_SUBMODE, PARAM_KEYWORD},
+    {"LeaveSubMode", COMMAND_LEAVE_SUBMODE, PARAM_NONE},
+    {"SetStrings", COMMAND_SET_STRINGS, PARAM_STRING_LIST},
+    {"CopyStrings", COMMAND_COPY_STRINGS, PARAM_STRING_LIST},
+    {"SetColors", COMMAND_SET_COLORS, PARAM_STRING_LIST},
+    {"ClearPlaces", COMMAND_CLEAR_PLACES, PARAM_NONE},
+    {"LoadPlaceFile", COMMAND_LOAD_PLACE_FILE, PARAM_STRING},
+    {"SetPlace", COMMAND_SET_PLACE, PARAM_STRING_LIST},
+    {"SetAllPlaces", COMMAND_SET_ALL_PLACES, PARAM_STRING_LIST},
+    {"RemovePlaces", COMMAND_REMOVE_PLACES, PARAM_STRING_LIST},
+    {"LoadAsterismFile", COMMAND_LOAD_ASTERISM_FILE, PARAM_STRING},
+    {"DefAsterismCollection", COMMAND_DEF_ASTERISM_COLLECTION, PARAM_STRING_LIST},
+    {"SetSubtitle", COMMAND_SET_SUBTITLE, PARAM_STRING_LIST},
+    {"DeleteSubtitleWindows", COMMAND_DELETE_SUBTITLE_WINDOWS, PARAM_STRING_LIST},
+    {"LandingTakeoff", COMMAND_LANDING_TAKEOFF, PARAM_NONE},
+    {"LandingInit", COMMAND_LANDING_INIT, PARAM_NONE},
+    {"SetLandingSite", COMMAND_SET_LANDING_SITE, PARAM_STRING},
+    {"SetLandingSiteToDefault", COMMAND_SET_LANDING_SITE_TO_DEFAULT, PARAM_NONE},
+    {"SetTarget", COMMAND_SET_MODE, PARAM_TARGET_NAME},
+    {"ChangeTarget", COMMAND_CHANGE_TARGET, PARAM_TARGET_NAME},
+    {"SetViewTarget", COMMAND_SET_MODE, PARAM_VIEW_TARGET_NAME},
+    {"ChangeViewTarget", COMMAND_CHANGE_VIEW_TARGET, PARAM_VIEW_TARGET_NAME},
+    {"SetDateTime", COMMAND_SET_TIME, PARAM_DATE_TIME},
+    {"SetJDTT", COMMAND_SET_TIME, PARAM_DOUBLE},
+    {"SetJDUT", COMMAND_SET_TIME, PARAM_JD_UT},
+    {"SetTime", COMMAND_SET_TIME_OF_DAY, PARAM_TIME_OF_DAY},
+    {"SetDate", COMMAND_SET_DATE, PARAM_DATE},
+    {"SetDateToday", COMMAND_SET_DATE_TODAY, PARAM_NONE},
+    {"SetPresentTime", COMMAND_SET_PRESENT_TIME, PARAM_NONE},
+    {"SetTimeZoneDT", COMMAND_SET_TIME_ZONE_DT, PARAM_FLOAT},
+    {"AdvanceTimeStep", COMMAND_ADVANCE_TIME_STEP, PARAM_INT},
+    {"AdvanceTime", COMMAND_ADVANCE_TIME, PARAM_STRING},
+    {"SetScale", COMMAND_SET_SCALE, PARAM_SCALE},
+    {"ChangeScale", COMMAND_CHANGE_SCALE, PARAM_SCALE},
+    {"StartAnimation", COMMAND_START_ANIMATION, PARAM_KEYWORD},
+    {"SetTitlePage", COMMAND_SET_TITLE_PAGE, PARAM_KEYWORD},
+    {"SetOutputFramesParams", COMMAND_SET_OUTPUT_FRAMES_PARAMS, PARAM_STRING_LIST},
+    {"SetTransitionParams", COMMAND_SET_TRANSITION_PARAMS, PARAM_STRING_LIST},
+    {"SetNumOfExtraRotation", COMMAND_SET_EXTRA_ROTATIONS, PARAM_INT},
+    {"SetNumOfExtraRotationHead", COMMAND_SET_EXTRA_HEAD_ROTATIONS, PARAM_INT},
+    {"SetSpeedFactor", COMMAND_SET_SPEED_FACTOR, PARAM_FLOAT},
+    {"SetMainMode", COMMAND_SET_MODE, PARAM_MODE_MAIN},
+    {"SetDispMode", COMMAND_SET_MODE, PARAM_MODE_DISPMODE},
+    {"SetTimeStep", COMMAND_SET_MODE, PARAM_MODE_TIME_STEP},
+    {"SetAtmosphere", COMMAND_SET_MODE, PARAM_MODE_ATMOSPHERE},
+    {"SetZoomMode", COMMAND_SET_MODE, PARAM_MODE_ZOOM},
+    {"SetTopoZoomMode", COMMAND_SET_MODE, PARAM_MODE_TOPO_ZOOM},
+    {"SetLandingMode", COMMAND_SET_MODE, PARAM_MODE_LANDING},
+    {"SetStarMark", COMMAND_SET_MODE, PARAM_MODE_STAR_MARK},
+    {"SetMilkyWay", COMMAND_SET_MODE, PARAM_MODE_MILKYWAY},
+    {"SetViewTargetMode", COMMAND_SET_MODE, PARAM_MODE_VIEW_TARGET_MODE},
+    {"SetViewUpDirection", COMMAND_SET_MODE, PARAM_MODE_VIEW_UP_DIRECTION},
+    {"SetFontSize", COMMAND_SET_MODE, PARAM_MODE_FONT_SIZE},
+    {"ExitAll", COMMAND_EXIT_ALL, PARAM_NONE},
+    {"GoToTarget", COMMAND_GO_TO_TARGET, PARAM_NONE},
+    {"ResetViewTarget", COMMAND_RESET_VIEW_TARGET, PARAM_NONE},
+    {"ResetViewAngle", COMMAND_RESET_VIEW_ANGLE, PARAM_NONE},
+    {"ChangeStarBrightness", COMMAND_CHANGE_STAR_BRIGHTNESS, PARAM_KEYWORD},
+    {"SetMWBrightness", COMMAND_SET_MW_BRIGHTNESS, PARAM_FLOAT},
+    {"ChangeMWBrightness", COMMAND_CHANGE_MW_BRIGHTNESS, PARAM_KEYWORD},
+    {"SetHAlphaBrightness", COMMAND_SET_HALPHA_BRIGHTNESS, PARAM_FLOAT},
+    {"ChangeHAlphaBrightness", COMMAND_CHANGE_HALPHA_BRIGHTNESS, PARAM_KEYWORD},
+    {"ChangeSpeed", COMMAND_CHANGE_SPEED, PARAM_KEYWORD},
+    {"Open3DChart", COMMAND_OPEN_3D_CHART, PARAM_KEYWORD},
+    {"OpenMediaFile", COMMAND_OPEN_MEDIA_FILE, PARAM_STRING},
+    {"SetPlanetariumView", COMMAND_SET_PLANETARIUM_VIEW, PARAM_STRING_LIST},
+    {"SetPlanetariumAzimuth", COMMAND_SET_PLANETARIUM_AZIMUTH, PARAM_FLOAT},
+    {"SetPlanetariumLatitude", COMMAND_SET_PLANETARIUM_LATITUDE, PARAM_FLOAT},
+    {"SetPlanetariumAzimuthLanding", COMMAND_SET_PLANETARIUM_AZIMUTH_LANDING, PARAM_FLOAT},
+    {"SetPlanetariumLatitudeLanding", COMMAND_SET_PLANETARIUM_LATITUDE_LANDING, PARAM_FLOAT},
+    {"SetPlanetariumAngle", COMMAND_SET_PLANETARIUM_ANGLE, PARAM_FLOAT},
+    {"SetOrientation", COMMAND_SET_ORIENTATION, PARAM_QUATERNION},
+    {"SetHeadOrientation", COMMAND_SET_HEAD_ORIENTATION, PARAM_QUATERNION},
+    {"ResetHeadOrientation", COMMAND_RESET_HEAD_ORIENTATION, PARAM_NONE},
+    {"SetLonLat", COMMAND_SET_LON_LAT, PARAM_VECTOR2F},
+}};
+
+const command_bind* find_command_bind(std::string_view name) {
+    const auto row = std::ranges::find_if(
+        command_table, [name](const command_bind& b) { return equal_ignoring_case(b.name, name); });
+    return row != command_table.end() ? &*row : nullptr;
+}
+
+int find_command_id(std::string_view name) {
+    const command_bind* row = find_command_bind(name);
+    return row ? row->command_id : -1;
+}
