@@ -138,10 +138,10 @@ bool build_no_param_record(kvl_archive& record, int id) {
 template <class T>
 requires recorded_value<T>
 bool build_command_record(kvl_archive& record, int id, const T& value) {
-    kvl_archive built;
-    if (!write_record_head(built, command_kind<T>, id) || !write_command_value(built, value)) return false;
-    archive_append(record, built);
-    return true;
+    const size_t start = record.bytes.size();
+    if (write_record_head(record, command_kind<T>, id) && write_command_value(record, value)) return true;
+    record.bytes.resize(start);  // each writer that refuses writes nothing; the head goes too
+    return false;
 }
 
 void send_no_param_command(int id) {
