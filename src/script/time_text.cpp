@@ -32,6 +32,6 @@ double parse_time_with_unit(double base_jd, const std::string& text) {
     const int fields = std::sscanf(text.c_str(), "%le%9s", &number, unit);
     if (fields < 1 || !std::isfinite(number)) return base_jd;
     const double scale = fields == 1 ? 1 : unit_seconds(unit);
-    if (scale == 0) return base_jd;
-    return base_jd + number * scale / 86400.0;
+    const double moved = base_jd + number * scale / 86400.0;
+    return scale != 0 && std::isfinite(moved) ? moved : base_jd;
 }

@@ -111,6 +111,8 @@ TEST(NextState, EachCommandChangesOnlyTheFieldsItNames) {
         {"AdvanceTime 2 weeks", command(COMMAND_ADVANCE_TIME, std::string("2 weeks")),
          [](kvl_state_object&) {}},
         {"AdvanceTime inf", command(COMMAND_ADVANCE_TIME, std::string("inf")), [](kvl_state_object&) {}},
+        {"AdvanceTime 1e308 d", command(COMMAND_ADVANCE_TIME, std::string("1e308 d")),
+         [](kvl_state_object&) {}},
         {"an unknown command set", command(COMMAND_EXEC_COMMAND_SET, std::string("NONE")),
          [](kvl_state_object&) {}},
         {"SwitchOn", command(COMMAND_SWITCH_ON, std::vector<std::string>{"SUN_DISP"}),
