@@ -1,5 +1,6 @@
 #include "script/next_state.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "core/current_time.h"
@@ -119,6 +120,7 @@ kvl_state_object next_state(int id, int value, const kvl_state_object& state) {
 
 kvl_state_object next_state(int id, float value, const kvl_state_object& state) {
     kvl_state_object next = state;
+    if (!std::isfinite(value)) return next;
     switch (id) {
     case COMMAND_SET_PLANETARIUM_AZIMUTH:
         next.planetarium_azimuth = value;
@@ -137,6 +139,7 @@ kvl_state_object next_state(int id, float value, const kvl_state_object& state) 
 
 kvl_state_object next_state(int id, double value, const kvl_state_object& state) {
     kvl_state_object next = state;
+    if (!std::isfinite(value)) return next;
     switch (id) {
     case COMMAND_SET_SCALE:
     case COMMAND_CHANGE_SCALE:
@@ -153,6 +156,7 @@ kvl_state_object next_state(int id, double value, const kvl_state_object& state)
 
 kvl_state_object next_state(int id, const quaternion<double>& value, const kvl_state_object& state) {
     kvl_state_object next = state;
+    if (!std::isfinite(value.norm2())) return next;
     if (id == COMMAND_SET_ORIENTATION) next.orientation = value;
     if (id == COMMAND_SET_HEAD_ORIENTATION) next.head_orientation = value;
     return next;

@@ -1,7 +1,7 @@
 #pragma once
 // Where each command would leave a sequence state, computed without executing anything: the
 // next-state table. Every field a command does not name is copied unchanged; the time is the state's
-// JD(TT).
+// JD(TT). A value that is not finite changes nothing, so that no NaN reaches a transition.
 #include <memory>
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #pragma once
 // The time and date commands replace one part of a civil time (UT plus the time-zone offset) and keep
 // the other. The civil time is taken from UT, with Delta T taken off once, so that setting a date
-// twice in a row lands on the same instant.
+// twice in a row lands on the same instant. A time or zone that is not finite leaves t0 as it is.
 #include "script/command_types.h"
 
 // JD(TT) of the civil date of t0 at the given time of day; one 1e-8 day is added, so that the time

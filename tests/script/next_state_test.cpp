@@ -1,6 +1,7 @@
 #include <erfa.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -111,6 +112,14 @@ TEST(NextState, EachCommandChangesOnlyTheFieldsItNames) {
         {"AdvanceTime 2 weeks", command(COMMAND_ADVANCE_TIME, std::string("2 weeks")),
          [](kvl_state_object&) {}},
         {"AdvanceTime inf", command(COMMAND_ADVANCE_TIME, std::string("inf")), [](kvl_state_object&) {}},
+        {"SetJDTT NaN", command(COMMAND_SET_TIME, std::nan("")), [](kvl_state_object&) {}},
+        {"SetScale inf", command(COMMAND_SET_SCALE, HUGE_VAL), [](kvl_state_object&) {}},
+        {"SetPlanetariumAzimuth NaN", command(COMMAND_SET_PLANETARIUM_AZIMUTH, std::nanf("")),
+         [](kvl_state_object&) {}},
+        {"SetOrientation NaN", command(COMMAND_SET_ORIENTATION, quaternion<double>{std::nan(""), 0, 0, 0}),
+         [](kvl_state_object&) {}},
+        {"SetTime with a NaN second", command(COMMAND_SET_TIME_OF_DAY, kvl_time_prm{1, 2, std::nan("")}),
+         [](kvl_state_object&) {}},
         {"AdvanceTime 1e308 d", command(COMMAND_ADVANCE_TIME, std::string("1e308 d")),
          [](kvl_state_object&) {}},
         {"an unknown command set", command(COMMAND_EXEC_COMMAND_SET, std::string("NONE")),
