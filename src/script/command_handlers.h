@@ -14,13 +14,14 @@
 // Ids 0 .. COMMAND_ID_COUNT - 1 can have a handler.
 inline constexpr int COMMAND_ID_COUNT = COMMAND_SET_EYE_DISTANCE + 1;
 
+using no_param_handler = void (*)();
 template <class T>
 using command_handler = void (*)(const T& value);
 template <class T>
 using command_handler_table = std::array<command_handler<T>, COMMAND_ID_COUNT>;
 
 struct command_handler_tables {
-    std::array<void (*)(), COMMAND_ID_COUNT> no_param{};
+    std::array<no_param_handler, COMMAND_ID_COUNT> no_param{};
     std::tuple<command_handler_table<std::string>, command_handler_table<std::vector<std::string>>,
                command_handler_table<std::vector<kvl_prm_pair>>, command_handler_table<char>,
                command_handler_table<std::vector<char>>, command_handler_table<int>,
@@ -44,7 +45,7 @@ template <class T>
 command_handler<T> find_command_handler(int id) {
     return has_handler_slot(id) ? std::get<command_handler_table<T>>(command_handlers.typed)[id] : nullptr;
 }
-inline void (*find_no_param_handler(int id))() {
+inline no_param_handler find_no_param_handler(int id) {
     return has_handler_slot(id) ? command_handlers.no_param[id] : nullptr;
 }
 
@@ -53,6 +54,6 @@ template <class T>
 void set_command_handler(int id, command_handler<T> handler) {
     if (has_handler_slot(id)) std::get<command_handler_table<T>>(command_handlers.typed)[id] = handler;
 }
-inline void set_no_param_handler(int id, void (*handler)()) {
+inline void set_no_param_handler(int id, no_param_handler handler) {
     if (has_handler_slot(id)) command_handlers.no_param[id] = handler;
 }
