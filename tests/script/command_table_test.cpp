@@ -18,7 +18,7 @@ struct golden_row {
     int id, param_type;
 };
 
-// The script command table as published, row by row, with the bare numbers.
+// The script command table written out again, row by row, with bare numbers: a typo in either shows.
 const golden_row GOLDEN_ROWS[] = {
     {"ExecCommandSet", 1, 1},
     {"StartSequence", 2, 1},
@@ -117,7 +117,7 @@ const golden_row GOLDEN_ROWS[] = {
     {"SetLonLat", 84, 11},
 };
 
-TEST(CommandTable, RowsAreThePublishedOnesInOrder) {
+TEST(CommandTable, RowsAreTheKnownOnesInOrder) {
     ASSERT_EQ(std::size(GOLDEN_ROWS), command_table.size());
     for (size_t i = 0; i < command_table.size(); ++i) {
         EXPECT_EQ(command_table[i].name, GOLDEN_ROWS[i].name) << "row " << i + 1;
