@@ -135,14 +135,14 @@ void set_color_from_text(std::string_view item) {
 }
 
 void cmd_set_colors(const std::vector<std::string>& items) {
-    if (!global_settings.network.sync_colors) return;
     const std::lock_guard lock(scene_lock());
+    if (!global_settings.network.sync_colors) return;
     for (const std::string& item : items) set_color_from_text(item);
 }
 
 void apply_color_list(const std::vector<key_color_pair>& list) {
-    if (!global_settings.network.sync_colors) return;
     const std::lock_guard lock(scene_lock());
+    if (!global_settings.network.sync_colors) return;
     clear_color_table();
     for (const key_color_pair& pair : list) set_named_color(pair);
     formats_calls.resolve_label_colors();

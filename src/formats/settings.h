@@ -1,7 +1,9 @@
 #pragma once
 // The global settings: one value per key of the settings file, holding its built-in default from
-// program load until read_settings fills it at start-up. Every thread reads them without a lock;
-// the few run-time changes go through the setters below or plain assignment.
+// program load until read_settings fills it at start-up, before any other thread runs. Every thread
+// reads them; the few run-time changes (commands on the timer and listener threads) go through the
+// setters below, which take the scene lock that every view's drawing holds. Whoever assigns a field
+// directly after start-up holds that lock too. The strings are written at start-up only.
 #include <string>
 #include <string_view>
 

@@ -7,7 +7,8 @@
 
 #include "platform/profile.h"
 
-// Facts of the host that start-up takes from the platform before read_settings; tests set them.
+// Facts of the host that start-up takes from the platform before read_settings, before any other
+// thread runs; read-only afterwards. Tests set them.
 extern std::string computer_name;       // for "%M" in settings and window configuration names
 extern std::string user_language_code;  // ISO 639 code of the user's locale, for Language "Default"
 

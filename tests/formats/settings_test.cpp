@@ -16,6 +16,7 @@
 #include "formats/server_list.h"
 #include "formats/settings_file.h"
 #include "formats/switch_ids.h"
+#include "support/scene_lock_probe.h"
 #include "support/scratch_directory.h"
 #include "support/service_fakes.h"
 #include "support/text_stream.h"
@@ -428,6 +429,40 @@ TEST(SettingsValues, RunTimeSettersKeepTheirLimits) {
     set_cube_capture_factors({2, 0.001f, 3});
     EXPECT_EQ(global_settings.capture_cube_map.factors.line_width, 0.01f);
     EXPECT_EQ(global_settings.capture_cube_map.factors.label_size, 3);
+}
+
+// Commands change settings on the timer and listener threads while a view draws under the scene lock.
+TEST(SettingsValues, RunTimeSettersWaitForTheSceneLock) {
+    const kvl_settings& s = global_settings;
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        std::function<bool()> changed;
+    } cases[] = {
+        {"timer interval", [] { set_timer_interval(77); }, [&] { return s.joystick.timer_interval == 77; }},
+        {"menu fading", [] { set_menu_fading_duration(2.5f); },
+         [&] { return s.menu.fading_duration == 2.5f; }},
+        {"cube capture",
+         [] {
+             set_cube_capture_factors({2, 3, 4});
+         },
+         [&] { return s.capture_cube_map.factors.line_width == 3; }},
+        {"font bitmap", [] { set_font_bitmap_size(512, 32); }, [&] { return s.font.bitmap_size == 512; }},
+        {"H-alpha", [] { store_halpha_brightness(2, 7); },
+         [&] { return s.milky_way.halpha_brightness[1] == 7; }},
+        {"logo", [] { set_logo_position("DR"); }, [&] { return s.logo.position == BOTTOM_RIGHT; }},
+        {"credits", [] { set_credits_position("UR"); },
+         [&] { return s.on_screen_credits.position == TOP_RIGHT; }},
+        {"window config", [] { set_window_config_file_name("layout.cfg"); },
+         [&] { return s.window_config_file_name == "layout.cfg"; }},
+    };
+    for (const auto& c : cases) {
+        global_settings = {};
+        const lock_probe_result result = probe_scene_lock(c.change, c.changed);
+        EXPECT_FALSE(result.seen_while_held) << c.name;
+        EXPECT_TRUE(result.seen_after_release) << c.name;
+    }
+    global_settings = {};
 }
 
 // Hand-computed: from (3, -4, 0) the point of a 10-unit dome on the horizon at azimuth 90 lies
