@@ -1,8 +1,11 @@
 #include "app/command_shortcuts.h"
 
+#include <mutex>
+
 #include "app/shell_services.h"
 #include "app/view_state.h"
 #include "formats/command_ids.h"
+#include "formats/locks.h"
 #include "formats/settings.h"
 
 countdown_state countdown;
@@ -68,6 +71,7 @@ void reset_view_orientation() {
 void start_progress(char kind, int steps, int ticks_per_step) {
     set_progress_flag(kind);
     set_progress_total(steps);
+    const std::lock_guard lock(scene_lock());
     countdown.ticks_per_step = ticks_per_step;
 }
 void set_progress_flag(int kind) {
@@ -80,12 +84,15 @@ void set_progress_remaining(int remaining) {
     shell_calls.exec_int_command(COMMAND_COUNTDOWN_STEP, remaining);
 }
 void set_progress_steps(int steps) {
+    const std::lock_guard lock(scene_lock());
     countdown.total = countdown.remaining = steps;
 }
 void set_progress_display(int kind) {
+    const std::lock_guard lock(scene_lock());
     countdown.kind = kind;
 }
 float progress_fraction() {
+    const std::lock_guard lock(scene_lock());
     return countdown.total == 0 ? 0.0f : 1.0f - float(countdown.remaining) / float(countdown.total);
 }
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <mutex>
 
 #include "app/shell_services.h"
+#include "formats/locks.h"
 #include "formats/modes.h"
 
 scale_transition_state scale_transition;
@@ -18,6 +20,7 @@ void start_scale_transition_to(double scale) {
     const double from = shell_calls.current_scale();
     // A scale from a command file or a peer: no logarithm of 0, a negative or a non-finite scale.
     if (!(scale > 0 && from > 0) || !std::isfinite(scale)) return;
+    const std::lock_guard lock(scene_lock());
     scale_transition.start = std::log(from);
     scale_transition.end = std::log(scale);
     scale_transition.elapsed = 0;
@@ -44,6 +47,7 @@ void target_and_fit(int object) {
 
 int threshold_crossed() {
     const double before = shell_calls.previous_scale(), now = shell_calls.current_scale();
+    const std::lock_guard lock(scene_lock());
     for (int i = 0; i < int(std::size(image_popup_thresholds)); ++i) {
         const scale_threshold& t = image_popup_thresholds[i];
         if (t.armed && (before < t.scale) != (now < t.scale)) return i;
@@ -52,6 +56,7 @@ int threshold_crossed() {
 }
 
 void clear_threshold(int index) {
-    if (index >= 0 && index < int(std::size(image_popup_thresholds)))
-        image_popup_thresholds[index].armed = false;
+    if (index < 0 || index >= int(std::size(image_popup_thresholds))) return;
+    const std::lock_guard lock(scene_lock());
+    image_popup_thresholds[index].armed = false;
 }

@@ -2,7 +2,8 @@
 // Changes of the view scale that the commands and the input ask for, and the two scale thresholds
 // at which the image pop-ups open. The scale itself belongs to the scene model.
 
-// An animated change of scale in logarithmic space, stepped by the scene model.
+// An animated change of scale in logarithmic space, started by commands on any command thread and
+// stepped by the scene model, both under the scene lock.
 struct scale_transition_state {
     double start = 0, end = 0;  // natural logarithms of the scales
     double elapsed = 0;         // seconds
@@ -25,7 +26,8 @@ void scale_by(double factor);
 // distance from which the target is viewed whole, when that is larger.
 void target_and_fit(int object);
 
-// Each threshold opens an image pop-up when the scale crosses it while its flag is set.
+// Each threshold opens an image pop-up when the scale crosses it while its flag is set. Armed by
+// commands, tested and cleared by the frame: under the scene lock.
 struct scale_threshold {
     bool armed = false;
     double scale = 0;

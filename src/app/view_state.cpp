@@ -1,10 +1,12 @@
 #include "app/view_state.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "app/shell_services.h"
 #include "core/julian_date.h"
 #include "formats/command_ids.h"
+#include "formats/locks.h"
 #include "formats/settings.h"
 
 chart_view_state chart_view;
@@ -33,31 +35,38 @@ void set_chart_azimuth(float azimuth) {
         azimuth += 360;
     else if (azimuth > 360)
         azimuth -= 360;
+    const std::lock_guard lock(scene_lock());
     chart_view.azimuth = azimuth;
 }
 
 void set_chart_altitude(float altitude) {
+    const std::lock_guard lock(scene_lock());
     chart_view.altitude = std::clamp(altitude, -90.0f, 90.0f);
 }
 
 void set_chart_scale(float scale) {
+    const std::lock_guard lock(scene_lock());
     chart_view.scale = std::clamp(scale, 0.2f, 5.0f);
 }
 
 void set_chart_kind(uint8_t kind) {
+    const std::lock_guard lock(scene_lock());
     if (chart_view.kind <= 2) chart_view.kind = kind;
 }
 
 void set_date_fade_level(float level) {
+    const std::lock_guard lock(scene_lock());
     date_fade_level = level;
     date_visible = level > 0;
 }
 
 void set_date_display_time() {
+    const std::lock_guard lock(scene_lock());
     date_display_time = global_settings.date.disp_duration + global_settings.date.fade_duration;
 }
 
 void reset_camera_orientation() {
+    const std::lock_guard lock(scene_lock());
     camera_orientation = {1, 0, 0, 0};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // View parameters the shell keeps for the commands that set them and the drawing that reads them.
-// Commands change them under the scene lock, which every view's drawing holds.
+// Commands change them under the scene lock, which every view's drawing holds; the setters below
+// take it themselves.
 #include <cstdint>
 
 #include "core/quaternion.h"

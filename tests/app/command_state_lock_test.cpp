@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/command_shortcuts.h"
+#include "app/scale_control.h"
+#include "app/view_state.h"
+#include "formats/settings.h"
+#include "support/scene_lock_probe.h"
+#include "support/service_fakes.h"
+
+namespace {
+
+void reset_command_state() {
+    recorded = {};
+    chart_view = {};
+    set_date_fade_level(1);
+    date_display_time = 0;
+    camera_orientation = {0, 1, 0, 0};
+    countdown = {};
+    scale_transition = {};
+    for (auto& t : image_popup_thresholds) t = {true, 10};
+}
+
+// State that commands change on the timer and listener threads and the drawing reads under the
+// scene lock: every change waits for the lock.
+TEST(CommandState, ChangesWaitForTheSceneLock) {
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        std::function<bool()> changed;
+    } cases[] = {
+        {"chart azimuth", [] { set_chart_azimuth(-30); }, [] { return chart_view.azimuth == 330; }},
+        {"chart altitude", [] { set_chart_altitude(45); }, [] { return chart_view.altitude == 45; }},
+        {"chart scale", [] { set_chart_scale(2); }, [] { return chart_view.scale == 2; }},
+        {"chart kind", [] { set_chart_kind(1); }, [] { return chart_view.kind == 1; }},
+        {"date fade", [] { set_date_fade_level(0); }, [] { return !date_visible || date_fade_level == 0; }},
+        {"date time", [] { set_date_display_time(); }, [] { return date_display_time != 0; }},
+        {"camera", [] { reset_camera_orientation(); }, [] { return camera_orientation.w == 1; }},
+        {"count-down steps", [] { set_progress_steps(9); }, [] { return countdown.total == 9; }},
+        {"count-down kind", [] { set_progress_display(3); }, [] { return countdown.kind == 3; }},
+        {"scale transition", [] { start_scale_transition_to(200); }, [] { return scale_transition.active; }},
+        {"pop-up threshold", [] { clear_threshold(1); }, [] { return !image_popup_thresholds[1].armed; }},
+    };
+    for (const auto& c : cases) {
+        reset_command_state();
+        const lock_probe_result result = probe_scene_lock(c.change, c.changed);
+        EXPECT_FALSE(result.seen_while_held) << c.name;
+        EXPECT_TRUE(result.seen_after_release) << c.name;
+    }
+    reset_command_state();
+    camera_orientation = {};
+    for (auto& t : image_popup_thresholds) t = {};
+}
+
+}  // namespace
