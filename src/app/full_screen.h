@@ -10,6 +10,7 @@ struct full_screen_state {
     window_style saved_style;
     window_rect rect;
 };
+// Main thread only: set_full_screen runs its work there.
 extern full_screen_state full_screen;
 extern bool menu_bar_shown;
 

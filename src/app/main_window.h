@@ -15,7 +15,7 @@ struct client_size {
 
 extern std::atomic<window_handle> main_window;
 // The drawing area: stand-alone the client size after every resize, in network mode the size of
-// the display rectangle at window creation.
+// the display rectangle at window creation. Main thread only.
 extern client_size window_size;
 
 extern std::atomic<bool> frame_requested;      // network mode: a frame must be rendered
@@ -25,6 +25,7 @@ extern std::atomic<bool> cursor_hidden;
 extern std::atomic<float> cursor_hide_countdown;  // seconds; not above 0: no countdown
 extern std::atomic<bool> window_active;           // the timer polls the gamepad only then
 extern std::atomic<bool> shift_held;
+// Main thread only: the window procedure and the full-screen switch (run there) use them.
 extern bool window_sizing;                    // the window manager is resizing the window
 extern bool window_maximized;                 // the saved placement was taken at maximising
 extern bool full_screen_changing;             // suppresses the maximise bookkeeping during a switch
