@@ -38,7 +38,7 @@ std::string program_menu_key(int index);
 void add_program_menu_texts();
 // Read-only; the caller holds the scene lock.
 const std::vector<kvl_program>& program_list();
-// The names as listed, those that did not open included.
+// The names as listed, those that did not open included. Read-only; the caller holds the scene lock.
 const std::vector<std::string>& program_definition_files();
 // A display machine takes the controller's list.
 void replace_program_list(std::vector<kvl_program> programs);
