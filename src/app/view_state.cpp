@@ -5,6 +5,7 @@
 
 #include "app/shell_services.h"
 #include "core/julian_date.h"
+#include "core/overlay_distances.h"
 #include "formats/command_ids.h"
 #include "formats/locks.h"
 #include "formats/settings.h"
@@ -22,13 +23,6 @@ float landing_azimuth = 180;
 float landing_latitude = 18;
 float date_display_time = 0;
 quaternion<double> camera_orientation;
-
-namespace {
-
-// 7 degrees.
-constexpr double FADE_ANGLE = 0.12217304763960307;
-
-}  // namespace
 
 void set_chart_azimuth(float azimuth) {
     if (azimuth < 0)

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "core/overlay_distances.h"
 #include "formats/key_groups.h"
 #include "formats/locks.h"
 #include "formats/settings.h"
@@ -17,12 +18,9 @@ std::vector<kvl_label> labels;
 
 namespace {
 
-constexpr double au_in_parsecs = 4.848137e-6;
-constexpr double seven_degrees = 0.12217304763960307;  // radians
-
 // The space-view fade of direction labels: out between 400 and 1000 AU of camera distance.
 float direction_label_fade(double camera_distance) {
-    constexpr double start = 400 * au_in_parsecs, end = 1000 * au_in_parsecs;
+    constexpr double start = OVERLAY_FADE_DIST, end = OVERLAY_HIDE_DIST;
     return camera_distance > start ? float(1 - (camera_distance - start) / (end - start)) : 1.0f;
 }
 
@@ -76,7 +74,7 @@ float label_fade(const kvl_draw_struct& context, const vector3<float>& position,
     if (fade_far > v) return fade_far > fade_near ? float((v - fade_near) / (fade_far - fade_near)) : 0.0f;
     const vector3<double> p = to_double(position);
     const double distance = (p - context.camera_position).norm();
-    const double m = global_settings.configuration.fade_angle_factor * seven_degrees;
+    const double m = global_settings.configuration.fade_angle_factor * FADE_ANGLE;
     if (distance == 0) return 1;
     const double a = p.norm() / distance;
     if (a >= m) return 1;
@@ -94,7 +92,7 @@ label_placement place_label(const kvl_draw_struct& context, const vector3<float>
     } else if (in_space) {
         placement.fade = label_fade(context, position, fade_near, fade_far);
     } else {
-        if (context.camera_offset.norm() > 1000 * au_in_parsecs) return placement;
+        if (context.camera_offset.norm() > OVERLAY_HIDE_DIST) return placement;
         radius = direction_label_radius();
         placement.fade = direction_label_fade(context.camera_distance);
     }

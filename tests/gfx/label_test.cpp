@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/overlay_distances.h"
 #include "formats/color_table.h"
 #include "formats/settings.h"
 #include "formats/settings_file.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr double au = 4.848137e-6;  // parsecs
+constexpr double au = AU_IN_PC;
 
 class Labels : public testing::Test {
   protected:
@@ -68,7 +69,7 @@ TEST_F(Labels, PlacementAndFade) {
     const fade_case cases[] = {
         {"direction, 300 AU", 1, false, 300 * au, 0, 1, {}, {0, 0, 1}, true, 1},
         {"direction, 700 AU", 1, false, 700 * au, 0, 1, {}, {0, 0, 1}, true, 0.5f},
-        {"direction, 1000 AU", 1, false, 1000 * au, 0, 1, {}, {0, 0, 1}, false, 0},
+        {"direction, 1000 AU", 1, false, OVERLAY_HIDE_DIST, 0, 1, {}, {0, 0, 1}, false, 0},
         {"direction, offset beyond 1000 AU", 1, false, 0, 1001 * au, 1, {}, {0, 0, 1}, false, 0},
         {"in space, below near", 1, true, 0, 0, 5, {}, {1, 0, 0}, false, -0.5f},
         {"in space, between near and far", 1, true, 0, 0, 15, {}, {1, 0, 0}, true, 0.5f},
