@@ -28,7 +28,7 @@ inline vector3<double> ppi_body_position_km(int body, double jd) {
         eraPlan94(jd, 0, body + 1, planet);
         p += vector3<double>{planet[0][0], planet[0][1], planet[0][2]};
     }
-    return frame_r1(J2000_OBLIQUITY) * p * (AU_IN_M / 1000);
+    return frame_r1(OBLIQUITY_J2000_IAU1976) * p * (AU_IN_M / 1000);
 }
 
 // Segments of span days from first until they cover last.

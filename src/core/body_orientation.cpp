@@ -1,5 +1,6 @@
 #include "core/body_orientation.h"
 
+#include "core/constants.h"
 #include "core/earth_rotation.h"
 #include "core/frame_rotations.h"
 
@@ -8,7 +9,7 @@ namespace {
 constexpr int EARTH = 2;
 
 const matrix3<double>& ecliptic_to_equatorial() {
-    static const matrix3<double> s = frame_r1(-J2000_OBLIQUITY);
+    static const matrix3<double> s = frame_r1(-OBLIQUITY_J2000_IAU1976);
     return s;
 }
 

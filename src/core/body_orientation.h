@@ -1,7 +1,7 @@
 #pragma once
 // Orientation matrices of the bodies in the scene frame (J2000 ecliptic) at a JD(TT):
 // pole = R1(90 - dec) R3(90 + ra) S and body = R3(W) pole, S the ecliptic-to-equatorial rotation by
-// 84381.448 arcseconds. The Earth takes its matrices from earth_orientation, times S.
+// OBLIQUITY_J2000_IAU1976. The Earth takes its matrices from earth_orientation, times S.
 #include "core/orientation_matrices.h"
 #include "core/rotation_elements.h"
 

@@ -6,6 +6,7 @@
 #include "core/emb_series.h"
 #include "core/frame_rotations.h"
 #include "core/planet_mean_elements.h"
+#include "core/time_span.h"
 
 body_services solar_body_services;
 vector3<double> sun_position;
@@ -14,12 +15,10 @@ orbit_elements osculating_orbits[9];
 namespace {
 
 matrix3<double> make_ecliptic_matrix() {
-    matrix3<double> m = frame_r1(J2000_OBLIQUITY);
+    matrix3<double> m = frame_r1(OBLIQUITY_J2000_IAU1976);
     for (double& element : m.m) element *= double(AU_IN_PC);
     return m;
 }
-
-constexpr double SPEED_OF_LIGHT = 299792458.0;  // m/s
 
 }  // namespace
 
@@ -37,7 +36,7 @@ vector3<double> planet_position(int i, double jd) {
 }
 
 double light_time(double distance) {
-    return distance * PC_IN_M / SPEED_OF_LIGHT / 86400;
+    return distance * PC_IN_M / SPEED_OF_LIGHT_M_PER_S / SECONDS_PER_DAY;
 }
 
 vector3<double> planet_position_light_time(int i, double jd, const vector3<double>& observer) {
@@ -47,7 +46,7 @@ vector3<double> planet_position_light_time(int i, double jd, const vector3<doubl
 }
 
 vector3<double> apply_aberration(const vector3<double>& u, const vector3<double>& v) {
-    const vector3<double> beta = v * (PC_IN_M / 86400 / SPEED_OF_LIGHT);
+    const vector3<double> beta = v * (PC_IN_M / SECONDS_PER_DAY / SPEED_OF_LIGHT_M_PER_S);
     const double g = std::sqrt(1 - dot(beta, beta));
     const double h = dot(u, beta);
     return (u * g + beta * (1 + h / (1 + g))) / (1 + h);

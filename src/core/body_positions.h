@@ -10,7 +10,7 @@
 extern vector3<double> sun_position;         // kept current by the bodies' position update
 extern orbit_elements osculating_orbits[9];  // refilled by the same update
 
-// J2000 equatorial AU to scene units and axes: AU_IN_PC x R1(J2000_OBLIQUITY).
+// J2000 equatorial AU to scene units and axes: AU_IN_PC x R1(OBLIQUITY_J2000_IAU1976).
 extern const matrix3<double> ecliptic_matrix;
 
 inline constexpr double CF96_FIRST_JD = 2415020.5;  // 1900-01-01

@@ -1,11 +1,14 @@
 #pragma once
-// Length units, galactic reference directions, single-source scale constants and the fixed frame
-// matrices. The scene measures lengths in parsecs on the J2000 ecliptic axes. Every float is the
-// double expression rounded once, except the kilometre reciprocals (1.0f over the rounded float).
+// Length units, galactic reference directions, single-source scale constants, the J2000 obliquities
+// of the models and the fixed frame matrices. The scene measures lengths in parsecs on the J2000
+// ecliptic axes. Every float is the double expression rounded once, except the kilometre reciprocals
+// (1.0f over the rounded float).
 #include "core/matrix3.h"
+#include "core/time_span.h"
 
-inline constexpr double AU_IN_M = 299792458.0 * 499.0047838061;  // light time of one AU
-inline constexpr double LY_IN_M = 299792458.0 * 86400.0 * 365.25;
+inline constexpr double SPEED_OF_LIGHT_M_PER_S = 299792458.0;
+inline constexpr double AU_IN_M = SPEED_OF_LIGHT_M_PER_S * 499.0047838061;  // light time of one AU
+inline constexpr double LY_IN_M = SPEED_OF_LIGHT_M_PER_S * SECONDS_PER_DAY * DAYS_PER_JULIAN_YEAR;
 inline constexpr double ARCSEC_IN_RAD = 4.848136811076368e-6;  // stored, not pi / 648000
 inline constexpr double PC_IN_M = AU_IN_M / ARCSEC_IN_RAD;
 inline constexpr double M_TO_PC = 1.0 / PC_IN_M;
@@ -38,6 +41,15 @@ inline constexpr float oort_object_size = OORT_RADIUS_OUTER;
 inline constexpr double SGR_A_LENS_SCALE = double(AU_IN_PC) * 0.08;
 inline constexpr double SGR_A_OBJECT_SIZE = 6 * SGR_A_LENS_SCALE;
 
+// J2000 mean obliquities, one per model that uses it; they differ in the last arcsecond digits and
+// are not interchangeable.
+// IAU 1976 (84381.448"): the rotation models and the ephemeris frame.
+inline constexpr double OBLIQUITY_J2000_IAU1976 = 0.40909280422232897;
+// Simon et al. (1994) (84381.412"): the lunar series' ecliptic.
+inline constexpr double OBLIQUITY_J2000_SIMON1994 = 0.40909262968940374;
+// IAU 2006 (P03), in arcseconds, as its precession polynomials take it.
+inline constexpr double OBLIQUITY_J2000_IAU2006_ARCSEC = 84381.406;
+// The rounded value, in degrees, of the scene's fixed ecliptic-equator matrices below.
 inline constexpr double ECLIPTIC_OBLIQUITY_DEG = 23.43929;
 
 // Built once before main from the constants above.

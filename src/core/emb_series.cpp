@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <numbers>
 
 #include "core/angle_units.h"
 #include "core/kepler.h"
+#include "core/time_span.h"
 
 namespace {
-
-constexpr double TWO_PI = 2 * std::numbers::pi;
 
 // The eccentricity from k and h passes 0.03 (distance outside 0.97 to 1.03 AU) at about -35,900 and
 // +35,600 years and 1 near -68,700 and +66,000; the elements are held at +-35,000 years beyond.
@@ -45,7 +43,7 @@ double element(int i, double T) {
 }  // namespace
 
 vector3<double> emb_position_series(double jd) {
-    const double T = (jd - 2451545) / 365250;
+    const double T = (jd - JD_J2000) / DAYS_PER_JULIAN_MILLENNIUM;
     const double held = std::clamp(T, -SPAN_MILLENNIA, SPAN_MILLENNIA);
     const double a = element(0, held);
     const double lambda_terms = std::fmod(terms_sum(emb_series[1], held) * RAD_PER_ARCSEC, TWO_PI);
@@ -66,8 +64,8 @@ vector3<double> emb_position_series(double jd) {
 void dump_dea431_test() {
     FILE* out = std::fopen("DEA431_test.txt", "w");
     if (!out) return;
-    for (double offset = -5478640; offset <= 5478640; offset += 365250) {
-        const vector3<double> p = emb_position_series(2451545 + offset);
+    for (double offset = -5478640; offset <= 5478640; offset += DAYS_PER_JULIAN_MILLENNIUM) {
+        const vector3<double> p = emb_position_series(JD_J2000 + offset);
         const double x = p.x + 2.30766333394452e-7 * p.y - 1.00049401397869e-7 * p.z;
         const double y = -2.51521337759625e-7 * p.x + 0.917482132728575 * p.y - 0.397776992954296 * p.z;
         const double z = 0.397776992954309 * p.y + 0.917482132728604 * p.z;

@@ -6,9 +6,6 @@
 
 #include "core/matrix3.h"
 
-// The J2000 obliquity of the rotation models and the ephemeris frame (84381.448 arcseconds).
-inline constexpr double J2000_OBLIQUITY = 0.40909280422232897;
-
 inline matrix3<double> frame_r1(double a) {
     const double c = std::cos(a), s = std::sin(a);
     return {{1, 0, 0, 0, c, s, 0, -s, c}};

@@ -10,11 +10,9 @@
 
 namespace {
 
-constexpr double PI = std::numbers::pi;
-
 // Rounding makes the 1e-8 step unreachable for a mean anomaly of many turns; one turn is enough.
 double reduce_to_one_turn(double M) {
-    return std::remainder(M, 2 * PI);
+    return std::remainder(M, TWO_PI);
 }
 
 // A start for Newton's method on 0 <= M <= pi: one fixed-point step for a small eccentricity,
@@ -97,7 +95,7 @@ double eccentric_anomaly(double e, double M, double tolerance) {
     M = std::abs(M);
     // f(E) = E - e sin E - M rises and is convex on [0, pi], with its root in [M, M + e]: Newton's
     // method from the right of the root descends to it without leaving the bracket.
-    double lo = M, hi = std::min(M + e, PI);
+    double lo = M, hi = std::min(M + e, std::numbers::pi);
     double E = std::clamp(kepler_start(e, M), lo, hi);
     for (int step = 0; step < 100; ++step) {
         const double f = E - e * std::sin(E) - M;
@@ -141,7 +139,7 @@ vector3<double> solve_kepler_repulsive(double a, double e, double M) {
 }
 
 vector3<double> solve_kepler(double a, double e, double M0, double n, double epoch, double jd) {
-    const double M = ((jd - epoch) * n + M0) * (PI / 180);
+    const double M = ((jd - epoch) * n + M0) * DEG_TO_RAD;
     if (e >= 0 && e < 1) return solve_kepler_elliptic(a, e, M, 1e-8);
     if (e > 1) return solve_kepler_hyperbolic(a, e, M);
     if (e < -1) return solve_kepler_repulsive(a, e, M);
@@ -149,7 +147,7 @@ vector3<double> solve_kepler(double a, double e, double M0, double n, double epo
 }
 
 vector3<double> orbit_velocity_in_plane(const vector3<double>& position, double a, double e, double n) {
-    const double p = a * std::abs(1 - e * e), sqrt_gm = (PI / 180) * n * a * std::sqrt(a);
+    const double p = a * std::abs(1 - e * e), sqrt_gm = DEG_TO_RAD * n * a * std::sqrt(a);
     if (e < -1) return repulsive_velocity(position, -e, p, sqrt_gm);
     return conic_velocity(position, e, p, sqrt_gm);
 }
@@ -204,10 +202,10 @@ bool orbit_elements_from_state_gm(const vector3<double>& r, const vector3<double
             std::atan2(std::sin(nu) * rho_au / (a * std::sqrt(1 - e * e)), e + rho_au * std::cos(nu) / a);
         M = E - e * std::sin(E);
     }
-    const double n = std::sqrt(gm / (a * a * a)) * (180 / PI);
+    const double n = std::sqrt(gm / (a * a * a)) * RAD_TO_DEG;
     if (!std::isfinite(a) || !std::isfinite(M) || !std::isfinite(n)) return false;
 
-    if (!make_orbit_elements(record, jd, a, repulsive ? -e : e, M * (180 / PI), n, 0, 0, -nu * (180 / PI)))
+    if (!make_orbit_elements(record, jd, a, repulsive ? -e : e, M * RAD_TO_DEG, n, 0, 0, -nu * RAD_TO_DEG))
         return false;
     const matrix3<double> plane{{r_hat.x, t_hat.x, 0, r_hat.y, t_hat.y, 0, r_hat.z, t_hat.z, 0}};
     record.orientation = plane * record.orientation;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "core/angle_units.h"
 #include "core/time_span.h"
@@ -49,7 +48,7 @@ double cubic(double t, double c0, double c1, double c2, double c3) {
 double periodic_series_sum(double t, int n, const double (*pairs)[2], const double* periods) {
     double sum = 0;
     for (int i = 0; i < n; ++i) {
-        const double a = 2 * std::numbers::pi * t / periods[i];
+        const double a = TWO_PI * t / periods[i];
         sum += pairs[i][0] * std::cos(a) + pairs[i][1] * std::sin(a);
     }
     return sum;

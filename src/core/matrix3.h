@@ -1,6 +1,7 @@
 #pragma once
 // 3 x 3 rotation matrices: row-major (element (r, c) at 3r + c), applied to column vectors (v' = M v).
 // A x B applies B first.
+#include "core/angle_units.h"
 #include "core/vector.h"
 
 template <typename T>
@@ -31,8 +32,6 @@ struct matrix3 {
     matrix3 transposed() const { return {{m[0], m[3], m[6], m[1], m[4], m[7], m[2], m[5], m[8]}}; }
     bool operator==(const matrix3&) const = default;
 };
-
-inline constexpr double DEG_TO_RAD = 0.017453292519943295;
 
 // Active rotations about z and y by degrees; the radian value is rounded to float before the trig.
 template <typename T>

@@ -2,17 +2,16 @@
 
 #include <cmath>
 #include <cstdio>
-#include <numbers>
 
 #include "core/angle_units.h"
+#include "core/constants.h"
 #include "core/frame_rotations.h"
+#include "core/time_span.h"
 
 namespace {
 
-constexpr double TWO_PI = 2 * std::numbers::pi;
-
 double millennia_from_j2000(double jd) {
-    return (jd - 2451545) / 365250;
+    return (jd - JD_J2000) / DAYS_PER_JULIAN_MILLENNIUM;
 }
 
 template <int N>
@@ -48,7 +47,7 @@ vector3<double> lea406_moon_series(double jd) {
 vector3<double> moon_equatorial_of_date(double jd) {
     const double T = millennia_from_j2000(jd);
     const double epsilon =
-        J2000_MEAN_OBLIQUITY +
+        OBLIQUITY_J2000_SIMON1994 +
         T * (-468.0927 + T * (-0.0152 + T * (1.9989 + T * (-0.0051 - 0.0025 * T)))) * RAD_PER_ARCSEC;
     return frame_r1(-epsilon) * lea406_moon_series(jd);
 }
@@ -68,7 +67,7 @@ vector3<double> moon_position_j2000(double jd) {
 }
 
 vector3<double> moon_position_ecliptic(double jd) {
-    return frame_r1(J2000_MEAN_OBLIQUITY) * moon_position_j2000(jd);
+    return frame_r1(OBLIQUITY_J2000_SIMON1994) * moon_position_j2000(jd);
 }
 
 void dump_lea406_test() {

@@ -16,8 +16,6 @@ extern const lea406_term moon_distance_terms[140];   // km
 extern const lea406_term moon_longitude_terms[172];  // arcseconds
 extern const lea406_term moon_latitude_terms[106];   // arcseconds
 
-inline constexpr double J2000_MEAN_OBLIQUITY = 0.40909262968940374;  // 84381.412 arcseconds
-
 vector3<double> lea406_moon_series(double jd);       // ecliptic and equinox of date
 vector3<double> moon_equatorial_of_date(double jd);  // equator and equinox of date
 vector3<double> moon_position_j2000(double jd);      // J2000 mean equator and equinox

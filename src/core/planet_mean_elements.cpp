@@ -5,6 +5,7 @@
 
 #include "core/kepler.h"
 #include "core/matrix3.h"
+#include "core/time_span.h"
 
 namespace {
 
@@ -14,12 +15,12 @@ constexpr double GAUSS_K = 0.0172020989;  // AU^1.5 per day
 
 position_velocity planet_position_mean_elements(int i, double jd) {
     if (i < 0 || i > 8) return {};
-    const double T = (jd - 2451545) / 36525;
+    const double T = (jd - JD_J2000) / DAYS_PER_JULIAN_CENTURY;
     const bool near_present = 2378495.0 <= jd && jd <= 2469807.5;
     const planet_mean_elements& row =
         near_present ? planet_elements_1800_2050[i] : planet_elements_3000bc_3000ad[i];
     // a and e stop at the ends of the long table; the angles keep moving.
-    const double Tc = (std::clamp(jd, 625295.0, 2816795.0) - 2451545) / 36525;
+    const double Tc = (std::clamp(jd, 625295.0, 2816795.0) - JD_J2000) / DAYS_PER_JULIAN_CENTURY;
     const double a = row.value[0] + row.rate[0] * Tc;
     const double e = row.value[1] + row.rate[1] * Tc;
     const double I = row.value[2] + row.rate[2] * T;

@@ -7,6 +7,7 @@
 #include "core/frame_rotations.h"
 #include "core/kepler.h"
 #include "core/moon_series.h"
+#include "core/time_span.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ constexpr double EARTH_SHARE =
     1 - 0.012150584133256915;  // the Moon's offset from the Earth, of that from the barycentre
 
 double precession_rate(double period_years) {
-    return period_years == 0 ? 0 : 360 / (period_years * 365.25);
+    return period_years == 0 ? 0 : 360 / (period_years * DAYS_PER_JULIAN_YEAR);
 }
 
 satellite_orbit* satellite_at(int k) {

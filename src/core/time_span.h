@@ -6,7 +6,9 @@
 inline constexpr double JD_SUPPORTED_MIN = -1.0e9;
 inline constexpr double JD_SUPPORTED_MAX = 1.0e9;
 inline constexpr double JD_J2000 = 2451545.0;
+inline constexpr double DAYS_PER_JULIAN_YEAR = 365.25;
 inline constexpr double DAYS_PER_JULIAN_CENTURY = 36525.0;
+inline constexpr double DAYS_PER_JULIAN_MILLENNIUM = 365250.0;
 inline constexpr double SECONDS_PER_DAY = 86400.0;
 
 // Outside input must not carry the clock past what it can represent; a NaN stands for J2000.

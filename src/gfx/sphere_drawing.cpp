@@ -3,7 +3,8 @@
 #include <GL/glew.h>
 
 #include <cmath>
-#include <numbers>
+
+#include "core/angle_units.h"
 
 namespace {
 
@@ -12,12 +13,12 @@ constexpr int inside_step = 3;
 sphere_tables make_sphere_tables() {
     sphere_tables t;
     for (int i = 0; i <= 180; ++i) {
-        const float angle = float(i * std::numbers::pi / 180);
+        const float angle = float(i * DEG_TO_RAD);
         t.cos_lat[i] = std::cos(angle);
         t.sin_lat[i] = std::sin(angle);
     }
     for (int j = 0; j <= 360; ++j) {
-        const float angle = float(j * 2 * std::numbers::pi / 360);
+        const float angle = float(j * DEG_TO_RAD);
         t.cos_lon[j] = std::cos(angle);
         t.sin_lon[j] = std::sin(angle);
     }

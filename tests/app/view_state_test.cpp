@@ -4,13 +4,12 @@
 
 #include <ctime>
 
+#include "core/angle_units.h"
 #include "formats/command_ids.h"
 #include "formats/settings.h"
 #include "support/service_fakes.h"
 
 namespace {
-
-constexpr float degrees = 0.017453292519943295f;
 
 class ViewState : public testing::Test {
   protected:
@@ -54,7 +53,7 @@ TEST_F(ViewState, AngleFadeFallsAsTheFourthPowerBelowSevenDegrees) {
     } cases[] = {{1, 3.5f, 0.0625f}, {1, 7, 1}, {1, 30, 1}, {1, 0, 0}, {2, 7, 0.0625f}, {0.5f, 3.5f, 1}};
     for (const auto& c : cases) {
         global_settings.configuration.fade_angle_factor = c.factor;
-        EXPECT_NEAR(angle_fade(c.angle_degrees * degrees), c.fade, 1e-6)
+        EXPECT_NEAR(angle_fade(c.angle_degrees * float(DEG_TO_RAD)), c.fade, 1e-6)
             << c.factor << " " << c.angle_degrees;
     }
 }

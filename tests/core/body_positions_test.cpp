@@ -34,7 +34,7 @@ vector3<double> equator_to_ecliptic(const vector3<double>& v, double eps) {
 vector3<double> erfa_planet_ecliptic(int i, double jd) {
     double pv[2][3];
     eraPlan94(jd, 0, i + 1, pv);
-    return equator_to_ecliptic(to_vector(pv[0]), 84381.448 / RAD_TO_ARCSEC);
+    return equator_to_ecliptic(to_vector(pv[0]), 84381.448 / ERFA_DR2AS);
 }
 
 // Resets what the position code reads from elsewhere.
@@ -131,7 +131,7 @@ TEST_F(BodyPositions, SourceSelection) {
     solar_body_services.trajectory_point = saturn_trajectory;
     load_constant_ephemeris(9);
     const vector3<double> cf96_point =
-        sun_position + equator_to_ecliptic({1, 1, 1}, 84381.448 / RAD_TO_ARCSEC) * AU;
+        sun_position + equator_to_ecliptic({1, 1, 1}, 84381.448 / ERFA_DR2AS) * AU;
     auto mean = [](int i, double jd) {
         return sun_position + planet_position_mean_elements(i, jd).position * AU;
     };
@@ -226,7 +226,7 @@ vector3<double> mars_pole_direction(double jd) {
     const double T = (jd - 2451545) / 36525;
     double equatorial[3];
     eraS2c((317.68143 - 0.1061 * T) * DEG_TO_RAD, (52.8865 - 0.0609 * T) * DEG_TO_RAD, equatorial);
-    return equator_to_ecliptic(to_vector(equatorial), 84381.448 / RAD_TO_ARCSEC);
+    return equator_to_ecliptic(to_vector(equatorial), 84381.448 / ERFA_DR2AS);
 }
 
 int mars_rotation_entry = -1;
@@ -314,7 +314,7 @@ TEST_F(Satellites, TheMoonTakesItsShareOfTheBarycentreOffset) {
     double pv[2][3];
     eraMoon98(jd, 0, pv);
     const vector3<double> expected =
-        equator_to_ecliptic(to_vector(pv[0]), 84381.412 / RAD_TO_ARCSEC) * (AU * 81.30057 / 82.30057);
+        equator_to_ecliptic(to_vector(pv[0]), 84381.412 / ERFA_DR2AS) * (AU * 81.30057 / 82.30057);
     EXPECT_LT((from_barycentre - expected).norm(), 20 * double(KM_TO_PC));
     EXPECT_LT(separation_arcsec(from_barycentre, expected), 25);
 

@@ -71,7 +71,7 @@ TEST(LunarSeries, FramesChainAsRotations) {
         EXPECT_NEAR(j2000.norm(), of_date.norm(), 1e-8);
         EXPECT_NEAR(ecliptic.norm(), of_date.norm(), 1e-8);
         // The J2000 ecliptic is the J2000 equator turned about x by 84381.412 arcseconds.
-        const double eps = 84381.412 / RAD_TO_ARCSEC;
+        const double eps = 84381.412 / ERFA_DR2AS;
         EXPECT_NEAR(ecliptic.x, j2000.x, 1e-9);
         EXPECT_NEAR(ecliptic.y, std::cos(eps) * j2000.y + std::sin(eps) * j2000.z, 1e-8);
     }
@@ -98,7 +98,7 @@ TEST(BarycentreSeries, J2000Anchor) {
 }
 
 TEST(BarycentreSeries, WithinOneArcsecondOfErfa1900To2100) {
-    const matrix3<double> ecliptic_to_icrs = frame_r1(-84381.406 / RAD_TO_ARCSEC);
+    const matrix3<double> ecliptic_to_icrs = frame_r1(-84381.406 / ERFA_DR2AS);
     for (double jd = 2415020.5; jd <= 2488069.5; jd += 61.3) {
         const vector3<double> ours = ecliptic_to_icrs * emb_position_series(jd), reference = erfa_emb_au(jd);
         EXPECT_LT(separation_arcsec(ours, reference), 1.0) << jd;
