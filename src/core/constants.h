@@ -18,10 +18,14 @@ inline constexpr float LY_IN_KM = float(LY_IN_M * 0.001);
 inline constexpr float KM_TO_LY = 1.0f / LY_IN_KM;
 inline constexpr float PC_IN_KM = float(PC_IN_M * 0.001);
 inline constexpr float KM_TO_PC = 1.0f / PC_IN_KM;
-inline constexpr float AU_IN_PC = float(AU_IN_M / PC_IN_M);
+// Unrounded, where a float would lose digits (the scale presets).
+inline constexpr double KM_IN_PC_EXACT = 1000.0 / PC_IN_M;
+inline constexpr double AU_IN_PC_EXACT = AU_IN_M / PC_IN_M;
+inline constexpr double LY_IN_PC_EXACT = LY_IN_M / PC_IN_M;
+inline constexpr float AU_IN_PC = float(AU_IN_PC_EXACT);
 inline constexpr float PC_IN_AU = float(PC_IN_M / AU_IN_M);
 inline constexpr float PC_IN_LY = float(PC_IN_M / LY_IN_M);
-inline constexpr float LY_IN_PC = float(LY_IN_M / PC_IN_M);
+inline constexpr float LY_IN_PC = float(LY_IN_PC_EXACT);
 
 // J2000 directions of the galactic centre and north pole, from their sexagesimal values in float.
 inline constexpr float GALACTIC_CENTER_RA_DEG = (17.0f * 15.0f + 45.0f * 0.25f) + float(37.224 * 15.0 / 3600.0);

@@ -153,13 +153,9 @@ constexpr mode_values MODE_VALUES[] = {
     {FONT_SIZE, FONT_SIZE_VALUES},
 };
 
-constexpr double KM_IN_PC = 1000.0 / PC_IN_M;
-constexpr double AU_IN_PC_EXACT = AU_IN_M / PC_IN_M;
-constexpr double LY_IN_PC_EXACT = LY_IN_M / PC_IN_M;
-
 // The distance each preset names; a preset sets ten times it.
 constexpr double PRESET_DISTANCES[SCALE_PRESET_COUNT] = {
-    1e7 * KM_IN_PC,        AU_IN_PC_EXACT,       10 * AU_IN_PC_EXACT,  100 * AU_IN_PC_EXACT,
+    1e7 * KM_IN_PC_EXACT,  AU_IN_PC_EXACT,       10 * AU_IN_PC_EXACT,  100 * AU_IN_PC_EXACT,
     1e3 * AU_IN_PC_EXACT,  1e4 * AU_IN_PC_EXACT, LY_IN_PC_EXACT,       10 * LY_IN_PC_EXACT,
     100 * LY_IN_PC_EXACT,  1e3 * LY_IN_PC_EXACT, 1e4 * LY_IN_PC_EXACT, 1e5 * LY_IN_PC_EXACT,
     1e6 * LY_IN_PC_EXACT,  1e7 * LY_IN_PC_EXACT, 1e8 * LY_IN_PC_EXACT, 1e9 * LY_IN_PC_EXACT,

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "core/time_span.h"
 #include "formats/key_data.h"
 
 namespace {
@@ -14,7 +15,7 @@ struct time_unit {
 };
 
 constexpr time_unit TIME_UNITS[] = {
-    {"sec", "s", 1}, {"min", "m", 60}, {"hour", "h", 3600}, {"day", "d", 86400}};
+    {"sec", "s", 1}, {"min", "m", 60}, {"hour", "h", 3600}, {"day", "d", SECONDS_PER_DAY}};
 
 // Seconds per unit; 0 for an unknown unit.
 double unit_seconds(std::string_view unit) {
@@ -32,6 +33,6 @@ double parse_time_with_unit(double base_jd, const std::string& text) {
     const int fields = std::sscanf(text.c_str(), "%le%9s", &number, unit);
     if (fields < 1 || !std::isfinite(number)) return base_jd;
     const double scale = fields == 1 ? 1 : unit_seconds(unit);
-    const double moved = base_jd + number * scale / 86400.0;
+    const double moved = base_jd + number * scale / SECONDS_PER_DAY;
     return scale != 0 && std::isfinite(moved) ? moved : base_jd;
 }
