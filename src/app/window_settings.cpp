@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
 
 #include "app/full_screen.h"
 #include "app/shell_services.h"
+#include "formats/locks.h"
 #include "formats/settings.h"
 #include "platform/task_queue.h"
 
@@ -31,6 +33,7 @@ window_rect settings_window_rect(int x, int y, int width, int height, bool netwo
 }
 
 void set_window_rect(int x, int y, int width, int height) {
+    const std::lock_guard lock(scene_lock());
     global_settings.window = {x, y, width, height};
 }
 

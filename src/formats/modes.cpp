@@ -1,6 +1,9 @@
 #include "formats/modes.h"
 
+#include <mutex>
+
 #include "formats/formats_services.h"
+#include "formats/locks.h"
 #include "formats/programs.h"
 #include "formats/settings.h"
 
@@ -73,6 +76,7 @@ float font_size_factor() {
 }
 
 void store_font_size_factor(float factor) {
+    const std::lock_guard lock(scene_lock());
     global_settings.font.size = factor;
 }
 

@@ -455,6 +455,7 @@ TEST(SettingsValues, RunTimeSettersWaitForTheSceneLock) {
          [&] { return s.on_screen_credits.position == TOP_RIGHT; }},
         {"window config", [] { set_window_config_file_name("layout.cfg"); },
          [&] { return s.window_config_file_name == "layout.cfg"; }},
+        {"font size factor", [] { store_font_size_factor(2); }, [&] { return s.font.size == 2; }},
     };
     for (const auto& c : cases) {
         global_settings = {};
