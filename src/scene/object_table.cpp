@@ -1,10 +1,18 @@
 #include "scene/object_table.h"
 
 #include <mutex>
+#include <unordered_map>
 
 #include "formats/locks.h"
 
 std::vector<scene_object_entry> scene_objects;
+
+namespace {
+
+std::unordered_map<std::string, int> key_index;
+vector3<double> floating_position;
+
+}  // namespace
 
 void init_object_ref(kvl_object& object, int kind, int index, float depth_bias, int flag) {
     object.kind = kind;
@@ -16,10 +24,38 @@ void init_object_ref(kvl_object& object, int kind, int index, float depth_bias, 
 int register_object(const kvl_object& object, const std::string& key) {
     const std::lock_guard lock(scene_lock());
     scene_objects.push_back({object, key});
-    return int(scene_objects.size() - 1);
+    const int index = int(scene_objects.size() - 1);
+    key_index[key] = index;
+    return index;
+}
+
+// An entry removed or replaced since it was indexed is not handed out.
+int find_object_index(const std::string& key) {
+    const std::lock_guard lock(scene_lock());
+    const auto found = key_index.find(key);
+    if (found == key_index.end()) return -1;
+    const int index = found->second;
+    const bool current = size_t(index) < scene_objects.size() && scene_objects[size_t(index)].key == key;
+    return current ? index : -1;
+}
+
+void clear_scene_objects() {
+    const std::lock_guard lock(scene_lock());
+    scene_objects.clear();
+    key_index.clear();
 }
 
 int scene_object_count() {
     const std::lock_guard lock(scene_lock());
     return int(scene_objects.size());
+}
+
+void set_floating_object_position(const vector3<double>& position) {
+    const std::lock_guard lock(scene_lock());
+    floating_position = position;
+}
+
+vector3<double> floating_object_position() {
+    const std::lock_guard lock(scene_lock());
+    return floating_position;
 }

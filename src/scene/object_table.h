@@ -1,11 +1,12 @@
 #pragma once
 // The scene-object table: every object the views place, draw and pick, in registration order, with
-// its key. The scene model owns it; for now it only collects what registers. Changed and read under the
+// its key, and the index from key to position. The scene model owns it. Changed and read under the
 // scene lock.
 #include <string>
 #include <vector>
 
 #include "core/kvl_object.h"
+#include "core/vector.h"
 
 struct scene_object_entry {
     kvl_object object;
@@ -16,7 +17,16 @@ extern std::vector<scene_object_entry> scene_objects;
 
 // Fills the leading fields of a scene-object entry.
 void init_object_ref(kvl_object& object, int kind, int index, float depth_bias, int flag);
-// Appends the object to the table under its key; returns its index.
+// Appends the object to the table under its key; returns its index. A key registered before now
+// finds the new entry; the earlier one stays, reachable by its index.
 int register_object(const kvl_object& object, const std::string& key);
+// The index of the entry registered last under `key`; -1 for a key no entry has.
+int find_object_index(const std::string& key);
+// The table and its key index emptied.
+void clear_scene_objects();
 // The entries of the table; the caller need not hold the scene lock.
 int scene_object_count();
+
+// The position of the floating point, the object of kind 1 (parsecs, world axes).
+void set_floating_object_position(const vector3<double>& position);
+vector3<double> floating_object_position();

@@ -18,7 +18,7 @@ class ScaleControl : public testing::Test {
         scale_transition = {};
         for (auto& t : image_popup_thresholds) t = {};
         mode_array[TARGET] = 0;
-        scene_objects.clear();
+        clear_scene_objects();
     }
     void TearDown() override { SetUp(); }
 };

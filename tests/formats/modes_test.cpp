@@ -18,7 +18,7 @@ class Modes : public testing::Test {
     }
     static void clear() {
         for (auto& mode : mode_array) mode = 0;
-        scene_objects.clear();
+        clear_scene_objects();
         replace_program_list({});
         replace_language_list({});
     }

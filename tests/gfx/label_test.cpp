@@ -18,7 +18,7 @@ class Labels : public testing::Test {
   protected:
     void SetUp() override {
         labels.clear();
-        scene_objects.clear();
+        clear_scene_objects();
         clear_color_table();
         read_ini_colors(profile_file{});
     }
