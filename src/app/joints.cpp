@@ -18,6 +18,7 @@
 #include "scene/object_table.h"
 #include "script/exec_calls.h"
 #include "script/joints.h"
+#include "script/object_names.h"
 #include "solar/joints.h"
 #include "surface/joints.h"
 #include "ui/joints.h"
@@ -187,4 +188,8 @@ window_frame_services window_frame_calls = {
     .render_scene = render_scene,
     .draw_scene_buttons = draw_scene_buttons,
     .draw_screen_overlays = draw_screen_overlays,
+};
+
+object_index_services object_index_calls = {
+    .find_object_index = find_object_index,
 };

@@ -6,6 +6,9 @@
 // Commands are never changed after construction; sets, sequences and menus share them through
 // std::shared_ptr. They execute on the thread that issues them and take no lock but the send queue's
 // while a record is appended.
+#include <memory>
+#include <vector>
+
 #include "script/command_types.h"
 #include "script/state_object.h"
 
@@ -25,6 +28,9 @@ struct kvl_command_no_param final : kvl_command_base {
     // The record, on a networked controller only.
     void add_archive() const;
 };
+
+// The commands of a set, a step or a menu item, in the order they run.
+using command_list = std::vector<std::shared_ptr<const kvl_command_base>>;
 
 template <class T>
 struct kvl_command final : kvl_command_base {

@@ -1,0 +1,19 @@
+#pragma once
+// One command line of a script, "Name(arguments)", made into a command appended to a list. The name
+// is found in the script command table without regard to ASCII letter case; the argument text,
+// already cut out and trimmed, is converted by the row's parameter type. Nothing is executed here.
+#include <string_view>
+
+#include "script/command_set.h"
+#include "script/command_table.h"
+
+// Appends the command of `row` built from `arguments`. in_sequence: read inside a DefSequence block,
+// where ChangeTarget and ChangeViewTarget set their mode at once. Text that does not convert, an
+// object key that names no object and a parameter type without a script form throw
+// std::invalid_argument with an empty message, and the list stays as it was.
+void parse_command_line(kvl_command_set& set, const command_bind& row, std::string_view arguments,
+                        bool in_sequence);
+// The same for the first row of that name; an unknown name or a text that does not convert adds
+// nothing and raises nothing. Other exceptions pass.
+void parse_command_into_set(kvl_command_set& set, std::string_view name, std::string_view arguments,
+                            bool in_sequence);
