@@ -19,3 +19,8 @@ std::recursive_mutex& send_queue_lock() {
     static std::recursive_mutex lock;
     return lock;
 }
+
+std::recursive_mutex& command_tables_lock() {
+    static std::recursive_mutex lock;
+    return lock;
+}

@@ -1,7 +1,7 @@
 #pragma once
 // The process's re-entrant locks. When nested they are taken in this order only: scene, then fonts;
-// send queue, then sockets; sequence, then scene. None is held while a command set runs another
-// thread's work. Each exists from program load, before any thread can take it.
+// send queue, then sockets; sequence, then command tables, then scene. None is held while a command
+// set runs another thread's work. Each exists from program load, before any thread can take it.
 #include <mutex>
 
 // One view drawn at a time, against changes of the shared scene state (colours, programs,
@@ -15,3 +15,6 @@ std::recursive_mutex& font_lock();
 std::recursive_mutex& sequence_lock();
 // The queue of records the controller sends to the display machines.
 std::recursive_mutex& send_queue_lock();
+// The command-set, sequence and menu command-set tables and their reader: a rebuild and every
+// look-up. Never held while commands run or while waiting on the main thread.
+std::recursive_mutex& command_tables_lock();

@@ -29,3 +29,5 @@ void step_animations();
 bool sequence_running();
 bool sequence_advance();
 void start_sequence_item();
+// No sequence runs any more, and its at-exit commands do not run; takes sequence_lock().
+void forget_running_sequence();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "core/current_time.h"
 #include "core/julian_date.h"
@@ -10,11 +11,10 @@
 #include "formats/command_ids.h"
 #include "formats/modes.h"
 #include "script/command.h"
+#include "script/command_set_tables.h"
 #include "script/state_params.h"
 #include "script/time_replacement.h"
 #include "script/time_text.h"
-
-command_set_services command_set_calls;
 
 namespace {
 
@@ -36,10 +36,6 @@ struct nesting_scope {
     nesting_scope& operator=(const nesting_scope&) = delete;
 };
 
-const command_list* find_command_set(std::string_view name) {
-    return command_set_calls.find_command_set ? command_set_calls.find_command_set(name) : nullptr;
-}
-
 // One line per outer command.
 void report_cut(std::string_view name) {
     if (!walk.reported)
@@ -56,11 +52,11 @@ bool may_follow_set(std::string_view name) {
 }
 
 kvl_state_object next_state_of_set(std::string_view name, const kvl_state_object& state) {
-    const command_list* set = find_command_set(name);
+    const std::optional<kvl_command_set> set = lookup_command_set(name);
     if (!set || !may_follow_set(name)) return state;
     const nesting_scope scope;
     kvl_state_object next = state;
-    for (const auto& command : *set) {
+    for (const auto& command : set->commands) {
         if (walk.commands_left <= 0) {
             report_cut(name);
             break;

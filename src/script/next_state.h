@@ -2,25 +2,14 @@
 // Where each command would leave a sequence state, computed without executing anything: the
 // next-state table. Every field a command does not name is copied unchanged; the time is the state's
 // JD(TT). A value that is not finite changes nothing, so that no NaN reaches a transition.
-#include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "script/command_types.h"
 #include "script/state_object.h"
 
-struct kvl_command_base;
-using command_list = std::vector<std::shared_ptr<kvl_command_base>>;
-
-// How the next-state rule of ExecCommandSet finds a command set, as ExecCommandSet itself would; the
-// command-set tables fill it. Null, or a null answer: no such set.
-struct command_set_services {
-    const command_list* (*find_command_set)(std::string_view name) = nullptr;
-};
-extern command_set_services command_set_calls;
-
-// Sets inside sets are followed this deep, and no more than this many commands are applied for one
+// ExecCommandSet follows the set of that name in the command-set tables (command_set_tables.h). Sets
+// inside sets are followed this deep, and no more than this many commands are applied for one
 // outer command, so that a set that names itself ends.
 inline constexpr int MAX_COMMAND_SET_NESTING = 16;
 inline constexpr long MAX_COMMANDS_PER_NEXT_STATE = 100000;

@@ -26,3 +26,4 @@
     return false;
 }
 [[gnu::weak]] void start_sequence_item() {}
+[[gnu::weak]] void forget_running_sequence() {}

@@ -3,15 +3,14 @@
 
 #include <cmath>
 #include <functional>
-#include <map>
 #include <memory>
 
 #include "core/current_time.h"
 #include "core/julian_date.h"
-#include "core/seam.h"
 #include "core/time_scales.h"
 #include "formats/command_ids.h"
 #include "script/command.h"
+#include "script/command_set_tables.h"
 #include "script/next_state.h"
 #include "script/time_replacement.h"
 
@@ -273,25 +272,20 @@ TEST_F(CivilTime, ReplacementsTakeTheStatesTime) {
     EXPECT_NEAR(jd_tt_to_ut(jd_with_date(s.time, {1991, 1, 1}, 0)), erfa_jd(1991, 1, 1, 6), 1e-8);
 }
 
-std::map<std::string, command_list, std::less<>> sets;
-
-const command_list* find_test_set(std::string_view name) {
-    const auto found = sets.find(name);
-    return found != sets.end() ? &found->second : nullptr;
-}
-
+// The sets go into the program's slot of the command-set tables, which each test leaves empty.
 class CommandSets : public testing::Test {
   protected:
-    void SetUp() override { command_set_calls.find_command_set = find_test_set; }
-    void TearDown() override { sets.clear(); }
-    seam_guard<command_set_services> guard{command_set_calls};
+    void TearDown() override { clear_command_set_slot(PROGRAM_SLOT); }
+    static void define(const std::string& name, command_list commands) {
+        store_command_set(PROGRAM_SLOT, name, {std::move(commands), MENU_FLAG_NONE});
+    }
 };
 
 TEST_F(CommandSets, ASetAppliesItsCommandsInOrder) {
-    sets["A"] = {command(COMMAND_SET_SCALE, 3.0), command(COMMAND_SET_EXTRA_ROTATIONS, 5),
-                 command(COMMAND_SET_SCALE, 7.0)};
-    sets["OUTER"] = {command(COMMAND_EXEC_COMMAND_SET, std::string("A")),
-                     command(COMMAND_SET_EXTRA_HEAD_ROTATIONS, 2)};
+    define("A", {command(COMMAND_SET_SCALE, 3.0), command(COMMAND_SET_EXTRA_ROTATIONS, 5),
+                 command(COMMAND_SET_SCALE, 7.0)});
+    define("OUTER", {command(COMMAND_EXEC_COMMAND_SET, std::string("A")),
+                     command(COMMAND_SET_EXTRA_HEAD_ROTATIONS, 2)});
     kvl_state_object expected = sample_state();
     expected.scale = 7;
     expected.extra_rotations = 5;
@@ -305,14 +299,14 @@ TEST_F(CommandSets, ASetAppliesItsCommandsInOrder) {
 
 // A set that names itself, twice over, would never end; it is followed only so far.
 TEST_F(CommandSets, ASetThatNamesItselfEnds) {
-    sets["LOOP"] = {command(COMMAND_SET_PLANETARIUM_AZIMUTH, 10.0f),
+    define("LOOP", {command(COMMAND_SET_PLANETARIUM_AZIMUTH, 10.0f),
                     command(COMMAND_EXEC_COMMAND_SET, std::string("LOOP")),
-                    command(COMMAND_EXEC_COMMAND_SET, std::string("LOOP"))};
+                    command(COMMAND_EXEC_COMMAND_SET, std::string("LOOP"))});
     const kvl_state_object next =
         command(COMMAND_EXEC_COMMAND_SET, std::string("LOOP"))->calc_next_state(sample_state());
     EXPECT_EQ(next.planetarium_azimuth, 10);
 
-    sets["ONCE"] = {command(COMMAND_SET_SCALE, 9.0)};
+    define("ONCE", {command(COMMAND_SET_SCALE, 9.0)});
     EXPECT_EQ(command(COMMAND_EXEC_COMMAND_SET, std::string("ONCE"))->calc_next_state(sample_state()).scale,
               9)
         << "the next outer command starts afresh";
