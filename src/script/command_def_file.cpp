@@ -1,0 +1,330 @@
+#include "script/command_def_file.h"
+
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "formats/command_ids.h"
+#include "formats/file_open.h"
+#include "formats/key_data.h"
+#include "formats/locks.h"
+#include "gfx/languages.h"
+#include "script/argument_converters.h"
+#include "script/command_parser.h"
+#include "script/command_set_tables.h"
+#include "script/keywords.h"
+#include "script/text_helpers.h"
+
+int def_block_kind = DEF_BLOCK_NONE;
+std::string def_block_name;
+std::string def_key_string;
+kvl_command_set def_commands;
+kvl_sequence def_sequence;
+bool def_at_exit = false;
+
+namespace {
+
+// A block's KeyString, which labels it once the file is read.
+struct block_label {
+    std::string name, text;
+};
+std::vector<block_label> def_labels;
+std::string def_lang_id;
+
+struct def_line {
+    std::string name, languages, arguments;
+};
+
+int block_keyword_kind(std::string_view keyword) {
+    for (const auto& entry : block_keywords.entries)
+        if (entry.keyword == keyword) return entry.value;
+    return DEF_BLOCK_NONE;
+}
+
+// DEF_BLOCK_NONE when the line is no header.
+int header_kind(std::string_view line, std::string& name) {
+    std::optional<bracket_split> split = find_brackets(line, '[', ']');
+    if (!split) return DEF_BLOCK_NONE;
+    const int kind = block_keyword_kind(split->head);
+    if (kind != DEF_BLOCK_NONE) name = std::move(split->inner);
+    return kind;
+}
+
+// False for a line without parentheses.
+bool split_line(std::string_view line, def_line& parts) {
+    std::optional<bracket_split> split = find_brackets(line, '(', ')');
+    if (!split) return false;
+    parts.arguments = std::move(split->inner);
+    std::optional<bracket_split> head = find_brackets(split->head, '[', ']');
+    parts.name = head ? std::move(head->head) : std::move(split->head);
+    parts.languages = head ? std::move(head->inner) : std::string();
+    return true;
+}
+
+bool language_matches(std::string_view languages) {
+    for (const std::string& id : split_key_value(languages, ",", TRIM_SET))
+        if (stricmp(id, def_lang_id) == 0) return true;
+    return false;
+}
+
+void clear_sequence_builder() {
+    def_sequence = kvl_sequence{};
+}
+
+void add_sequence_step(kvl_sequence& sequence, const kvl_command_set& commands, int kind, float duration) {
+    seq_command_set step;
+    step.commands.commands = commands.commands;
+    step.kind = kind;
+    step.duration = duration;
+    sequence.steps.push_back(std::move(step));
+}
+
+void set_sequence_at_exit(kvl_sequence& sequence, const kvl_command_set& commands) {
+    sequence.at_exit.commands = commands.commands;
+}
+
+// A pause or transition of a duration that is a number of 0 or more; any other step is plain.
+void add_timed_step(std::string_view arguments, int kind) {
+    float duration = 0;
+    if (kind == STEP_PAUSE || kind == STEP_TRANSITION) {
+        try {
+            duration = parse_float_e(arguments);
+        } catch (const std::invalid_argument&) {
+            duration = -1;
+        }
+        if (duration < 0) kind = STEP_PLAIN, duration = 0;
+    } else {
+        kind = STEP_PLAIN;
+    }
+    add_sequence_step(def_sequence, def_commands, kind, duration);
+    clear_pending_step_commands();
+}
+
+// Without two frame numbers no step is made, and the commands collected for it are dropped.
+void add_output_frames_step(std::string_view arguments) {
+    const std::vector<std::string> items = split_key_value(arguments, ",", TRIM_SET);
+    try {
+        if (items.size() == 2) {
+            const int first = parse_int(items[0]), last = parse_int(items[1]);
+            add_sequence_step(def_sequence, def_commands, STEP_OUTPUT_FRAMES, 0);
+            def_sequence.steps.back().first_frame = first;
+            def_sequence.steps.back().last_frame = last;
+        }
+    } catch (const std::invalid_argument&) {
+    }
+    clear_pending_step_commands();
+}
+
+void close_command_set(int slot) {
+    if (!def_commands.commands.empty()) store_command_set(slot, def_block_name, def_commands);
+    def_commands = kvl_command_set{};
+}
+
+void close_sequence(int slot) {
+    if (!def_commands.commands.empty()) {
+        if (def_at_exit)
+            set_sequence_at_exit(def_sequence, def_commands);
+        else
+            add_sequence_step(def_sequence, def_commands, STEP_PLAIN, 0);
+    }
+    if (!def_sequence.steps.empty()) store_sequence(slot, def_block_name, def_sequence);
+    def_commands = kvl_command_set{};
+    clear_sequence_builder();
+    def_at_exit = false;
+}
+
+int menu_flag_of(std::string_view word) {
+    if (stricmp(word, "MENU_BAR") == 0) return MENU_FLAG_MENU_BAR;
+    if (stricmp(word, "PRESET") == 0) return MENU_FLAG_PRESET;
+    return MENU_FLAG_NONE;
+}
+
+// Stores the open block and opens the next. Lines before the first header stay collected for the
+// first block.
+void finish_command_def_block(int slot, std::string_view header_argument, int new_kind) {
+    if (def_block_kind == DEF_BLOCK_COMMAND_SET) close_command_set(slot);
+    if (def_block_kind == DEF_BLOCK_SEQUENCE) close_sequence(slot);
+    if (!def_key_string.empty()) def_labels.push_back({def_block_name, def_key_string});
+
+    def_block_kind = new_kind;
+    const std::vector<std::string> items = split_key_value(header_argument, ",", TRIM_SET);
+    def_block_name = items[0];
+    const int flag = items.size() >= 2 ? menu_flag_of(items[1]) : MENU_FLAG_NONE;
+    if (new_kind == DEF_BLOCK_SEQUENCE)
+        def_sequence.menu_flag = flag;
+    else
+        def_commands.menu_flag = flag;
+    def_key_string.clear();
+}
+
+bool is_step_word(std::string_view name, std::string_view word) {
+    return stricmp(name, word) == 0;
+}
+
+// A sequence step word closes a step; false for any other line.
+bool read_step_line(const def_line& line) {
+    if (is_step_word(line.name, STEP_WORD_PAUSE))
+        add_timed_step(line.arguments, STEP_PAUSE);
+    else if (is_step_word(line.name, STEP_WORD_TRANSITION))
+        add_timed_step(line.arguments, STEP_TRANSITION);
+    else if (is_step_word(line.name, STEP_WORD_OUTPUT_FRAMES))
+        add_output_frames_step(line.arguments);
+    else
+        return false;
+    return true;
+}
+
+void read_command_line(const def_line& line) {
+    if (!line.languages.empty() && !language_matches(line.languages)) return;
+    if (stricmp(line.name, "KeyString") == 0) {
+        def_key_string = line.arguments;
+        return;
+    }
+    const bool in_sequence = def_block_kind == DEF_BLOCK_SEQUENCE;
+    if (in_sequence) {
+        if (find_command_id(line.name) == COMMAND_START_SEQUENCE) return;
+        if (!def_at_exit && read_step_line(line)) return;
+    }
+    parse_command_into_set(def_commands, line.name, line.arguments, in_sequence);
+}
+
+// "AtExit:" in a sequence: what is collected becomes a plain step, and what follows the at-exit list.
+void read_at_exit_line(std::string_view line) {
+    if (def_block_kind != DEF_BLOCK_SEQUENCE || def_at_exit) return;
+    const std::vector<std::string> parts = split_key_value(line, ":", TRIM_SET);
+    if (parts.size() != 2 || !parts[1].empty() || stricmp(parts[0], "AtExit") != 0) return;
+    add_timed_step("", STEP_PLAIN);
+    def_at_exit = true;
+}
+
+void read_line(std::string_view text, int slot) {
+    std::string header_argument;
+    if (const int kind = header_kind(text, header_argument)) {
+        finish_command_def_block(slot, header_argument, kind);
+        return;
+    }
+    def_line line;
+    try {
+        if (split_line(text, line)) {
+            read_command_line(line);
+            return;
+        }
+    } catch (...) {
+        // Whatever went wrong costs this line only.
+    }
+    read_at_exit_line(text);
+}
+
+// An open parenthesis without a closing one continues on the next lines.
+bool opens_command(std::string_view text) {
+    return text.find('(') != std::string_view::npos && text.find(')') == std::string_view::npos;
+}
+
+// A line that cannot continue a command: one with its own parenthesis, or a header.
+bool starts_line(std::string_view text) {
+    std::string unused;
+    return text.find('(') != std::string_view::npos || header_kind(text, unused) != DEF_BLOCK_NONE;
+}
+
+void reset_reader() {
+    def_block_kind = DEF_BLOCK_NONE;
+    def_block_name.clear();
+    def_key_string.clear();
+    def_commands = kvl_command_set{};
+    clear_sequence_builder();
+    def_at_exit = false;
+    def_labels.clear();
+}
+
+void read_lines(FILE* file, int slot) {
+    std::string raw, pending;
+    while (read_text_line(file, raw)) {
+        const std::string text = trim(strip_line_comment(raw), TRIM_SET);
+        if (text.empty()) continue;
+        if (!pending.empty()) {
+            if (!starts_line(text)) {
+                pending += ' ';
+                pending += text;
+                if (text.find(')') == std::string::npos) continue;
+                read_line(pending, slot);
+                pending.clear();
+                continue;
+            }
+            read_line(pending, slot);
+            pending.clear();
+        }
+        if (opens_command(text))
+            pending = text;
+        else
+            read_line(text, slot);
+    }
+    if (!pending.empty()) read_line(pending, slot);
+    finish_command_def_block(slot, "", DEF_BLOCK_NONE);
+}
+
+// SetStrings, so that display machines label the blocks too.
+void apply_labels(const std::vector<block_label>& labels) {
+    for (const block_label& label : labels)
+        exec_guarded(
+            kvl_command<std::vector<std::string>>(COMMAND_SET_STRINGS, {label.name + ": " + label.text}));
+}
+
+bool valid_slot(int slot) {
+    return slot == STATE_FILE_SLOT || slot == PROGRAM_SLOT;
+}
+
+}  // namespace
+
+void parse_command_def_file(FILE* file, int slot) {
+    if (!file || !valid_slot(slot)) return;
+    const std::string lang_id = current_lang_id();
+    std::vector<block_label> labels;
+    {
+        const std::lock_guard lock(command_tables_lock());
+        reset_reader();
+        def_lang_id = lang_id;
+        read_lines(file, slot);
+        labels = std::exchange(def_labels, {});
+    }
+    apply_labels(labels);
+}
+
+bool read_command_def_file(const std::string& path, int slot) {
+    if (!valid_slot(slot)) return false;
+    const unique_file file(fopen_utf8(path.c_str(), "rt"));
+    if (!file) return false;
+    parse_command_def_file(file.get(), slot);
+    return true;
+}
+
+void load_command_set_files(const kvl_program& program) {
+    for (const std::string& path : program.command_def_files) read_command_def_file(path, PROGRAM_SLOT);
+}
+
+void load_state_file(const std::string& path) {
+    clear_command_set_slot(STATE_FILE_SLOT);
+    clear_sequence_slot(STATE_FILE_SLOT);
+    read_command_def_file(path, STATE_FILE_SLOT);
+    exec_state_command_set();
+}
+
+int parse_block_header(std::string_view line, std::string& name) {
+    const int kind = header_kind(line, name);
+    if (kind == DEF_BLOCK_NONE) throw std::invalid_argument("");
+    return kind;
+}
+
+void split_def_line(std::string_view line, std::string& name, std::string& languages,
+                    std::string& arguments) {
+    def_line parts;
+    if (!split_line(line, parts)) throw std::invalid_argument("");
+    name = std::move(parts.name);
+    languages = std::move(parts.languages);
+    arguments = std::move(parts.arguments);
+}
+
+void clear_pending_step_commands() {
+    def_commands.commands.clear();
+}
