@@ -1,10 +1,10 @@
 #include "script/state_params.h"
 
-#include <cmath>
-#include <cstdio>
+#include <stdexcept>
 #include <string_view>
 
 #include "formats/key_data.h"
+#include "script/argument_converters.h"
 
 namespace {
 
@@ -24,11 +24,11 @@ constexpr state_param TRANSITION_PARAMS[] = {
     {"DT2", &kvl_state_object::deceleration_time},
 };
 
-bool read_float(const std::string& text, float& value) {
-    float read = 0;
-    if (std::sscanf(text.c_str(), "%e", &read) != 1 || !std::isfinite(read)) return false;
-    value = read;
-    return true;
+void read_float(const std::string& text, float& value) {
+    try {
+        value = parse_float_e(text);
+    } catch (const std::invalid_argument&) {
+    }
 }
 
 template <size_t N>
