@@ -1,0 +1,322 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "command_describe.h"
+#include "core/seam.h"
+#include "formats/command_ids.h"
+#include "formats/file_open.h"
+#include "formats/key_data.h"
+#include "formats/modes.h"
+#include "gfx/languages.h"
+#include "script/command_def_file.h"
+#include "script/command_handlers.h"
+#include "script/command_set_tables.h"
+#include "script/object_names.h"
+
+namespace {
+
+std::string script_fixture(const char* name) {
+    return std::string(KVL_FIXTURES_DIR) + "/script/" + name;
+}
+
+int fake_object_index(const std::string& key) {
+    if (key == "EARTH") return 3;
+    if (key == "MARS") return 4;
+    return -1;
+}
+
+// What the commands run by the tables did.
+std::vector<double> scales;
+std::vector<std::string> ui_strings;
+void record_scale(const double& scale) {
+    scales.push_back(scale);
+}
+void record_strings(const std::vector<std::string>& items) {
+    for (const std::string& item : items) ui_strings.push_back(item);
+}
+
+void clear_tables() {
+    for (int slot : {STATE_FILE_SLOT, PROGRAM_SLOT}) {
+        clear_command_set_slot(slot);
+        clear_sequence_slot(slot);
+    }
+}
+
+class CommandDefFiles : public testing::Test {
+  protected:
+    void SetUp() override {
+        object_index_calls.find_object_index = fake_object_index;
+        set_command_handler<double>(COMMAND_SET_SCALE, record_scale);
+        set_command_handler<std::vector<std::string>>(COMMAND_SET_STRINGS, record_strings);
+        clear_tables();
+        scales.clear();
+        ui_strings.clear();
+    }
+    void TearDown() override { clear_tables(); }
+
+    static std::string read_into(int slot, const char* name) {
+        EXPECT_TRUE(read_command_def_file(script_fixture(name), slot)) << name;
+        return describe_slot(slot);
+    }
+
+    seam_guard<object_index_services> objects{object_index_calls};
+    seam_guard<command_handler_tables> handlers{command_handlers};
+};
+
+TEST_F(CommandDefFiles, CommandSetsWithTheirFlagsAndTheLinesThatConvert) {
+    EXPECT_EQ(read_into(PROGRAM_SLOT, "program.kvd"), "set name FIRST\n"
+                                                      "set name TOUR\n"
+                                                      "set name VIEW\n"
+                                                      "set FIRST flag 0\n"
+                                                      "  42 double 3\n"
+                                                      "  19 mode 15=3\n"
+                                                      "  19 mode 0=1\n"
+                                                      "set TOUR flag 1\n"
+                                                      "  40 int 4\n"
+                                                      "  9 [SUN_DISP|PLANET_DISP, ORBIT]\n"
+                                                      "  64 \"2 h\"\n"
+                                                      "  42 double 4\n"
+                                                      "set VIEW flag 2\n"
+                                                      "  83 float 60\n");
+
+    // A second program file redefines FIRST; its name is listed again.
+    ASSERT_TRUE(read_command_def_file(script_fixture("program_more.kvd"), PROGRAM_SLOT));
+    EXPECT_EQ(describe(command_set_in_slot(PROGRAM_SLOT, "FIRST").commands), "  42 double 5\n");
+    std::vector<std::string> names;
+    for (int i = 0; i < command_set_name_count(PROGRAM_SLOT); ++i)
+        names.push_back(command_set_name_at(PROGRAM_SLOT, i));
+    EXPECT_EQ(names, (std::vector<std::string>{"FIRST", "TOUR", "VIEW", "FIRST", "STATE"}));
+    EXPECT_EQ(describe_slot(STATE_FILE_SLOT), "") << "the other slot is untouched";
+}
+
+TEST_F(CommandDefFiles, SequenceStepsAndTheAtExitList) {
+    EXPECT_EQ(read_into(PROGRAM_SLOT, "sequence.kvd"), "set name SET\n"
+                                                       "sequence name S\n"
+                                                       "sequence name FRAMES\n"
+                                                       "set SET flag 0\n"
+                                                       "  40 int 4\n"
+                                                       "sequence FRAMES flag 0\n"
+                                                       " step kind 3 duration 0 frames 0..299\n"
+                                                       "  42 double 8\n"
+                                                       " step kind 2 duration 2.5 frames 0..0\n"
+                                                       " step kind 0 duration 0 frames 0..0\n"
+                                                       " step kind 0 duration 0 frames 0..0\n"
+                                                       "  59 double 2451545\n"
+                                                       " at exit\n"
+                                                       "sequence S flag 1\n"
+                                                       " step kind 1 duration 3 frames 0..0\n"
+                                                       "  19 mode 15=3\n"
+                                                       "  19 mode 15=4\n"
+                                                       " step kind 0 duration 0 frames 0..0\n"
+                                                       "  42 double 7\n"
+                                                       " step kind 0 duration 0 frames 0..0\n"
+                                                       " at exit\n"
+                                                       "  19 mode 0=0\n");
+    const kvl_sequence s = sequence_in_slot(PROGRAM_SLOT, "S");
+    EXPECT_EQ(s.current_step, 0);
+    EXPECT_TRUE(s.states.empty());
+    EXPECT_THROW(sequence_in_slot(STATE_FILE_SLOT, "S"), std::out_of_range);
+    EXPECT_THROW(sequence_in_slot(2, "S"), std::out_of_range);
+    EXPECT_EQ(sequence_name_at(PROGRAM_SLOT, 2), "");
+    EXPECT_EQ(sequence_name_count(-1), 0);
+}
+
+TEST_F(CommandDefFiles, CrlfAndAByteOrderMarkReadAsLf) {
+    for (const auto& [lf, crlf] : {std::pair{"program.kvd", "program_crlf_bom.kvd"},
+                                   std::pair{"sequence.kvd", "sequence_crlf_bom.kvd"}}) {
+        const std::string expected = read_into(PROGRAM_SLOT, lf);
+        clear_tables();
+        EXPECT_EQ(read_into(PROGRAM_SLOT, crlf), expected) << crlf;
+        clear_tables();
+    }
+}
+
+// A saved state writes SwitchSet over several lines; an unclosed parenthesis costs only its lines.
+TEST_F(CommandDefFiles, ACommandOverSeveralLinesIsOneCommand) {
+    read_into(STATE_FILE_SLOT, "state_switches.kvd");
+    const kvl_command_set state = command_set_in_slot(STATE_FILE_SLOT, "STATE");
+    ASSERT_EQ(state.commands.size(), 8u);
+    EXPECT_EQ(describe(*state.commands[6]), "12 [SUN_DISP|PLANET_DISP|ORBIT_DISP|LABEL_DISP|GRID_DISP]");
+    EXPECT_EQ(describe(*state.commands[7]), "19 mode 15=3");
+
+    EXPECT_EQ(read_into(PROGRAM_SLOT, "unclosed.kvd"), "set name A\n"
+                                                       "set name B\n"
+                                                       "set A flag 0\n"
+                                                       "  42 double 1\n"
+                                                       "set B flag 0\n"
+                                                       "  42 double 2\n");
+}
+
+TEST_F(CommandDefFiles, ALongLineIsReadWhole) {
+    {
+        const unique_file file(fopen_utf8(script_fixture("long_line.kvd").c_str(), "rt"));
+        ASSERT_TRUE(file);
+        std::string header, line;
+        ASSERT_TRUE(read_text_line(file.get(), header) && read_text_line(file.get(), line));
+        ASSERT_EQ(line.size(), 5000u) << "the fixture";
+    }
+    read_into(PROGRAM_SLOT, "long_line.kvd");
+    const kvl_command_set set = command_set_in_slot(PROGRAM_SLOT, "LONG");
+    ASSERT_EQ(set.commands.size(), 2u) << "no fragment read as a command of its own";
+    const auto* group = dynamic_cast<const kvl_command<std::vector<std::string>>*>(set.commands[0].get());
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->id, COMMAND_SET_KEY_GROUP);
+    EXPECT_EQ(group->value.front(), "LONG");
+    EXPECT_EQ(std::count(group->value.begin(), group->value.end(), "SwitchOff(SUN_DISP)"), 1);
+    EXPECT_EQ(group->value.back(), "K0125XXX");
+    EXPECT_EQ(describe(*set.commands[1]), "42 double 1");
+}
+
+// The current language picks the lines and KeyStrings meant for it; a block's KeyString labels it
+// through SetStrings.
+TEST_F(CommandDefFiles, LanguageFilterAndKeyStrings) {
+    const std::vector<language> saved_languages = language_list();
+    const int saved_language = get_mode(LANGUAGE);
+    std::vector<language> languages(3);
+    languages[0].lang_id = "EN";
+    languages[1].lang_id = "DE";
+    languages[2].lang_id = "FR";
+    replace_language_list(languages);
+
+    const struct {
+        int language;
+        const char* tour;
+        std::vector<std::string> labels;
+    } cases[] = {
+        {0, "  19 mode 15=3\n  42 double 1\n  42 double 2\n", {"TOUR: Tour of the planets"}},
+        {1, "  19 mode 15=4\n  42 double 1\n", {"TOUR: Planetenreise", "QUIET: Ruhig"}},
+        {2, "  19 mode 15=3\n  42 double 1\n", {}},
+    };
+    for (const auto& c : cases) {
+        mode_array[LANGUAGE] = c.language;
+        clear_tables();
+        ui_strings.clear();
+        ASSERT_TRUE(read_command_def_file(script_fixture("languages.kvd"), PROGRAM_SLOT));
+        EXPECT_EQ(describe(command_set_in_slot(PROGRAM_SLOT, "TOUR").commands), c.tour) << c.language;
+        EXPECT_EQ(describe(command_set_in_slot(PROGRAM_SLOT, "QUIET").commands), "  42 double 3\n");
+        EXPECT_EQ(ui_strings, c.labels) << c.language;
+    }
+    mode_array[LANGUAGE] = saved_language;
+    replace_language_list(saved_languages);
+}
+
+TEST_F(CommandDefFiles, AFileThatDoesNotOpenChangesNothing) {
+    read_into(PROGRAM_SLOT, "program.kvd");
+    const std::string before = describe_slot(PROGRAM_SLOT);
+    EXPECT_FALSE(read_command_def_file(script_fixture("no_such_file.kvd"), PROGRAM_SLOT));
+    EXPECT_FALSE(read_command_def_file(script_fixture("program.kvd"), 2));
+    EXPECT_FALSE(read_command_def_file(KVL_FIXTURES_DIR, PROGRAM_SLOT)) << "a directory";
+    EXPECT_EQ(describe_slot(PROGRAM_SLOT), before);
+}
+
+// Slot 0, the state file, comes before slot 1, the program's files.
+TEST_F(CommandDefFiles, StateFilesAndTheSlotOrder) {
+    kvl_program program;
+    program.command_def_files = {script_fixture("program.kvd"), script_fixture("no_such_file.kvd"),
+                                 script_fixture("program_more.kvd")};
+    load_command_set_files(program);
+    ASSERT_EQ(command_set_name_count(PROGRAM_SLOT), 5);
+
+    load_state_file(script_fixture("state_without_state.kvd"));
+    EXPECT_EQ(scales, std::vector<double>{6}) << "the program's STATE runs";
+    EXPECT_EQ(command_set_name_at(STATE_FILE_SLOT, 0), "OTHER");
+
+    scales.clear();
+    load_state_file(script_fixture("state_override.kvd"));
+    EXPECT_EQ(scales, std::vector<double>{11}) << "the state file's own STATE, only";
+    EXPECT_EQ(describe(find_command_set("FIRST").commands), "  42 double 12\n");
+    EXPECT_EQ(describe(find_command_set("TOUR").commands).substr(0, 10), "  40 int 4");
+    EXPECT_THROW(find_command_set("first"), std::invalid_argument);
+    EXPECT_EQ(kvl_command<std::string>(COMMAND_EXEC_COMMAND_SET, "FIRST").calc_next_state({}).scale, 12);
+
+    scales.clear();
+    EXPECT_TRUE(run_command_set("FIRST"));
+    EXPECT_EQ(scales, std::vector<double>{12});
+
+    scales.clear();
+    load_state_file(script_fixture("no_such_file.kvd"));
+    EXPECT_EQ(command_set_name_count(STATE_FILE_SLOT), 0) << "slot 0 is emptied all the same";
+    EXPECT_EQ(scales, std::vector<double>{6});
+}
+
+void failing_handler(const int&) {
+    throw std::runtime_error("failed");
+}
+
+// A set that fails in slot 0 gives way to the set of that name in slot 1.
+TEST_F(CommandDefFiles, RunningASetFallsBackToTheProgramsSet) {
+    set_command_handler<int>(COMMAND_SET_EXTRA_ROTATIONS, failing_handler);
+    kvl_command_set failing, program;
+    failing.add_command(COMMAND_SET_SCALE, 20.0);
+    failing.add_command(COMMAND_SET_EXTRA_ROTATIONS, 1);
+    failing.add_command(COMMAND_SET_SCALE, 21.0);
+    program.add_command(COMMAND_SET_SCALE, 22.0);
+    store_command_set(STATE_FILE_SLOT, "X", failing);
+    store_command_set(PROGRAM_SLOT, "X", program);
+
+    EXPECT_TRUE(run_command_set("X"));
+    EXPECT_EQ(scales, (std::vector<double>{20, 22}));
+
+    scales.clear();
+    store_command_set(PROGRAM_SLOT, "X", failing);
+    EXPECT_FALSE(run_command_set("X"));
+    EXPECT_EQ(scales, (std::vector<double>{20, 20}));
+    EXPECT_FALSE(run_command_set("NONE"));
+}
+
+// A command of a running set reloads the tables under it: the set runs on to its end.
+void reload_program(const double& scale) {
+    scales.push_back(scale);
+    clear_command_set_slot(PROGRAM_SLOT);
+    read_command_def_file(script_fixture("program_more.kvd"), PROGRAM_SLOT);
+}
+
+TEST_F(CommandDefFiles, TablesRefilledUnderARunningSet) {
+    set_command_handler<double>(COMMAND_SET_SCALE, reload_program);
+    kvl_command_set set;
+    for (double s : {1.0, 2.0, 3.0}) set.add_command(COMMAND_SET_SCALE, s);
+    store_command_set(PROGRAM_SLOT, "RELOAD", set);
+    EXPECT_TRUE(run_command_set("RELOAD"));
+    EXPECT_EQ(scales, (std::vector<double>{1, 2, 3}));
+    EXPECT_THROW(command_set_in_slot(PROGRAM_SLOT, "RELOAD"), std::out_of_range);
+
+    // Two threads: one refills the slot, the other runs and follows sets of it.
+    set_command_handler<double>(COMMAND_SET_SCALE, nullptr);
+    std::thread reader([] {
+        for (int i = 0; i < 200; ++i) {
+            clear_command_set_slot(PROGRAM_SLOT);
+            read_command_def_file(script_fixture("program.kvd"), PROGRAM_SLOT);
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        run_command_set("FIRST");
+        kvl_command<std::string>(COMMAND_EXEC_COMMAND_SET, "TOUR").calc_next_state({});
+    }
+    reader.join();
+    EXPECT_EQ(command_set_name_count(PROGRAM_SLOT), 3);
+}
+
+TEST(CommandDefLines, HeadersAndBodyLines) {
+    std::string name, languages, arguments;
+    EXPECT_EQ(parse_block_header("DefSequence[Tour, MENU_BAR]", name), 2);
+    EXPECT_EQ(name, "Tour, MENU_BAR");
+    EXPECT_EQ(parse_block_header("DefCommandSet[ A ]", name), 1);
+    EXPECT_EQ(name, "A");
+    EXPECT_THROW(parse_block_header("defcommandset[A]", name), std::invalid_argument);
+    EXPECT_THROW(parse_block_header("DefCommandSet(A)", name), std::invalid_argument);
+
+    split_def_line("SetTarget[EN, FR](EARTH)", name, languages, arguments);
+    EXPECT_EQ(name + "|" + languages + "|" + arguments, "SetTarget|EN, FR|EARTH");
+    split_def_line("SetTarget[](EARTH)", name, languages, arguments);
+    EXPECT_EQ(name + "|" + languages + "|" + arguments, "SetTarget||EARTH");
+    split_def_line("SwitchOn()", name, languages, arguments);
+    EXPECT_EQ(name + "|" + languages + "|" + arguments, "SwitchOn||");
+    EXPECT_THROW(split_def_line("AtExit:", name, languages, arguments), std::invalid_argument);
+}
+
+}  // namespace
