@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the generated fixtures of tests/fixtures/script/ next to the hand-written ones.
 
-- program_crlf_bom.kvd and sequence_crlf_bom.kvd: program.kvd and sequence.kvd with a UTF-8
+- program_bom_crlf.kvd and sequence_bom_crlf.kvd: program.kvd and sequence.kvd with a UTF-8
   byte-order mark and CRLF line ends;
 - long_line.kvd: a set whose one command line is 5000 characters long; from character 4096 on it
   reads as a command of its own, so a reader that splits long lines shows it.
@@ -41,8 +41,8 @@ def long_line():
 
 def main():
     directory = sys.argv[1] if len(sys.argv) > 1 else "tests/fixtures/script"
-    crlf_bom_copy(directory, "program.kvd", "program_crlf_bom.kvd")
-    crlf_bom_copy(directory, "sequence.kvd", "sequence_crlf_bom.kvd")
+    crlf_bom_copy(directory, "program.kvd", "program_bom_crlf.kvd")
+    crlf_bom_copy(directory, "sequence.kvd", "sequence_bom_crlf.kvd")
     with open(os.path.join(directory, "long_line.kvd"), "w", encoding="utf-8", newline="\n") as f:
         f.write("DefCommandSet[LONG]\n" + long_line() + "\nSetScale(1)\n")
 

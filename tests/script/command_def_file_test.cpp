@@ -127,8 +127,8 @@ TEST_F(CommandDefFiles, SequenceStepsAndTheAtExitList) {
 }
 
 TEST_F(CommandDefFiles, CrlfAndAByteOrderMarkReadAsLf) {
-    for (const auto& [lf, crlf] : {std::pair{"program.kvd", "program_crlf_bom.kvd"},
-                                   std::pair{"sequence.kvd", "sequence_crlf_bom.kvd"}}) {
+    for (const auto& [lf, crlf] : {std::pair{"program.kvd", "program_bom_crlf.kvd"},
+                                   std::pair{"sequence.kvd", "sequence_bom_crlf.kvd"}}) {
         const std::string expected = read_into(PROGRAM_SLOT, lf);
         clear_tables();
         EXPECT_EQ(read_into(PROGRAM_SLOT, crlf), expected) << crlf;
