@@ -326,5 +326,6 @@ void split_def_line(std::string_view line, std::string& name, std::string& langu
 }
 
 void clear_pending_step_commands() {
+    const std::lock_guard lock(command_tables_lock());
     def_commands.commands.clear();
 }

@@ -1,5 +1,6 @@
 #include "script/command_parser.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -33,13 +34,14 @@ int parse_object_index(std::string_view key) {
     return index;
 }
 
-// A scale preset sets ten times its distance; anything else is read as a number.
+// A general keyword is taken as a scale preset, which sets ten times its distance; anything else,
+// and a keyword whose value is no preset, is read as a number.
 double parse_scale(std::string_view text) {
-    try {
-        return scale_preset_distance(general_keywords.get_value(text));
-    } catch (const std::invalid_argument&) {
-        return parse_double_prm(text);
-    }
+    const auto& keywords = general_keywords.entries;
+    const auto found = std::ranges::find(keywords, text, &kvl_bind_entry<int>::keyword);
+    if (found != keywords.end() && found->value >= 0 && found->value < SCALE_PRESET_COUNT)
+        return scale_preset_distance(found->value);
+    return parse_double_prm(text);
 }
 
 // A JD in UT whose TT is still a number.
