@@ -15,11 +15,13 @@
 #include "guides/joints.h"
 #include "net/joints.h"
 #include "scene/joints.h"
+#include "scene/object_positions.h"
 #include "scene/object_table.h"
 #include "script/exec_calls.h"
 #include "script/joints.h"
 #include "script/object_names.h"
 #include "solar/joints.h"
+#include "solar/planet_positions.h"
 #include "surface/joints.h"
 #include "ui/joints.h"
 
@@ -192,4 +194,18 @@ window_frame_services window_frame_calls = {
 
 object_index_services object_index_calls = {
     .find_object_index = find_object_index,
+};
+
+object_position_services object_position_calls = {
+    .planet = planet_object_position,
+    .small_body_au = small_body_position_au,
+    .star = star_object_position,
+    .s_star = s_star_object_position,
+    .galactic_center = galactic_center_position,
+    .globular_cluster = globular_cluster_position,
+    .maser_source = maser_source_position,
+    .nearby_galaxy = nearby_galaxy_position,
+    .spacecraft = spacecraft_object_position,
+    .scale_line = scale_line_anchor_row,
+    .subtitle_object_key = subtitle_object_key,
 };

@@ -7,13 +7,11 @@
 #include "app/splash.h"
 #include "core/cf96_ephemeris.h"
 #include "core/current_time.h"
+#include "core/kvl_object.h"
 #include "formats/file_open.h"
 #include "formats/paths.h"
 
 namespace {
-
-constexpr int SCALE_LINE_KIND = 18;
-constexpr int GALACTIC_SCALE_LINE_KIND = 19;
 
 // An optional catalogue that the caller opens: a missing file is skipped.
 void read_open_file(const std::string& path, const char* mode, void (*load)(FILE*)) {
@@ -117,8 +115,8 @@ void load_spacecraft_stage() {
     show_loading_message("LOADING_SPACECRAFT");
     loader_calls.load_spacecraft_list();
     loader_calls.add_spacecraft_labels();
-    loader_calls.create_scale_lines("ScaleLine", SCALE_LINE_KIND);
-    loader_calls.create_scale_lines("ScaleLineG", GALACTIC_SCALE_LINE_KIND);
+    loader_calls.create_scale_lines("ScaleLine", OBJECT_SCALE_LINE);
+    loader_calls.create_scale_lines("ScaleLineG", OBJECT_GALACTIC_SCALE_LINE);
 }
 
 }  // namespace

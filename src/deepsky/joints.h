@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/vector.h"
 #include "formats/paths.h"
 
 // Stars, galaxy and deep sky.
@@ -39,3 +40,10 @@ void init_s_star_sprite_texture();
 void ensure_milkyway_texture();
 unsigned load_galactic_center_background();
 unsigned load_cmb_texture();
+// Stars and deep sky: where the objects of the scene-object table stand (parsecs, world axes).
+vector3<double> star_object_position(int star);
+vector3<double> s_star_object_position(int star);
+vector3<double> galactic_center_position();
+vector3<float> globular_cluster_position(int cluster);
+vector3<float> maser_source_position(int source);
+vector3<float> nearby_galaxy_position(int galaxy);

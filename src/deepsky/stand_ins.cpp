@@ -36,3 +36,21 @@
 [[gnu::weak]] unsigned load_cmb_texture() {
     return 0;
 }
+[[gnu::weak]] vector3<double> star_object_position(int) {
+    return {};
+}
+[[gnu::weak]] vector3<double> s_star_object_position(int) {
+    return {};
+}
+[[gnu::weak]] vector3<double> galactic_center_position() {
+    return {};
+}
+[[gnu::weak]] vector3<float> globular_cluster_position(int) {
+    return {};
+}
+[[gnu::weak]] vector3<float> maser_source_position(int) {
+    return {};
+}
+[[gnu::weak]] vector3<float> nearby_galaxy_position(int) {
+    return {};
+}

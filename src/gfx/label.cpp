@@ -63,6 +63,16 @@ int add_label(const std::string& name, int owner, const std::string& color_key, 
     return int(labels.size() - 1);
 }
 
+int erase_label(int index) {
+    const std::lock_guard lock(scene_lock());
+    if (index < 0 || size_t(index) >= labels.size()) return -1;
+    kvl_label& label = labels[size_t(index)];
+    const int object = label.object;
+    label.object = -1;
+    label.owner = -1;
+    return object;
+}
+
 void resolve_label_colors() {
     const std::lock_guard lock(scene_lock());
     for (kvl_label& label : labels) label.color_index = resolve_color_index(label.color_key);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/kvl_object.h"
 #include "core/vector.h"
 #include "formats/color_table.h"
 
@@ -14,11 +15,11 @@ struct kvl_draw_struct;
 // Every label looks its colour index up again (resolve_color_index) after the colour table was replaced.
 void resolve_label_colors();
 
-constexpr int label_object_kind = 20;
+constexpr int label_object_kind = OBJECT_LABEL;
 
 struct kvl_label {
     std::string name;  // the UI text key of the label's text
-    int object = 0;    // the label's own entry in the scene-object table
+    int object = 0;    // the label's own entry in the scene-object table; -1 once erased
     int owner = 0;     // the scene object it names
     std::string color_key;
     int color_index = 0;
@@ -30,13 +31,17 @@ struct kvl_label {
 };
 
 // In creation order; a label's position is the index its scene object carries. Changed and read
-// under the scene lock.
+// under the scene lock. An erased label stays in place, so that those indices never shift.
 extern std::vector<kvl_label> labels;
 
 // Appends a label and registers its scene object under "LABEL_" + name; returns its index. A colour
 // key missing from the colour table gets its built-in colour (or red), never an error.
 int add_label(const std::string& name, int owner, const std::string& color_key, float apparent_size_factor,
               float text_scale, float offset_factor, float angle, bool object_flag);
+
+// Marks label `index` erased (object and owner -1) and returns the scene-object index it had, which
+// the caller erases from the table; -1 for an index outside the list or a label erased before.
+int erase_label(int index);
 
 // Where and how strongly a collection label is drawn.
 struct label_placement {

@@ -7,6 +7,7 @@
 #include "formats/color_table.h"
 #include "formats/paths.h"
 #include "gfx/gfx_services.h"
+#include "scene/object_positions.h"
 
 struct kvl_draw_struct;
 
@@ -30,3 +31,7 @@ void draw_asterism_lines(const kvl_draw_struct& context, const std::string& coll
 // Sky guides: the outline polylines of a constellation illustration; nothing when the name is missing.
 void draw_constellation_illustration_outline(const kvl_draw_struct& context, const std::string& outline_name,
                                              const RGBAf& color, const void* pass_through);
+// Sky guides: row `row` of the scale-line table; false for a row it does not hold.
+bool scale_line_anchor_row(int row, scale_line_row& out);
+// Sky guides: the object key of attached subtitle `subtitle`'s window; empty when it has none.
+std::string subtitle_object_key(int subtitle);

@@ -14,3 +14,9 @@
                                        const void*, float, const RGBAf&, bool) {}
 [[gnu::weak]] void draw_constellation_illustration_outline(const kvl_draw_struct&, const std::string&,
                                                            const RGBAf&, const void*) {}
+[[gnu::weak]] bool scale_line_anchor_row(int, scale_line_row&) {
+    return false;
+}
+[[gnu::weak]] std::string subtitle_object_key(int) {
+    return {};
+}

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "formats/locks.h"
+#include "formats/modes.h"
 
 std::vector<scene_object_entry> scene_objects;
 
@@ -11,6 +12,12 @@ namespace {
 
 std::unordered_map<std::string, int> key_index;
 vector3<double> floating_position;
+int floating_index = -1;
+const kvl_object no_object;
+
+bool inside(int index) {
+    return index >= 0 && size_t(index) < scene_objects.size();
+}
 
 }  // namespace
 
@@ -35,19 +42,54 @@ int find_object_index(const std::string& key) {
     const auto found = key_index.find(key);
     if (found == key_index.end()) return -1;
     const int index = found->second;
-    const bool current = size_t(index) < scene_objects.size() && scene_objects[size_t(index)].key == key;
+    const bool current = inside(index) && scene_objects[size_t(index)].key == key;
     return current ? index : -1;
+}
+
+bool erase_object(int index) {
+    const std::lock_guard lock(scene_lock());
+    if (!inside(index)) return false;
+    scene_object_entry& entry = scene_objects[size_t(index)];
+    const auto found = key_index.find(entry.key);
+    if (found != key_index.end() && found->second == index) key_index.erase(found);
+    entry = {};
+    return true;
 }
 
 void clear_scene_objects() {
     const std::lock_guard lock(scene_lock());
     scene_objects.clear();
     key_index.clear();
+    floating_index = -1;
 }
 
 int scene_object_count() {
     const std::lock_guard lock(scene_lock());
     return int(scene_objects.size());
+}
+
+const kvl_object& scene_object(int index) {
+    const std::lock_guard lock(scene_lock());
+    return inside(index) ? scene_objects[size_t(index)].object : no_object;
+}
+
+const kvl_object& current_target_object() {
+    return scene_object(get_mode(TARGET));
+}
+
+const kvl_object& current_view_target_object() {
+    return scene_object(get_mode(VIEW_TARGET));
+}
+
+void init_floating_object() {
+    const int index = register_object(kvl_object(OBJECT_FLOATING_POINT, 0, 0, 0), "FloatingObject");
+    const std::lock_guard lock(scene_lock());
+    floating_index = index;
+}
+
+int floating_object_index() {
+    const std::lock_guard lock(scene_lock());
+    return floating_index;
 }
 
 void set_floating_object_position(const vector3<double>& position) {

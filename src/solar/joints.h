@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/vector.h"
 #include "formats/paths.h"
 
 // The key of every loaded spacecraft.
 std::vector<std::string> spacecraft_keys();
 // Solar-system bodies.
-void init_floating_object();
 void init_sun_object();
 void load_sun_trajectory(const std::string& path);
 void load_planet_trajectories();
@@ -32,3 +32,7 @@ void add_spacecraft_labels();
 void load_saturn_ring_textures();
 // Solar-system bodies: the Sun, planet, satellite, minor-body and ring textures.
 void load_solar_system_textures();
+// Solar-system bodies: minor body i's position (astronomical units) and spacecraft i's position
+// (parsecs), as the position update leaves them.
+vector3<double> small_body_position_au(int i);
+vector3<double> spacecraft_object_position(int i);

@@ -4,7 +4,6 @@
 [[gnu::weak]] std::vector<std::string> spacecraft_keys() {
     return {};
 }
-[[gnu::weak]] void init_floating_object() {}
 [[gnu::weak]] void init_sun_object() {}
 [[gnu::weak]] void load_sun_trajectory(const std::string&) {}
 [[gnu::weak]] void load_planet_trajectories() {}
@@ -22,3 +21,9 @@
 [[gnu::weak]] void add_spacecraft_labels() {}
 [[gnu::weak]] void load_saturn_ring_textures() {}
 [[gnu::weak]] void load_solar_system_textures() {}
+[[gnu::weak]] vector3<double> small_body_position_au(int) {
+    return {};
+}
+[[gnu::weak]] vector3<double> spacecraft_object_position(int) {
+    return {};
+}

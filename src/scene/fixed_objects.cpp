@@ -1,0 +1,46 @@
+#include "scene/fixed_objects.h"
+
+#include <mutex>
+
+#include "formats/locks.h"
+#include "formats/modes.h"
+
+std::vector<fixed_object> fixed_objects;
+int fixed_view_point_index = -1;
+int fixed_view_point_object = -1;
+
+namespace {
+
+bool inside(int index) {
+    return index >= 0 && size_t(index) < fixed_objects.size();
+}
+
+}  // namespace
+
+int add_fixed_object(const vector3<double>& position, int type) {
+    const std::lock_guard lock(scene_lock());
+    fixed_objects.push_back({position, type});
+    return int(fixed_objects.size() - 1);
+}
+
+vector3<double> fixed_object_position(int index) {
+    const std::lock_guard lock(scene_lock());
+    return inside(index) ? fixed_objects[size_t(index)].position : vector3<double>{};
+}
+
+void set_fixed_object_position(int index, const vector3<double>& position) {
+    const std::lock_guard lock(scene_lock());
+    if (inside(index)) fixed_objects[size_t(index)].position = position;
+}
+
+vector3<double> fixed_view_point_position() {
+    return fixed_object_position(fixed_view_point_index);
+}
+
+void set_fixed_view_point_position(const vector3<double>& position) {
+    set_fixed_object_position(fixed_view_point_index, position);
+}
+
+bool target_is_fixed_view_point() {
+    return fixed_view_point_object >= 0 && get_mode(TARGET) == fixed_view_point_object;
+}

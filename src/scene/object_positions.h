@@ -1,0 +1,41 @@
+#pragma once
+// Where a scene object is, by its kind (parsecs, world axes: ecliptic J2000 about the solar-system
+// barycentre). The tables behind most kinds belong to later subsystems, which the scene reaches
+// through object_position_calls; app/joints.cpp binds it to their owners.
+#include <string>
+
+#include "core/kvl_object.h"
+#include "core/vector.h"
+
+// A row of the scale-line table: the anchor stands at angle (degrees) on a circle of radius
+// (parsecs) about the origin, in the galactic plane when frame_flag is 1, else in the ecliptic.
+struct scale_line_row {
+    double radius = 0;
+    float angle = 0;
+    int frame_flag = 0;
+};
+
+struct object_position_services {
+    vector3<double> (*planet)(int planet) = nullptr;
+    vector3<double> (*small_body_au)(int body) = nullptr;  // astronomical units
+    vector3<double> (*star)(int star) = nullptr;
+    vector3<double> (*s_star)(int star) = nullptr;
+    vector3<double> (*galactic_center)() = nullptr;
+    vector3<float> (*globular_cluster)(int cluster) = nullptr;
+    vector3<float> (*maser_source)(int source) = nullptr;
+    vector3<float> (*nearby_galaxy)(int galaxy) = nullptr;
+    vector3<double> (*spacecraft)(int craft) = nullptr;
+    // False for a row the table does not hold.
+    bool (*scale_line)(int row, scale_line_row& out) = nullptr;
+    // The object key of the subtitle window of attached subtitle `subtitle`; empty when it has none.
+    std::string (*subtitle_object_key)(int subtitle) = nullptr;
+};
+
+extern object_position_services object_position_calls;
+
+// The position of an entry by kind. Kinds 14, 17, 0 (erased) and unknown codes give the origin, as
+// does an index that the kind's table does not hold. A label stands at its object, an attached
+// subtitle at the object its window names (the first entry of the table when that key names none).
+vector3<double> get_object_position(const kvl_object& object);
+// The same for entry `index` of the table; the origin for an index outside it.
+vector3<double> object_view_point(int index);
