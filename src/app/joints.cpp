@@ -20,8 +20,14 @@
 #include "script/exec_calls.h"
 #include "script/joints.h"
 #include "script/object_names.h"
+#include "solar/earth_detail_textures.h"
 #include "solar/joints.h"
+#include "solar/planet_orbits.h"
 #include "solar/planet_positions.h"
+#include "solar/planet_trajectories.h"
+#include "solar/planets.h"
+#include "solar/solar_textures.h"
+#include "solar/sun.h"
 #include "surface/joints.h"
 #include "ui/joints.h"
 
@@ -208,4 +214,9 @@ object_position_services object_position_calls = {
     .spacecraft = spacecraft_object_position,
     .scale_line = scale_line_anchor_row,
     .subtitle_object_key = subtitle_object_key,
+};
+
+earth_topography_services earth_topography_calls = {
+    .set_base_texture = set_topography_base_texture,
+    .set_patch_detail = set_topography_patch_detail,
 };

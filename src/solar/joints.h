@@ -12,12 +12,6 @@
 // The key of every loaded spacecraft.
 std::vector<std::string> spacecraft_keys();
 // Solar-system bodies.
-void init_sun_object();
-void load_sun_trajectory(const std::string& path);
-void load_planet_trajectories();
-void load_planets();
-void normalise_planet_elements();
-void init_planet_orbits();
 void load_satellites(const directory_slot& data);
 void init_satellite_orbits();
 void load_small_object_models(FILE* file);
@@ -30,8 +24,8 @@ void add_spacecraft_labels();
 // Solar-system bodies: the ring optical-depth and colour textures ("saturn_ring_tau.dat",
 // "saturn_rings.png"); before the shader programs are built.
 void load_saturn_ring_textures();
-// Solar-system bodies: the Sun, planet, satellite, minor-body and ring textures.
-void load_solar_system_textures();
+// Solar-system bodies: a ring of the ring list (radii in planet radii); its index, -1 for none.
+int add_ring(float inner_radius, float outer_radius, float ring_value, const std::string& texture_file);
 // Solar-system bodies: minor body i's position (astronomical units) and spacecraft i's position
 // (parsecs), as the position update leaves them.
 vector3<double> small_body_position_au(int i);

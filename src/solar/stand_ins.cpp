@@ -4,12 +4,6 @@
 [[gnu::weak]] std::vector<std::string> spacecraft_keys() {
     return {};
 }
-[[gnu::weak]] void init_sun_object() {}
-[[gnu::weak]] void load_sun_trajectory(const std::string&) {}
-[[gnu::weak]] void load_planet_trajectories() {}
-[[gnu::weak]] void load_planets() {}
-[[gnu::weak]] void normalise_planet_elements() {}
-[[gnu::weak]] void init_planet_orbits() {}
 [[gnu::weak]] void load_satellites(const directory_slot&) {}
 [[gnu::weak]] void init_satellite_orbits() {}
 [[gnu::weak]] void load_small_object_models(FILE*) {}
@@ -20,7 +14,9 @@
 [[gnu::weak]] void load_spacecraft_list() {}
 [[gnu::weak]] void add_spacecraft_labels() {}
 [[gnu::weak]] void load_saturn_ring_textures() {}
-[[gnu::weak]] void load_solar_system_textures() {}
+[[gnu::weak]] int add_ring(float, float, float, const std::string&) {
+    return -1;
+}
 [[gnu::weak]] vector3<double> small_body_position_au(int) {
     return {};
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "formats/paths.h"
+#include "solar/earth_detail_textures.h"
 
 void free_emission_map();
 void atmosphere_work_callback(void* context);
@@ -17,3 +18,8 @@ void load_topography(const directory_slot& data);
 void link_planet_places_and_topography();
 void link_satellite_places_and_topography();
 void load_eclipse_settings(const std::string& path);
+// Planet surfaces: the Earth's topography patch grid given its base texture, and a patch's detail
+// texture on its levels from 4 up (row and column clamped to the grid).
+void set_topography_base_texture(TopoSphere& earth, unsigned texture);
+void set_topography_patch_detail(TopoSphere& earth, int row, int column, unsigned texture,
+                                 const texture_window& window);

@@ -1,0 +1,38 @@
+#pragma once
+// The detail images laid over the Earth's topography patch grid (180 columns by 90 rows over the
+// globe): each covers a window of patches, whose texture coordinates follow from the image's size and
+// from where its top-left corner lies on an 8192 x 4096 pixel map of the whole globe.
+#include <array>
+
+struct TopoSphere;
+
+struct earth_detail_window {
+    const char* file;
+    int first_row, last_row, first_column, last_column;  // patches of the grid, inclusive
+    int width, height;                                   // image pixels
+    int corner_x, corner_y;                              // top-left pixel on the globe map
+};
+
+// Texture coordinates of one patch: u to the right, v up.
+struct texture_window {
+    float u_left, v_top, u_right, v_bottom;
+};
+
+extern const std::array<earth_detail_window, 3> earth_detail_windows;
+
+// Patch (row, column) of the window, counted from its first row and column; computed in single
+// precision, so that a patch starts exactly where its neighbour ends.
+texture_window earth_detail_patch(const earth_detail_window& window, int row, int column);
+
+// What the topography's owner does with them: the Earth's own texture becomes the grid's base
+// texture, and patch (row, column) of the grid, both clamped to the grid, shows `texture` over
+// `window` on its levels from 4 up.
+struct earth_topography_services {
+    void (*set_base_texture)(TopoSphere& earth, unsigned texture) = nullptr;
+    void (*set_patch_detail)(TopoSphere& earth, int row, int column, unsigned texture,
+                             const texture_window& window) = nullptr;
+};
+extern earth_topography_services earth_topography_calls;
+
+// Every window's patches given their detail texture (textures[i] for window i; 0 skips it).
+void apply_earth_detail_textures(TopoSphere& earth, unsigned base_texture, const unsigned textures[3]);

@@ -1,0 +1,54 @@
+#include "solar/planets.h"
+
+#include <utility>
+
+#include "core/body_rotation_table.h"
+#include "core/body_services.h"
+#include "core/constants.h"
+#include "formats/settings.h"
+#include "gfx/label.h"
+#include "scene/object_table.h"
+#include "solar/joints.h"
+#include "solar/zoom_magnification.h"
+
+std::vector<planet> planets;
+
+namespace {
+
+constexpr float LABEL_ANGLE = 0.08726646f;  // 5 degrees
+
+void add_planet_label(int i, int object) {
+    const bool dwarf = i == PLUTO_INDEX;
+    const auto& color = global_settings.color;
+    const double offset = 1.4 * planet_rows[i].radius * current_zoom_factor(0) * KM_IN_PC_EXACT;
+    add_label(planet_rows[i].key, object, dwarf ? "NameDwarfPlanet" : "NameObject", 1,
+              dwarf ? color.dwarf_planet_name_size : color.object_name_size, float(offset), LABEL_ANGLE,
+              true);
+}
+
+}  // namespace
+
+planet::planet(std::string key, double radius, double flattening, std::string texture_file,
+               std::string normal_map_file)
+    : key(std::move(key)), texture_file(std::move(texture_file)), normal_map_file(std::move(normal_map_file)),
+      radius(radius), flattening(flattening) {}
+
+void load_planets() {
+    for (int i = 0; i < PLANET_COUNT; ++i) {
+        const planet_row& row = planet_rows[i];
+        planet p(row.key, row.radius, row.flattening, row.texture, row.normal_map);
+        if (row.ring >= 0) {
+            const ring_row& r = ring_rows[row.ring];
+            p.ring = add_ring(r.inner_radius, r.outer_radius, r.value, r.texture);
+        }
+        p.rotation = append_body_rotation(ROTATION_PLANET, i, row.key);
+        planets.push_back(p);
+        const int object = register_object(kvl_object(OBJECT_PLANET, i, 0, 1), row.key);
+        add_planet_label(i, object);
+    }
+    solar_body_services.planet_rotation_index = planet_rotation_index;
+}
+
+int planet_rotation_index(int i) {
+    return i >= 0 && size_t(i) < planets.size() ? planets[size_t(i)].rotation : -1;
+}

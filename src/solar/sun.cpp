@@ -1,0 +1,32 @@
+#include "solar/sun.h"
+
+#include "core/constants.h"
+#include "formats/settings.h"
+#include "gfx/label.h"
+#include "scene/object_table.h"
+#include "solar/ppi_file.h"
+
+kvl_trajectory sun_trajectory;
+
+namespace {
+
+constexpr double SUN_RADIUS_KM = 696000;
+constexpr float LABEL_ANGLE = 0.08726646f;  // 5 degrees
+
+int sun_index = -1;
+
+}  // namespace
+
+void init_sun_object() {
+    sun_index = register_object(kvl_object(OBJECT_SUN, 0, 0, 1), "SUN");
+    add_label("SUN", sun_index, "NameSpecialObject", 1, global_settings.color.special_object_name_size,
+              float(1.4 * SUN_RADIUS_KM * KM_IN_PC_EXACT), LABEL_ANGLE, true);
+}
+
+int sun_object_index() {
+    return sun_index;
+}
+
+void load_sun_trajectory(const std::string& path) {
+    load_ppi_file(path, sun_trajectory);
+}
