@@ -24,7 +24,7 @@ texture_window earth_detail_patch(const earth_detail_window& w, int row, int col
             v_start - float(row + 1) * dv};
 }
 
-void apply_earth_detail_textures(TopoSphere& earth, unsigned base_texture, const unsigned textures[3]) {
+void apply_earth_detail_textures(TopoSphere* earth, unsigned base_texture, const unsigned textures[3]) {
     const earth_topography_services& s = earth_topography_calls;
     if (s.set_base_texture) s.set_base_texture(earth, base_texture);
     if (!s.set_patch_detail) return;

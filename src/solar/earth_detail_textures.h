@@ -28,11 +28,11 @@ texture_window earth_detail_patch(const earth_detail_window& window, int row, in
 // texture, and patch (row, column) of the grid, both clamped to the grid, shows `texture` over
 // `window` on its levels from 4 up.
 struct earth_topography_services {
-    void (*set_base_texture)(TopoSphere& earth, unsigned texture) = nullptr;
-    void (*set_patch_detail)(TopoSphere& earth, int row, int column, unsigned texture,
+    void (*set_base_texture)(TopoSphere* earth, unsigned texture) = nullptr;
+    void (*set_patch_detail)(TopoSphere* earth, int row, int column, unsigned texture,
                              const texture_window& window) = nullptr;
 };
 extern earth_topography_services earth_topography_calls;
 
 // Every window's patches given their detail texture (textures[i] for window i; 0 skips it).
-void apply_earth_detail_textures(TopoSphere& earth, unsigned base_texture, const unsigned textures[3]);
+void apply_earth_detail_textures(TopoSphere* earth, unsigned base_texture, const unsigned textures[3]);

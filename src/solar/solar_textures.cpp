@@ -35,7 +35,7 @@ void load_earth_detail() {
         earth_detail_textures[i] = load(earth_detail_windows[i].file);
     if (planets.size() > EARTH_INDEX && planets[EARTH_INDEX].topography) {
         const planet& earth = planets[EARTH_INDEX];
-        apply_earth_detail_textures(*earth.topography, earth.texture, earth_detail_textures);
+        apply_earth_detail_textures(earth.topography, earth.texture, earth_detail_textures);
     }
 }
 

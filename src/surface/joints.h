@@ -20,6 +20,6 @@ void link_satellite_places_and_topography();
 void load_eclipse_settings(const std::string& path);
 // Planet surfaces: the Earth's topography patch grid given its base texture, and a patch's detail
 // texture on its levels from 4 up (row and column clamped to the grid).
-void set_topography_base_texture(TopoSphere& earth, unsigned texture);
-void set_topography_patch_detail(TopoSphere& earth, int row, int column, unsigned texture,
+void set_topography_base_texture(TopoSphere* earth, unsigned texture);
+void set_topography_patch_detail(TopoSphere* earth, int row, int column, unsigned texture,
                                  const texture_window& window);

@@ -12,5 +12,5 @@
 [[gnu::weak]] void link_planet_places_and_topography() {}
 [[gnu::weak]] void link_satellite_places_and_topography() {}
 [[gnu::weak]] void load_eclipse_settings(const std::string&) {}
-[[gnu::weak]] void set_topography_base_texture(TopoSphere&, unsigned) {}
-[[gnu::weak]] void set_topography_patch_detail(TopoSphere&, int, int, unsigned, const texture_window&) {}
+[[gnu::weak]] void set_topography_base_texture(TopoSphere*, unsigned) {}
+[[gnu::weak]] void set_topography_patch_detail(TopoSphere*, int, int, unsigned, const texture_window&) {}
