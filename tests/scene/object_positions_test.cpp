@@ -1,0 +1,197 @@
+// Positions of scene objects by kind, one table over every kind, with the owners' tables stood in for
+// by fakes of the position services; the galactic turns against ERFA's galactic frame.
+#include <erfa.h>
+#include <erfam.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "core/body_positions.h"
+#include "core/body_services.h"
+#include "core/constants.h"
+#include "core/frame_rotations.h"
+#include "core/satellite_orbit.h"
+#include "core/seam.h"
+#include "formats/color_table.h"
+#include "formats/settings_file.h"
+#include "gfx/label.h"
+#include "scene/fixed_objects.h"
+#include "scene/object_positions.h"
+#include "scene/object_table.h"
+
+namespace {
+
+constexpr double GC[3] = {-4000, 7000, 9.5};
+constexpr double ROW_RADIUS = 250;
+constexpr float ROW_ANGLE = 30;
+
+satellite_orbit fake_moon;
+
+// Each fake answers with a point that names its kind and index.
+void install_fakes() {
+    object_position_services& s = object_position_calls;
+    s.planet = [](int i) { return vector3<double>{3, double(i), 0}; };
+    s.small_body_au = [](int i) { return vector3<double>{5, double(i), 1}; };
+    s.star = [](int i) { return vector3<double>{7, double(i), 0}; };
+    s.s_star = [](int i) { return vector3<double>{8, double(i), 0}; };
+    s.galactic_center = [] { return vector3<double>{GC[0], GC[1], GC[2]}; };
+    s.globular_cluster = [](int i) { return vector3<float>{10.1f, float(i), 0}; };
+    s.maser_source = [](int i) { return vector3<float>{11, float(i), 0}; };
+    s.nearby_galaxy = [](int i) { return vector3<float>{13, float(i), 0}; };
+    s.spacecraft = [](int i) { return vector3<double>{15, double(i), 0}; };
+    // Row 0 is in the ecliptic (frame flag 2), row 1 in the galactic plane; no row 2.
+    s.scale_line = [](int row, scale_line_row& out) {
+        if (row < 0 || row > 1) return false;
+        out = {ROW_RADIUS, ROW_ANGLE, row == 0 ? 2 : 1};
+        return true;
+    };
+    s.subtitle_object_key = [](int i) {
+        return std::string(i == 0 ? "PLNT_MARS" : i == 1 ? "NO_SUCH_KEY" : "");
+    };
+    body_services& b = solar_body_services;
+    b.satellite_count = [] { return 1; };
+    b.satellite = [](int) { return &fake_moon; };
+}
+
+class ObjectPositions : public testing::Test {
+  protected:
+    seam_guard<object_position_services> positions{object_position_calls};
+    seam_guard<body_services> bodies{solar_body_services};
+    vector3<double> saved_sun = sun_position;
+
+    void SetUp() override {
+        reset();
+        install_fakes();
+        sun_position = {1e-5, 2e-5, -3e-7};
+        fake_moon.current_position = {4, 0, 4};
+        set_floating_object_position({1, 1, 1});
+        add_fixed_object({16, 0, 0}, 12);
+        clear_color_table();
+        read_ini_colors(profile_file{});
+    }
+    void TearDown() override {
+        sun_position = saved_sun;
+        reset();
+    }
+    static void reset() {
+        clear_scene_objects();
+        labels.clear();
+        fixed_objects.clear();
+        set_floating_object_position({});
+    }
+};
+
+vector3<double> gc() {
+    return {GC[0], GC[1], GC[2]};
+}
+
+// A point given by galactic longitude and latitude (radians), in world axes through ERFA.
+vector3<double> erfa_galactic_to_world(double l, double b) {
+    double ra, dec;
+    eraG2icrs(l, b, &ra, &dec);
+    const vector3<double> equatorial{std::cos(dec) * std::cos(ra), std::cos(dec) * std::sin(ra),
+                                     std::sin(dec)};
+    return frame_r1(OBLIQUITY_J2000_IAU1976) * equatorial;
+}
+
+double angle_between(const vector3<double>& a, const vector3<double>& b) {
+    return std::atan2(cross(a, b).norm(), dot(a, b));
+}
+
+TEST_F(ObjectPositions, EachKindFromItsOwnTable) {
+    const double au = 1 / ERFA_DR2AS;  // parsecs
+    const double a = double(ROW_ANGLE) * M_PI / 180;
+    struct position_case {
+        int kind, index;
+        vector3<double> expected;
+    } const cases[] = {
+        {OBJECT_FLOATING_POINT, 0, {1, 1, 1}},
+        {OBJECT_SUN, 0, sun_position},
+        {OBJECT_PLANET, 4, {3, 4, 0}},
+        {OBJECT_SATELLITE, 0, {4, 0, 4}},
+        {OBJECT_SATELLITE, 1, {}},
+        {OBJECT_SMALL_BODY, 2, {5 * au, 2 * au, au}},
+        {OBJECT_OORT_CLOUD, 0, sun_position},
+        {OBJECT_STAR, 3, {7, 3, 0}},
+        {OBJECT_S_STAR, 2, {8, 2, 0}},
+        {OBJECT_GALACTIC_CENTER, 0, gc()},
+        {OBJECT_GLOBULAR_CLUSTER, 6, {double(10.1f), 6, 0}},
+        {OBJECT_MASER_SOURCE, 1, {11, 1, 0}},
+        {OBJECT_OUR_GALAXY, 0, gc()},
+        {OBJECT_NEARBY_GALAXY, 9, {13, 9, 0}},
+        {14, 0, {}},
+        {OBJECT_SPACECRAFT, 5, {15, 5, 0}},
+        {OBJECT_FIXED_POINT, 0, {16, 0, 0}},
+        {OBJECT_FIXED_POINT, 1, {}},
+        {17, 0, {}},
+        {OBJECT_SCALE_LINE, 0, {ROW_RADIUS * std::cos(a), ROW_RADIUS * std::sin(a), 0}},
+        {OBJECT_SCALE_LINE, 2, {}},
+        {OBJECT_GALACTIC_SCALE_LINE, 2, {}},
+        {OBJECT_NONE, 0, {}},
+        {22, 0, {}},
+        {99, 1, {}},
+        {-1, 0, {}},
+    };
+    for (const position_case& c : cases) {
+        const vector3<double> p = get_object_position(kvl_object(c.kind, c.index, 0, 0));
+        EXPECT_LT((p - c.expected).norm(), 1e-7 * std::max(1.0, c.expected.norm()))
+            << "kind " << c.kind << " index " << c.index;
+    }
+    // The frame flag 2 row stays in the ecliptic: nothing turns it.
+    EXPECT_EQ(get_object_position(kvl_object(OBJECT_SCALE_LINE, 0, 0, 0)).z, 0);
+}
+
+// Scale-line anchors in the galactic plane: kind 18 about the origin, kind 19 about the galactic centre.
+TEST_F(ObjectPositions, GalacticScaleLinesLieInTheGalacticPlane) {
+    const double a = double(ROW_ANGLE) * M_PI / 180;
+    const vector3<double> direction = erfa_galactic_to_world(a, 0);
+    const vector3<double> galactic_row = get_object_position(kvl_object(OBJECT_SCALE_LINE, 1, 0, 0));
+    EXPECT_NEAR(galactic_row.norm(), ROW_RADIUS, 1e-7 * ROW_RADIUS);
+    EXPECT_LT(angle_between(galactic_row, direction), 2e-5);  // the frames' definitions differ by ~1"
+    for (int row : {0, 1}) {
+        const vector3<double> p =
+            get_object_position(kvl_object(OBJECT_GALACTIC_SCALE_LINE, row, 0, 0)) - gc();
+        EXPECT_NEAR(p.norm(), ROW_RADIUS, 1e-7 * ROW_RADIUS) << row;
+        EXPECT_LT(angle_between(p, direction), 2e-5) << "every kind-19 row is galactic, " << row;
+    }
+}
+
+TEST_F(ObjectPositions, LabelsAndSubtitlesStandAtTheirObjects) {
+    const int first = register_object(kvl_object(OBJECT_FIXED_POINT, 0, 0, 0), "FIXED");
+    const int mars = register_object(kvl_object(OBJECT_PLANET, 3, 0, 1), "PLNT_MARS");
+    register_object(kvl_object(OBJECT_STAR, 8, 0, 1), "HIP_8");
+    const int label = add_label("PLNT_MARS", mars, "NameObject", 1, 1, 0, 0, true);
+    const int label_of_label =
+        add_label("LABEL_PLNT_MARS", labels[size_t(label)].object, "NameObject", 1, 1, 0, 0, true);
+    const int stray = add_label("STRAY", 1000, "NameObject", 1, 1, 0, 0, true);
+    const vector3<double> mars_position{3, 3, 0};
+
+    EXPECT_EQ(object_view_point(labels[size_t(label)].object), mars_position);
+    EXPECT_EQ(object_view_point(labels[size_t(label_of_label)].object), mars_position);
+    EXPECT_EQ(object_view_point(labels[size_t(stray)].object), vector3<double>{})
+        << "owner outside the table";
+    EXPECT_EQ(get_object_position(kvl_object(OBJECT_LABEL, 77, 0, 0)), vector3<double>{});
+
+    // Subtitle 0 names Mars; subtitle 1 an unknown key and subtitle 2 none, which fall back to the first
+    // entry.
+    const vector3<double> first_position = object_view_point(first);
+    ASSERT_EQ(first_position, (vector3<double>{16, 0, 0}));
+    EXPECT_EQ(get_object_position(kvl_object(OBJECT_SUBTITLE, 0, 0, 0)), mars_position);
+    EXPECT_EQ(get_object_position(kvl_object(OBJECT_SUBTITLE, 1, 0, 0)), first_position);
+    EXPECT_EQ(get_object_position(kvl_object(OBJECT_SUBTITLE, 2, 0, 0)), first_position);
+    EXPECT_EQ(object_view_point(-1), vector3<double>{});
+    EXPECT_EQ(object_view_point(scene_object_count()), vector3<double>{});
+}
+
+// A label or subtitle that leads back to itself ends at the origin instead of recursing forever.
+TEST_F(ObjectPositions, ChainsThatLoopEnd) {
+    const int subtitle = register_object(kvl_object(OBJECT_SUBTITLE, 2, 0, 0), "SUBTITLE_LOOP");
+    ASSERT_EQ(subtitle, 0) << "subtitle 2 names no key, so it falls back to itself";
+    EXPECT_EQ(object_view_point(subtitle), vector3<double>{});
+    const int label = add_label("SELF", 0, "NameObject", 1, 1, 0, 0, true);
+    labels[size_t(label)].owner = labels[size_t(label)].object;
+    EXPECT_EQ(object_view_point(labels[size_t(label)].object), vector3<double>{});
+}
+
+}  // namespace
