@@ -39,3 +39,9 @@ void init_s_star_sprite_texture();
 void ensure_milkyway_texture();
 unsigned load_galactic_center_background();
 unsigned load_cmb_texture();
+// Program start and modes.
+// The Milky Way images are loaded again, for the MILKYWAY value, before the next draw.
+void mark_milkyway_textures_stale();
+void update_star_name_strings();
+void rebuild_globular_cluster_name_labels();
+void rebuild_galaxy_name_labels();

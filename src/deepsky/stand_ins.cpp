@@ -36,3 +36,7 @@
 [[gnu::weak]] unsigned load_cmb_texture() {
     return 0;
 }
+[[gnu::weak]] void mark_milkyway_textures_stale() {}
+[[gnu::weak]] void update_star_name_strings() {}
+[[gnu::weak]] void rebuild_globular_cluster_name_labels() {}
+[[gnu::weak]] void rebuild_galaxy_name_labels() {}

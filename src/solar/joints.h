@@ -32,3 +32,13 @@ void add_spacecraft_labels();
 void load_saturn_ring_textures();
 // Solar-system bodies: the Sun, planet, satellite, minor-body and ring textures.
 void load_solar_system_textures();
+// Program start and modes.
+// Body magnifications and positions for the current ZOOM value.
+void apply_zoom_mode();
+// The names of one spacecraft definition file in the language `lang_id`.
+void load_spacecraft_names(const directory_slot& directory, const std::string& file_name,
+                           const std::string& lang_id);
+void rebuild_small_object_name_labels();
+// The orbit curves owned by minor bodies removed, and built again.
+void remove_small_object_orbits();
+void build_small_object_orbits();

@@ -17,3 +17,8 @@ void load_topography(const directory_slot& data);
 void link_planet_places_and_topography();
 void link_satellite_places_and_topography();
 void load_eclipse_settings(const std::string& path);
+// Program start and modes.
+// Every topography sphere takes the relief factor of the TOPO_ZOOM value.
+void set_topography_relief(float factor);
+// The day and night skyline slots emptied, a reload pending.
+void reset_skyline_slots();

@@ -12,3 +12,5 @@
 [[gnu::weak]] void link_planet_places_and_topography() {}
 [[gnu::weak]] void link_satellite_places_and_topography() {}
 [[gnu::weak]] void load_eclipse_settings(const std::string&) {}
+[[gnu::weak]] void set_topography_relief(float) {}
+[[gnu::weak]] void reset_skyline_slots() {}
