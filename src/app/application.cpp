@@ -18,6 +18,7 @@
 #include "platform/system.h"
 #include "platform/thread_pool.h"
 #include "platform/timer.h"
+#include "script/state_commands.h"
 #include "surface/joints.h"
 
 thread_pool_work* sky_work = nullptr;
@@ -41,6 +42,7 @@ int kovalu_main(int argc, const char* const* argv) {
 }
 
 bool start_up(const kvl_command_line_params& params) {
+    register_state_commands();
     init_freetype();
     frame_gap_stats.tick = tick_count_ms();
     read_system_info();

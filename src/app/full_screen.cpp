@@ -1,7 +1,10 @@
 #include "app/full_screen.h"
 
+#include <mutex>
+
 #include "app/main_window.h"
 #include "app/shell_services.h"
+#include "formats/locks.h"
 #include "formats/modes.h"
 #include "platform/task_queue.h"
 
@@ -71,4 +74,17 @@ window_rect get_full_screen_rect() {
 
 void attach_menu_bar(window_handle window) {
     show_bar(window, get_mode(FULL_SCREEN) == 0);
+}
+
+void rebuild_menu_bar() {
+    const auto rebuild = [] {
+        const std::lock_guard lock(scene_lock());
+        shell_calls.destroy_menus();
+        shell_calls.build_menu_bar();
+        if (window_exists(main_window)) attach_menu_bar(main_window);
+    };
+    if (is_main_thread())
+        rebuild();
+    else
+        post_main_thread_task(rebuild);
 }

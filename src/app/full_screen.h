@@ -27,3 +27,6 @@ window_rect get_screen_size();
 window_rect get_full_screen_rect();
 // The menu bar goes with the window unless FULL_SCREEN is on.
 void attach_menu_bar(window_handle window);
+// After a change of language: the menus destroyed, the menu bar built again and attached, under the
+// scene lock on the main thread (posted from another thread, not waited for).
+void rebuild_menu_bar();

@@ -1,7 +1,9 @@
 // Every seam bound to the functions that own its calls: the real ones, or the stand-ins of subsystems
 // not built yet. Constant-initialised, so that no static constructor can run before the binding.
 #include "deepsky/joints.h"
+#include "app/full_screen.h"
 #include "app/loading_services.h"
+#include "app/redraw.h"
 #include "app/shell_services.h"
 #include "app/splash.h"
 #include "display/joints.h"
@@ -19,7 +21,11 @@
 #include "scene/object_table.h"
 #include "script/exec_calls.h"
 #include "script/joints.h"
+#include "script/mode_commands.h"
 #include "script/object_names.h"
+#include "script/selection.h"
+#include "script/state_services.h"
+#include "script/switches.h"
 #include "solar/earth_detail_textures.h"
 #include "solar/joints.h"
 #include "solar/planet_orbits.h"
@@ -30,6 +36,7 @@
 #include "solar/sun.h"
 #include "surface/joints.h"
 #include "ui/joints.h"
+#include "ui/program_load.h"
 
 shell_services shell_calls = {
     .exec_mode_option = exec_mode_option,
@@ -219,4 +226,42 @@ object_position_services object_position_calls = {
 earth_topography_services earth_topography_calls = {
     .set_base_texture = set_topography_base_texture,
     .set_patch_detail = set_topography_patch_detail,
+};
+
+state_effect_services state_effect_calls = {
+    .apply_zoom_mode = apply_zoom_mode,
+    .set_topography_relief = set_topography_relief,
+    .mark_milkyway_textures_stale = mark_milkyway_textures_stale,
+    .set_full_screen = set_full_screen,
+    .apply_language = apply_language,
+    .reload_program_for_language = reload_program_for_language,
+    .change_program = change_program,
+    .rebuild_menu_bar = rebuild_menu_bar,
+    .current_menu_key = current_menu_key,
+    .open_menu_by_key = open_menu_by_key,
+    .queue_program_snapshots = queue_program_snapshots,
+    .request_redraw = request_redraw,
+    .start_menu_submode = start_menu_submode,
+    .clear_menu_state_stack = clear_menu_state_stack,
+    .start_fade_out = start_fade_out,
+    .start_fade_in = start_fade_in,
+    .set_pointer_position = set_pointer_position,
+    .stop_sequence = stop_sequence,
+    .video_release = video_release,
+    .clear_video_playing = clear_video_playing,
+};
+
+program_load_services program_load_calls = {
+    .load_spacecraft_names = load_spacecraft_names,
+    .reset_skyline_slots = reset_skyline_slots,
+    .load_location_file = load_location_file,
+    .set_landing_site = set_landing_site,
+    .archive_programs_and_locations = archive_programs_and_locations,
+    .build_onscreen_menus = build_onscreen_menus,
+    .update_star_name_strings = update_star_name_strings,
+    .rebuild_small_object_name_labels = rebuild_small_object_name_labels,
+    .rebuild_globular_cluster_name_labels = rebuild_globular_cluster_name_labels,
+    .rebuild_galaxy_name_labels = rebuild_galaxy_name_labels,
+    .remove_small_object_orbits = remove_small_object_orbits,
+    .build_small_object_orbits = build_small_object_orbits,
 };

@@ -47,3 +47,9 @@ vector3<double> galactic_center_position();
 vector3<float> globular_cluster_position(int cluster);
 vector3<float> maser_source_position(int source);
 vector3<float> nearby_galaxy_position(int galaxy);
+// Program start and modes.
+// The Milky Way images are loaded again, for the MILKYWAY value, before the next draw.
+void mark_milkyway_textures_stale();
+void update_star_name_strings();
+void rebuild_globular_cluster_name_labels();
+void rebuild_galaxy_name_labels();

@@ -54,3 +54,7 @@
 [[gnu::weak]] vector3<float> nearby_galaxy_position(int) {
     return {};
 }
+[[gnu::weak]] void mark_milkyway_textures_stale() {}
+[[gnu::weak]] void update_star_name_strings() {}
+[[gnu::weak]] void rebuild_globular_cluster_name_labels() {}
+[[gnu::weak]] void rebuild_galaxy_name_labels() {}

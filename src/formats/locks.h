@@ -16,5 +16,7 @@ std::recursive_mutex& sequence_lock();
 // The queue of records the controller sends to the display machines.
 std::recursive_mutex& send_queue_lock();
 // The command-set, sequence and menu command-set tables and their reader: a rebuild and every
-// look-up. Never held while commands run or while waiting on the main thread.
+// look-up. Never held while commands run or while waiting on the main thread, but by the program
+// load: it holds the sequence, command-table and scene locks in that order from its first step to its
+// last, "INIT" included, and waits for nothing on the main thread meanwhile.
 std::recursive_mutex& command_tables_lock();

@@ -27,7 +27,20 @@ enum mode_index {
     LANGUAGE = 18,
     MODE_COUNT = 19
 };
-constexpr int SUBMODE_VIDEO = 5;
+// Values of MODE_MAIN.
+enum main_mode_value { MODE_MAIN_PLANETARIUM = 0, MODE_MAIN_SPACE = 1 };
+// Values of MODE_SUBMODE: what the input timer does with the gamepad and keys.
+enum submode_value {
+    SUBMODE_NORMAL = 0,
+    SUBMODE_SETTING = 1,
+    SUBMODE_MENU = 2,
+    SUBMODE_SEQUENCE = 3,
+    SUBMODE_IMAGE = 4,
+    SUBMODE_VIDEO = 5,  // no keyword: only opening a movie enters it
+    SUBMODE_3D_CHART = 6,
+    SUBMODE_POINTER = 7,
+    SUBMODE_BLACKOUT = 8
+};
 
 // The value of a mode-option command: which mode, and the value asked for it.
 struct mode_option {

@@ -51,3 +51,7 @@ void mark_selection_changed() {
 bool selection_changed() {
     return selection_changed_flag;
 }
+
+bool take_selection_changed() {
+    return selection_changed_flag.exchange(false);
+}

@@ -21,3 +21,5 @@ void load_selection_files(const kvl_program& program, const directory_slot& prog
 void clear_selection_changed();
 void mark_selection_changed();
 bool selection_changed();
+// The flag's state, left clear.
+bool take_selection_changed();

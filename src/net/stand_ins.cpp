@@ -10,3 +10,5 @@
 }
 [[gnu::weak]] void network_reset() {}
 [[gnu::weak]] void exit_all_machines() {}
+[[gnu::weak]] void archive_programs_and_locations() {}
+[[gnu::weak]] void queue_program_snapshots() {}

@@ -2,6 +2,8 @@
 // What the rest of the system calls of the scene model (frame state, scale, navigation, locations).
 // Declared here until the subsystem is built; stand_ins.cpp holds a do-nothing definition of each, which
 // the real definition replaces (delete the stand-in in the same change).
+#include <string>
+
 #include "core/quaternion.h"
 
 // The scene model's state of one frame (time, modes, camera), handed to the drawing services.
@@ -29,3 +31,8 @@ void landing_takeoff();
 void init_fixed_view_point();
 // Scene model: the scale the set-scale command set, which places direction labels in the space view.
 double display_scale();
+// Program start.
+// One JSON location file read into the landing-site list.
+void load_location_file(const std::string& path, const std::string& lang_id);
+// The landing site of that key made current.
+void set_landing_site(const std::string& key);

@@ -9,7 +9,7 @@
 #include "formats/settings_file.h"
 #include "formats/switch_ids.h"
 #include "scene/object_positions.h"
-#include "script/joints.h"
+#include "script/switches.h"
 
 namespace {
 

@@ -24,3 +24,5 @@
 [[gnu::weak]] double display_scale() {
     return 1;
 }
+[[gnu::weak]] void load_location_file(const std::string&, const std::string&) {}
+[[gnu::weak]] void set_landing_site(const std::string&) {}

@@ -6,8 +6,8 @@
 
 #include "script/command_handlers.h"
 #include "script/command_records.h"
-#include "script/joints.h"
 #include "script/next_state.h"
+#include "script/selection.h"
 
 namespace {
 

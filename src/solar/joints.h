@@ -30,3 +30,13 @@ int add_ring(float inner_radius, float outer_radius, float ring_value, const std
 // (parsecs), as the position update leaves them.
 vector3<double> small_body_position_au(int i);
 vector3<double> spacecraft_object_position(int i);
+// Program start and modes.
+// Body magnifications and positions for the current ZOOM value.
+void apply_zoom_mode();
+// The names of one spacecraft definition file in the language `lang_id`.
+void load_spacecraft_names(const directory_slot& directory, const std::string& file_name,
+                           const std::string& lang_id);
+void rebuild_small_object_name_labels();
+// The orbit curves owned by minor bodies removed, and built again.
+void remove_small_object_orbits();
+void build_small_object_orbits();

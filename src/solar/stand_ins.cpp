@@ -23,3 +23,8 @@
 [[gnu::weak]] vector3<double> spacecraft_object_position(int) {
     return {};
 }
+[[gnu::weak]] void apply_zoom_mode() {}
+[[gnu::weak]] void load_spacecraft_names(const directory_slot&, const std::string&, const std::string&) {}
+[[gnu::weak]] void rebuild_small_object_name_labels() {}
+[[gnu::weak]] void remove_small_object_orbits() {}
+[[gnu::weak]] void build_small_object_orbits() {}

@@ -23,3 +23,8 @@ void load_eclipse_settings(const std::string& path);
 void set_topography_base_texture(TopoSphere* earth, unsigned texture);
 void set_topography_patch_detail(TopoSphere* earth, int row, int column, unsigned texture,
                                  const texture_window& window);
+// Program start and modes.
+// Every topography sphere takes the relief factor of the TOPO_ZOOM value.
+void set_topography_relief(float factor);
+// The day and night skyline slots emptied, a reload pending.
+void reset_skyline_slots();

@@ -14,3 +14,5 @@
 [[gnu::weak]] void load_eclipse_settings(const std::string&) {}
 [[gnu::weak]] void set_topography_base_texture(TopoSphere*, unsigned) {}
 [[gnu::weak]] void set_topography_patch_detail(TopoSphere*, int, int, unsigned, const texture_window&) {}
+[[gnu::weak]] void set_topography_relief(float) {}
+[[gnu::weak]] void reset_skyline_slots() {}

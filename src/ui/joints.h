@@ -3,12 +3,12 @@
 // Declared here until the subsystem is built; stand_ins.cpp holds a do-nothing definition of each, which
 // the real definition replaces (delete the stand-in in the same change).
 #include <cstdint>
+#include <string>
 
 #include "platform/window.h"
 
 // Interaction: program start, menu bar, input.
 void init_joystick_defaults();
-void start_program();
 void build_menu_bar();
 void show_menu_bar(window_handle window, bool shown);
 // The height of the menu bar's strip at the top of the window while it is shown, else 0.
@@ -30,3 +30,12 @@ void on_double_click(int x, int y, int key_flags);
 void on_right_button_down(int x, int y, int up, int key_flags);
 void on_right_button_up(int x, int y, int up, int key_flags);
 void on_mouse_wheel(uintptr_t wheel_wparam);
+// On-screen menus.
+void build_onscreen_menus(const std::string& lang_id);
+// The key of the menu open on top of the menu stack; "" when none is open.
+std::string current_menu_key();
+// The menu path down to that key opened again in the current program.
+void open_menu_by_key(const std::string& key);
+// The menu stack restarted at the root menu, or emptied.
+void start_menu_submode();
+void clear_menu_state_stack();

@@ -2,7 +2,6 @@
 
 // Their owners are not built yet: each does nothing and answers "none", "off" or "empty".
 [[gnu::weak]] void init_joystick_defaults() {}
-[[gnu::weak]] void start_program() {}
 [[gnu::weak]] void build_menu_bar() {}
 [[gnu::weak]] void show_menu_bar(window_handle, bool) {}
 [[gnu::weak]] int menu_bar_height() {
@@ -30,3 +29,10 @@
 [[gnu::weak]] void on_right_button_down(int, int, int, int) {}
 [[gnu::weak]] void on_right_button_up(int, int, int, int) {}
 [[gnu::weak]] void on_mouse_wheel(uintptr_t) {}
+[[gnu::weak]] void build_onscreen_menus(const std::string&) {}
+[[gnu::weak]] std::string current_menu_key() {
+    return {};
+}
+[[gnu::weak]] void open_menu_by_key(const std::string&) {}
+[[gnu::weak]] void start_menu_submode() {}
+[[gnu::weak]] void clear_menu_state_stack() {}

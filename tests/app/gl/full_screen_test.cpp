@@ -4,9 +4,14 @@
 #include <thread>
 
 #include "app/main_window.h"
+#include "app/shell_services.h"
+#include "core/seam.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "platform/keycodes.h"
+#include "script/command_handlers.h"
+#include "script/mode_commands.h"
+#include "script/state_commands.h"
 #include "shell_test_support.h"
 
 namespace {
@@ -114,6 +119,21 @@ TEST_F(FullScreen, AltEnterTogglesAndShiftTakesAllMonitors) {
     // The network window does not take Alt+Enter.
     EXPECT_EQ(network_wndproc(window_, alt_enter), 0);
     expect_windowed(windowed_);
+}
+
+// The same keys through the command engine itself: the mode-option command stores the value and its
+// side effect switches the window.
+TEST_F(FullScreen, AltEnterThroughTheModeCommand) {
+    const seam_guard<command_handler_tables> handlers(command_handlers);
+    register_state_commands();
+    shell_calls.exec_mode_option = exec_mode_option;
+    const message alt_enter = to_window(message_kind::sys_key_down, vk_return);
+    dispatch_message(alt_enter);
+    expect_full_screen(screen_);
+    EXPECT_EQ(mode_array[FULL_SCREEN], 1);
+    dispatch_message(alt_enter);
+    expect_windowed(windowed_);
+    EXPECT_EQ(mode_array[FULL_SCREEN], 0);
 }
 
 TEST_F(FullScreen, ASwitchRequestedByAnotherThreadRunsOnTheMainThread) {

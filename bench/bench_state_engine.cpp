@@ -1,0 +1,79 @@
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "formats/command_ids.h"
+#include "formats/selection_files.h"
+#include "formats/send_queue.h"
+#include "formats/settings.h"
+#include "script/command.h"
+#include "script/selection.h"
+#include "script/state_commands.h"
+
+namespace {
+
+// The queue is drained outside the timing every this many records, as the network loop would.
+constexpr int RECORDS_PER_DRAIN = 4096;
+
+void set_role(bool controller) {
+    global_settings.network.network_mode = controller;
+    global_settings.network.controller = controller;
+}
+
+// SwitchToggle of one switch: resolution, the bit, and on a controller (argument 1) the whole array
+// sent as command 88; the selection refresh finds nothing changed.
+void BM_switch_toggle(benchmark::State& state) {
+    register_state_commands();
+    const bool controller = state.range(0) != 0;
+    set_role(controller);
+    take_send_queue();
+    const std::vector<std::string> names{"PLANET_ORBIT"};
+    int queued = 0;
+    for (auto _ : state) {
+        exec_command(COMMAND_SWITCH_TOGGLE, names);
+        if (++queued == RECORDS_PER_DRAIN) {
+            state.PauseTiming();
+            benchmark::DoNotOptimize(take_send_queue());
+            queued = 0;
+            state.ResumeTiming();
+        }
+    }
+    take_send_queue();
+    set_role(false);
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel(controller ? "controller, with broadcast" : "stand-alone");
+}
+BENCHMARK(BM_switch_toggle)->Arg(0)->Arg(1);
+
+// The records whose selected flag the refresh writes, as the minor-body table would register them.
+struct flagged_record {
+    std::string key;
+    bool selected = false;
+};
+std::vector<flagged_record> records;
+
+void refresh_records() {
+    for (flagged_record& r : records) r.selected = is_selected(r.key);
+}
+
+// update_selection_flags after a change, over 10,000 registered flags of which every tenth is
+// selected; items are flags.
+void BM_update_selection_flags(benchmark::State& state) {
+    records.clear();
+    clear_selection();
+    for (int i = 0; i < 10000; ++i) {
+        records.push_back({"MP_" + std::to_string(i)});
+        if (i % 10 == 0) insert_selection_key(records.back().key);
+    }
+    add_selection_refresh_hook(refresh_records);
+    for (auto _ : state) {
+        mark_selection_changed();
+        update_selection_flags();
+    }
+    benchmark::DoNotOptimize(records.front().selected);
+    state.SetItemsProcessed(state.iterations() * int64_t(records.size()));
+}
+BENCHMARK(BM_update_selection_flags);
+
+}  // namespace

@@ -1,0 +1,24 @@
+#pragma once
+// Sub-modes say what the input timer does with the gamepad and keys (navigation, menus, a sequence,
+// an image, the video, the chart, the pointer, blackout). The machine that is operated keeps a stack
+// of the sub-modes it came from, so that leaving one returns to the one before; display machines
+// only follow the sub-mode commands.
+#include <deque>
+
+// The sub-modes to return to, last at the back. Used from the main and the timer thread: change and
+// read it through the functions below.
+std::deque<int> submode_stack_copy();
+void clear_submode_stack();
+
+// Enters sub-mode `value` and remembers the current one; nothing at all for a value the check
+// rejects. A display machine enters at once, without the check and the stack.
+void enter_submode(int value);
+// Int command 21 ("EnterSubMode"): the sub-mode stored through the check, then its entry action,
+// which runs even when the value was not stored.
+void enter_submode_command(const int& value);
+// "LeaveSubMode" (22): back to the sub-mode on top of the stack, or to 0 when the stack is empty.
+// Nothing on a display machine.
+void leave_sub_mode();
+// Int command 23: the sub-mode stored through the check, then the exit action of the one left,
+// which runs even when the value was not stored.
+void return_to_submode_command(const int& value);

@@ -1,0 +1,84 @@
+#include "ui/program_load.h"
+
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "formats/key_groups.h"
+#include "formats/list_file.h"
+#include "formats/locks.h"
+#include "formats/modes.h"
+#include "formats/programs.h"
+#include "formats/selection_files.h"
+#include "formats/settings.h"
+#include "gfx/languages.h"
+#include "script/command_def_file.h"
+#include "script/command_set_tables.h"
+#include "script/selection.h"
+
+namespace {
+
+void load_selection(const kvl_program& program) {
+    clear_selection();
+    load_selection_files(program, directories[DIR_PROGRAMS]);
+}
+
+void load_landing_sites(const kvl_program& program, const std::string& lang_id) {
+    program_load_calls.reset_skyline_slots();
+    for (const std::string& path : program.location_files)
+        program_load_calls.load_location_file(path, lang_id);
+    program_load_calls.set_landing_site(program.initial_landing_site);
+    if (current_machine_role() == machine_role::controller)
+        program_load_calls.archive_programs_and_locations();
+}
+
+// Labels and orbit curves that depend on the language, the selection and the switches "INIT" set.
+void rebuild_lists_and_orbits() {
+    update_selection_flags();
+    program_load_calls.update_star_name_strings();
+    program_load_calls.rebuild_small_object_name_labels();
+    program_load_calls.rebuild_globular_cluster_name_labels();
+    program_load_calls.rebuild_galaxy_name_labels();
+    program_load_calls.remove_small_object_orbits();
+    program_load_calls.build_small_object_orbits();
+}
+
+}  // namespace
+
+void load_program(bool reload_definitions, bool run_init) {
+    const std::lock_guard sequence(sequence_lock());
+    const std::lock_guard tables(command_tables_lock());
+    const std::lock_guard scene(scene_lock());
+    const std::string lang_id = current_lang_id();
+    if (reload_definitions) reload_program_definitions(directories[DIR_PROGRAMS], lang_id);
+    const kvl_program program = get_program(get_mode(PROGRAM));
+    load_spacecraft_names_all(lang_id);
+    rebuild_system_key_groups();
+    load_command_set_files(program);
+    load_selection(program);
+    load_landing_sites(program, lang_id);
+    if (run_init) run_command_set("INIT");
+    program_load_calls.build_onscreen_menus(lang_id);
+    rebuild_lists_and_orbits();
+}
+
+void start_program() {
+    load_program(false, true);
+}
+
+void change_program() {
+    load_program(true, true);
+}
+
+void reload_program_for_language() {
+    load_program(true, false);
+}
+
+void load_spacecraft_names_all(const std::string& lang_id) {
+    const directory_slot& directory = directories[DIR_SPACECRAFT];
+    const std::optional<std::vector<std::string>> names =
+        read_name_list(make_path(directory, "spacecraft.dat"));
+    if (!names) return;
+    for (const std::string& name : *names)
+        if (!name.empty()) program_load_calls.load_spacecraft_names(directory, name, lang_id);
+}

@@ -1,0 +1,172 @@
+#pragma once
+// The real state engine (modes, switches, selections, sub-modes) with its handlers registered, and
+// recording fakes of what it calls above itself: the window, menus, bodies and network. Also the
+// star-label (96), refresh (92) and SetLandingSite (38) commands, whose owners come later, recorded
+// in the same list. Everything is put back after each test.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/seam.h"
+#include "formats/command_ids.h"
+#include "formats/modes.h"
+#include "formats/selection_files.h"
+#include "formats/send_queue.h"
+#include "script/command_handlers.h"
+#include "script/selection.h"
+#include "script/state_commands.h"
+#include "script/state_services.h"
+#include "script/submodes.h"
+#include "script/switches.h"
+
+struct effect_recorder {
+    std::mutex lock;
+    std::vector<std::string> calls;
+    std::string open_menu;  // what current_menu_key answers
+};
+inline effect_recorder effects_seen;
+
+inline void record_effect(const std::string& call) {
+    const std::lock_guard lock(effects_seen.lock);
+    effects_seen.calls.push_back(call);
+}
+
+inline std::vector<std::string> take_effects() {
+    const std::lock_guard lock(effects_seen.lock);
+    return std::exchange(effects_seen.calls, {});
+}
+
+inline void install_effect_fakes() {
+    state_effect_calls = {
+        .apply_zoom_mode = [] { record_effect("apply_zoom_mode"); },
+        .set_topography_relief = [](float f) { record_effect("relief " + std::to_string(int(f))); },
+        .mark_milkyway_textures_stale = [] { record_effect("milky way stale"); },
+        .set_full_screen = [] { record_effect("full screen " + std::to_string(get_mode(FULL_SCREEN))); },
+        .apply_language =
+            [](const directory_slot&, int index) {
+                record_effect("apply_language " + std::to_string(index));
+                return true;
+            },
+        .reload_program_for_language = [] { record_effect("reload_program_for_language"); },
+        .change_program = [] { record_effect("change_program " + std::to_string(get_mode(PROGRAM))); },
+        .rebuild_menu_bar = [] { record_effect("rebuild_menu_bar"); },
+        .current_menu_key =
+            [] {
+                record_effect("current_menu_key");
+                return effects_seen.open_menu;
+            },
+        .open_menu_by_key = [](const std::string& key) { record_effect("open_menu_by_key " + key); },
+        .queue_program_snapshots = [] { record_effect("snapshots"); },
+        .request_redraw = [] { record_effect("redraw"); },
+        .start_menu_submode = [] { record_effect("menus from the root"); },
+        .clear_menu_state_stack = [] { record_effect("menu stack emptied"); },
+        .start_fade_out = [] { record_effect("fade out"); },
+        .start_fade_in = [] { record_effect("fade in"); },
+        .set_pointer_position =
+            [](float x, float y, float depth) {
+                record_effect("pointer " + std::to_string(int(x)) + " " + std::to_string(int(y)) + " " +
+                              std::to_string(depth));
+            },
+        .stop_sequence = [] { record_effect("sequence stopped"); },
+        .video_release = [] { record_effect("video released"); },
+        .clear_video_playing = [] { record_effect("video flags cleared"); },
+    };
+    set_no_param_handler(COMMAND_STAR_LABELS, [] { record_effect("96 star labels"); });
+    set_no_param_handler(COMMAND_REFRESH, [] { record_effect("92 refresh"); });
+    set_command_handler<std::string>(COMMAND_SET_LANDING_SITE,
+                                     [](const std::string& key) { record_effect("SetLandingSite " + key); });
+}
+
+// Modes, switches, selection, sub-mode stack and send queue empty before and after the test.
+inline void reset_engine_state() {
+    for (auto& mode : mode_array) mode = 0;
+    clear_all_switches();
+    clear_selection();
+    clear_selection_changed();
+    clear_submode_stack();
+    take_send_queue();
+    take_effects();
+    effects_seen.open_menu.clear();
+}
+
+class state_engine_test : public testing::Test {
+  protected:
+    void SetUp() override {
+        reset_engine_state();
+        register_state_commands();
+        install_effect_fakes();
+    }
+    void TearDown() override { reset_engine_state(); }
+
+    seam_guard<command_handler_tables> handlers{command_handlers};
+    seam_guard<state_effect_services> effects{state_effect_calls};
+    seam_guard<selection_refresh_hooks> hooks{selection_hooks};
+};
+
+// A command record taken apart: kind byte, id and the bytes of its value.
+struct command_record {
+    int kind = 0;
+    int id = 0;
+    std::vector<uint8_t> value;
+    bool operator==(const command_record&) const = default;
+};
+
+inline size_t u16_at(const std::vector<uint8_t>& bytes, size_t at) {
+    return at + 1 < bytes.size() ? size_t(bytes[at] | (bytes[at + 1] << 8)) : 0;
+}
+
+// The length of the value of one record, for the kinds these commands write.
+inline size_t value_length(int kind, const std::vector<uint8_t>& bytes, size_t at) {
+    switch (kind) {
+    case 0:  // no parameter
+        return 0;
+    case 1:  // string
+    case 5:  // byte vector
+        return 2 + u16_at(bytes, at);
+    case 2: {  // string list
+        size_t length = 2;
+        for (size_t i = 0, n = u16_at(bytes, at); i < n; ++i) length += 2 + u16_at(bytes, at + length);
+        return length;
+    }
+    case 6:  // int
+        return 4;
+    case 10:  // double
+        return 8;
+    case 16:  // mode option
+        return 8;
+    default:
+        ADD_FAILURE() << "record kind " << kind << " not expected here";
+        return bytes.size() - at;
+    }
+}
+
+// The send queue taken and cut into its records.
+inline std::vector<command_record> take_records() {
+    const std::vector<uint8_t> bytes = take_send_queue();
+    std::vector<command_record> records;
+    size_t at = 0;
+    while (at + 4 <= bytes.size()) {
+        EXPECT_EQ(bytes[at], 0) << "a command record's tag";
+        command_record r;
+        r.kind = bytes[at + 1];
+        r.id = int(u16_at(bytes, at + 2));
+        const size_t length = value_length(r.kind, bytes, at + 4);
+        r.value.assign(bytes.begin() + long(at + 4),
+                       bytes.begin() + long(std::min(bytes.size(), at + 4 + length)));
+        records.push_back(r);
+        at += 4 + length;
+    }
+    EXPECT_EQ(at, bytes.size()) << "bytes after the last whole record";
+    return records;
+}
+
+inline std::vector<int> record_ids(const std::vector<command_record>& records) {
+    std::vector<int> ids;
+    for (const command_record& r : records) ids.push_back(r.id);
+    return ids;
+}
