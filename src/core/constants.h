@@ -45,6 +45,9 @@ inline constexpr float oort_object_size = OORT_RADIUS_OUTER;
 inline constexpr double SGR_A_LENS_SCALE = double(AU_IN_PC) * 0.08;
 inline constexpr double SGR_A_OBJECT_SIZE = 6 * SGR_A_LENS_SCALE;
 
+// The Moon's mass over the Earth-Moon system's: the barycentre lies this share of the way to the Moon.
+inline constexpr double MOON_MASS_FRACTION = 0.012150584133256915;
+
 // J2000 mean obliquities, one per model that uses it; they differ in the last arcsecond digits and
 // are not interchangeable.
 // IAU 1976 (84381.448"): the rotation models and the ephemeris frame.

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr double EARTH_SHARE =
-    1 - 0.012150584133256915;  // the Moon's offset from the Earth, of that from the barycentre
+// The share of the Moon's offset from the Earth that lies beyond the barycentre.
+constexpr double EARTH_SHARE = 1 - MOON_MASS_FRACTION;
 
 double precession_rate(double period_years) {
     return period_years == 0 ? 0 : 360 / (period_years * DAYS_PER_JULIAN_YEAR);
