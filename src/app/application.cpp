@@ -19,6 +19,7 @@
 #include "platform/thread_pool.h"
 #include "platform/timer.h"
 #include "script/state_commands.h"
+#include "solar/solar_system_positions.h"
 #include "surface/joints.h"
 
 thread_pool_work* sky_work = nullptr;
@@ -43,6 +44,7 @@ int kovalu_main(int argc, const char* const* argv) {
 
 bool start_up(const kvl_command_line_params& params) {
     register_state_commands();
+    install_position_update();
     init_freetype();
     frame_gap_stats.tick = tick_count_ms();
     read_system_info();

@@ -32,8 +32,11 @@
 #include "solar/planet_positions.h"
 #include "solar/planet_trajectories.h"
 #include "solar/planets.h"
+#include "solar/satellites.h"
+#include "solar/solar_system_positions.h"
 #include "solar/solar_textures.h"
 #include "solar/sun.h"
+#include "solar/zoom_mode.h"
 #include "surface/joints.h"
 #include "ui/joints.h"
 #include "ui/program_load.h"
@@ -221,6 +224,12 @@ object_position_services object_position_calls = {
     .spacecraft = spacecraft_object_position,
     .scale_line = scale_line_anchor_row,
     .subtitle_object_key = subtitle_object_key,
+};
+
+position_step_services position_step_calls = {
+    .small_objects = update_small_object_positions,
+    .spacecraft = update_spacecraft_positions,
+    .s_stars = update_s_star_positions,
 };
 
 earth_topography_services earth_topography_calls = {

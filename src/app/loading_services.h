@@ -19,7 +19,7 @@ struct loading_services {
     void (*load_planets)() = nullptr;
     void (*normalise_planet_elements)() = nullptr;
     void (*init_planet_orbits)() = nullptr;
-    void (*load_satellites)(const directory_slot& data) = nullptr;
+    bool (*load_satellites)(const directory_slot& data) = nullptr;
     void (*init_satellite_orbits)() = nullptr;
     void (*load_small_object_models)(FILE* file) = nullptr;
     void (*load_small_objects)(FILE* file) = nullptr;

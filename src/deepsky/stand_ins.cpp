@@ -42,6 +42,7 @@
 [[gnu::weak]] vector3<double> s_star_object_position(int) {
     return {};
 }
+[[gnu::weak]] void update_s_star_positions(double) {}
 [[gnu::weak]] vector3<double> galactic_center_position() {
     return {};
 }

@@ -12,8 +12,6 @@
 // The key of every loaded spacecraft.
 std::vector<std::string> spacecraft_keys();
 // Solar-system bodies.
-void load_satellites(const directory_slot& data);
-void init_satellite_orbits();
 void load_small_object_models(FILE* file);
 void load_small_objects(FILE* file);
 void load_ryugu_trajectory(const std::string& path);
@@ -30,9 +28,10 @@ int add_ring(float inner_radius, float outer_radius, float ring_value, const std
 // (parsecs), as the position update leaves them.
 vector3<double> small_body_position_au(int i);
 vector3<double> spacecraft_object_position(int i);
-// Program start and modes.
-// Body magnifications and positions for the current ZOOM value.
-void apply_zoom_mode();
+// Solar-system bodies: the minor bodies' and the spacecraft's steps of the position update.
+void update_small_object_positions(double jd);
+void update_spacecraft_positions(double jd);
+// Program start.
 // The names of one spacecraft definition file in the language `lang_id`.
 void load_spacecraft_names(const directory_slot& directory, const std::string& file_name,
                            const std::string& lang_id);

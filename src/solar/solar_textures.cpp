@@ -8,6 +8,7 @@
 #include "gfx/texture_cache.h"
 #include "solar/earth_detail_textures.h"
 #include "solar/planets.h"
+#include "solar/satellites.h"
 
 unsigned sun_texture = 0;
 unsigned earth_detail_textures[3] = {};
@@ -60,6 +61,11 @@ void load_solar_system_textures() {
     }
     load_earth_detail();
     load_earth_layers();
+    show("LOADING_SATELLITES_TEXTURE");
+    for (auto& [s, key] : satellites.items) {
+        s.texture = load(s.texture_file);
+        s.normal_map = load(s.normal_map_file);
+    }
     show("LOADING_MINOR_PLANET_TEXTURE");
     minor_planet_texture = load("Ceres.jpg");
 }

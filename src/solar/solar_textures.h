@@ -11,6 +11,6 @@ extern unsigned earth_specular_without_cloud_texture;
 extern unsigned minor_planet_texture;
 
 // The Sun's and every planet's texture and normal map, the Earth's detail images (laid over its
-// topography when it has one) and layers, and the minor-planet texture, each step under its loading
-// message.
+// topography when it has one) and layers, the satellites' textures and normal maps, and the
+// minor-planet texture, each step under its loading message.
 void load_solar_system_textures();

@@ -4,8 +4,6 @@
 [[gnu::weak]] std::vector<std::string> spacecraft_keys() {
     return {};
 }
-[[gnu::weak]] void load_satellites(const directory_slot&) {}
-[[gnu::weak]] void init_satellite_orbits() {}
 [[gnu::weak]] void load_small_object_models(FILE*) {}
 [[gnu::weak]] void load_small_objects(FILE*) {}
 [[gnu::weak]] void load_ryugu_trajectory(const std::string&) {}
@@ -23,7 +21,8 @@
 [[gnu::weak]] vector3<double> spacecraft_object_position(int) {
     return {};
 }
-[[gnu::weak]] void apply_zoom_mode() {}
+[[gnu::weak]] void update_small_object_positions(double) {}
+[[gnu::weak]] void update_spacecraft_positions(double) {}
 [[gnu::weak]] void load_spacecraft_names(const directory_slot&, const std::string&, const std::string&) {}
 [[gnu::weak]] void rebuild_small_object_name_labels() {}
 [[gnu::weak]] void remove_small_object_orbits() {}

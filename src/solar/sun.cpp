@@ -1,5 +1,6 @@
 #include "solar/sun.h"
 
+#include "core/body_positions.h"
 #include "core/constants.h"
 #include "formats/settings.h"
 #include "gfx/label.h"
@@ -29,4 +30,10 @@ int sun_object_index() {
 
 void load_sun_trajectory(const std::string& path) {
     load_ppi_file(path, sun_trajectory);
+}
+
+void update_sun_position(double jd) {
+    const kvl_trajectory& t = sun_trajectory;
+    const bool covered = t.loaded && t.first_time <= jd && jd <= t.last_time;
+    sun_position = covered ? interp_trajectory_point(t, jd) : vector3<double>{};
 }

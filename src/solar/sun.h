@@ -12,3 +12,6 @@ int sun_object_index();
 
 // Reads the Sun's trajectory; a missing file leaves it as it was.
 void load_sun_trajectory(const std::string& path);
+
+// Core's sun_position at jd: its trajectory point inside the trajectory's span, else the origin.
+void update_sun_position(double jd);

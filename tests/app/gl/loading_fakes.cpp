@@ -68,8 +68,9 @@ void fake_normalise_planet_elements() {
 void fake_init_planet_orbits() {
     record_loader("init_planet_orbits");
 }
-void fake_load_satellites(const directory_slot& data) {
+bool fake_load_satellites(const directory_slot& data) {
     record_slot("load_satellites", data);
+    return true;
 }
 void fake_init_satellite_orbits() {
     record_loader("init_satellite_orbits");

@@ -14,6 +14,7 @@
 #include "scene/object_table.h"
 #include "solar/earth_detail_textures.h"
 #include "solar/planets.h"
+#include "solar/satellites.h"
 #include "solar/solar_textures.h"
 #include "support/gl_test_context.h"
 
@@ -46,6 +47,7 @@ class SolarTextures : public gl_test {
     void TearDown() override {
         global_texture_cache = {};
         planets.clear();
+        satellites.clear();
         labels.clear();
         clear_scene_objects();
         body_rotations.clear();
@@ -57,12 +59,18 @@ class SolarTextures : public gl_test {
 TEST_F(SolarTextures, PresentFilesLoadAndMissingOnesStayZero) {
     alignas(8) static char grid_stand_in[8];
     planets[EARTH_INDEX].topography = reinterpret_cast<TopoSphere*>(grid_stand_in);
+    satellite phobos, deimos;
+    phobos.normal_map_file = "mars_normal.png";
+    deimos.texture_file = "deimos.jpg";
+    satellites.append(phobos, "SAT_M_PHOBOS");
+    satellites.append(deimos, "SAT_M_DEIMOS");
     load_solar_system_textures();
 
     EXPECT_EQ(messages,
               (std::vector<std::string>{"LOADING_SUN_PLANET_TEXTURE", "LOADING_EARTH_DETAILED_TEXTURE",
                                         "LOADING_EARTH_CLOUD_TEXTURE", "LOADING_EARTH_CITY_LIGHT_TEXTURE",
-                                        "LOADING_EARTH_SPECULAR_MAP", "LOADING_MINOR_PLANET_TEXTURE"}));
+                                        "LOADING_EARTH_SPECULAR_MAP", "LOADING_SATELLITES_TEXTURE",
+                                        "LOADING_MINOR_PLANET_TEXTURE"}));
     const unsigned mars_normal = planets[3].normal_map;
     EXPECT_NE(mars_normal, 0u);
     EXPECT_TRUE(glIsTexture(mars_normal));
@@ -74,6 +82,9 @@ TEST_F(SolarTextures, PresentFilesLoadAndMissingOnesStayZero) {
                              earth_specular_without_cloud_texture, minor_planet_texture})
         EXPECT_EQ(texture, 0u);
     EXPECT_EQ(global_texture_cache.textures.size(), 2u);
+    EXPECT_EQ(satellites[0].normal_map, mars_normal) << "one cached texture";
+    EXPECT_EQ(satellites[0].texture, 0u);
+    EXPECT_EQ(satellites[1].texture, 0u) << "no such file";
 
     // The Earth's grid takes the Earth's own texture as its base and the Japan image over its window.
     EXPECT_EQ(grid_base_texture, planets[EARTH_INDEX].texture);

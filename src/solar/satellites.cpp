@@ -1,0 +1,80 @@
+#include "solar/satellites.h"
+
+#include <utility>
+
+#include "core/body_rotation_table.h"
+#include "core/body_services.h"
+#include "core/constants.h"
+#include "core/space_curves.h"
+#include "formats/file_open.h"
+#include "formats/settings.h"
+#include "gfx/label.h"
+#include "scene/object_table.h"
+#include "solar/satellite_file.h"
+
+vector_map<satellite> satellites;
+
+namespace {
+
+constexpr float LABEL_ANGLE = 0.13962634f;  // 8 degrees
+
+void add_satellite_object(int k) {
+    const satellite& s = satellites[k];
+    const int object = register_object(kvl_object(OBJECT_SATELLITE, k, 0, 1), s.key);
+    const double offset = 1.4 * s.radii[0] * KM_IN_PC_EXACT;
+    add_label(s.key, object, "NameSatellite", 1, global_settings.color.satellite_name_size, float(offset),
+              LABEL_ANGLE, true);
+}
+
+void add_rotation_entries() {
+    for (int type = 0; type < int(std::size(satellite_rotation_keys)); ++type) {
+        const int k = satellites.find(satellite_rotation_keys[type]);
+        if (k >= 0)
+            satellites[k].rotation = append_body_rotation(ROTATION_SATELLITE, type, satellites.key(k));
+    }
+}
+
+}  // namespace
+
+bool load_satellites(const directory_slot& data) {
+    unique_file file(fopen_utf8(make_path(data, "satellites.dat").c_str(), "rt"));
+    if (!file) return false;
+    satellites.clear();
+    satellite record;
+    while (parse_satellites(record, file.get())) {
+        const std::string key = record.key;
+        add_satellite_object(satellites.append(std::move(record), key));
+    }
+    file.reset();
+    add_rotation_entries();
+    solar_body_services.satellite_count = satellite_count;
+    solar_body_services.satellite = satellite_record;
+    return true;
+}
+
+void init_satellite_orbits() {
+    for (int k = 0; k < satellites.size(); ++k) {
+        space_curve curve;
+        curve.owner = kvl_object(OBJECT_SATELLITE, k, 0, 0);
+        curve.color_key = "OrbitSatellite";
+        curve.line_width = global_settings.color.orbit_width;
+        add_space_curve(std::move(curve));
+    }
+}
+
+int find_satellite_index(const std::string& key) {
+    return satellites.find(key);
+}
+
+int satellite_count() {
+    return satellites.size();
+}
+
+const std::string& satellite_key(int index) {
+    static const std::string none;
+    return satellites.contains(index) ? satellites.key(index) : none;
+}
+
+satellite_orbit* satellite_record(int k) {
+    return satellites.contains(k) ? &satellites[k] : nullptr;
+}

@@ -1,0 +1,75 @@
+#include "solar/solar_system_positions.h"
+
+#include "core/constants.h"
+#include "core/current_time.h"
+#include "core/satellite_orbit.h"
+#include "solar/planet_positions.h"
+#include "solar/planet_trajectories.h"
+#include "solar/satellites.h"
+#include "solar/sun.h"
+#include "solar/zoom_mode.h"
+
+refresh_gate planet_refresh;
+
+namespace {
+
+// Charon's mass over the Pluto-Charon system's.
+constexpr double CHARON_MASS_FRACTION = 0.10854227721697601;
+constexpr const char* pluto_small_moons[] = {"SAT_P_STYX", "SAT_P_NIX", "SAT_P_KERBEROS", "SAT_P_HYDRA"};
+
+// The Moon stays where its orbit puts it, its share beyond the barycentre, and the Earth takes the
+// rest, on the other side.
+void place_earth(int moon) {
+    if (moon < 0) return;
+    const vector3<double> barycentre = planet_positions[EARTH_INDEX];
+    const vector3<double> moon_offset = satellites[moon].current_position - barycentre;
+    planet_positions[EARTH_INDEX] =
+        barycentre - moon_offset * (MOON_MASS_FRACTION / (1 - MOON_MASS_FRACTION));
+}
+
+// Pluto's trajectory holds the barycentre, about which Pluto and Charon are placed; without it
+// Pluto's position is its centre, Charon stays at its orbital distance from it, and the small moons,
+// which orbit the barycentre, are moved to it.
+void place_pluto_system(int charon) {
+    if (charon < 0) return;
+    vector3<double>& pluto = planet_positions[PLUTO_INDEX];
+    vector3<double>& charon_position = satellites[charon].current_position;
+    const vector3<double> separation = charon_position - pluto;
+    if (planet_trajectories[PLUTO_INDEX].loaded) {
+        const vector3<double> barycentre = pluto;
+        pluto = barycentre - separation * CHARON_MASS_FRACTION;
+        charon_position = barycentre + separation * (1 - CHARON_MASS_FRACTION);
+        return;
+    }
+    const vector3<double> to_barycentre = separation * CHARON_MASS_FRACTION;
+    for (const char* key : pluto_small_moons) {
+        const int k = find_satellite_index(key);
+        if (k >= 0) satellites[k].current_position += to_barycentre;
+    }
+}
+
+}  // namespace
+
+void update_planets_and_satellites(double jd, bool forced) {
+    if (!refresh_due(planet_refresh, jd) && !forced) return;
+    planet_refresh.last_jd = jd;
+    update_sun_position(jd);
+    update_planet_positions(jd);
+    update_satellites(jd);
+    place_earth(find_satellite_index("SAT_E_MOON"));
+    place_pluto_system(find_satellite_index("SAT_P_CHARON"));
+}
+
+void update_solar_system_positions(double jd, bool forced) {
+    if (take_zoom_change()) forced = true;
+    update_planets_and_satellites(jd, forced);
+    const position_step_services& steps = position_step_calls;
+    if (steps.small_objects) steps.small_objects(jd);
+    if (steps.spacecraft) steps.spacecraft(jd);
+    if (steps.s_stars) steps.s_stars(jd);
+}
+
+void install_position_update() {
+    set_time_change_services(
+        {.update_solar_system_positions = update_solar_system_positions, .update_orbit_curves = nullptr});
+}

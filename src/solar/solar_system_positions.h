@@ -1,0 +1,26 @@
+#pragma once
+// Every body moved to a new time: the Sun, the planets and the satellites when the time moved by
+// 0.01 s or more since their last evaluation (always the first time, and when forced), then the
+// minor bodies, the spacecraft and the S stars on every call.
+// Positions are written on the main thread only: a time change asked for on another thread stays
+// pending until the frame applies it (core/current_time.h), so no lock guards them.
+#include "core/time_refresh.h"
+
+// The steps of later owners, run in this order after the planets; a null entry is skipped.
+struct position_step_services {
+    void (*small_objects)(double jd) = nullptr;
+    void (*spacecraft)(double jd) = nullptr;
+    void (*s_stars)(double jd) = nullptr;
+};
+extern position_step_services position_step_calls;
+
+// When the planets and satellites were last evaluated.
+extern refresh_gate planet_refresh;
+
+void update_solar_system_positions(double jd, bool forced);
+// The Sun, the planets and every satellite, then the Earth put beside the Moon about their
+// barycentre and Pluto's system about its own.
+void update_planets_and_satellites(double jd, bool forced);
+
+// Core's time changes (set_current_jd, update_positions_if_time_changed) run the update.
+void install_position_update();
