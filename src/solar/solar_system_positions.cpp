@@ -27,6 +27,12 @@ void place_earth(int moon) {
         barycentre - moon_offset * (MOON_MASS_FRACTION / (1 - MOON_MASS_FRACTION));
 }
 
+// The key named, and a satellite of that planet; -1 otherwise (a file may give the key another parent).
+int satellite_of(const char* key, int planet) {
+    const int k = find_satellite_index(key);
+    return k >= 0 && satellites[k].planet_index == planet ? k : -1;
+}
+
 // Pluto's trajectory holds the barycentre, about which Pluto and Charon are placed; without it
 // Pluto's position is its centre, Charon stays at its orbital distance from it, and the small moons,
 // which orbit the barycentre, are moved to it.
@@ -43,7 +49,7 @@ void place_pluto_system(int charon) {
     }
     const vector3<double> to_barycentre = separation * CHARON_MASS_FRACTION;
     for (const char* key : pluto_small_moons) {
-        const int k = find_satellite_index(key);
+        const int k = satellite_of(key, PLUTO_INDEX);
         if (k >= 0) satellites[k].current_position += to_barycentre;
     }
 }
@@ -56,8 +62,8 @@ void update_planets_and_satellites(double jd, bool forced) {
     update_sun_position(jd);
     update_planet_positions(jd);
     update_satellites(jd);
-    place_earth(find_satellite_index("SAT_E_MOON"));
-    place_pluto_system(find_satellite_index("SAT_P_CHARON"));
+    place_earth(satellite_of("SAT_E_MOON", EARTH_INDEX));
+    place_pluto_system(satellite_of("SAT_P_CHARON", PLUTO_INDEX));
 }
 
 void update_solar_system_positions(double jd, bool forced) {
