@@ -12,29 +12,21 @@
 // The key of every loaded spacecraft.
 std::vector<std::string> spacecraft_keys();
 // Solar-system bodies.
-void load_small_object_models(FILE* file);
-void load_small_objects(FILE* file);
-void load_ryugu_trajectory(const std::string& path);
-void generate_oort_particles();
-void init_oort_cloud();
 void load_spacecraft_list();
 void add_spacecraft_labels();
+// Solar-system bodies: spacecraft i's position (parsecs) as the position update leaves it.
+vector3<double> spacecraft_object_position(int i);
+// Solar-system bodies: the spacecraft's step of the position update.
+void update_spacecraft_positions(double jd);
+// Program start: the names of one spacecraft definition file in the language `lang_id`.
+void load_spacecraft_names(const directory_slot& directory, const std::string& file_name,
+                           const std::string& lang_id);
 // Solar-system bodies: the ring optical-depth and colour textures ("saturn_ring_tau.dat",
 // "saturn_rings.png"); before the shader programs are built.
 void load_saturn_ring_textures();
 // Solar-system bodies: a ring of the ring list (radii in planet radii); its index, -1 for none.
 int add_ring(float inner_radius, float outer_radius, float ring_value, const std::string& texture_file);
-// Solar-system bodies: minor body i's position (astronomical units) and spacecraft i's position
-// (parsecs), as the position update leaves them.
-vector3<double> small_body_position_au(int i);
-vector3<double> spacecraft_object_position(int i);
-// Solar-system bodies: the minor bodies' and the spacecraft's steps of the position update.
-void update_small_object_positions(double jd);
-void update_spacecraft_positions(double jd);
 // Program start.
-// The names of one spacecraft definition file in the language `lang_id`.
-void load_spacecraft_names(const directory_slot& directory, const std::string& file_name,
-                           const std::string& lang_id);
 void rebuild_small_object_name_labels();
 // The orbit curves owned by minor bodies removed, and built again.
 void remove_small_object_orbits();

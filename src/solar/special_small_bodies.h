@@ -20,3 +20,15 @@ struct special_small_body {
 };
 
 std::span<const special_small_body> special_small_bodies();
+
+// The rings that the `ring` field indexes; radii in body radii.
+struct small_body_ring {
+    float inner_radius;
+    float outer_radius;
+    float ring_value;
+    const char* texture_file;
+};
+
+inline constexpr small_body_ring small_body_rings[] = {
+    {3.069375f, 3.3068548387096777f, 1.0f, "chariklo_rings.png"},
+};

@@ -4,26 +4,17 @@
 [[gnu::weak]] std::vector<std::string> spacecraft_keys() {
     return {};
 }
-[[gnu::weak]] void load_small_object_models(FILE*) {}
-[[gnu::weak]] void load_small_objects(FILE*) {}
-[[gnu::weak]] void load_ryugu_trajectory(const std::string&) {}
-[[gnu::weak]] void generate_oort_particles() {}
-[[gnu::weak]] void init_oort_cloud() {}
 [[gnu::weak]] void load_spacecraft_list() {}
 [[gnu::weak]] void add_spacecraft_labels() {}
+[[gnu::weak]] vector3<double> spacecraft_object_position(int) {
+    return {};
+}
+[[gnu::weak]] void update_spacecraft_positions(double) {}
+[[gnu::weak]] void load_spacecraft_names(const directory_slot&, const std::string&, const std::string&) {}
 [[gnu::weak]] void load_saturn_ring_textures() {}
 [[gnu::weak]] int add_ring(float, float, float, const std::string&) {
     return -1;
 }
-[[gnu::weak]] vector3<double> small_body_position_au(int) {
-    return {};
-}
-[[gnu::weak]] vector3<double> spacecraft_object_position(int) {
-    return {};
-}
-[[gnu::weak]] void update_small_object_positions(double) {}
-[[gnu::weak]] void update_spacecraft_positions(double) {}
-[[gnu::weak]] void load_spacecraft_names(const directory_slot&, const std::string&, const std::string&) {}
 [[gnu::weak]] void rebuild_small_object_name_labels() {}
 [[gnu::weak]] void remove_small_object_orbits() {}
 [[gnu::weak]] void build_small_object_orbits() {}
