@@ -37,6 +37,7 @@
 #include "solar/small_objects.h"
 #include "solar/solar_system_positions.h"
 #include "solar/solar_textures.h"
+#include "solar/spacecraft.h"
 #include "solar/sun.h"
 #include "solar/zoom_mode.h"
 #include "surface/joints.h"

@@ -9,18 +9,6 @@
 #include "core/vector.h"
 #include "formats/paths.h"
 
-// The key of every loaded spacecraft.
-std::vector<std::string> spacecraft_keys();
-// Solar-system bodies.
-void load_spacecraft_list();
-void add_spacecraft_labels();
-// Solar-system bodies: spacecraft i's position (parsecs) as the position update leaves it.
-vector3<double> spacecraft_object_position(int i);
-// Solar-system bodies: the spacecraft's step of the position update.
-void update_spacecraft_positions(double jd);
-// Program start: the names of one spacecraft definition file in the language `lang_id`.
-void load_spacecraft_names(const directory_slot& directory, const std::string& file_name,
-                           const std::string& lang_id);
 // Solar-system bodies: the ring optical-depth and colour textures ("saturn_ring_tau.dat",
 // "saturn_rings.png"); before the shader programs are built.
 void load_saturn_ring_textures();

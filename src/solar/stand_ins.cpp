@@ -1,16 +1,6 @@
 #include "solar/joints.h"
 
 // Their owners are not built yet: each does nothing and answers "none", "off" or "empty".
-[[gnu::weak]] std::vector<std::string> spacecraft_keys() {
-    return {};
-}
-[[gnu::weak]] void load_spacecraft_list() {}
-[[gnu::weak]] void add_spacecraft_labels() {}
-[[gnu::weak]] vector3<double> spacecraft_object_position(int) {
-    return {};
-}
-[[gnu::weak]] void update_spacecraft_positions(double) {}
-[[gnu::weak]] void load_spacecraft_names(const directory_slot&, const std::string&, const std::string&) {}
 [[gnu::weak]] void load_saturn_ring_textures() {}
 [[gnu::weak]] int add_ring(float, float, float, const std::string&) {
     return -1;
