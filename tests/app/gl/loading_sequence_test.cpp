@@ -4,11 +4,22 @@
 
 #include <fstream>
 
+#include "app/loading_services.h"
 #include "app/splash.h"
+#include "core/body_rotation_table.h"
 #include "core/current_time.h"
+#include "core/seam.h"
 #include "formats/paths.h"
+#include "gfx/label.h"
+#include "gfx/model_mesh.h"
 #include "loading_fakes.h"
+#include "scene/fixed_objects.h"
+#include "scene/object_table.h"
 #include "shell_test_support.h"
+#include "solar/model_files.h"
+#include "solar/oort_cloud.h"
+#include "solar/small_objects.h"
+#include "solar/spacecraft.h"
 
 namespace {
 
@@ -150,6 +161,45 @@ TEST_F(LoadingSequence, AMissingMinorBodyCatalogueEndsTheLoadingButTheTimeIsStil
         EXPECT_EQ(recorded_calls(), std::vector<std::string>{"cache_image_popup_switch"});
         write(missing, content);
     }
+}
+
+// The minor-body, Oort-cloud and spacecraft stages on their real loaders, over the fixture files.
+TEST_F(LoadingSequence, RealMinorBodyAndSpacecraftLoadersRunToTheLastStage) {
+    const std::string fixtures = std::string(KVL_FIXTURES_DIR) + "/solar/";
+    for (const char* name : {"small_objects.dat", "small_object_3d_models.dat"})
+        std::filesystem::copy_file(fixtures + name, std::string("data/") + name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    set_directory(directories[DIR_SPACECRAFT], fixtures);
+    seam_guard<loading_services> real{loader_calls};
+    loader_calls.load_small_object_models = load_small_object_models;
+    loader_calls.load_small_objects = load_small_objects;
+    loader_calls.load_ryugu_trajectory = load_ryugu_trajectory;
+    loader_calls.generate_oort_particles = generate_oort_particles;
+    loader_calls.init_oort_cloud = init_oort_cloud;
+    loader_calls.load_spacecraft_list = load_spacecraft_list;
+    loader_calls.add_spacecraft_labels = add_spacecraft_labels;
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(load_all_data(), 42);
+    testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(loading_calls.empty());
+    EXPECT_EQ(loading_calls.back(), "create_scale_lines ScaleLineG 19 | LOADING_SPACECRAFT");
+    EXPECT_EQ(small_object_count(), 5);
+    EXPECT_EQ(oort_particles.size(), size_t(OORT_PARTICLE_COUNT));
+    EXPECT_EQ(spacecraft_count(), 4);
+    EXPECT_GE(find_object_index("LABEL_SC_A"), 0);
+    EXPECT_GE(find_object_index("LABEL_OORT_CLOUD"), 0);
+
+    small_objects.clear();
+    spacecraft_list.clear();
+    spacecraft_positions.clear();
+    model_list.clear();
+    model_paths.clear();
+    labels.clear();
+    fixed_objects.clear();
+    clear_scene_objects();
+    body_rotations.clear();
+    body_rotation_keys.clear();
 }
 
 }  // namespace
