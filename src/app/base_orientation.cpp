@@ -8,8 +8,6 @@
 #include "formats/file_open.h"
 #include "formats/locks.h"
 
-quaternion<double> base_orientation;
-
 bool read_base_cfg(FILE* file) {
     float w, x, y, z;
     if (std::fscanf(file, "%f %f %f %f", &w, &x, &y, &z) != 4) return false;
@@ -29,11 +27,6 @@ void post_base_orientation(const quaternion<double>& q) {
     }
     shell_calls.archive_quaternion_command(COMMAND_BASE_ORIENTATION, q);
     shell_calls.update_selection_flags();
-}
-
-quaternion<double> get_base_orientation() {
-    const std::lock_guard lock(scene_lock());
-    return base_orientation;
 }
 
 void read_and_post_base_orientation() {

@@ -5,10 +5,9 @@
 #include <cstdio>
 
 #include "core/quaternion.h"
+#include "scene/camera_orientations.h"
 
 constexpr char base_cfg_name[] = "base.cfg";
-
-extern quaternion<double> base_orientation;
 
 // The file's first four numbers, w x y z, normalised into base_orientation. False, and the value
 // kept, when fewer than four numbers are read or their norm is 0 or not finite.
@@ -16,6 +15,5 @@ bool read_base_cfg(FILE* file);
 // `q` becomes the base orientation and is archived as command 107 (storing it is the command's whole
 // effect here, so it is not executed); then the selection flags are brought up to date.
 void post_base_orientation(const quaternion<double>& q);
-quaternion<double> get_base_orientation();
 // The identity, replaced by "base.cfg" when it opens and reads, then posted.
 void read_and_post_base_orientation();

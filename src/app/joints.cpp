@@ -16,9 +16,12 @@
 #include "gfx/model_gl_resources.h"
 #include "guides/joints.h"
 #include "net/joints.h"
+#include "scene/camera_bodies.h"
 #include "scene/joints.h"
+#include "scene/navigation.h"
 #include "scene/object_positions.h"
 #include "scene/object_table.h"
+#include "scene/scene_state.h"
 #include "script/exec_calls.h"
 #include "script/joints.h"
 #include "script/mode_commands.h"
@@ -39,6 +42,7 @@
 #include "solar/solar_textures.h"
 #include "solar/spacecraft.h"
 #include "solar/sun.h"
+#include "solar/zoom_magnification.h"
 #include "solar/zoom_mode.h"
 #include "surface/joints.h"
 #include "ui/joints.h"
@@ -233,6 +237,22 @@ position_step_services position_step_calls = {
     .small_objects = update_small_object_positions,
     .spacecraft = update_spacecraft_positions,
     .s_stars = update_s_star_positions,
+};
+
+camera_body_services camera_body_calls = {
+    .planet_count = [] { return int(planets.size()); },
+    .planet_radius_km =
+        [](int i) { return i >= 0 && size_t(i) < planets.size() ? planets[size_t(i)].radius : 0.0; },
+    .satellite_radius_km = [](int k) { return satellites.contains(k) ? satellites[k].radii[0] : 0.0; },
+    .satellite_is_moon = [](int k) { return satellites.contains(k) && satellites[k].key == "SAT_E_MOON"; },
+    .planet_rotation = planet_rotation_index,
+    .satellite_rotation = [](int k) { return satellites.contains(k) ? satellites[k].rotation : -1; },
+    .small_body_semi_axis_km = nullptr,
+    .zoom_factor = current_zoom_factor,
+    .landing_site = nullptr,
+    .globular_cluster_radius = nullptr,
+    .nearby_galaxy_size = nullptr,
+    .star_view_distance = nullptr,
 };
 
 earth_topography_services earth_topography_calls = {

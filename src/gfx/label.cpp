@@ -32,10 +32,11 @@ double direction_label_radius() {
     return s.configuration.far_z * 0.5 * gfx_calls.display_scale() / screen_factor;
 }
 
-// Inside the dome's sphere (radius R, centre offset C) a planetarium label is hidden.
+// Inside the sphere of radius sky_eye_ratio about sky_eye_shift (both in sky-sphere units) a
+// planetarium label is hidden.
 bool hidden_inside_sphere(const kvl_draw_struct& context, const vector3<double>& position) {
-    const double r2 = double(context.sphere_radius) * context.sphere_radius - 1;
-    return r2 > 0 && (context.sphere_center_offset + position).norm2() < r2;
+    const double r2 = double(context.sky_eye_ratio) * context.sky_eye_ratio - 1;
+    return r2 > 0 && (context.sky_eye_shift + position).norm2() < r2;
 }
 
 vector3<double> to_double(const vector3<float>& v) {
@@ -83,7 +84,7 @@ float label_fade(const kvl_draw_struct& context, const vector3<float>& position,
     const double v = context.view_scale;
     if (fade_far > v) return fade_far > fade_near ? float((v - fade_near) / (fade_far - fade_near)) : 0.0f;
     const vector3<double> p = to_double(position);
-    const double distance = (p - context.camera_position).norm();
+    const double distance = (p - context.eye_position).norm();
     const double m = global_settings.configuration.fade_angle_factor * FADE_ANGLE;
     if (distance == 0) return 1;
     const double a = p.norm() / distance;
@@ -102,13 +103,13 @@ label_placement place_label(const kvl_draw_struct& context, const vector3<float>
     } else if (in_space) {
         placement.fade = label_fade(context, position, fade_near, fade_far);
     } else {
-        if (context.camera_offset.norm() > OVERLAY_HIDE_DIST) return placement;
+        if (context.origin_distance > OVERLAY_HIDE_DIST) return placement;
         radius = direction_label_radius();
-        placement.fade = direction_label_fade(context.camera_distance);
+        placement.fade = direction_label_fade(context.origin_distance);
     }
     if (!(placement.fade > 0)) return placement;
     const vector3<double> p = to_double(position);
-    placement.position = context.main_mode != 0 && in_space ? p - context.camera_position : p * radius;
+    placement.position = context.main_mode != 0 && in_space ? p - context.eye_position : p * radius;
     if (context.main_mode == 0 && hidden_inside_sphere(context, placement.position)) return placement;
     placement.visible = true;
     return placement;
@@ -124,9 +125,9 @@ void draw_label_3d(const kvl_draw_struct& context, const std::string& text_key,
     glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
     glPushMatrix();
     glTranslated(placement.position.x, placement.position.y, placement.position.z);
-    const float distance = toward_pos(context.camera, {modelview[12], modelview[13], modelview[14]});
+    const float distance = toward_pos(context.render_camera, {modelview[12], modelview[13], modelview[14]});
     const kvl_settings& s = global_settings;
-    const float size = s.color.constellation_name_size * context.label_scale_factor *
+    const float size = s.color.constellation_name_size * context.label_size *
                        (distance / s.configuration.screen_z) * s.configuration.screen_w / 180;
     glScalef(size, size, size);
     {

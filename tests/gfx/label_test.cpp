@@ -81,10 +81,9 @@ TEST_F(Labels, PlacementAndFade) {
     for (const fade_case& c : cases) {
         kvl_draw_struct context;
         context.main_mode = c.main_mode;
-        context.camera_distance = c.camera_distance;
-        context.camera_offset = {c.offset, 0, 0};
+        context.origin_distance = c.camera_distance + c.offset;
         context.view_scale = c.view_scale;
-        context.camera_position = c.camera;
+        context.eye_position = c.camera;
         const label_placement p = place_label(context, c.position, c.in_space, near, far);
         EXPECT_EQ(p.visible, c.visible) << c.what;
         EXPECT_NEAR(p.fade, c.fade, 1e-4 * std::abs(c.fade) + 1e-9) << c.what;
@@ -98,14 +97,14 @@ TEST_F(Labels, PlacementAndFade) {
 TEST_F(Labels, PlacedPositions) {
     kvl_draw_struct planetarium;
     EXPECT_EQ(place_label(planetarium, {0, 1, 0}, false, 0, 0).position, (vector3<double>{0, 0.995, 0}));
-    planetarium.sphere_radius = 2;  // inside a larger dome sphere the sky labels are hidden
+    planetarium.sky_eye_ratio = 2;  // inside a larger sphere about the eye shift the sky labels hide
     EXPECT_FALSE(place_label(planetarium, {0, 1, 0}, false, 0, 0).visible);
-    planetarium.sphere_center_offset = {0, 3, 0};
+    planetarium.sky_eye_shift = {0, 3, 0};
     EXPECT_TRUE(place_label(planetarium, {0, 1, 0}, false, 0, 0).visible);
 
     kvl_draw_struct space;
     space.main_mode = 1;
-    space.camera_position = {1, 2, 3};
+    space.eye_position = {1, 2, 3};
     space.view_scale = 100;
     EXPECT_EQ(place_label(space, {2, 2, 2}, true, 0, 1).position, (vector3<double>{1, 0, -1}));
     // FarZ 2e9 / 2 at display scale 1, ScreenW 180.

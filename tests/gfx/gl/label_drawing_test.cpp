@@ -57,7 +57,7 @@ class LabelDrawing : public gl_test {
         glFrustum(-0.1, 0.1, -0.1, 0.1, 0.1, 10);  // 90 degrees across, looking down -z
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        context.label_scale_factor = 40;  // text about half the view high
+        context.label_size = 40;  // text about half the view high
     }
     seam_guard<gfx_services> guides_{gfx_calls};
     kvl_draw_struct context;  // planetarium view, camera at the origin looking down -z

@@ -1,0 +1,173 @@
+#include "scene/navigation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <numbers>
+
+#include "core/constants.h"
+#include "formats/locks.h"
+#include "formats/modes.h"
+#include "formats/settings.h"
+#include "scene/camera_bodies.h"
+#include "scene/object_table.h"
+
+double view_scale = 1;
+double previous_view_scale = 1;
+float view_angle = 45;
+float planetarium_sky_radius = 2e9f * 0.001f;
+float planetarium_eye_offset = 0;
+float planetarium_azimuth = 180;
+float planetarium_latitude = 18;
+
+namespace {
+
+constexpr double km = KM_IN_PC_EXACT;
+constexpr double au = AU_IN_PC_EXACT;
+constexpr double sun_radius_km = 696000;
+constexpr double max_view_scale = 2e13;
+
+double sized(double (*size)(int), int index) {
+    if (!size) return 0;
+    const double v = size(index);
+    return std::isfinite(v) && v > 0 ? v : 0;
+}
+
+double satellite_radius(int satellite) {
+    const double r = body_satellite_radius_km(satellite) * km;
+    return body_satellite_is_moon(satellite) ? r * body_zoom_factor(0) : r;
+}
+
+double small_body_semi_axis(int body) {
+    return sized(camera_body_calls.small_body_semi_axis_km, body);
+}
+
+// ScreenZ + ObjZ against their default sum: a deeper screen frames objects from farther.
+double distance_ratio() {
+    const auto& c = global_settings.configuration;
+    const double sum = c.object_distance;
+    return sum > 0 ? (c.screen_z + 400.0) / sum : 1;
+}
+
+}  // namespace
+
+double object_radius(const kvl_object& object) {
+    switch (object.kind) {
+    case OBJECT_SUN:
+        return sun_radius_km * body_zoom_factor(1) * km;
+    case OBJECT_PLANET:
+        return body_planet_radius_km(object.index) * body_zoom_factor(0) * km;
+    case OBJECT_SATELLITE:
+        return satellite_radius(object.index);
+    case OBJECT_SMALL_BODY: {
+        const double a = small_body_semi_axis(object.index);
+        return (a > 0 ? a : 100) * km;
+    }
+    case OBJECT_STAR:
+    case OBJECT_GALACTIC_CENTER:
+    case OBJECT_OUR_GALAXY:
+    case OBJECT_NEARBY_GALAXY:
+        return 0.1 * au;
+    case OBJECT_GLOBULAR_CLUSTER:
+        return sized(camera_body_calls.globular_cluster_radius, object.index);
+    case OBJECT_SPACECRAFT:
+        return km;
+    default:
+        return 0;
+    }
+}
+
+double object_view_distance(const kvl_object& object) {
+    double d = 1000 * km;
+    switch (object.kind) {
+    case OBJECT_SUN:
+    case OBJECT_PLANET:
+    case OBJECT_SATELLITE:
+        d = 30 * object_radius(object);
+        break;
+    case OBJECT_SMALL_BODY: {
+        const double a = small_body_semi_axis(object.index);
+        d = a > 0 ? 30 * a * km : 3000 * km;
+        break;
+    }
+    case OBJECT_STAR: {
+        const double s = sized(camera_body_calls.star_view_distance, object.index);
+        if (s > 0) d = s;
+        break;
+    }
+    case OBJECT_S_STAR:
+        d = 200 * au;
+        break;
+    case OBJECT_GALACTIC_CENTER:
+        d = 50 * au;
+        break;
+    case OBJECT_GLOBULAR_CLUSTER:
+        d = 30 * object_radius(object);
+        break;
+    case OBJECT_MASER_SOURCE:
+        d = 100;
+        break;
+    case OBJECT_OUR_GALAXY:
+        d = 100000;
+        break;
+    case OBJECT_NEARBY_GALAXY:
+        d = 30 * sized(camera_body_calls.nearby_galaxy_size, object.index);
+        break;
+    case OBJECT_SPACECRAFT:
+        d = 30 * km;
+        break;
+    default:
+        break;
+    }
+    return d * distance_ratio();
+}
+
+double object_view_distance(int index) {
+    return object_view_distance(scene_object(index));
+}
+
+void set_scale(double value) {
+    // A scale from a command file or a peer: no zero, negative or NaN scale reaches the camera.
+    if (!(value > 0) || !std::isfinite(value)) return;
+    const kvl_object& target = current_target_object();
+    double scale = std::min(value, max_view_scale);
+    if (target.kind == OBJECT_PLANET) {
+        const int zoom = get_mode(MODE_MAIN) == MODE_MAIN_SPACE ? 0 : 3;
+        scale = std::max(scale, 0.0005 * body_planet_radius_km(target.index) * body_zoom_factor(zoom) * km);
+    } else if (target.kind == OBJECT_GALACTIC_CENTER || target.kind == OBJECT_OUR_GALAXY) {
+        scale = std::max(scale, 20 * au);
+    }
+    const std::lock_guard lock(scene_lock());
+    previous_view_scale = view_scale;
+    view_scale = scale;
+}
+
+double current_scale() {
+    const std::lock_guard lock(scene_lock());
+    return view_scale;
+}
+
+double previous_scale() {
+    const std::lock_guard lock(scene_lock());
+    return previous_view_scale;
+}
+
+double display_scale() {
+    return current_scale();
+}
+
+void set_view_angle(float degrees) {
+    // Beyond (0, 360) the sky radius turns negative or infinite.
+    if (!(degrees > 0 && degrees < 360)) return;
+    const float h = degrees * 0.5f / 180 * std::numbers::pi_v<float>;
+    const double f = double(global_settings.configuration.far_z) * 0.001;
+    const double radius = f / (std::sin(h) / std::tan(std::numbers::pi / 8) + 1 - std::cos(h));
+    const std::lock_guard lock(scene_lock());
+    view_angle = degrees;
+    planetarium_sky_radius = float(radius);
+    planetarium_eye_offset = float(radius - f);
+}
+
+double view_scale_numerator() {
+    return double(global_settings.configuration.screen_w) / 180 * 2000;
+}

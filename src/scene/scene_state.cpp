@@ -1,0 +1,75 @@
+#include "scene/scene_state.h"
+
+#include <mutex>
+
+#include "core/constants.h"
+#include "core/current_time.h"
+#include "formats/locks.h"
+#include "formats/modes.h"
+#include "formats/settings.h"
+#include "scene/camera_bodies.h"
+#include "scene/camera_math.h"
+#include "scene/navigation.h"
+#include "scene/object_positions.h"
+#include "scene/object_table.h"
+#include "scene/surface_frames.h"
+
+camera_state scene_camera;
+
+namespace {
+
+frame_parameters frame;
+
+constexpr int earth = 2;
+constexpr double metre = KM_IN_PC_EXACT / 1000;
+
+void place_space_camera(const kvl_object& target, const vector3<double>& p) {
+    scene_camera.world_to_gl = view_scale_numerator() / view_scale;
+    const double back = object_radius(target) +
+                        double(global_settings.configuration.object_distance) / scene_camera.world_to_gl;
+    scene_camera.position = p - scene_camera.view_dir * back;
+}
+
+void place_planetarium_camera(const kvl_object& target, const vector3<double>& p) {
+    scene_camera.world_to_gl = view_scale_numerator() / KM_IN_PC_EXACT;
+    double longitude = 0, latitude = 0, height = 0;
+    if (camera_body_calls.landing_site) camera_body_calls.landing_site(longitude, latitude, height);
+    scene_camera.position = p;
+    if (target.kind == OBJECT_PLANET && target.index == earth) {
+        scene_camera.position = p + geodetic_to_scene(longitude, latitude, height) * metre;
+    } else if (target.kind == OBJECT_PLANET) {
+        const vector3<double> u = surface_direction(body_planet_rotation(target.index), longitude, latitude);
+        scene_camera.position = p + u * (body_planet_radius_km(target.index) * KM_IN_PC_EXACT);
+    }
+    set_observer_orientation(
+        scene_camera,
+        planetarium_orientation(target, longitude, latitude, planetarium_azimuth, planetarium_latitude));
+}
+
+}  // namespace
+
+const frame_parameters* current_scene_state() {
+    update_positions_if_time_changed();
+    const std::lock_guard lock(scene_lock());
+    const kvl_object& target = current_target_object();
+    const vector3<double> p = get_object_position(target);
+    frame.main_mode = get_mode(MODE_MAIN);
+    if (frame.main_mode == MODE_MAIN_SPACE)
+        place_space_camera(target, p);
+    else
+        place_planetarium_camera(target, p);
+    frame.camera = scene_camera;
+    frame.julian_date = current_jd();
+    frame.target = get_mode(TARGET);
+    return &frame;
+}
+
+void set_observer_orientation(const quaternion<double>& orientation) {
+    const std::lock_guard lock(scene_lock());
+    set_observer_orientation(scene_camera, orientation);
+}
+
+camera_state get_scene_camera() {
+    const std::lock_guard lock(scene_lock());
+    return scene_camera;
+}

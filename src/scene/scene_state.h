@@ -1,0 +1,21 @@
+#pragma once
+// The scene camera of the frame: taken once per frame on the main thread, after a pending time has
+// been made current, from the target and the main mode.
+#include "gfx/camera_types.h"
+
+struct frame_parameters {
+    camera_state camera;
+    double julian_date = 0;
+    int main_mode = 0;
+    int target = -1;
+};
+
+// The scene camera; command 74 turns it on any command thread, under the scene lock.
+extern camera_state scene_camera;
+
+// Main thread: the frame's record, valid until the next call.
+const frame_parameters* current_scene_state();
+// Command 74: the scene camera's orientation, normalised (a zero or non-finite one is ignored).
+void set_observer_orientation(const quaternion<double>& orientation);
+// The scene camera as it stands.
+camera_state get_scene_camera();
