@@ -18,7 +18,9 @@
 #include "platform/system.h"
 #include "platform/thread_pool.h"
 #include "platform/timer.h"
+#include "script/list_commands.h"
 #include "script/state_commands.h"
+#include "script/value_commands.h"
 #include "solar/solar_system_positions.h"
 #include "surface/joints.h"
 
@@ -45,6 +47,8 @@ int kovalu_main(int argc, const char* const* argv) {
 bool start_up(const kvl_command_line_params& params) {
     register_state_commands();
     install_position_update();
+    register_value_commands();
+    register_list_commands();
     init_freetype();
     frame_gap_stats.tick = tick_count_ms();
     read_system_info();

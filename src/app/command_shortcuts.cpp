@@ -8,8 +8,6 @@
 #include "formats/locks.h"
 #include "formats/settings.h"
 
-countdown_state countdown;
-
 void set_planetarium_angle(float angle) {
     shell_calls.exec_float_command(COMMAND_SET_PLANETARIUM_ANGLE, angle);
 }
@@ -83,19 +81,6 @@ void set_progress_total(int steps) {
 void set_progress_remaining(int remaining) {
     shell_calls.exec_int_command(COMMAND_COUNTDOWN_STEP, remaining);
 }
-void set_progress_steps(int steps) {
-    const std::lock_guard lock(scene_lock());
-    countdown.total = countdown.remaining = steps;
-}
-void set_progress_display(int kind) {
-    const std::lock_guard lock(scene_lock());
-    countdown.kind = kind;
-}
-float progress_fraction() {
-    const std::lock_guard lock(scene_lock());
-    return countdown.total == 0 ? 0.0f : 1.0f - float(countdown.remaining) / float(countdown.total);
-}
-
 namespace {
 
 void refresh_after_switch(int id) {

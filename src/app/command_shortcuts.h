@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "script/countdown.h"
+
 void set_planetarium_angle(float angle);       // 83 SetPlanetariumAngle
 void set_time_zone_dt(float hours);            // 85 SetTimeZoneDT
 void set_mw_brightness(float brightness);      // 65 SetMWBrightness
@@ -25,28 +27,12 @@ void request_capture();      // 114
 // 77 ResetHeadOrientation, animated, when the settings allow view animations; else 76 at once.
 void reset_view_orientation();
 
-// The count-down of the title and credit animations, which the input timer steps: its kind and
-// length in steps (int commands 115, 116 and 117), and how many timer ticks make one of its steps.
-// Changed under the scene lock.
-struct countdown_state {
-    int kind = 0;
-    int total = 0;
-    int remaining = 0;
-    int ticks_per_step = 1;
-};
-extern countdown_state countdown;
-
+// The count-down of script/countdown.h, started and stepped through its commands.
 // Kind `kind` over `steps` steps of `ticks_per_step` timer ticks.
 void start_progress(char kind, int steps, int ticks_per_step);
 void set_progress_flag(int kind);            // 115
 void set_progress_total(int steps);          // 116: total and remaining
 void set_progress_remaining(int remaining);  // 117
-// The direct forms of 116 and 115, without a command.
-void set_progress_steps(int steps);
-void set_progress_display(int kind);
-// 1 - remaining / total; 0 before any count-down was set up.
-float progress_fraction();
-
 // Switch `id` set or toggled and sent to the display machines; the star labels are rebuilt when it
 // is one of theirs.
 void set_switch_and_refresh(int id, bool on);

@@ -1,14 +1,17 @@
 // Every seam bound to the functions that own its calls: the real ones, or the stand-ins of subsystems
 // not built yet. Constant-initialised, so that no static constructor can run before the binding.
-#include "deepsky/joints.h"
+#include <mutex>
+
 #include "app/full_screen.h"
 #include "app/loading_services.h"
 #include "app/redraw.h"
 #include "app/shell_services.h"
 #include "app/splash.h"
+#include "deepsky/joints.h"
 #include "display/joints.h"
 #include "display/window_frame.h"
 #include "formats/formats_services.h"
+#include "formats/locks.h"
 #include "formats/send_queue.h"
 #include "gfx/gfx_services.h"
 #include "gfx/label.h"
@@ -17,18 +20,24 @@
 #include "guides/joints.h"
 #include "net/joints.h"
 #include "scene/camera_bodies.h"
+#include "scene/camera_orientations.h"
 #include "scene/joints.h"
 #include "scene/navigation.h"
 #include "scene/object_positions.h"
 #include "scene/object_table.h"
 #include "scene/scene_state.h"
+#include "script/command_services.h"
 #include "script/exec_calls.h"
 #include "script/joints.h"
+#include "script/list_commands.h"
 #include "script/mode_commands.h"
 #include "script/object_names.h"
+#include "script/scale_commands.h"
 #include "script/selection.h"
 #include "script/state_services.h"
 #include "script/switches.h"
+#include "script/value_commands.h"
+#include "script/view_params.h"
 #include "solar/earth_detail_textures.h"
 #include "solar/joints.h"
 #include "solar/oort_cloud.h"
@@ -296,4 +305,60 @@ program_load_services program_load_calls = {
     .rebuild_galaxy_name_labels = rebuild_galaxy_name_labels,
     .remove_small_object_orbits = remove_small_object_orbits,
     .build_small_object_orbits = build_small_object_orbits,
+};
+
+namespace {
+
+template <class T>
+void store_under_scene_lock(T& field, const T& value) {
+    const std::lock_guard lock(scene_lock());
+    field = value;
+}
+
+}  // namespace
+
+command_effect_services command_effect_calls = {
+    .current_scale = current_scale,
+    .set_scale = set_scale,
+    .object_view_distance = object_view_distance,
+    .set_observer_orientation = set_observer_orientation,
+    .change_target = change_target,
+    .start_view_target_change = start_view_target_change,
+    .set_view_angle = set_view_angle,
+    .set_planetarium_azimuth = [](float degrees) { store_under_scene_lock(planetarium_azimuth, degrees); },
+    .set_planetarium_latitude = [](float degrees) { store_under_scene_lock(planetarium_latitude, degrees); },
+    .set_head_orientation = set_head_orientation,
+    .store_view_change_orientation =
+        [](const quaternion<double>& q) { store_under_scene_lock(view_change_orientation, q); },
+    .store_base_orientation =
+        [](const quaternion<double>& q) { store_under_scene_lock(base_orientation, q); },
+    .land_at_lonlat = land_at_lonlat,
+    .set_landing_site = set_landing_site,
+    .cmd_set_planetarium_view = cmd_set_planetarium_view,
+    .media_item_count = media_item_count,
+    .media_item_at = media_item_at,
+    .select_menu_item = select_menu_item,
+    .set_shown_image = set_shown_image,
+    .show_media_item = show_media_item,
+    .open_media_file = open_media_file,
+    .video_open = video_open,
+    .video_busy = video_busy,
+    .video_paint = video_paint,
+    .video_exists = video_exists,
+    .video_seek = video_seek,
+    .clear_video_playing = clear_video_playing,
+    .update_eye_positions = update_eye_positions,
+    .set_output_frames_params = set_output_frames_params,
+    .parse_places = parse_places,
+    .cmd_set_place = cmd_set_place,
+    .cmd_set_all_places = cmd_set_all_places,
+    .cmd_remove_places = cmd_remove_places,
+    .cmd_load_asterism_file = cmd_load_asterism_file,
+    .cmd_def_asterism_collection = cmd_def_asterism_collection,
+    .cmd_set_subtitle = cmd_set_subtitle,
+    .cmd_delete_subtitle_windows = cmd_delete_subtitle_windows,
+    .archive_places = archive_places,
+    .spacecraft_keys = spacecraft_keys,
+    .start_sequence = start_sequence,
+    .sequence_in_transition_step = sequence_in_transition_step,
 };

@@ -1,7 +1,5 @@
 #include "app/scale_control.h"
 
-#include <algorithm>
-#include <cmath>
 #include <iterator>
 #include <mutex>
 
@@ -9,24 +7,8 @@
 #include "formats/locks.h"
 #include "formats/modes.h"
 
-scale_transition_state scale_transition;
-scale_threshold image_popup_thresholds[2];
-
-double scale_transition_duration(double from, double to) {
-    return std::max(0.5, std::abs(std::log(to) - std::log(from)) / 4.6);
-}
-
 void start_scale_transition_to(double scale) {
-    const double from = shell_calls.current_scale();
-    // A scale from a command file or a peer: no logarithm of 0, a negative or a non-finite scale.
-    if (!(scale > 0 && from > 0) || !std::isfinite(scale)) return;
-    const std::lock_guard lock(scene_lock());
-    scale_transition.start = std::log(from);
-    scale_transition.end = std::log(scale);
-    scale_transition.elapsed = 0;
-    scale_transition.duration = scale_transition_duration(from, scale);
-    scale_transition.current = std::exp(scale_transition.start);
-    scale_transition.active = true;
+    start_scale_transition(shell_calls.current_scale(), scale);
 }
 
 void set_scale_exact(double scale) {

@@ -2,6 +2,11 @@
 // What the rest of the system calls of the display layouts, output and media.
 // Declared here until the subsystem is built; stand_ins.cpp holds a do-nothing definition of each, which
 // the real definition replaces (delete the stand-in in the same change).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "formats/media_file_info.h"
 #include "platform/window.h"
 
 // Draw windows are numbered by display mode.
@@ -37,3 +42,18 @@ void video_release();
 // dome-master buffer.
 void init_draw_window_framebuffers();
 void init_dome_master_buffer();
+// Media: the image of the image sub-mode, a media item shown or played, a media description opened
+// by name.
+void set_shown_image(const media_file_info& item);
+void show_media_item(const media_file_info& item);
+void open_media_file(const std::string& name);
+// Main thread: the video opened in the main window at its size, the fading flag set and the playing
+// flag cleared; false when it does not open.
+bool video_open(const std::string& path, int flags, int renderer);
+bool video_busy();
+// Main thread: the window's borders and the video painted once.
+void video_paint();
+void video_seek(int64_t position);
+// Main thread: every scene's eye position from the eye distance, and the dome meshes rebuilt.
+void update_eye_positions();
+void set_output_frames_params(const std::vector<std::string>& items);

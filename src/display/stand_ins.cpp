@@ -34,3 +34,16 @@
 [[gnu::weak]] void video_release() {}
 [[gnu::weak]] void init_draw_window_framebuffers() {}
 [[gnu::weak]] void init_dome_master_buffer() {}
+[[gnu::weak]] void set_shown_image(const media_file_info&) {}
+[[gnu::weak]] void show_media_item(const media_file_info&) {}
+[[gnu::weak]] void open_media_file(const std::string&) {}
+[[gnu::weak]] bool video_open(const std::string&, int, int) {
+    return false;
+}
+[[gnu::weak]] bool video_busy() {
+    return false;
+}
+[[gnu::weak]] void video_paint() {}
+[[gnu::weak]] void video_seek(int64_t) {}
+[[gnu::weak]] void update_eye_positions() {}
+[[gnu::weak]] void set_output_frames_params(const std::vector<std::string>&) {}

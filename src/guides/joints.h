@@ -2,7 +2,9 @@
 // What the rest of the system calls of the sky guides and overlays.
 // Declared here until the subsystem is built; stand_ins.cpp holds a do-nothing definition of each, which
 // the real definition replaces (delete the stand-in in the same change).
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "formats/color_table.h"
 #include "formats/paths.h"
@@ -35,3 +37,13 @@ void draw_constellation_illustration_outline(const kvl_draw_struct& context, con
 bool scale_line_anchor_row(int row, scale_line_row& out);
 // Sky guides: the object key of attached subtitle `subtitle`'s window; empty when it has none.
 std::string subtitle_object_key(int subtitle);
+// Places, asterisms and subtitles, as the commands hand them over; bad items are skipped.
+void parse_places(FILE* file);
+void cmd_set_place(const std::vector<std::string>& items);
+void cmd_set_all_places(const std::vector<std::string>& items);
+void cmd_remove_places(const std::vector<std::string>& items);
+// The asterism file of that name in the data directory.
+void cmd_load_asterism_file(const std::string& name);
+void cmd_def_asterism_collection(const std::vector<std::string>& items);
+void cmd_set_subtitle(const std::vector<std::string>& items);
+void cmd_delete_subtitle_windows(const std::vector<std::string>& items);

@@ -20,3 +20,11 @@
 [[gnu::weak]] std::string subtitle_object_key(int) {
     return {};
 }
+[[gnu::weak]] void parse_places(FILE*) {}
+[[gnu::weak]] void cmd_set_place(const std::vector<std::string>&) {}
+[[gnu::weak]] void cmd_set_all_places(const std::vector<std::string>&) {}
+[[gnu::weak]] void cmd_remove_places(const std::vector<std::string>&) {}
+[[gnu::weak]] void cmd_load_asterism_file(const std::string&) {}
+[[gnu::weak]] void cmd_def_asterism_collection(const std::vector<std::string>&) {}
+[[gnu::weak]] void cmd_set_subtitle(const std::vector<std::string>&) {}
+[[gnu::weak]] void cmd_delete_subtitle_windows(const std::vector<std::string>&) {}

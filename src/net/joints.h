@@ -16,3 +16,5 @@ void archive_programs_and_locations();
 // display machines apply them (selection, places, menus, menu stack, media list, strings, user key
 // groups, colours, asterisms, asterism collections).
 void queue_program_snapshots();
+// Controller: the place snapshot queued for the display machines.
+void archive_places();

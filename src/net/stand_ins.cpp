@@ -12,3 +12,4 @@
 [[gnu::weak]] void exit_all_machines() {}
 [[gnu::weak]] void archive_programs_and_locations() {}
 [[gnu::weak]] void queue_program_snapshots() {}
+[[gnu::weak]] void archive_places() {}

@@ -3,13 +3,10 @@
 // Declared here until the subsystem is built; stand_ins.cpp holds a do-nothing definition of each, which
 // the real definition replaces (delete the stand-in in the same change).
 #include <string>
+#include <vector>
 
 #include "core/quaternion.h"
 
-// The set-scale command (42), which also reaches the display machines.
-void set_scale_command(double scale);
-// No scale preset is selected any more.
-void clear_scale_preset();
 // Solar-system bodies, surfaces and atmospheres.
 void set_current_location();
 void reset_view_target();
@@ -21,3 +18,9 @@ void init_fixed_view_point();
 void load_location_file(const std::string& path, const std::string& lang_id);
 // The landing site of that key made current.
 void set_landing_site(const std::string& key);
+// Navigation and the planetarium view, as the commands ask for them.
+void change_target(int object);
+void start_view_target_change(int object);
+// A copy of the current landing location at this longitude and latitude (degrees) made current.
+void land_at_lonlat(float longitude, float latitude);
+void cmd_set_planetarium_view(const std::vector<std::string>& items);

@@ -5,13 +5,13 @@
 
 #include "formats/locks.h"
 #include "formats/modes.h"
+#include "script/view_params.h"
 
 std::vector<scene_object_entry> scene_objects;
 
 namespace {
 
 std::unordered_map<std::string, int> key_index;
-vector3<double> floating_position;
 int floating_index = -1;
 const kvl_object no_object;
 
@@ -90,11 +90,6 @@ void init_floating_object() {
 int floating_object_index() {
     const std::lock_guard lock(scene_lock());
     return floating_index;
-}
-
-void set_floating_object_position(const vector3<double>& position) {
-    const std::lock_guard lock(scene_lock());
-    floating_position = position;
 }
 
 vector3<double> floating_object_position() {

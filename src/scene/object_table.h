@@ -43,6 +43,6 @@ const kvl_object& current_view_target_object();
 // start-up as "FloatingObject"; its index, -1 before.
 void init_floating_object();
 int floating_object_index();
-// Its position (parsecs, world axes).
-void set_floating_object_position(const vector3<double>& position);
+// Its position (parsecs, world axes), which set_floating_object_position (script/value_commands.h)
+// changes.
 vector3<double> floating_object_position();

@@ -4,12 +4,7 @@
 // Declared here until the subsystem is built; stand_ins.cpp holds a do-nothing definition of each, which
 // the real definition replaces (delete the stand-in in the same change).
 #include <string>
-#include <string_view>
 
-// The UI text of `key` set through SetStrings ("key: text"), so that display machines follow.
-void set_ui_string(std::string_view key, std::string_view text);
-// The image pop-up switch copied where the image pop-up code reads it.
-void cache_image_popup_switch();
 void step_animations();
 // The running sequence; the caller holds sequence_lock().
 bool sequence_running();
@@ -23,5 +18,6 @@ void stop_sequence();
 // The screen fades to black (blackout), or back from it.
 void start_fade_out();
 void start_fade_in();
-// The 3-D pointer put at x, y and the depth, and the pointer command issued.
-void set_pointer_position(float x, float y, float depth);
+// The sequence of that name started; whether the running one plays a transition step.
+void start_sequence(const std::string& name);
+bool sequence_in_transition_step();

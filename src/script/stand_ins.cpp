@@ -1,8 +1,6 @@
 #include "script/joints.h"
 
 // Their owners are not built yet: each does nothing and answers "none", "off" or "empty".
-[[gnu::weak]] void set_ui_string(std::string_view, std::string_view) {}
-[[gnu::weak]] void cache_image_popup_switch() {}
 [[gnu::weak]] void step_animations() {}
 [[gnu::weak]] bool sequence_running() {
     return false;
@@ -15,4 +13,7 @@
 [[gnu::weak]] void stop_sequence() {}
 [[gnu::weak]] void start_fade_out() {}
 [[gnu::weak]] void start_fade_in() {}
-[[gnu::weak]] void set_pointer_position(float, float, float) {}
+[[gnu::weak]] void start_sequence(const std::string&) {}
+[[gnu::weak]] bool sequence_in_transition_step() {
+    return false;
+}

@@ -11,6 +11,7 @@ namespace {
 struct state_param {
     std::string_view key;
     float kvl_state_object::*field;
+    bool non_negative = false;  // a duration: a negative one is skipped
 };
 
 constexpr state_param VIEW_PARAMS[] = {
@@ -20,13 +21,14 @@ constexpr state_param VIEW_PARAMS[] = {
 };
 
 constexpr state_param TRANSITION_PARAMS[] = {
-    {"DT1", &kvl_state_object::acceleration_time},
-    {"DT2", &kvl_state_object::deceleration_time},
+    {"DT1", &kvl_state_object::acceleration_time, true},
+    {"DT2", &kvl_state_object::deceleration_time, true},
 };
 
-void read_float(const std::string& text, float& value) {
+void read_float(const std::string& text, const state_param& param, kvl_state_object& state) {
     try {
-        value = parse_float_e(text);
+        const float value = parse_float_e(text);
+        if (!(param.non_negative && value < 0)) state.*param.field = value;
     } catch (const std::invalid_argument&) {
     }
 }
@@ -37,7 +39,7 @@ void apply_item(const std::string& item, const state_param (&params)[N], kvl_sta
     trim_all(parts, TRIM_SET);
     if (parts.size() < 2 || parts[0].empty()) return;
     for (const state_param& p : params)
-        if (equal_ignoring_case(parts[0], p.key)) read_float(parts[1], state.*p.field);
+        if (equal_ignoring_case(parts[0], p.key)) read_float(parts[1], p, state);
 }
 
 template <size_t N>

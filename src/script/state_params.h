@@ -10,6 +10,6 @@
 
 // "Azimuth", "Latitude" and "ViewAngle" of the planetarium view.
 kvl_state_object parse_view_params(const std::vector<std::string>& items, const kvl_state_object& state);
-// "DT1" and "DT2", the acceleration and deceleration times.
+// "DT1" and "DT2", the acceleration and deceleration times; a negative time is skipped too.
 kvl_state_object parse_transition_params(const std::vector<std::string>& items,
                                          const kvl_state_object& state);

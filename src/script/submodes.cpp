@@ -1,12 +1,15 @@
 #include "script/submodes.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "formats/command_ids.h"
+#include "formats/locks.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "script/command.h"
 #include "script/state_services.h"
+#include "script/view_params.h"
 
 namespace {
 
@@ -27,10 +30,18 @@ bool pop_submode(int& value) {
     return true;
 }
 
+// The menus fade in from 0 over the settings' fading time.
+void start_menu_fade_in() {
+    exec_command(COMMAND_SET_MENU_FADE, 0.0f);
+    const std::lock_guard lock(scene_lock());
+    menu_fade_rate = 1 / std::max(1e-4f, global_settings.menu.fading_duration);
+}
+
 void run_entry_action(int submode) {
     switch (submode) {
     case SUBMODE_MENU:
         state_effect_calls.start_menu_submode();
+        start_menu_fade_in();
         break;
     case SUBMODE_POINTER:
         state_effect_calls.set_pointer_position(0, 0, global_settings.configuration.screen_z);

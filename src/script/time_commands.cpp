@@ -3,8 +3,27 @@
 #include "core/current_time.h"
 #include "core/julian_date.h"
 #include "formats/command_ids.h"
+#include "formats/modes.h"
 #include "formats/settings.h"
+#include "platform/task_queue.h"
 #include "script/command.h"
+#include "script/command_handlers.h"
+#include "script/command_services.h"
+#include "script/state_services.h"
+#include "script/time_replacement.h"
+#include "script/time_text.h"
+
+namespace {
+
+void apply_pending_time() {
+    if (!time_change_pending()) return;
+    if (is_main_thread())
+        update_positions_if_time_changed();
+    else
+        state_effect_calls.request_redraw();
+}
+
+}  // namespace
 
 void set_time_jd_command(double jd_tt) {
     exec_command(COMMAND_SET_TIME, jd_tt);
@@ -17,4 +36,29 @@ void set_time_command(const double& jd_tt) {
 void set_present_time_command() {
     if (current_machine_role() == machine_role::display_machine) return;
     set_time_jd_command(current_jd_tt());
+}
+
+void set_time_of_day_command(const kvl_time_prm& time) {
+    set_time_jd_command(jd_with_time_of_day(current_jd(), time, time_zone()));
+    apply_pending_time();
+}
+
+void set_date_command(const kvl_date_prm& date) {
+    set_time_jd_command(jd_with_date(current_jd(), date, time_zone()));
+    apply_pending_time();
+}
+
+bool time_held_by_transition() {
+    return get_mode(MODE_SUBMODE) == SUBMODE_SEQUENCE && command_effect_calls.sequence_in_transition_step();
+}
+
+void advance_time_command(const std::string& span) {
+    if (time_held_by_transition()) return;
+    set_time_jd_command(parse_time_with_unit(current_jd(), span));
+}
+
+void register_time_commands() {
+    set_command_handler<kvl_time_prm>(COMMAND_SET_TIME_OF_DAY, set_time_of_day_command);
+    set_command_handler<kvl_date_prm>(COMMAND_SET_DATE, set_date_command);
+    set_command_handler<std::string>(COMMAND_ADVANCE_TIME, advance_time_command);
 }

@@ -12,7 +12,7 @@
 #include "formats/settings.h"
 #include "gfx/label.h"
 #include "scene/object_table.h"
-#include "script/joints.h"
+#include "script/list_commands.h"
 #include "solar/model_files.h"
 #include "solar/planet_positions.h"
 #include "solar/ppi_file.h"

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/media_file_info.h"
 #include "platform/window.h"
 
 // Interaction: program start, menu bar, input.
@@ -39,3 +40,8 @@ void open_menu_by_key(const std::string& key);
 // The menu stack restarted at the root menu, or emptied.
 void start_menu_submode();
 void clear_menu_state_stack();
+// The media list of the program's menus; an index outside it gives an empty item.
+int media_item_count();
+media_file_info media_item_at(int index);
+// The item selected in the menu on top of the menu stack; nothing when the stack is empty.
+void select_menu_item(int item);

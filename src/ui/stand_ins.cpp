@@ -36,3 +36,10 @@
 [[gnu::weak]] void open_menu_by_key(const std::string&) {}
 [[gnu::weak]] void start_menu_submode() {}
 [[gnu::weak]] void clear_menu_state_stack() {}
+[[gnu::weak]] int media_item_count() {
+    return 0;
+}
+[[gnu::weak]] media_file_info media_item_at(int) {
+    return {};
+}
+[[gnu::weak]] void select_menu_item(int) {}

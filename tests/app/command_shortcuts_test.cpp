@@ -78,7 +78,7 @@ TEST_F(Shortcuts, CommandsWithoutANumber) {
 }
 
 TEST_F(Shortcuts, ProgressIssuesItsKindAndLengthThenKeepsItsPace) {
-    EXPECT_EQ(progress_fraction(), 0) << "before any count-down";
+    EXPECT_EQ(progress_fraction(), 1) << "a count-down of total 0 is done, and no division by 0";
     start_progress(4, 60, 3);
     EXPECT_EQ(recorded.commands, (std::vector<issued_command>{{'i', 115, 4}, {'i', 116, 60}}));
     EXPECT_EQ(countdown.ticks_per_step, 3);

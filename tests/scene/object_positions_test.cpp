@@ -19,6 +19,7 @@
 #include "scene/fixed_objects.h"
 #include "scene/object_positions.h"
 #include "scene/object_table.h"
+#include "script/value_commands.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "gfx/label.h"
 #include "scene/label_objects.h"
 #include "scene/object_table.h"
+#include "script/value_commands.h"
 
 namespace {
 

@@ -1,0 +1,76 @@
+#pragma once
+// What the value and list commands do beyond the command engine: the scale, targets and landing of
+// the scene model, the menus and media list of the interaction, media and video of the display, the
+// places, asterisms and subtitles of the guides, the place snapshot of the network, and the
+// sequences. Those subsystems sit above this one (or are not built yet), so the calls go through
+// this table, bound at start-up (app/joints.cpp); a test replaces entries for its own duration with
+// seam_guard (core/seam.h).
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/quaternion.h"
+#include "formats/media_file_info.h"
+
+struct command_effect_services {
+    // Scene model.
+    double (*current_scale)() = nullptr;
+    void (*set_scale)(double scale) = nullptr;
+    double (*object_view_distance)(int object) = nullptr;
+    // The observer orientation of the scene state and its rotation matrix.
+    void (*set_observer_orientation)(const quaternion<double>& orientation) = nullptr;
+    void (*change_target)(int object) = nullptr;
+    void (*start_view_target_change)(int object) = nullptr;
+    void (*set_view_angle)(float degrees) = nullptr;
+    // The planetarium view's direction, degrees, stored as given.
+    void (*set_planetarium_azimuth)(float degrees) = nullptr;
+    void (*set_planetarium_latitude)(float degrees) = nullptr;
+    // The orientations of the camera model, stored as given (no record: the command writes its own).
+    void (*set_head_orientation)(const quaternion<double>& q) = nullptr;
+    void (*store_view_change_orientation)(const quaternion<double>& q) = nullptr;
+    void (*store_base_orientation)(const quaternion<double>& q) = nullptr;
+    // A copy of the current landing location at this longitude and latitude (degrees) made current.
+    void (*land_at_lonlat)(float longitude, float latitude) = nullptr;
+    void (*set_landing_site)(const std::string& key) = nullptr;
+    void (*cmd_set_planetarium_view)(const std::vector<std::string>& items) = nullptr;
+    // Interaction: the media list of the program's menus, and the menu on top of the menu stack.
+    int (*media_item_count)() = nullptr;
+    media_file_info (*media_item_at)(int index) = nullptr;
+    void (*select_menu_item)(int item) = nullptr;
+    // Display and media.
+    void (*set_shown_image)(const media_file_info& item) = nullptr;
+    void (*show_media_item)(const media_file_info& item) = nullptr;
+    void (*open_media_file)(const std::string& name) = nullptr;
+    // Main thread: opens the file in the main window at the window's size, the fading flag set and
+    // the playing flag cleared; false when it does not open.
+    bool (*video_open)(const std::string& path, int flags, int renderer) = nullptr;
+    bool (*video_busy)() = nullptr;
+    // Main thread: the window's borders and the video painted once.
+    void (*video_paint)() = nullptr;
+    bool (*video_exists)() = nullptr;
+    void (*video_seek)(int64_t position) = nullptr;
+    void (*clear_video_playing)() = nullptr;
+    // Main thread: the eye position of every scene of every display mode from the eye distance, and
+    // the dome-master face meshes rebuilt.
+    void (*update_eye_positions)() = nullptr;
+    void (*set_output_frames_params)(const std::vector<std::string>& items) = nullptr;
+    // Sky guides.
+    void (*parse_places)(FILE* file) = nullptr;
+    void (*cmd_set_place)(const std::vector<std::string>& items) = nullptr;
+    void (*cmd_set_all_places)(const std::vector<std::string>& items) = nullptr;
+    void (*cmd_remove_places)(const std::vector<std::string>& items) = nullptr;
+    void (*cmd_load_asterism_file)(const std::string& name) = nullptr;
+    void (*cmd_def_asterism_collection)(const std::vector<std::string>& items) = nullptr;
+    void (*cmd_set_subtitle)(const std::vector<std::string>& items) = nullptr;
+    void (*cmd_delete_subtitle_windows)(const std::vector<std::string>& items) = nullptr;
+    // Network: controller, the place snapshot queued for the display machines.
+    void (*archive_places)() = nullptr;
+    // Solar-system bodies.
+    std::vector<std::string> (*spacecraft_keys)() = nullptr;
+    // Sequences: the named one started; whether the running one plays a transition step.
+    void (*start_sequence)(const std::string& name) = nullptr;
+    bool (*sequence_in_transition_step)() = nullptr;
+};
+
+extern command_effect_services command_effect_calls;

@@ -1,0 +1,17 @@
+#pragma once
+// The count-down of the title and credit animations, which the input timer steps: its kind and
+// length in steps (int commands 115, 116 and 117), and how many timer ticks make one of its steps.
+// Changed under the scene lock; the title pages read it while they draw.
+struct countdown_state {
+    int kind = 0;
+    int total = 0;
+    int remaining = 0;
+    int ticks_per_step = 1;
+};
+extern countdown_state countdown;
+
+// The direct forms of 116 (total and remaining) and 115, without a command.
+void set_progress_steps(int steps);
+void set_progress_display(int kind);
+// 1 - remaining / total; 1 when the total is 0, which is a count-down already done.
+float progress_fraction();

@@ -1,0 +1,30 @@
+#pragma once
+// The commands whose value is text: one string (a name, a key, a file name, a time span) or a list
+// of strings ("Key:Value" items or names). Most hand the value to the subsystem that owns what it
+// names; the key groups, strings and transition times are changed here. A file name from a script
+// or a peer is used only when it stays inside the directory it is joined to.
+#include <string>
+#include <string_view>
+#include <vector>
+
+// "SetTransitionParams": "DT1" and "DT2" items set the transition times; an item that does not read,
+// or a time that is negative or not finite, is skipped and the others still apply.
+void cmd_set_transition_params(const std::vector<std::string>& items);
+// "LoadPlaceFile": the place file of the data directory read into the places; then, on a networked
+// controller, the place snapshot queued, also when the file did not open.
+void load_place_file_command(const std::string& name);
+
+// Commands issued from code, so that the display machines follow.
+void issue_landing_init();
+void issue_landing_site_to_default();
+void issue_set_landing_site(const std::string& key);
+// The UI text of `key` set through SetStrings ("key: text").
+void set_ui_string(std::string_view key, std::string_view text);
+// LandingInit, the target's viewing scale, the star brightness back to 1, selected spacecraft
+// deselected, the pop-up flags refreshed, and a redraw.
+void reset_view_to_target();
+// The IMAGE_POPUP switch copied into the armed flags of the two image pop-up thresholds.
+void cache_image_popup_switch();
+
+// The string and string-list commands of this file put into the handler tables. Start-up only.
+void register_list_commands();

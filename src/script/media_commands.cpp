@@ -1,0 +1,93 @@
+#include "script/media_commands.h"
+
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+#include "formats/locks.h"
+#include "formats/modes.h"
+#include "formats/paths.h"
+#include "formats/settings.h"
+#include "platform/task_queue.h"
+#include "script/command_services.h"
+#include "script/state_services.h"
+#include "script/submodes.h"
+#include "script/view_params.h"
+
+namespace {
+
+// The open flags of the player: a machine that is operated gets the notifications, a display
+// machine none.
+constexpr int VIDEO_FLAGS_OPERATED = 1025;
+constexpr int VIDEO_FLAGS_DISPLAY = 0;
+
+bool wait_until_video_free() {
+    for (int waited = 0; command_effect_calls.video_busy(); ++waited) {
+        if (waited >= VIDEO_BUSY_TIMEOUT_MS) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+void open_video_on_main_thread(const std::string& path) {
+    const bool display = current_machine_role() == machine_role::display_machine;
+    if (!command_effect_calls.video_open(path, display ? VIDEO_FLAGS_DISPLAY : VIDEO_FLAGS_OPERATED,
+                                         global_settings.movie.renderer))
+        return;
+    if (!wait_until_video_free()) {
+        std::fprintf(stderr, "The video player stayed busy; %.200s is not shown\n", path.c_str());
+        return;
+    }
+    command_effect_calls.video_paint();
+}
+
+}  // namespace
+
+void open_video(const media_file_info& item) {
+    {
+        const std::lock_guard lock(scene_lock());
+        video_fade_level = 0;
+    }
+    // The window belongs to the main thread; elsewhere the open is posted and not waited for, since
+    // the issuing thread may hold a lock that the main thread's frame waits for.
+    if (is_main_thread())
+        open_video_on_main_thread(item.file_path);
+    else
+        post_main_thread_task([path = item.file_path] { open_video_on_main_thread(path); });
+}
+
+void open_media_item_command(const int& index) {
+    if (index < 0 || index >= command_effect_calls.media_item_count()) return;
+    const media_file_info item = command_effect_calls.media_item_at(index);
+    switch (item.type) {
+    case MEDIA_IMAGE:
+    case MEDIA_POPUP_IMAGE:
+        command_effect_calls.set_shown_image(item);
+        enter_submode(SUBMODE_IMAGE);
+        break;
+    case MEDIA_MOVIE:
+    case MEDIA_AUDIO:
+        // The video sub-mode is entered even when the file does not open: leaving it releases
+        // whatever there is.
+        open_video(item);
+        enter_submode(SUBMODE_VIDEO);
+        if (item.type == MEDIA_MOVIE) state_effect_calls.start_fade_out();
+        break;
+    default:
+        break;
+    }
+}
+
+void show_media_item_command(const media_file_info& item) {
+    command_effect_calls.show_media_item(item);
+}
+
+void video_seek_command(const int64_t& position) {
+    if (command_effect_calls.video_exists()) command_effect_calls.video_seek(position);
+    command_effect_calls.clear_video_playing();
+}
+
+void open_media_file_command(const std::string& name) {
+    if (stays_inside_directory(name)) command_effect_calls.open_media_file(name);
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Media items: an image shown in the image sub-mode, a movie or an audio file played in the video
+// sub-mode, and the player's seek. The playing itself belongs to the display subsystem.
+#include <cstdint>
+#include <string>
+
+#include "formats/media_file_info.h"
+
+// The longest wait for the video player to become free after an open; then the request is dropped.
+inline constexpr int VIDEO_BUSY_TIMEOUT_MS = 10000;
+
+// Int 73: item `index` of the media list shown or played; an index outside the list is ignored.
+void open_media_item_command(const int& index);
+// Media-file command 87.
+void show_media_item_command(const media_file_info& item);
+// __int64 109: the loaded video seeks; the playing flag cleared.
+void video_seek_command(const int64_t& position);
+// String 72: a media description by name; a name that would leave its directory is ignored.
+void open_media_file_command(const std::string& name);
+// The item's file opened in the main window (posted there from other threads), then a bounded wait
+// for the player; the window painted once when it became free.
+void open_video(const media_file_info& item);

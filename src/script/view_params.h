@@ -1,0 +1,70 @@
+#pragma once
+// The view parameters that commands set and that the drawing, the menus and the navigation read.
+// Commands change them on the main, timer and listener threads under the scene lock, which every
+// view's drawing holds; the setters below take it themselves.
+#include <cstdint>
+
+#include "core/quaternion.h"
+#include "core/vector.h"
+
+// The 3-D size chart and the image sub-mode: the direction they are seen from and their zoom.
+struct chart_view_state {
+    float azimuth = 0;   // degrees
+    float altitude = 0;  // degrees
+    float scale = 1;
+    uint8_t kind = 0;  // 0 planets, 1 trans-Neptunian objects, 2 stars; anything else draws no chart
+};
+extern chart_view_state chart_view;
+
+// One correction of 360 degrees into 0..360; a value further out stays outside.
+float wrap_once_360(float degrees);
+void set_chart_azimuth(float azimuth);
+// Clamped to -90..90.
+void set_chart_altitude(float altitude);
+// Clamped to 0.2..5.
+void set_chart_scale(float scale);
+// Stored only while the current kind is a chart (0 to 2).
+void set_chart_kind(uint8_t kind);
+
+extern float star_brightness_factor;  // float command 95
+// The Milky Way and H-alpha brightness of MILKYWAY values 1 and 2 (the H-alpha pair is the
+// settings' own, which the settings file fills).
+extern float milkyway_brightness[2];
+extern float screen_fade_level;  // float command 118: 1 shows the view, 0 is black
+extern float date_fade_level;    // float command 119
+extern bool date_visible;
+extern float video_fade_level;  // float command 120, 0..1
+// The date's fade level, and the date shown while it is above 0.
+void set_date_fade_level(float level);
+
+extern float speed_factor;
+constexpr uint8_t TITLE_PAGE_NONE = 4;
+extern uint8_t title_page;  // 0 credits, 1 attention, 2 title, 3 theme, 4 none
+// What the read-out at the bottom of the view shows while a value is adjusted: 1 the time step, 2 a
+// length.
+extern uint8_t control_readout_kind;
+// The direction the planetarium view takes at landing (float commands 81, 82), degrees.
+extern float landing_azimuth;
+extern float landing_latitude;
+// The on-screen menus: where they stand (degrees) and how far they have faded in (0..1).
+extern float menu_azimuth;
+extern float menu_elevation;
+extern float menu_fade_level;
+extern float menu_fade_rate;  // per second
+
+// The 3-D pointer: x, y and its depth; the floating point's position (parsecs).
+extern vector3<float> pointer_position;
+extern vector3<double> floating_position;
+
+// The camera quaternion the shell keeps (command 74); the identity at start.
+extern quaternion<double> camera_orientation;
+void reset_camera_orientation();
+
+// The scale preset the menus show as chosen; -1 when the scale was set otherwise.
+extern int scale_preset_index;
+void clear_scale_preset();
+
+// The acceleration and deceleration times of sequence transitions (seconds), copied into every
+// state captured for a sequence.
+extern float transition_dt1;
+extern float transition_dt2;
