@@ -133,10 +133,23 @@ inline size_t value_length(int kind, const std::vector<uint8_t>& bytes, size_t a
         for (size_t i = 0, n = u16_at(bytes, at); i < n; ++i) length += 2 + u16_at(bytes, at + length);
         return length;
     }
+    case 4:  // char
+        return 1;
     case 6:  // int
+    case 8:  // float
         return 4;
+    case 7:   // int64
     case 10:  // double
+    case 11:  // vector2<float>
         return 8;
+    case 13:  // vector3<float>
+        return 12;
+    case 12:  // vector2<double>
+        return 16;
+    case 14:  // vector3<double>
+        return 24;
+    case 15:  // quaternion<double>
+        return 32;
     case 16:  // mode option
         return 8;
     default:

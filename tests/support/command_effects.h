@@ -1,0 +1,137 @@
+#pragma once
+// The real state engine with every value and list command registered, and recording fakes of what
+// those commands call in the later subsystems (scene, menus, media, guides, network, sequences),
+// recorded in the engine's effect list. A small media list, a current scale and an object count
+// stand in for the owners' tables. Everything is put back after each test.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/seam.h"
+#include "formats/formats_services.h"
+#include "script/command_services.h"
+#include "script/countdown.h"
+#include "script/list_commands.h"
+#include "script/scale_commands.h"
+#include "script/value_commands.h"
+#include "script/view_params.h"
+#include "support/state_engine.h"
+
+struct command_effect_world {
+    double scale = 100;
+    int objects = 10;
+    std::vector<media_file_info> media;
+    std::vector<std::string> spacecraft;
+    bool in_transition = false;
+    bool video_opens = true;
+};
+inline command_effect_world world;
+
+inline std::string joined(const std::vector<std::string>& items) {
+    std::string text;
+    for (const std::string& item : items) text += (text.empty() ? "" : ",") + item;
+    return text;
+}
+
+inline void install_command_effect_fakes() {
+    command_effect_calls = {
+        .current_scale = [] { return world.scale; },
+        .set_scale =
+            [](double scale) {
+                world.scale = scale;
+                record_effect("set_scale");
+            },
+        .object_view_distance = [](int object) { return 1000.0 + object; },
+        .set_observer_orientation = [](const quaternion<double>&) { record_effect("observer orientation"); },
+        .change_target = [](int object) { record_effect("change_target " + std::to_string(object)); },
+        .start_view_target_change =
+            [](int object) { record_effect("start_view_target_change " + std::to_string(object)); },
+        .set_view_angle =
+            [](float degrees) { record_effect("set_view_angle " + std::to_string(int(degrees))); },
+        .land_at_lonlat = [](float, float) { record_effect("land_at_lonlat"); },
+        .set_landing_site = [](const std::string& key) { record_effect("set_landing_site " + key); },
+        .cmd_set_planetarium_view =
+            [](const std::vector<std::string>& items) { record_effect("planetarium view " + joined(items)); },
+        .media_item_count = [] { return int(world.media.size()); },
+        .media_item_at = [](int index) { return world.media.at(size_t(index)); },
+        .select_menu_item = [](int item) { record_effect("select_menu_item " + std::to_string(item)); },
+        .set_shown_image =
+            [](const media_file_info& item) { record_effect("shown image " + item.file_path); },
+        .show_media_item = [](const media_file_info& item) { record_effect("show " + item.file_path); },
+        .open_media_file = [](const std::string& name) { record_effect("open_media_file " + name); },
+        .video_open =
+            [](const std::string& path, int flags, int) {
+                record_effect("video_open " + path + " " + std::to_string(flags));
+                return world.video_opens;
+            },
+        .video_busy = [] { return false; },
+        .video_paint = [] { record_effect("video painted"); },
+        .video_exists = [] { return true; },
+        .video_seek = [](int64_t position) { record_effect("video_seek " + std::to_string(position)); },
+        .clear_video_playing = [] { record_effect("video flags cleared"); },
+        .update_eye_positions = [] { record_effect("eye positions"); },
+        .set_output_frames_params =
+            [](const std::vector<std::string>& items) { record_effect("output frames " + joined(items)); },
+        .parse_places = [](FILE*) { record_effect("parse_places"); },
+        .cmd_set_place =
+            [](const std::vector<std::string>& items) { record_effect("set place " + joined(items)); },
+        .cmd_set_all_places = [](const std::vector<std::string>&) { record_effect("set all places"); },
+        .cmd_remove_places =
+            [](const std::vector<std::string>& items) { record_effect("remove places " + joined(items)); },
+        .cmd_load_asterism_file = [](const std::string& name) { record_effect("load asterisms " + name); },
+        .cmd_def_asterism_collection =
+            [](const std::vector<std::string>&) { record_effect("asterism collection"); },
+        .cmd_set_subtitle = [](const std::vector<std::string>&) { record_effect("subtitle"); },
+        .cmd_delete_subtitle_windows =
+            [](const std::vector<std::string>&) { record_effect("subtitles deleted"); },
+        .archive_places = [] { record_effect("archive_places"); },
+        .spacecraft_keys = [] { return world.spacecraft; },
+        .start_sequence = [](const std::string& name) { record_effect("start_sequence " + name); },
+        .sequence_in_transition_step = [] { return world.in_transition; },
+    };
+    formats_calls.scene_object_count = [] { return world.objects; };
+}
+
+// The view parameters, the count-down and the pop-up thresholds at their start values.
+inline void reset_view_params() {
+    chart_view = {};
+    star_brightness_factor = 1;
+    milkyway_brightness[0] = milkyway_brightness[1] = 1;
+    screen_fade_level = 1;
+    set_date_fade_level(1);
+    video_fade_level = 0;
+    speed_factor = 1;
+    title_page = TITLE_PAGE_NONE;
+    control_readout_kind = 0;
+    planetarium_azimuth = landing_azimuth = 180;
+    planetarium_latitude = landing_latitude = 18;
+    menu_azimuth = menu_elevation = menu_fade_level = 0;
+    pointer_position = {};
+    floating_position = {};
+    camera_orientation = head_orientation = base_orientation = view_change_orientation = {1, 0, 0, 0};
+    scale_preset_index = -1;
+    transition_dt1 = transition_dt2 = 1;
+    countdown = {};
+    for (scale_threshold& t : image_popup_thresholds) t = {};
+}
+
+class command_engine_test : public state_engine_test {
+  protected:
+    void SetUp() override {
+        state_engine_test::SetUp();
+        world = {};
+        reset_view_params();
+        register_value_commands();
+        register_list_commands();
+        install_command_effect_fakes();
+    }
+
+    void TearDown() override {
+        reset_view_params();
+        state_engine_test::TearDown();
+    }
+
+    seam_guard<command_effect_services> command_effects{command_effect_calls};
+    seam_guard<formats_services> formats{formats_calls};
+};
