@@ -48,8 +48,6 @@ TEST_F(ValueCommands, FloatCommandsStoreTheirValueWithTheirClampOrWrap) {
         {COMMAND_SET_CHART_ELEVATION, 91, [] { return chart_view.altitude; }, 90},
         {COMMAND_SET_CHART_ZOOM, 0.1f, [] { return chart_view.scale; }, 0.2f},
         {COMMAND_SET_CHART_ZOOM, 9, [] { return chart_view.scale; }, 5},
-        {COMMAND_SET_PLANETARIUM_AZIMUTH, 400, [] { return planetarium_azimuth; }, 400},
-        {COMMAND_SET_PLANETARIUM_LATITUDE, 200, [] { return planetarium_latitude; }, 200},
         {COMMAND_SET_PLANETARIUM_AZIMUTH_LANDING, 90, [] { return landing_azimuth; }, 90},
         {COMMAND_SET_PLANETARIUM_LATITUDE_LANDING, -5, [] { return landing_latitude; }, -5},
         {COMMAND_SET_STAR_BRIGHTNESS_FACTOR, 3, [] { return star_brightness_factor; }, 3},
@@ -255,7 +253,6 @@ TEST_F(ValueCommands, OutOfRangeAndNonFiniteValuesChangeNothing) {
         EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_NORMAL) << row.what;
     }
     EXPECT_EQ(chart_view.kind, 0);
-    EXPECT_EQ(head_orientation, (quaternion<double>{1, 0, 0, 0}));
     EXPECT_EQ(pointer_position, (vector3<float>{}));
 }
 
@@ -299,7 +296,12 @@ TEST_F(ValueCommands, ViewTargetChangesOnlyAwayFromTheTarget) {
     exec_command(COMMAND_CHANGE_VIEW_TARGET, 3);
     exec_command(COMMAND_CHANGE_VIEW_TARGET, 4);
     exec_command(COMMAND_SET_PLANETARIUM_ANGLE, 60.0f);
-    EXPECT_EQ(take_effects(), (calls{"start_view_target_change 4", "set_view_angle 60"}));
+    // The planetarium direction is stored as given: neither wrapped nor clamped.
+    exec_command(COMMAND_SET_PLANETARIUM_AZIMUTH, 400.0f);
+    exec_command(COMMAND_SET_PLANETARIUM_LATITUDE, 200.0f);
+    exec_command(COMMAND_SET_HEAD_ORIENTATION, quaternion<double>{0, 0, 0, 3});
+    EXPECT_EQ(take_effects(), (calls{"start_view_target_change 4", "set_view_angle 60", "azimuth 400",
+                                     "latitude 200", "head orientation"}));
 }
 
 }  // namespace

@@ -49,6 +49,13 @@ inline void install_command_effect_fakes() {
             [](int object) { record_effect("start_view_target_change " + std::to_string(object)); },
         .set_view_angle =
             [](float degrees) { record_effect("set_view_angle " + std::to_string(int(degrees))); },
+        .set_planetarium_azimuth =
+            [](float degrees) { record_effect("azimuth " + std::to_string(int(degrees))); },
+        .set_planetarium_latitude =
+            [](float degrees) { record_effect("latitude " + std::to_string(int(degrees))); },
+        .set_head_orientation = [](const quaternion<double>&) { record_effect("head orientation"); },
+        .store_view_change_orientation = [](const quaternion<double>&) { record_effect("view change"); },
+        .store_base_orientation = [](const quaternion<double>&) { record_effect("base orientation"); },
         .land_at_lonlat = [](float, float) { record_effect("land_at_lonlat"); },
         .set_landing_site = [](const std::string& key) { record_effect("set_landing_site " + key); },
         .cmd_set_planetarium_view =
@@ -104,12 +111,12 @@ inline void reset_view_params() {
     speed_factor = 1;
     title_page = TITLE_PAGE_NONE;
     control_readout_kind = 0;
-    planetarium_azimuth = landing_azimuth = 180;
-    planetarium_latitude = landing_latitude = 18;
+    landing_azimuth = 180;
+    landing_latitude = 18;
     menu_azimuth = menu_elevation = menu_fade_level = 0;
     pointer_position = {};
     floating_position = {};
-    camera_orientation = head_orientation = base_orientation = view_change_orientation = {1, 0, 0, 0};
+    camera_orientation = {1, 0, 0, 0};
     scale_preset_index = -1;
     transition_dt1 = transition_dt2 = 1;
     countdown = {};
