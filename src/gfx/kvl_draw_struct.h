@@ -9,6 +9,8 @@
 #include "core/vector.h"
 #include "gfx/camera_types.h"
 
+struct z_list;
+
 // The window rectangle of the view, in pixels.
 struct view_rect {
     int32_t left = 0, right = 0, top = 0, bottom = 0, width = 0, height = 0;
@@ -38,8 +40,8 @@ struct kvl_draw_struct {
     camera_state observer_camera;  // after the surface tilt and the head orientation
     camera_state camera;           // the view's camera
     double origin_distance = 0;    // of the observer from the barycentre, parsecs
-    const std::vector<int>* z_list = nullptr;
-    const std::vector<int>* label_modes = nullptr;
+    ::z_list* z_list = nullptr;    // the view's depth-sorted draw lists
+    std::vector<int>* label_modes = nullptr;  // one per scene object
     ::render_camera render_camera;  // the view's local camera
     vector3<double> target_position;
     int32_t target_index = -1;

@@ -11,8 +11,8 @@ struct view_request {
     int view_kind = 0;
     ::render_camera camera;
     vector3<float> eye_offset;  // GL units, in the observer's axes
-    const std::vector<int>* z_list = nullptr;
-    const std::vector<int>* label_modes = nullptr;
+    ::z_list* z_list = nullptr;
+    std::vector<int>* label_modes = nullptr;
     int left = 0, top = 0, right = 0, bottom = 0;  // window rectangle, pixels
     float aspect = 1;
     float size_factors[3] = {1, 1, 1};
