@@ -7,7 +7,9 @@
 #include "app/redraw.h"
 #include "app/shell_services.h"
 #include "app/splash.h"
+#include "app/view_state.h"
 #include "deepsky/joints.h"
+#include "deepsky/star_indexes.h"
 #include "display/joints.h"
 #include "display/window_frame.h"
 #include "formats/formats_services.h"
@@ -21,6 +23,7 @@
 #include "net/joints.h"
 #include "scene/camera_bodies.h"
 #include "scene/camera_orientations.h"
+#include "scene/draw_list_services.h"
 #include "scene/joints.h"
 #include "scene/navigation.h"
 #include "scene/object_positions.h"
@@ -43,6 +46,7 @@
 #include "solar/oort_cloud.h"
 #include "solar/planet_orbits.h"
 #include "solar/planet_positions.h"
+#include "solar/planet_tables.h"
 #include "solar/planet_trajectories.h"
 #include "solar/planets.h"
 #include "solar/satellites.h"
@@ -226,6 +230,35 @@ window_frame_services window_frame_calls = {
 
 object_index_services object_index_calls = {
     .find_object_index = find_object_index,
+};
+
+draw_list_services draw_list_calls = {
+    .star_brightness = nullptr,
+    .star_exoplanet_host = nullptr,
+    .star_catalogue_number = nullptr,
+    .star_point_size = nullptr,
+    .s_star_brightness = nullptr,
+    .star_brightness_factor = [] { return star_brightness_factor; },
+    .set_star_axes = nullptr,
+    .set_small_body_axes = nullptr,
+    .set_galaxy_axes = nullptr,
+    .all_stars = all_star_object_list,
+    .star_octree_outside = star_octree_outside,
+    .collect_octree_stars = collect_octree_stars,
+    .collect_face_stars = collect_face_stars,
+    .planet_semi_major_axis_au =
+        [](int i) { return i >= 0 && i < PLANET_COUNT ? mean_element_rows[i].a : 0.0; },
+    .planet_ring_factor =
+        [](int i) {
+            if (i < 0 || i >= PLANET_COUNT || planet_rows[i].ring < 0) return 1.0;
+            return double(ring_rows[planet_rows[i].ring].outer_radius);
+        },
+    .small_body_type = [](int i) { return small_objects.contains(i) ? small_objects[i].type : 0; },
+    .spacecraft_started =
+        [](int k, double jd) {
+            return spacecraft_list.contains(k) && spacecraft_list[k].trajectory.loaded &&
+                   spacecraft_list[k].trajectory.first_time <= jd;
+        },
 };
 
 object_position_services object_position_calls = {

@@ -1,0 +1,449 @@
+#include "scene/draw_list_space.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/body_services.h"
+#include "core/constants.h"
+#include "core/satellite_orbit.h"
+#include "formats/modes.h"
+#include "formats/settings.h"
+#include "formats/switch_ids.h"
+#include "scene/camera_bodies.h"
+#include "scene/draw_list_services.h"
+#include "scene/navigation.h"
+#include "scene/object_positions.h"
+#include "scene/object_table.h"
+#include "scene/render_camera_setup.h"
+#include "scene/scene_accessors.h"
+#include "scene/z_list.h"
+#include "script/selection.h"
+#include "script/switches.h"
+
+float star_sprite_scale = 0;
+float s_star_scale = 0;
+
+namespace {
+
+constexpr double km = KM_IN_PC_EXACT;
+constexpr double au = AU_IN_PC_EXACT;
+// The square of 1.27 pixels: below it an object is a point marker.
+constexpr double min_v = 1.6129;
+constexpr double black_hole_length = 6 * 0.08 * au;
+// Mode STAR_MARK: marks of the exoplanet hosts.
+constexpr int star_mark_exoplanets = 2;
+
+// What the candidacy test gives besides the sizes.
+struct candidacy {
+    bool ok = false;
+    double size = 0, far_size = 0;
+    float fade = 1;  // the galaxy fade (kind 13)
+};
+
+template <class T, class... A>
+T call_or(T fallback, T (*service)(A...), A... arguments) {
+    return service ? service(arguments...) : fallback;
+}
+
+bool on(int id) {
+    return is_switch_on(id);
+}
+
+double star_brightness_divisor() {
+    const float f = call_or(1.0f, draw_list_calls.star_brightness_factor);
+    return f > 0 && std::isfinite(f) ? f : 1;
+}
+
+double point_size(double e) {
+    if (!(e >= 0) || !std::isfinite(e)) return 0;
+    const float p = call_or(0.0f, draw_list_calls.star_point_size, float(e));
+    return std::isfinite(p) && p > 0 ? p : 0;
+}
+
+double star_size(int star, double dist2) {
+    const double e = star_sprite_scale * call_or(0.0f, draw_list_calls.star_brightness, star) / dist2;
+    return point_size(e) * 9e-4 * std::sqrt(dist2);
+}
+
+double s_star_size(double dist2) {
+    const double e = double(s_star_scale) * s_star_scale / dist2;
+    return point_size(e) * 1e-7 * std::sqrt(dist2);
+}
+
+candidacy sized(double size, double far_size) {
+    return {true, size, far_size, 1};
+}
+
+candidacy small_body_candidacy(const kvl_object& e, double o) {
+    if (o > 0.5) return {};
+    const int type = call_or(0, draw_list_calls.small_body_type, e.index);
+    const int id = type < 11 ? SWITCH_MINOR_PLANET_DISP : type == 13 ? SWITCH_ISO_DISP : SWITCH_TNO_DISP;
+    if (!on(id)) return {};
+    const double a =
+        camera_body_calls.small_body_semi_axis_km ? camera_body_calls.small_body_semi_axis_km(e.index) : 0;
+    if (a > 0 && std::isfinite(a)) return sized(1.5 * a * km, a * km);
+    return sized(0.01 * km, 0.01 * km);
+}
+
+candidacy planet_candidacy(const kvl_object& e, double s) {
+    if (!on(SWITCH_PLANET_DISP) || (e.index == 8 && !on(SWITCH_TNO_DISP))) return {};
+    const double a = call_or(0.0, draw_list_calls.planet_semi_major_axis_au, e.index);
+    if (!(s <= 500 * a * au)) return {};
+    const double r = body_planet_radius_km(e.index) * km;
+    const double rings = call_or(1.0, draw_list_calls.planet_ring_factor, e.index);
+    return sized(r * (rings > 0 ? rings : 1), r);
+}
+
+double galaxy_fade(double o) {
+    return o < 30000 ? 1 - (30000 - o) / 20000 : 1;
+}
+
+double deep_sky_size(double (*size)(int), int index) {
+    const double v = size ? size(index) : 0;
+    return std::isfinite(v) && v > 0 ? v : 0;
+}
+
+// Kinds 20 and 21 are sized by their label code, which is not built here yet: hidden.
+candidacy candidate(int index, const kvl_object& e, const kvl_draw_struct& d, double dist2) {
+    const double s = d.view_scale, o = d.origin_distance;
+    switch (e.kind) {
+    case OBJECT_SUN: {
+        if (!on(SWITCH_SUN_DISP) || !(s < 500000)) return {};
+        const double r = object_radius(e);
+        return sized(r * global_settings.sun.glare_size, r);
+    }
+    case OBJECT_PLANET:
+        return planet_candidacy(e, s);
+    case OBJECT_SATELLITE: {
+        if (!on(SWITCH_SATELLITE_DISP) || o > 0.004) return {};
+        const double r = body_satellite_radius_km(e.index) * km;
+        return sized(r, r);
+    }
+    case OBJECT_SMALL_BODY:
+        return small_body_candidacy(e, o);
+    case OBJECT_OORT_CLOUD:
+        if (!on(SWITCH_OORT_CLOUD_DISP) || !(3 * 200000 * au / s >= 0.01) || o < 0.005) return {};
+        return sized(20000 * au, 20000 * au);
+    case OBJECT_STAR: {
+        const double size = star_size(e.index, dist2);
+        return sized(size, size);
+    }
+    case OBJECT_S_STAR: {
+        if (!on(SWITCH_STAR_DISP)) return {};
+        const double size = s_star_size(dist2);
+        return sized(size, size);
+    }
+    case OBJECT_GALACTIC_CENTER:
+        if (!on(SWITCH_SGR_A_ST_DISP)) return {};
+        return sized(100 * black_hole_length, black_hole_length);
+    case OBJECT_GLOBULAR_CLUSTER: {
+        if (!on(SWITCH_GLOB_CLSTR_DISP) || !(index == d.target_index || s >= 1000 || o >= 15000)) return {};
+        const double r = deep_sky_size(camera_body_calls.globular_cluster_radius, e.index);
+        return sized(5 * r, r);
+    }
+    case OBJECT_MASER_SOURCE: {
+        if (!on(SWITCH_KESO_OBJECT_DISP) || !(s >= 10) || fade_out(s / 500000) < 0.01) return {};
+        const float size = float(0.01 * (get_object_position(e) - d.observer_camera.position).norm());
+        return sized(size, size);
+    }
+    case OBJECT_OUR_GALAXY:
+        return on(SWITCH_OUR_GALAXY_DISP) ? sized(17600, 8000) : candidacy{};
+    case OBJECT_NEARBY_GALAXY: {
+        const double f = galaxy_fade(o);
+        if (!on(SWITCH_NEARBY_GALAXY_DISP) || !(s <= 2e11) || f < 0.01) return {};
+        const double size = 0.3 * deep_sky_size(camera_body_calls.nearby_galaxy_size, e.index);
+        return {true, size, size, float(f)};
+    }
+    case OBJECT_SPACECRAFT: {
+        if (!on(SWITCH_SPACECRAFT_DISP)) return {};
+        if (!call_or(false, draw_list_calls.spacecraft_started, e.index, d.julian_date)) return {};
+        const double r = object_radius(e);
+        return sized(3 * r, r);
+    }
+    default:
+        return {};
+    }
+}
+
+double point_fade_base(double t, bool target, double px, double lower) {
+    if ((!target && t > 4) || t < lower) return -1;
+    const double h = std::min(1.0, 1.5 / (px / 0.001));
+    if (target || t <= 1) return h;
+    return h * (1 - (t - 1) / 3);
+}
+
+double small_body_point_fade(double t, bool target, double px) {
+    double f = point_fade_base(t, target, px, 0.001);
+    if (f < 0) return 0;
+    if (t < 0.04) f *= std::pow((t - 0.001) / 0.039, 3);
+    return f < 0.05 ? 0 : f;
+}
+
+double s_star_point_fade(double t, bool target, double px) {
+    double f = point_fade_base(t, target, px, 0.01);
+    if (f < 0) return 0;
+    if (t < 0.04) f *= (t - 0.01) / 0.03;
+    return f < 0.05 ? 0 : f;
+}
+
+double black_hole_point_fade(double g) {
+    if (g <= 1) return 1;
+    if (g > 4) return 0;
+    const double f = 1 - (g - 1) / 3;
+    return f < 0.05 ? 0 : f;
+}
+
+vector3<double> galactic_center() {
+    return call_or(vector3<double>{}, object_position_calls.galactic_center);
+}
+
+vector3<double> reference_point(const kvl_object& e) {
+    if (e.kind == OBJECT_SUN || e.kind == OBJECT_S_STAR) return galactic_center();
+    if (e.kind != OBJECT_SATELLITE) return {};
+    const body_services& b = solar_body_services;
+    if (!b.satellite_count || !b.satellite || e.index < 0 || e.index >= b.satellite_count()) return {};
+    const satellite_orbit* satellite = b.satellite(e.index);
+    return satellite ? planet_position_by_index(satellite->planet_index) : vector3<double>{};
+}
+
+// Step 3 and 4 of the preparation: the fade of an object below 1.27 pixels, < 0.1 hides it.
+double small_object_fade(int index, const kvl_object& e, const kvl_draw_struct& d, const vector3<double>& p,
+                         double f, float galaxy) {
+    const vector3<double> r = reference_point(e);
+    const double across = (r - d.eye_position).norm();
+    const double x = across > 0 ? 2 * (p - r).norm() / across : 1e300;
+    f = angle_fade(x);
+    const bool target = index == d.target_index;
+    const double px = d.pixel_size;
+    switch (e.kind) {
+    case OBJECT_NEARBY_GALAXY:
+        return f * galaxy;
+    case OBJECT_SMALL_BODY:
+        return small_body_point_fade(p.norm() / d.view_scale, target, px);
+    case OBJECT_S_STAR:
+        return f * s_star_point_fade((p - galactic_center()).norm() / d.view_scale, target, px);
+    case OBJECT_GALACTIC_CENTER:
+        return f * black_hole_point_fade((d.eye_position - galactic_center()).norm());
+    default:
+        return f;
+    }
+}
+
+bool inside_side_planes(const kvl_draw_struct* draw, int views, const vector3<double>& p, double r) {
+    for (int v = 0; v < views; ++v) {
+        const auto [normals, offsets] = current_planes(draw[v]);
+        bool in = true;
+        for (int i = 0; i < 4 && in; ++i) in = dot(normals[i], p) + offsets[i] <= r;
+        if (in) return true;
+    }
+    return false;
+}
+
+void camera_axes(const kvl_draw_struct& d, const vector3<double>& p, vector3<float>& a, vector3<float>& b) {
+    const vector3<double> dd = p - d.eye_position;
+    const double n = dd.norm();
+    if (!(n > 0)) return;
+    const vector3<float> dir{float(dd.x / n), float(dd.y / n), float(dd.z / n)};
+    const vector3<float> up{float(d.camera.up.x), float(d.camera.up.y), float(d.camera.up.z)};
+    const vector3<float> c = cross(up, dir);
+    const float cn = c.norm();
+    if (!(cn > 0)) return;
+    a = c * (1 / cn);
+    b = cross(a, dir);
+}
+
+}  // namespace
+
+float fade_in(double t) {
+    if (t < 1) return 0;
+    if (t > 5) return 1;
+    return float(1 - (5 - t) * 0.25);
+}
+
+float fade_out(double c) {
+    if (c > 1) return 0;
+    if (c < 0.2) return 1;
+    return float(1 - (c - 0.2) / 0.8);
+}
+
+float angle_fade(double x) {
+    const double g = global_settings.configuration.fade_angle_factor * 0.12217304763960307;
+    if (!(x < g)) return 1;
+    const double q = x / g;
+    return float(q * q * q * q);
+}
+
+double star_size_scale(double view_scale) {
+    if (!(view_scale > 500)) return 1;
+    const double l = 4 * std::log10(view_scale / 500);
+    return 1 + l * l;
+}
+
+int prepare_scene_object(int index, kvl_object& e, const kvl_draw_struct* draw, int views, double near_limit,
+                         double split, double far_limit, int& label_mode) {
+    const kvl_draw_struct& d = *draw;
+    label_mode = LABEL_NONE;
+    if (e.kind < OBJECT_SUN || e.kind > OBJECT_SUBTITLE) return PASS_HIDDEN;
+    const vector3<double> p = get_object_position(e);
+    e.offset = p - d.eye_position;
+    const double dist2 = e.offset.norm2();
+    const double px = d.pixel_size;
+    // An object at the eye, or a view without a pixel size, has no apparent size: hidden, so that
+    // no division by zero reaches a depth or a fade.
+    if (!(dist2 > 0) || !std::isfinite(dist2) || !(px > 0)) return PASS_HIDDEN;
+    const candidacy c = candidate(index, e, d, dist2);
+    if (!c.ok) return PASS_HIDDEN;
+    e.size = c.size;
+    e.far_size = c.far_size;
+    const double r = 1.1 * e.size;
+    double v = (2 * r) * (2 * r) / dist2 / (px * px);
+    double f = 1;
+    if (e.kind == OBJECT_STAR && v < min_v) {
+        e.fade = 1;
+        const bool marked = get_mode(STAR_MARK) == star_mark_exoplanets &&
+                            call_or(false, draw_list_calls.star_exoplanet_host, e.index) && v >= 0.1;
+        if (!marked) return PASS_HIDDEN;
+        f = v / min_v;
+        v = min_v;
+    } else if (e.kind == OBJECT_S_STAR && v < min_v) {
+        e.fade = 1;
+        return PASS_HIDDEN;
+    }
+    if (v < min_v) {
+        if (e.kind == OBJECT_OORT_CLOUD || e.kind == OBJECT_STAR) {
+            e.fade = float(f);
+            return PASS_HIDDEN;
+        }
+        if (e.kind == OBJECT_SUN) {
+            e.as_point = 0;
+        } else {
+            e.fade = float(f);
+            e.as_point = 1;
+            if (e.kind == OBJECT_SPACECRAFT && !is_selected(scene_objects[size_t(index)].key))
+                return PASS_HIDDEN;
+            f = small_object_fade(index, e, d, p, f, c.fade);
+            if (!(f >= 0.1)) {
+                e.fade = float(std::isfinite(f) ? f : 0);
+                return PASS_HIDDEN;
+            }
+        }
+    } else {
+        e.as_point = 0;
+    }
+    e.fade = (e.kind == OBJECT_LABEL || e.kind == OBJECT_SUBTITLE) ? c.fade : float(f);
+
+    const double w2g = d.world_to_gl;
+    double b = r * w2g;
+    const vector3<double> row{d.world_to_eye(2, 0), d.world_to_eye(2, 1), d.world_to_eye(2, 2)};
+    double depth = -(dot(row, p) + d.eye_translation.z);
+    double back = depth + b;
+    if (near_limit > back || (e.kind == OBJECT_GALACTIC_CENTER && depth < 0)) return PASS_HIDDEN;
+    if (!inside_side_planes(draw, views, p, e.kind == OBJECT_GALACTIC_CENTER ? 0 : r)) return PASS_HIDDEN;
+
+    const double limit = 0.9 * far_limit;
+    double g = std::sqrt(dist2) * w2g;
+    e.pull_in = 1;
+    if (g > limit) {
+        const double k = limit / g;
+        e.offset *= k;
+        depth *= k;
+        b *= k;
+        back = depth + b;
+        e.pull_in = k;
+        g = limit;
+    }
+    int pass = PASS_HIDDEN;
+    if (split > depth - b)
+        pass = split < back ? PASS_BOTH : PASS_NEAR;
+    else if (back > split)
+        pass = PASS_FAR;
+    e.depth = float(depth);
+    if (pass == PASS_HIDDEN) return pass;
+
+    const double shown = e.kind == OBJECT_STAR ? v * 0.1 : e.fade;
+    if (!e.flag || shown < 0.5)
+        label_mode = LABEL_NONE;
+    else if (e.kind == OBJECT_LABEL || e.kind == OBJECT_SUBTITLE || w2g * e.far_size * 2 / g / px > 5)
+        label_mode = LABEL_LARGE;
+    else
+        label_mode = LABEL_SMALL;
+    return pass;
+}
+
+const std::vector<int>& collect_visible_stars(const kvl_draw_struct& d) {
+    static std::vector<int> visible;
+    static const std::vector<int> none;
+    const draw_list_services& s = draw_list_calls;
+    const auto [normals, offsets] = current_planes(d);
+    visible.clear();
+    if (d.view_scale > 700) {
+        if (!s.all_stars || !s.star_octree_outside || s.star_octree_outside(normals, offsets)) return none;
+        return s.all_stars();
+    }
+    if (visible.capacity() == 0 && s.all_stars) visible.reserve(s.all_stars().size());
+    if (d.view_scale >= 0.02) {
+        if (s.collect_octree_stars) s.collect_octree_stars(normals, offsets, visible);
+    } else if (s.collect_face_stars) {
+        for (int face = 0; face < 6; ++face) s.collect_face_stars(face, normals, offsets, visible);
+    }
+    return visible;
+}
+
+namespace {
+
+struct list_builder {
+    kvl_draw_struct* draw;
+    int views;
+    double near_limit, split, far_limit;
+
+    void add(int i) {
+        kvl_object& e = scene_objects[size_t(i)].object;
+        int mode = LABEL_NONE;
+        const int pass = prepare_scene_object(i, e, draw, views, near_limit, split, far_limit, mode);
+        if (draw->label_modes) (*draw->label_modes)[size_t(i)] = mode;
+        if (pass == PASS_HIDDEN) return;
+        z_list* list = draw->z_list;
+        const float key = e.depth + e.depth_bias;
+        if (list) {
+            if (pass & PASS_NEAR) list->near_list[size_t(list->near_count++)] = {i, key};
+            if (pass & PASS_FAR) list->far_list[size_t(list->far_count++)] = {i, key};
+            if (mode != LABEL_NONE) list->label_list[size_t(list->label_count++)] = {i, key};
+        }
+        if (draw->per_object_axes) store_axes(i, e);
+    }
+
+    void store_axes(int i, const kvl_object& e) {
+        void (*store)(int, const vector3<float>&, const vector3<float>&) = nullptr;
+        if (e.kind == OBJECT_STAR) store = draw_list_calls.set_star_axes;
+        if (e.kind == OBJECT_SMALL_BODY) store = draw_list_calls.set_small_body_axes;
+        if (e.kind == OBJECT_NEARBY_GALAXY) store = draw_list_calls.set_galaxy_axes;
+        if (!store) return;
+        vector3<float> a, b;
+        camera_axes(*draw, get_object_position(scene_objects[size_t(i)].object), a, b);
+        store(e.index, a, b);
+    }
+};
+
+}  // namespace
+
+void build_draw_list_space(kvl_draw_struct* draw, int views) {
+    const int n = int(scene_objects.size());
+    if (draw->label_modes && int(draw->label_modes->size()) != n) draw->label_modes->assign(size_t(n), 0);
+    if (draw->z_list) reset_z_list(*draw->z_list, n);
+    const double u = star_size_scale(draw->view_scale);
+    const double divisor = star_brightness_divisor();
+    star_sprite_scale = float(u * global_settings.star.brightness * 35000 * draw->size_factors[0] / divisor);
+    s_star_scale = float(draw->size_factors[0] * call_or(0.0f, draw_list_calls.s_star_brightness) / divisor);
+
+    const frustum& near = draw->render_camera.near_frustum;
+    list_builder builder{draw, views, near.near, near.far, draw->render_camera.far_frustum.far};
+    if (is_switch_on(SWITCH_STAR_DISP) && draw->origin_distance <= 150000) {
+        for (int i : collect_visible_stars(*draw))
+            if (i >= 0 && i < n && scene_objects[size_t(i)].object.kind == OBJECT_STAR) builder.add(i);
+    }
+    for (int i = 0; i < n; ++i) {
+        const int kind = scene_objects[size_t(i)].object.kind;
+        if (kind != OBJECT_STAR && kind != OBJECT_NONE) builder.add(i);
+    }
+    if (draw->z_list) sort_z_list(*draw->z_list);
+}

@@ -1,0 +1,201 @@
+// The space-view draw list over globular clusters placed on the view axis (their positions and radii
+// come through the seams), stars sized by a fixed point-size function, and a camera at the origin
+// looking along -z with one GL unit per parsec.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "core/seam.h"
+#include "formats/switch_ids.h"
+#include "scene/camera_bodies.h"
+#include "scene/draw_list_services.h"
+#include "scene/draw_list_space.h"
+#include "scene/object_positions.h"
+#include "scene/object_table.h"
+#include "scene/z_list.h"
+#include "script/switches.h"
+
+namespace {
+
+constexpr double PX = 0.001;  // radians per pixel
+constexpr double NEAR = 1, SPLIT = 1000, FAR = 1e6;
+
+struct cluster {
+    vector3<float> position;
+    double radius;
+};
+std::vector<cluster> clusters;
+
+// A cluster whose apparent diameter is `pixels` at distance d along -z (size 5 R, r = 1.1 size).
+cluster on_axis(double d, double pixels) {
+    return {{0, 0, float(-d)}, pixels * PX * d / 11};
+}
+
+class DrawListSpace : public testing::Test {
+  protected:
+    seam_guard<object_position_services> positions{object_position_calls};
+    seam_guard<camera_body_services> bodies{camera_body_calls};
+    seam_guard<draw_list_services> services{draw_list_calls};
+    kvl_draw_struct draw;
+    z_list list;
+    std::vector<int> modes;
+
+    void SetUp() override {
+        clear_scene_objects();
+        clear_all_switches();
+        set_switch_bit(SWITCH_GLOB_CLSTR_DISP, true);
+        clusters.clear();
+        object_position_calls.globular_cluster = [](int i) { return clusters[size_t(i)].position; };
+        camera_body_calls.globular_cluster_radius = [](int i) { return clusters[size_t(i)].radius; };
+        draw.main_mode = 1;
+        draw.view_scale = 2000;
+        draw.pixel_size = float(PX);
+        draw.render_camera.near_frustum.near = float(NEAR);
+        draw.render_camera.near_frustum.far = float(SPLIT);
+        draw.render_camera.far_frustum.far = float(FAR);
+        // A 90-degree frustum: left, right, bottom, top; near and far far away.
+        const double a = std::sqrt(0.5);
+        const vector3<double> n[6] = {{-a, 0, a}, {a, 0, a}, {0, -a, a}, {0, a, a}, {0, 0, 1}, {0, 0, -1}};
+        for (int i = 0; i < 6; ++i) {
+            draw.near_plane_normals[i] = draw.far_plane_normals[i] = n[i];
+            draw.near_plane_offsets[i] = draw.far_plane_offsets[i] = i < 4 ? 0 : -1e12;
+        }
+        draw.z_list = &list;
+        draw.label_modes = &modes;
+    }
+    void TearDown() override {
+        clear_scene_objects();
+        clear_all_switches();
+    }
+
+    int add(const cluster& c, float bias = 0) {
+        clusters.push_back(c);
+        return register_object(kvl_object(OBJECT_GLOBULAR_CLUSTER, int(clusters.size()) - 1, bias, 1),
+                               "C" + std::to_string(clusters.size()));
+    }
+    int prepare(int i, int& mode) {
+        return prepare_scene_object(i, scene_objects[size_t(i)].object, &draw, 1, NEAR, SPLIT, FAR, mode);
+    }
+};
+
+}  // namespace
+
+TEST_F(DrawListSpace, KindByDistanceTable) {
+    struct row {
+        const char* what;
+        cluster c;
+        int pass;
+        int as_point;
+        double depth;
+        double pull_in;
+    };
+    const double up = 1 + 1e-6, down = 1 - 1e-6;
+    const row rows[] = {
+        {"behind the eye", {{0, 0, 50}, 1}, PASS_HIDDEN, -1, 0, 0},
+        {"outside the side planes", {{500, 0, -100}, 1}, PASS_HIDDEN, -1, 0, 0},
+        {"at 1.27 px", on_axis(100, 1.27 * up), PASS_NEAR, 0, 100, 1},
+        {"just below 1.27 px: a point", on_axis(100, 1.27 * down), PASS_NEAR, 1, 100, 1},
+        {"a point marker well below 1.27 px", on_axis(100, 0.01), PASS_NEAR, 1, 100, 1},
+        {"near only", on_axis(500, 20), PASS_NEAR, 0, 500, 1},
+        {"far only", on_axis(5000, 20), PASS_FAR, 0, 5000, 1},
+        {"straddling the split", {{0, 0, -999}, 1}, PASS_BOTH, 0, 999, 1},
+        {"pulled in to 0.9 far", on_axis(2e6, 20), PASS_FAR, 0, 0.9 * FAR, 0.45},
+    };
+    for (const row& r : rows) {
+        clear_scene_objects();
+        clusters.clear();
+        const int i = add(r.c);
+        int mode = -1;
+        EXPECT_EQ(prepare(i, mode), r.pass) << r.what;
+        const kvl_object& e = scene_objects[size_t(i)].object;
+        if (r.as_point >= 0) {
+            EXPECT_EQ(e.as_point, r.as_point) << r.what;
+        }
+        if (r.pass == PASS_HIDDEN) continue;
+        EXPECT_NEAR(e.depth, r.depth, r.depth * 1e-6) << r.what;
+        EXPECT_NEAR(e.pull_in, r.pull_in, 1e-12) << r.what;
+        EXPECT_NEAR(e.offset.norm(), r.depth, r.depth * 1e-6) << r.what;
+        EXPECT_TRUE(std::isfinite(e.fade)) << r.what;
+    }
+}
+
+TEST_F(DrawListSpace, AnObjectAtTheEyeIsHiddenWithoutNaN) {
+    const int i = add({{0, 0, 0}, 1});
+    int mode = -1;
+    EXPECT_EQ(prepare(i, mode), PASS_HIDDEN);
+    const kvl_object& e = scene_objects[size_t(i)].object;
+    EXPECT_FALSE(std::isnan(e.depth));
+    EXPECT_FALSE(std::isnan(e.fade));
+    EXPECT_EQ(mode, LABEL_NONE);
+}
+
+TEST_F(DrawListSpace, BuildSortsByDepthPlusBiasAndSplitsThePasses) {
+    // An Oort-cloud-like bias sorts in front of a plain object at the same depth, a black-hole-like
+    // one behind it; the far object only in the far list.
+    const int plain = add(on_axis(500, 20));
+    const int front = add(on_axis(500, 20), -0.1f);
+    const int behind = add(on_axis(500, 20), 0.1f);
+    const int far = add(on_axis(5000, 20));
+    const int hidden = add({{0, 0, 10}, 1});
+    build_draw_list_space(&draw, 1);
+    ASSERT_EQ(list.near_count, 3);
+    EXPECT_EQ(list.near_list[0].index, front);
+    EXPECT_EQ(list.near_list[1].index, plain);
+    EXPECT_EQ(list.near_list[2].index, behind);
+    EXPECT_FLOAT_EQ(list.near_list[0].key, 500 - 0.1f);
+    ASSERT_EQ(list.far_count, 1);
+    EXPECT_EQ(list.far_list[0].index, far);
+    EXPECT_EQ(modes.size(), 5u);
+    EXPECT_EQ(modes[size_t(hidden)], LABEL_NONE);
+    EXPECT_EQ(modes[size_t(plain)], LABEL_SMALL);  // a body 20 / 5.5 px wide
+    EXPECT_EQ(list.label_count, 4);
+}
+
+TEST_F(DrawListSpace, LabelModesByApparentSize) {
+    // Far size R is 1/5.5 of the visibility radius: 20 px visible means about 3.6 px of body.
+    const int wide = add(on_axis(500, 40));
+    const int small = add(on_axis(500, 20));
+    const int unlabelled = add(on_axis(500, 40));
+    scene_objects[size_t(unlabelled)].object.flag = 0;
+    int mode = -1;
+    prepare(wide, mode);
+    EXPECT_EQ(mode, LABEL_LARGE);
+    prepare(small, mode);
+    EXPECT_EQ(mode, LABEL_SMALL);
+    prepare(unlabelled, mode);
+    EXPECT_EQ(mode, LABEL_NONE);
+}
+
+TEST_F(DrawListSpace, AStarLabelNeedsVOfFive) {
+    // With a constant point size p the star's v is (2.2 p 9e-4 / px)^2 at any distance.
+    static float p = 0;
+    draw_list_calls.star_brightness = [](int) { return 1.0f; };
+    draw_list_calls.star_point_size = [](float) { return p; };
+    object_position_calls.star = [](int) { return vector3<double>{0, 0, -100}; };
+    const int star = register_object(kvl_object(OBJECT_STAR, 0, 0, 1), "STAR");
+    draw.size_factors[0] = 1;
+    build_draw_list_space(&draw, 1);  // sets the sprite scale
+    for (const auto& [v, expected] : {std::pair{4.99, LABEL_NONE}, std::pair{5.01, LABEL_SMALL}}) {
+        p = float(std::sqrt(v) * PX / (2.2 * 9e-4));
+        int mode = -1;
+        EXPECT_NE(prepare(star, mode), PASS_HIDDEN) << v;
+        EXPECT_EQ(mode, expected) << v;
+    }
+    // Below 1.27 px a star is hidden unless it is a marked exoplanet host.
+    p = float(std::sqrt(1.5) * PX / (2.2 * 9e-4));
+    int mode = -1;
+    EXPECT_EQ(prepare(star, mode), PASS_HIDDEN);
+}
+
+TEST(DrawListScales, SizeScaleAndFadeRamps) {
+    EXPECT_EQ(star_size_scale(500), 1);
+    EXPECT_EQ(star_size_scale(100), 1);
+    EXPECT_NEAR(star_size_scale(5000), 17, 1e-12);
+    EXPECT_EQ(fade_in(0.5), 0);
+    EXPECT_FLOAT_EQ(fade_in(3), 0.5f);
+    EXPECT_EQ(fade_in(6), 1);
+    EXPECT_EQ(fade_out(0.1), 1);
+    EXPECT_FLOAT_EQ(fade_out(0.6), 0.5f);
+    EXPECT_EQ(fade_out(1.5), 0);
+}
