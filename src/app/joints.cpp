@@ -15,6 +15,7 @@
 #include "formats/formats_services.h"
 #include "formats/locks.h"
 #include "formats/send_queue.h"
+#include "gfx/draw_list_state.h"
 #include "gfx/gfx_services.h"
 #include "gfx/label.h"
 #include "gfx/languages.h"
@@ -24,6 +25,7 @@
 #include "scene/camera_bodies.h"
 #include "scene/camera_orientations.h"
 #include "scene/draw_list_services.h"
+#include "scene/draw_sorted_list.h"
 #include "scene/joints.h"
 #include "scene/navigation.h"
 #include "scene/object_positions.h"
@@ -259,6 +261,31 @@ draw_list_services draw_list_calls = {
             return spacecraft_list.contains(k) && spacecraft_list[k].trajectory.loaded &&
                    spacecraft_list[k].trajectory.first_time <= jd;
         },
+};
+
+draw_entry_services draw_entry_calls = {
+    .sun = draw_sun_entry,
+    .planet = draw_planet_entry,
+    .satellite = draw_satellite_entry,
+    .small_object = draw_small_object,
+    .small_object_point = draw_small_object_point,
+    .oort_cloud = draw_oort_cloud,
+    .star = draw_star,
+    .s_star = draw_s_star,
+    .black_hole = draw_black_hole_lensing,
+    .globular_cluster = draw_globular_cluster,
+    .keso_objects = draw_keso_objects,
+    .milky_way_inside = draw_milky_way_inside,
+    .galaxy_image = draw_galaxy_image,
+    .galaxy_point = draw_galaxy_point,
+    .spacecraft = draw_spacecraft,
+    .object_label = draw_object_label,
+    .object_subtitle = draw_object_subtitle,
+    .push_state = push_draw_list_state,
+    .pop_state = pop_draw_list_state,
+    .reset_state = reset_draw_list_state,
+    .point_marker = draw_point_marker,
+    .star_catalogue_number = nullptr,
 };
 
 object_position_services object_position_calls = {

@@ -24,3 +24,24 @@ void start_view_target_change(int object);
 // A copy of the current landing location at this longitude and latitude (degrees) made current.
 void land_at_lonlat(float longitude, float latitude);
 void cmd_set_planetarium_view(const std::vector<std::string>& items);
+// Drawers of the draw-list entries (Sun, planets, bodies, stars, deep sky, labels, subtitles): each
+// gets the view, the entry's scene-object index, the entry and the state-reset flag.
+struct kvl_draw_struct;
+struct kvl_object;
+void draw_sun_entry(const kvl_draw_struct& draw, int index, const kvl_object& entry, bool reset);
+void draw_planet_entry(const kvl_draw_struct& draw, int index, const kvl_object& entry, bool reset);
+void draw_satellite_entry(const kvl_draw_struct& draw, int index, const kvl_object& entry, bool reset);
+void draw_small_object(const kvl_draw_struct& draw, int index, const kvl_object& entry, bool reset);
+void draw_small_object_point(const kvl_draw_struct& draw, int index, const kvl_object& entry, bool reset);
+void draw_oort_cloud(const kvl_draw_struct& draw, int index, const kvl_object& entry, bool reset);
+void draw_star(const kvl_draw_struct& draw, int index, const kvl_object& entry, bool reset);
+void draw_s_star(const kvl_draw_struct& draw, int index, const kvl_object& entry, bool reset);
+void draw_black_hole_lensing(const kvl_draw_struct& draw, int index, const kvl_object& entry, bool reset);
+void draw_globular_cluster(const kvl_draw_struct& draw, int index, const kvl_object& entry, bool reset);
+void draw_keso_objects(const kvl_draw_struct& draw, int index, const kvl_object& entry, bool reset);
+void draw_milky_way_inside(const kvl_draw_struct& draw, int index, const kvl_object& entry, bool reset);
+void draw_galaxy_image(const kvl_draw_struct& draw, int index, const kvl_object& entry, bool reset);
+void draw_galaxy_point(const kvl_draw_struct& draw, int index, const kvl_object& entry, bool reset);
+void draw_spacecraft(const kvl_draw_struct& draw, int index, const kvl_object& entry, bool reset);
+void draw_object_label(const kvl_draw_struct& draw, int index, const kvl_object& entry, bool reset);
+void draw_object_subtitle(const kvl_draw_struct& draw, int index, const kvl_object& entry, bool reset);

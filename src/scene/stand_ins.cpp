@@ -11,3 +11,20 @@
 [[gnu::weak]] void start_view_target_change(int) {}
 [[gnu::weak]] void land_at_lonlat(float, float) {}
 [[gnu::weak]] void cmd_set_planetarium_view(const std::vector<std::string>&) {}
+[[gnu::weak]] void draw_sun_entry(const kvl_draw_struct&, int, const kvl_object&, bool) {}
+[[gnu::weak]] void draw_planet_entry(const kvl_draw_struct&, int, const kvl_object&, bool) {}
+[[gnu::weak]] void draw_satellite_entry(const kvl_draw_struct&, int, const kvl_object&, bool) {}
+[[gnu::weak]] void draw_small_object(const kvl_draw_struct&, int, const kvl_object&, bool) {}
+[[gnu::weak]] void draw_small_object_point(const kvl_draw_struct&, int, const kvl_object&, bool) {}
+[[gnu::weak]] void draw_oort_cloud(const kvl_draw_struct&, int, const kvl_object&, bool) {}
+[[gnu::weak]] void draw_star(const kvl_draw_struct&, int, const kvl_object&, bool) {}
+[[gnu::weak]] void draw_s_star(const kvl_draw_struct&, int, const kvl_object&, bool) {}
+[[gnu::weak]] void draw_black_hole_lensing(const kvl_draw_struct&, int, const kvl_object&, bool) {}
+[[gnu::weak]] void draw_globular_cluster(const kvl_draw_struct&, int, const kvl_object&, bool) {}
+[[gnu::weak]] void draw_keso_objects(const kvl_draw_struct&, int, const kvl_object&, bool) {}
+[[gnu::weak]] void draw_milky_way_inside(const kvl_draw_struct&, int, const kvl_object&, bool) {}
+[[gnu::weak]] void draw_galaxy_image(const kvl_draw_struct&, int, const kvl_object&, bool) {}
+[[gnu::weak]] void draw_galaxy_point(const kvl_draw_struct&, int, const kvl_object&, bool) {}
+[[gnu::weak]] void draw_spacecraft(const kvl_draw_struct&, int, const kvl_object&, bool) {}
+[[gnu::weak]] void draw_object_label(const kvl_draw_struct&, int, const kvl_object&, bool) {}
+[[gnu::weak]] void draw_object_subtitle(const kvl_draw_struct&, int, const kvl_object&, bool) {}
