@@ -1,0 +1,75 @@
+// The space-view draw list of one view over generated objects: stars spread over a few hundred
+// parsecs (all handed in by the star index), with random brightness. Time per object.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "formats/modes.h"
+#include "formats/switch_ids.h"
+#include "scene/draw_list_services.h"
+#include "scene/draw_list_space.h"
+#include "scene/object_positions.h"
+#include "scene/object_table.h"
+#include "scene/render_camera_setup.h"
+#include "scene/z_list.h"
+#include "script/switches.h"
+
+namespace {
+
+std::vector<vector3<double>> positions;
+std::vector<float> brightness;
+std::vector<int> stars;
+
+void generate(int n) {
+    clear_scene_objects();
+    positions.clear();
+    brightness.clear();
+    stars.clear();
+    std::mt19937 rng(1);
+    std::normal_distribution<double> spread(0, 150);
+    std::lognormal_distribution<float> lum(0, 2);
+    for (int i = 0; i < n; ++i) {
+        positions.push_back({spread(rng), spread(rng), spread(rng)});
+        brightness.push_back(lum(rng));
+        stars.push_back(register_object(kvl_object(OBJECT_STAR, i, 0, 1), "STAR" + std::to_string(i)));
+    }
+    object_position_calls.star = [](int i) { return positions[size_t(i)]; };
+    draw_list_calls.star_brightness = [](int i) { return brightness[size_t(i)]; };
+    draw_list_calls.star_point_size = [](float e) { return std::sqrt(e); };
+    draw_list_calls.all_stars = []() -> const std::vector<int>& { return stars; };
+    draw_list_calls.star_octree_outside = [](const vector3<double>*, const double*) { return false; };
+}
+
+void draw_list_space(benchmark::State& state) {
+    const int n = int(state.range(0));
+    generate(n);
+    set_switch_bit(SWITCH_STAR_DISP, true);
+    mode_array[MODE_MAIN] = MODE_MAIN_SPACE;
+    view_request view;
+    view.camera = default_render_camera(1920, 1080);
+    view.right = 1920;
+    view.bottom = 1080;
+    z_list list;
+    std::vector<int> modes;
+    view.z_list = &list;
+    view.label_modes = &modes;
+    kvl_draw_struct draw;
+    camera_state camera;
+    camera.position = {0, 0, 0};
+    camera.world_to_gl = 2000.0 / 1000;
+    setup_render_camera(draw, view, camera);
+    draw.view_scale = 1000;
+    for (auto _ : state) {
+        build_draw_list_space(&draw, 1);
+        benchmark::DoNotOptimize(list.near_count + list.far_count);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    state.counters["ns_per_object"] = benchmark::Counter(
+        double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["listed"] = double(list.near_count + list.far_count);
+}
+BENCHMARK(draw_list_space)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
