@@ -3,6 +3,7 @@
 #include "core/constants.h"
 #include "core/current_time.h"
 #include "core/satellite_orbit.h"
+#include "solar/orbit_curves.h"
 #include "solar/planet_positions.h"
 #include "solar/planet_trajectories.h"
 #include "solar/satellites.h"
@@ -67,15 +68,17 @@ void update_planets_and_satellites(double jd, bool forced) {
 }
 
 void update_solar_system_positions(double jd, bool forced) {
-    if (take_zoom_change()) forced = true;
-    update_planets_and_satellites(jd, forced);
+    const bool zoom_changed = take_zoom_change();
+    update_planets_and_satellites(jd, forced || zoom_changed);
     const position_step_services& steps = position_step_calls;
     if (steps.small_objects) steps.small_objects(jd);
     if (steps.spacecraft) steps.spacecraft(jd);
     if (steps.s_stars) steps.s_stars(jd);
+    // The Moon's ring stretches with its distance factor.
+    if (zoom_changed) update_orbit_samples();
 }
 
 void install_position_update() {
-    set_time_change_services(
-        {.update_solar_system_positions = update_solar_system_positions, .update_orbit_curves = nullptr});
+    set_time_change_services({.update_solar_system_positions = update_solar_system_positions,
+                              .update_orbit_curves = update_orbit_curves});
 }
