@@ -68,17 +68,16 @@ void update_planets_and_satellites(double jd, bool forced) {
 }
 
 void update_solar_system_positions(double jd, bool forced) {
-    const bool zoom_changed = take_zoom_change();
-    update_planets_and_satellites(jd, forced || zoom_changed);
+    if (take_zoom_change()) forced = true;
+    update_planets_and_satellites(jd, forced);
     const position_step_services& steps = position_step_calls;
     if (steps.small_objects) steps.small_objects(jd);
     if (steps.spacecraft) steps.spacecraft(jd);
     if (steps.s_stars) steps.s_stars(jd);
-    // The Moon's ring stretches with its distance factor.
-    if (zoom_changed) update_orbit_samples();
 }
 
 void install_position_update() {
     set_time_change_services({.update_solar_system_positions = update_solar_system_positions,
-                              .update_orbit_curves = update_orbit_curves});
+                              .update_orbit_curves = update_orbit_curves,
+                              .update_orbit_samples = update_orbit_samples});
 }
