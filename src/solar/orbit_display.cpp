@@ -59,7 +59,7 @@ double planet_radius_pc(int k, int main_mode) {
 double planet_fade(const kvl_draw_struct& view, int k) {
     const vector3<double> p = planet_object_position(k);
     return ramp(view.view_scale / (PLANET_FADE_START_AU * AU)) *
-           apparent_size(2 * p.norm() / (p - view.camera_position).norm());
+           apparent_size(2 * p.norm() / (p - view.camera.position).norm());
 }
 
 double satellite_fade(const kvl_draw_struct& view, int k) {
@@ -69,7 +69,7 @@ double satellite_fade(const kvl_draw_struct& view, int k) {
     const double R = planet_radius_pc(s.planet_index, view.main_mode);
     return ramp(view.view_scale / (8 * R)) *
            apparent_size(2 * 1.5 * (s.current_position - q).norm() /
-                         (s.current_position - view.camera_position).norm());
+                         (s.current_position - view.camera.position).norm());
 }
 
 double small_object_reference_au(const small_object& body) {
@@ -82,13 +82,12 @@ double small_object_fade(const kvl_draw_struct& view, int k) {
     if (!small_objects.contains(k)) return 0;
     const small_object& body = small_objects[k];
     const vector3<double> x = body.orbit.position * AU;
-    const vector3<double> target = get_object_position(current_target_object());
     double t;
-    if ((x - target).norm() > TARGET_NEAR_KM * KM)
+    if ((x - view.target_position).norm() > TARGET_NEAR_KM * KM)
         t = ramp(view.view_scale / (small_object_reference_au(body) * AU));
     else
         t = ramp(view.view_scale / ((body.number == RYUGU_NUMBER ? 2e8 : 1e6) * KM));
-    return t * apparent_size(2 * body.orbit_size * AU / (x - view.camera_position).norm());
+    return t * apparent_size(2 * body.orbit_size * AU / (x - view.camera.position).norm());
 }
 
 bool galactic_target() {
@@ -107,7 +106,7 @@ double scale_circle_fade(const kvl_draw_struct& view, const space_curve& curve) 
 
 double s_star_fade(const kvl_draw_struct& view) {
     const vector3<double> centre = get_object_position(kvl_object(OBJECT_GALACTIC_CENTER, 0, 0, 0));
-    return apparent_size(20000 * AU / (centre - view.camera_position).norm());
+    return apparent_size(20000 * AU / (centre - view.camera.position).norm());
 }
 
 // Both switches on, and when the group's select switch is on, the body selected.

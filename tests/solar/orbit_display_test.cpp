@@ -109,7 +109,7 @@ TEST_F(OrbitDisplay, ScaleCirclesFollowTheirSwitches) {
 TEST_F(OrbitDisplay, PlanetOrbitsFadeInWithTheViewScale) {
     planet_positions[3] = {1.5 * AU, 0, 0};
     kvl_draw_struct view;
-    view.camera_position = {0, 0, 0.1 * AU};  // close: the orbit spans far more than 7 degrees
+    view.camera.position = {0, 0, 0.1 * AU};  // close: the orbit spans far more than 7 degrees
     struct row {
         double scale_au, fade;
     } rows[] = {{0.01, 0}, {0.035, 0}, {0.07, 0.25}, {0.105, 0.5}, {0.175, 1}, {3.0, 1}};
@@ -127,12 +127,12 @@ TEST_F(OrbitDisplay, DistantOrbitsFadeByTheFourthPowerOfTheirSize) {
     // Camera on the orbit's axis: apparent diameter 2|p| / |p - P|.
     for (double fraction : {2.0, 1.0, 0.5, 0.25}) {
         const double distance = 3 * AU / (full * fraction);
-        view.camera_position = {1.5 * AU, distance, 0};
+        view.camera.position = {1.5 * AU, distance, 0};
         const double expected = fraction >= 1 ? 1 : std::pow(fraction, 4);
         EXPECT_NEAR(calc_orbit_fade(view, curve_of(OBJECT_PLANET, 3)), expected, 1e-6) << fraction;
     }
     // The camera on the body itself leaves no finite size: nothing rather than a NaN.
-    view.camera_position = planet_positions[3];
+    view.camera.position = planet_positions[3];
     const float on_body = calc_orbit_fade(view, curve_of(OBJECT_PLANET, 3));
     EXPECT_TRUE(std::isfinite(on_body));
     EXPECT_GE(on_body, 0.0f);
