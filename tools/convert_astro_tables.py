@@ -3,9 +3,9 @@
 
 usage: convert_astro_tables.py ASTRO_DIR [OUT_DIR]
 
-ASTRO_DIR holds moon_lea406b_truncated.txt, emb_vsop87_elements.txt and planets_kepler_standish.txt;
-OUT_DIR (default src/core of this tree) receives moon_series_terms.cpp, emb_series_terms.cpp and
-planet_mean_elements_table.cpp. Numbers are copied as written, so the tables hold the published values.
+ASTRO_DIR holds moon_lea406b_truncated.txt, moon_lowprec_series.txt, emb_vsop87_elements.txt and
+planets_kepler_standish.txt; OUT_DIR (default src/core of this tree) receives moon_series_terms.cpp,
+moon_short_series_terms.cpp, emb_series_terms.cpp and planet_mean_elements_table.cpp. Numbers are copied as written, so the tables hold the published values.
 """
 import os
 import re
@@ -59,6 +59,29 @@ def moon_terms(astro):
         if len(terms) != expected:
             sys.exit(f"{section}: {len(terms)} terms, expected {expected}")
         out.append(f"const lea406_term {name}[{expected}] = {{")
+        out += terms
+        out += ["};", ""]
+    return "\n".join(out)
+
+
+def moon_short_terms(astro):
+    groups = sections(os.path.join(astro, "moon_lowprec_series.txt"))
+    out = ["// Low-precision lunar series in Julian years from 1975 Jan 0 (almanac-type approximate formula,"
+           " accuracy about 0.01 degree);",
+           "// made by tools/convert_astro_tables.py from moon_lowprec_series.txt.",
+           '#include "core/moon_short_series.h"', ""]
+    for section, name, expected in (("LONGITUDE", "moon_short_longitude_terms", 62),
+                                     ("LATITUDE", "moon_short_latitude_terms", 46)):
+        key = next(k for k in groups if k.startswith(section))
+        terms = []
+        for line in groups[key]:
+            values = line.split()
+            if len(values) != 3:
+                sys.exit(f"{section}: a term has {len(values)} values, not 3")
+            terms.append("    %s," % row(values))
+        if len(terms) != expected:
+            sys.exit(f"{section}: {len(terms)} terms, expected {expected}")
+        out.append(f"const short_series_term {name}[{expected}] = {{")
         out += terms
         out += ["};", ""]
     return "\n".join(out)
@@ -118,7 +141,9 @@ def main():
         sys.exit(__doc__)
     astro = sys.argv[1]
     target = sys.argv[2] if len(sys.argv) == 3 else os.path.join(os.path.dirname(__file__), "..", "src", "core")
-    for name, text in (("moon_series_terms.cpp", moon_terms(astro)), ("emb_series_terms.cpp", emb_terms(astro)),
+    for name, text in (("moon_series_terms.cpp", moon_terms(astro)),
+                       ("moon_short_series_terms.cpp", moon_short_terms(astro)),
+                       ("emb_series_terms.cpp", emb_terms(astro)),
                        ("planet_mean_elements_table.cpp", planet_elements(astro))):
         with open(os.path.join(target, name), "w", encoding="utf-8") as f:
             f.write(text)

@@ -46,6 +46,7 @@
 #include "solar/earth_detail_textures.h"
 #include "solar/joints.h"
 #include "solar/oort_cloud.h"
+#include "solar/orbit_curves.h"
 #include "solar/planet_orbits.h"
 #include "solar/planet_positions.h"
 #include "solar/planet_tables.h"

@@ -24,7 +24,11 @@ std::atomic<double> zone_hours{0};
 void bring_up_to_date(double jd_tt, bool forced) {
     update_body_rotations(jd_tt);
     if (services.update_solar_system_positions) services.update_solar_system_positions(jd_tt, forced);
-    if (services.update_orbit_curves) services.update_orbit_curves(jd_tt);
+    if (forced) {
+        if (services.update_orbit_curves) services.update_orbit_curves(jd_tt);
+    } else if (services.update_orbit_samples) {
+        services.update_orbit_samples();
+    }
 }
 
 }  // namespace

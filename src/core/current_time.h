@@ -6,10 +6,12 @@
 // state stays as it was, so that the numeric routines below only ever see finite numbers.
 
 // What a time change must bring up to date beyond the rotation models (body positions, orbit
-// curves). The solar-system bodies install these at start-up; a null entry is skipped.
+// curves). The solar-system bodies install these at start-up; a null entry is skipped. Setting the
+// time rebuilds every curve; a frame's time change only resamples the rings that move with time.
 struct time_change_services {
     void (*update_solar_system_positions)(double jd_tt, bool forced) = nullptr;
     void (*update_orbit_curves)(double jd_tt) = nullptr;
+    void (*update_orbit_samples)() = nullptr;
 };
 
 void set_time_change_services(const time_change_services& services);
@@ -26,7 +28,7 @@ void set_pending_jd(double jd_tt);
 bool time_change_pending();
 
 // Main thread, once per frame: makes a pending JD current as set_current_jd does, but leaves the
-// positions to their own 0.01 s rule. False when nothing was pending.
+// positions to their own 0.01 s rule and only resamples the orbit rings. False when nothing was pending.
 bool update_positions_if_time_changed();
 
 // Hours east of UT in which local times are shown.

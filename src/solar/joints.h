@@ -16,6 +16,3 @@ void load_saturn_ring_textures();
 int add_ring(float inner_radius, float outer_radius, float ring_value, const std::string& texture_file);
 // Program start.
 void rebuild_small_object_name_labels();
-// The orbit curves owned by minor bodies removed, and built again.
-void remove_small_object_orbits();
-void build_small_object_orbits();

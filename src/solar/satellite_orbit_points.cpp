@@ -4,7 +4,8 @@
 #include <numbers>
 
 #include "core/constants.h"
-#include "core/moon_series.h"
+#include "core/moon_short_series.h"
+#include "core/time_scales.h"
 #include "solar/planet_positions.h"
 #include "solar/satellites.h"
 
@@ -15,7 +16,8 @@ constexpr double MOON_RING_DAYS = 27.3;
 vector3<double> ring_offset_km(const satellite& s, double jd, double angle) {
     if (s.frame_type == ORBIT_MOON) {
         const double t = jd - (angle - std::numbers::pi) / (2 * std::numbers::pi) * MOON_RING_DAYS;
-        return moon_position_ecliptic(t);
+        // The short series runs on UT; given TT it would trail by Delta T of motion.
+        return moon_position_short_series(jd_tt_to_ut(t));
     }
     const vector3<double> in_plane{s.a * (std::cos(angle) - s.e),
                                    s.a * std::sqrt(1 - s.e * s.e) * std::sin(angle), 0};

@@ -3,6 +3,7 @@
 #include "core/constants.h"
 #include "core/current_time.h"
 #include "core/satellite_orbit.h"
+#include "solar/orbit_curves.h"
 #include "solar/planet_positions.h"
 #include "solar/planet_trajectories.h"
 #include "solar/satellites.h"
@@ -76,6 +77,7 @@ void update_solar_system_positions(double jd, bool forced) {
 }
 
 void install_position_update() {
-    set_time_change_services(
-        {.update_solar_system_positions = update_solar_system_positions, .update_orbit_curves = nullptr});
+    set_time_change_services({.update_solar_system_positions = update_solar_system_positions,
+                              .update_orbit_curves = update_orbit_curves,
+                              .update_orbit_samples = update_orbit_samples});
 }

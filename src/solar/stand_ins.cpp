@@ -6,5 +6,3 @@
     return -1;
 }
 [[gnu::weak]] void rebuild_small_object_name_labels() {}
-[[gnu::weak]] void remove_small_object_orbits() {}
-[[gnu::weak]] void build_small_object_orbits() {}

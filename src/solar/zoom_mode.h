@@ -1,7 +1,8 @@
 #pragma once
 // What mode ZOOM does to the bodies' positions: in the space view the Moon stands f2 of the zoom
 // row times farther from the Earth (zoom_magnification.h); every other distance stays true.
-// A ZOOM change may arrive on any thread; the positions follow at the next update on the main thread.
+// A ZOOM change may arrive on any thread; the positions and the orbit rings follow at the next update
+// on the main thread.
 
 // Asks the next position update to set the distance factors and re-evaluate every body for the
 // current time.

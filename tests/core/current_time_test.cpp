@@ -16,6 +16,7 @@ namespace {
 struct service_calls {
     int positions = 0;
     int curves = 0;
+    int samples = 0;
     bool last_forced = false;
     double last_jd = 0;
 };
@@ -33,6 +34,7 @@ protected:
             calls.last_jd = jd;
         };
         fakes.update_orbit_curves = [](double) { ++calls.curves; };
+        fakes.update_orbit_samples = [] { ++calls.samples; };
         set_time_change_services(fakes);
         moon = append_body_rotation(ROTATION_SATELLITE, 0, "SAT_E_MOON");
         update_positions_if_time_changed();
@@ -72,6 +74,9 @@ TEST_F(CurrentTime, PendingRequestsBuildOnEachOtherUntilTheFrameAppliesThem) {
     EXPECT_FALSE(time_change_pending());
     EXPECT_EQ(calls.positions, 1);
     EXPECT_FALSE(calls.last_forced);
+    // A frame's change resamples the rings and leaves the minor-body curves, which do not move.
+    EXPECT_EQ(calls.samples, 1);
+    EXPECT_EQ(calls.curves, 0);
     EXPECT_DOUBLE_EQ(calls.last_jd, 2451545.0 + 2 / 1.0027379);
     EXPECT_EQ(moon_body(), satellite_orientation(0, calls.last_jd).body);
     EXPECT_FALSE(update_positions_if_time_changed());

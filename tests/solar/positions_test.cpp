@@ -16,12 +16,15 @@
 #include "core/constants.h"
 #include "core/current_time.h"
 #include "core/moon_series.h"
+#include "core/moon_short_series.h"
+#include "core/time_scales.h"
 #include "core/seam.h"
 #include "core/space_curves.h"
 #include "formats/modes.h"
 #include "formats/paths.h"
 #include "gfx/label.h"
 #include "scene/object_table.h"
+#include "solar/orbit_curves.h"
 #include "solar/planet_orbits.h"
 #include "solar/planet_positions.h"
 #include "solar/planet_trajectories.h"
@@ -237,12 +240,14 @@ TEST_F(Positions, WithoutTheEphemerisFileOrbitsAndVelocitiesStaySound) {
     }
 }
 
-// ZOOM_3 puts the Moon 25 times as far from the Earth in the space view; in the planetarium the
-// factor is 1, and no other satellite is moved out.
+// ZOOM_3 puts the Moon 25 times as far from the Earth in the space view, and its ring with it; in
+// the planetarium the factor is 1, and no other satellite is moved out.
 TEST_F(Positions, TheZoomModeMagnifiesTheMoonsDistanceInTheSpaceView) {
     const double jd = 2458000.5;
+    init_satellite_orbits();
     set_current_jd(jd);
     const double lunar = moon_position_ecliptic(jd).norm();
+    const double ring_lunar = moon_position_short_series(jd_tt_to_ut(jd)).norm();
     const vector3<double> ganymede_offset = sat("SAT_J_GANUMEDE").current_position - planet_positions[4];
     struct Case {
         int main_mode, zoom;
@@ -259,6 +264,9 @@ TEST_F(Positions, TheZoomModeMagnifiesTheMoonsDistanceInTheSpaceView) {
         const vector3<double> earth = planet_positions[2], moon = satellites[0].current_position;
         EXPECT_NEAR((moon - earth).norm() / KM, c.factor * lunar, 1e-6 * lunar) << c.zoom;
         EXPECT_LT((earth * (1 - MU) + moon * MU - planet_position(2, jd)).norm() / KM, 1e-6) << c.zoom;
+        // The ring's point at the angle pi is the Moon at the date itself.
+        const vector3<double> ring_now = space_curves[0].points[SATELLITE_ORBIT_POINTS / 2];
+        EXPECT_NEAR((ring_now - earth).norm() / KM, c.factor * ring_lunar, 1e-6 * ring_lunar) << c.zoom;
         EXPECT_EQ(sat("SAT_J_GANUMEDE").distance_scale, 1);
         EXPECT_LT((sat("SAT_J_GANUMEDE").current_position - planet_positions[4] - ganymede_offset).norm(),
                   1e-9 * KM);

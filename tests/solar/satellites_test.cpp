@@ -210,8 +210,9 @@ TEST_F(Satellites, OrbitPointsFollowThePathAboutThePlanet) {
         const vector3<double> km =
             (satellite_orbit_point_at(0, jd, c.angle) - planet_positions[2]) / double(KM_TO_PC);
         const vector3<double> expected = erfa_moon_km(jd + c.days_after);
-        EXPECT_LT(separation_arcsec(km, expected), 25) << c.angle;
-        EXPECT_NEAR(km.norm(), expected.norm(), 20) << c.angle;
+        // The ring's short series holds the direction to 0.05 degree and the distance to a few hundred km.
+        EXPECT_LT(separation_arcsec(km, expected), 0.05 * 3600) << c.angle;
+        EXPECT_NEAR(km.norm(), expected.norm(), 600) << c.angle;
     }
     const satellite& g = satellites[1];
     for (float angle : {0.0f, 1.0f, 3.0f, 5.5f}) {
