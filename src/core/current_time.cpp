@@ -73,6 +73,7 @@ bool update_positions_if_time_changed() {
         clock_state.pending = false;
     }
     bring_up_to_date(jd_tt, false);
+    if (services.track_view_target) services.track_view_target();
     return true;
 }
 

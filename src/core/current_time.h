@@ -7,11 +7,13 @@
 
 // What a time change must bring up to date beyond the rotation models (body positions, orbit
 // curves). The solar-system bodies install these at start-up; a null entry is skipped. Setting the
-// time rebuilds every curve; a frame's time change only resamples the rings that move with time.
+// time rebuilds every curve; a frame's time change only resamples the rings that move with time,
+// then turns the planetarium view after the view target that moved with the sky.
 struct time_change_services {
     void (*update_solar_system_positions)(double jd_tt, bool forced) = nullptr;
     void (*update_orbit_curves)(double jd_tt) = nullptr;
     void (*update_orbit_samples)() = nullptr;
+    void (*track_view_target)() = nullptr;
 };
 
 void set_time_change_services(const time_change_services& services);
@@ -28,7 +30,8 @@ void set_pending_jd(double jd_tt);
 bool time_change_pending();
 
 // Main thread, once per frame: makes a pending JD current as set_current_jd does, but leaves the
-// positions to their own 0.01 s rule and only resamples the orbit rings. False when nothing was pending.
+// positions to their own 0.01 s rule, only resamples the orbit rings and then tracks the view target.
+// False when nothing was pending.
 bool update_positions_if_time_changed();
 
 // Hours east of UT in which local times are shown.

@@ -8,6 +8,7 @@
 #include "solar/planet_trajectories.h"
 #include "solar/satellites.h"
 #include "solar/sun.h"
+#include "solar/view_target_tracking.h"
 #include "solar/zoom_mode.h"
 
 refresh_gate planet_refresh;
@@ -79,5 +80,6 @@ void update_solar_system_positions(double jd, bool forced) {
 void install_position_update() {
     set_time_change_services({.update_solar_system_positions = update_solar_system_positions,
                               .update_orbit_curves = update_orbit_curves,
-                              .update_orbit_samples = update_orbit_samples});
+                              .update_orbit_samples = update_orbit_samples,
+                              .track_view_target = track_view_target});
 }

@@ -1,0 +1,23 @@
+#include "solar/view_target_tracking.h"
+
+#include "core/angle_units.h"
+#include "formats/modes.h"
+#include "scene/camera_bodies.h"
+#include "scene/navigation.h"
+#include "scene/object_positions.h"
+#include "scene/object_table.h"
+#include "scene/scene_state.h"
+#include "solar/horizontal_frame.h"
+
+void track_view_target() {
+    if (get_mode(MODE_MAIN) != MODE_MAIN_PLANETARIUM || get_mode(VIEW_TARGET_MODE) != 1) return;
+    if (!camera_body_calls.landing_site) return;
+    double longitude = 0, latitude = 0, height = 0;
+    camera_body_calls.landing_site(longitude, latitude, height);
+    const vector3<double> d = get_object_position(current_view_target_object()) - get_scene_camera().position;
+    // The target at the observer has no direction: the view stays where it was.
+    if (!(d.norm2() > 0)) return;
+    const azimuth_altitude seen = calc_azimuth_altitude(get_mode(TARGET), d, longitude, latitude);
+    planetarium_azimuth = static_cast<float>(seen.azimuth * RAD_TO_DEG);
+    planetarium_latitude = static_cast<float>(seen.altitude * RAD_TO_DEG);
+}

@@ -1,0 +1,8 @@
+#pragma once
+// In the planetarium view with a chosen view target, the sky turns with time while the view should
+// stay on that target: after a frame's time change the view's azimuth and altitude are set to the
+// target's, seen from the observer on the body of mode TARGET at the current landing site.
+
+// Main thread, after the positions moved. Does nothing in the space view, without a chosen view
+// target, or before a landing site exists.
+void track_view_target();

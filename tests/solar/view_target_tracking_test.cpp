@@ -1,0 +1,157 @@
+// After a frame's time change the planetarium view turns onto its view target: the stored azimuth
+// and altitude agree with ERFA's for a star-like direction seen from a fixed landing site on the
+// Earth; nothing turns in the space view, without a chosen view target or without a landing site.
+#include <erfa.h>
+#include <erfam.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/body_positions.h"
+#include "core/body_rotation_table.h"
+#include "core/constants.h"
+#include "core/current_time.h"
+#include "core/seam.h"
+#include "formats/modes.h"
+#include "gfx/label.h"
+#include "scene/camera_bodies.h"
+#include "scene/navigation.h"
+#include "scene/object_table.h"
+#include "scene/scene_state.h"
+#include "solar/planets.h"
+#include "solar/sun.h"
+#include "solar/view_target_tracking.h"
+
+namespace {
+
+struct site {
+    double lon = 0, lat = 0;
+};
+site current_site;
+
+void fixed_site(double& longitude, double& latitude, double& height) {
+    longitude = current_site.lon;
+    latitude = current_site.lat;
+    height = 0;
+}
+
+// A J2000 (GCRS) direction in the scene's ecliptic axes.
+vector3<double> scene_direction(double ra_deg, double dec_deg) {
+    double p[3], r[3][3], out[3];
+    eraS2c(ra_deg * ERFA_DD2R, dec_deg * ERFA_DD2R, p);
+    eraIr(r);
+    eraRx(OBLIQUITY_J2000_IAU1976, r);
+    eraRxp(r, p, out);
+    return {out[0], out[1], out[2]};
+}
+
+// Azimuth and altitude (degrees) of a J2000 direction: true equator of date, hour angle from
+// Greenwich apparent sidereal time with UT1 from the observed Delta T, polar motion left out.
+void erfa_az_alt(double jd_tt, double delta_t, double ra_deg, double dec_deg, double lon_deg, double lat_deg,
+                 double& az, double& alt) {
+    double p[3], rnpb[3][3], q[3], ra, dec;
+    eraS2c(ra_deg * ERFA_DD2R, dec_deg * ERFA_DD2R, p);
+    eraPnm06a(jd_tt, 0, rnpb);
+    eraRxp(rnpb, p, q);
+    eraC2s(q, &ra, &dec);
+    const double ha = eraGst06a(jd_tt - delta_t / 86400, 0, jd_tt, 0) + lon_deg * ERFA_DD2R - ra;
+    eraHd2ae(ha, dec, lat_deg * ERFA_DD2R, &az, &alt);
+    az /= ERFA_DD2R;
+    alt /= ERFA_DD2R;
+}
+
+class ViewTargetTracking : public testing::Test {
+  protected:
+    seam_guard<camera_body_services> bodies{camera_body_calls};
+    int saved_modes[MODE_COUNT] = {};
+    camera_state saved_camera = scene_camera;
+    vector3<double> saved_sun = sun_position;
+
+    void SetUp() override {
+        for (int m = 0; m < MODE_COUNT; ++m) saved_modes[m] = mode_array[m].load();
+        clear();
+        init_sun_object();
+        load_planets();
+        camera_body_calls.landing_site = fixed_site;
+        set_time_change_services({.track_view_target = track_view_target});
+        mode_array[MODE_MAIN].store(MODE_MAIN_PLANETARIUM);
+        mode_array[TARGET].store(find_object_index(planets[2].key));
+        mode_array[VIEW_TARGET].store(sun_object_index());
+        mode_array[VIEW_TARGET_MODE].store(1);
+        scene_camera.position = {0.3, -0.2, 0.1};
+        planetarium_azimuth = 180;
+        planetarium_latitude = 18;
+    }
+    void TearDown() override {
+        set_time_change_services({});
+        for (int m = 0; m < MODE_COUNT; ++m) mode_array[m].store(saved_modes[m]);
+        scene_camera = saved_camera;
+        sun_position = saved_sun;
+        planetarium_azimuth = 180;
+        planetarium_latitude = 18;
+        clear();
+    }
+    static void clear() {
+        planets.clear();
+        labels.clear();
+        clear_scene_objects();
+        body_rotations.clear();
+        body_rotation_keys.clear();
+    }
+    // The view target put in direction (ra, dec) from the observer, then the time stepped to jd.
+    static void step_to(double jd_tt, double ra, double dec) {
+        sun_position = scene_camera.position + scene_direction(ra, dec) * 4.8e-6;
+        set_pending_jd(jd_tt);
+        ASSERT_TRUE(update_positions_if_time_changed());
+    }
+};
+
+TEST_F(ViewTargetTracking, StoredAzimuthAndAltitudeAgreeWithErfa) {
+    struct row {
+        double jd_tt, delta_t, ra, dec, lon, lat;  // Delta T in seconds, IERS observed values
+    } rows[] = {
+        {2460400.8, 69.2, 101.287, -16.716, 139.74, 35.68},  // Sirius over Tokyo
+        {2460400.9, 69.2, 101.287, -16.716, 139.74, 35.68},  // the same 2.4 hours later
+        {2451545.0, 63.8, 279.235, 38.784, -70.0, -30.0},    // Vega from the south
+        {2455000.3, 66.0, 213.915, 19.182, 0.0, 51.48},      // Arcturus at Greenwich
+        {2458000.6, 69.0, 83.822, -5.391, -155.47, 19.82},   // the Orion Nebula from Hawaii
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.jd_tt);
+        current_site = {r.lon, r.lat};
+        step_to(r.jd_tt, r.ra, r.dec);
+        double az, alt;
+        erfa_az_alt(r.jd_tt, r.delta_t, r.ra, r.dec, r.lon, r.lat, az, alt);
+        EXPECT_GE(planetarium_azimuth, 0);
+        EXPECT_LT(planetarium_azimuth, 360);
+        const double daz = std::remainder(planetarium_azimuth - az, 360.0);
+        EXPECT_NEAR(daz * std::cos(alt * ERFA_DD2R), 0, 0.01);
+        EXPECT_NEAR(planetarium_latitude, alt, 0.01);
+    }
+}
+
+TEST_F(ViewTargetTracking, LeavesTheViewAloneWhenNotTracking) {
+    current_site = {139.74, 35.68};
+    struct row {
+        const char* why;
+        int mode, value;
+        bool with_site;
+    } rows[] = {
+        {"space view", MODE_MAIN, MODE_MAIN_SPACE, true},
+        {"view target is the target", VIEW_TARGET_MODE, 0, true},
+        {"no landing site yet", VIEW_TARGET_MODE, 1, false},
+    };
+    double jd = 2460400.8;
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.why);
+        const int saved = mode_array[r.mode].load();
+        mode_array[r.mode].store(r.value);
+        camera_body_calls.landing_site = r.with_site ? fixed_site : nullptr;
+        step_to(jd += 0.1, 101.287, -16.716);
+        EXPECT_EQ(planetarium_azimuth, 180);
+        EXPECT_EQ(planetarium_latitude, 18);
+        mode_array[r.mode].store(saved);
+    }
+}
+
+}  // namespace
