@@ -67,11 +67,12 @@ TEST_F(SpaceCurves, DrawingUnderTheLockRacesWithRebuilds) {
         stop = true;
     });
     size_t drawn = 0;
-    while (!stop) {
+    // At least one pass, even when the rebuilds finish before this thread gets to run.
+    do {
         std::lock_guard lock(space_curve_lock);
         for (const space_curve& c : space_curves)
             for (const vector3<double>& p : c.points) drawn += p.x >= 0;
-    }
+    } while (!stop);
     rebuild.join();
     EXPECT_GT(drawn, 0u);
     EXPECT_EQ(space_curves.size(), 13u);
