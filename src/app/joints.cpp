@@ -31,6 +31,7 @@
 #include "scene/object_positions.h"
 #include "scene/object_table.h"
 #include "scene/scene_state.h"
+#include "script/animations.h"
 #include "script/command_services.h"
 #include "script/exec_calls.h"
 #include "script/joints.h"

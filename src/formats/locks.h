@@ -1,7 +1,8 @@
 #pragma once
 // The process's re-entrant locks. When nested they are taken in this order only: scene, then fonts;
-// send queue, then sockets; sequence, then command tables, then scene. None is held while a command
-// set runs another thread's work. Each exists from program load, before any thread can take it.
+// send queue, then sockets; sequence, then animations (script/animations.h), then command tables,
+// then scene. None is held while a command set runs another thread's work. Each exists from program
+// load, before any thread can take it.
 #include <mutex>
 
 // One view drawn at a time, against changes of the shared scene state (colours, programs,

@@ -5,7 +5,8 @@
 // the real definition replaces (delete the stand-in in the same change).
 #include <string>
 
-void step_animations();
+#include "script/state_object.h"
+
 // The running sequence; the caller holds sequence_lock().
 bool sequence_running();
 bool sequence_advance();
@@ -15,9 +16,8 @@ void forget_running_sequence();
 // The running sequence left: its at-exit commands run when the at-exit flag is set, then it is
 // dropped. Nothing when none runs.
 void stop_sequence();
-// The screen fades to black (blackout), or back from it.
-void start_fade_out();
-void start_fade_in();
 // The sequence of that name started; whether the running one plays a transition step.
 void start_sequence(const std::string& name);
 bool sequence_in_transition_step();
+// The blend of a sequence transition at time t of its duration, applied through commands.
+void interpolate_state(const kvl_state_object& from, const kvl_state_object& to, float t, float duration);

@@ -1,0 +1,174 @@
+#include "script/animations.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "formats/command_ids.h"
+#include "formats/locks.h"
+#include "formats/modes.h"
+#include "formats/settings.h"
+#include "platform/timer.h"
+#include "script/exec_calls.h"
+#include "script/joints.h"
+#include "script/state_services.h"
+
+animation_clock_source animation_clock{clock_100ns};
+
+namespace {
+
+struct animation_registry {
+    std::map<int, std::unique_ptr<animation_base>> entries;
+    int next_id = 0;
+    std::optional<int64_t> previous_ticks;
+    // Ids removed while a pass runs: erasing them then would pull the entry from under the loop.
+    bool stepping = false;
+    std::set<int> removed_in_pass;
+};
+
+animation_registry registry;
+
+void finish_sequence_step() {
+    const std::lock_guard lock(sequence_lock());
+    if (sequence_running() && sequence_advance()) start_sequence_item();
+}
+
+float seconds_between(int64_t earlier, int64_t later) {
+    return float((later - earlier) / 10) * 1e-6f;
+}
+
+// Advances every animation in id order, those registered meanwhile included; the ids that finished.
+std::vector<int> proceed_all(float dt, bool& changed) {
+    std::vector<int> done;
+    for (auto it = registry.entries.begin(); it != registry.entries.end(); ++it) {
+        if (registry.removed_in_pass.count(it->first)) continue;
+        animation_base& animation = *it->second;
+        if (!animation.proceed(dt)) {
+            done.push_back(it->first);
+            changed = true;
+        } else if (!animation.finished) {
+            changed = true;
+        }
+    }
+    return done;
+}
+
+void start_screen_fade(int direction) {
+    auto* fade = new animation_screen_fade;
+    fade->init(SCREEN_FADE_SECONDS, direction);
+    add_animation(fade);
+}
+
+}  // namespace
+
+bool animation_base::proceed(const float& dt) {
+    if (finished) return true;
+    if (elapsed + dt >= duration) {
+        elapsed = duration;
+        finished = true;
+        finish();
+        return false;
+    }
+    elapsed += dt;
+    update();
+    return true;
+}
+
+// Frozen outside the sequence sub-mode: leaving it pauses the sequence, entering it again continues.
+bool animation_seq_pause::proceed(const float& dt) {
+    if (get_mode(MODE_SUBMODE) != SUBMODE_SEQUENCE) return true;
+    return animation_base::proceed(dt);
+}
+
+void animation_seq_pause::finish() {
+    finish_sequence_step();
+}
+
+void animation_seq_transition::update() {
+    interpolate_state(from, to, elapsed, duration);
+}
+
+void animation_seq_transition::finish() {
+    interpolate_state(from, to, duration, duration);
+    if (from.view_target != to.view_target) exec_command_no_param(COMMAND_RESET_HEAD_ORIENTATION_AT_ONCE);
+    animation_seq_pause::finish();
+}
+
+void animation_screen_fade::init(float fade_duration, int fade_direction) {
+    duration = fade_duration;
+    elapsed = 0;
+    finished = false;
+    direction = fade_direction;
+}
+
+void animation_screen_fade::update() {
+    const float t = elapsed / duration;
+    exec_float_command(COMMAND_SET_SCREEN_FADE, direction == 1 ? t : 1 - t);
+}
+
+void animation_screen_fade::finish() {
+    exec_float_command(COMMAND_SET_SCREEN_FADE, direction == 1 ? 1.0f : 0.0f);
+}
+
+std::recursive_mutex& animation_lock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+int add_animation(animation_base* animation) {
+    const std::lock_guard lock(animation_lock());
+    const int id = registry.next_id++;
+    registry.entries[id].reset(animation);
+    return id;
+}
+
+void remove_animation(int id) {
+    const std::lock_guard lock(animation_lock());
+    if (registry.stepping) {
+        if (registry.entries.count(id)) registry.removed_in_pass.insert(id);
+        return;
+    }
+    registry.entries.erase(id);
+}
+
+void step_animations() {
+    const int64_t ticks = animation_clock.now_100ns();
+    const std::lock_guard sequence(sequence_lock());
+    std::unique_lock lock(animation_lock());
+    if (registry.stepping) return;  // a finish() that stepped again: the outer pass goes on
+    if (!registry.previous_ticks) {
+        registry.previous_ticks = ticks;
+        return;
+    }
+    const float dt = seconds_between(*registry.previous_ticks, ticks);
+    registry.previous_ticks = ticks;
+
+    bool changed = false;
+    registry.stepping = true;
+    std::vector<int> done = proceed_all(dt, changed);
+    registry.stepping = false;
+    done.insert(done.end(), registry.removed_in_pass.begin(), registry.removed_in_pass.end());
+    registry.removed_in_pass.clear();
+    if (changed && current_machine_role() != machine_role::display_machine &&
+        state_effect_calls.request_redraw)
+        state_effect_calls.request_redraw();
+    lock.unlock();
+    for (const int id : done) remove_animation(id);
+}
+
+void start_fade_out() {
+    start_screen_fade(0);
+}
+
+void start_fade_in() {
+    start_screen_fade(1);
+}
+
+void clear_animations() {
+    const std::lock_guard lock(animation_lock());
+    registry.entries.clear();
+    registry.removed_in_pass.clear();
+    registry.previous_ticks.reset();
+}

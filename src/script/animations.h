@@ -1,0 +1,64 @@
+#pragma once
+// Timed objects advanced once per main-loop pass by the real time that passed: the pause and
+// transition steps of a running sequence and the screen fade. One registry owns them, keyed by ids
+// that are never reused, under animation_lock(); lock order: sequence_lock() first, then this one.
+#include <cstdint>
+#include <mutex>
+
+#include "script/state_object.h"
+
+struct animation_base {
+    float duration = 0;  // seconds
+    float elapsed = 0;
+    bool finished = false;
+
+    virtual ~animation_base() = default;
+    // Advances by dt seconds; false when the animation has just finished.
+    virtual bool proceed(const float& dt);
+    virtual void update() {}
+    virtual void finish() {}
+};
+
+// Counted only while the sequence sub-mode runs; its end starts the sequence's next step.
+struct animation_seq_pause : animation_base {
+    bool proceed(const float& dt) override;
+    void finish() override;
+};
+
+struct animation_seq_transition : animation_seq_pause {
+    kvl_state_object from;
+    kvl_state_object to;
+
+    void update() override;
+    void finish() override;
+};
+
+struct animation_screen_fade : animation_base {
+    int direction = 0;  // 0 fades out to black, 1 fades back in
+
+    void init(float fade_duration, int fade_direction);
+    void update() override;
+    void finish() override;
+};
+
+inline constexpr float SCREEN_FADE_SECONDS = 2.0f;
+
+std::recursive_mutex& animation_lock();
+// The registry owns the animation from here on; returns its id.
+int add_animation(animation_base* animation);
+// Deletes it; an unknown id does nothing.
+void remove_animation(int id);
+// Main thread, stand-alone or controller: every animation advanced by the time since the last call
+// (the first call only starts the clock), a redraw asked for while any runs.
+void step_animations();
+// The screen fades to black (blackout), or back from it.
+void start_fade_out();
+void start_fade_in();
+
+// Tests drive the animations with their own clock (seam_guard, core/seam.h).
+struct animation_clock_source {
+    int64_t (*now_100ns)() = nullptr;
+};
+extern animation_clock_source animation_clock;
+// The registry emptied and the clock forgotten, for a fresh start (tests, program exit).
+void clear_animations();
