@@ -19,6 +19,7 @@
 #include "platform/thread_pool.h"
 #include "platform/timer.h"
 #include "script/list_commands.h"
+#include "script/no_param_commands.h"
 #include "script/state_commands.h"
 #include "script/value_commands.h"
 #include "solar/solar_system_positions.h"
@@ -46,6 +47,7 @@ int kovalu_main(int argc, const char* const* argv) {
 
 bool start_up(const kvl_command_line_params& params) {
     register_state_commands();
+    register_no_param_commands();
     install_position_update();
     register_value_commands();
     register_list_commands();

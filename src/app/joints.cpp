@@ -37,6 +37,7 @@
 #include "script/joints.h"
 #include "script/list_commands.h"
 #include "script/mode_commands.h"
+#include "script/no_param_commands.h"
 #include "script/object_names.h"
 #include "script/scale_commands.h"
 #include "script/selection.h"
@@ -64,6 +65,7 @@
 #include "surface/joints.h"
 #include "ui/joints.h"
 #include "ui/program_load.h"
+#include "ui/timer_tick.h"
 
 shell_services shell_calls = {
     .exec_mode_option = exec_mode_option,
@@ -423,4 +425,24 @@ command_effect_services command_effect_calls = {
     .spacecraft_keys = spacecraft_keys,
     .start_sequence = start_sequence,
     .sequence_in_transition_step = sequence_in_transition_step,
+    .head_orientation = get_head_orientation,
+    .stop_head_spin = stop_head_spin,
+    .reset_view_target = reset_view_target,
+    .request_frame = set_frame_requested,
+    .clear_places = clear_places,
+    .landing_init = landing_init,
+    .set_landing_site_to_default = set_landing_site_to_default,
+    .exit_all_machines = exit_all_machines,
+    .open_child_menu = open_child_menu,
+    .menu_state_depth = menu_state_depth,
+    .pop_menu_state = pop_menu_state,
+    .update_star_name_strings = update_star_name_strings,
+    .rebuild_small_object_name_labels = rebuild_small_object_name_labels,
+    .rebuild_globular_cluster_name_labels = rebuild_globular_cluster_name_labels,
+    .rebuild_galaxy_name_labels = rebuild_galaxy_name_labels,
+    .remove_small_object_orbits = remove_small_object_orbits,
+    .build_small_object_orbits = build_small_object_orbits,
+    .video_play = video_play,
+    .video_stop = video_stop,
+    .video_rewind = video_rewind,
 };

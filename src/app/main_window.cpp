@@ -31,6 +31,7 @@ std::atomic<window_handle> main_window{nullptr};
 client_size window_size;
 
 std::atomic<bool> frame_requested{false};
+std::atomic<bool> low_res_drawing{false};
 std::atomic<bool> network_receiving{false};
 std::atomic<bool> cursor_hide_request{false};
 std::atomic<bool> cursor_hidden{false};

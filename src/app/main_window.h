@@ -19,6 +19,7 @@ extern std::atomic<window_handle> main_window;
 extern client_size window_size;
 
 extern std::atomic<bool> frame_requested;      // network mode: a frame must be rendered
+extern std::atomic<bool> low_res_drawing;      // the requested frame may be drawn at low resolution
 extern std::atomic<bool> network_receiving;    // received data is being applied: no frame meanwhile
 extern std::atomic<bool> cursor_hide_request;  // the input timer asks the loop to hide the cursor
 extern std::atomic<bool> cursor_hidden;

@@ -23,6 +23,11 @@ void request_low_res_frame() {
     shell_calls.exec_command_no_param(COMMAND_LOW_RES_FRAME);
 }
 
+void set_frame_requested(bool low_resolution) {
+    low_res_drawing = low_resolution;
+    frame_requested = true;
+}
+
 void request_frame() {
     shell_calls.exec_command_no_param(COMMAND_FRAME);
 }

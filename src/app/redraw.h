@@ -7,5 +7,7 @@ void request_redraw();
 // The two commands as plain calls.
 void request_low_res_frame();
 void request_frame();
+// What commands 90 and 91 do: the frame-requested flag set, low-resolution drawing as given.
+void set_frame_requested(bool low_resolution);
 // Which command a request executes; 0 for none.
 int redraw_command();

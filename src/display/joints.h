@@ -57,3 +57,8 @@ void video_seek(int64_t position);
 // Main thread: every scene's eye position from the eye distance, and the dome meshes rebuilt.
 void update_eye_positions();
 void set_output_frames_params(const std::vector<std::string>& items);
+// Video transport: play (runs a paused or stopped video), stop (paused at 0), rewind (paused at the
+// rewind position).
+void video_play();
+void video_stop();
+void video_rewind();

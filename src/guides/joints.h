@@ -47,3 +47,5 @@ void cmd_load_asterism_file(const std::string& name);
 void cmd_def_asterism_collection(const std::vector<std::string>& items);
 void cmd_set_subtitle(const std::vector<std::string>& items);
 void cmd_delete_subtitle_windows(const std::vector<std::string>& items);
+// Every entry of the place map erased.
+void clear_places();

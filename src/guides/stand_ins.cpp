@@ -28,3 +28,4 @@
 [[gnu::weak]] void cmd_def_asterism_collection(const std::vector<std::string>&) {}
 [[gnu::weak]] void cmd_set_subtitle(const std::vector<std::string>&) {}
 [[gnu::weak]] void cmd_delete_subtitle_windows(const std::vector<std::string>&) {}
+[[gnu::weak]] void clear_places() {}

@@ -10,7 +10,6 @@
 // Solar-system bodies, surfaces and atmospheres.
 void set_current_location();
 void reset_view_target();
-void landing_takeoff();
 // Scene model.
 void init_fixed_view_point();
 // Program start.
@@ -45,3 +44,6 @@ void draw_galaxy_point(const kvl_draw_struct& draw, int index, const kvl_object&
 void draw_spacecraft(const kvl_draw_struct& draw, int index, const kvl_object& entry, bool reset);
 void draw_object_label(const kvl_draw_struct& draw, int index, const kvl_object& entry, bool reset);
 void draw_object_subtitle(const kvl_draw_struct& draw, int index, const kvl_object& entry, bool reset);
+// The landing location's start-up set-up, and the default landing site made current.
+void landing_init();
+void set_landing_site_to_default();

@@ -3,7 +3,6 @@
 // Their owners are not built yet: each does nothing and answers "none", "off" or "empty".
 [[gnu::weak]] void set_current_location() {}
 [[gnu::weak]] void reset_view_target() {}
-[[gnu::weak]] void landing_takeoff() {}
 [[gnu::weak]] void init_fixed_view_point() {}
 [[gnu::weak]] void load_location_file(const std::string&, const std::string&) {}
 [[gnu::weak]] void set_landing_site(const std::string&) {}
@@ -28,3 +27,5 @@
 [[gnu::weak]] void draw_spacecraft(const kvl_draw_struct&, int, const kvl_object&, bool) {}
 [[gnu::weak]] void draw_object_label(const kvl_draw_struct&, int, const kvl_object&, bool) {}
 [[gnu::weak]] void draw_object_subtitle(const kvl_draw_struct&, int, const kvl_object&, bool) {}
+[[gnu::weak]] void landing_init() {}
+[[gnu::weak]] void set_landing_site_to_default() {}

@@ -71,6 +71,32 @@ struct command_effect_services {
     // Sequences: the named one started; whether the running one plays a transition step.
     void (*start_sequence)(const std::string& name) = nullptr;
     bool (*sequence_in_transition_step)() = nullptr;
+    // What the no-parameter commands reach. The head orientation as stored, and the mouse's head spin.
+    quaternion<double> (*head_orientation)() = nullptr;
+    void (*stop_head_spin)() = nullptr;
+    void (*reset_view_target)() = nullptr;
+    // The frame-requested flag set, with the low-resolution drawing flag as given.
+    void (*request_frame)(bool low_resolution) = nullptr;
+    void (*clear_places)() = nullptr;
+    void (*landing_init)() = nullptr;
+    void (*set_landing_site_to_default)() = nullptr;
+    void (*exit_all_machines)() = nullptr;
+    // The menu-state stack of the on-screen menus: the selected item's child menu pushed, its depth,
+    // its top entry removed.
+    void (*open_child_menu)() = nullptr;
+    int (*menu_state_depth)() = nullptr;
+    void (*pop_menu_state)() = nullptr;
+    // The refresh after a program or language change: names, labels and the minor-body orbits.
+    void (*update_star_name_strings)() = nullptr;
+    void (*rebuild_small_object_name_labels)() = nullptr;
+    void (*rebuild_globular_cluster_name_labels)() = nullptr;
+    void (*rebuild_galaxy_name_labels)() = nullptr;
+    void (*remove_small_object_orbits)() = nullptr;
+    void (*build_small_object_orbits)() = nullptr;
+    // Video transport of the player.
+    void (*video_play)() = nullptr;
+    void (*video_stop)() = nullptr;
+    void (*video_rewind)() = nullptr;
 };
 
 extern command_effect_services command_effect_calls;

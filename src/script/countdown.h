@@ -7,6 +7,7 @@ struct countdown_state {
     int total = 0;
     int remaining = 0;
     int ticks_per_step = 1;
+    int tick_counter = 0;  // timer ticks into the current step
 };
 extern countdown_state countdown;
 
@@ -15,3 +16,6 @@ void set_progress_steps(int steps);
 void set_progress_display(int kind);
 // 1 - remaining / total; 1 when the total is 0, which is a count-down already done.
 float progress_fraction();
+// One input-timer tick: every ticks_per_step ticks while steps remain, int command 117 with one step
+// fewer.
+void step_countdown();

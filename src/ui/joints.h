@@ -17,8 +17,6 @@ int menu_bar_height();
 void destroy_menus();
 void gamepad_acquire(bool acquire);
 bool input_active();
-// The periodic input tick, on the timer thread.
-void timer_tick();
 // Non-zero: the key was not handled.
 int on_key_down(window_handle window, int virtual_key);
 int on_key_up(window_handle window, int virtual_key);
@@ -45,3 +43,9 @@ int media_item_count();
 media_file_info media_item_at(int index);
 // The item selected in the menu on top of the menu stack; nothing when the stack is empty.
 void select_menu_item(int item);
+// The mouse's head spin rate stopped (commands 76 and 77).
+void stop_head_spin();
+// The menu-state stack: the child menu of the selected item pushed; its depth; its top entry removed.
+void open_child_menu();
+int menu_state_depth();
+void pop_menu_state();

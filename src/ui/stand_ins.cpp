@@ -12,7 +12,6 @@
 [[gnu::weak]] bool input_active() {
     return false;
 }
-[[gnu::weak]] void timer_tick() {}
 [[gnu::weak]] int on_key_down(window_handle, int) {
     return 1;
 }
@@ -43,3 +42,9 @@
     return {};
 }
 [[gnu::weak]] void select_menu_item(int) {}
+[[gnu::weak]] void stop_head_spin() {}
+[[gnu::weak]] void open_child_menu() {}
+[[gnu::weak]] int menu_state_depth() {
+    return 0;
+}
+[[gnu::weak]] void pop_menu_state() {}

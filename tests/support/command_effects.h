@@ -25,6 +25,8 @@ struct command_effect_world {
     std::vector<std::string> spacecraft;
     bool in_transition = false;
     bool video_opens = true;
+    quaternion<double> head;  // the head orientation the camera holds
+    int menu_depth = 0;
 };
 inline command_effect_world world;
 
@@ -53,7 +55,11 @@ inline void install_command_effect_fakes() {
             [](float degrees) { record_effect("azimuth " + std::to_string(int(degrees))); },
         .set_planetarium_latitude =
             [](float degrees) { record_effect("latitude " + std::to_string(int(degrees))); },
-        .set_head_orientation = [](const quaternion<double>&) { record_effect("head orientation"); },
+        .set_head_orientation =
+            [](const quaternion<double>& q) {
+                world.head = q;
+                record_effect("head orientation");
+            },
         .store_view_change_orientation = [](const quaternion<double>&) { record_effect("view change"); },
         .store_base_orientation = [](const quaternion<double>&) { record_effect("base orientation"); },
         .land_at_lonlat = [](float, float) { record_effect("land_at_lonlat"); },
@@ -96,6 +102,31 @@ inline void install_command_effect_fakes() {
         .spacecraft_keys = [] { return world.spacecraft; },
         .start_sequence = [](const std::string& name) { record_effect("start_sequence " + name); },
         .sequence_in_transition_step = [] { return world.in_transition; },
+        .head_orientation = [] { return world.head; },
+        .stop_head_spin = [] { record_effect("head spin stopped"); },
+        .reset_view_target = [] { record_effect("reset_view_target"); },
+        .request_frame =
+            [](bool low_resolution) { record_effect(low_resolution ? "low-res frame" : "frame"); },
+        .clear_places = [] { record_effect("places cleared"); },
+        .landing_init = [] { record_effect("landing_init"); },
+        .set_landing_site_to_default = [] { record_effect("default landing site"); },
+        .exit_all_machines = [] { record_effect("exit all"); },
+        .open_child_menu = [] { record_effect("child menu"); },
+        .menu_state_depth = [] { return world.menu_depth; },
+        .pop_menu_state =
+            [] {
+                --world.menu_depth;
+                record_effect("menu popped");
+            },
+        .update_star_name_strings = [] { record_effect("star names"); },
+        .rebuild_small_object_name_labels = [] { record_effect("minor-body labels"); },
+        .rebuild_globular_cluster_name_labels = [] { record_effect("cluster labels"); },
+        .rebuild_galaxy_name_labels = [] { record_effect("galaxy labels"); },
+        .remove_small_object_orbits = [] { record_effect("minor-body orbits removed"); },
+        .build_small_object_orbits = [] { record_effect("minor-body orbits built"); },
+        .video_play = [] { record_effect("video play"); },
+        .video_stop = [] { record_effect("video stop"); },
+        .video_rewind = [] { record_effect("video rewind"); },
     };
     formats_calls.scene_object_count = [] { return world.objects; };
 }

@@ -1,0 +1,93 @@
+#include "script/no_param_commands.h"
+
+#include "formats/command_ids.h"
+#include "formats/modes.h"
+#include "formats/settings.h"
+#include "script/command_handlers.h"
+#include "script/command_services.h"
+#include "script/exec_calls.h"
+#include "script/head_reset.h"
+#include "script/scale_commands.h"
+#include "script/selection.h"
+#include "script/submodes.h"
+
+namespace {
+
+void go_to_target() {
+    const double to = command_effect_calls.object_view_distance(get_mode(TARGET));
+    start_scale_transition(command_effect_calls.current_scale(), to);
+}
+
+void reset_view_angle() {
+    if (get_mode(MODE_MAIN) == MODE_MAIN_PLANETARIUM)
+        return exec_float_command(COMMAND_SET_PLANETARIUM_ANGLE, 45);
+    exec_command_no_param(global_settings.performance.enable_change_view_animation
+                              ? COMMAND_RESET_HEAD_ORIENTATION
+                              : COMMAND_RESET_HEAD_ORIENTATION_AT_ONCE);
+}
+
+void reset_head_at_once() {
+    command_effect_calls.stop_head_spin();
+    command_effect_calls.set_head_orientation({});
+}
+
+void reset_head_animated() {
+    command_effect_calls.stop_head_spin();
+    start_head_reset();
+}
+
+void refresh() {
+    update_selection_flags();
+    command_effect_calls.update_star_name_strings();
+    command_effect_calls.rebuild_small_object_name_labels();
+    command_effect_calls.rebuild_globular_cluster_name_labels();
+    command_effect_calls.rebuild_galaxy_name_labels();
+    command_effect_calls.remove_small_object_orbits();
+    command_effect_calls.build_small_object_orbits();
+}
+
+// An empty stack has no entry to remove: nothing happens.
+void menu_back() {
+    const int depth = command_effect_calls.menu_state_depth();
+    if (depth < 1) return;
+    command_effect_calls.pop_menu_state();
+    if (depth == 1) leave_sub_mode();
+}
+
+void register_simple_commands() {
+    set_no_param_handler(COMMAND_LANDING_TAKEOFF, landing_takeoff);
+    set_no_param_handler(COMMAND_GO_TO_TARGET, go_to_target);
+    set_no_param_handler(COMMAND_RESET_VIEW_ANGLE, reset_view_angle);
+    set_no_param_handler(COMMAND_RESET_HEAD_ORIENTATION_AT_ONCE, reset_head_at_once);
+    set_no_param_handler(COMMAND_RESET_HEAD_ORIENTATION, reset_head_animated);
+    set_no_param_handler(COMMAND_LOW_RES_FRAME, [] { command_effect_calls.request_frame(true); });
+    set_no_param_handler(COMMAND_FRAME, [] { command_effect_calls.request_frame(false); });
+    set_no_param_handler(COMMAND_REFRESH, refresh);
+    set_no_param_handler(COMMAND_MENU_BACK, menu_back);
+}
+
+// Handlers that are one call of an owner above this subsystem.
+void register_forwarded_commands() {
+    set_no_param_handler(COMMAND_CLEAR_PLACES, [] { command_effect_calls.clear_places(); });
+    set_no_param_handler(COMMAND_LANDING_INIT, [] { command_effect_calls.landing_init(); });
+    set_no_param_handler(COMMAND_SET_LANDING_SITE_TO_DEFAULT,
+                         [] { command_effect_calls.set_landing_site_to_default(); });
+    set_no_param_handler(COMMAND_EXIT_ALL, [] { command_effect_calls.exit_all_machines(); });
+    set_no_param_handler(COMMAND_RESET_VIEW_TARGET, [] { command_effect_calls.reset_view_target(); });
+    set_no_param_handler(COMMAND_OPEN_CHILD_MENU, [] { command_effect_calls.open_child_menu(); });
+    set_no_param_handler(COMMAND_STAR_LABELS, [] { command_effect_calls.update_star_name_strings(); });
+    set_no_param_handler(COMMAND_VIDEO_PLAY, [] { command_effect_calls.video_play(); });
+    set_no_param_handler(COMMAND_VIDEO_STOP, [] { command_effect_calls.video_stop(); });
+    set_no_param_handler(COMMAND_VIDEO_REWIND, [] { command_effect_calls.video_rewind(); });
+}
+
+}  // namespace
+
+void landing_takeoff() {
+    exec_command_no_param(get_mode(MODE_MAIN) == MODE_MAIN_PLANETARIUM ? COMMAND_TAKE_OFF : COMMAND_LAND);
+}
+
+void register_no_param_commands() {
+    register_simple_commands();
+    register_forwarded_commands();
+}

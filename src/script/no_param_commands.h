@@ -1,0 +1,8 @@
+#pragma once
+// The commands without a value: resets, landing and take-off, redraw and refresh requests, menus,
+// video transport and capture.
+
+// Take-off in the planetarium main mode, landing in the space main mode (the middle mouse button and
+// command 36).
+void landing_takeoff();
+void register_no_param_commands();

@@ -1,0 +1,5 @@
+#pragma once
+// The periodic input tick, on the timer thread: stand-alone or on the controller, the count-down of
+// the title pages, then the navigation steps that run. A display machine follows the controller's
+// commands instead.
+void timer_tick();

@@ -1,0 +1,168 @@
+#include "script/no_param_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "script/command.h"
+#include "script/head_reset.h"
+#include "support/command_effects.h"
+#include "support/machine_role.h"
+
+namespace {
+
+using calls = std::vector<std::string>;
+using ids = std::vector<int>;
+
+class NoParamCommands : public command_engine_test {
+  protected:
+    void SetUp() override {
+        command_engine_test::SetUp();
+        register_no_param_commands();
+        head_reset = {};
+    }
+    void TearDown() override {
+        head_reset = {};
+        scale_transition = {};
+        global_settings = saved_settings;
+        command_engine_test::TearDown();
+    }
+    static void run(int id) { kvl_command_no_param(id).exec(); }
+
+    const kvl_settings saved_settings = global_settings;
+    const scoped_machine_role controller{machine_role::controller};
+};
+
+// What each command records for the display machines, in order, and what it does.
+TEST_F(NoParamCommands, RecordsAndEffects) {
+    struct row {
+        const char* what;
+        int main_mode;
+        int id;
+        ids records;
+        calls effects;
+    };
+    const std::vector<row> rows = {
+        {"take-off, with no record of its own", MODE_MAIN_PLANETARIUM, COMMAND_LANDING_TAKEOFF, {93}, {}},
+        {"landing, with no record of its own", MODE_MAIN_SPACE, COMMAND_LANDING_TAKEOFF, {94}, {}},
+        {"planetarium view angle",
+         MODE_MAIN_PLANETARIUM,
+         COMMAND_RESET_VIEW_ANGLE,
+         {83, 56},
+         {"set_view_angle 45"}},
+        {"head reset in space, already at rest",
+         MODE_MAIN_SPACE,
+         COMMAND_RESET_VIEW_ANGLE,
+         {75, 77, 56},
+         {"head spin stopped", "head orientation"}},
+        {"an id without a handler", MODE_MAIN_SPACE, 21, {21}, {}},
+        {"low-resolution frame", MODE_MAIN_SPACE, COMMAND_LOW_RES_FRAME, {90}, {"low-res frame"}},
+        {"frame", MODE_MAIN_SPACE, COMMAND_FRAME, {91}, {"frame"}},
+        {"head at once",
+         MODE_MAIN_SPACE,
+         COMMAND_RESET_HEAD_ORIENTATION_AT_ONCE,
+         {76},
+         {"head spin stopped", "head orientation"}},
+        {"refresh",
+         MODE_MAIN_SPACE,
+         COMMAND_REFRESH,
+         {92},
+         {"star names", "minor-body labels", "cluster labels", "galaxy labels", "minor-body orbits removed",
+          "minor-body orbits built"}},
+        {"go to target", MODE_MAIN_SPACE, COMMAND_GO_TO_TARGET, {53}, {}},
+        {"video play", MODE_MAIN_SPACE, COMMAND_VIDEO_PLAY, {110}, {"video play"}},
+        {"menu back on an empty menu stack", MODE_MAIN_SPACE, COMMAND_MENU_BACK, {113}, {}},
+    };
+    for (const row& r : rows) {
+        mode_array[MODE_MAIN] = r.main_mode;
+        run(r.id);
+        EXPECT_EQ(record_ids(take_records()), r.records) << r.what;
+        EXPECT_EQ(take_effects(), r.effects) << r.what;
+    }
+}
+
+TEST_F(NoParamCommands, GoToTargetStartsAScaleTransitionToTheTargetsViewingDistance) {
+    mode_array[TARGET] = 3;
+    run(COMMAND_GO_TO_TARGET);
+    EXPECT_TRUE(scale_transition.active);
+    EXPECT_NEAR(std::exp(scale_transition.end), 1003.0, 1e-9);
+}
+
+// Menu back writes itself first; the last menu taken away leaves the menu sub-mode too.
+TEST_F(NoParamCommands, MenuBackLeavesTheMenuSubModeWithItsLastEntry) {
+    enter_submode(SUBMODE_MENU);
+    take_records();
+    take_effects();
+    world.menu_depth = 2;
+    run(COMMAND_MENU_BACK);
+    EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_MENU);
+    run(COMMAND_MENU_BACK);
+    EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_NORMAL);
+    const ids records = record_ids(take_records());
+    ASSERT_GE(records.size(), 3u);
+    EXPECT_EQ(records[0], COMMAND_MENU_BACK);
+    EXPECT_EQ(records[1], COMMAND_MENU_BACK) << "before what leaving the sub-mode writes";
+    EXPECT_EQ(take_effects(), (calls{"menu popped", "menu popped", "menu stack emptied"}));
+}
+
+// 90 degrees at every speed factor 1 lasts 0.9 s: three ticks of 300 ms, then the tick that ends it,
+// each writing record 75.
+TEST_F(NoParamCommands, AnimatedHeadResetTakesTheTimeOfItsAngle) {
+    set_timer_interval(300);
+    world.head = {std::sqrt(0.5), 0, 0, std::sqrt(0.5)};
+    run(COMMAND_RESET_HEAD_ORIENTATION);
+    EXPECT_NEAR(head_reset.duration, 0.9f, 1e-6f);
+    EXPECT_EQ(record_ids(take_records()), ids{77});
+    int ticks = 0;
+    while (head_reset_running() && ticks < 10) {
+        step_head_reset();
+        ++ticks;
+        EXPECT_EQ(record_ids(take_records()), ids{COMMAND_SET_HEAD_ORIENTATION}) << "tick " << ticks;
+        if (ticks == 1) {
+            EXPECT_NEAR(std::acos(world.head.w) * 2, M_PI / 3, 1e-6) << "a third of the way";
+        }
+    }
+    EXPECT_EQ(ticks, 4);
+    EXPECT_EQ(world.head, (quaternion<double>{}));
+    run(COMMAND_RESET_HEAD_ORIENTATION);
+    EXPECT_FALSE(head_reset_running()) << "at rest: nothing to animate";
+}
+
+TEST_F(NoParamCommands, AHeadResetWithoutAUsableDurationEndsAtOnce) {
+    struct row {
+        const char* what;
+        quaternion<double> head;
+        float speed;
+    };
+    const double nan = std::nan("");
+    const std::vector<row> rows = {
+        {"speed factor 0", {std::sqrt(0.5), std::sqrt(0.5), 0, 0}, 0.0f},
+        {"not normalised", {2, 0, 0, 0}, 1.0f},
+        {"not a number", {nan, 0, 0, nan}, 1.0f},
+    };
+    for (const row& r : rows) {
+        world.head = r.head;
+        speed_factor = r.speed;
+        run(COMMAND_RESET_HEAD_ORIENTATION);
+        EXPECT_FALSE(head_reset_running()) << r.what;
+        EXPECT_EQ(world.head, (quaternion<double>{})) << r.what;
+        EXPECT_EQ(record_ids(take_records()), (ids{75, 77})) << r.what;
+    }
+}
+
+// A second 77 while a reset runs only stops the spin.
+TEST_F(NoParamCommands, ASecondHeadResetWhileOneRunsOnlyStopsTheSpin) {
+    world.head = {std::sqrt(0.5), 0, std::sqrt(0.5), 0};
+    run(COMMAND_RESET_HEAD_ORIENTATION);
+    const head_reset_state first = head_reset;
+    take_effects();
+    step_head_reset();
+    take_effects();
+    run(COMMAND_RESET_HEAD_ORIENTATION);
+    EXPECT_EQ(take_effects(), calls{"head spin stopped"});
+    EXPECT_EQ(head_reset.start, first.start);
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+#include "ui/timer_tick.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "script/command.h"
+#include "script/countdown.h"
+#include "script/head_reset.h"
+#include "script/int_commands.h"
+#include "script/no_param_commands.h"
+#include "support/command_effects.h"
+#include "support/machine_role.h"
+
+namespace {
+
+using calls = std::vector<std::string>;
+
+class TimerTick : public command_engine_test {
+  protected:
+    void SetUp() override {
+        command_engine_test::SetUp();
+        register_int_commands();
+        register_no_param_commands();
+        head_reset = {};
+    }
+    void TearDown() override {
+        head_reset = {};
+        command_engine_test::TearDown();
+    }
+};
+
+// Every ticks_per_step ticks one step fewer remains (int command 117), until none does.
+TEST_F(TimerTick, CountDownStepsEveryTicksPerStepTicks) {
+    set_progress_steps(2);
+    countdown.ticks_per_step = 3;
+    std::vector<int> remaining;
+    for (int tick = 0; tick < 10; ++tick) {
+        timer_tick();
+        remaining.push_back(countdown.remaining);
+    }
+    EXPECT_EQ(remaining, (std::vector<int>{2, 2, 1, 1, 1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(take_effects(), (calls{"redraw", "redraw"}));
+}
+
+TEST_F(TimerTick, HeadResetIsSteppedWithARedrawUntilItEnds) {
+    world.head = {std::sqrt(0.5), 0, 0, std::sqrt(0.5)};
+    kvl_command_no_param(COMMAND_RESET_HEAD_ORIENTATION).exec();
+    take_effects();
+    int ticks = 0;
+    while (head_reset_running() && ticks < 1000) {
+        timer_tick();
+        ++ticks;
+    }
+    EXPECT_EQ(world.head, (quaternion<double>{}));
+    EXPECT_EQ(take_effects().size(), size_t(ticks) * 2) << "head orientation and redraw, each tick";
+    timer_tick();
+    EXPECT_TRUE(take_effects().empty());
+}
+
+TEST_F(TimerTick, ADisplayMachineStepsNothing) {
+    const scoped_machine_role display(machine_role::display_machine);
+    set_progress_steps(2);
+    world.head = {std::sqrt(0.5), 0, 0, std::sqrt(0.5)};
+    kvl_command_no_param(COMMAND_RESET_HEAD_ORIENTATION).exec();
+    take_effects();
+    timer_tick();
+    EXPECT_EQ(countdown.remaining, 2);
+    EXPECT_EQ(head_reset.progress, 0.0f);
+    EXPECT_TRUE(take_effects().empty());
+}
+
+}  // namespace
