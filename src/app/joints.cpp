@@ -445,4 +445,12 @@ command_effect_services command_effect_calls = {
     .video_play = video_play,
     .video_stop = video_stop,
     .video_rewind = video_rewind,
+    .target_is_planet = target_is_planet,
+    .target_radius_m = target_radius_m,
+    .target_distance_m = target_distance_m,
+    .surface_point_below_camera = surface_point_below_camera,
+    .target_pole_angle = target_pole_angle,
+    .landing_view_orientation = landing_view_orientation,
+    .set_satellite_distance_factors = set_satellite_distance_factors,
+    .bring_positions_up_to_date = bring_positions_up_to_date,
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/quaternion.h"
+#include "core/vector.h"
 
 // Solar-system bodies, surfaces and atmospheres.
 void set_current_location();
@@ -47,3 +48,13 @@ void draw_object_subtitle(const kvl_draw_struct& draw, int index, const kvl_obje
 // The landing location's start-up set-up, and the default landing site made current.
 void landing_init();
 void set_landing_site_to_default();
+// Landing and take-off: whether the target is a planet; its radius at the current ZOOM row's
+// magnification and its distance from the camera, metres; the surface point below the camera
+// (longitude, latitude in degrees); the pole angle seen from the camera (degrees); the camera
+// orientation that looks at the landing location as the planetarium view does.
+bool target_is_planet();
+double target_radius_m();
+double target_distance_m();
+vector2<float> surface_point_below_camera();
+float target_pole_angle();
+quaternion<double> landing_view_orientation();

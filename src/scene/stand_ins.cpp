@@ -29,3 +29,21 @@
 [[gnu::weak]] void draw_object_subtitle(const kvl_draw_struct&, int, const kvl_object&, bool) {}
 [[gnu::weak]] void landing_init() {}
 [[gnu::weak]] void set_landing_site_to_default() {}
+[[gnu::weak]] bool target_is_planet() {
+    return false;
+}
+[[gnu::weak]] double target_radius_m() {
+    return 0;
+}
+[[gnu::weak]] double target_distance_m() {
+    return 0;
+}
+[[gnu::weak]] vector2<float> surface_point_below_camera() {
+    return {};
+}
+[[gnu::weak]] float target_pole_angle() {
+    return 0;
+}
+[[gnu::weak]] quaternion<double> landing_view_orientation() {
+    return {};
+}

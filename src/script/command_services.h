@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/quaternion.h"
+#include "core/vector.h"
 #include "formats/media_file_info.h"
 
 struct command_effect_services {
@@ -97,6 +98,21 @@ struct command_effect_services {
     void (*video_play)() = nullptr;
     void (*video_stop)() = nullptr;
     void (*video_rewind)() = nullptr;
+    // Landing and take-off. Whether the target is a planet; its radius at the current ZOOM row's
+    // magnification and its distance from the camera, both in metres.
+    bool (*target_is_planet)() = nullptr;
+    double (*target_radius_m)() = nullptr;
+    double (*target_distance_m)() = nullptr;
+    // Longitude and latitude (degrees) of the target's surface point below the camera.
+    vector2<float> (*surface_point_below_camera)() = nullptr;
+    // Degrees: the planet's pole seen from the camera orientation.
+    float (*target_pole_angle)() = nullptr;
+    // The camera orientation that looks at the landing location as the planetarium view does.
+    quaternion<double> (*landing_view_orientation)() = nullptr;
+    // Every satellite's distance factor for the landed view (1) or the current ZOOM row.
+    void (*set_satellite_distance_factors)(bool landed) = nullptr;
+    // Body orientations and positions brought up to the present time, forcibly, with orbit samples.
+    void (*bring_positions_up_to_date)() = nullptr;
 };
 
 extern command_effect_services command_effect_calls;

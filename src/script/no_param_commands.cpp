@@ -7,6 +7,7 @@
 #include "script/command_services.h"
 #include "script/exec_calls.h"
 #include "script/head_reset.h"
+#include "script/landing.h"
 #include "script/scale_commands.h"
 #include "script/selection.h"
 #include "script/submodes.h"
@@ -64,6 +65,8 @@ void register_simple_commands() {
     set_no_param_handler(COMMAND_FRAME, [] { command_effect_calls.request_frame(false); });
     set_no_param_handler(COMMAND_REFRESH, refresh);
     set_no_param_handler(COMMAND_MENU_BACK, menu_back);
+    set_no_param_handler(COMMAND_TAKE_OFF, take_off);
+    set_no_param_handler(COMMAND_LAND, land_on_body);
 }
 
 // Handlers that are one call of an owner above this subsystem.

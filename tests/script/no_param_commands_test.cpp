@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/constants.h"
 #include "script/command.h"
 #include "script/head_reset.h"
 #include "support/command_effects.h"
@@ -45,8 +46,16 @@ TEST_F(NoParamCommands, RecordsAndEffects) {
         calls effects;
     };
     const std::vector<row> rows = {
-        {"take-off, with no record of its own", MODE_MAIN_PLANETARIUM, COMMAND_LANDING_TAKEOFF, {93}, {}},
-        {"landing, with no record of its own", MODE_MAIN_SPACE, COMMAND_LANDING_TAKEOFF, {94}, {}},
+        {"take-off, with no record of its own",
+         MODE_MAIN_PLANETARIUM,
+         COMMAND_LANDING_TAKEOFF,
+         {93},
+         {"head orientation", "satellites zoomed", "positions now"}},
+        {"landing, with no record of its own, refused without a planet",
+         MODE_MAIN_SPACE,
+         COMMAND_LANDING_TAKEOFF,
+         {94},
+         {}},
         {"planetarium view angle",
          MODE_MAIN_PLANETARIUM,
          COMMAND_RESET_VIEW_ANGLE,
@@ -163,6 +172,65 @@ TEST_F(NoParamCommands, ASecondHeadResetWhileOneRunsOnlyStopsTheSpin) {
     run(COMMAND_RESET_HEAD_ORIENTATION);
     EXPECT_EQ(take_effects(), calls{"head spin stopped"});
     EXPECT_EQ(head_reset.start, first.start);
+}
+
+}  // namespace
+
+namespace {
+
+class LandingAndTakeOff : public NoParamCommands {
+  protected:
+    void SetUp() override {
+        NoParamCommands::SetUp();
+        world.target_planet = true;
+        world.target_distance = 1;
+    }
+};
+
+// Landing needs the planet to fill tan(20 degrees) of radius over distance; a display machine
+// lands without the test, yet the planet's own steps stay guarded there.
+TEST_F(LandingAndTakeOff, LandingThresholdAndSteps) {
+    const calls landed = {"land_at_lonlat",   "latitude 5",        "azimuth 30",   "set_view_angle 45",
+                          "head orientation", "satellites landed", "positions now"};
+    struct row {
+        const char* what;
+        machine_role role;
+        bool planet;
+        double radius;
+        calls effects;
+    };
+    const double threshold = 0.36397022008895874;
+    const std::vector<row> rows = {
+        {"exactly at the threshold", machine_role::controller, true, threshold, landed},
+        {"just below it", machine_role::controller, true, std::nextafter(threshold, 0.0), {}},
+        {"not a planet", machine_role::stand_alone, false, 1, {}},
+        {"display machine, far away", machine_role::display_machine, true, 1e-9, landed},
+        {"display machine, no planet",
+         machine_role::display_machine,
+         false,
+         1,
+         {"land_at_lonlat", "head orientation", "satellites landed", "positions now"}},
+    };
+    for (const row& r : rows) {
+        const scoped_machine_role role(r.role);
+        mode_array[MODE_MAIN] = MODE_MAIN_SPACE;
+        world.target_planet = r.planet;
+        world.target_radius = r.radius;
+        run(COMMAND_LAND);
+        EXPECT_EQ(take_effects(), r.effects) << r.what;
+        EXPECT_EQ(get_mode(MODE_MAIN), r.effects.empty() ? MODE_MAIN_SPACE : MODE_MAIN_PLANETARIUM) << r.what;
+    }
+}
+
+TEST_F(LandingAndTakeOff, TakeOffLeavesThePlanetAtAScaleOfItsRadius) {
+    mode_array[MODE_MAIN] = MODE_MAIN_PLANETARIUM;
+    world.target_radius = 6.4e6;
+    run(COMMAND_LANDING_TAKEOFF);
+    EXPECT_EQ(get_mode(MODE_MAIN), MODE_MAIN_SPACE);
+    EXPECT_EQ(take_effects(), (calls{"observer orientation", "set_scale", "head orientation",
+                                     "satellites zoomed", "positions now"}));
+    EXPECT_NEAR(world.scale, 0.005 * 6.4e6 * M_TO_PC, 1e-20);
+    EXPECT_EQ(record_ids(take_records()), ids{COMMAND_TAKE_OFF});
 }
 
 }  // namespace

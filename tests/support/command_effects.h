@@ -27,6 +27,10 @@ struct command_effect_world {
     bool video_opens = true;
     quaternion<double> head;  // the head orientation the camera holds
     int menu_depth = 0;
+    // The target of landing and take-off: a planet of this radius at this distance (metres).
+    bool target_planet = false;
+    double target_radius = 1;
+    double target_distance = 1e9;
 };
 inline command_effect_world world;
 
@@ -127,6 +131,18 @@ inline void install_command_effect_fakes() {
         .video_play = [] { record_effect("video play"); },
         .video_stop = [] { record_effect("video stop"); },
         .video_rewind = [] { record_effect("video rewind"); },
+        .target_is_planet = [] { return world.target_planet; },
+        .target_radius_m = [] { return world.target_radius; },
+        .target_distance_m = [] { return world.target_distance; },
+        .surface_point_below_camera =
+            [] {
+                return vector2<float>{10, 20};
+            },
+        .target_pole_angle = [] { return 30.0f; },
+        .landing_view_orientation = [] { return quaternion<double>{}; },
+        .set_satellite_distance_factors =
+            [](bool landed) { record_effect(landed ? "satellites landed" : "satellites zoomed"); },
+        .bring_positions_up_to_date = [] { record_effect("positions now"); },
     };
     formats_calls.scene_object_count = [] { return world.objects; };
 }
