@@ -13,6 +13,7 @@
 #include "gfx/gl_window_helpers.h"
 #include "platform/gl_context.h"
 #include "platform/timer.h"
+#include "script/capture.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ void draw_with_context(Draw draw) {
     {
         std::lock_guard guard(scene_lock());
         draw();
+        capture_drawn_frame(window_size.width, window_size.height);
     }
     swap_gl_buffers(main_window);
     release_gl_current();

@@ -453,4 +453,6 @@ command_effect_services command_effect_calls = {
     .landing_view_orientation = landing_view_orientation,
     .set_satellite_distance_factors = set_satellite_distance_factors,
     .bring_positions_up_to_date = bring_positions_up_to_date,
+    .capture_dome_master = capture_dome_master,
+    .capture_equirectangular = capture_equirectangular,
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "formats/media_file_info.h"
+#include "gfx/image.h"
 #include "platform/window.h"
 
 // Draw windows are numbered by display mode.
@@ -62,3 +63,6 @@ void set_output_frames_params(const std::vector<std::string>& items);
 void video_play();
 void video_stop();
 void video_rewind();
+// Main thread, context current: the dome-master and equirectangular views as RGB images.
+void capture_dome_master(image& im);
+void capture_equirectangular(image& im);

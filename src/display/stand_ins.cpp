@@ -50,3 +50,5 @@
 [[gnu::weak]] void video_play() {}
 [[gnu::weak]] void video_stop() {}
 [[gnu::weak]] void video_rewind() {}
+[[gnu::weak]] void capture_dome_master(image&) {}
+[[gnu::weak]] void capture_equirectangular(image&) {}

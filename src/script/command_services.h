@@ -14,6 +14,8 @@
 #include "core/vector.h"
 #include "formats/media_file_info.h"
 
+struct image;
+
 struct command_effect_services {
     // Scene model.
     double (*current_scale)() = nullptr;
@@ -113,6 +115,9 @@ struct command_effect_services {
     void (*set_satellite_distance_factors)(bool landed) = nullptr;
     // Body orientations and positions brought up to the present time, forcibly, with orbit samples.
     void (*bring_positions_up_to_date)() = nullptr;
+    // Main thread, context current: the dome-master and equirectangular views as RGB images.
+    void (*capture_dome_master)(image& im) = nullptr;
+    void (*capture_equirectangular)(image& im) = nullptr;
 };
 
 extern command_effect_services command_effect_calls;

@@ -3,6 +3,7 @@
 #include "formats/command_ids.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
+#include "script/capture.h"
 #include "script/command_handlers.h"
 #include "script/command_services.h"
 #include "script/exec_calls.h"
@@ -67,6 +68,7 @@ void register_simple_commands() {
     set_no_param_handler(COMMAND_MENU_BACK, menu_back);
     set_no_param_handler(COMMAND_TAKE_OFF, take_off);
     set_no_param_handler(COMMAND_LAND, land_on_body);
+    set_no_param_handler(COMMAND_CAPTURE_SCREEN, capture_screen);
 }
 
 // Handlers that are one call of an owner above this subsystem.

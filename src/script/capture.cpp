@@ -1,0 +1,43 @@
+#include "script/capture.h"
+
+#include <atomic>
+
+#include "formats/modes.h"
+#include "gfx/image.h"
+#include "gfx/png_file.h"
+#include "gfx/read_frame_buffer.h"
+#include "script/command_services.h"
+#include "script/state_services.h"
+
+namespace {
+
+std::atomic<bool> capture_asked{false};
+
+}  // namespace
+
+void capture_screen() {
+    capture_asked = true;
+    if (state_effect_calls.request_redraw) state_effect_calls.request_redraw();
+}
+
+bool capture_pending() {
+    return capture_asked;
+}
+
+void capture_drawn_frame(int width, int height) {
+    if (!capture_asked.exchange(false)) return;
+    image im;
+    im.channels = 3;
+    switch (get_mode(MODE_DISPMODE)) {
+    case MODE_DISPLAY_DOME_MASTER:
+        command_effect_calls.capture_dome_master(im);
+        break;
+    case MODE_DISPLAY_EQUIRECTANGULAR:
+        command_effect_calls.capture_equirectangular(im);
+        break;
+    default:
+        read_frame_buffer(im, 0, 0, width, height);
+        break;
+    }
+    save_png(im, "capture.png");
+}
