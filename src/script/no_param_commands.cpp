@@ -12,6 +12,7 @@
 #include "script/scale_commands.h"
 #include "script/selection.h"
 #include "script/submodes.h"
+#include "script/time_commands.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ void register_simple_commands() {
     set_no_param_handler(COMMAND_TAKE_OFF, take_off);
     set_no_param_handler(COMMAND_LAND, land_on_body);
     set_no_param_handler(COMMAND_CAPTURE_SCREEN, capture_screen);
+    set_no_param_handler(COMMAND_SET_DATE_TODAY, set_date_today_command);
 }
 
 // Handlers that are one call of an owner above this subsystem.

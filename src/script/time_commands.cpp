@@ -48,6 +48,12 @@ void set_date_command(const kvl_date_prm& date) {
     apply_pending_time();
 }
 
+// The time of day is taken from UT, as 61 takes it, not from TT read as if it were civil time.
+void set_date_today_command() {
+    const date_time today = jd_to_calendar(system_time_to_jd() + time_zone() / 24);
+    set_date_command({today.year, today.month, today.day});
+}
+
 bool time_held_by_transition() {
     return get_mode(MODE_SUBMODE) == SUBMODE_SEQUENCE && command_effect_calls.sequence_in_transition_step();
 }

@@ -18,6 +18,9 @@ void set_present_time_command();
 // 60 and 61: the civil time of day or date of the current JD replaced, in the time zone, through 59.
 void set_time_of_day_command(const kvl_time_prm& time);
 void set_date_command(const kvl_date_prm& date);
+// 62: today's civil date from the system clock, at the civil time of day of the current (or pending)
+// time, as 61 sets it.
+void set_date_today_command();
 // 64: the current JD moved by a span with its unit; a span that does not read leaves the time where it
 // is, still through 59. Ignored while a sequence plays a transition step.
 void advance_time_command(const std::string& span);

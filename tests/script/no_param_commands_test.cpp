@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "core/constants.h"
+#include "core/current_time.h"
+#include "core/julian_date.h"
+#include "core/time_scales.h"
 #include "script/command.h"
 #include "script/head_reset.h"
 #include "support/command_effects.h"
@@ -231,6 +234,29 @@ TEST_F(LandingAndTakeOff, TakeOffLeavesThePlanetAtAScaleOfItsRadius) {
                                      "satellites zoomed", "positions now"}));
     EXPECT_NEAR(world.scale, 0.005 * 6.4e6 * M_TO_PC, 1e-20);
     EXPECT_EQ(record_ids(take_records()), ids{COMMAND_TAKE_OFF});
+}
+
+}  // namespace
+
+namespace {
+
+// Today's civil date at the civil time of day the simulation shows, both in the time zone: the
+// time of day comes from UT, not from TT read as civil time.
+TEST_F(NoParamCommands, SetDateTodayKeepsTheCivilTimeOfDay) {
+    set_time_zone(10);
+    const double civil_offset = 10.0 / 24;
+    const double saved_jd = current_jd();
+    set_current_jd(jd_ut_to_tt(calendar_to_jd(2000, 1, 1, 20, 30, 0)));  // 06:30 on the 2nd in the zone
+    run(COMMAND_SET_DATE_TODAY);
+    const date_time shown = jd_to_calendar(jd_tt_to_ut(current_jd()) + civil_offset);
+    const date_time today = jd_to_calendar(system_time_to_jd() + civil_offset);
+    set_time_zone(0);
+    set_current_jd(saved_jd);
+    EXPECT_EQ(shown.year, today.year);
+    EXPECT_EQ(shown.month, today.month);
+    EXPECT_EQ(shown.day, today.day);
+    EXPECT_NEAR(shown.hour * 3600 + shown.minute * 60 + shown.second, 6.5 * 3600, 1e-3) << "06:30";
+    EXPECT_EQ(record_ids(take_records()), (ids{COMMAND_SET_TIME, COMMAND_SET_DATE_TODAY}));
 }
 
 }  // namespace
