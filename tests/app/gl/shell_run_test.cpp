@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -120,15 +121,20 @@ TEST_F(ShellRun, DisplayMachineHasNoTimerAsksForNothingAndKeepsItsVideo) {
 TEST_F(ShellRun, NoNetworkFrameWhileReceivedDataAreApplied) {
     shell.draw_window = {0, 0, 64, 64};
     network_receiving = true;
-    // The listener finishes applying what it received a while after the window asked for a frame.
-    std::thread listener([] {
-        while (!frame_requested) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The listener finishes applying what it received a while after the window asked for a frame; it
+    // gives up when the run ends first, so a run that never asks fails instead of hanging.
+    std::atomic<bool> run_ended = false;
+    std::thread listener([&run_ended] {
+        while (!frame_requested && !run_ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (run_ended) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         record("received");
         network_receiving = false;
     });
     EXPECT_EQ(run("NetworkMode=1\nControler=0\n"), 0);
+    run_ended = true;
     listener.join();
+    network_receiving = false;
     const std::vector<std::string> calls = milestones(recorded_calls());
     const auto received = std::find(calls.begin(), calls.end(), "received");
     ASSERT_NE(received, calls.end());
