@@ -21,6 +21,7 @@
 #include "solar/planets.h"
 #include "solar/sun.h"
 #include "solar/view_target_tracking.h"
+#include "support/erfa_horizon.h"
 
 namespace {
 
@@ -33,31 +34,6 @@ void fixed_site(double& longitude, double& latitude, double& height) {
     longitude = current_site.lon;
     latitude = current_site.lat;
     height = 0;
-}
-
-// A J2000 (GCRS) direction in the scene's ecliptic axes.
-vector3<double> scene_direction(double ra_deg, double dec_deg) {
-    double p[3], r[3][3], out[3];
-    eraS2c(ra_deg * ERFA_DD2R, dec_deg * ERFA_DD2R, p);
-    eraIr(r);
-    eraRx(OBLIQUITY_J2000_IAU1976, r);
-    eraRxp(r, p, out);
-    return {out[0], out[1], out[2]};
-}
-
-// Azimuth and altitude (degrees) of a J2000 direction: true equator of date, hour angle from
-// Greenwich apparent sidereal time with UT1 from the observed Delta T, polar motion left out.
-void erfa_az_alt(double jd_tt, double delta_t, double ra_deg, double dec_deg, double lon_deg, double lat_deg,
-                 double& az, double& alt) {
-    double p[3], rnpb[3][3], q[3], ra, dec;
-    eraS2c(ra_deg * ERFA_DD2R, dec_deg * ERFA_DD2R, p);
-    eraPnm06a(jd_tt, 0, rnpb);
-    eraRxp(rnpb, p, q);
-    eraC2s(q, &ra, &dec);
-    const double ha = eraGst06a(jd_tt - delta_t / 86400, 0, jd_tt, 0) + lon_deg * ERFA_DD2R - ra;
-    eraHd2ae(ha, dec, lat_deg * ERFA_DD2R, &az, &alt);
-    az /= ERFA_DD2R;
-    alt /= ERFA_DD2R;
 }
 
 class ViewTargetTracking : public testing::Test {
