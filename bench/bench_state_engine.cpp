@@ -5,43 +5,20 @@
 
 #include "formats/command_ids.h"
 #include "formats/selection_files.h"
-#include "formats/send_queue.h"
-#include "formats/settings.h"
+#include "record_bench_support.h"
 #include "script/command.h"
 #include "script/selection.h"
 #include "script/state_commands.h"
 
 namespace {
 
-// The queue is drained outside the timing every this many records, as the network loop would.
-constexpr int RECORDS_PER_DRAIN = 4096;
-
-void set_role(bool controller) {
-    global_settings.network.network_mode = controller;
-    global_settings.network.controller = controller;
-}
-
 // SwitchToggle of one switch: resolution, the bit, and on a controller (argument 1) the whole array
 // sent as command 88; the selection refresh finds nothing changed.
 void BM_switch_toggle(benchmark::State& state) {
     register_state_commands();
     const bool controller = state.range(0) != 0;
-    set_role(controller);
-    take_send_queue();
     const std::vector<std::string> names{"PLANET_ORBIT"};
-    int queued = 0;
-    for (auto _ : state) {
-        exec_command(COMMAND_SWITCH_TOGGLE, names);
-        if (++queued == RECORDS_PER_DRAIN) {
-            state.PauseTiming();
-            benchmark::DoNotOptimize(take_send_queue());
-            queued = 0;
-            state.ResumeTiming();
-        }
-    }
-    take_send_queue();
-    set_role(false);
-    state.SetItemsProcessed(state.iterations());
+    run_draining_records(state, controller, [&names] { exec_command(COMMAND_SWITCH_TOGGLE, names); });
     state.SetLabel(controller ? "controller, with broadcast" : "stand-alone");
 }
 BENCHMARK(BM_switch_toggle)->Arg(0)->Arg(1);
