@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <mutex>
 
 #include "app/full_screen.h"
 #include "app/shell_services.h"
-#include "formats/locks.h"
 #include "formats/settings.h"
 #include "platform/task_queue.h"
 
@@ -30,11 +28,6 @@ window_rect settings_window_rect(int x, int y, int width, int height, bool netwo
                                  const window_rect& screen) {
     const int64_t full_height = network_mode ? int64_t(height) : int64_t(height) + menu_height;
     return screen_rect(x < screen.left ? 0 : x, y < screen.top ? 0 : y, width, full_height);
-}
-
-void set_window_rect(int x, int y, int width, int height) {
-    const std::lock_guard lock(scene_lock());
-    global_settings.window = {x, y, width, height};
 }
 
 // The screen is asked when the window is made, when it surely exists.

@@ -5,7 +5,6 @@
 #include "app/command_shortcuts.h"
 #include "app/scale_control.h"
 #include "app/view_state.h"
-#include "app/window_settings.h"
 #include "formats/settings.h"
 #include "support/scene_lock_probe.h"
 #include "support/service_fakes.h"
@@ -43,8 +42,6 @@ TEST(CommandState, ChangesWaitForTheSceneLock) {
         {"count-down kind", [] { set_progress_display(3); }, [] { return countdown.kind == 3; }},
         {"scale transition", [] { start_scale_transition_to(200); }, [] { return scale_transition.active; }},
         {"pop-up threshold", [] { clear_threshold(1); }, [] { return !image_popup_thresholds[1].armed; }},
-        {"window rect", [] { set_window_rect(5, 6, 70, 80); },
-         [] { return global_settings.window.width == 70; }},
     };
     for (const auto& c : cases) {
         reset_command_state();
