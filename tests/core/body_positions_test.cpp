@@ -15,7 +15,7 @@
 #include "core/moon_series.h"
 #include "core/planet_mean_elements.h"
 #include "core/satellite_orbit.h"
-#include "vector_checks.h"
+#include "support/vector_checks.h"
 
 namespace {
 

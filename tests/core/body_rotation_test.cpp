@@ -11,7 +11,7 @@
 #include "core/concise_precession_nutation.h"
 #include "core/time_scales.h"
 #include "matrix_checks.h"
-#include "vector_checks.h"
+#include "support/vector_checks.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "core/emb_series.h"
 #include "core/frame_rotations.h"
 #include "core/moon_series.h"
-#include "vector_checks.h"
+#include "support/vector_checks.h"
 
 namespace {
 

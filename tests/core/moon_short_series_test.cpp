@@ -9,19 +9,9 @@
 
 #include "core/moon_short_series.h"
 #include "core/time_scales.h"
+#include "support/vector_checks.h"
 
 namespace {
-
-// GCRS of eraMoon98 turned to the J2000 ecliptic, km; JD(TT).
-vector3<double> erfa_moon_ecliptic_km(double jd_tt) {
-    double pv[2][3], r[3][3], ecliptic[3];
-    eraMoon98(jd_tt, 0, pv);
-    eraIr(r);
-    eraRx(84381.406 / ERFA_DR2AS, r);
-    eraRxp(r, pv[0], ecliptic);
-    const double km = ERFA_DAU / 1000;
-    return {ecliptic[0] * km, ecliptic[1] * km, ecliptic[2] * km};
-}
 
 double separation_deg(const vector3<double>& a, const vector3<double>& b) {
     return std::atan2(cross(a, b).norm(), dot(a, b)) / ERFA_DD2R;

@@ -17,9 +17,9 @@
 #include "core/current_time.h"
 #include "core/moon_series.h"
 #include "core/moon_short_series.h"
-#include "core/time_scales.h"
 #include "core/seam.h"
 #include "core/space_curves.h"
+#include "core/time_scales.h"
 #include "formats/modes.h"
 #include "formats/paths.h"
 #include "gfx/label.h"
@@ -33,6 +33,7 @@
 #include "solar/solar_system_positions.h"
 #include "solar/sun.h"
 #include "solar/zoom_mode.h"
+#include "support/vector_checks.h"
 
 namespace {
 
@@ -88,16 +89,6 @@ class Positions : public testing::Test {
     static const satellite& sat(const char* key) { return satellites[find_satellite_index(key)]; }
 };
 
-// ERFA's geocentric Moon on the J2000 ecliptic, km.
-vector3<double> erfa_moon_km(double jd) {
-    double pv[2][3], r[3][3], ecliptic[3];
-    eraMoon98(jd, 0, pv);
-    eraIr(r);
-    eraRx(84381.406 / ERFA_DR2AS, r);
-    eraRxp(r, pv[0], ecliptic);
-    return vector3<double>{ecliptic[0], ecliptic[1], ecliptic[2]} * (ERFA_DAU / 1000);
-}
-
 // ERFA's heliocentric Earth on our ecliptic axes (the IAU 1976 obliquity), AU.
 vector3<double> erfa_earth_au(double jd) {
     double pvh[2][3], pvb[2][3], r[3][3], ecliptic[3];
@@ -106,10 +97,6 @@ vector3<double> erfa_earth_au(double jd) {
     eraRx(84381.448 / ERFA_DR2AS, r);
     eraRxp(r, pvh[0], ecliptic);
     return {ecliptic[0], ecliptic[1], ecliptic[2]};
-}
-
-double separation_arcsec(const vector3<double>& a, const vector3<double>& b) {
-    return std::atan2(cross(a, b).norm(), dot(a, b)) * ERFA_DR2AS;
 }
 
 TEST_F(Positions, PlanetsWaitForAHundredthOfASecondWhileLaterStepsRunEveryTime) {
@@ -154,7 +141,7 @@ TEST_F(Positions, EarthAndMoonAboutTheirBarycentreAgainstErfa) {
         EXPECT_NEAR((moon - earth).norm() / KM, moon_position_ecliptic(jd).norm(), 1e-6) << jd;
         EXPECT_LT((earth * (1 - MU) + moon * MU - barycentre).norm() / KM, 1e-6) << jd;
 
-        const vector3<double> expected = erfa_moon_km(jd);
+        const vector3<double> expected = erfa_moon_ecliptic_km(jd);
         EXPECT_LT(separation_arcsec(moon - earth, expected), 25) << jd;
         EXPECT_NEAR((moon - earth).norm() / KM, expected.norm(), 20) << jd;
         EXPECT_LT(separation_arcsec((earth - sun_position) / AU, erfa_earth_au(jd)), 1) << jd;

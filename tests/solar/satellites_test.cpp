@@ -25,6 +25,7 @@
 #include "solar/satellite_orbit_points.h"
 #include "solar/satellites.h"
 #include "solar/sun.h"
+#include "support/vector_checks.h"
 
 namespace {
 
@@ -178,21 +179,6 @@ TEST_F(Satellites, APrecessionPeriodOfZeroKeepsTheOrbitFixed) {
     }
 }
 
-// ERFA's geocentric Moon on the J2000 ecliptic, km.
-vector3<double> erfa_moon_km(double jd) {
-    double pv[2][3], r[3][3], ecliptic[3];
-    eraMoon98(jd, 0, pv);
-    eraIr(r);
-    eraRx(84381.406 / ERFA_DR2AS, r);
-    eraRxp(r, pv[0], ecliptic);
-    const double km = ERFA_DAU / 1000;
-    return {ecliptic[0] * km, ecliptic[1] * km, ecliptic[2] * km};
-}
-
-double separation_arcsec(const vector3<double>& a, const vector3<double>& b) {
-    return std::atan2(cross(a, b).norm(), dot(a, b)) * 180 / M_PI * 3600;
-}
-
 // The Moon's ring is its path over 27.3 days about the Earth's current position, the angle pi at the
 // date and earlier angles later dates; another satellite's ring is its ellipse about its planet, r = a (1 - e
 // cos E).
@@ -209,7 +195,7 @@ TEST_F(Satellites, OrbitPointsFollowThePathAboutThePlanet) {
     for (Case c : moon_cases) {
         const vector3<double> km =
             (satellite_orbit_point_at(0, jd, c.angle) - planet_positions[2]) / double(KM_TO_PC);
-        const vector3<double> expected = erfa_moon_km(jd + c.days_after);
+        const vector3<double> expected = erfa_moon_ecliptic_km(jd + c.days_after);
         // The ring's short series holds the direction to 0.05 degree and the distance to a few hundred km.
         EXPECT_LT(separation_arcsec(km, expected), 0.05 * 3600) << c.angle;
         EXPECT_NEAR(km.norm(), expected.norm(), 600) << c.angle;
