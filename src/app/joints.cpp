@@ -363,12 +363,6 @@ program_load_services program_load_calls = {
     .set_landing_site = set_landing_site,
     .archive_programs_and_locations = archive_programs_and_locations,
     .build_onscreen_menus = build_onscreen_menus,
-    .update_star_name_strings = update_star_name_strings,
-    .rebuild_small_object_name_labels = rebuild_small_object_name_labels,
-    .rebuild_globular_cluster_name_labels = rebuild_globular_cluster_name_labels,
-    .rebuild_galaxy_name_labels = rebuild_galaxy_name_labels,
-    .remove_small_object_orbits = remove_small_object_orbits,
-    .build_small_object_orbits = build_small_object_orbits,
 };
 
 namespace {

@@ -39,16 +39,6 @@ void reset_head_animated() {
     start_head_reset();
 }
 
-void refresh() {
-    update_selection_flags();
-    command_effect_calls.update_star_name_strings();
-    command_effect_calls.rebuild_small_object_name_labels();
-    command_effect_calls.rebuild_globular_cluster_name_labels();
-    command_effect_calls.rebuild_galaxy_name_labels();
-    command_effect_calls.remove_small_object_orbits();
-    command_effect_calls.build_small_object_orbits();
-}
-
 // An empty stack has no entry to remove: nothing happens.
 void menu_back() {
     const int depth = command_effect_calls.menu_state_depth();
@@ -65,7 +55,7 @@ void register_simple_commands() {
     set_no_param_handler(COMMAND_RESET_HEAD_ORIENTATION, reset_head_animated);
     set_no_param_handler(COMMAND_LOW_RES_FRAME, [] { command_effect_calls.request_frame(true); });
     set_no_param_handler(COMMAND_FRAME, [] { command_effect_calls.request_frame(false); });
-    set_no_param_handler(COMMAND_REFRESH, refresh);
+    set_no_param_handler(COMMAND_REFRESH, rebuild_lists_and_orbits);
     set_no_param_handler(COMMAND_MENU_BACK, menu_back);
     set_no_param_handler(COMMAND_TAKE_OFF, take_off);
     set_no_param_handler(COMMAND_LAND, land_on_body);
@@ -89,6 +79,16 @@ void register_forwarded_commands() {
 }
 
 }  // namespace
+
+void rebuild_lists_and_orbits() {
+    update_selection_flags();
+    command_effect_calls.update_star_name_strings();
+    command_effect_calls.rebuild_small_object_name_labels();
+    command_effect_calls.rebuild_globular_cluster_name_labels();
+    command_effect_calls.rebuild_galaxy_name_labels();
+    command_effect_calls.remove_small_object_orbits();
+    command_effect_calls.build_small_object_orbits();
+}
 
 void landing_takeoff() {
     exec_command_no_param(get_mode(MODE_MAIN) == MODE_MAIN_PLANETARIUM ? COMMAND_TAKE_OFF : COMMAND_LAND);

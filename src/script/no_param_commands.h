@@ -6,3 +6,6 @@
 // command 36).
 void landing_takeoff();
 void register_no_param_commands();
+// Selection flags, names, labels and minor-body orbits brought up to date: command 92, and every
+// program or language change.
+void rebuild_lists_and_orbits();

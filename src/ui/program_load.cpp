@@ -14,6 +14,7 @@
 #include "gfx/languages.h"
 #include "script/command_def_file.h"
 #include "script/command_set_tables.h"
+#include "script/no_param_commands.h"
 #include "script/selection.h"
 
 namespace {
@@ -33,16 +34,6 @@ void load_landing_sites(const kvl_program& program, const std::string& lang_id) 
 }
 
 // Labels and orbit curves that depend on the language, the selection and the switches "INIT" set.
-void rebuild_lists_and_orbits() {
-    update_selection_flags();
-    program_load_calls.update_star_name_strings();
-    program_load_calls.rebuild_small_object_name_labels();
-    program_load_calls.rebuild_globular_cluster_name_labels();
-    program_load_calls.rebuild_galaxy_name_labels();
-    program_load_calls.remove_small_object_orbits();
-    program_load_calls.build_small_object_orbits();
-}
-
 }  // namespace
 
 void load_program(bool reload_definitions, bool run_init) {

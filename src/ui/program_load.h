@@ -22,12 +22,6 @@ struct program_load_services {
     // Controller: the programs and landing sites queued for the display machines.
     void (*archive_programs_and_locations)() = nullptr;
     void (*build_onscreen_menus)(const std::string& lang_id) = nullptr;
-    void (*update_star_name_strings)() = nullptr;
-    void (*rebuild_small_object_name_labels)() = nullptr;
-    void (*rebuild_globular_cluster_name_labels)() = nullptr;
-    void (*rebuild_galaxy_name_labels)() = nullptr;
-    void (*remove_small_object_orbits)() = nullptr;
-    void (*build_small_object_orbits)() = nullptr;
 };
 extern program_load_services program_load_calls;
 

@@ -15,6 +15,7 @@
 #include "formats/programs.h"
 #include "formats/switch_ids.h"
 #include "gfx/languages.h"
+#include "script/command_services.h"
 #include "script/command_set_tables.h"
 #include "script/mode_commands.h"
 #include "support/machine_role.h"
@@ -42,13 +43,13 @@ void install_load_fakes() {
         .set_landing_site = [](const std::string& key) { record_effect("landing site " + key); },
         .archive_programs_and_locations = [] { record_effect("programs and locations queued"); },
         .build_onscreen_menus = [](const std::string& lang_id) { record_effect("menus " + lang_id); },
-        .update_star_name_strings = [] { record_effect("star names"); },
-        .rebuild_small_object_name_labels = [] { record_effect("minor-body labels"); },
-        .rebuild_globular_cluster_name_labels = [] { record_effect("cluster labels"); },
-        .rebuild_galaxy_name_labels = [] { record_effect("galaxy labels"); },
-        .remove_small_object_orbits = [] { record_effect("minor-body orbits removed"); },
-        .build_small_object_orbits = [] { record_effect("minor-body orbits built"); },
     };
+    command_effect_calls.update_star_name_strings = [] { record_effect("star names"); };
+    command_effect_calls.rebuild_small_object_name_labels = [] { record_effect("minor-body labels"); };
+    command_effect_calls.rebuild_globular_cluster_name_labels = [] { record_effect("cluster labels"); };
+    command_effect_calls.rebuild_galaxy_name_labels = [] { record_effect("galaxy labels"); };
+    command_effect_calls.remove_small_object_orbits = [] { record_effect("minor-body orbits removed"); };
+    command_effect_calls.build_small_object_orbits = [] { record_effect("minor-body orbits built"); };
 }
 
 // Which INIT ran, what it found in force, and whether a frame could have been drawn meanwhile.
@@ -112,6 +113,7 @@ class ProgramLoad : public state_engine_test {
     }
 
     seam_guard<program_load_services> load_services{program_load_calls};
+    seam_guard<command_effect_services> command_effects{command_effect_calls};
     directory_slot saved_programs_, saved_spacecraft_;
 };
 
