@@ -33,6 +33,16 @@ void read_doubles(std::string_view text, double* values, int count) {
     }
 }
 
+// "hh:mm:ss.s" and "yyyy/mm/dd" at the scanner's place; false when the text does not follow.
+bool read_time(text_scanner& s, kvl_time_prm& t) {
+    return s.read_int(t.hour) && s.literal(':') && s.read_int(t.minute) && s.literal(':') &&
+           s.read_double(t.second);
+}
+
+bool read_date(text_scanner& s, kvl_date_prm& d) {
+    return s.read_int(d.year) && s.literal('/') && s.read_int(d.month) && s.literal('/') && s.read_int(d.day);
+}
+
 }  // namespace
 
 int parse_int(std::string_view text) {
@@ -83,16 +93,14 @@ quaternion<double> parse_quaternion_prm(std::string_view text) {
 kvl_time_prm parse_time_prm(std::string_view text) {
     text_scanner s(text);
     kvl_time_prm t;
-    require(s.read_int(t.hour) && s.literal(':') && s.read_int(t.minute) && s.literal(':') &&
-            s.read_double(t.second));
+    require(read_time(s, t));
     return t;
 }
 
 kvl_date_prm parse_date_prm(std::string_view text) {
     text_scanner s(text);
     kvl_date_prm d;
-    require(s.read_int(d.year) && s.literal('/') && s.read_int(d.month) && s.literal('/') &&
-            s.read_int(d.day));
+    require(read_date(s, d));
     return d;
 }
 
@@ -100,11 +108,9 @@ double parse_date_time_prm(std::string_view text) {
     text_scanner s(text);
     kvl_date_prm d;
     kvl_time_prm t;
-    require(s.read_int(d.year) && s.literal('/') && s.read_int(d.month) && s.literal('/') &&
-            s.read_int(d.day));
+    require(read_date(s, d));
     s.skip_space();
-    require(s.read_int(t.hour) && s.literal(':') && s.read_int(t.minute) && s.literal(':') &&
-            s.read_double(t.second));
+    require(read_time(s, t));
     s.skip_space();
     double zone_hours = 0;
     if (!s.read_double(zone_hours)) zone_hours = 0;
