@@ -320,12 +320,16 @@ camera_body_services camera_body_calls = {
     .satellite_is_moon = [](int k) { return satellites.contains(k) && satellites[k].key == "SAT_E_MOON"; },
     .planet_rotation = planet_rotation_index,
     .satellite_rotation = [](int k) { return satellites.contains(k) ? satellites[k].rotation : -1; },
-    .small_body_semi_axis_km = nullptr,
+    .planet_velocity =
+        [](int i) { return i >= 0 && i < PLANET_COUNT ? planet_velocities[i] : vector3<double>{}; },
+    .planet_position_jd = [] { return planet_position_jd; },
+    .small_body_semi_axis_km = [](int i) { return get_small_object_radii(i).x; },
     .zoom_factor = current_zoom_factor,
     .landing_site = nullptr,
-    .globular_cluster_radius = nullptr,
-    .nearby_galaxy_size = nullptr,
-    .star_view_distance = nullptr,
+    .terrain_height_under_view_m = nullptr,
+    .site_terrain_height_m = nullptr,
+    .globular_cluster_radius = globular_cluster_radius,
+    .nearby_galaxy_size = nearby_galaxy_size,
 };
 
 earth_topography_services earth_topography_calls = {

@@ -55,6 +55,12 @@
 [[gnu::weak]] vector3<float> nearby_galaxy_position(int) {
     return {};
 }
+[[gnu::weak]] double globular_cluster_radius(int) {
+    return 0;
+}
+[[gnu::weak]] double nearby_galaxy_size(int) {
+    return 0;
+}
 [[gnu::weak]] void mark_milkyway_textures_stale() {}
 [[gnu::weak]] void update_star_name_strings() {}
 [[gnu::weak]] void rebuild_globular_cluster_name_labels() {}

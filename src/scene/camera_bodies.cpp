@@ -2,10 +2,17 @@
 
 #include <cmath>
 
+#include "core/constants.h"
+#include "core/current_time.h"
+
 namespace {
 
 double finite_or_zero(double v) {
     return std::isfinite(v) && v > 0 ? v : 0;
+}
+
+double finite_or_flat(double v) {
+    return std::isfinite(v) ? v : 0;
 }
 
 }  // namespace
@@ -36,4 +43,34 @@ int body_satellite_rotation(int satellite) {
 
 float body_zoom_factor(int which) {
     return camera_body_calls.zoom_factor ? camera_body_calls.zoom_factor(which) : 1;
+}
+
+vector3<double> body_planet_velocity(int planet) {
+    if (!camera_body_calls.planet_velocity) return {};
+    const vector3<double> v = camera_body_calls.planet_velocity(planet);
+    // At light speed or beyond (or NaN) the aberration formula has no answer: no motion instead.
+    constexpr double c = SPEED_OF_LIGHT_M_PER_S * SECONDS_PER_DAY / PC_IN_M;
+    return v.norm2() < c * c ? v : vector3<double>{};
+}
+
+double body_planet_position_jd() {
+    const double jd = camera_body_calls.planet_position_jd ? camera_body_calls.planet_position_jd() : 0;
+    return std::isfinite(jd) && jd != 0 ? jd : current_jd();
+}
+
+double body_terrain_height_under_view_m(int planet) {
+    if (!camera_body_calls.terrain_height_under_view_m) return 0;
+    return finite_or_flat(camera_body_calls.terrain_height_under_view_m(planet));
+}
+
+double body_site_terrain_height_m(int planet, double longitude, double latitude) {
+    if (!camera_body_calls.site_terrain_height_m) return 0;
+    return finite_or_flat(camera_body_calls.site_terrain_height_m(planet, longitude, latitude));
+}
+
+void body_landing_site(double& longitude, double& latitude, double& height) {
+    longitude = latitude = height = 0;
+    if (camera_body_calls.landing_site) camera_body_calls.landing_site(longitude, latitude, height);
+    if (!std::isfinite(longitude) || !std::isfinite(latitude) || !std::isfinite(height))
+        longitude = latitude = height = 0;
 }

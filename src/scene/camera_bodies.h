@@ -1,7 +1,9 @@
 #pragma once
-// What the camera needs of the bodies owned by later subsystems: sizes, rotation entries, the
-// landing site and the ZOOM factors. app/joints.cpp binds it; a null entry answers "none" (0, -1,
-// the origin of the landing site, a factor of 1).
+// What the camera needs of the bodies owned by later subsystems: sizes, rotation entries, motion,
+// terrain, the landing site and the ZOOM factors. app/joints.cpp binds it; a null entry answers
+// "none" (0, -1, no motion, flat ground, the origin of the landing site, a factor of 1).
+#include "core/vector.h"
+
 struct camera_body_services {
     // Equatorial radius (km) of planet i, 0 for none; planet_count() records.
     int (*planet_count)() = nullptr;
@@ -12,16 +14,22 @@ struct camera_body_services {
     // Entries of the body-rotation table (core), -1 for none.
     int (*planet_rotation)(int planet) = nullptr;
     int (*satellite_rotation)(int satellite) = nullptr;
+    // Planet i's velocity (parsecs per day) and the date of the planet positions (JD).
+    vector3<double> (*planet_velocity)(int planet) = nullptr;
+    double (*planet_position_jd)() = nullptr;
     // Minor body i's first semi-axis (km), 0 without a shape row.
     double (*small_body_semi_axis_km)(int body) = nullptr;
     // Factor `which` (0 .. 4) of the current ZOOM row.
     float (*zoom_factor)(int which) = nullptr;
     // Longitude and latitude (degrees) and ellipsoidal height (metres) of the current location.
     void (*landing_site)(double& longitude, double& latitude, double& height) = nullptr;
-    // Deep-sky sizes (parsecs): globular cluster radius, nearby galaxy size; the star viewing distance.
+    // Terrain of planet i, metres above its sphere: under the viewpoint, with the relief factor of
+    // TOPO_ZOOM; at a site (degrees), the stored sample times the sphere's height scale.
+    double (*terrain_height_under_view_m)(int planet) = nullptr;
+    double (*site_terrain_height_m)(int planet, double longitude, double latitude) = nullptr;
+    // Deep-sky sizes (parsecs): globular cluster radius, nearby galaxy size.
     double (*globular_cluster_radius)(int cluster) = nullptr;
     double (*nearby_galaxy_size)(int galaxy) = nullptr;
-    double (*star_view_distance)(int star) = nullptr;
 };
 
 extern camera_body_services camera_body_calls;
@@ -33,3 +41,11 @@ bool body_satellite_is_moon(int satellite);
 int body_planet_rotation(int planet);
 int body_satellite_rotation(int satellite);
 float body_zoom_factor(int which);
+vector3<double> body_planet_velocity(int planet);
+// The current JD when the bodies give no date.
+double body_planet_position_jd();
+// The origin of the landing site (0, 0, 0) for none or for a value that is not finite.
+void body_landing_site(double& longitude, double& latitude, double& height);
+// Metres; 0 for flat ground or a height that is not finite.
+double body_terrain_height_under_view_m(int planet);
+double body_site_terrain_height_m(int planet, double longitude, double latitude);

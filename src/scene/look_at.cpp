@@ -1,15 +1,49 @@
 #include <cmath>
 
+#include "core/body_positions.h"
+#include "core/body_services.h"
 #include "core/constants.h"
+#include "core/current_time.h"
+#include "core/satellite_orbit.h"
 #include "formats/modes.h"
+#include "formats/switch_ids.h"
+#include "scene/camera_bodies.h"
 #include "scene/camera_math.h"
 #include "scene/camera_orientations.h"
 #include "scene/object_positions.h"
 #include "scene/object_table.h"
 #include "scene/render_camera_setup.h"
 #include "scene/surface_frames.h"
+#include "script/switches.h"
 
 namespace {
+
+constexpr int earth = 2;
+constexpr int planet_count = 9;
+
+// The planetarium on a planet with aberration on sees the sky from a moving body.
+bool aberration_applies(const kvl_object& target) {
+    return get_mode(MODE_MAIN) == MODE_MAIN_PLANETARIUM && target.kind == OBJECT_PLANET &&
+           is_switch_on(SWITCH_CALC_ABERRATION);
+}
+
+bool has_satellite_orbit(int k) {
+    const body_services& s = solar_body_services;
+    return s.satellite_count && s.satellite && k >= 0 && k < s.satellite_count();
+}
+
+// Where the object is seen from position: from the Earth with aberration on, the planets and
+// satellites stand where the light now arriving left them.
+vector3<double> seen_position(int object, const vector3<double>& position, const kvl_object& target) {
+    const kvl_object& o = scene_object(object);
+    if (aberration_applies(target) && target.index == earth) {
+        if (o.kind == OBJECT_PLANET && o.index >= 0 && o.index < planet_count)
+            return planet_position_light_time(o.index, body_planet_position_jd(), position);
+        if (o.kind == OBJECT_SATELLITE && has_satellite_orbit(o.index))
+            return satellite_apparent_position(o.index, current_jd(), position);
+    }
+    return object_view_point(object);
+}
 
 // The up direction of mode VIEW_UP_DIRECTION in camera axes (to_camera turns world into camera axes).
 vector3<double> view_up(const matrix3<double>& to_camera, const vector3<double>& position) {
@@ -32,8 +66,11 @@ vector3<double> view_up(const matrix3<double>& to_camera, const vector3<double>&
 quaternion<double> calc_look_at_orientation(const vector3<double>& position, const quaternion<double>& q,
                                             int object) {
     if (object == get_mode(TARGET)) return {};
-    const vector3<double> d = object_view_point(object) - position;
+    const kvl_object& target = current_target_object();
+    vector3<double> d = seen_position(object, position, target) - position;
     if (!(d.norm2() > 0)) return {};
+    d = d.normalized();
+    if (aberration_applies(target)) d = apply_aberration(d, body_planet_velocity(target.index));
     const matrix3<double> to_camera = quaternion_to_matrix3(q).transposed();
     const vector3<double> f = (to_camera * d).normalized();
     vector3<double> u = view_up(to_camera, position);

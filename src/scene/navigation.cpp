@@ -10,6 +10,8 @@
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "scene/camera_bodies.h"
+#include "scene/draw_list_services.h"
+#include "scene/draw_list_space.h"
 #include "scene/object_table.h"
 
 double view_scale = 1;
@@ -42,6 +44,20 @@ double small_body_semi_axis(int body) {
     return sized(camera_body_calls.small_body_semi_axis_km, body);
 }
 
+// The terrain under the viewpoint lifts the surface the camera keeps its distance from.
+double planet_radius(int planet) {
+    const double r = body_planet_radius_km(planet) * body_zoom_factor(0) * km;
+    return std::max(0.0, r + body_terrain_height_under_view_m(planet) * km / 1000);
+}
+
+// Where a star of the last view's size scale fills the view; 0 before a view or without its data.
+double star_view_distance(int star) {
+    const float luminosity = draw_list_calls.star_brightness ? draw_list_calls.star_brightness(star) : 0;
+    const double p = global_settings.star.image_pow_index;
+    const double d = std::sqrt(double(star_sprite_scale) * luminosity) * std::pow(0.09, 1 / (2 * p));
+    return std::isfinite(d) && d > 0 ? d : 0;
+}
+
 // ScreenZ + ObjZ against their default sum: a deeper screen frames objects from farther.
 double distance_ratio() {
     const auto& c = global_settings.configuration;
@@ -56,7 +72,7 @@ double object_radius(const kvl_object& object) {
     case OBJECT_SUN:
         return sun_radius_km * body_zoom_factor(1) * km;
     case OBJECT_PLANET:
-        return body_planet_radius_km(object.index) * body_zoom_factor(0) * km;
+        return planet_radius(object.index);
     case OBJECT_SATELLITE:
         return satellite_radius(object.index);
     case OBJECT_SMALL_BODY: {
@@ -81,9 +97,11 @@ double object_view_distance(const kvl_object& object) {
     double d = 1000 * km;
     switch (object.kind) {
     case OBJECT_SUN:
-    case OBJECT_PLANET:
     case OBJECT_SATELLITE:
         d = 30 * object_radius(object);
+        break;
+    case OBJECT_PLANET:
+        d = 30 * body_planet_radius_km(object.index) * body_zoom_factor(0) * km;
         break;
     case OBJECT_SMALL_BODY: {
         const double a = small_body_semi_axis(object.index);
@@ -91,7 +109,7 @@ double object_view_distance(const kvl_object& object) {
         break;
     }
     case OBJECT_STAR: {
-        const double s = sized(camera_body_calls.star_view_distance, object.index);
+        const double s = star_view_distance(object.index);
         if (s > 0) d = s;
         break;
     }

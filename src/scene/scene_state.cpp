@@ -33,13 +33,15 @@ void place_space_camera(const kvl_object& target, const vector3<double>& p) {
 void place_planetarium_camera(const kvl_object& target, const vector3<double>& p) {
     scene_camera.world_to_gl = view_scale_numerator() / KM_IN_PC_EXACT;
     double longitude = 0, latitude = 0, height = 0;
-    if (camera_body_calls.landing_site) camera_body_calls.landing_site(longitude, latitude, height);
+    body_landing_site(longitude, latitude, height);
     scene_camera.position = p;
     if (target.kind == OBJECT_PLANET && target.index == earth) {
         scene_camera.position = p + geodetic_to_scene(longitude, latitude, height) * metre;
     } else if (target.kind == OBJECT_PLANET) {
-        const vector3<double> u = surface_direction(body_planet_rotation(target.index), longitude, latitude);
-        scene_camera.position = p + u * (body_planet_radius_km(target.index) * KM_IN_PC_EXACT);
+        const int i = target.index;
+        const vector3<double> u = surface_direction(body_planet_rotation(i), longitude, latitude);
+        const double h = body_site_terrain_height_m(i, longitude, latitude);
+        scene_camera.position = p + u * (body_planet_radius_km(i) * KM_IN_PC_EXACT + h * metre);
     }
     set_observer_orientation(
         scene_camera,

@@ -148,9 +148,8 @@ void quaternion_command(int id, const quaternion<double>& value) {
     switch (id) {
     case COMMAND_SET_ORIENTATION: {
         const double n = std::sqrt(norm2);
-        const quaternion<double> unit{value.w / n, value.x / n, value.y / n, value.z / n};
-        store_value(camera_orientation, unit);
-        return command_effect_calls.set_observer_orientation(unit);
+        return command_effect_calls.set_observer_orientation(
+            {value.w / n, value.x / n, value.y / n, value.z / n});
     }
     case COMMAND_SET_HEAD_ORIENTATION:
         return command_effect_calls.set_head_orientation(value);

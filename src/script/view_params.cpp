@@ -23,7 +23,6 @@ float menu_fade_level = 0;
 float menu_fade_rate = 5;
 vector3<float> pointer_position;
 vector3<double> floating_position;
-quaternion<double> camera_orientation;
 int scale_preset_index = -1;
 float transition_dt1 = 1;
 float transition_dt2 = 1;
@@ -60,11 +59,6 @@ void set_date_fade_level(float level) {
     const std::lock_guard lock(scene_lock());
     date_fade_level = level;
     date_visible = level > 0;
-}
-
-void reset_camera_orientation() {
-    const std::lock_guard lock(scene_lock());
-    camera_orientation = {1, 0, 0, 0};
 }
 
 void clear_scale_preset() {

@@ -4,7 +4,6 @@
 // view's drawing holds; the setters below take it themselves.
 #include <cstdint>
 
-#include "core/quaternion.h"
 #include "core/vector.h"
 
 // The 3-D size chart and the image sub-mode: the direction they are seen from and their zoom.
@@ -55,10 +54,6 @@ extern float menu_fade_rate;  // per second
 // The 3-D pointer: x, y and its depth; the floating point's position (parsecs).
 extern vector3<float> pointer_position;
 extern vector3<double> floating_position;
-
-// The camera quaternion the shell keeps (command 74); the identity at start.
-extern quaternion<double> camera_orientation;
-void reset_camera_orientation();
 
 // The scale preset the menus show as chosen; -1 when the scale was set otherwise.
 extern int scale_preset_index;

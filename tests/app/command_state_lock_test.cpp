@@ -6,6 +6,7 @@
 #include "app/scale_control.h"
 #include "app/view_state.h"
 #include "formats/settings.h"
+#include "scene/scene_state.h"
 #include "support/scene_lock_probe.h"
 #include "support/service_fakes.h"
 
@@ -16,7 +17,7 @@ void reset_command_state() {
     chart_view = {};
     set_date_fade_level(1);
     date_display_time = 0;
-    camera_orientation = {0, 1, 0, 0};
+    set_observer_orientation(quaternion<double>{0, 1, 0, 0});
     countdown = {};
     global_settings = {};
     scale_transition = {};
@@ -37,7 +38,11 @@ TEST(CommandState, ChangesWaitForTheSceneLock) {
         {"chart kind", [] { set_chart_kind(1); }, [] { return chart_view.kind == 1; }},
         {"date fade", [] { set_date_fade_level(0); }, [] { return !date_visible || date_fade_level == 0; }},
         {"date time", [] { set_date_display_time(); }, [] { return date_display_time != 0; }},
-        {"camera", [] { reset_camera_orientation(); }, [] { return camera_orientation.w == 1; }},
+        {"camera",
+         [] {
+             set_observer_orientation(quaternion<double>{1, 0, 0, 0});
+         },
+         [] { return get_scene_camera().orientation.w == 1; }},
         {"count-down steps", [] { set_progress_steps(9); }, [] { return countdown.total == 9; }},
         {"count-down kind", [] { set_progress_display(3); }, [] { return countdown.kind == 3; }},
         {"scale transition", [] { start_scale_transition_to(200); }, [] { return scale_transition.active; }},
@@ -50,7 +55,7 @@ TEST(CommandState, ChangesWaitForTheSceneLock) {
         EXPECT_TRUE(result.seen_after_release) << c.name;
     }
     reset_command_state();
-    camera_orientation = {};
+    set_observer_orientation(quaternion<double>{1, 0, 0, 0});
     for (auto& t : image_popup_thresholds) t = {};
 }
 

@@ -70,13 +70,10 @@ TEST_F(ViewState, DateFadeAndDisplayTime) {
     EXPECT_EQ(date_display_time, 2.75f);
 }
 
-TEST_F(ViewState, ScreenScaleFactorAndCameraReset) {
+TEST_F(ViewState, ScreenScaleFactor) {
     recorded.scale = 4;
     global_settings.configuration.screen_w = 90;
     EXPECT_DOUBLE_EQ(screen_scale_factor(), 250);
-    camera_orientation = {0, 1, 0, 0};
-    reset_camera_orientation();
-    EXPECT_EQ(camera_orientation, (quaternion<double>{1, 0, 0, 0}));
 }
 
 TEST_F(ViewState, PresentTimeIsTheClockOnTheTtScaleExceptOnADisplayMachine) {

@@ -156,7 +156,7 @@ TEST_F(ValueCommands, RecordsWrittenByEachCommand) {
     EXPECT_EQ(title_page, 2);
     EXPECT_EQ(pointer_position.z, 3);
     EXPECT_EQ(floating_position.y, 2);
-    EXPECT_EQ(camera_orientation.y, 1) << "normalised";
+    EXPECT_EQ(world.orientation, (quaternion<double>{0, 0, 1, 0})) << "normalised";
     EXPECT_EQ(take_effects(), (calls{"change_target 5", "redraw", "observer orientation"}));
 }
 

@@ -25,7 +25,8 @@ struct command_effect_world {
     std::vector<std::string> spacecraft;
     bool in_transition = false;
     bool video_opens = true;
-    quaternion<double> head;  // the head orientation the camera holds
+    quaternion<double> head;         // the head orientation the camera holds
+    quaternion<double> orientation;  // the scene camera's, as command 74 set it
     int menu_depth = 0;
     // The target of landing and take-off: a planet of this radius at this distance (metres).
     bool target_planet = false;
@@ -49,7 +50,11 @@ inline void install_command_effect_fakes() {
                 record_effect("set_scale");
             },
         .object_view_distance = [](int object) { return 1000.0 + object; },
-        .set_observer_orientation = [](const quaternion<double>&) { record_effect("observer orientation"); },
+        .set_observer_orientation =
+            [](const quaternion<double>& q) {
+                world.orientation = q;
+                record_effect("observer orientation");
+            },
         .change_target = [](int object) { record_effect("change_target " + std::to_string(object)); },
         .start_view_target_change =
             [](int object) { record_effect("start_view_target_change " + std::to_string(object)); },
@@ -163,7 +168,6 @@ inline void reset_view_params() {
     menu_azimuth = menu_elevation = menu_fade_level = 0;
     pointer_position = {};
     floating_position = {};
-    camera_orientation = {1, 0, 0, 0};
     scale_preset_index = -1;
     transition_dt1 = transition_dt2 = 1;
     countdown = {};
