@@ -1,0 +1,128 @@
+// The sizes the camera keeps its distance by, as the owners of the bodies give them through the body
+// seam: radius and viewing distance by kind, terrain under the view and at the landing site, and a
+// seam with nothing bound, or answering NaN, leaving the camera where flat, unsized bodies put it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "core/constants.h"
+#include "core/seam.h"
+#include "formats/modes.h"
+#include "formats/settings.h"
+#include "scene/camera_bodies.h"
+#include "scene/draw_list_services.h"
+#include "scene/draw_list_space.h"
+#include "scene/navigation.h"
+#include "scene/object_positions.h"
+#include "scene/object_table.h"
+#include "scene/scene_state.h"
+#include "solar/small_objects.h"
+
+namespace {
+
+constexpr double km = KM_IN_PC_EXACT;
+constexpr double au = AU_IN_PC_EXACT;
+const double nan = std::numeric_limits<double>::quiet_NaN();
+// Near the origin, so that a metre of height is not lost to the rounding of the position.
+const vector3<double> centre{2e-9, -1e-9, 5e-10};
+
+class CameraBodies : public ::testing::Test {
+  protected:
+    seam_guard<object_position_services> positions{object_position_calls};
+    seam_guard<camera_body_services> bodies{camera_body_calls};
+    seam_guard<draw_list_services> stars{draw_list_calls};
+    int saved_modes[MODE_COUNT];
+    float saved_sprite_scale = star_sprite_scale;
+
+    void SetUp() override {
+        for (int i = 0; i < MODE_COUNT; ++i) saved_modes[i] = mode_array[i];
+        global_settings = {};
+        clear_scene_objects();
+        object_position_calls.planet = [](int) { return centre; };
+    }
+    void TearDown() override {
+        for (int i = 0; i < MODE_COUNT; ++i) mode_array[i] = saved_modes[i];
+        clear_scene_objects();
+        global_settings = {};
+        star_sprite_scale = saved_sprite_scale;
+    }
+};
+
+TEST_F(CameraBodies, RadiusAndViewingDistanceComeFromTheOwnersAnswers) {
+    camera_body_calls.planet_count = [] { return 9; };
+    camera_body_calls.planet_radius_km = [](int) { return 6000.0; };
+    camera_body_calls.terrain_height_under_view_m = [](int) { return 2000.0; };
+    camera_body_calls.satellite_radius_km = [](int) { return 1737.0; };
+    camera_body_calls.satellite_is_moon = [](int k) { return k == 0; };
+    camera_body_calls.zoom_factor = [](int which) { return which == 0 ? 2.0f : 1.0f; };
+    camera_body_calls.small_body_semi_axis_km = [](int i) { return i == 0 ? 17.0 : 0.0; };
+    camera_body_calls.globular_cluster_radius = [](int) { return 5.0; };
+    camera_body_calls.nearby_galaxy_size = [](int) { return 1000.0; };
+    draw_list_calls.star_brightness = [](int) { return 9.0f; };
+    star_sprite_scale = 4;
+    global_settings.star.image_pow_index = 0.5f;
+    const struct {
+        const char* what;
+        kvl_object object;
+        double radius, distance;
+    } rows[] = {
+        {"planet: zoomed, lifted by the terrain; framed without it", kvl_object(OBJECT_PLANET, 3, 0, 0),
+         12002 * km, 30 * 12000 * km},
+        {"the Moon, zoomed", kvl_object(OBJECT_SATELLITE, 0, 0, 0), 3474 * km, 30 * 3474 * km},
+        {"another satellite", kvl_object(OBJECT_SATELLITE, 1, 0, 0), 1737 * km, 30 * 1737 * km},
+        {"minor body with a shape row", kvl_object(OBJECT_SMALL_BODY, 0, 0, 0), 17 * km, 510 * km},
+        {"minor body without one", kvl_object(OBJECT_SMALL_BODY, 1, 0, 0), 100 * km, 3000 * km},
+        {"globular cluster", kvl_object(OBJECT_GLOBULAR_CLUSTER, 0, 0, 0), 5, 150},
+        {"nearby galaxy", kvl_object(OBJECT_NEARBY_GALAXY, 0, 0, 0), 0.1 * au, 30000},
+        // sqrt(4 x 9) x 0.09^(1 / (2 x 0.5))
+        {"star", kvl_object(OBJECT_STAR, 0, 0, 0), 0.1 * au, 6 * 0.09},
+    };
+    for (const auto& r : rows) {
+        EXPECT_NEAR(object_radius(r.object), r.radius, r.radius * 1e-6) << r.what;
+        EXPECT_NEAR(object_view_distance(r.object), r.distance, r.distance * 1e-6) << r.what;
+    }
+}
+
+TEST_F(CameraBodies, AMinorBodyUsesTheAxesOfItsShapeRow) {
+    // Bound as the program binds it: the record's built-in row 6 is the 17 x 5.5 x 5.5 km body.
+    small_object eros;
+    eros.builtin_row = 6;
+    const vector_map<small_object> saved = small_objects;
+    small_objects.clear();
+    const int index = small_objects.append(eros, "MP_433");
+    EXPECT_NEAR(object_radius(kvl_object(OBJECT_SMALL_BODY, index, 0, 0)), 17 * km, 1e-9 * km);
+    small_objects = saved;
+}
+
+// The planetarium eye stands on the target's surface at the landing site: with nothing bound the
+// site is the origin of the longitude and the ground is flat, and an answer that is not finite
+// counts as none.
+TEST_F(CameraBodies, PlanetariumSiteAndTerrainFallBackToFlatGroundAtTheOrigin) {
+    mode_array[MODE_MAIN] = MODE_MAIN_PLANETARIUM;
+    const int earth = register_object(kvl_object(OBJECT_PLANET, 2, 0, 0), "EARTH");
+    const int mars = register_object(kvl_object(OBJECT_PLANET, 3, 0, 0), "MARS");
+    const auto height_above = [&](int target) {
+        mode_array[TARGET] = target;
+        const camera_state c = current_scene_state()->camera;
+        EXPECT_TRUE(std::isfinite(c.orientation.w) && std::isfinite(c.view_dir.norm()));
+        return (c.position - centre).norm();
+    };
+    const double earth_equator = 6378137 * km / 1000;
+
+    camera_body_calls = {};
+    EXPECT_NEAR(height_above(earth), earth_equator, 1e-6 * km);
+    EXPECT_EQ(height_above(mars), 0) << "no radius, no terrain";
+
+    camera_body_calls.planet_count = [] { return 9; };
+    camera_body_calls.planet_radius_km = [](int) { return 3396.0; };
+    camera_body_calls.landing_site = [](double& lon, double& lat, double& h) { lon = lat = h = nan; };
+    camera_body_calls.site_terrain_height_m = [](int, double, double) { return nan; };
+    EXPECT_NEAR(height_above(earth), earth_equator, 1e-6 * km);
+    EXPECT_NEAR(height_above(mars), 3396 * km, 1e-6 * km);
+
+    camera_body_calls.site_terrain_height_m = [](int, double, double) { return -1500.0; };
+    EXPECT_NEAR(height_above(mars), 3394.5 * km, 1e-6 * km);
+}
+
+}  // namespace
