@@ -1,11 +1,16 @@
 // The camera of a frame: the scene state, then the drawing context of each view (a window and the
-// five cube faces of a dome master).
+// five cube faces of a dome master); and the turn toward a view target from the Earth's
+// planetarium, plain and with light time and aberration.
 #include <benchmark/benchmark.h>
 
+#include "core/body_positions.h"
 #include "formats/modes.h"
+#include "formats/switch_ids.h"
+#include "scene/object_positions.h"
 #include "scene/object_table.h"
 #include "scene/render_camera_setup.h"
 #include "scene/scene_state.h"
+#include "script/switches.h"
 
 namespace {
 
@@ -30,5 +35,19 @@ void camera_per_view(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * views);
 }
 BENCHMARK(camera_per_view)->Arg(1)->Arg(6);
+
+void look_at_from_earth(benchmark::State& state) {
+    constexpr double jd = 2460310.5;
+    object_position_calls.planet = [](int i) { return planet_position(i, jd); };
+    const int earth = register_object(kvl_object(OBJECT_PLANET, 2, 0, 0), "BENCH_EARTH");
+    const int jupiter = register_object(kvl_object(OBJECT_PLANET, 4, 0, 0), "BENCH_JUPITER");
+    mode_array[TARGET] = earth;
+    mode_array[MODE_MAIN] = MODE_MAIN_PLANETARIUM;
+    set_switch_bit(SWITCH_CALC_ABERRATION, state.range(0) != 0);
+    const vector3<double> observer = planet_position(2, jd);
+    for (auto _ : state) benchmark::DoNotOptimize(calc_look_at_orientation(observer, {1, 0, 0, 0}, jupiter));
+    set_switch_bit(SWITCH_CALC_ABERRATION, false);
+}
+BENCHMARK(look_at_from_earth)->Arg(0)->Arg(1);
 
 }  // namespace
