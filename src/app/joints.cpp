@@ -15,6 +15,7 @@
 #include "formats/formats_services.h"
 #include "formats/locks.h"
 #include "formats/send_queue.h"
+#include "platform/task_queue.h"
 #include "gfx/draw_list_state.h"
 #include "gfx/gfx_services.h"
 #include "gfx/label.h"
@@ -30,11 +31,16 @@
 #include "scene/navigation.h"
 #include "scene/object_positions.h"
 #include "scene/object_table.h"
+#include "scene/render_camera_setup.h"
 #include "scene/scene_state.h"
+#include "scene/surface_frames.h"
+#include "scene/camera_math.h"
 #include "script/animations.h"
 #include "script/command_services.h"
 #include "script/exec_calls.h"
-#include "script/joints.h"
+#include "script/sequences.h"
+#include "script/sequence_view.h"
+#include "script/state_blend.h"
 #include "script/list_commands.h"
 #include "script/mode_commands.h"
 #include "script/no_param_commands.h"
@@ -64,6 +70,7 @@
 #include "solar/zoom_mode.h"
 #include "surface/joints.h"
 #include "ui/joints.h"
+#include "ui/key_bindings.h"
 #include "ui/program_load.h"
 #include "ui/timer_tick.h"
 
@@ -236,6 +243,12 @@ window_frame_services window_frame_calls = {
 
 object_index_services object_index_calls = {
     .find_object_index = find_object_index,
+    .object_key =
+        [](int index) {
+            const std::lock_guard lock(scene_lock());
+            return index >= 0 && size_t(index) < scene_objects.size() ? scene_objects[size_t(index)].key
+                                                                       : std::string();
+        },
 };
 
 draw_list_services draw_list_calls = {
@@ -377,7 +390,34 @@ void store_under_scene_lock(T& field, const T& value) {
     field = value;
 }
 
+// The frame's camera on the main thread, where transitions run; elsewhere the last one placed.
+camera_state camera_for_sequences() {
+    return is_main_thread() ? current_scene_state()->camera : get_scene_camera();
+}
+
 }  // namespace
+
+sequence_view_services sequence_view_calls = {
+    .observer_orientation = [] { return get_scene_camera().orientation; },
+    .effective_head_orientation =
+        [] {
+            const camera_state camera = get_scene_camera();
+            return calc_head_orientation(camera.position, apply_surface_tilt(camera.position, camera.orientation));
+        },
+    .planetarium_azimuth = [] { return planetarium_azimuth; },
+    .planetarium_latitude = [] { return planetarium_latitude; },
+    .planetarium_view_angle = [] { return view_angle; },
+    .object_position = [](int object) { return get_object_position(scene_object(object)); },
+    .floating_object_index = floating_object_index,
+    .look_at_rotations = [](int a, int b) { return calc_camera_state(camera_for_sequences(), a, b); },
+    .slerp_with_extra_rotation =
+        [](const quaternion<double>& q0, const quaternion<double>& q1, double t, int n) {
+            return slerp_with_extra_rotation(q0, q1, t, n);
+        },
+    .set_view_change_orientation = set_view_change_orientation,
+    .start_frame_output = start_frame_output,
+    .landing_site = nullptr,
+};
 
 command_effect_services command_effect_calls = {
     .current_scale = current_scale,
@@ -421,7 +461,7 @@ command_effect_services command_effect_calls = {
     .cmd_delete_subtitle_windows = cmd_delete_subtitle_windows,
     .archive_places = archive_places,
     .spacecraft_keys = spacecraft_keys,
-    .start_sequence = start_sequence,
+    .start_sequence = [](const std::string& name) { start_sequence(name); },
     .sequence_in_transition_step = sequence_in_transition_step,
     .head_orientation = get_head_orientation,
     .stop_head_spin = stop_head_spin,

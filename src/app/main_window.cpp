@@ -37,7 +37,6 @@ std::atomic<bool> cursor_hide_request{false};
 std::atomic<bool> cursor_hidden{false};
 std::atomic<float> cursor_hide_countdown{0};
 std::atomic<bool> window_active{false};
-std::atomic<bool> shift_held{false};
 bool window_sizing = false;
 bool window_maximized = false;
 bool full_screen_changing = false;

@@ -8,6 +8,7 @@
 
 #include "platform/messages.h"
 #include "platform/window.h"
+#include "ui/key_bindings.h"  // shift_held
 
 struct client_size {
     int width = 0, height = 0;
@@ -25,7 +26,6 @@ extern std::atomic<bool> cursor_hide_request;  // the input timer asks the loop 
 extern std::atomic<bool> cursor_hidden;
 extern std::atomic<float> cursor_hide_countdown;  // seconds; not above 0: no countdown
 extern std::atomic<bool> window_active;           // the timer polls the gamepad only then
-extern std::atomic<bool> shift_held;
 // Main thread only: the window procedure and the full-screen switch (run there) use them.
 extern bool window_sizing;                    // the window manager is resizing the window
 extern bool window_maximized;                 // the saved placement was taken at maximising

@@ -58,6 +58,10 @@ void video_seek(int64_t position);
 // Main thread: every scene's eye position from the eye distance, and the dome meshes rebuilt.
 void update_eye_positions();
 void set_output_frames_params(const std::vector<std::string>& items);
+// A sequence's frame-output step: frames first to last recorded along the transition between the
+// two states.
+struct kvl_state_object;
+void start_frame_output(int first, int last, const kvl_state_object& from, const kvl_state_object& to);
 // Video transport: play (runs a paused or stopped video), stop (paused at 0), rewind (paused at the
 // rewind position).
 void video_play();

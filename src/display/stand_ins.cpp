@@ -4,6 +4,7 @@
 
 // Their owners are not built yet: each does nothing and answers "none", "off" or "empty".
 [[gnu::weak]] void setup_windows_and_scenes(bool) {}
+[[gnu::weak]] void start_frame_output(int, int, const kvl_state_object&, const kvl_state_object&) {}
 [[gnu::weak]] window_rect draw_window_rect(int) {
     return {};
 }

@@ -12,7 +12,8 @@
 #include "formats/settings.h"
 #include "platform/timer.h"
 #include "script/exec_calls.h"
-#include "script/joints.h"
+#include "script/sequences.h"
+#include "script/state_blend.h"
 #include "script/state_services.h"
 
 animation_clock_source animation_clock{clock_100ns};
@@ -131,6 +132,20 @@ void remove_animation(int id) {
         return;
     }
     registry.entries.erase(id);
+}
+
+bool finish_animation(int id) {
+    const std::lock_guard lock(animation_lock());
+    const auto found = registry.entries.find(id);
+    if (found == registry.entries.end() || registry.removed_in_pass.count(id)) return false;
+    if (found->second->finished) return false;
+    // Out of the registry before finish() runs: the step it starts may remove this id again.
+    std::unique_ptr<animation_base> animation = std::move(found->second);
+    registry.entries.erase(found);
+    animation->elapsed = animation->duration;
+    animation->finished = true;
+    animation->finish();
+    return true;
 }
 
 void step_animations() {

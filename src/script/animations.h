@@ -48,6 +48,9 @@ std::recursive_mutex& animation_lock();
 int add_animation(animation_base* animation);
 // Deletes it; an unknown id does nothing.
 void remove_animation(int id);
+// Its end reached now: finish() runs and the animation is deleted. False for an unknown id or one
+// that has already finished.
+bool finish_animation(int id);
 // Main thread, stand-alone or controller: every animation advanced by the time since the last call
 // (the first call only starts the clock), a redraw asked for while any runs.
 void step_animations();

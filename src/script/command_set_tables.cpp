@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "formats/locks.h"
-#include "script/joints.h"
+#include "script/sequences.h"
 
 std::map<std::string, kvl_command_set, std::less<>> command_set_tables[COMMAND_SET_SLOTS];
 std::map<std::string, kvl_sequence, std::less<>> sequence_tables[COMMAND_SET_SLOTS];

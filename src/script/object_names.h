@@ -7,6 +7,8 @@
 struct object_index_services {
     // The index of the object registered last under `key`; -1 for none.
     int (*find_object_index)(const std::string& key) = nullptr;
+    // The key of entry `index`; "" outside the table.
+    std::string (*object_key)(int index) = nullptr;
 };
 extern object_index_services object_index_calls;
 

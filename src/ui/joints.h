@@ -17,9 +17,6 @@ int menu_bar_height();
 void destroy_menus();
 void gamepad_acquire(bool acquire);
 bool input_active();
-// Non-zero: the key was not handled.
-int on_key_down(window_handle window, int virtual_key);
-int on_key_up(window_handle window, int virtual_key);
 // True when what it did needs a redraw.
 bool on_menu_command(window_handle window, int command_id);
 void on_mouse_move(int x, int y, int key_flags);

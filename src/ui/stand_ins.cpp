@@ -12,12 +12,6 @@
 [[gnu::weak]] bool input_active() {
     return false;
 }
-[[gnu::weak]] int on_key_down(window_handle, int) {
-    return 1;
-}
-[[gnu::weak]] int on_key_up(window_handle, int) {
-    return 1;
-}
 [[gnu::weak]] bool on_menu_command(window_handle, int) {
     return false;
 }

@@ -1,0 +1,25 @@
+#pragma once
+// The keyboard of the main window. A key first runs the command set the program binds to it
+// ("OnKey_" + key name, with Shift "OnKey_Shift_", with Ctrl "OnKey_Ctrl_"); only an unbound key
+// reaches the fixed keys. Keys are Windows virtual-key values (platform/keycodes.h). Main thread.
+#include <atomic>
+#include <string>
+
+#include "platform/window.h"
+
+// Set while Shift is down; the window's loss of focus clears it too.
+extern std::atomic<bool> shift_held;
+
+enum key_map_kind { KEY_MAP_PLAIN = 0, KEY_MAP_SHIFT = 1, KEY_MAP_CTRL = 2 };
+
+// The command-set name the map binds to the key; "" for a key the map lacks.
+std::string bound_command_set_name(int virtual_key, key_map_kind map);
+// The bound set of the first table that defines it run; false when the key is unbound or no table
+// defines the set.
+bool run_bound_command_set(int virtual_key, key_map_kind map);
+// With Shift held the Shift map, else with Ctrl the Ctrl map, else the plain map.
+bool exec_key_binding(int virtual_key);
+
+// 0 when the key was handled; otherwise the default window procedure takes it.
+int on_key_down(window_handle window, int virtual_key);
+int on_key_up(window_handle window, int virtual_key);

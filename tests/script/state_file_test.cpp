@@ -1,0 +1,165 @@
+#include "script/state_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/current_time.h"
+#include "core/julian_date.h"
+#include "core/time_scales.h"
+#include "script/command_def_file.h"
+#include "script/command_set_tables.h"
+#include "script/object_names.h"
+#include "script/sequence_view.h"
+#include "script/switch_names.h"
+#include "support/command_effects.h"
+#include "support/scratch_directory.h"
+
+namespace {
+
+std::string read_all(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void touch(const std::string& name) {
+    std::ofstream(name) << "kept\n";
+}
+
+class StateFile : public command_engine_test {
+  protected:
+    void SetUp() override {
+        command_engine_test::SetUp();
+        for (const auto& [mode, value] : mode_defaults) mode_array[mode] = value;
+        object_index_calls = {
+            .find_object_index = [](const std::string& key) { return key == "A_OBJ" ? 3 : key == "B_OBJ" ? 4 : -1; },
+            .object_key = [](int index) { return std::string(index == 3 ? "A_OBJ" : index == 4 ? "B_OBJ" : ""); },
+        };
+        saved_zone_ = time_zone();
+        saved_jd_ = current_jd();
+    }
+    void TearDown() override {
+        set_time_zone(saved_zone_);
+        set_pending_jd(saved_jd_);
+        clear_command_set_slot(STATE_FILE_SLOT);
+        clear_sequence_slot(STATE_FILE_SLOT);
+        command_engine_test::TearDown();
+    }
+
+    scratch_directory scratch_{"kvl_state_file"};
+    seam_guard<object_index_services> objects_{object_index_calls};
+    seam_guard<sequence_view_services> view_{sequence_view_calls};
+    double saved_zone_ = 0, saved_jd_ = 0;
+};
+
+TEST_F(StateFile, QuickSaveTakesTheFirstFreeNameAndOverwritesNothing) {
+    const struct {
+        std::vector<std::string> existing;
+        std::string chosen;
+    } cases[] = {
+        {{}, "state.kvd"},
+        {{"state.kvd"}, "state_0.kvd"},
+        {{"state.kvd", "state_0.kvd"}, "state_1.kvd"},
+        {{"state_0.kvd"}, "state.kvd"},
+    };
+    for (const auto& c : cases) {
+        for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove(entry);
+        for (const std::string& name : c.existing) touch(name);
+        EXPECT_EQ(quick_save_name(), c.chosen);
+        ASSERT_TRUE(quick_save_state());
+        EXPECT_TRUE(read_all(c.chosen).starts_with("//---  Kovalu Command Definition File"));
+        for (const std::string& name : c.existing) EXPECT_EQ(read_all(name), "kept\n") << name;
+    }
+}
+
+TEST_F(StateFile, APlanetariumStateIsWrittenLineByLine) {
+    mode_array[MODE_MAIN] = MODE_MAIN_PLANETARIUM;
+    mode_array[VIEW_UP_DIRECTION] = 4;
+    mode_array[TARGET] = 3;
+    set_time_zone(0);
+    set_pending_jd(jd_ut_to_tt(calendar_to_jd(2024, 3, 1, 12, 34, 5.0)));
+    sequence_view_calls.planetarium_azimuth = [] { return -30.0f; };
+    sequence_view_calls.planetarium_latitude = [] { return 20.0f; };
+    sequence_view_calls.planetarium_view_angle = [] { return 60.0f; };
+    sequence_view_calls.landing_site = [](std::string& key, vector2<double>& site, vector2<double>& current) {
+        key = "TOKYO";
+        site = {139.7, 35.7};
+        current = {140, 36};
+        return true;
+    };
+    std::string switch_lines = "\tSwitchSet(\n\t\t";
+    for (int id = 0; id < 5; ++id) {
+        set_switch_bit(id, true);
+        switch_lines += switch_name(id) + (id == 3 ? ",\n\t\t" : id == 4 ? "\n\t" : ", ");
+    }
+    switch_lines += ")\n";
+    ASSERT_TRUE(write_state_file("planetarium.kvd"));
+    EXPECT_EQ(read_all("planetarium.kvd"),
+              "//---  Kovalu Command Definition File  (Ver. 1.7.4)  ---\n\n"
+              "DefCommandSet[STATE]\n"
+              "\tSetMainMode(MODE_MAIN_PLANETARIUM)\n"
+              "\tSetPlanetariumAngle(6.000e+01)\n"
+              "\tSetDateTime(2024/3/1 12:34:5.0 0)\n"
+              "\tSetPlanetariumAzimuth(330.000)\n"
+              "\tSetPlanetariumLatitude(20.000)\n"
+              "\tSetHeadOrientation(1.000e+00, 0.000e+00, 0.000e+00, 0.000e+00)\n"
+              "\tSetModesToDefault()\n"
+              "\tSetViewUpDirection(VIEW_UP_DIRECTION_ZENITH)\n" +
+                  switch_lines +
+                  "\tSetTarget(A_OBJ)\n"
+                  "\tSetLandingSite(TOKYO)\n"
+                  "\tSetLonLat(140.000, 36.000)\n");
+}
+
+TEST_F(StateFile, ASavedSpaceStateLoadsBackToTheSameView) {
+    mode_array[MODE_MAIN] = MODE_MAIN_SPACE;
+    mode_array[VIEW_UP_DIRECTION] = 3;
+    mode_array[ZOOM] = 2;
+    mode_array[STAR_MARK] = 1;
+    mode_array[TARGET] = 4;
+    mode_array[VIEW_TARGET] = 3;
+    mode_array[VIEW_TARGET_MODE] = 1;
+    for (const int id : {2, 7, 11, 40, 41, 90}) set_switch_bit(id, true);
+    const std::vector<char> switches = switch_bytes();
+    set_time_zone(5.75);
+    const double jd = 2460371.25;
+    set_pending_jd(jd);
+    ASSERT_TRUE(write_state_file("space.kvd"));
+    EXPECT_NE(read_all("space.kvd").find(" 5.75)\n"), std::string::npos);
+    EXPECT_EQ(read_all("space.kvd").find("SetLandingSite"), std::string::npos) << "space mode";
+
+    for (auto& mode : mode_array) mode = 0;
+    clear_all_switches();
+    set_time_zone(0);
+    set_pending_jd(jd + 30);
+    load_state_file("space.kvd");
+    const std::pair<int, int> expected[] = {{MODE_MAIN, 1}, {VIEW_UP_DIRECTION, 3}, {ZOOM, 2},      {STAR_MARK, 1},
+                                            {TARGET, 4},    {VIEW_TARGET, 3},       {VIEW_TARGET_MODE, 1}};
+    for (const auto& [mode, value] : expected) EXPECT_EQ(get_mode(mode), value) << "mode " << mode;
+    EXPECT_EQ(switch_bytes(), switches);
+    EXPECT_NEAR((current_jd() - jd) * 86400, 0, 0.051) << "to the tenth of a second written";
+}
+
+TEST_F(StateFile, AFileThatCannotBeWrittenIsReported) {
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(write_state_file("no_such_directory/state.kvd"));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("no_such_directory/state.kvd"), std::string::npos);
+}
+
+TEST(StateFileNames, ModeValuesAndObjectKeys) {
+    EXPECT_EQ(mode_value_name(MODE_MAIN, MODE_MAIN_SPACE), "MODE_MAIN_SPACE");
+    EXPECT_EQ(mode_value_name(VIEW_UP_DIRECTION, 4), "VIEW_UP_DIRECTION_ZENITH");
+    EXPECT_THROW(mode_value_name(MODE_MAIN, 7), std::invalid_argument);
+    const seam_guard<object_index_services> objects(object_index_calls);
+    object_index_calls.object_key = nullptr;
+    EXPECT_EQ(object_key_of_id(3), "");
+}
+
+}  // namespace
