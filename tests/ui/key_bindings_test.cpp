@@ -1,0 +1,111 @@
+#include "ui/key_bindings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/keycodes.h"
+#include "script/command_def_file.h"
+#include "script/command_set_tables.h"
+#include "script/sequences.h"
+#include "support/command_effects.h"
+#include "support/scratch_directory.h"
+
+namespace {
+
+constexpr int vk_s = 'S';
+constexpr int vk_f2 = vk_f1 + 1;
+constexpr int vk_f3 = vk_f1 + 2;
+constexpr int vk_f20 = vk_f1 + 19;
+constexpr int vk_numpad5 = vk_numpad0 + 5;
+
+class Keys : public command_engine_test {
+  protected:
+    void SetUp() override {
+        command_engine_test::SetUp();
+        release_all_keys();
+        shift_held = false;
+        run_sequence_at_exit = true;
+        ASSERT_TRUE(read_command_def_file(std::string(KVL_FIXTURES_DIR) + "/ui/keys.kvd", PROGRAM_SLOT));
+    }
+    void TearDown() override {
+        release_all_keys();
+        shift_held = false;
+        run_sequence_at_exit = true;
+        clear_command_set_slot(PROGRAM_SLOT);
+        command_engine_test::TearDown();
+    }
+    // The key pressed with the modifiers given, as the window procedure passes it on.
+    static int press(int key, bool shift, bool ctrl) {
+        if (shift) on_key_down(nullptr, vk_shift);
+        set_key_down(vk_lcontrol, ctrl);
+        const int result = on_key_down(nullptr, key);
+        set_key_down(vk_lcontrol, false);
+        if (shift) on_key_up(nullptr, vk_shift);
+        return result;
+    }
+};
+
+TEST_F(Keys, AKeyRunsTheSetOfTheMapItsModifiersChoose) {
+    const struct {
+        int key;
+        bool shift, ctrl;
+        int result;
+        double scale;
+    } cases[] = {
+        {vk_f2, false, false, 0, 2},
+        {vk_f2, true, false, 0, 3},
+        {vk_f2, true, true, 0, 3},  // Shift wins over Ctrl
+        {vk_f2, false, true, 0, 4},
+        {vk_f20, false, false, 0, 20},  // a code that is negative as a signed character
+        {vk_f3, false, false, 1, 100},  // bound to a set no file defines
+        {vk_numpad5, true, false, 1, 100},  // the Shift map has no numpad keys
+    };
+    for (const auto& c : cases) {
+        world.scale = 100;
+        take_effects();
+        EXPECT_EQ(press(c.key, c.shift, c.ctrl), c.result) << c.key << " shift " << c.shift << " ctrl " << c.ctrl;
+        EXPECT_EQ(world.scale, c.scale) << c.key << " shift " << c.shift << " ctrl " << c.ctrl;
+        if (c.result == 0 && !c.shift) {
+            EXPECT_EQ(take_effects(), (std::vector<std::string>{"set_scale", "redraw"})) << "then a redraw";
+        }
+    }
+}
+
+TEST_F(Keys, TheMapsNameEveryBindableKey) {
+    const struct {
+        int key;
+        key_map_kind map;
+        const char* name;
+    } cases[] = {
+        {vk_back, KEY_MAP_PLAIN, "OnKey_BackSpace"},     {vk_return, KEY_MAP_SHIFT, "OnKey_Shift_Enter"},
+        {vk_divide, KEY_MAP_CTRL, "OnKey_Ctrl_Numpad_Divide"}, {vk_numpad0 + 9, KEY_MAP_PLAIN, "OnKey_Numpad9"},
+        {vk_f1 + 23, KEY_MAP_SHIFT, "OnKey_Shift_F24"},  {vk_decimal, KEY_MAP_SHIFT, ""},
+        {'A', KEY_MAP_PLAIN, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(bound_command_set_name(c.key, c.map), c.name) << c.key;
+}
+
+TEST_F(Keys, ShiftHoldsBackTheAtExitCommandsUntilItIsReleased) {
+    EXPECT_EQ(on_key_down(nullptr, vk_shift), 0);
+    EXPECT_TRUE(shift_held);
+    EXPECT_FALSE(run_sequence_at_exit);
+    EXPECT_EQ(on_key_up(nullptr, vk_f2), 1) << "only Shift is handled going up";
+    EXPECT_EQ(on_key_up(nullptr, vk_shift), 0);
+    EXPECT_FALSE(shift_held);
+    EXPECT_TRUE(run_sequence_at_exit);
+}
+
+TEST_F(Keys, CtrlSSavesTheStateInTheCurrentDirectory) {
+    const scratch_directory scratch("kvl_keys_save");
+    EXPECT_EQ(press(vk_s, false, false), 0);
+    EXPECT_EQ(press(vk_s, true, true), 0) << "the save dialog's key";
+    EXPECT_FALSE(std::filesystem::exists("state.kvd"));
+    EXPECT_EQ(press(vk_s, false, true), 0);
+    EXPECT_TRUE(std::filesystem::exists("state.kvd"));
+    EXPECT_EQ(press(vk_s, false, true), 0);
+    EXPECT_TRUE(std::filesystem::exists("state_0.kvd"));
+}
+
+}  // namespace
