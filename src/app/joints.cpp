@@ -15,7 +15,6 @@
 #include "formats/formats_services.h"
 #include "formats/locks.h"
 #include "formats/send_queue.h"
-#include "platform/task_queue.h"
 #include "gfx/draw_list_state.h"
 #include "gfx/gfx_services.h"
 #include "gfx/label.h"
@@ -23,7 +22,9 @@
 #include "gfx/model_gl_resources.h"
 #include "guides/joints.h"
 #include "net/joints.h"
+#include "platform/task_queue.h"
 #include "scene/camera_bodies.h"
+#include "scene/camera_math.h"
 #include "scene/camera_orientations.h"
 #include "scene/draw_list_services.h"
 #include "scene/draw_sorted_list.h"
@@ -34,19 +35,18 @@
 #include "scene/render_camera_setup.h"
 #include "scene/scene_state.h"
 #include "scene/surface_frames.h"
-#include "scene/camera_math.h"
 #include "script/animations.h"
 #include "script/command_services.h"
 #include "script/exec_calls.h"
-#include "script/sequences.h"
-#include "script/sequence_view.h"
-#include "script/state_blend.h"
 #include "script/list_commands.h"
 #include "script/mode_commands.h"
 #include "script/no_param_commands.h"
 #include "script/object_names.h"
 #include "script/scale_commands.h"
 #include "script/selection.h"
+#include "script/sequence_view.h"
+#include "script/sequences.h"
+#include "script/state_blend.h"
 #include "script/state_services.h"
 #include "script/switches.h"
 #include "script/value_commands.h"
@@ -247,7 +247,7 @@ object_index_services object_index_calls = {
         [](int index) {
             const std::lock_guard lock(scene_lock());
             return index >= 0 && size_t(index) < scene_objects.size() ? scene_objects[size_t(index)].key
-                                                                       : std::string();
+                                                                      : std::string();
         },
 };
 
@@ -402,7 +402,8 @@ sequence_view_services sequence_view_calls = {
     .effective_head_orientation =
         [] {
             const camera_state camera = get_scene_camera();
-            return calc_head_orientation(camera.position, apply_surface_tilt(camera.position, camera.orientation));
+            return calc_head_orientation(camera.position,
+                                         apply_surface_tilt(camera.position, camera.orientation));
         },
     .planetarium_azimuth = [] { return planetarium_azimuth; },
     .planetarium_latitude = [] { return planetarium_latitude; },
@@ -410,10 +411,8 @@ sequence_view_services sequence_view_calls = {
     .object_position = [](int object) { return get_object_position(scene_object(object)); },
     .floating_object_index = floating_object_index,
     .look_at_rotations = [](int a, int b) { return calc_camera_state(camera_for_sequences(), a, b); },
-    .slerp_with_extra_rotation =
-        [](const quaternion<double>& q0, const quaternion<double>& q1, double t, int n) {
-            return slerp_with_extra_rotation(q0, q1, t, n);
-        },
+    .slerp_with_extra_rotation = [](const quaternion<double>& q0, const quaternion<double>& q1, double t,
+                                    int n) { return slerp_with_extra_rotation(q0, q1, t, n); },
     .set_view_change_orientation = set_view_change_orientation,
     .start_frame_output = start_frame_output,
     .landing_site = nullptr,

@@ -25,8 +25,8 @@ struct sequence_view_services {
     // The look-at turns from the current camera toward scene objects a and b.
     std::pair<quaternion<double>, quaternion<double>> (*look_at_rotations)(int a, int b) = nullptr;
     // From q0 to q1 at t, with n extra whole turns.
-    quaternion<double> (*slerp_with_extra_rotation)(const quaternion<double>& q0, const quaternion<double>& q1,
-                                                    double t, int n) = nullptr;
+    quaternion<double> (*slerp_with_extra_rotation)(const quaternion<double>& q0,
+                                                    const quaternion<double>& q1, double t, int n) = nullptr;
     // Stored, recorded for the display machines and the selection flags refreshed.
     void (*set_view_change_orientation)(const quaternion<double>& q) = nullptr;
     // A frame-output step: frames first to last rendered along the transition from one state to the

@@ -23,14 +23,16 @@ struct head_turns {
     quaternion<double> to = IDENTITY;
 };
 
-quaternion<double> turn_between(const quaternion<double>& q0, const quaternion<double>& q1, double g, int turns) {
+quaternion<double> turn_between(const quaternion<double>& q0, const quaternion<double>& q1, double g,
+                                int turns) {
     if (sequence_view_calls.slerp_with_extra_rotation)
         return sequence_view_calls.slerp_with_extra_rotation(q0, q1, g, turns);
     return slerp(q0, q1, g);
 }
 
 vector3<double> position_of(int object) {
-    return sequence_view_calls.object_position ? sequence_view_calls.object_position(object) : vector3<double>{};
+    return sequence_view_calls.object_position ? sequence_view_calls.object_position(object)
+                                               : vector3<double>{};
 }
 
 int floating_point() {
@@ -107,7 +109,8 @@ void blend_scale(const kvl_state_object& from, const kvl_state_object& to, doubl
 void blend_planetarium(const kvl_state_object& from, const kvl_state_object& to, double g) {
     const auto linear = [g](float a, float b) { return float((1 - g) * a + g * b); };
     if (from.planetarium_azimuth != to.planetarium_azimuth)
-        exec_float_command(COMMAND_SET_PLANETARIUM_AZIMUTH, linear(from.planetarium_azimuth, to.planetarium_azimuth));
+        exec_float_command(COMMAND_SET_PLANETARIUM_AZIMUTH,
+                           linear(from.planetarium_azimuth, to.planetarium_azimuth));
     if (from.planetarium_latitude != to.planetarium_latitude)
         exec_float_command(COMMAND_SET_PLANETARIUM_LATITUDE,
                            linear(from.planetarium_latitude, to.planetarium_latitude));

@@ -30,10 +30,17 @@ struct mode_line {
 };
 
 constexpr mode_line MODE_LINES[] = {
-    {MODE_DISPMODE, "SetDispMode"},         {TIME_STEP, "SetTimeStep"},       {ATMOSPHERE, "SetAtmosphere"},
-    {ZOOM, "SetZoomMode"},                  {TOPO_ZOOM, "SetTopoZoomMode"},   {LANDING, "SetLandingMode"},
-    {STAR_MARK, "SetStarMark"},             {MILKYWAY, "SetMilkyWay"},        {VIEW_TARGET_MODE, "SetViewTargetMode"},
-    {VIEW_UP_DIRECTION, "SetViewUpDirection"}, {FONT_SIZE, "SetFontSize"},
+    {MODE_DISPMODE, "SetDispMode"},
+    {TIME_STEP, "SetTimeStep"},
+    {ATMOSPHERE, "SetAtmosphere"},
+    {ZOOM, "SetZoomMode"},
+    {TOPO_ZOOM, "SetTopoZoomMode"},
+    {LANDING, "SetLandingMode"},
+    {STAR_MARK, "SetStarMark"},
+    {MILKYWAY, "SetMilkyWay"},
+    {VIEW_TARGET_MODE, "SetViewTargetMode"},
+    {VIEW_UP_DIRECTION, "SetViewUpDirection"},
+    {FONT_SIZE, "SetFontSize"},
 };
 
 constexpr int SWITCHES_PER_LINE = 4;
@@ -140,10 +147,12 @@ void write_state(FILE* f) {
     if (space)
         std::fprintf(f, "\tSetScale(%.3le)\n", ask(command_effect_calls.current_scale, 1.0));
     else
-        std::fprintf(f, "\tSetPlanetariumAngle(%.3le)\n", double(ask(sequence_view_calls.planetarium_view_angle, 45.0f)));
+        std::fprintf(f, "\tSetPlanetariumAngle(%.3le)\n",
+                     double(ask(sequence_view_calls.planetarium_view_angle, 45.0f)));
     write_date_time(f);
     write_view(f, space);
-    write_quaternion(f, "SetHeadOrientation", ask(command_effect_calls.head_orientation, quaternion<double>{}));
+    write_quaternion(f, "SetHeadOrientation",
+                     ask(command_effect_calls.head_orientation, quaternion<double>{}));
     std::fputs("\tSetModesToDefault()\n", f);
     write_modes(f);
     write_switches(f);

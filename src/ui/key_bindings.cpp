@@ -31,7 +31,8 @@ std::vector<bound_key> bindable_keys() {
                                    {vk_space, "Space", true},    {vk_end, "End", true},
                                    {vk_home, "Home", true},      {vk_insert, "Insert", true},
                                    {vk_delete, "Delete", true}};
-    for (int i = 0; i < NUMPAD_DIGITS; ++i) keys.push_back({vk_numpad0 + i, "Numpad" + std::to_string(i), false});
+    for (int i = 0; i < NUMPAD_DIGITS; ++i)
+        keys.push_back({vk_numpad0 + i, "Numpad" + std::to_string(i), false});
     keys.insert(keys.end(), {{vk_multiply, "Numpad_Multiply", false},
                              {vk_add, "Numpad_Add", false},
                              {vk_subtract, "Numpad_Subtract", false},
@@ -55,7 +56,8 @@ key_map build_map(key_map_kind kind) {
 }
 
 const key_map& binding_map(key_map_kind kind) {
-    static const key_map maps[] = {build_map(KEY_MAP_PLAIN), build_map(KEY_MAP_SHIFT), build_map(KEY_MAP_CTRL)};
+    static const key_map maps[] = {build_map(KEY_MAP_PLAIN), build_map(KEY_MAP_SHIFT),
+                                   build_map(KEY_MAP_CTRL)};
     return maps[kind];
 }
 
@@ -86,7 +88,7 @@ bool run_bound_command_set(int virtual_key, key_map_kind map) {
 }
 
 bool exec_key_binding(int virtual_key) {
-    const key_map_kind map = shift_held         ? KEY_MAP_SHIFT
+    const key_map_kind map = shift_held                ? KEY_MAP_SHIFT
                              : key_is_down(vk_control) ? KEY_MAP_CTRL
                                                        : KEY_MAP_PLAIN;
     return run_bound_command_set(virtual_key, map);

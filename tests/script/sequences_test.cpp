@@ -66,8 +66,14 @@ class Sequences : public command_engine_test {
         observer = {};
         run_sequence_at_exit = true;
         object_index_calls = {
-            .find_object_index = [](const std::string& key) { return key == "A_OBJ" ? 3 : key == "B_OBJ" ? 4 : -1; },
-            .object_key = [](int index) { return std::string(index == 3 ? "A_OBJ" : index == 4 ? "B_OBJ" : ""); },
+            .find_object_index =
+                [](const std::string& key) { return key == "A_OBJ"   ? 3
+                                                    : key == "B_OBJ" ? 4
+                                                                     : -1; },
+            .object_key =
+                [](int index) {
+                    return std::string(index == 3 ? "A_OBJ" : index == 4 ? "B_OBJ" : "");
+                },
         };
         command_effect_calls.set_observer_orientation = [](const quaternion<double>& q) { observer = q; };
         state_effect_calls.stop_sequence = stop_sequence;
@@ -214,6 +220,17 @@ TEST_F(Sequences, AReloadWhileAStepRunsFreesNothingInUse) {
     pass(2);
     EXPECT_EQ(world.scale, 7);
     ASSERT_TRUE(start_sequence("RELOAD")) << "the reloaded table serves again";
+
+    // Between two passes of a running transition, as a language change on the timer thread does.
+    ASSERT_TRUE(start_sequence("SHOW"));
+    pass(0);
+    pass(1);
+    clear_sequence_slot(PROGRAM_SLOT);
+    read_command_def_file(shows_fixture(), PROGRAM_SLOT);
+    take_records();
+    pass(10);
+    EXPECT_FALSE(sequence_running());
+    EXPECT_TRUE(take_records().empty()) << "the dropped sequence's transition went with it";
 }
 
 TEST(SequenceSteps, AdvanceAndSetStayInsideTheSteps) {

@@ -39,8 +39,14 @@ class StateFile : public command_engine_test {
         command_engine_test::SetUp();
         for (const auto& [mode, value] : mode_defaults) mode_array[mode] = value;
         object_index_calls = {
-            .find_object_index = [](const std::string& key) { return key == "A_OBJ" ? 3 : key == "B_OBJ" ? 4 : -1; },
-            .object_key = [](int index) { return std::string(index == 3 ? "A_OBJ" : index == 4 ? "B_OBJ" : ""); },
+            .find_object_index =
+                [](const std::string& key) { return key == "A_OBJ"   ? 3
+                                                    : key == "B_OBJ" ? 4
+                                                                     : -1; },
+            .object_key =
+                [](int index) {
+                    return std::string(index == 3 ? "A_OBJ" : index == 4 ? "B_OBJ" : "");
+                },
         };
         saved_zone_ = time_zone();
         saved_jd_ = current_jd();
@@ -140,8 +146,9 @@ TEST_F(StateFile, ASavedSpaceStateLoadsBackToTheSameView) {
     set_time_zone(0);
     set_pending_jd(jd + 30);
     load_state_file("space.kvd");
-    const std::pair<int, int> expected[] = {{MODE_MAIN, 1}, {VIEW_UP_DIRECTION, 3}, {ZOOM, 2},      {STAR_MARK, 1},
-                                            {TARGET, 4},    {VIEW_TARGET, 3},       {VIEW_TARGET_MODE, 1}};
+    const std::pair<int, int> expected[] = {
+        {MODE_MAIN, 1},   {VIEW_UP_DIRECTION, 3}, {ZOOM, 2}, {STAR_MARK, 1}, {TARGET, 4},
+        {VIEW_TARGET, 3}, {VIEW_TARGET_MODE, 1}};
     for (const auto& [mode, value] : expected) EXPECT_EQ(get_mode(mode), value) << "mode " << mode;
     EXPECT_EQ(switch_bytes(), switches);
     EXPECT_NEAR((current_jd() - jd) * 86400, 0, 0.051) << "to the tenth of a second written";

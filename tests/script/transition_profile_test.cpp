@@ -12,16 +12,13 @@ TEST(TransitionProfile, RampsShrinkToFitAndTheProgressFollowsThem) {
         double a, d, duration, t, progress;
     } cases[] = {
         {1, 1, 1, 0.5, 0.5},  // ramps of 0.5 s each, peak speed 2
-        {1, 1, 4, 1, 1.0 / 6},
-        {1, 1, 4, 2, 0.5},
-        {1, 1, 4, 3, 5.0 / 6},
-        {1, 1, 4, 4, 1},
-        {0, 0, 2, 0.5, 0.25},  // no ramps: linear
-        {1, 1, 4, -1, 0},
-        {1, 1, 4, 9, 1},
+        {1, 1, 4, 1, 1.0 / 6}, {1, 1, 4, 2, 0.5},    {1, 1, 4, 3, 5.0 / 6},
+        {1, 1, 4, 4, 1},       {0, 0, 2, 0.5, 0.25},  // no ramps: linear
+        {1, 1, 4, -1, 0},      {1, 1, 4, 9, 1},
     };
     for (const auto& c : cases)
-        EXPECT_NEAR(transition_progress(make_transition_profile(c.a, c.d, c.duration), c.t), c.progress, 1e-12)
+        EXPECT_NEAR(transition_progress(make_transition_profile(c.a, c.d, c.duration), c.t), c.progress,
+                    1e-12)
             << c.a << " " << c.d << " " << c.duration << " at " << c.t;
     const transition_profile short_one = make_transition_profile(1, 1, 1);
     EXPECT_DOUBLE_EQ(short_one.acceleration, 0.5);

@@ -58,14 +58,15 @@ TEST_F(Keys, AKeyRunsTheSetOfTheMapItsModifiersChoose) {
         {vk_f2, true, false, 0, 3},
         {vk_f2, true, true, 0, 3},  // Shift wins over Ctrl
         {vk_f2, false, true, 0, 4},
-        {vk_f20, false, false, 0, 20},  // a code that is negative as a signed character
-        {vk_f3, false, false, 1, 100},  // bound to a set no file defines
+        {vk_f20, false, false, 0, 20},      // a code that is negative as a signed character
+        {vk_f3, false, false, 1, 100},      // bound to a set no file defines
         {vk_numpad5, true, false, 1, 100},  // the Shift map has no numpad keys
     };
     for (const auto& c : cases) {
         world.scale = 100;
         take_effects();
-        EXPECT_EQ(press(c.key, c.shift, c.ctrl), c.result) << c.key << " shift " << c.shift << " ctrl " << c.ctrl;
+        EXPECT_EQ(press(c.key, c.shift, c.ctrl), c.result)
+            << c.key << " shift " << c.shift << " ctrl " << c.ctrl;
         EXPECT_EQ(world.scale, c.scale) << c.key << " shift " << c.shift << " ctrl " << c.ctrl;
         if (c.result == 0 && !c.shift) {
             EXPECT_EQ(take_effects(), (std::vector<std::string>{"set_scale", "redraw"})) << "then a redraw";
@@ -79,9 +80,12 @@ TEST_F(Keys, TheMapsNameEveryBindableKey) {
         key_map_kind map;
         const char* name;
     } cases[] = {
-        {vk_back, KEY_MAP_PLAIN, "OnKey_BackSpace"},     {vk_return, KEY_MAP_SHIFT, "OnKey_Shift_Enter"},
-        {vk_divide, KEY_MAP_CTRL, "OnKey_Ctrl_Numpad_Divide"}, {vk_numpad0 + 9, KEY_MAP_PLAIN, "OnKey_Numpad9"},
-        {vk_f1 + 23, KEY_MAP_SHIFT, "OnKey_Shift_F24"},  {vk_decimal, KEY_MAP_SHIFT, ""},
+        {vk_back, KEY_MAP_PLAIN, "OnKey_BackSpace"},
+        {vk_return, KEY_MAP_SHIFT, "OnKey_Shift_Enter"},
+        {vk_divide, KEY_MAP_CTRL, "OnKey_Ctrl_Numpad_Divide"},
+        {vk_numpad0 + 9, KEY_MAP_PLAIN, "OnKey_Numpad9"},
+        {vk_f1 + 23, KEY_MAP_SHIFT, "OnKey_Shift_F24"},
+        {vk_decimal, KEY_MAP_SHIFT, ""},
         {'A', KEY_MAP_PLAIN, ""},
     };
     for (const auto& c : cases) EXPECT_EQ(bound_command_set_name(c.key, c.map), c.name) << c.key;
