@@ -13,6 +13,7 @@
 #include "platform/message_box.h"
 #include "platform/mouse_input.h"
 #include "platform/timer.h"
+#include "script/sequences.h"
 
 namespace {
 
@@ -74,7 +75,9 @@ intptr_t common_window_procedure(window_handle window, const message& m) {
         shell_calls.gamepad_acquire(window_active);
         return 0;
     case message_kind::kill_focus:
+        // The Shift release never arrives once the focus has gone.
         shift_held = false;
+        run_sequence_at_exit = true;
         return 0;
     case message_kind::key_down:
         return shell_calls.on_key_down(window, int(m.wparam)) != 0 ? default_window_procedure(window, m) : 0;

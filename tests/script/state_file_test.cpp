@@ -81,6 +81,7 @@ TEST_F(StateFile, QuickSaveTakesTheFirstFreeNameAndOverwritesNothing) {
         EXPECT_EQ(quick_save_name(), c.chosen);
         ASSERT_TRUE(quick_save_state());
         EXPECT_TRUE(read_all(c.chosen).starts_with("//---  Kovalu Command Definition File"));
+        EXPECT_EQ(read_all(c.chosen).find("SwitchSet"), std::string::npos) << "no switch is on";
         for (const std::string& name : c.existing) EXPECT_EQ(read_all(name), "kept\n") << name;
     }
 }
