@@ -30,11 +30,16 @@
 #include "scene/draw_sorted_list.h"
 #include "scene/joints.h"
 #include "scene/navigation.h"
+#include "scene/navigation_services.h"
 #include "scene/object_positions.h"
 #include "scene/object_table.h"
+#include "scene/planetarium_view.h"
 #include "scene/render_camera_setup.h"
+#include "scene/reset_view_target.h"
 #include "scene/scene_state.h"
 #include "scene/surface_frames.h"
+#include "scene/target_change.h"
+#include "scene/view_target_change.h"
 #include "script/animations.h"
 #include "script/command_services.h"
 #include "script/exec_calls.h"
@@ -67,6 +72,7 @@
 #include "solar/spacecraft.h"
 #include "solar/sun.h"
 #include "solar/zoom_magnification.h"
+#include "solar/view_target_tracking.h"
 #include "solar/zoom_mode.h"
 #include "surface/joints.h"
 #include "ui/joints.h"
@@ -416,6 +422,14 @@ sequence_view_services sequence_view_calls = {
     .set_view_change_orientation = set_view_change_orientation,
     .start_frame_output = start_frame_output,
     .landing_site = nullptr,
+};
+
+navigation_services navigation_calls = {
+    .face_view_target =
+        [] {
+            const std::lock_guard lock(scene_lock());
+            track_view_target();
+        },
 };
 
 command_effect_services command_effect_calls = {

@@ -7,10 +7,6 @@
 #include "formats/locks.h"
 #include "formats/modes.h"
 
-void start_scale_transition_to(double scale) {
-    start_scale_transition(shell_calls.current_scale(), scale);
-}
-
 void set_scale_exact(double scale) {
     const double ratio = scale / shell_calls.current_scale();
     if (ratio > 1.001 || ratio < 0.999) shell_calls.clear_scale_preset();

@@ -4,8 +4,6 @@
 // the scene model.
 #include "script/scale_commands.h"
 
-// A transition from the current scale to `scale`; nothing for a scale that is not positive and finite.
-void start_scale_transition_to(double scale);
 // The scale at once; a scale preset stays selected only while the scale moves by no more than 0.1 %.
 void set_scale_exact(double scale);
 // The set-scale command with the current scale times `factor`.

@@ -207,6 +207,8 @@ void read_performance(const profile_file& ini, kvl_settings& s) {
     const section performance{ini, "Performance"};
     auto& p = s.performance;
     performance.read("Speed", p.speed);
+    // The speed divides the animation times: none would never end.
+    if (!(p.speed > 0)) p.speed = 1;
     performance.read("GalaxyRayNum", p.galaxy_ray_num, 500, 100000);
     performance.read("GalaxyRayStepLength", p.galaxy_ray_step_length, 1.0f, 1000.0f);
     performance.read("GalaxyStarNum", p.galaxy_star_num, 0, 100000);

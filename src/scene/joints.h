@@ -10,7 +10,6 @@
 
 // Solar-system bodies, surfaces and atmospheres.
 void set_current_location();
-void reset_view_target();
 // Scene model.
 void init_fixed_view_point();
 // Program start.
@@ -18,12 +17,8 @@ void init_fixed_view_point();
 void load_location_file(const std::string& path, const std::string& lang_id);
 // The landing site of that key made current.
 void set_landing_site(const std::string& key);
-// Navigation and the planetarium view, as the commands ask for them.
-void change_target(int object);
-void start_view_target_change(int object);
 // A copy of the current landing location at this longitude and latitude (degrees) made current.
 void land_at_lonlat(float longitude, float latitude);
-void cmd_set_planetarium_view(const std::vector<std::string>& items);
 // Drawers of the draw-list entries (Sun, planets, bodies, stars, deep sky, labels, subtitles): each
 // gets the view, the entry's scene-object index, the entry and the state-reset flag.
 struct kvl_draw_struct;

@@ -16,11 +16,6 @@
 
 namespace {
 
-void go_to_target() {
-    const double to = command_effect_calls.object_view_distance(get_mode(TARGET));
-    start_scale_transition(command_effect_calls.current_scale(), to);
-}
-
 void reset_view_angle() {
     if (get_mode(MODE_MAIN) == MODE_MAIN_PLANETARIUM)
         return exec_float_command(COMMAND_SET_PLANETARIUM_ANGLE, 45);
@@ -49,7 +44,7 @@ void menu_back() {
 
 void register_simple_commands() {
     set_no_param_handler(COMMAND_LANDING_TAKEOFF, landing_takeoff);
-    set_no_param_handler(COMMAND_GO_TO_TARGET, go_to_target);
+    set_no_param_handler(COMMAND_GO_TO_TARGET, start_scale_transition);
     set_no_param_handler(COMMAND_RESET_VIEW_ANGLE, reset_view_angle);
     set_no_param_handler(COMMAND_RESET_HEAD_ORIENTATION_AT_ONCE, reset_head_at_once);
     set_no_param_handler(COMMAND_RESET_HEAD_ORIENTATION, reset_head_animated);

@@ -6,6 +6,8 @@
 
 #include "formats/command_ids.h"
 #include "formats/locks.h"
+#include "formats/modes.h"
+#include "formats/settings.h"
 #include "script/command.h"
 #include "script/command_services.h"
 #include "script/view_params.h"
@@ -26,15 +28,46 @@ double scale_transition_duration(double from, double to) {
     return std::max(0.5, std::abs(std::log(to) - std::log(from)) / 4.6);
 }
 
-void start_scale_transition(double from, double to) {
+void start_scale_change(double to) {
+    const double from = command_effect_calls.current_scale();
     if (!usable_scale(from) || !usable_scale(to)) return;
     const std::lock_guard lock(scene_lock());
-    scale_transition.start = std::log(from);
-    scale_transition.end = std::log(to);
-    scale_transition.elapsed = 0;
-    scale_transition.duration = scale_transition_duration(from, to);
-    scale_transition.current = std::exp(scale_transition.start);
-    scale_transition.active = true;
+    scale_transition.log_scale_from = std::log(from);
+    scale_transition.log_scale_to = std::log(to);
+    scale_transition.transition_progress = 0;
+    scale_transition.transition_duration = scale_transition_duration(from, to);
+    scale_transition.current_scale = from;
+    scale_transition.scale_change_running = true;
+}
+
+void start_scale_transition() {
+    start_scale_change(command_effect_calls.object_view_distance(get_mode(TARGET)));
+}
+
+float next_transition_progress(float progress, double duration) {
+    const double step = global_settings.joystick.timer_interval / 1000.0 / duration;
+    // A zero duration ends at once; a NaN one must not keep an animation alive.
+    if (!(step >= 0 && step < 1)) return 1;
+    return std::min(1.0f, float(progress + step));
+}
+
+bool advance_transition() {
+    double scale = 0;
+    {
+        const std::lock_guard lock(scene_lock());
+        scale_transition_state& t = scale_transition;
+        if (!t.scale_change_running) return false;
+        if (t.transition_progress >= 1) {
+            t.scale_change_running = false;
+            return true;
+        }
+        t.transition_progress = next_transition_progress(t.transition_progress, t.transition_duration);
+        const double p = t.transition_progress;
+        t.current_scale = std::exp((1 - p) * t.log_scale_from + p * t.log_scale_to);
+        scale = t.current_scale;
+    }
+    set_scale_command(scale);
+    return true;
 }
 
 void set_scale_command(double scale) {
@@ -44,10 +77,14 @@ void set_scale_command(double scale) {
 void set_scale_handler(const double& scale) {
     if (!usable_scale(scale)) return;
     const double ratio = scale / command_effect_calls.current_scale();
-    if (ratio > 1.001 || ratio < 0.999) clear_scale_preset();
+    if (ratio > 1.001 || ratio < 0.999) {
+        clear_scale_preset();
+        // The object under the pointer is forgotten once the view moves.
+        forget_pointed_object();
+    }
     command_effect_calls.set_scale(scale);
 }
 
 void change_scale_handler(const double& scale) {
-    start_scale_transition(command_effect_calls.current_scale(), scale);
+    start_scale_change(scale);
 }

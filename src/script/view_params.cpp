@@ -23,6 +23,7 @@ float menu_fade_level = 0;
 float menu_fade_rate = 5;
 vector3<float> pointer_position;
 vector3<double> floating_position;
+int pointed_object = -1;
 int scale_preset_index = -1;
 float transition_dt1 = 1;
 float transition_dt2 = 1;
@@ -59,6 +60,11 @@ void set_date_fade_level(float level) {
     const std::lock_guard lock(scene_lock());
     date_fade_level = level;
     date_visible = level > 0;
+}
+
+void forget_pointed_object() {
+    const std::lock_guard lock(scene_lock());
+    pointed_object = -1;
 }
 
 void clear_scale_preset() {

@@ -55,6 +55,10 @@ extern float menu_fade_rate;  // per second
 extern vector3<float> pointer_position;
 extern vector3<double> floating_position;
 
+// The scene object under the mouse pointer, which picking sets; -1 for none.
+extern int pointed_object;
+void forget_pointed_object();
+
 // The scale preset the menus show as chosen; -1 when the scale was set otherwise.
 extern int scale_preset_index;
 void clear_scale_preset();

@@ -23,30 +23,6 @@ class ScaleControl : public testing::Test {
     void TearDown() override { SetUp(); }
 };
 
-TEST_F(ScaleControl, TransitionsTakeASecondPerFactorOfAHundredAndAtLeastHalfOne) {
-    const double cases[][3] = {{1, 2, 0.5},        {1, 10, 0.50056},      {10, 1, 0.50056},
-                               {1, 1e6, 3.003372}, {5e-3, 5e3, 3.003372}, {3, 3, 0.5}};
-    for (const auto& [from, to, seconds] : cases)
-        EXPECT_NEAR(scale_transition_duration(from, to), seconds, 1e-5) << from << " " << to;
-
-    recorded.scale = 2;
-    start_scale_transition_to(200);
-    EXPECT_TRUE(scale_transition.active);
-    EXPECT_DOUBLE_EQ(scale_transition.start, std::log(2.0));
-    EXPECT_DOUBLE_EQ(scale_transition.end, std::log(200.0));
-    EXPECT_DOUBLE_EQ(scale_transition.current, 2);
-    EXPECT_EQ(scale_transition.elapsed, 0);
-    EXPECT_NEAR(scale_transition.duration, 1.00112, 1e-5);
-}
-
-TEST_F(ScaleControl, NoTransitionToAScaleWithoutALogarithm) {
-    for (double scale :
-         {0.0, -5.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
-        start_scale_transition_to(scale);
-        EXPECT_FALSE(scale_transition.active) << scale;
-    }
-}
-
 TEST_F(ScaleControl, ExactScaleKeepsThePresetWithinATenthOfAPercent) {
     recorded.scale = 100;
     set_scale_exact(100.05);

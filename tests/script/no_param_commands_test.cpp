@@ -98,8 +98,8 @@ TEST_F(NoParamCommands, RecordsAndEffects) {
 TEST_F(NoParamCommands, GoToTargetStartsAScaleTransitionToTheTargetsViewingDistance) {
     mode_array[TARGET] = 3;
     run(COMMAND_GO_TO_TARGET);
-    EXPECT_TRUE(scale_transition.active);
-    EXPECT_NEAR(std::exp(scale_transition.end), 1003.0, 1e-9);
+    EXPECT_TRUE(scale_transition.scale_change_running);
+    EXPECT_NEAR(std::exp(scale_transition.log_scale_to), 1003.0, 1e-9);
 }
 
 // Menu back writes itself first; the last menu taken away leaves the menu sub-mode too.

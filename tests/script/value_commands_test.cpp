@@ -209,9 +209,9 @@ TEST_F(ValueCommands, SetScaleKeepsThePresetOnlyWithinATenthOfAPercent) {
 
     world.scale = 1;
     exec_command(COMMAND_CHANGE_SCALE, std::exp(9.2));
-    EXPECT_TRUE(scale_transition.active);
-    EXPECT_NEAR(scale_transition.duration, 2, 1e-12);
-    EXPECT_NEAR(scale_transition.end, 9.2, 1e-12);
+    EXPECT_TRUE(scale_transition.scale_change_running);
+    EXPECT_NEAR(scale_transition.transition_duration, 2, 1e-12);
+    EXPECT_NEAR(scale_transition.log_scale_to, 9.2, 1e-12);
     scale_transition = {};
 }
 
