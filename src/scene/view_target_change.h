@@ -8,7 +8,7 @@
 struct view_turn_state {
     int view_turn_from = -1, view_turn_to = -1;  // scene-object indices
     quaternion<double> view_turn_start, view_turn_end;
-    float view_turn_progress = 0;  // 0 .. 1
+    float view_turn_progress = 0;   // 0 .. 1
     double view_turn_duration = 0;  // seconds
     bool view_turn_running = false;
 };

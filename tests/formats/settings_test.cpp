@@ -345,6 +345,9 @@ TEST_F(SettingsFile, WordsAndLimitsTable) {
     } cases[] = {
         {"[Joystick]\nTimerInterval=20000",
          [] { EXPECT_EQ(global_settings.joystick.timer_interval, 10000); }},
+        {"[Performance]\nSpeed=0", [] { EXPECT_EQ(global_settings.performance.speed, 1); }},
+        {"[Performance]\nSpeed=-2", [] { EXPECT_EQ(global_settings.performance.speed, 1); }},
+        {"[Performance]\nSpeed=0.5", [] { EXPECT_EQ(global_settings.performance.speed, 0.5f); }},
         {"[Font]\nBmpSize=5000", [] { EXPECT_EQ(global_settings.font.bitmap_size, 4096); }},
         {"[Font]\nBmpSize=0", [] { EXPECT_EQ(global_settings.font.bitmap_size, 64); }},
         {"[Font]\nCharPixelSize=2000", [] { EXPECT_EQ(global_settings.font.glyph_pixel_size, 1024); }},

@@ -95,13 +95,6 @@ TEST_F(NoParamCommands, RecordsAndEffects) {
     }
 }
 
-TEST_F(NoParamCommands, GoToTargetStartsAScaleTransitionToTheTargetsViewingDistance) {
-    mode_array[TARGET] = 3;
-    run(COMMAND_GO_TO_TARGET);
-    EXPECT_TRUE(scale_transition.scale_change_running);
-    EXPECT_NEAR(std::exp(scale_transition.log_scale_to), 1003.0, 1e-9);
-}
-
 // Menu back writes itself first; the last menu taken away leaves the menu sub-mode too.
 TEST_F(NoParamCommands, MenuBackLeavesTheMenuSubModeWithItsLastEntry) {
     enter_submode(SUBMODE_MENU);

@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "formats/command_ids.h"
+#include "scene/view_target_change.h"
 #include "script/command.h"
 #include "script/countdown.h"
 #include "script/head_reset.h"
 #include "script/int_commands.h"
 #include "script/no_param_commands.h"
+#include "script/scale_commands.h"
 #include "support/command_effects.h"
 #include "support/machine_role.h"
 
@@ -28,6 +31,8 @@ class TimerTick : public command_engine_test {
     }
     void TearDown() override {
         head_reset = {};
+        scale_transition = {};
+        view_turn = {};
         command_engine_test::TearDown();
     }
 };
@@ -58,6 +63,31 @@ TEST_F(TimerTick, HeadResetIsSteppedWithARedrawUntilItEnds) {
     EXPECT_EQ(take_effects().size(), size_t(ticks) * 2) << "head orientation and redraw, each tick";
     timer_tick();
     EXPECT_TRUE(take_effects().empty());
+}
+
+// One step of each running navigation per tick, in a fixed order, each asking for a redraw: the
+// records a controller sends show the order.
+TEST_F(TimerTick, NavigationStepsRunOncePerTickInOrder) {
+    const scoped_machine_role controller(machine_role::controller);
+    world.head = {std::sqrt(0.5), 0, 0, std::sqrt(0.5)};
+    kvl_command_no_param(COMMAND_RESET_HEAD_ORIENTATION).exec();
+    scale_transition.log_scale_to = 1;
+    scale_transition.transition_duration = 1;
+    scale_transition.target_change_running = scale_transition.scale_change_running = true;
+    view_turn.view_turn_duration = 1;
+    view_turn.view_turn_running = true;
+    take_records();
+    take_effects();
+    timer_tick();
+    EXPECT_EQ(record_ids(take_records()),
+              (std::vector<int>{COMMAND_SET_FLOATING_POSITION, COMMAND_SET_SCALE,
+                                COMMAND_SET_VIEW_CHANGE_ORIENTATION, COMMAND_SET_HEAD_ORIENTATION,
+                                COMMAND_SET_SCALE}));
+    EXPECT_EQ(scale_transition.transition_progress, 0.01f)
+        << "the shared progress moves once per running change";
+    int redraws = 0;
+    for (const std::string& e : take_effects()) redraws += e == "redraw";
+    EXPECT_EQ(redraws, 4);
 }
 
 TEST_F(TimerTick, ADisplayMachineStepsNothing) {
