@@ -1,0 +1,122 @@
+// Kovalu on a copy of the default data set: a far view of a new target, then the scale change to
+// the target's viewing distance, with a capture of the view before and after.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "app/application.h"
+#include "app/main_window.h"
+#include "formats/command_ids.h"
+#include "formats/modes.h"
+#include "platform/messages.h"
+#include "scene/navigation.h"
+#include "scene/object_positions.h"
+#include "scene/object_table.h"
+#include "scene/scene_state.h"
+#include "script/exec_calls.h"
+#include "script/mode_commands.h"
+#include "script/scale_commands.h"
+#include "support/scratch_directory.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class GoToTargetRun : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::filesystem::copy(std::string(KVL_SOURCE_DIR) + "/data", scratch_.path(),
+                              std::filesystem::copy_options::recursive);
+        std::ifstream in("kovalu.ini");
+        std::stringstream settings;
+        settings << in.rdbuf();
+        std::ofstream("run.ini") << std::regex_replace(settings.str(), std::regex("MultipleLaunch=0"),
+                                                       "MultipleLaunch=1");
+    }
+
+    scratch_directory scratch_{"kvl_go_to_target_run"};
+};
+
+void post_to_main_window(message_kind kind, int virtual_key) {
+    message m;
+    m.window = main_window;
+    m.kind = kind;
+    m.wparam = uintptr_t(virtual_key);
+    post_message(m);
+}
+
+bool wait_for(const std::function<bool()>& condition, std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+// The next frame saved as capture.png, kept under `name`, and copied into the directory that
+// KVL_KEEP_CAPTURES names, when it is set, for a look at the two views.
+bool capture_view(const std::string& name) {
+    std::filesystem::remove("capture.png");
+    exec_command_no_param(COMMAND_CAPTURE_SCREEN);
+    invalidate_window(main_window);
+    if (!wait_for([] { return std::filesystem::exists("capture.png"); }, 30s)) return false;
+    std::this_thread::sleep_for(200ms);
+    std::filesystem::rename("capture.png", name);
+    if (const char* keep = std::getenv("KVL_KEEP_CAPTURES"))
+        std::filesystem::copy_file(name, std::string(keep) + "/" + name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    return true;
+}
+
+struct run_result {
+    bool finished = false;
+    int target = -1;
+    double distance_before = 0, distance_after = 0, viewing_distance = 0;
+};
+
+TEST_F(GoToTargetRun, GoToTargetAfterSetTargetMovesTheViewToTheTarget) {
+    run_result seen;
+    std::thread user([&seen] {
+        if (wait_for([] { return main_window.load() != nullptr && find_object_index("PLNT_JUPITER") >= 0; },
+                     120s)) {
+            seen.target = find_object_index("PLNT_JUPITER");
+            exec_mode_option(MODE_MAIN, MODE_MAIN_SPACE);
+            exec_mode_option(TARGET, seen.target);
+            exec_double_command(COMMAND_SET_SCALE, 1e-3);
+            std::this_thread::sleep_for(500ms);
+            const auto distance = [&seen] {
+                const camera_state c = get_scene_camera();
+                return (c.position - object_view_point(seen.target)).norm();
+            };
+            capture_view("before.png");
+            seen.distance_before = distance();
+            seen.viewing_distance = object_view_distance(seen.target);
+            exec_command_no_param(COMMAND_GO_TO_TARGET);
+            wait_for([] { return !scale_transition.scale_change_running; }, 30s);
+            std::this_thread::sleep_for(500ms);
+            capture_view("after.png");
+            seen.distance_after = distance();
+            seen.finished = true;
+        }
+        if (main_window.load()) post_to_main_window(message_kind::close, 0);
+    });
+    const char* arguments[] = {"kovalu", "-irun.ini"};
+    const int result = kovalu_main(2, arguments);
+    user.join();
+    EXPECT_EQ(result, 0);
+    ASSERT_TRUE(seen.finished);
+    EXPECT_GT(seen.distance_before, 100 * seen.distance_after);
+    EXPECT_NEAR(current_scale(), seen.viewing_distance, seen.viewing_distance * 1e-9);
+}
+
+}  // namespace
