@@ -5,9 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "core/seam.h"
+#include "formats/command_ids.h"
 #include "formats/settings.h"
 #include "scene/navigation.h"
 #include "scene/planetarium_view.h"
+#include "script/command_handlers.h"
+#include "script/exec_calls.h"
+#include "script/list_commands.h"
 #include "script/view_params.h"
 
 namespace {
@@ -62,6 +67,17 @@ TEST(PlanetariumView, AViewAngleItemRecomputesTheSkyRadiusLikeTheAngleCommand) {
     EXPECT_EQ(view_angle, 60) << "an angle of 0 has no sky radius";
     reset_values();
     EXPECT_NEAR(planetarium_sky_radius, f, f * 1e-6);
+}
+
+// Outside a command set the issuer's guard reports the throw; the items before it stay applied.
+TEST(PlanetariumView, AWrongNumberOutsideACommandSetStopsOnlyThatCommand) {
+    const seam_guard<command_handler_tables> handlers{command_handlers};
+    register_list_commands();
+    reset_values();
+    EXPECT_NO_THROW(exec_string_list_command(COMMAND_SET_PLANETARIUM_VIEW, {"Latitude:5", "Azimuth:abc"}));
+    EXPECT_EQ(planetarium_latitude, 5);
+    EXPECT_EQ(planetarium_azimuth, 180);
+    reset_values();
 }
 
 }  // namespace
