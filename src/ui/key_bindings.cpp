@@ -8,6 +8,7 @@
 #include "platform/keycodes.h"
 #include "script/command.h"
 #include "script/command_set_tables.h"
+#include "script/scale_commands.h"
 #include "script/sequences.h"
 #include "script/state_file.h"
 #include "script/state_services.h"
@@ -17,6 +18,7 @@ std::atomic<bool> shift_held{false};
 namespace {
 
 constexpr int vk_s = vk_a + ('S' - 'A');
+constexpr int vk_t = vk_a + ('T' - 'A');
 constexpr int FUNCTION_KEYS = 24;
 constexpr int NUMPAD_DIGITS = 10;
 
@@ -108,6 +110,9 @@ int on_key_down(window_handle, int virtual_key) {
     case vk_s:
         // Ctrl+Shift+S belongs to the save dialog.
         if (key_is_down(vk_control) && !shift_held) quick_save_state();
+        return 0;
+    case vk_t:
+        start_scale_transition();
         return 0;
     default:
         return 1;

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
 #include "platform/keycodes.h"
 #include "script/command_def_file.h"
 #include "script/command_set_tables.h"
+#include "script/scale_commands.h"
 #include "script/sequences.h"
 #include "support/command_effects.h"
 #include "support/scratch_directory.h"
@@ -15,6 +17,7 @@
 namespace {
 
 constexpr int vk_s = 'S';
+constexpr int vk_t = 'T';
 constexpr int vk_f2 = vk_f1 + 1;
 constexpr int vk_f3 = vk_f1 + 2;
 constexpr int vk_f20 = vk_f1 + 19;
@@ -110,6 +113,17 @@ TEST_F(Keys, CtrlSSavesTheStateInTheCurrentDirectory) {
     EXPECT_TRUE(std::filesystem::exists("state.kvd"));
     EXPECT_EQ(press(vk_s, false, true), 0);
     EXPECT_TRUE(std::filesystem::exists("state_0.kvd"));
+}
+
+// The object view distance of the fakes is 1000 + the object index.
+TEST_F(Keys, TStartsTheScaleChangeToTheTargetsViewingDistance) {
+    mode_array[TARGET] = 4;
+    world.scale = 10;
+    EXPECT_EQ(press(vk_t, false, false), 0);
+    EXPECT_TRUE(scale_transition.scale_change_running);
+    EXPECT_DOUBLE_EQ(scale_transition.log_scale_from, std::log(10.0));
+    EXPECT_DOUBLE_EQ(scale_transition.log_scale_to, std::log(1004.0));
+    scale_transition = {};
 }
 
 }  // namespace

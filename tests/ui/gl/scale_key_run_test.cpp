@@ -1,5 +1,5 @@
-// Kovalu on a copy of the default data set: a far view of a new target, then the scale change to
-// the target's viewing distance, with a capture of the view before and after.
+// Kovalu on a copy of the default data set: a far view of a new target, then the key T and the
+// scale change to the target's viewing distance, with a capture of the view before and after.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -31,7 +31,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class GoToTargetRun : public testing::Test {
+class ScaleKeyRun : public testing::Test {
   protected:
     void SetUp() override {
         std::filesystem::copy(std::string(KVL_SOURCE_DIR) + "/data", scratch_.path(),
@@ -43,7 +43,7 @@ class GoToTargetRun : public testing::Test {
                                                        "MultipleLaunch=1");
     }
 
-    scratch_directory scratch_{"kvl_go_to_target_run"};
+    scratch_directory scratch_{"kvl_scale_key_run"};
 };
 
 void post_to_main_window(message_kind kind, int virtual_key) {
@@ -84,7 +84,7 @@ struct run_result {
     double distance_before = 0, distance_after = 0, viewing_distance = 0;
 };
 
-TEST_F(GoToTargetRun, GoToTargetAfterSetTargetMovesTheViewToTheTarget) {
+TEST_F(ScaleKeyRun, TAfterSetTargetMovesTheViewToTheTarget) {
     run_result seen;
     std::thread user([&seen] {
         if (wait_for([] { return main_window.load() != nullptr && find_object_index("PLNT_JUPITER") >= 0; },
@@ -101,7 +101,9 @@ TEST_F(GoToTargetRun, GoToTargetAfterSetTargetMovesTheViewToTheTarget) {
             capture_view("before.png");
             seen.distance_before = distance();
             seen.viewing_distance = object_view_distance(seen.target);
-            exec_command_no_param(COMMAND_GO_TO_TARGET);
+            post_to_main_window(message_kind::key_down, 'T');
+            post_to_main_window(message_kind::key_up, 'T');
+            wait_for([] { return scale_transition.scale_change_running; }, 30s);
             wait_for([] { return !scale_transition.scale_change_running; }, 30s);
             std::this_thread::sleep_for(500ms);
             capture_view("after.png");
