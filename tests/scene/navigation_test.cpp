@@ -135,7 +135,8 @@ TEST_F(Navigation, EqualScalesMoveTheFloatingPointInStraightProportionToTheProgr
     set_scale(1e-3);
     mode_array[TARGET] = planet[0];
     start_target_transition(planet[0], planet[1]);
-    scale_transition.log_scale_to = scale_transition.log_scale_from;
+    EXPECT_EQ(scale_transition.log_scale_to, scale_transition.log_scale_from) << "a planet is framed nearer";
+    EXPECT_EQ(scale_transition.transition_duration, 0.5);
     const vector3<double> v = get_scene_camera().view_dir;
     const vector3<double> a = planet_at[0] - v * (planet_radius_km * km);
     const vector3<double> b = planet_at[1] - v * (planet_radius_km * km);
