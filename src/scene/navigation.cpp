@@ -54,6 +54,8 @@ double planet_radius(int planet) {
 double star_view_distance(int star) {
     const float luminosity = draw_list_calls.star_brightness ? draw_list_calls.star_brightness(star) : 0;
     const double p = global_settings.star.image_pow_index;
+    // 0.09^(1 / 2p) tends to 0 as p does: no distance of its own, rather than a division by 0.
+    if (p == 0) return 0;
     const double d = std::sqrt(double(star_sprite_scale) * luminosity) * std::pow(0.09, 1 / (2 * p));
     return std::isfinite(d) && d > 0 ? d : 0;
 }

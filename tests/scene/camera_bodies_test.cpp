@@ -82,6 +82,9 @@ TEST_F(CameraBodies, RadiusAndViewingDistanceComeFromTheOwnersAnswers) {
         EXPECT_NEAR(object_radius(r.object), r.radius, r.radius * 1e-6) << r.what;
         EXPECT_NEAR(object_view_distance(r.object), r.distance, r.distance * 1e-6) << r.what;
     }
+    global_settings.star.image_pow_index = 0;
+    EXPECT_NEAR(object_view_distance(kvl_object(OBJECT_STAR, 0, 0, 0)), 1000 * km, 1e-3 * km)
+        << "an ImagePowIndex of 0 leaves the star the default distance";
 }
 
 TEST_F(CameraBodies, AMinorBodyUsesTheAxesOfItsShapeRow) {
