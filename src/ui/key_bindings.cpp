@@ -28,19 +28,26 @@ struct bound_key {
     bool with_shift;  // the Shift map has no numpad keys
 };
 
+// Built by append: GCC 12 warns (-Wrestrict, a false positive) on a literal + std::to_string in Release.
+std::string numbered_name(const char* prefix, int number) {
+    std::string name(prefix);
+    name.append(std::to_string(number));
+    return name;
+}
+
 std::vector<bound_key> bindable_keys() {
     std::vector<bound_key> keys = {{vk_back, "BackSpace", true}, {vk_return, "Enter", true},
                                    {vk_space, "Space", true},    {vk_end, "End", true},
                                    {vk_home, "Home", true},      {vk_insert, "Insert", true},
                                    {vk_delete, "Delete", true}};
     for (int i = 0; i < NUMPAD_DIGITS; ++i)
-        keys.push_back({vk_numpad0 + i, "Numpad" + std::to_string(i), false});
+        keys.push_back({vk_numpad0 + i, numbered_name("Numpad", i), false});
     keys.insert(keys.end(), {{vk_multiply, "Numpad_Multiply", false},
                              {vk_add, "Numpad_Add", false},
                              {vk_subtract, "Numpad_Subtract", false},
                              {vk_decimal, "Numpad_Decimal", false},
                              {vk_divide, "Numpad_Divide", false}});
-    for (int i = 0; i < FUNCTION_KEYS; ++i) keys.push_back({vk_f1 + i, "F" + std::to_string(i + 1), true});
+    for (int i = 0; i < FUNCTION_KEYS; ++i) keys.push_back({vk_f1 + i, numbered_name("F", i + 1), true});
     return keys;
 }
 
