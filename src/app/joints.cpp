@@ -11,6 +11,7 @@
 #include "deepsky/joints.h"
 #include "deepsky/star_indexes.h"
 #include "display/joints.h"
+#include "display/scene_rendering.h"
 #include "display/window_frame.h"
 #include "formats/formats_services.h"
 #include "formats/locks.h"
@@ -36,7 +37,10 @@
 #include "scene/planetarium_view.h"
 #include "scene/render_camera_setup.h"
 #include "scene/reset_view_target.h"
+#include "scene/scale_square.h"
 #include "scene/scene_state.h"
+#include "scene/space_backgrounds.h"
+#include "scene/space_view.h"
 #include "scene/surface_frames.h"
 #include "scene/target_change.h"
 #include "scene/view_target_change.h"
@@ -58,7 +62,9 @@
 #include "script/view_params.h"
 #include "solar/earth_detail_textures.h"
 #include "solar/joints.h"
+#include "solar/object_label_drawing.h"
 #include "solar/oort_cloud.h"
+#include "solar/orbit_drawing.h"
 #include "solar/orbit_curves.h"
 #include "solar/planet_orbits.h"
 #include "solar/planet_positions.h"
@@ -70,7 +76,9 @@
 #include "solar/solar_system_positions.h"
 #include "solar/solar_textures.h"
 #include "solar/spacecraft.h"
+#include "solar/spacecraft_drawing.h"
 #include "solar/sun.h"
+#include "solar/sun_drawing.h"
 #include "solar/zoom_magnification.h"
 #include "solar/view_target_tracking.h"
 #include "solar/zoom_mode.h"
@@ -309,6 +317,31 @@ draw_entry_services draw_entry_calls = {
     .reset_state = reset_draw_list_state,
     .point_marker = draw_point_marker,
     .star_catalogue_number = nullptr,
+};
+
+space_view_services space_view_calls = {
+    .clear_milky_way_drawn_flag = clear_milky_way_drawn_flag,
+    .milkyway_layer = draw_milkyway_layer,
+    .galactic_center_background = draw_galactic_center_background,
+    .celestial_grid = draw_celestial_grid,
+    .galactic_grid = draw_galactic_grid,
+    .ecliptic_grid = draw_ecliptic_grid,
+    .constellation_lines = draw_constellation_lines,
+    .constellation_boundaries = draw_constellation_boundaries,
+    .constellation_illustrations = draw_constellation_illustrations,
+    .constellation_names = draw_constellation_names,
+    .asterisms = draw_asterisms,
+    .asterism_names = draw_asterism_names,
+    .spacecraft_trajectories = draw_spacecraft_trajectories,
+    .qso_point_cloud = draw_qso_point_cloud,
+    .galaxy_point_cloud = draw_galaxy_point_cloud,
+    .cmb_half = draw_cmb_half,
+    .orbits = draw_orbits,
+    .sorted_list = draw_sorted_list,
+    .clear_depth = clear_depth_buffer,
+    .scale_square = draw_scale_square,
+    .galactic_center_texture = galactic_center_background_texture,
+    .cmb_texture = cmb_texture,
 };
 
 object_position_services object_position_calls = {

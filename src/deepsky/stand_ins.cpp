@@ -65,3 +65,16 @@
 [[gnu::weak]] void update_star_name_strings() {}
 [[gnu::weak]] void rebuild_globular_cluster_name_labels() {}
 [[gnu::weak]] void rebuild_galaxy_name_labels() {}
+[[gnu::weak]] int star_label_names(int, std::string&, std::string&) {
+    return 0;
+}
+[[gnu::weak]] void clear_milky_way_drawn_flag() {}
+[[gnu::weak]] void draw_milkyway_layer(const kvl_draw_struct&) {}
+[[gnu::weak]] void draw_qso_point_cloud(const kvl_draw_struct&, float) {}
+[[gnu::weak]] void draw_galaxy_point_cloud(const kvl_draw_struct&, float) {}
+[[gnu::weak]] unsigned galactic_center_background_texture() {
+    return 0;
+}
+[[gnu::weak]] unsigned cmb_texture() {
+    return 0;
+}

@@ -18,14 +18,7 @@ struct frame_parameters;
 struct dome_master_config;
 struct dome_projector_config;
 
-void setup_windows_and_scenes(bool network_mode);
-window_rect draw_window_rect(int draw_window);
-void resize_draw_window(int draw_window, int width, int height);
-int draw_window_scene_count(int draw_window);
-void render_scene(int draw_window, int scene, const frame_parameters* frame);
 void draw_scene_buttons(int draw_window, int scene);
-// A stand-alone frame: the current draw window, its buttons and overlays.
-void draw_frame_contents(const frame_parameters* frame);
 // The default dome-master and projector records replaced.
 void set_dome_master_config(const dome_master_config& config);
 void set_dome_projector_config(const dome_projector_config& config);

@@ -3,18 +3,8 @@
 #include "formats/dome_config.h"
 
 // Their owners are not built yet: each does nothing and answers "none", "off" or "empty".
-[[gnu::weak]] void setup_windows_and_scenes(bool) {}
 [[gnu::weak]] void start_frame_output(int, int, const kvl_state_object&, const kvl_state_object&) {}
-[[gnu::weak]] window_rect draw_window_rect(int) {
-    return {};
-}
-[[gnu::weak]] void resize_draw_window(int, int, int) {}
-[[gnu::weak]] int draw_window_scene_count(int) {
-    return 0;
-}
-[[gnu::weak]] void render_scene(int, int, const frame_parameters*) {}
 [[gnu::weak]] void draw_scene_buttons(int, int) {}
-[[gnu::weak]] void draw_frame_contents(const frame_parameters*) {}
 [[gnu::weak]] void set_dome_master_config(const dome_master_config&) {}
 [[gnu::weak]] void set_dome_projector_config(const dome_projector_config&) {}
 [[gnu::weak]] bool recording_active() {

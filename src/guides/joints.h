@@ -49,3 +49,14 @@ void cmd_set_subtitle(const std::vector<std::string>& items);
 void cmd_delete_subtitle_windows(const std::vector<std::string>& items);
 // Every entry of the place map erased.
 void clear_places();
+// Space-view layers of the sky guides: the coordinate grids, and the constellation and asterism
+// figures and names (each tests its own switches).
+void draw_celestial_grid(const kvl_draw_struct& context);
+void draw_galactic_grid(const kvl_draw_struct& context);
+void draw_ecliptic_grid(const kvl_draw_struct& context);
+void draw_constellation_lines(const kvl_draw_struct& context);
+void draw_constellation_boundaries(const kvl_draw_struct& context);
+void draw_constellation_illustrations(const kvl_draw_struct& context);
+void draw_constellation_names(const kvl_draw_struct& context);
+void draw_asterisms(const kvl_draw_struct& context);
+void draw_asterism_names(const kvl_draw_struct& context);

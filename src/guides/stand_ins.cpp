@@ -29,3 +29,12 @@
 [[gnu::weak]] void cmd_set_subtitle(const std::vector<std::string>&) {}
 [[gnu::weak]] void cmd_delete_subtitle_windows(const std::vector<std::string>&) {}
 [[gnu::weak]] void clear_places() {}
+[[gnu::weak]] void draw_celestial_grid(const kvl_draw_struct&) {}
+[[gnu::weak]] void draw_galactic_grid(const kvl_draw_struct&) {}
+[[gnu::weak]] void draw_ecliptic_grid(const kvl_draw_struct&) {}
+[[gnu::weak]] void draw_constellation_lines(const kvl_draw_struct&) {}
+[[gnu::weak]] void draw_constellation_boundaries(const kvl_draw_struct&) {}
+[[gnu::weak]] void draw_constellation_illustrations(const kvl_draw_struct&) {}
+[[gnu::weak]] void draw_constellation_names(const kvl_draw_struct&) {}
+[[gnu::weak]] void draw_asterisms(const kvl_draw_struct&) {}
+[[gnu::weak]] void draw_asterism_names(const kvl_draw_struct&) {}

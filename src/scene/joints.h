@@ -23,7 +23,6 @@ void land_at_lonlat(float longitude, float latitude);
 // gets the view, the entry's scene-object index, the entry and the state-reset flag.
 struct kvl_draw_struct;
 struct kvl_object;
-void draw_sun_entry(const kvl_draw_struct& draw, int index, const kvl_object& entry, bool reset);
 void draw_planet_entry(const kvl_draw_struct& draw, int index, const kvl_object& entry, bool reset);
 void draw_satellite_entry(const kvl_draw_struct& draw, int index, const kvl_object& entry, bool reset);
 void draw_small_object(const kvl_draw_struct& draw, int index, const kvl_object& entry, bool reset);
@@ -37,8 +36,6 @@ void draw_keso_objects(const kvl_draw_struct& draw, int index, const kvl_object&
 void draw_milky_way_inside(const kvl_draw_struct& draw, int index, const kvl_object& entry, bool reset);
 void draw_galaxy_image(const kvl_draw_struct& draw, int index, const kvl_object& entry, bool reset);
 void draw_galaxy_point(const kvl_draw_struct& draw, int index, const kvl_object& entry, bool reset);
-void draw_spacecraft(const kvl_draw_struct& draw, int index, const kvl_object& entry, bool reset);
-void draw_object_label(const kvl_draw_struct& draw, int index, const kvl_object& entry, bool reset);
 void draw_object_subtitle(const kvl_draw_struct& draw, int index, const kvl_object& entry, bool reset);
 // The landing location's start-up set-up, and the default landing site made current.
 void landing_init();
@@ -53,3 +50,5 @@ double target_distance_m();
 vector2<float> surface_point_below_camera();
 float target_pole_angle();
 quaternion<double> landing_view_orientation();
+// Picking: the object of the information window; -1 for none.
+int picked_object();

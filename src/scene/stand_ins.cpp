@@ -6,7 +6,6 @@
 [[gnu::weak]] void load_location_file(const std::string&, const std::string&) {}
 [[gnu::weak]] void set_landing_site(const std::string&) {}
 [[gnu::weak]] void land_at_lonlat(float, float) {}
-[[gnu::weak]] void draw_sun_entry(const kvl_draw_struct&, int, const kvl_object&, bool) {}
 [[gnu::weak]] void draw_planet_entry(const kvl_draw_struct&, int, const kvl_object&, bool) {}
 [[gnu::weak]] void draw_satellite_entry(const kvl_draw_struct&, int, const kvl_object&, bool) {}
 [[gnu::weak]] void draw_small_object(const kvl_draw_struct&, int, const kvl_object&, bool) {}
@@ -20,8 +19,6 @@
 [[gnu::weak]] void draw_milky_way_inside(const kvl_draw_struct&, int, const kvl_object&, bool) {}
 [[gnu::weak]] void draw_galaxy_image(const kvl_draw_struct&, int, const kvl_object&, bool) {}
 [[gnu::weak]] void draw_galaxy_point(const kvl_draw_struct&, int, const kvl_object&, bool) {}
-[[gnu::weak]] void draw_spacecraft(const kvl_draw_struct&, int, const kvl_object&, bool) {}
-[[gnu::weak]] void draw_object_label(const kvl_draw_struct&, int, const kvl_object&, bool) {}
 [[gnu::weak]] void draw_object_subtitle(const kvl_draw_struct&, int, const kvl_object&, bool) {}
 [[gnu::weak]] void landing_init() {}
 [[gnu::weak]] void set_landing_site_to_default() {}
@@ -42,4 +39,7 @@
 }
 [[gnu::weak]] quaternion<double> landing_view_orientation() {
     return {};
+}
+[[gnu::weak]] int picked_object() {
+    return -1;
 }

@@ -1,0 +1,111 @@
+#include "scene/space_backgrounds.h"
+
+#include <GL/glew.h>
+
+#include "core/constants.h"
+#include "formats/settings.h"
+#include "gfx/sphere_drawing.h"
+#include "scene/object_positions.h"
+#include "scene/space_view.h"
+
+namespace {
+
+constexpr double GC_FADE_START = 2000, GC_FADE_LENGTH = 1000;
+constexpr int CMB_STEP_DEG = 5;
+constexpr int GC_STEP_DEG = 10;
+
+// The world turned into the galactic frame.
+void mult_galactic_matrix() {
+    const matrix3<double>& m = MAT_GAL_TO_ECL;
+    const double gl[16] = {m(0, 0), m(1, 0), m(2, 0), 0, m(0, 1), m(1, 1), m(2, 1), 0,
+                           m(0, 2), m(1, 2), m(2, 2), 0, 0,       0,       0,       1};
+    glMultMatrixd(gl);
+}
+
+// Bands of `step` degrees from the +z pole, s = 1 - lon / 360, t = 1 - lat / 180.
+void draw_background_sphere(int step) {
+    const sphere_tables& t = get_sphere_tables();
+    for (int lat = 0; lat < 180; lat += step) {
+        glBegin(GL_TRIANGLE_STRIP);
+        for (int lon = 0; lon <= 360; lon += step) {
+            for (int edge : {lat, lat + step}) {
+                const float p[3] = {t.sin_lat[edge] * t.cos_lon[lon], t.sin_lat[edge] * t.sin_lon[lon],
+                                    t.cos_lat[edge]};
+                glTexCoord2f(1 - lon / 360.0f, 1 - edge / 180.0f);
+                glNormal3fv(p);
+                glVertex3fv(p);
+            }
+        }
+        glEnd();
+    }
+}
+
+}  // namespace
+
+float cmb_opacity(double observer_distance) {
+    const auto& c = global_settings.cmb;
+    double a = c.brightness;
+    const double r1 = double(c.fade_r1) * CMB_RADIUS, r2 = double(c.fade_r2) * CMB_RADIUS;
+    if (observer_distance < r2) a *= (observer_distance - r1) / (r2 - r1);
+    return a > 0 ? float(a) : 0.0f;
+}
+
+float galactic_center_background_opacity(double distance) {
+    if (!(distance > GC_FADE_START)) return 1;
+    const double a = 1 - (distance - GC_FADE_START) / GC_FADE_LENGTH;
+    return a > 0 ? float(a) : 0.0f;
+}
+
+void draw_cmb_half(const kvl_draw_struct& draw, bool first) {
+    const unsigned texture = space_view_calls.cmb_texture ? space_view_calls.cmb_texture() : 0;
+    float a = cmb_opacity(draw.observer_camera.position.norm());
+    if (!first) a /= 2;
+    if (a <= 0 || texture == 0) return;
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(first ? GL_CW : GL_CCW);
+    glColor4f(1, 1, 1, a);
+    glPushMatrix();
+    const vector3<double>& e = draw.eye_position;
+    glTranslated(-e.x, -e.y, -e.z);
+    mult_galactic_matrix();
+    glScaled(CMB_RADIUS, CMB_RADIUS, CMB_RADIUS);
+    glRotated(180, 0, 0, 1);
+    draw_background_sphere(CMB_STEP_DEG);
+    glPopMatrix();
+    glFrontFace(GL_CCW);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+}
+
+void draw_galactic_center_background(const kvl_draw_struct& draw) {
+    const unsigned texture =
+        space_view_calls.galactic_center_texture ? space_view_calls.galactic_center_texture() : 0;
+    const vector3<double> centre =
+        object_position_calls.galactic_center ? object_position_calls.galactic_center() : vector3<double>{};
+    const float a = galactic_center_background_opacity((draw.eye_position - centre).norm());
+    if (a <= 0 || texture == 0 || !(draw.world_to_gl > 0)) return;
+    const double b = double(global_settings.configuration.far_z) * 0.5 / draw.world_to_gl;
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glDisable(GL_DEPTH_TEST);
+    glColor4f(1, 1, 1, 0.7f * a);
+    glPushMatrix();
+    mult_galactic_matrix();
+    glScaled(b, b, b);
+    glRotated(180, 0, 0, 1);
+    glFrontFace(GL_CW);
+    draw_background_sphere(GC_STEP_DEG);
+    glPopMatrix();
+    glFrontFace(GL_CCW);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
