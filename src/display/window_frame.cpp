@@ -14,6 +14,8 @@ void draw_current_window_frame(const frame_parameters* frame) {
 }
 
 void draw_window_scenes(int draw_window, const frame_parameters* frame) {
+    // Depth writes left off by the previous frame's overlays would keep its depths.
+    glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (int scene = 0, count = window_frame_calls.draw_window_scene_count(draw_window); scene < count;
          ++scene)

@@ -46,6 +46,8 @@ void plain_line_state() {
 }  // namespace
 
 void clear_depth_buffer() {
+    // A clear leaves the buffer as it was while depth writes are off.
+    glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
 }
 
@@ -53,6 +55,7 @@ void draw_space_view(const kvl_draw_struct& draw) {
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
     glDisable(GL_TEXTURE_2D);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     const GLfloat at_eye[4] = {0, 0, 0, 1};

@@ -26,9 +26,15 @@ void draw_orbits(const kvl_draw_struct& view) {
     glDisable(GL_LIGHTING);
     glEnable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
-    const std::lock_guard lock(space_curve_lock);
-    for (const space_curve& curve : space_curves)
-        if (is_orbit_visible(curve)) draw_space_curve(view, curve, !is_open_orbit(curve));
+    // Smoothed lines write depth at their faint edges too, which would hide the next segment of a
+    // curve leaving the eye: curves are tested against depth but do not write it.
+    glDepthMask(GL_FALSE);
+    {
+        const std::lock_guard lock(space_curve_lock);
+        for (const space_curve& curve : space_curves)
+            if (is_orbit_visible(curve)) draw_space_curve(view, curve, !is_open_orbit(curve));
+    }
+    glDepthMask(GL_TRUE);
 }
 
 void draw_space_curve(const kvl_draw_struct& view, const space_curve& curve, bool closed) {

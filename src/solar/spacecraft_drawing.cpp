@@ -134,7 +134,8 @@ void draw_spacecraft_trajectories(const kvl_draw_struct& draw) {
         const float fade = trajectory_fade(c, draw.camera.position);
         if (fade <= MIN_TRAJECTORY_FADE || !craft.trajectory.loaded) continue;
         const bool flying = craft.trajectory.last_time >= jd;
-        glPushAttrib(GL_LINE_BIT);
+        glPushAttrib(GL_LINE_BIT | GL_DEPTH_BUFFER_BIT);
+        glDepthMask(GL_FALSE);  // as the orbit curves: smoothed edges would hide the strip's next segment
         glDisable(GL_TEXTURE_2D);
         glDisable(GL_LIGHTING);
         glEnable(GL_BLEND);
