@@ -74,8 +74,9 @@ void draw_scale_square(const kvl_draw_struct& draw) {
     const float eye_scale = toward_eye_pos(draw.render_camera);
     glScaled(draw.world_to_gl, draw.world_to_gl, draw.world_to_gl);
     const double w = (draw.target_position - draw.eye_position).norm();
-    const float text_size = s.color.scale_text_size * draw.label_size * (eye_scale / s.configuration.screen_z) *
-                            s.configuration.screen_w / 180 / float(draw.world_to_gl);
+    const float text_size = s.color.scale_text_size * draw.label_size *
+                            (eye_scale / s.configuration.screen_z) * s.configuration.screen_w / 180 /
+                            float(draw.world_to_gl);
     for (int i = 0; i < SCALE_SQUARE_COUNT; ++i) {
         const float side = float(std::pow(10.0, i) * M_TO_PC);
         const float a = w > 0 ? scale_square_opacity(float(side / w)) : 0.0f;

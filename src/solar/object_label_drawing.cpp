@@ -119,8 +119,7 @@ void draw_object_label(const kvl_draw_struct& draw, int, const kvl_object& entry
     const double diagonal = std::cos(std::numbers::pi / 4);
     glTranslated(diagonal * m, diagonal * m, 0);
     const auto& s = global_settings.configuration;
-    const float size =
-        label.text_scale * draw.label_size * (dist / s.screen_z) * s.screen_w / 180;
+    const float size = label.text_scale * draw.label_size * (dist / s.screen_z) * s.screen_w / 180;
     glScalef(size, size, size);
     glTranslatef(h, o.kind == OBJECT_SPACECRAFT ? h - 1 : h, entry.depth_bias);
     if (o.kind == OBJECT_SUN) {

@@ -30,8 +30,8 @@ TEST(SpaceBackgrounds, GalacticCentreBackgroundGoneFrom3000Parsecs) {
 TEST(ScaleSquare, OpacityOverTheRatioWindow) {
     const struct {
         float ratio, alpha;
-    } rows[] = {{0.005f, 0}, {0.01f, 0}, {0.03f, 0.45f}, {0.05f, 0.9f}, {1, 0.9f},
-                {4.4f, 0.9f}, {4.7f, 0.45f}, {5, 0}, {6, 0}};
+    } rows[] = {{0.005f, 0},  {0.01f, 0},    {0.03f, 0.45f}, {0.05f, 0.9f}, {1, 0.9f},
+                {4.4f, 0.9f}, {4.7f, 0.45f}, {5, 0},         {6, 0}};
     for (const auto& row : rows) EXPECT_NEAR(scale_square_opacity(row.ratio), row.alpha, 1e-5) << row.ratio;
 }
 

@@ -75,7 +75,8 @@ TEST(SunDrawing, RadiusFollowsTheZoomRowOfTheMainMode) {
 TEST(SolarSystemMarker, CaptionsCrossFadeOverFiveToTwentyParsecs) {
     const struct {
         float distance, sun, solar_system;
-    } rows[] = {{0, 1, 0}, {4.99f, 1, 0}, {5, 1, 0}, {10, 0.5f, 0.5f}, {20, 0, 1}, {20.01f, 0, 1}, {1e6f, 0, 1}};
+    } rows[] = {{0, 1, 0},  {4.99f, 1, 0},  {5, 1, 0},   {10, 0.5f, 0.5f},
+                {20, 0, 1}, {20.01f, 0, 1}, {1e6f, 0, 1}};
     for (const auto& r : rows) {
         const caption_alphas a = solar_system_caption_alphas(r.distance);
         EXPECT_NEAR(a.sun, r.sun, 1e-6) << r.distance;

@@ -66,7 +66,8 @@ void install_recorders() {
     s.orbits = layer<"orbits">;
     s.sorted_list = [](const kvl_draw_struct& draw, bool near) {
         const bool planes_match = draw.use_near_planes == near;
-        const double expected = near ? draw.render_camera.near_frustum.near : draw.render_camera.far_frustum.near;
+        const double expected =
+            near ? draw.render_camera.near_frustum.near : draw.render_camera.far_frustum.near;
         const bool projection_match = std::abs(projection_near() - expected) < 1e-3 * expected;
         calls.push_back(std::string(near ? "near list" : "far list") + (planes_match ? "" : " wrong planes") +
                         (projection_match ? "" : " wrong projection"));
@@ -105,24 +106,58 @@ TEST_F(SpaceViewLayers, EverythingOnDrawsEveryLayerInPassOrder) {
         set_switch_bit(id, true);
     ASSERT_TRUE(set_mode_if_valid(MILKYWAY, 1));
     draw_space_view(draw);
-    const std::vector<std::string> expected = {
-        "clear milky way flag", "milky way", "galactic centre", "celestial grid", "galactic grid",
-        "constellation lines", "constellation boundaries", "constellation illustrations",
-        "constellation names", "asterisms", "asterism names", "trajectories", "quasars", "cmb 1", "galaxies",
-        "cmb 2", "orbits", "far list",
-        "depth clear",
-        "quasars", "cmb 1", "galaxies", "cmb 2", "constellation lines", "asterisms", "asterism names",
-        "trajectories", "near list", "orbits", "ecliptic grid", "scale square"};
+    const std::vector<std::string> expected = {"clear milky way flag",
+                                               "milky way",
+                                               "galactic centre",
+                                               "celestial grid",
+                                               "galactic grid",
+                                               "constellation lines",
+                                               "constellation boundaries",
+                                               "constellation illustrations",
+                                               "constellation names",
+                                               "asterisms",
+                                               "asterism names",
+                                               "trajectories",
+                                               "quasars",
+                                               "cmb 1",
+                                               "galaxies",
+                                               "cmb 2",
+                                               "orbits",
+                                               "far list",
+                                               "depth clear",
+                                               "quasars",
+                                               "cmb 1",
+                                               "galaxies",
+                                               "cmb 2",
+                                               "constellation lines",
+                                               "asterisms",
+                                               "asterism names",
+                                               "trajectories",
+                                               "near list",
+                                               "orbits",
+                                               "ecliptic grid",
+                                               "scale square"};
     EXPECT_EQ(calls, expected);
     EXPECT_TRUE(draw.use_near_planes) << "the passes work on copies";
 }
 
 TEST_F(SpaceViewLayers, EverythingOffLeavesTheUngatedLayers) {
     draw_space_view(draw);
-    const std::vector<std::string> expected = {
-        "clear milky way flag", "constellation lines", "constellation boundaries", "constellation illustrations",
-        "constellation names", "asterisms", "asterism names", "orbits", "far list", "depth clear",
-        "constellation lines", "asterisms", "asterism names", "near list", "orbits"};
+    const std::vector<std::string> expected = {"clear milky way flag",
+                                               "constellation lines",
+                                               "constellation boundaries",
+                                               "constellation illustrations",
+                                               "constellation names",
+                                               "asterisms",
+                                               "asterism names",
+                                               "orbits",
+                                               "far list",
+                                               "depth clear",
+                                               "constellation lines",
+                                               "asterisms",
+                                               "asterism names",
+                                               "near list",
+                                               "orbits"};
     EXPECT_EQ(calls, expected);
 }
 

@@ -69,7 +69,8 @@ class SpaceViewFrame : public gl_test {
     static int lit_pixels() {
         const image im = read_rgba(0, 0, size, size);
         int n = 0;
-        for (size_t i = 0; i < size_t(4 * size * size); i += 4) n += im.data[i] + im.data[i + 1] + im.data[i + 2] > 60;
+        for (size_t i = 0; i < size_t(4 * size * size); i += 4)
+            n += im.data[i] + im.data[i + 1] + im.data[i + 2] > 60;
         return n;
     }
 
@@ -208,7 +209,8 @@ TEST_F(SpaceViewFrame, LabelIsDrawnBesideItsObject) {
     view_from_above(3);
     int label = -1;
     for (size_t i = 0; i < labels.size(); ++i)
-        if (scene_object(labels[i].owner).kind == OBJECT_PLANET && scene_object(labels[i].owner).index == EARTH)
+        if (scene_object(labels[i].owner).kind == OBJECT_PLANET &&
+            scene_object(labels[i].owner).index == EARTH)
             label = int(i);
     ASSERT_GE(label, 0);
     kvl_object entry(OBJECT_LABEL, label, 0, 1);
