@@ -29,6 +29,7 @@
 #include "scene/z_list.h"
 #include "script/switches.h"
 #include "solar/object_label_drawing.h"
+#include "solar/orbit_drawing.h"
 #include "solar/planet_positions.h"
 #include "solar/planets.h"
 #include "solar/sun.h"
@@ -137,6 +138,33 @@ class SpaceViewFrame : public gl_test {
         build_draw_list_space(&draw, 1);
         draw_world(draw);
     }
+
+    // The view's camera frame in world units about the eye, as the space view draws in it.
+    void load_view_frame() {
+        glMatrixMode(GL_MODELVIEW);
+        double modelview[16];
+        view_modelview(draw, modelview);
+        glLoadMatrixd(modelview);
+        glScaled(draw.world_to_gl, draw.world_to_gl, draw.world_to_gl);
+        const frustum& f = draw.render_camera.near_frustum;
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glFrustum(f.left, f.right, f.bottom, f.top, f.near, f.far);
+        glMatrixMode(GL_MODELVIEW);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+
+    int brightness_at(const vector3<double>& p) {
+        const vector3<float> at = project_to_window(draw, p);
+        int brightest = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const rgba c = pixel_at(int(at.x) + dx, int(at.y) + dy);
+                brightest = std::max(brightest, c.r + c.g + c.b);
+            }
+        return brightest;
+    }
 };
 
 TEST_F(SpaceViewFrame, SunAndOrbitWhereTheyProject) {
@@ -155,6 +183,40 @@ TEST_F(SpaceViewFrame, SunAndOrbitWhereTheyProject) {
     }
     // Between the orbit and the Sun nothing is drawn.
     EXPECT_EQ(pixel_at(int(project_to_window(draw, {0.5 * AU, 0, 0}).x), size / 2), (rgba{0, 0, 0, 255}));
+}
+
+// A closed curve returns to its first point; an open one fades out over its first and last segment.
+TEST_F(SpaceViewFrame, ClosedCurvesCloseAndOpenCurvesFadeAtTheirEnds) {
+    space_curve curve;
+    curve.color_key = "OrbitPlanet";
+    curve.line_width = 4;
+    const double r = 0.8 * AU;
+    curve.points = {{-r, -r, 0}, {r, -r, 0}, {r, r, 0}, {-r, r, 0}};
+    view_from_above(3);
+    const vector3<double> closing_edge{-r, 0, 0}, first_edge{0, -r, 0}, middle_edge{r, 0, 0};
+    const vector3<double> near_start{-0.9 * r, -r, 0}, near_middle{r, -0.1 * r, 0};
+    for (bool closed : {true, false}) {
+        SCOPED_TRACE(closed);
+        clear_to(0, 0, 0, 1);
+        load_view_frame();
+        draw_space_curve(draw, curve, closed);
+        EXPECT_GT(brightness_at(middle_edge), 200);
+        if (closed) {
+            EXPECT_GT(brightness_at(closing_edge), 200);
+            EXPECT_GT(brightness_at(near_start), 200);
+        } else {
+            EXPECT_EQ(brightness_at(closing_edge), 0);
+            EXPECT_LT(brightness_at(near_start), brightness_at(near_middle) / 3);
+            EXPECT_GT(brightness_at(first_edge), 0);
+        }
+    }
+    // Too faint to show: nothing drawn at all.
+    clear_to(0, 0, 0, 1);
+    load_view_frame();
+    curve.owner = kvl_object(OBJECT_PLANET, EARTH, 0, 0);
+    planet_positions[EARTH] = {1e-3 * AU, 0, 0};  // 2 |p| / |p - camera| far below 7 degrees
+    draw_space_curve(draw, curve, true);
+    EXPECT_EQ(brightness_at(middle_edge), 0);
 }
 
 TEST_F(SpaceViewFrame, OrbitSwitchedOffIsNotDrawn) {
@@ -217,18 +279,7 @@ TEST_F(SpaceViewFrame, LabelIsDrawnBesideItsObject) {
     entry.offset = planet_positions[EARTH] - draw.eye_position;
     entry.pull_in = 1;
     entry.fade = 1;
-    glMatrixMode(GL_MODELVIEW);
-    double modelview[16];
-    view_modelview(draw, modelview);
-    glLoadMatrixd(modelview);
-    glScaled(draw.world_to_gl, draw.world_to_gl, draw.world_to_gl);
-    const frustum& f = draw.render_camera.near_frustum;
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glFrustum(f.left, f.right, f.bottom, f.top, f.near, f.far);
-    glMatrixMode(GL_MODELVIEW);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    load_view_frame();
     draw_object_label(draw, labels[size_t(label)].object, entry, true);
     const vector3<float> earth = project_to_window(draw, planet_positions[EARTH]);
     const image im = read_rgba(0, 0, size, size);
