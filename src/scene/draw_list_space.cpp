@@ -11,6 +11,7 @@
 #include "formats/switch_ids.h"
 #include "scene/camera_bodies.h"
 #include "scene/draw_list_services.h"
+#include "scene/label_preparation.h"
 #include "scene/navigation.h"
 #include "scene/object_positions.h"
 #include "scene/object_table.h"
@@ -37,7 +38,7 @@ constexpr int star_mark_exoplanets = 2;
 struct candidacy {
     bool ok = false;
     double size = 0, far_size = 0;
-    float fade = 1;  // the galaxy fade (kind 13)
+    float fade = 1;  // the galaxy fade (kind 13), the text's fade (kinds 20 and 21)
 };
 
 template <class T, class... A>
@@ -49,25 +50,14 @@ bool on(int id) {
     return is_switch_on(id);
 }
 
-double star_brightness_divisor() {
-    const float f = call_or(1.0f, draw_list_calls.star_brightness_factor);
-    return f > 0 && std::isfinite(f) ? f : 1;
-}
-
-double point_size(double e) {
-    if (!(e >= 0) || !std::isfinite(e)) return 0;
-    const float p = call_or(0.0f, draw_list_calls.star_point_size, float(e));
-    return std::isfinite(p) && p > 0 ? p : 0;
-}
-
 double star_size(int star, double dist2) {
     const double e = star_sprite_scale * call_or(0.0f, draw_list_calls.star_brightness, star) / dist2;
-    return point_size(e) * 9e-4 * std::sqrt(dist2);
+    return star_point_size(e) * 9e-4 * std::sqrt(dist2);
 }
 
 double s_star_size(double dist2) {
     const double e = double(s_star_scale) * s_star_scale / dist2;
-    return point_size(e) * 1e-7 * std::sqrt(dist2);
+    return star_point_size(e) * 1e-7 * std::sqrt(dist2);
 }
 
 candidacy sized(double size, double far_size) {
@@ -103,7 +93,10 @@ double deep_sky_size(double (*size)(int), int index) {
     return std::isfinite(v) && v > 0 ? v : 0;
 }
 
-// Kinds 20 and 21 are sized by their label code, which is not built here yet: hidden.
+candidacy text_candidacy(const label_sizing& text) {
+    return {text.shown, text.size, text.size, text.fade};
+}
+
 candidacy candidate(int index, const kvl_object& e, const kvl_draw_struct& d, double dist2) {
     const double s = d.view_scale, o = d.origin_distance;
     switch (e.kind) {
@@ -160,6 +153,10 @@ candidacy candidate(int index, const kvl_object& e, const kvl_draw_struct& d, do
         const double r = object_radius(e);
         return sized(3 * r, r);
     }
+    case OBJECT_LABEL:
+        return text_candidacy(prepare_label_object(d, e.index));
+    case OBJECT_SUBTITLE:
+        return text_candidacy(prepare_subtitle_object(d, e.index));
     default:
         return {};
     }
@@ -239,11 +236,23 @@ bool inside_side_planes(const kvl_draw_struct* draw, int views, const vector3<do
     return false;
 }
 
-void camera_axes(const kvl_draw_struct& d, const vector3<double>& p, vector3<float>& a, vector3<float>& b) {
-    const vector3<double> dd = p - d.eye_position;
-    const double n = dd.norm();
+}  // namespace
+
+double star_brightness_divisor() {
+    const float f = call_or(1.0f, draw_list_calls.star_brightness_factor);
+    return f > 0 && std::isfinite(f) ? f : 1;
+}
+
+double star_point_size(double e) {
+    if (!(e >= 0) || !std::isfinite(e)) return 0;
+    const float p = call_or(0.0f, draw_list_calls.star_point_size, float(e));
+    return std::isfinite(p) && p > 0 ? p : 0;
+}
+
+void facing_axes(const kvl_draw_struct& d, const vector3<double>& direction, vector3<float>& a, vector3<float>& b) {
+    const double n = direction.norm();
     if (!(n > 0)) return;
-    const vector3<float> dir{float(dd.x / n), float(dd.y / n), float(dd.z / n)};
+    const vector3<float> dir{float(direction.x / n), float(direction.y / n), float(direction.z / n)};
     const vector3<float> up{float(d.camera.up.x), float(d.camera.up.y), float(d.camera.up.z)};
     const vector3<float> c = cross(up, dir);
     const float cn = c.norm();
@@ -251,8 +260,6 @@ void camera_axes(const kvl_draw_struct& d, const vector3<double>& p, vector3<flo
     a = c * (1 / cn);
     b = cross(a, dir);
 }
-
-}  // namespace
 
 float fade_in(double t) {
     if (t < 1) return 0;
@@ -419,7 +426,7 @@ struct list_builder {
         if (e.kind == OBJECT_NEARBY_GALAXY) store = draw_list_calls.set_galaxy_axes;
         if (!store) return;
         vector3<float> a, b;
-        camera_axes(*draw, get_object_position(scene_objects[size_t(i)].object), a, b);
+        facing_axes(*draw, get_object_position(scene_objects[size_t(i)].object) - draw->eye_position, a, b);
         store(e.index, a, b);
     }
 };

@@ -28,6 +28,15 @@ double star_size_scale(double view_scale);
 extern float star_sprite_scale;
 extern float s_star_scale;
 
+// The star brightness factor (float command 95); 1 when unset or not positive.
+double star_brightness_divisor();
+// The star point-size function of a brightness e; 0 without its tables, for e < 0 or not finite.
+double star_point_size(double e);
+// Camera-facing billboard axes toward `direction`: a = unit(camera up x d), b = a x d. Left as they
+// are for a zero direction or one along the camera's up.
+void facing_axes(const kvl_draw_struct& draw, const vector3<double>& direction, vector3<float>& a,
+                 vector3<float>& b);
+
 // Shared fade ramps.
 float fade_in(double t);
 float fade_out(double c);
