@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "core/body_services.h"
 #include "core/constants.h"
 #include "core/satellite_orbit.h"
+#include "formats/locks.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
@@ -50,9 +52,28 @@ bool on(int id) {
     return is_switch_on(id);
 }
 
+// The star's point size; its size is that times 9e-4 times its distance.
+double star_point(int star, double dist2) {
+    return star_point_size(star_sprite_scale * call_or(0.0f, draw_list_calls.star_brightness, star) / dist2);
+}
+
 double star_size(int star, double dist2) {
-    const double e = star_sprite_scale * call_or(0.0f, draw_list_calls.star_brightness, star) / dist2;
-    return star_point_size(e) * 9e-4 * std::sqrt(dist2);
+    return star_point(star, dist2) * 9e-4 * std::sqrt(dist2);
+}
+
+// Most stars handed in are below 1.27 pixels. Their v depends on the point size alone (the size
+// grows with the distance), so such a star is settled here without the rest of the preparation.
+bool faint_star(kvl_object& e, double dist2, double px) {
+    const double p = star_point(e.index, dist2);
+    const double q = 2 * 1.1 * 9e-4 * p / px;
+    const double v = q * q;
+    if (v >= min_v) return false;
+    if (v >= 0.1 && get_mode(STAR_MARK) == star_mark_exoplanets &&
+        call_or(false, draw_list_calls.star_exoplanet_host, e.index))
+        return false;
+    e.size = e.far_size = p * 9e-4 * std::sqrt(dist2);
+    e.fade = 1;
+    return true;
 }
 
 double s_star_size(double dist2) {
@@ -136,7 +157,7 @@ candidacy candidate(int index, const kvl_object& e, const kvl_draw_struct& d, do
     }
     case OBJECT_MASER_SOURCE: {
         if (!on(SWITCH_KESO_OBJECT_DISP) || !(s >= 10) || fade_out(s / 500000) < 0.01) return {};
-        const float size = float(0.01 * (get_object_position(e) - d.observer_camera.position).norm());
+        const float size = float(0.01 * (object_position_under_lock(e) - d.observer_camera.position).norm());
         return sized(size, size);
     }
     case OBJECT_OUR_GALAXY:
@@ -291,19 +312,20 @@ int prepare_scene_object(int index, kvl_object& e, const kvl_draw_struct* draw, 
     const kvl_draw_struct& d = *draw;
     label_mode = LABEL_NONE;
     if (e.kind < OBJECT_SUN || e.kind > OBJECT_SUBTITLE) return PASS_HIDDEN;
-    const vector3<double> p = get_object_position(e);
+    const vector3<double> p = object_position_under_lock(e);
     e.offset = p - d.eye_position;
     const double dist2 = e.offset.norm2();
     const double px = d.pixel_size;
     // An object at the eye, or a view without a pixel size, has no apparent size: hidden, so that
     // no division by zero reaches a depth or a fade.
     if (!(dist2 > 0) || !std::isfinite(dist2) || !(px > 0)) return PASS_HIDDEN;
+    if (e.kind == OBJECT_STAR && faint_star(e, dist2, px)) return PASS_HIDDEN;
     const candidacy c = candidate(index, e, d, dist2);
     if (!c.ok) return PASS_HIDDEN;
     e.size = c.size;
     e.far_size = c.far_size;
     const double r = 1.1 * e.size;
-    double v = (2 * r) * (2 * r) / dist2 / (px * px);
+    double v = (2 * r) * (2 * r) / (dist2 * (px * px));
     double f = 1;
     if (e.kind == OBJECT_STAR && v < min_v) {
         e.fade = 1;
@@ -398,6 +420,25 @@ const std::vector<int>& collect_visible_stars(const kvl_draw_struct& d) {
 
 namespace {
 
+// The entries that are neither stars nor erased, in table order. The table is mostly stars, so the
+// list is kept until the table changes instead of walking every entry each frame.
+const std::vector<int>& objects_other_than_stars() {
+    static std::vector<int> others;
+    static uint64_t version = 0;
+    static size_t count = 0;
+    static bool built = false;
+    if (built && version == scene_table_version() && count == scene_objects.size()) return others;
+    others.clear();
+    for (size_t i = 0; i < scene_objects.size(); ++i) {
+        const int kind = scene_objects[i].object.kind;
+        if (kind != OBJECT_STAR && kind != OBJECT_NONE) others.push_back(int(i));
+    }
+    version = scene_table_version();
+    count = scene_objects.size();
+    built = true;
+    return others;
+}
+
 struct list_builder {
     kvl_draw_struct* draw;
     int views;
@@ -416,17 +457,17 @@ struct list_builder {
             if (pass & PASS_FAR) list->far_list[size_t(list->far_count++)] = {i, key};
             if (mode != LABEL_NONE) list->label_list[size_t(list->label_count++)] = {i, key};
         }
-        if (draw->per_object_axes) store_axes(i, e);
+        if (draw->per_object_axes) store_axes(e);
     }
 
-    void store_axes(int i, const kvl_object& e) {
+    void store_axes(const kvl_object& e) {
         void (*store)(int, const vector3<float>&, const vector3<float>&) = nullptr;
         if (e.kind == OBJECT_STAR) store = draw_list_calls.set_star_axes;
         if (e.kind == OBJECT_SMALL_BODY) store = draw_list_calls.set_small_body_axes;
         if (e.kind == OBJECT_NEARBY_GALAXY) store = draw_list_calls.set_galaxy_axes;
         if (!store) return;
         vector3<float> a, b;
-        facing_axes(*draw, get_object_position(scene_objects[size_t(i)].object) - draw->eye_position, a, b);
+        facing_axes(*draw, e.offset, a, b);
         store(e.index, a, b);
     }
 };
@@ -434,6 +475,8 @@ struct list_builder {
 }  // namespace
 
 void build_draw_list_space(kvl_draw_struct* draw, int views) {
+    // Held over the whole pass, so that each object's position is read without a lock of its own.
+    const std::lock_guard lock(scene_lock());
     const int n = int(scene_objects.size());
     if (draw->label_modes && int(draw->label_modes->size()) != n) draw->label_modes->assign(size_t(n), 0);
     if (draw->z_list) reset_z_list(*draw->z_list, n);
@@ -448,9 +491,6 @@ void build_draw_list_space(kvl_draw_struct* draw, int views) {
         for (int i : collect_visible_stars(*draw))
             if (i >= 0 && i < n && scene_objects[size_t(i)].object.kind == OBJECT_STAR) builder.add(i);
     }
-    for (int i = 0; i < n; ++i) {
-        const int kind = scene_objects[size_t(i)].object.kind;
-        if (kind != OBJECT_STAR && kind != OBJECT_NONE) builder.add(i);
-    }
+    for (int i : objects_other_than_stars()) builder.add(i);
     if (draw->z_list) sort_z_list(*draw->z_list);
 }

@@ -15,7 +15,8 @@ enum label_mode : int { LABEL_NONE = 0, LABEL_LARGE = 1, LABEL_SMALL = 2 };
 // Builds draw.z_list and draw.label_modes; `views` consecutive draw structs' side planes are tried.
 void build_draw_list_space(kvl_draw_struct* draw, int views);
 
-// Fills entry `index`'s per-frame fields; limits in GL units. Returns a draw_pass.
+// Fills entry `index`'s per-frame fields; limits in GL units. Returns a draw_pass. The caller holds
+// the scene lock (the build does).
 int prepare_scene_object(int index, kvl_object& entry, const kvl_draw_struct* draw, int views,
                          double near_limit, double split, double far_limit, int& label_mode);
 

@@ -50,7 +50,7 @@ double text_width(const kvl_draw_struct& d, const kvl_label& label, const kvl_ob
 }
 
 double observer_distance(const kvl_draw_struct& d, int object) {
-    return (get_object_position(scene_object(object)) - d.observer_camera.position).norm();
+    return (object_position_under_lock(scene_object(object)) - d.observer_camera.position).norm();
 }
 
 }  // namespace

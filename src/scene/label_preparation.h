@@ -10,7 +10,8 @@ struct label_sizing {
     float fade = 0;
 };
 
-// Label `label` of the label list; hidden for an index outside it or an erased label.
+// Label `label` of the label list; hidden for an index outside it or an erased label. Both read the
+// scene under the scene lock, which the caller holds.
 label_sizing prepare_label_object(const kvl_draw_struct& draw, int label);
 // Attached subtitle `subtitle`; hidden while SUBTITLES_DISP is off.
 label_sizing prepare_subtitle_object(const kvl_draw_struct& draw, int subtitle);

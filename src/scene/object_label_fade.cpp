@@ -196,7 +196,7 @@ double curve_fade(const kvl_draw_struct& d, const kvl_object& e) {
 double fade_by_kind(const kvl_draw_struct& d, int i, const kvl_object& e) {
     const bool target = i == d.target_index;
     const double s = d.view_scale, o = d.origin_distance;
-    const vector3<double> p = get_object_position(e);
+    const vector3<double> p = object_position_under_lock(e);
     const vector3<double>& camera = d.camera.position;
     const double distance = (p - camera).norm();
     switch (e.kind) {

@@ -7,7 +7,8 @@
 // The anchor distance of the minor planets' group label ("MinorPlanetsLabel0"), 2.5 AU in parsecs.
 extern const double minor_planets_label_distance;
 
-// Scene object `object` (an index of the table); false for an index outside it.
+// Scene object `object` (an index of the table); false for an index outside it. Both read the
+// scene under the scene lock, which the caller holds.
 bool object_label_shown(const kvl_draw_struct& draw, int object);
 // 0 .. 1 in use; a value below 0.02 hides the label. Never NaN.
 float calc_object_fade(const kvl_draw_struct& draw, int object);
