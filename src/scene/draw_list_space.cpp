@@ -270,7 +270,8 @@ double star_point_size(double e) {
     return std::isfinite(p) && p > 0 ? p : 0;
 }
 
-void facing_axes(const kvl_draw_struct& d, const vector3<double>& direction, vector3<float>& a, vector3<float>& b) {
+void facing_axes(const kvl_draw_struct& d, const vector3<double>& direction, vector3<float>& a,
+                 vector3<float>& b) {
     const double n = direction.norm();
     if (!(n > 0)) return;
     const vector3<float> dir{float(direction.x / n), float(direction.y / n), float(direction.z / n)};

@@ -75,7 +75,8 @@ label_sizing prepare_label_object(const kvl_draw_struct& d, int index) {
 label_sizing prepare_subtitle_object(const kvl_draw_struct& d, int subtitle) {
     if (!is_switch_on(SWITCH_SUBTITLES_DISP)) return {};
     float alpha = 0;
-    const bool displayed = draw_list_calls.subtitle_window && draw_list_calls.subtitle_window(subtitle, alpha);
+    const bool displayed =
+        draw_list_calls.subtitle_window && draw_list_calls.subtitle_window(subtitle, alpha);
     const auto key_of = object_position_calls.subtitle_object_key;
     const int found = find_object_index(key_of ? key_of(subtitle) : std::string());
     const int object = found < 0 ? 0 : found;

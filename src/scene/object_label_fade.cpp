@@ -39,7 +39,8 @@ constexpr name_switches tno_group{SWITCH_TNO_DISP, SWITCH_TNO_NAME, SWITCH_TNO_S
 constexpr name_switches iso_group{SWITCH_ISO_DISP, SWITCH_ISO_NAME, SWITCH_ISO_SELECT};
 constexpr name_switches minor_planet_group{SWITCH_MINOR_PLANET_DISP, SWITCH_MINOR_PLANET_NAME,
                                            SWITCH_MINOR_PLANET_SELECT};
-constexpr name_switches satellite_group{SWITCH_SATELLITE_DISP, SWITCH_SATELLITE_NAME, SWITCH_SATELLITE_SELECT};
+constexpr name_switches satellite_group{SWITCH_SATELLITE_DISP, SWITCH_SATELLITE_NAME,
+                                        SWITCH_SATELLITE_SELECT};
 
 // The object being the target exempts it from the select switch.
 template <class Selected>
@@ -69,7 +70,8 @@ bool star_label_shown(const kvl_draw_struct& d, int star) {
 }
 
 bool fixed_point_label_shown(const kvl_draw_struct& d, int point) {
-    const int type = point >= 0 && size_t(point) < fixed_objects.size() ? fixed_objects[size_t(point)].type : 0;
+    const int type =
+        point >= 0 && size_t(point) < fixed_objects.size() ? fixed_objects[size_t(point)].type : 0;
     switch (type) {
     case MINOR_PLANET_TYPE:
         return on(SWITCH_MINOR_PLANET_DISP) && on(SWITCH_MINOR_PLANET_NAME);
@@ -104,20 +106,21 @@ bool shown_by_kind(const kvl_draw_struct& d, int i, const kvl_object& e) {
     case OBJECT_STAR:
         return star_label_shown(d, e.index);
     case OBJECT_S_STAR:
-        return on(SWITCH_STAR_DISP) && on(SWITCH_STAR_NAME) && (target || !on(SWITCH_STAR_SELECT) || selected());
+        return on(SWITCH_STAR_DISP) && on(SWITCH_STAR_NAME) &&
+               (target || !on(SWITCH_STAR_SELECT) || selected());
     case OBJECT_GALACTIC_CENTER:
         return on(SWITCH_SGR_A_ST_DISP) && on(SWITCH_STAR_NAME);
     case OBJECT_GLOBULAR_CLUSTER:
         return on(SWITCH_GLOB_CLSTR_DISP) && on(SWITCH_PLANET_NAME) && (target || o >= 1000);
     case OBJECT_MASER_SOURCE:
         if (!on(SWITCH_KESO_OBJECT_DISP) || !on(SWITCH_STAR_NAME)) return false;
-        return target ||
-               ((!on(SWITCH_STAR_SELECT) || selected()) && s >= 10 && fade_out(s / 100000) >= 0.01);
+        return target || ((!on(SWITCH_STAR_SELECT) || selected()) && s >= 10 && fade_out(s / 100000) >= 0.01);
     case OBJECT_NEARBY_GALAXY:
         if (!on(SWITCH_NEARBY_GALAXY_DISP) || !on(SWITCH_NEARBY_GALAXY_NAME)) return false;
         return target || (o >= 10000 && (!on(SWITCH_NEARBY_GALAXY_SELECT) || selected()));
     case OBJECT_SPACECRAFT:
-        return on(SWITCH_SPACECRAFT_DISP) && on(SWITCH_SPACECRAFT_NAME) && draw_list_calls.spacecraft_started &&
+        return on(SWITCH_SPACECRAFT_DISP) && on(SWITCH_SPACECRAFT_NAME) &&
+               draw_list_calls.spacecraft_started &&
                draw_list_calls.spacecraft_started(e.index, d.julian_date);
     case OBJECT_FIXED_POINT:
         return fixed_point_label_shown(d, e.index);
@@ -135,7 +138,8 @@ double apparent(double across, double distance) {
 }
 
 vector3<double> galactic_center() {
-    return object_position_calls.galactic_center ? object_position_calls.galactic_center() : vector3<double>{};
+    return object_position_calls.galactic_center ? object_position_calls.galactic_center()
+                                                 : vector3<double>{};
 }
 
 double small_body_length_au(double (*length)(int), int body) {
@@ -150,7 +154,8 @@ double small_body_fade(const kvl_draw_struct& d, const kvl_object& e, const vect
     if (type <= 9) reference = 3 * au;
     if (type == 13) reference = small_body_length_au(draw_list_calls.small_body_perihelion_au, e.index) * au;
     double f = 1;
-    if ((p - d.target_position).norm() > 10000 * km) f = reference > 0 ? fade_in(d.view_scale / reference) : 0;
+    if ((p - d.target_position).norm() > 10000 * km)
+        f = reference > 0 ? fade_in(d.view_scale / reference) : 0;
     const double size = small_body_length_au(draw_list_calls.small_body_orbit_size_au, e.index) * au;
     return f * apparent(2 * size, distance);
 }
@@ -176,10 +181,12 @@ double our_galaxy_label_fade(double s) {
 }
 
 double fixed_point_fade(const kvl_draw_struct& d, int point, const vector3<double>& p, double distance) {
-    const int type = point >= 0 && size_t(point) < fixed_objects.size() ? fixed_objects[size_t(point)].type : 0;
+    const int type =
+        point >= 0 && size_t(point) < fixed_objects.size() ? fixed_objects[size_t(point)].type : 0;
     switch (type) {
     case MINOR_PLANET_TYPE:
-        return fade_in(d.view_scale / (2.3 * minor_planets_label_distance)) * apparent(2 * p.norm(), distance);
+        return fade_in(d.view_scale / (2.3 * minor_planets_label_distance)) *
+               apparent(2 * p.norm(), distance);
     case OBJECT_OUR_GALAXY:
         return our_galaxy_label_fade(d.view_scale);
     case FIXED_VIEW_POINT_TYPE:

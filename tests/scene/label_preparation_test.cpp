@@ -110,10 +110,15 @@ TEST_F(LabelPreparation, ShownBySwitchesTargetAndSelection) {
         {"Sun", sun, {SWITCH_SUN_DISP, SWITCH_SUN_NAME}, true},
         {"Sun without its name", sun, {SWITCH_SUN_DISP}, false},
         {"planet", mars, {SWITCH_PLANET_DISP, SWITCH_PLANET_NAME}, true},
-        {"planet, select on, not selected", mars, {SWITCH_PLANET_DISP, SWITCH_PLANET_NAME, SWITCH_PLANET_SELECT},
+        {"planet, select on, not selected",
+         mars,
+         {SWITCH_PLANET_DISP, SWITCH_PLANET_NAME, SWITCH_PLANET_SELECT},
          false},
-        {"planet, select on, the target", mars,
-         {SWITCH_PLANET_DISP, SWITCH_PLANET_NAME, SWITCH_PLANET_SELECT}, true, mars},
+        {"planet, select on, the target",
+         mars,
+         {SWITCH_PLANET_DISP, SWITCH_PLANET_NAME, SWITCH_PLANET_SELECT},
+         true,
+         mars},
         {"planet 8 takes the TNO switches", pluto, {SWITCH_PLANET_DISP, SWITCH_PLANET_NAME}, false},
         {"planet 8 with TNO switches", pluto, {SWITCH_TNO_DISP, SWITCH_TNO_NAME}, true},
         {"minor planet", minor, {SWITCH_MINOR_PLANET_DISP, SWITCH_MINOR_PLANET_NAME}, true},
@@ -124,15 +129,30 @@ TEST_F(LabelPreparation, ShownBySwitchesTargetAndSelection) {
         {"cluster from nearby", cluster, {SWITCH_GLOB_CLSTR_DISP, SWITCH_PLANET_NAME}, false, -1, 999},
         {"cluster from 1000 pc", cluster, {SWITCH_GLOB_CLSTR_DISP, SWITCH_PLANET_NAME}, true, -1, 1000},
         {"cluster as the target", cluster, {SWITCH_GLOB_CLSTR_DISP, SWITCH_PLANET_NAME}, true, cluster},
-        {"selected galaxy from afar", galaxy,
-         {SWITCH_NEARBY_GALAXY_DISP, SWITCH_NEARBY_GALAXY_NAME, SWITCH_NEARBY_GALAXY_SELECT}, true, -1, 10000},
+        {"selected galaxy from afar",
+         galaxy,
+         {SWITCH_NEARBY_GALAXY_DISP, SWITCH_NEARBY_GALAXY_NAME, SWITCH_NEARBY_GALAXY_SELECT},
+         true,
+         -1,
+         10000},
         {"galaxy too near", galaxy, {SWITCH_NEARBY_GALAXY_DISP, SWITCH_NEARBY_GALAXY_NAME}, false, -1, 9999},
         {"maser at s = 10", maser, {SWITCH_KESO_OBJECT_DISP, SWITCH_STAR_NAME}, true, -1, 0, 10},
         {"maser below s = 10", maser, {SWITCH_KESO_OBJECT_DISP, SWITCH_STAR_NAME}, false, -1, 0, 9},
         {"maser faded out", maser, {SWITCH_KESO_OBJECT_DISP, SWITCH_STAR_NAME}, false, -1, 0, 100000},
-        {"maser target faded out", maser, {SWITCH_KESO_OBJECT_DISP, SWITCH_STAR_NAME}, true, maser, 0, 100000},
+        {"maser target faded out",
+         maser,
+         {SWITCH_KESO_OBJECT_DISP, SWITCH_STAR_NAME},
+         true,
+         maser,
+         0,
+         100000},
         {"minor planets' label", minor_label, {SWITCH_MINOR_PLANET_DISP, SWITCH_MINOR_PLANET_NAME}, true},
-        {"our galaxy below s = 4000", our_galaxy, {SWITCH_OUR_GALAXY_DISP, SWITCH_OUR_GALAXY_NAME}, false, -1, 0,
+        {"our galaxy below s = 4000",
+         our_galaxy,
+         {SWITCH_OUR_GALAXY_DISP, SWITCH_OUR_GALAXY_NAME},
+         false,
+         -1,
+         0,
          3999},
         {"our galaxy", our_galaxy, {SWITCH_OUR_GALAXY_DISP, SWITCH_OUR_GALAXY_NAME}, true, -1, 0, 4000},
         {"the fixed view point never", view_point, {}, false},
@@ -169,7 +189,8 @@ TEST_F(LabelPreparation, FadesByKind) {
     const int sun = add(OBJECT_SUN, 0, "SUN");
     const int galaxy = add(OBJECT_NEARBY_GALAXY, 0, "M31");
     const int maser = add(OBJECT_MASER_SOURCE, 0, "MASER");
-    const int minor_label = add(OBJECT_FIXED_POINT, add_fixed_object({2.5 * AU, 0, 0}, 5), "MinorPlanetsLabel0");
+    const int minor_label =
+        add(OBJECT_FIXED_POINT, add_fixed_object({2.5 * AU, 0, 0}, 5), "MinorPlanetsLabel0");
     const int our_galaxy = add(OBJECT_FIXED_POINT, add_fixed_object({}, OBJECT_OUR_GALAXY), "OUR_GALAXY");
     const int view_point = add(OBJECT_FIXED_POINT, add_fixed_object({}, FIXED_VIEW_POINT_TYPE), "VIEW");
     object_position_calls.nearby_galaxy = [](int) { return vector3<float>{0, 0, -40000}; };
