@@ -286,8 +286,10 @@ draw_list_services draw_list_calls = {
             return spacecraft_list.contains(k) && spacecraft_list[k].trajectory.loaded &&
                    spacecraft_list[k].trajectory.first_time <= jd;
         },
-    .planet_velocity = [](int i) { return i >= 0 && i < PLANET_COUNT ? planet_velocities[i] : vector3<double>{}; },
-    .small_body_orbit_size_au = [](int i) { return small_objects.contains(i) ? small_objects[i].orbit_size : 0.0; },
+    .planet_velocity =
+        [](int i) { return i >= 0 && i < PLANET_COUNT ? planet_velocities[i] : vector3<double>{}; },
+    .small_body_orbit_size_au =
+        [](int i) { return small_objects.contains(i) ? small_objects[i].orbit_size : 0.0; },
     .small_body_perihelion_au =
         [](int i) {
             if (!small_objects.contains(i)) return 0.0;
