@@ -1,7 +1,9 @@
 #pragma once
 // What the draw list reads of the objects owned by later subsystems: star records and indexes,
 // orbital sizes, spacecraft. app/joints.cpp binds it; a null entry answers "none": no stars,
-// no rings, a point size of 0.
+// no rings, a point size of 0. During a build the star entries (and object_position_calls.star) are
+// called from several threads at once, under the scene lock the building thread holds: they only
+// read, and take no lock.
 #include <vector>
 
 #include "core/kvl_object.h"

@@ -1,8 +1,12 @@
 #include "scene/draw_list_space.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "core/body_services.h"
 #include "core/constants.h"
@@ -445,23 +449,36 @@ struct list_builder {
     int views;
     double near_limit, split, far_limit;
 
-    void add(int i) {
-        kvl_object& e = scene_objects[size_t(i)].object;
-        int mode = LABEL_NONE;
-        const int pass = prepare_scene_object(i, e, draw, views, near_limit, split, far_limit, mode);
+    int prepare(int i, int& mode) const {
+        const int pass = prepare_scene_object(i, scene_objects[size_t(i)].object, draw, views, near_limit,
+                                              split, far_limit, mode);
         if (draw->label_modes) (*draw->label_modes)[size_t(i)] = mode;
+        return pass;
+    }
+
+    void add(int i) {
+        int mode = LABEL_NONE;
+        const int pass = prepare(i, mode);
+        append(i, pass, mode);
+    }
+
+    void append(int i, int pass, int mode) {
         if (pass == PASS_HIDDEN) return;
+        const kvl_object& e = scene_objects[size_t(i)].object;
+        append(i, pass, mode, e.depth + e.depth_bias);
+        if (draw->per_object_axes) store_axes(e);
+    }
+
+    void append(int i, int pass, int mode, float key) {
         z_list* list = draw->z_list;
-        const float key = e.depth + e.depth_bias;
         if (list) {
             if (pass & PASS_NEAR) list->near_list[size_t(list->near_count++)] = {i, key};
             if (pass & PASS_FAR) list->far_list[size_t(list->far_count++)] = {i, key};
             if (mode != LABEL_NONE) list->label_list[size_t(list->label_count++)] = {i, key};
         }
-        if (draw->per_object_axes) store_axes(e);
     }
 
-    void store_axes(const kvl_object& e) {
+    void store_axes(const kvl_object& e) const {
         void (*store)(int, const vector3<float>&, const vector3<float>&) = nullptr;
         if (e.kind == OBJECT_STAR) store = draw_list_calls.set_star_axes;
         if (e.kind == OBJECT_SMALL_BODY) store = draw_list_calls.set_small_body_axes;
@@ -472,6 +489,55 @@ struct list_builder {
         store(e.index, a, b);
     }
 };
+
+// The stars are prepared in slices on several threads, each star touching only its own entry and
+// label mode, then appended on this thread in their order, so the lists come out as from one pass.
+// The stars' preparation takes no lock: the caller's scene lock covers the workers as well.
+constexpr size_t STAR_SLICE = 8192;
+constexpr unsigned MAX_STAR_THREADS = 8;
+
+// What the merge needs of a star, so that it reads no entry another thread wrote.
+struct star_result {
+    float key = 0;
+    int8_t pass = PASS_HIDDEN;
+    int8_t mode = LABEL_NONE;
+};
+
+void prepare_star_slice(const list_builder& builder, const std::vector<int>& stars, size_t first, size_t last,
+                        std::vector<star_result>& out) {
+    const int n = int(scene_objects.size());
+    for (size_t k = first; k < last; ++k) {
+        const int i = stars[k];
+        if (i < 0 || i >= n || scene_objects[size_t(i)].object.kind != OBJECT_STAR) continue;
+        int mode = LABEL_NONE;
+        const int pass = builder.prepare(i, mode);
+        if (pass == PASS_HIDDEN) continue;
+        const kvl_object& e = scene_objects[size_t(i)].object;
+        out[k] = {e.depth + e.depth_bias, int8_t(pass), int8_t(mode)};
+        if (builder.draw->per_object_axes) builder.store_axes(e);
+    }
+}
+
+void prepare_stars(const list_builder& builder, const std::vector<int>& stars,
+                   std::vector<star_result>& out) {
+    out.assign(stars.size(), star_result{});
+    std::atomic<size_t> next{0};
+    const auto run = [&] {
+        for (size_t first = next.fetch_add(STAR_SLICE); first < stars.size();
+             first = next.fetch_add(STAR_SLICE))
+            prepare_star_slice(builder, stars, first, std::min(first + STAR_SLICE, stars.size()), out);
+    };
+    const size_t threads = std::min<size_t>(
+        {std::max(1u, std::thread::hardware_concurrency()), MAX_STAR_THREADS, stars.size() / STAR_SLICE});
+    std::vector<std::thread> helpers;
+    try {
+        for (size_t t = 1; t < threads; ++t) helpers.emplace_back(run);
+    } catch (const std::system_error&) {
+        // Fewer helpers: this thread takes what they would have.
+    }
+    run();
+    for (std::thread& helper : helpers) helper.join();
+}
 
 }  // namespace
 
@@ -489,8 +555,12 @@ void build_draw_list_space(kvl_draw_struct* draw, int views) {
     const frustum& near = draw->render_camera.near_frustum;
     list_builder builder{draw, views, near.near, near.far, draw->render_camera.far_frustum.far};
     if (is_switch_on(SWITCH_STAR_DISP) && draw->origin_distance <= 150000) {
-        for (int i : collect_visible_stars(*draw))
-            if (i >= 0 && i < n && scene_objects[size_t(i)].object.kind == OBJECT_STAR) builder.add(i);
+        static std::vector<star_result> results;
+        const std::vector<int>& stars = collect_visible_stars(*draw);
+        prepare_stars(builder, stars, results);
+        for (size_t k = 0; k < stars.size(); ++k)
+            if (results[k].pass != PASS_HIDDEN)
+                builder.append(stars[k], results[k].pass, results[k].mode, results[k].key);
     }
     for (int i : objects_other_than_stars()) builder.add(i);
     if (draw->z_list) sort_z_list(*draw->z_list);

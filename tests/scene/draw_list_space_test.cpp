@@ -349,3 +349,61 @@ TEST_F(DrawListSpace, FaceQuadtreesBelowScale002AgreeWithBruteForce) {
     EXPECT_LT(sorted.size(), world.size());  // the faces behind the eye are left out
     for (quadtree<float>& tree : star_face_quadtrees) tree = {};
 }
+
+TEST_F(DrawListSpace, ManyStarsGiveTheListsOfOneSerialPass) {
+    // Enough stars for the build to share them among threads; the lists and label modes must be
+    // those of preparing every star in turn.
+    static std::vector<vector3<double>> where;
+    static std::vector<float> bright;
+    static std::vector<int> all;
+    where.clear();
+    bright.clear();
+    all.clear();
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> spread(-300, 300);
+    std::lognormal_distribution<float> lum(0, 2);
+    for (int i = 0; i < 40000; ++i) {
+        where.push_back({spread(rng), spread(rng), spread(rng)});
+        bright.push_back(lum(rng));
+        all.push_back(register_object(kvl_object(OBJECT_STAR, i, 0, 1), "S" + std::to_string(i)));
+    }
+    object_position_calls.star = [](int i) { return where[size_t(i)]; };
+    draw_list_calls.star_brightness = [](int i) { return bright[size_t(i)]; };
+    draw_list_calls.star_point_size = [](float e) { return std::sqrt(e); };
+    draw_list_calls.all_stars = []() -> const std::vector<int>& { return all; };
+    draw_list_calls.star_octree_outside = [](const vector3<double>*, const double*) { return false; };
+    set_switch_bit(SWITCH_STAR_DISP, true);
+    draw.view_scale = 1000;
+    build_draw_list_space(&draw, 1);
+
+    std::vector<z_list_elem> lists[3];
+    std::vector<int> serial_modes(all.size());
+    for (int i : all) {
+        int mode = LABEL_NONE;
+        const int pass = prepare(i, mode);
+        serial_modes[size_t(i)] = mode;
+        const kvl_object& e = scene_objects[size_t(i)].object;
+        const z_list_elem elem{i, e.depth + e.depth_bias};
+        if (pass & PASS_NEAR) lists[0].push_back(elem);
+        if (pass & PASS_FAR) lists[1].push_back(elem);
+        if (pass != PASS_HIDDEN && mode != LABEL_NONE) lists[2].push_back(elem);
+    }
+    const auto ordered = [](std::vector<z_list_elem> v) {
+        std::sort(v.begin(), v.end(), [](const z_list_elem& a, const z_list_elem& b) {
+            return a.key != b.key ? a.key < b.key : a.index < b.index;
+        });
+        std::vector<std::pair<int, float>> out;
+        for (const z_list_elem& e : v) out.emplace_back(e.index, e.key);
+        return out;
+    };
+    const std::vector<z_list_elem> built[3] = {
+        {list.near_list.begin(), list.near_list.begin() + list.near_count},
+        {list.far_list.begin(), list.far_list.begin() + list.far_count},
+        {list.label_list.begin(), list.label_list.begin() + list.label_count}};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(ordered(built[k]), ordered(lists[k])) << "list " << k;
+        EXPECT_TRUE(std::is_sorted(built[k].begin(), built[k].end())) << "list " << k;
+    }
+    EXPECT_GT(list.near_count + list.far_count, 100);
+    EXPECT_EQ(modes, serial_modes);
+}
