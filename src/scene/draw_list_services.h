@@ -2,8 +2,8 @@
 // What the draw list reads of the objects owned by later subsystems: star records and indexes,
 // orbital sizes, spacecraft. app/joints.cpp binds it; a null entry answers "none": no stars,
 // no rings, a point size of 0. During a build the star entries (and object_position_calls.star) are
-// called from several threads at once, under the scene lock the building thread holds: they only
-// read, and take no lock.
+// called from several threads at once, under the scene lock the building thread holds: they read,
+// or write the record of their own star, and take no lock.
 #include <vector>
 
 #include "core/kvl_object.h"
