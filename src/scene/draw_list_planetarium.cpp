@@ -9,6 +9,7 @@
 #include "scene/draw_list_space.h"
 #include "scene/object_positions.h"
 #include "scene/object_table.h"
+#include "scene/parallel_slices.h"
 #include "script/switches.h"
 
 std::vector<int> planetarium_visible_stars;
@@ -17,6 +18,7 @@ namespace {
 
 // The sprite's angular size per unit of point size at the default sky radius.
 constexpr double SPRITE_ANGLE = 0.001226;
+constexpr size_t STAR_SLICE = 8192;
 
 struct side_planes {
     vector3<double> normals[4];
@@ -53,34 +55,37 @@ vector3<float> narrowed(const vector3<double>& v) {
     return {float(v.x), float(v.y), float(v.z)};
 }
 
-}  // namespace
+// What a frame's pass needs for every star, and one star placed on the sky.
+struct sky_pass {
+    const kvl_draw_struct& d;
+    double k, size_unit, sky_gl, mid_z;
+    side_planes planes;
+    vector3<double> velocity, eye_back;
+    bool aberrated;
 
-void build_draw_list_planetarium(const kvl_draw_struct& d) {
-    planetarium_visible_stars.clear();
-    const draw_list_services& s = draw_list_calls;
-    if (!s.all_stars || !s.star_brightness || !object_position_calls.star || !(d.sky_radius > 0)) return;
-    const auto& configuration = global_settings.configuration;
-    const double k =
-        double(global_settings.star.brightness) * 100000 / star_brightness_divisor() * d.size_factors[0];
-    const double size_unit = double(configuration.far_z) * 0.001 * SPRITE_ANGLE / d.sky_radius;
-    const side_planes planes = eye_side_planes(d.render_camera.near_frustum);
-    vector3<double> velocity;
-    const bool aberrated = aberration_velocity(d, velocity);
-    const vector3<double> eye_back = d.camera.view_dir * double(d.sky_eye_offset);
-    const double sky_gl = d.world_to_gl * d.sky_radius;
-    const int count = int(s.all_stars().size());
-    for (int i = 0; i < count; ++i) {
+    explicit sky_pass(const kvl_draw_struct& draw)
+        : d(draw), k(double(global_settings.star.brightness) * 100000 / star_brightness_divisor() *
+                     draw.size_factors[0]),
+          size_unit(double(global_settings.configuration.far_z) * 0.001 * SPRITE_ANGLE / draw.sky_radius),
+          sky_gl(draw.world_to_gl * draw.sky_radius), mid_z(global_settings.configuration.mid_z),
+          planes(eye_side_planes(draw.render_camera.near_frustum)),
+          eye_back(draw.camera.view_dir * double(draw.sky_eye_offset)),
+          aberrated(aberration_velocity(draw, velocity)) {}
+
+    // Writes star i's record and answers whether it is listed.
+    bool place(int i) const {
+        const draw_list_services& s = draw_list_calls;
         const vector3<double> rel = object_position_calls.star(i) - d.observer_camera.position;
         const double r2 = rel.norm2();
-        if (!(r2 > 0)) continue;
+        if (!(r2 > 0)) return false;
         const double brightness = s.star_brightness(i) * k / r2;
-        if (!(brightness > 1) || !std::isfinite(brightness)) continue;
+        if (!(brightness > 1) || !std::isfinite(brightness)) return false;
         const double p = star_point_size(brightness);
         const double sky_size = p * size_unit;
         const vector3<double> u = rel / std::sqrt(r2);
         const vector3<double> e = d.world_to_eye * (u * double(d.sky_radius) - eye_back);
         const double radius = sky_gl * sky_size;
-        if (-e.z + radius < configuration.mid_z || outside_by_more_than(planes, e, radius)) continue;
+        if (-e.z + radius < mid_z || outside_by_more_than(planes, e, radius)) return false;
         const star_sky_point point{narrowed(aberrated ? apply_aberration(u, velocity) : u), float(p),
                                    float(brightness), float(sky_size)};
         if (s.set_star_sky_point) s.set_star_sky_point(i, point);
@@ -89,6 +94,27 @@ void build_draw_list_planetarium(const kvl_draw_struct& d) {
             facing_axes(d, u, a, b);
             s.set_star_axes(i, a, b);
         }
-        planetarium_visible_stars.push_back(i);
+        return true;
     }
+};
+
+}  // namespace
+
+void build_draw_list_planetarium(const kvl_draw_struct& d) {
+    planetarium_visible_stars.clear();
+    const draw_list_services& s = draw_list_calls;
+    if (!s.all_stars || !s.star_brightness || !object_position_calls.star || !(d.sky_radius > 0)) return;
+    const sky_pass pass(d);
+    // Each slice keeps its stars in order; joined in slice order they are in star order.
+    static std::vector<std::vector<int>> slices;
+    const size_t count = s.all_stars().size();
+    slices.resize((count + STAR_SLICE - 1) / STAR_SLICE);
+    run_in_slices(count, STAR_SLICE, [&](size_t first, size_t last) {
+        std::vector<int>& out = slices[first / STAR_SLICE];
+        out.clear();
+        for (size_t i = first; i < last; ++i)
+            if (pass.place(int(i))) out.push_back(int(i));
+    });
+    for (const std::vector<int>& slice : slices)
+        planetarium_visible_stars.insert(planetarium_visible_stars.end(), slice.begin(), slice.end());
 }

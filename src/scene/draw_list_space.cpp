@@ -1,11 +1,8 @@
 #include "scene/draw_list_space.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "core/body_services.h"
@@ -21,6 +18,7 @@
 #include "scene/navigation.h"
 #include "scene/object_positions.h"
 #include "scene/object_table.h"
+#include "scene/parallel_slices.h"
 #include "scene/render_camera_setup.h"
 #include "scene/scene_accessors.h"
 #include "scene/z_list.h"
@@ -494,7 +492,6 @@ struct list_builder {
 // label mode, then appended on this thread in their order, so the lists come out as from one pass.
 // The stars' preparation takes no lock: the caller's scene lock covers the workers as well.
 constexpr size_t STAR_SLICE = 8192;
-constexpr unsigned MAX_STAR_THREADS = 8;
 
 // What the merge needs of a star, so that it reads no entry another thread wrote.
 struct star_result {
@@ -521,22 +518,8 @@ void prepare_star_slice(const list_builder& builder, const std::vector<int>& sta
 void prepare_stars(const list_builder& builder, const std::vector<int>& stars,
                    std::vector<star_result>& out) {
     out.assign(stars.size(), star_result{});
-    std::atomic<size_t> next{0};
-    const auto run = [&] {
-        for (size_t first = next.fetch_add(STAR_SLICE); first < stars.size();
-             first = next.fetch_add(STAR_SLICE))
-            prepare_star_slice(builder, stars, first, std::min(first + STAR_SLICE, stars.size()), out);
-    };
-    const size_t threads = std::min<size_t>(
-        {std::max(1u, std::thread::hardware_concurrency()), MAX_STAR_THREADS, stars.size() / STAR_SLICE});
-    std::vector<std::thread> helpers;
-    try {
-        for (size_t t = 1; t < threads; ++t) helpers.emplace_back(run);
-    } catch (const std::system_error&) {
-        // Fewer helpers: this thread takes what they would have.
-    }
-    run();
-    for (std::thread& helper : helpers) helper.join();
+    run_in_slices(stars.size(), STAR_SLICE,
+                  [&](size_t first, size_t last) { prepare_star_slice(builder, stars, first, last, out); });
 }
 
 }  // namespace
