@@ -9,6 +9,9 @@
 namespace {
 
 constexpr size_t MAX_THREADS = 8;
+// Below this many slices one thread does it all: on a busy machine a helper that is descheduled
+// while it holds a slice costs more than a short pass saves.
+constexpr size_t MIN_SLICES_FOR_THREADS = 4;
 
 }  // namespace
 
@@ -21,7 +24,9 @@ void run_in_slices(size_t count, size_t slice, const std::function<void(size_t, 
     };
     const size_t slices = (count + slice - 1) / slice;
     const size_t threads =
-        std::min({size_t(std::max(1u, std::thread::hardware_concurrency())), MAX_THREADS, slices});
+        slices < MIN_SLICES_FOR_THREADS
+            ? 1
+            : std::min({size_t(std::max(1u, std::thread::hardware_concurrency())), MAX_THREADS, slices});
     std::vector<std::thread> helpers;
     try {
         for (size_t t = 1; t < threads; ++t) helpers.emplace_back(run);

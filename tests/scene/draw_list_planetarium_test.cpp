@@ -127,7 +127,7 @@ TEST_F(DrawListPlanetarium, DirectionsAberratedOnlyOnATargetPlanetWithTheSwitch)
 TEST_F(DrawListPlanetarium, ManyStarsStayInStarOrder) {
     // More stars than one slice: every third star is behind the eye, the rest ahead.
     std::vector<int> expected;
-    for (int i = 0; i < 30000; ++i) {
+    for (int i = 0; i < 40000; ++i) {
         const bool behind = i % 3 == 0;
         add({0.001 * (i % 100), 0, behind ? 10.0 : -10.0}, 1);
         if (!behind) expected.push_back(i);
