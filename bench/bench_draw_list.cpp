@@ -1,5 +1,5 @@
-// The space-view draw list of one view over generated objects: stars spread over a few hundred
-// parsecs (all handed in by the star index), with random brightness. Time per object.
+// The draw lists of one view over generated stars spread over a few hundred parsecs (all handed in
+// by the star index), with random brightness: the space view's and the planetarium's. Time per object.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -8,6 +8,7 @@
 
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
+#include "scene/draw_list_planetarium.h"
 #include "scene/draw_list_services.h"
 #include "scene/draw_list_space.h"
 #include "scene/object_positions.h"
@@ -71,5 +72,25 @@ void draw_list_space(benchmark::State& state) {
     state.counters["listed"] = double(list.near_count + list.far_count);
 }
 BENCHMARK(draw_list_space)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+// The planetarium view's visible stars from an observer at the origin looking along -z.
+void draw_list_planetarium(benchmark::State& state) {
+    const int n = int(state.range(0));
+    generate(n);
+    draw_list_calls.set_star_sky_point = [](int, const star_sky_point&) {};
+    kvl_draw_struct draw;
+    draw.main_mode = MODE_MAIN_PLANETARIUM;
+    draw.sky_radius = 2e6f;
+    draw.render_camera = default_render_camera(1920, 1080);
+    for (auto _ : state) {
+        build_draw_list_planetarium(draw);
+        benchmark::DoNotOptimize(planetarium_visible_stars.size());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    state.counters["ns_per_star"] = benchmark::Counter(
+        double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["listed"] = double(planetarium_visible_stars.size());
+}
+BENCHMARK(draw_list_planetarium)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

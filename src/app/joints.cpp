@@ -1,5 +1,6 @@
 // Every seam bound to the functions that own its calls: the real ones, or the stand-ins of subsystems
 // not built yet. Constant-initialised, so that no static constructor can run before the binding.
+#include <cmath>
 #include <mutex>
 
 #include "app/full_screen.h"
@@ -65,6 +66,7 @@
 #include "solar/object_label_drawing.h"
 #include "solar/oort_cloud.h"
 #include "solar/orbit_curves.h"
+#include "solar/orbit_display.h"
 #include "solar/orbit_drawing.h"
 #include "solar/planet_orbits.h"
 #include "solar/planet_positions.h"
@@ -291,6 +293,22 @@ draw_list_services draw_list_calls = {
         [](int k, double jd) {
             return spacecraft_list.contains(k) && spacecraft_list[k].trajectory.loaded &&
                    spacecraft_list[k].trajectory.first_time <= jd;
+        },
+    .planet_velocity =
+        [](int i) { return i >= 0 && i < PLANET_COUNT ? planet_velocities[i] : vector3<double>{}; },
+    .small_body_orbit_size_au =
+        [](int i) { return small_objects.contains(i) ? small_objects[i].orbit_size : 0.0; },
+    .small_body_perihelion_au =
+        [](int i) {
+            if (!small_objects.contains(i)) return 0.0;
+            const orbit_elements& orbit = small_objects[i].orbit;
+            return orbit.a * std::abs(1 - orbit.e);
+        },
+    .orbit_fade =
+        [](const kvl_draw_struct& view, const kvl_object& owner) {
+            space_curve curve;
+            curve.owner = owner;
+            return calc_orbit_fade(view, curve);
         },
 };
 

@@ -1,10 +1,23 @@
 #pragma once
 // What the draw list reads of the objects owned by later subsystems: star records and indexes,
 // orbital sizes, spacecraft. app/joints.cpp binds it; a null entry answers "none": no stars,
-// no rings, a point size of 0.
+// no rings, a point size of 0. During a build the star entries (and object_position_calls.star) are
+// called from several threads at once, under the scene lock the building thread holds: they read,
+// or write the record of their own star, and take no lock.
 #include <vector>
 
+#include "core/kvl_object.h"
 #include "core/vector.h"
+
+struct kvl_draw_struct;
+
+// What the planetarium view draws a star with.
+struct star_sky_point {
+    vector3<float> direction;  // unit, aberrated when the observer's planet moves
+    float point_size = 0;
+    float brightness = 0;  // the ratio to the visibility limit, above 1
+    float sky_size = 0;
+};
 
 struct draw_list_services {
     // Stars: the brightness value, exoplanet-host flag, catalogue number and label data of star i.
@@ -34,6 +47,22 @@ struct draw_list_services {
     double (*planet_ring_factor)(int planet) = nullptr;
     int (*small_body_type)(int body) = nullptr;
     bool (*spacecraft_started)(int craft, double jd) = nullptr;
+    // Planet i's velocity, parsecs per day; zero when null.
+    vector3<double> (*planet_velocity)(int planet) = nullptr;
+    // The planetarium fields of star i's record.
+    void (*set_star_sky_point)(int star, const star_sky_point& point) = nullptr;
+    // Labels. A star's label flag and measured label width (no label when null).
+    bool (*star_label_flag)(int star) = nullptr;
+    float (*star_label_width)(int star) = nullptr;
+    // A minor body's visible flag (set when null), its orbit size and perihelion distance (AU).
+    bool (*small_body_visible)(int body) = nullptr;
+    double (*small_body_orbit_size_au)(int body) = nullptr;
+    double (*small_body_perihelion_au)(int body) = nullptr;
+    // The orbit-curve fade of a curve owned by this entry (satellites, scale lines); 1 when null.
+    float (*orbit_fade)(const kvl_draw_struct& view, const kvl_object& owner) = nullptr;
+    // Attached subtitle i's window, looked up (and made empty when absent): its display flag, and
+    // its alpha in `alpha`. Not displayed when null.
+    bool (*subtitle_window)(int subtitle, float& alpha) = nullptr;
 };
 
 extern draw_list_services draw_list_calls;

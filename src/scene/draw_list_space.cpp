@@ -2,18 +2,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <vector>
 
 #include "core/body_services.h"
 #include "core/constants.h"
 #include "core/satellite_orbit.h"
+#include "formats/locks.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
 #include "scene/camera_bodies.h"
 #include "scene/draw_list_services.h"
+#include "scene/label_preparation.h"
 #include "scene/navigation.h"
 #include "scene/object_positions.h"
 #include "scene/object_table.h"
+#include "scene/parallel_slices.h"
 #include "scene/render_camera_setup.h"
 #include "scene/scene_accessors.h"
 #include "scene/z_list.h"
@@ -37,7 +42,7 @@ constexpr int star_mark_exoplanets = 2;
 struct candidacy {
     bool ok = false;
     double size = 0, far_size = 0;
-    float fade = 1;  // the galaxy fade (kind 13)
+    float fade = 1;  // the galaxy fade (kind 13), the text's fade (kinds 20 and 21)
 };
 
 template <class T, class... A>
@@ -49,25 +54,33 @@ bool on(int id) {
     return is_switch_on(id);
 }
 
-double star_brightness_divisor() {
-    const float f = call_or(1.0f, draw_list_calls.star_brightness_factor);
-    return f > 0 && std::isfinite(f) ? f : 1;
-}
-
-double point_size(double e) {
-    if (!(e >= 0) || !std::isfinite(e)) return 0;
-    const float p = call_or(0.0f, draw_list_calls.star_point_size, float(e));
-    return std::isfinite(p) && p > 0 ? p : 0;
+// The star's point size; its size is that times 9e-4 times its distance.
+double star_point(int star, double dist2) {
+    return star_point_size(star_sprite_scale * call_or(0.0f, draw_list_calls.star_brightness, star) / dist2);
 }
 
 double star_size(int star, double dist2) {
-    const double e = star_sprite_scale * call_or(0.0f, draw_list_calls.star_brightness, star) / dist2;
-    return point_size(e) * 9e-4 * std::sqrt(dist2);
+    return star_point(star, dist2) * 9e-4 * std::sqrt(dist2);
+}
+
+// Most stars handed in are below 1.27 pixels. Their v depends on the point size alone (the size
+// grows with the distance), so such a star is settled here without the rest of the preparation.
+bool faint_star(kvl_object& e, double dist2, double px) {
+    const double p = star_point(e.index, dist2);
+    const double q = 2 * 1.1 * 9e-4 * p / px;
+    const double v = q * q;
+    if (v >= min_v) return false;
+    if (v >= 0.1 && get_mode(STAR_MARK) == star_mark_exoplanets &&
+        call_or(false, draw_list_calls.star_exoplanet_host, e.index))
+        return false;
+    e.size = e.far_size = p * 9e-4 * std::sqrt(dist2);
+    e.fade = 1;
+    return true;
 }
 
 double s_star_size(double dist2) {
     const double e = double(s_star_scale) * s_star_scale / dist2;
-    return point_size(e) * 1e-7 * std::sqrt(dist2);
+    return star_point_size(e) * 1e-7 * std::sqrt(dist2);
 }
 
 candidacy sized(double size, double far_size) {
@@ -103,7 +116,10 @@ double deep_sky_size(double (*size)(int), int index) {
     return std::isfinite(v) && v > 0 ? v : 0;
 }
 
-// Kinds 20 and 21 are sized by their label code, which is not built here yet: hidden.
+candidacy text_candidacy(const label_sizing& text) {
+    return {text.shown, text.size, text.size, text.fade};
+}
+
 candidacy candidate(int index, const kvl_object& e, const kvl_draw_struct& d, double dist2) {
     const double s = d.view_scale, o = d.origin_distance;
     switch (e.kind) {
@@ -143,7 +159,7 @@ candidacy candidate(int index, const kvl_object& e, const kvl_draw_struct& d, do
     }
     case OBJECT_MASER_SOURCE: {
         if (!on(SWITCH_KESO_OBJECT_DISP) || !(s >= 10) || fade_out(s / 500000) < 0.01) return {};
-        const float size = float(0.01 * (get_object_position(e) - d.observer_camera.position).norm());
+        const float size = float(0.01 * (object_position_under_lock(e) - d.observer_camera.position).norm());
         return sized(size, size);
     }
     case OBJECT_OUR_GALAXY:
@@ -160,6 +176,10 @@ candidacy candidate(int index, const kvl_object& e, const kvl_draw_struct& d, do
         const double r = object_radius(e);
         return sized(3 * r, r);
     }
+    case OBJECT_LABEL:
+        return text_candidacy(prepare_label_object(d, e.index));
+    case OBJECT_SUBTITLE:
+        return text_candidacy(prepare_subtitle_object(d, e.index));
     default:
         return {};
     }
@@ -239,11 +259,24 @@ bool inside_side_planes(const kvl_draw_struct* draw, int views, const vector3<do
     return false;
 }
 
-void camera_axes(const kvl_draw_struct& d, const vector3<double>& p, vector3<float>& a, vector3<float>& b) {
-    const vector3<double> dd = p - d.eye_position;
-    const double n = dd.norm();
+}  // namespace
+
+double star_brightness_divisor() {
+    const float f = call_or(1.0f, draw_list_calls.star_brightness_factor);
+    return f > 0 && std::isfinite(f) ? f : 1;
+}
+
+double star_point_size(double e) {
+    if (!(e >= 0) || !std::isfinite(e)) return 0;
+    const float p = call_or(0.0f, draw_list_calls.star_point_size, float(e));
+    return std::isfinite(p) && p > 0 ? p : 0;
+}
+
+void facing_axes(const kvl_draw_struct& d, const vector3<double>& direction, vector3<float>& a,
+                 vector3<float>& b) {
+    const double n = direction.norm();
     if (!(n > 0)) return;
-    const vector3<float> dir{float(dd.x / n), float(dd.y / n), float(dd.z / n)};
+    const vector3<float> dir{float(direction.x / n), float(direction.y / n), float(direction.z / n)};
     const vector3<float> up{float(d.camera.up.x), float(d.camera.up.y), float(d.camera.up.z)};
     const vector3<float> c = cross(up, dir);
     const float cn = c.norm();
@@ -251,8 +284,6 @@ void camera_axes(const kvl_draw_struct& d, const vector3<double>& p, vector3<flo
     a = c * (1 / cn);
     b = cross(a, dir);
 }
-
-}  // namespace
 
 float fade_in(double t) {
     if (t < 1) return 0;
@@ -284,19 +315,20 @@ int prepare_scene_object(int index, kvl_object& e, const kvl_draw_struct* draw, 
     const kvl_draw_struct& d = *draw;
     label_mode = LABEL_NONE;
     if (e.kind < OBJECT_SUN || e.kind > OBJECT_SUBTITLE) return PASS_HIDDEN;
-    const vector3<double> p = get_object_position(e);
+    const vector3<double> p = object_position_under_lock(e);
     e.offset = p - d.eye_position;
     const double dist2 = e.offset.norm2();
     const double px = d.pixel_size;
     // An object at the eye, or a view without a pixel size, has no apparent size: hidden, so that
     // no division by zero reaches a depth or a fade.
     if (!(dist2 > 0) || !std::isfinite(dist2) || !(px > 0)) return PASS_HIDDEN;
+    if (e.kind == OBJECT_STAR && faint_star(e, dist2, px)) return PASS_HIDDEN;
     const candidacy c = candidate(index, e, d, dist2);
     if (!c.ok) return PASS_HIDDEN;
     e.size = c.size;
     e.far_size = c.far_size;
     const double r = 1.1 * e.size;
-    double v = (2 * r) * (2 * r) / dist2 / (px * px);
+    double v = (2 * r) * (2 * r) / (dist2 * (px * px));
     double f = 1;
     if (e.kind == OBJECT_STAR && v < min_v) {
         e.fade = 1;
@@ -391,42 +423,110 @@ const std::vector<int>& collect_visible_stars(const kvl_draw_struct& d) {
 
 namespace {
 
+// The entries that are neither stars nor erased, in table order. The table is mostly stars, so the
+// list is kept until the table changes instead of walking every entry each frame.
+const std::vector<int>& objects_other_than_stars() {
+    static std::vector<int> others;
+    static uint64_t version = 0;
+    static size_t count = 0;
+    static bool built = false;
+    if (built && version == scene_table_version() && count == scene_objects.size()) return others;
+    others.clear();
+    for (size_t i = 0; i < scene_objects.size(); ++i) {
+        const int kind = scene_objects[i].object.kind;
+        if (kind != OBJECT_STAR && kind != OBJECT_NONE) others.push_back(int(i));
+    }
+    version = scene_table_version();
+    count = scene_objects.size();
+    built = true;
+    return others;
+}
+
 struct list_builder {
     kvl_draw_struct* draw;
     int views;
     double near_limit, split, far_limit;
 
-    void add(int i) {
-        kvl_object& e = scene_objects[size_t(i)].object;
-        int mode = LABEL_NONE;
-        const int pass = prepare_scene_object(i, e, draw, views, near_limit, split, far_limit, mode);
+    int prepare(int i, int& mode) const {
+        const int pass = prepare_scene_object(i, scene_objects[size_t(i)].object, draw, views, near_limit,
+                                              split, far_limit, mode);
         if (draw->label_modes) (*draw->label_modes)[size_t(i)] = mode;
+        return pass;
+    }
+
+    void add(int i) {
+        int mode = LABEL_NONE;
+        const int pass = prepare(i, mode);
+        append(i, pass, mode);
+    }
+
+    void append(int i, int pass, int mode) {
         if (pass == PASS_HIDDEN) return;
+        const kvl_object& e = scene_objects[size_t(i)].object;
+        append(i, pass, mode, e.depth + e.depth_bias);
+        if (draw->per_object_axes) store_axes(e);
+    }
+
+    void append(int i, int pass, int mode, float key) {
         z_list* list = draw->z_list;
-        const float key = e.depth + e.depth_bias;
         if (list) {
             if (pass & PASS_NEAR) list->near_list[size_t(list->near_count++)] = {i, key};
             if (pass & PASS_FAR) list->far_list[size_t(list->far_count++)] = {i, key};
             if (mode != LABEL_NONE) list->label_list[size_t(list->label_count++)] = {i, key};
         }
-        if (draw->per_object_axes) store_axes(i, e);
     }
 
-    void store_axes(int i, const kvl_object& e) {
+    void store_axes(const kvl_object& e) const {
         void (*store)(int, const vector3<float>&, const vector3<float>&) = nullptr;
         if (e.kind == OBJECT_STAR) store = draw_list_calls.set_star_axes;
         if (e.kind == OBJECT_SMALL_BODY) store = draw_list_calls.set_small_body_axes;
         if (e.kind == OBJECT_NEARBY_GALAXY) store = draw_list_calls.set_galaxy_axes;
         if (!store) return;
         vector3<float> a, b;
-        camera_axes(*draw, get_object_position(scene_objects[size_t(i)].object), a, b);
+        facing_axes(*draw, e.offset, a, b);
         store(e.index, a, b);
     }
 };
 
+// The stars are prepared in slices on several threads, each star touching only its own entry and
+// label mode, then appended on this thread in their order, so the lists come out as from one pass.
+// The stars' preparation takes no lock: the caller's scene lock covers the workers as well.
+constexpr size_t STAR_SLICE = 8192;
+
+// What the merge needs of a star, so that it reads no entry another thread wrote.
+struct star_result {
+    float key = 0;
+    int8_t pass = PASS_HIDDEN;
+    int8_t mode = LABEL_NONE;
+};
+
+void prepare_star_slice(const list_builder& builder, const std::vector<int>& stars, size_t first, size_t last,
+                        std::vector<star_result>& out) {
+    const int n = int(scene_objects.size());
+    for (size_t k = first; k < last; ++k) {
+        const int i = stars[k];
+        if (i < 0 || i >= n || scene_objects[size_t(i)].object.kind != OBJECT_STAR) continue;
+        int mode = LABEL_NONE;
+        const int pass = builder.prepare(i, mode);
+        if (pass == PASS_HIDDEN) continue;
+        const kvl_object& e = scene_objects[size_t(i)].object;
+        out[k] = {e.depth + e.depth_bias, int8_t(pass), int8_t(mode)};
+        if (builder.draw->per_object_axes) builder.store_axes(e);
+    }
+}
+
+void prepare_stars(const list_builder& builder, const std::vector<int>& stars,
+                   std::vector<star_result>& out) {
+    out.assign(stars.size(), star_result{});
+    run_in_slices(stars.size(), STAR_SLICE,
+                  [&](size_t first, size_t last) { prepare_star_slice(builder, stars, first, last, out); });
+}
+
 }  // namespace
 
 void build_draw_list_space(kvl_draw_struct* draw, int views) {
+    // Held over the whole pass, so that each object's position is read without a lock of its own.
+    const std::lock_guard lock(scene_lock());
     const int n = int(scene_objects.size());
     if (draw->label_modes && int(draw->label_modes->size()) != n) draw->label_modes->assign(size_t(n), 0);
     if (draw->z_list) reset_z_list(*draw->z_list, n);
@@ -438,12 +538,13 @@ void build_draw_list_space(kvl_draw_struct* draw, int views) {
     const frustum& near = draw->render_camera.near_frustum;
     list_builder builder{draw, views, near.near, near.far, draw->render_camera.far_frustum.far};
     if (is_switch_on(SWITCH_STAR_DISP) && draw->origin_distance <= 150000) {
-        for (int i : collect_visible_stars(*draw))
-            if (i >= 0 && i < n && scene_objects[size_t(i)].object.kind == OBJECT_STAR) builder.add(i);
+        static std::vector<star_result> results;
+        const std::vector<int>& stars = collect_visible_stars(*draw);
+        prepare_stars(builder, stars, results);
+        for (size_t k = 0; k < stars.size(); ++k)
+            if (results[k].pass != PASS_HIDDEN)
+                builder.append(stars[k], results[k].pass, results[k].mode, results[k].key);
     }
-    for (int i = 0; i < n; ++i) {
-        const int kind = scene_objects[size_t(i)].object.kind;
-        if (kind != OBJECT_STAR && kind != OBJECT_NONE) builder.add(i);
-    }
+    for (int i : objects_other_than_stars()) builder.add(i);
     if (draw->z_list) sort_z_list(*draw->z_list);
 }

@@ -15,7 +15,8 @@ enum label_mode : int { LABEL_NONE = 0, LABEL_LARGE = 1, LABEL_SMALL = 2 };
 // Builds draw.z_list and draw.label_modes; `views` consecutive draw structs' side planes are tried.
 void build_draw_list_space(kvl_draw_struct* draw, int views);
 
-// Fills entry `index`'s per-frame fields; limits in GL units. Returns a draw_pass.
+// Fills entry `index`'s per-frame fields; limits in GL units. Returns a draw_pass. The caller holds
+// the scene lock (the build does).
 int prepare_scene_object(int index, kvl_object& entry, const kvl_draw_struct* draw, int views,
                          double near_limit, double split, double far_limit, int& label_mode);
 
@@ -27,6 +28,15 @@ double star_size_scale(double view_scale);
 // Globals the list build writes and the star drawing reads.
 extern float star_sprite_scale;
 extern float s_star_scale;
+
+// The star brightness factor (float command 95); 1 when unset or not positive.
+double star_brightness_divisor();
+// The star point-size function of a brightness e; 0 without its tables, for e < 0 or not finite.
+double star_point_size(double e);
+// Camera-facing billboard axes toward `direction`: a = unit(camera up x d), b = a x d. Left as they
+// are for a zero direction or one along the camera's up.
+void facing_axes(const kvl_draw_struct& draw, const vector3<double>& direction, vector3<float>& a,
+                 vector3<float>& b);
 
 // Shared fade ramps.
 float fade_in(double t);

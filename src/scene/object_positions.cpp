@@ -119,6 +119,10 @@ vector3<double> get_object_position(const kvl_object& object) {
     return position_of(object, 0);
 }
 
+vector3<double> object_position_under_lock(const kvl_object& object) {
+    return position_of(object, 0);
+}
+
 vector3<double> object_view_point(int index) {
     const std::lock_guard lock(scene_lock());
     return entry_position(index, 0);

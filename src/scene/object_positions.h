@@ -37,5 +37,8 @@ extern object_position_services object_position_calls;
 // does an index that the kind's table does not hold. A label stands at its object, an attached
 // subtitle at the object its window names (the first entry of the table when that key names none).
 vector3<double> get_object_position(const kvl_object& object);
+// The same without taking the scene lock, for a caller that already holds it over a whole pass
+// (the draw-list build reads every object once per view).
+vector3<double> object_position_under_lock(const kvl_object& object);
 // The same for entry `index` of the table; the origin for an index outside it.
 vector3<double> object_view_point(int index);

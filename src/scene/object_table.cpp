@@ -13,6 +13,7 @@ namespace {
 
 std::unordered_map<std::string, int> key_index;
 int floating_index = -1;
+uint64_t table_version = 0;
 const kvl_object no_object;
 
 bool inside(int index) {
@@ -31,6 +32,7 @@ void init_object_ref(kvl_object& object, int kind, int index, float depth_bias, 
 int register_object(const kvl_object& object, const std::string& key) {
     const std::lock_guard lock(scene_lock());
     scene_objects.push_back({object, key});
+    ++table_version;
     const int index = int(scene_objects.size() - 1);
     key_index[key] = index;
     return index;
@@ -53,6 +55,7 @@ bool erase_object(int index) {
     const auto found = key_index.find(entry.key);
     if (found != key_index.end() && found->second == index) key_index.erase(found);
     entry = {};
+    ++table_version;
     return true;
 }
 
@@ -61,6 +64,11 @@ void clear_scene_objects() {
     scene_objects.clear();
     key_index.clear();
     floating_index = -1;
+    ++table_version;
+}
+
+uint64_t scene_table_version() {
+    return table_version;
 }
 
 int scene_object_count() {

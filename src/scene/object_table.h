@@ -5,6 +5,7 @@
 //
 // Other tables hold scene-object indices (labels, targets, the pointed object), so entries never move:
 // an erased entry stays in place as a tombstone of kind 0, which every reader treats as no object.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ int find_object_index(const std::string& key);
 bool erase_object(int index);
 // The table and its key index emptied.
 void clear_scene_objects();
+// Changes whenever an entry is registered or erased or the table emptied, so that lists derived
+// from the kinds of the entries know when to rebuild. Read under the scene lock.
+uint64_t scene_table_version();
 // The entries of the table; the caller need not hold the scene lock.
 int scene_object_count();
 // Entry `index`; a tombstone for an index outside the table.

@@ -3,16 +3,22 @@
 // looking along -z with one GL unit per parsec.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
+#include "core/constants.h"
 #include "core/seam.h"
+#include "deepsky/star_indexes.h"
+#include "formats/modes.h"
 #include "formats/switch_ids.h"
 #include "scene/camera_bodies.h"
 #include "scene/draw_list_services.h"
 #include "scene/draw_list_space.h"
 #include "scene/object_positions.h"
 #include "scene/object_table.h"
+#include "scene/render_camera_setup.h"
 #include "scene/z_list.h"
 #include "script/switches.h"
 
@@ -198,4 +204,206 @@ TEST(DrawListScales, SizeScaleAndFadeRamps) {
     EXPECT_EQ(fade_out(0.1), 1);
     EXPECT_FLOAT_EQ(fade_out(0.6), 0.5f);
     EXPECT_EQ(fade_out(1.5), 0);
+}
+
+TEST_F(DrawListSpace, PointFadesOfMinorBodiesAndTheBlackHole) {
+    // Both far below 1.27 pixels, so drawn as point markers with their own fades.
+    static vector3<double> body_au, centre;
+    object_position_calls.small_body_au = [](int) { return body_au; };
+    object_position_calls.galactic_center = [] { return centre; };
+    set_switch_bit(SWITCH_MINOR_PLANET_DISP, true);
+    set_switch_bit(SWITCH_SGR_A_ST_DISP, true);
+    const int body = register_object(kvl_object(OBJECT_SMALL_BODY, 0, 0, 0), "CERES");
+    const int hole = register_object(kvl_object(OBJECT_GALACTIC_CENTER, 0, 0, 0), "SGR_A");
+    const double au = AU_IN_PC_EXACT;
+    // h = min(1, 1.5 / (px / 0.001)) is 1 here; t = |position| / s.
+    draw.view_scale = au;
+    struct row {
+        const char* what;
+        int object;
+        double t;  // minor body: t; black hole: its distance from the eye, parsecs
+        bool target;
+        double fade;  // 0: hidden
+    };
+    const row rows[] = {
+        {"minor body inside t = 1", body, 0.5, false, 1},
+        {"minor body fading out", body, 2.5, false, 0.5},
+        {"minor body beyond t = 4", body, 4.5, false, 0},
+        {"the target beyond t = 4", body, 4.5, true, 1},
+        {"minor body fading in near the Sun", body, 0.02, false, std::pow(0.019 / 0.039, 3)},
+        {"minor body too faint near the Sun", body, 0.01, false, 0},
+        {"black hole within 1 pc", hole, 0.9, false, 1},
+        {"black hole fading", hole, 2.5, false, 0.5},
+        {"black hole beyond 4 pc", hole, 4.5, false, 0},
+    };
+    for (const row& r : rows) {
+        body_au = {0, 0, -r.t};
+        centre = {0, 0, -r.t};
+        draw.target_index = r.target ? r.object : -1;
+        kvl_object& e = scene_objects[size_t(r.object)].object;
+        int mode = -1;
+        const int pass = prepare_scene_object(r.object, e, &draw, 1, 1e-12, SPLIT, FAR, mode);
+        if (r.fade == 0) {
+            EXPECT_EQ(pass, PASS_HIDDEN) << r.what;
+            continue;
+        }
+        EXPECT_EQ(pass, PASS_NEAR) << r.what;
+        EXPECT_EQ(e.as_point, 1) << r.what;
+        EXPECT_NEAR(e.fade, r.fade, 1e-6) << r.what;
+    }
+}
+
+TEST_F(DrawListSpace, AnExoplanetHostBelowTheThresholdShowsFaded) {
+    // v of a star is (2.2 p 9e-4 / px)^2 at any distance.
+    static float p = 0;
+    static bool host = true;
+    draw_list_calls.star_brightness = [](int) { return 1.0f; };
+    draw_list_calls.star_point_size = [](float) { return p; };
+    draw_list_calls.star_exoplanet_host = [](int) { return host; };
+    object_position_calls.star = [](int) { return vector3<double>{0, 0, -100}; };
+    const int star = register_object(kvl_object(OBJECT_STAR, 0, 0, 1), "STAR");
+    build_draw_list_space(&draw, 1);
+    const auto point_size_for = [](double v) { return float(std::sqrt(v) * PX / (2.2 * 9e-4)); };
+    struct row {
+        const char* what;
+        int star_mark;
+        bool is_host;
+        double v;
+        bool shown;
+    };
+    const row rows[] = {
+        {"marked host", 2, true, 0.8, true},
+        {"marked host too faint", 2, true, 0.09, false},
+        {"host without the marks", 1, true, 0.8, false},
+        {"marks on, not a host", 2, false, 0.8, false},
+    };
+    for (const row& r : rows) {
+        mode_array[STAR_MARK] = r.star_mark;
+        host = r.is_host;
+        p = point_size_for(r.v);
+        int mode = -1;
+        kvl_object& e = scene_objects[size_t(star)].object;
+        const int pass = prepare(star, mode);
+        EXPECT_EQ(pass != PASS_HIDDEN, r.shown) << r.what;
+        if (!r.shown) continue;
+        EXPECT_EQ(e.as_point, 0) << r.what;
+        EXPECT_NEAR(e.fade, r.v / 1.6129, 1e-4) << r.what;
+        EXPECT_EQ(mode, LABEL_NONE) << r.what;
+    }
+    mode_array[STAR_MARK] = 0;
+}
+
+TEST_F(DrawListSpace, FaceQuadtreesBelowScale002AgreeWithBruteForce) {
+    // Six faces of a cube 0.02 pc across around the eye, each with its own axes and offsets, one
+    // random point per node of a two-level tree; the view's 90-degree frustum looks along -z.
+    const vector3<float> axes[6][3] = {{{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, {{0, 0, 1}, {0, 1, 0}, {-1, 0, 0}},
+                                       {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}},
+                                       {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}};
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> unit(-1, 1);
+    std::vector<vector3<double>> world;
+    const float h = 0.01f;
+    for (int f = 0; f < 6; ++f) {
+        quadtree<float>& tree = star_face_quadtrees[f];
+        tree.axis_u = axes[f][0];
+        tree.axis_v = axes[f][1];
+        tree.normal = axes[f][2];
+        tree.offset_u = 0.001f * unit(rng);
+        tree.offset_v = 0.001f * unit(rng);
+        tree.offset_n = -h;
+        // Face coordinates (a, b, 0) stand at a u + b v - (u ou + v ov + n on) in the world.
+        const auto place = [&](quadtree_node<float>& node, float cu, float cv, float half) {
+            node.centre = {cu, cv, 0};
+            node.size = {2 * half, 2 * half, 0};
+            const float a = cu + half * unit(rng), b = cv + half * unit(rng);
+            const vector3<float> p = tree.axis_u * (a - tree.offset_u) + tree.axis_v * (b - tree.offset_v) +
+                                     tree.normal * (-tree.offset_n);
+            node.items.push_back(int(world.size()));
+            world.push_back({p.x, p.y, p.z});
+        };
+        tree.root = std::make_unique<quadtree_node<float>>();
+        place(*tree.root, 0, 0, h);
+        for (int k = 0; k < 4; ++k) {
+            auto child = std::make_unique<quadtree_node<float>>();
+            place(*child, (k & 1) ? h / 2 : -h / 2, (k & 2) ? h / 2 : -h / 2, h / 2);
+            tree.root->children[size_t(k)] = std::move(child);
+        }
+    }
+    draw_list_calls.collect_face_stars = collect_face_stars;
+    draw.view_scale = 0.01;
+    const std::vector<int>& visible = collect_visible_stars(draw);
+    std::vector<int> sorted(visible.begin(), visible.end());
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+    const auto [normals, offsets] = current_planes(draw);
+    int inside = 0;
+    for (int i = 0; i < int(world.size()); ++i) {
+        bool in = true;
+        for (int k = 0; k < 5; ++k) in = in && dot(normals[k], world[size_t(i)]) + offsets[k] <= 0;
+        inside += in;
+        if (in) {
+            EXPECT_TRUE(std::binary_search(sorted.begin(), sorted.end(), i)) << i;
+        }
+    }
+    EXPECT_GT(inside, 0);
+    EXPECT_LT(sorted.size(), world.size());  // the faces behind the eye are left out
+    for (quadtree<float>& tree : star_face_quadtrees) tree = {};
+}
+
+TEST_F(DrawListSpace, ManyStarsGiveTheListsOfOneSerialPass) {
+    // Enough stars for the build to share them among threads; the lists and label modes must be
+    // those of preparing every star in turn.
+    static std::vector<vector3<double>> where;
+    static std::vector<float> bright;
+    static std::vector<int> all;
+    where.clear();
+    bright.clear();
+    all.clear();
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> spread(-300, 300);
+    std::lognormal_distribution<float> lum(0, 2);
+    for (int i = 0; i < 40000; ++i) {
+        where.push_back({spread(rng), spread(rng), spread(rng)});
+        bright.push_back(lum(rng));
+        all.push_back(register_object(kvl_object(OBJECT_STAR, i, 0, 1), "S" + std::to_string(i)));
+    }
+    object_position_calls.star = [](int i) { return where[size_t(i)]; };
+    draw_list_calls.star_brightness = [](int i) { return bright[size_t(i)]; };
+    draw_list_calls.star_point_size = [](float e) { return std::sqrt(e); };
+    draw_list_calls.all_stars = []() -> const std::vector<int>& { return all; };
+    draw_list_calls.star_octree_outside = [](const vector3<double>*, const double*) { return false; };
+    set_switch_bit(SWITCH_STAR_DISP, true);
+    draw.view_scale = 1000;
+    build_draw_list_space(&draw, 1);
+
+    std::vector<z_list_elem> lists[3];
+    std::vector<int> serial_modes(all.size());
+    for (int i : all) {
+        int mode = LABEL_NONE;
+        const int pass = prepare(i, mode);
+        serial_modes[size_t(i)] = mode;
+        const kvl_object& e = scene_objects[size_t(i)].object;
+        const z_list_elem elem{i, e.depth + e.depth_bias};
+        if (pass & PASS_NEAR) lists[0].push_back(elem);
+        if (pass & PASS_FAR) lists[1].push_back(elem);
+        if (pass != PASS_HIDDEN && mode != LABEL_NONE) lists[2].push_back(elem);
+    }
+    const auto ordered = [](std::vector<z_list_elem> v) {
+        std::sort(v.begin(), v.end(), [](const z_list_elem& a, const z_list_elem& b) {
+            return a.key != b.key ? a.key < b.key : a.index < b.index;
+        });
+        std::vector<std::pair<int, float>> out;
+        for (const z_list_elem& e : v) out.emplace_back(e.index, e.key);
+        return out;
+    };
+    const std::vector<z_list_elem> built[3] = {
+        {list.near_list.begin(), list.near_list.begin() + list.near_count},
+        {list.far_list.begin(), list.far_list.begin() + list.far_count},
+        {list.label_list.begin(), list.label_list.begin() + list.label_count}};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(ordered(built[k]), ordered(lists[k])) << "list " << k;
+        EXPECT_TRUE(std::is_sorted(built[k].begin(), built[k].end())) << "list " << k;
+    }
+    EXPECT_GT(list.near_count + list.far_count, 100);
+    EXPECT_EQ(modes, serial_modes);
 }

@@ -1,0 +1,120 @@
+#include "scene/draw_list_planetarium.h"
+
+#include <cmath>
+
+#include "core/body_positions.h"
+#include "formats/settings.h"
+#include "formats/switch_ids.h"
+#include "scene/draw_list_services.h"
+#include "scene/draw_list_space.h"
+#include "scene/object_positions.h"
+#include "scene/object_table.h"
+#include "scene/parallel_slices.h"
+#include "script/switches.h"
+
+std::vector<int> planetarium_visible_stars;
+
+namespace {
+
+// The sprite's angular size per unit of point size at the default sky radius.
+constexpr double SPRITE_ANGLE = 0.001226;
+constexpr size_t STAR_SLICE = 8192;
+
+struct side_planes {
+    vector3<double> normals[4];
+};
+
+// Left, right, bottom, top of the near frustum through the eye, in eye axes; outside where n . e > 0.
+side_planes eye_side_planes(const frustum& f) {
+    const double n = f.near;
+    const vector3<double> raw[4] = {{-n, 0, -f.left}, {n, 0, f.right}, {0, -n, -f.bottom}, {0, n, f.top}};
+    side_planes planes;
+    for (int i = 0; i < 4; ++i) {
+        const double length = raw[i].norm();
+        planes.normals[i] = length > 0 ? raw[i] / length : vector3<double>{};
+    }
+    return planes;
+}
+
+bool outside_by_more_than(const side_planes& planes, const vector3<double>& e, double radius) {
+    for (const vector3<double>& n : planes.normals)
+        if (dot(n, e) > radius) return true;
+    return false;
+}
+
+// The target planet's velocity when the directions are aberrated, else none.
+bool aberration_velocity(const kvl_draw_struct& d, vector3<double>& velocity) {
+    if (!is_switch_on(SWITCH_CALC_ABERRATION) || !draw_list_calls.planet_velocity) return false;
+    const kvl_object& target = scene_object(d.target_index);
+    if (target.kind != OBJECT_PLANET) return false;
+    velocity = draw_list_calls.planet_velocity(target.index);
+    return true;
+}
+
+vector3<float> narrowed(const vector3<double>& v) {
+    return {float(v.x), float(v.y), float(v.z)};
+}
+
+// What a frame's pass needs for every star, and one star placed on the sky.
+struct sky_pass {
+    const kvl_draw_struct& d;
+    double k, size_unit, sky_gl, mid_z;
+    side_planes planes;
+    vector3<double> velocity, eye_back;
+    bool aberrated;
+
+    explicit sky_pass(const kvl_draw_struct& draw)
+        : d(draw), k(double(global_settings.star.brightness) * 100000 / star_brightness_divisor() *
+                     draw.size_factors[0]),
+          size_unit(double(global_settings.configuration.far_z) * 0.001 * SPRITE_ANGLE / draw.sky_radius),
+          sky_gl(draw.world_to_gl * draw.sky_radius), mid_z(global_settings.configuration.mid_z),
+          planes(eye_side_planes(draw.render_camera.near_frustum)),
+          eye_back(draw.camera.view_dir * double(draw.sky_eye_offset)),
+          aberrated(aberration_velocity(draw, velocity)) {}
+
+    // Writes star i's record and answers whether it is listed.
+    bool place(int i) const {
+        const draw_list_services& s = draw_list_calls;
+        const vector3<double> rel = object_position_calls.star(i) - d.observer_camera.position;
+        const double r2 = rel.norm2();
+        if (!(r2 > 0)) return false;
+        const double brightness = s.star_brightness(i) * k / r2;
+        if (!(brightness > 1) || !std::isfinite(brightness)) return false;
+        const double p = star_point_size(brightness);
+        const double sky_size = p * size_unit;
+        const vector3<double> u = rel / std::sqrt(r2);
+        const vector3<double> e = d.world_to_eye * (u * double(d.sky_radius) - eye_back);
+        const double radius = sky_gl * sky_size;
+        if (-e.z + radius < mid_z || outside_by_more_than(planes, e, radius)) return false;
+        const star_sky_point point{narrowed(aberrated ? apply_aberration(u, velocity) : u), float(p),
+                                   float(brightness), float(sky_size)};
+        if (s.set_star_sky_point) s.set_star_sky_point(i, point);
+        if (d.per_object_axes && s.set_star_axes) {
+            vector3<float> a, b;
+            facing_axes(d, u, a, b);
+            s.set_star_axes(i, a, b);
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+void build_draw_list_planetarium(const kvl_draw_struct& d) {
+    planetarium_visible_stars.clear();
+    const draw_list_services& s = draw_list_calls;
+    if (!s.all_stars || !s.star_brightness || !object_position_calls.star || !(d.sky_radius > 0)) return;
+    const sky_pass pass(d);
+    // Each slice keeps its stars in order; joined in slice order they are in star order.
+    static std::vector<std::vector<int>> slices;
+    const size_t count = s.all_stars().size();
+    slices.resize((count + STAR_SLICE - 1) / STAR_SLICE);
+    run_in_slices(count, STAR_SLICE, [&](size_t first, size_t last) {
+        std::vector<int>& out = slices[first / STAR_SLICE];
+        out.clear();
+        for (size_t i = first; i < last; ++i)
+            if (pass.place(int(i))) out.push_back(int(i));
+    });
+    for (const std::vector<int>& slice : slices)
+        planetarium_visible_stars.insert(planetarium_visible_stars.end(), slice.begin(), slice.end());
+}

@@ -1,0 +1,86 @@
+#include "scene/label_preparation.h"
+
+#include <cmath>
+#include <string>
+
+#include "formats/settings.h"
+#include "formats/switch_ids.h"
+#include "formats/unicode.h"
+#include "gfx/label.h"
+#include "gfx/text_draw.h"
+#include "gfx/ui_strings.h"
+#include "scene/draw_list_services.h"
+#include "scene/object_label_fade.h"
+#include "scene/object_positions.h"
+#include "scene/object_table.h"
+#include "script/switches.h"
+
+namespace {
+
+constexpr float MIN_FADE = 0.02f;
+constexpr float MIN_STAR_LABEL_WIDTH = 0.01f;
+// Near the Sun its label names the Sun, from farther away the whole solar system.
+constexpr double SUN_LABEL_RANGE = 6;
+
+int characters(const std::string& text) {
+    int count = 0;
+    for (size_t pos = 0; pos < text.size(); ++count) {
+        int length = 1;
+        utf8_decode(text.data() + pos, text.size() - pos, length);
+        pos += size_t(length > 0 ? length : 1);
+    }
+    return count;
+}
+
+float measured_width(const std::string& key) {
+    float width = 0, scale = 1;
+    text_measure_utf8(ui_text(key), width, scale);
+    return std::isfinite(width) ? width : 0;
+}
+
+// The text length in text units; negative hides the label.
+double text_width(const kvl_draw_struct& d, const kvl_label& label, const kvl_object& owner) {
+    if (owner.kind == OBJECT_STAR) {
+        const float w = draw_list_calls.star_label_width ? draw_list_calls.star_label_width(owner.index) : 0;
+        return w >= MIN_STAR_LABEL_WIDTH ? w : -1;
+    }
+    if (owner.kind == OBJECT_SUN)
+        return measured_width(d.origin_distance < SUN_LABEL_RANGE ? "SUN" : "SOLAR_SYSTEM");
+    return characters(ui_text(label.name));
+}
+
+double observer_distance(const kvl_draw_struct& d, int object) {
+    return (object_position_under_lock(scene_object(object)) - d.observer_camera.position).norm();
+}
+
+}  // namespace
+
+double text_unit_at(const kvl_draw_struct& d, double distance) {
+    const auto& c = global_settings.configuration;
+    return d.label_size * distance / c.screen_z * c.screen_w / 180;
+}
+
+label_sizing prepare_label_object(const kvl_draw_struct& d, int index) {
+    if (index < 0 || size_t(index) >= labels.size()) return {};
+    const kvl_label& label = labels[size_t(index)];
+    if (label.object < 0 || !object_label_shown(d, label.owner)) return {};
+    const float fade = label.apparent_size_factor * calc_object_fade(d, label.owner);
+    if (!(fade >= MIN_FADE)) return {};
+    const double width = text_width(d, label, scene_object(label.owner));
+    if (width < 0) return {};
+    const double size = text_unit_at(d, observer_distance(d, label.object)) * label.text_scale * width;
+    return {std::isfinite(size), size, fade};
+}
+
+label_sizing prepare_subtitle_object(const kvl_draw_struct& d, int subtitle) {
+    if (!is_switch_on(SWITCH_SUBTITLES_DISP)) return {};
+    float alpha = 0;
+    const bool displayed =
+        draw_list_calls.subtitle_window && draw_list_calls.subtitle_window(subtitle, alpha);
+    const auto key_of = object_position_calls.subtitle_object_key;
+    const int found = find_object_index(key_of ? key_of(subtitle) : std::string());
+    const int object = found < 0 ? 0 : found;
+    if (!object_label_shown(d, object) || !displayed || !(alpha >= MIN_FADE)) return {};
+    const double size = text_unit_at(d, observer_distance(d, object));
+    return {std::isfinite(size), size, alpha};
+}

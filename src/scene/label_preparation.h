@@ -1,0 +1,21 @@
+#pragma once
+// Sizes and fades of the draw-list entries that carry text: object labels (kind 20) and subtitles
+// attached to an object (kind 21). A label's size is the length of its text in the scene, so that
+// the list culls and sorts it like a body of that size.
+#include "gfx/kvl_draw_struct.h"
+
+struct label_sizing {
+    bool shown = false;
+    double size = 0;  // parsecs; the far size is the same
+    float fade = 0;
+};
+
+// Label `label` of the label list; hidden for an index outside it or an erased label. Both read the
+// scene under the scene lock, which the caller holds.
+label_sizing prepare_label_object(const kvl_draw_struct& draw, int label);
+// Attached subtitle `subtitle`; hidden while SUBTITLES_DISP is off.
+label_sizing prepare_subtitle_object(const kvl_draw_struct& draw, int subtitle);
+
+// label_size x distance / ScreenZ x ScreenW / 180: the scene length of one text unit at that
+// distance from the observer.
+double text_unit_at(const kvl_draw_struct& draw, double distance);
