@@ -14,7 +14,8 @@ vector_map<location, std::string> location_list;
 
 namespace {
 
-using json = nlohmann::json;
+// Members in file order, as the sites appear in menus.
+using json = nlohmann::ordered_json;
 
 bool empty_pending = false;
 
