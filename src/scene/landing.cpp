@@ -81,8 +81,7 @@ double target_distance_m() {
 vector2<float> surface_point_below_camera() {
     const kvl_object target = current_target_object();
     if (target.kind != OBJECT_PLANET && target.kind != OBJECT_SATELLITE) return {};
-    const vector3<double> v =
-        get_rotation_matrix(surface_rotation_of(target), true) * camera_from_target();
+    const vector3<double> v = get_rotation_matrix(surface_rotation_of(target), true) * camera_from_target();
     double longitude = std::atan2(v.y, v.x) * RAD_TO_DEG;
     if (longitude > 180) longitude -= 360;
     const double latitude = 90 - std::atan2(std::hypot(v.x, v.y), v.z) * RAD_TO_DEG;

@@ -57,7 +57,9 @@ void set_initial_landing_site(const std::string& key) {
     try {
         set_landing_site(key);
     } catch (const std::out_of_range&) {
-        std::fprintf(stderr, "The initial landing site \"%s\" is not in the program's locations; the landing site stays \"%s\".\n",
+        std::fprintf(stderr,
+                     "The initial landing site \"%s\" is not in the program's locations; the landing site "
+                     "stays \"%s\".\n",
                      key.c_str(), current_landing_site_key().c_str());
     }
 }

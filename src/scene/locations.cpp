@@ -118,14 +118,16 @@ location default_location() {
     return site;
 }
 
-std::optional<std::vector<parsed_location>> parse_locations(std::string_view text, const std::string& lang_id) {
+std::optional<std::vector<parsed_location>> parse_locations(std::string_view text,
+                                                            const std::string& lang_id) {
     const json document = json::parse(text, nullptr, false);
     if (document.is_discarded() || !document.is_object()) return std::nullopt;
     std::vector<parsed_location> found;
     for (const json& group : document) {
         if (!group.is_array()) continue;
         for (const json& object : group)
-            if (std::optional<parsed_location> p = read_location(object, lang_id)) found.push_back(std::move(*p));
+            if (std::optional<parsed_location> p = read_location(object, lang_id))
+                found.push_back(std::move(*p));
     }
     return found;
 }

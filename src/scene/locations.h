@@ -45,7 +45,8 @@ struct parsed_location {
 
 // The location objects of a JSON text, in file order; nothing when the text is not JSON. Objects
 // without "Key" or "Pos" are skipped; an optional member of the wrong type keeps its default.
-std::optional<std::vector<parsed_location>> parse_locations(std::string_view text, const std::string& lang_id);
+std::optional<std::vector<parsed_location>> parse_locations(std::string_view text,
+                                                            const std::string& lang_id);
 
 // The next location file that parses empties the list first: a program's files add up, and a program
 // whose files cannot be read keeps the sites it had.

@@ -121,8 +121,7 @@ TEST_F(Landing, PointBelowTheCameraAndPoleAngleUndoATakeOff) {
     } rows[] = {{0, 0, 0}, {139.767, 35.681, 90}, {-70.4, -24.6, 200}, {10, 80, 315}, {-179, -5, 45}};
     for (const auto& s : rows) {
         SCOPED_TRACE(s.azimuth);
-        scene_camera.position =
-            earth_position + surface_direction(0, s.lon, s.lat) * (r * 1.01);
+        scene_camera.position = earth_position + surface_direction(0, s.lon, s.lat) * (r * 1.01);
         set_observer_orientation(landing_view_orientation(scene_object(planet), s.lon, s.lat, s.azimuth));
         const vector2<float> below = surface_point_below_camera();
         EXPECT_NEAR(below.x, s.lon, 1e-3);
@@ -180,19 +179,20 @@ TEST_F(Landing, SiteFrameAtTheDefaultSiteAgreesWithErfa) {
     double low[3], high[3];
     ASSERT_EQ(eraGd2gc(ERFA_GRS80, lon, lat, 0, low), 0);
     ASSERT_EQ(eraGd2gc(ERFA_GRS80, lon, lat, 1000, high), 0);
-    const vector3<double> zenith_fixed = vector3<double>{high[0] - low[0], high[1] - low[1], high[2] - low[2]};
+    const vector3<double> zenith_fixed =
+        vector3<double>{high[0] - low[0], high[1] - low[1], high[2] - low[2]};
     const vector3<double> east_fixed = cross(vector3<double>{0, 0, 1}, zenith_fixed).normalized();
     const vector3<double> north_fixed = cross(zenith_fixed.normalized(), east_fixed);
     const double h = 18 * ERFA_DD2R;
     const vector3<double> view_fixed = north_fixed * -std::cos(h) + zenith_fixed.normalized() * std::sin(h);
     const double era = eraEra00(2451545.0, jd_tt - delta_t / 86400 - 2451545.0);
     const auto to_sky = [era](const vector3<double>& v) {
-        return vector3<double>{v.x * std::cos(era) - v.y * std::sin(era), v.x * std::sin(era) + v.y * std::cos(era),
-                               v.z};
+        return vector3<double>{v.x * std::cos(era) - v.y * std::sin(era),
+                               v.x * std::sin(era) + v.y * std::cos(era), v.z};
     };
 
-    const quaternion<double> take_off = landing_view_orientation(scene_object(planet), site.longitude,
-                                                                 site.latitude, planetarium_azimuth);
+    const quaternion<double> take_off =
+        landing_view_orientation(scene_object(planet), site.longitude, site.latitude, planetarium_azimuth);
     EXPECT_LT(angle_arcmin(MAT_ECL_TO_EQ * column(take_off, 2), to_sky(zenith_fixed)), 1);
     const camera_state camera = current_scene_state()->camera;
     EXPECT_LT(angle_arcmin(MAT_ECL_TO_EQ * camera.view_dir, to_sky(view_fixed)), 1);

@@ -42,9 +42,11 @@ TEST(LocationFile, ReaderCases) {
         std::vector<std::string> keys;
         check more;
     } rows[] = {
-        {"an object without Pos is skipped", R"({"A": [{"Key": "P", "Pos": [1, 2]}, {"Key": "Q"},
+        {"an object without Pos is skipped",
+         R"({"A": [{"Key": "P", "Pos": [1, 2]}, {"Key": "Q"},
             {"Key": "R", "Pos": [3, 4]}]})",
-         "en", {"P", "R"},
+         "en",
+         {"P", "R"},
          [](const std::vector<parsed_location>& s) {
              EXPECT_EQ(s[1].site.longitude, 3);
              EXPECT_EQ(s[1].site.latitude, 4);
@@ -53,14 +55,20 @@ TEST(LocationFile, ReaderCases) {
         {"Key and Pos must be a string and two numbers",
          R"({"A": [{"Key": "P", "Pos": [1]}, {"Key": "Q", "Pos": [1, "2"]}, {"Key": 7, "Pos": [1, 2]},
             {"Key": "R", "Pos": "1, 2"}, {"Key": "S", "Pos": [1e300, 2]}, 5, "T"]})",
-         "en", {}, nullptr},
-        {"members and objects in file order", R"({"B": [{"Key": "B1", "Pos": [0, 0]}], "C": "not a list",
+         "en",
+         {},
+         nullptr},
+        {"members and objects in file order",
+         R"({"B": [{"Key": "B1", "Pos": [0, 0]}], "C": "not a list",
             "A": [{"Key": "A1", "Pos": [0, 0]}, {"Key": "A2", "Pos": [0, 0]}]})",
-         "en", {"B1", "A1", "A2"}, nullptr},
+         "en",
+         {"B1", "A1", "A2"},
+         nullptr},
         {"optional members of the wrong type keep their defaults",
          R"({"A": [{"Key": "P", "Pos": [1, 2], "EllipsoidalHeight": "x", "TimeDelta": "9", "Labels": "en:P",
             "SkylineDay": [5], "SkylineNight": ["n.png", "high"], "SkylineAreaRadius": [1]}]})",
-         "en", {"P"},
+         "en",
+         {"P"},
          [](const std::vector<parsed_location>& s) {
              const location& l = s[0].site;
              EXPECT_EQ(l.ellipsoidal_height, 0);
@@ -75,7 +83,8 @@ TEST(LocationFile, ReaderCases) {
         {"a skyline with only its name; the area radius in Earth radii",
          R"({"A": [{"Key": "P", "Pos": [1, 2], "TimeDelta": -3.5, "SkylineDay": ["day.png"],
             "SkylineNight": ["night.png", 12, 30], "SkylineAreaRadius": 63.781}]})",
-         "en", {"P"},
+         "en",
+         {"P"},
          [](const std::vector<parsed_location>& s) {
              const location& l = s[0].site;
              EXPECT_TRUE(l.has_time_delta);
@@ -117,7 +126,8 @@ TEST(LocationFile, LabelByLanguageElseTheTextWithoutColonElseUndefined) {
         {"[]", "en", "Undefined"},
     };
     for (const row& r : rows) {
-        const std::string json = std::string(R"({"A": [{"Key": "P", "Pos": [1, 2], "Labels": )") + r.labels + "}]}";
+        const std::string json =
+            std::string(R"({"A": [{"Key": "P", "Pos": [1, 2], "Labels": )") + r.labels + "}]}";
         const auto sites = parse_locations(json, r.lang_id);
         ASSERT_TRUE(sites && sites->size() == 1) << json;
         EXPECT_EQ((*sites)[0].label_text, r.text) << r.labels << " in " << r.lang_id;
@@ -138,16 +148,18 @@ class LandingSites : public testing::Test {
     void SetUp() override {
         seen.calls.clear();
         landing_site_calls = {
-            .update_landing_menu_item = [](const std::string& label) { seen.calls.push_back("menu " + label); },
+            .update_landing_menu_item =
+                [](const std::string& label) { seen.calls.push_back("menu " + label); },
             .set_skylines =
                 [](const std::string& day, const std::string& night, float dh, float nh, float da, float na) {
-                    seen.calls.push_back("skylines " + day + "," + night + " " + std::to_string(int(dh)) + " " +
-                                         std::to_string(int(nh)) + " " + std::to_string(int(da)) + " " +
+                    seen.calls.push_back("skylines " + day + "," + night + " " + std::to_string(int(dh)) +
+                                         " " + std::to_string(int(nh)) + " " + std::to_string(int(da)) + " " +
                                          std::to_string(int(na)));
                 },
             .set_skyline =
                 [](float lon, float lat) {
-                    seen.calls.push_back("skyline at " + std::to_string(int(lon)) + " " + std::to_string(int(lat)));
+                    seen.calls.push_back("skyline at " + std::to_string(int(lon)) + " " +
+                                         std::to_string(int(lat)));
                 },
         };
         start_location_files();
@@ -200,8 +212,8 @@ TEST_F(LandingSites, ASiteComesWithItsNamesZoneMenuItemAndSkylines) {
     EXPECT_EQ(time_zone(), 9);
     EXPECT_EQ(ui_text("LANDING_POS_NAME"), "Harbour");
     EXPECT_EQ(ui_text("MENU_CMD_LANDING_INIT"), "Land at Harbour");
-    EXPECT_EQ(seen.calls,
-              (std::vector<std::string>{"menu Harbour", "skylines harbour_day.png,harbour_night.png 12 10 30 0"}));
+    EXPECT_EQ(seen.calls, (std::vector<std::string>{
+                              "menu Harbour", "skylines harbour_day.png,harbour_night.png 12 10 30 0"}));
     EXPECT_EQ(current_location().longitude, landing_site_record().longitude);
 
     set_landing_site("CAPE");  // no TimeDelta: the zone stays
