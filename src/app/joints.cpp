@@ -473,7 +473,8 @@ sequence_view_services sequence_view_calls = {
             const location record = landing_site_record(), here = current_location();
             site = {record.longitude, record.latitude};
             current = {here.longitude, here.latitude};
-            return true;
+            // A site the list no longer holds would stop the saved state when it is loaded again.
+            return location_list.find(key) >= 0;
         },
 };
 

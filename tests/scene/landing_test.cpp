@@ -17,6 +17,7 @@
 #include "formats/modes.h"
 #include "scene/camera_bodies.h"
 #include "scene/camera_math.h"
+#include "scene/fixed_objects.h"
 #include "scene/landing.h"
 #include "scene/landing_site.h"
 #include "scene/locations.h"
@@ -198,6 +199,18 @@ TEST_F(Landing, SiteFrameAtTheDefaultSiteAgreesWithErfa) {
     EXPECT_LT(angle_arcmin(MAT_ECL_TO_EQ * camera.view_dir, to_sky(view_fixed)), 1);
     // Placed on the ellipsoid above the Earth's centre.
     EXPECT_NEAR((camera.position - earth_position).norm() / KM_IN_PC_EXACT, 6371.5, 10);
+}
+
+TEST_F(Landing, TheFixedViewPointIsAPointOfItsOwnAtTheOrigin) {
+    fixed_objects.clear();
+    init_fixed_view_point();
+    ASSERT_EQ(find_object_index("FIXED_VIEW_POINT"), fixed_view_point_object);
+    EXPECT_EQ(scene_object(fixed_view_point_object).kind, OBJECT_FIXED_POINT);
+    EXPECT_EQ(scene_object(fixed_view_point_object).index, fixed_view_point_index);
+    EXPECT_EQ(fixed_objects[size_t(fixed_view_point_index)].type, FIXED_VIEW_POINT_TYPE);
+    EXPECT_EQ(fixed_view_point_position(), (vector3<double>{}));
+    fixed_objects.clear();
+    fixed_view_point_index = fixed_view_point_object = -1;
 }
 
 }  // namespace

@@ -286,6 +286,11 @@ TEST_F(LandingSites, MovingTheLocationKeepsTheSiteAndReachesCameraAndStateFile) 
     EXPECT_NEAR(site.x, 139.77, 1e-4);
     EXPECT_EQ(current.x, 10.5);
     EXPECT_EQ(current.y, -20.25);
+
+    // The next program's list lacks the site: the state file names none rather than one that fails.
+    start_location_files();
+    load_location_file(fixtures + "sites_b.json", "en");
+    EXPECT_FALSE(sequence_view_calls.landing_site(key, site, current));
 }
 
 }  // namespace
