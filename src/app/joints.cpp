@@ -30,7 +30,11 @@
 #include "scene/camera_orientations.h"
 #include "scene/draw_list_services.h"
 #include "scene/draw_sorted_list.h"
+#include "scene/fixed_objects.h"
 #include "scene/joints.h"
+#include "scene/landing.h"
+#include "scene/landing_site.h"
+#include "scene/locations.h"
 #include "scene/navigation.h"
 #include "scene/navigation_services.h"
 #include "scene/object_positions.h"
@@ -63,6 +67,7 @@
 #include "script/view_params.h"
 #include "solar/earth_detail_textures.h"
 #include "solar/joints.h"
+#include "solar/landing_positions.h"
 #include "solar/object_label_drawing.h"
 #include "solar/oort_cloud.h"
 #include "solar/orbit_curves.h"
@@ -395,7 +400,13 @@ camera_body_services camera_body_calls = {
     .planet_position_jd = [] { return planet_position_jd; },
     .small_body_semi_axis_km = [](int i) { return get_small_object_radii(i).x; },
     .zoom_factor = current_zoom_factor,
-    .landing_site = nullptr,
+    .landing_site =
+        [](double& longitude, double& latitude, double& height) {
+            const location here = current_location();
+            longitude = here.longitude;
+            latitude = here.latitude;
+            height = here.ellipsoidal_height;
+        },
     .terrain_height_under_view_m = nullptr,
     .site_terrain_height_m = nullptr,
     .globular_cluster_radius = globular_cluster_radius,
@@ -433,8 +444,9 @@ state_effect_services state_effect_calls = {
 program_load_services program_load_calls = {
     .load_spacecraft_names = load_spacecraft_names,
     .reset_skyline_slots = reset_skyline_slots,
+    .start_location_files = start_location_files,
     .load_location_file = load_location_file,
-    .set_landing_site = set_landing_site,
+    .set_landing_site = set_initial_landing_site,
     .archive_programs_and_locations = archive_programs_and_locations,
     .build_onscreen_menus = build_onscreen_menus,
 };
@@ -472,7 +484,22 @@ sequence_view_services sequence_view_calls = {
                                     int n) { return slerp_with_extra_rotation(q0, q1, t, n); },
     .set_view_change_orientation = set_view_change_orientation,
     .start_frame_output = start_frame_output,
-    .landing_site = nullptr,
+    .landing_site =
+        [](std::string& key, vector2<double>& site, vector2<double>& current) {
+            const std::lock_guard lock(scene_lock());
+            key = current_landing_site_key();
+            const location record = landing_site_record(), here = current_location();
+            site = {record.longitude, record.latitude};
+            current = {here.longitude, here.latitude};
+            // A site the list no longer holds would stop the saved state when it is loaded again.
+            return location_list.find(key) >= 0;
+        },
+};
+
+landing_site_services landing_site_calls = {
+    .update_landing_menu_item = update_landing_menu_item,
+    .set_skylines = set_skylines,
+    .set_skyline = set_skyline,
 };
 
 navigation_services navigation_calls = {
@@ -498,7 +525,7 @@ command_effect_services command_effect_calls = {
         [](const quaternion<double>& q) { store_under_scene_lock(view_change_orientation, q); },
     .store_base_orientation =
         [](const quaternion<double>& q) { store_under_scene_lock(base_orientation, q); },
-    .land_at_lonlat = land_at_lonlat,
+    .move_current_location = move_current_location,
     .set_landing_site = set_landing_site,
     .cmd_set_planetarium_view = cmd_set_planetarium_view,
     .media_item_count = media_item_count,

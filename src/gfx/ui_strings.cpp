@@ -118,6 +118,11 @@ std::string ui_text(std::string_view key) {
     return found < 0 ? std::string(key) : ui_strings.texts[size_t(found)];
 }
 
+void set_ui_text(std::string_view key, std::string_view text) {
+    const table_writer writer;
+    ui_strings.set_text(key, text);
+}
+
 void clear_ui_strings() {
     const table_writer writer;
     ui_strings.clear();

@@ -4,6 +4,7 @@
 
 #include "formats/locks.h"
 #include "formats/modes.h"
+#include "scene/object_table.h"
 
 std::vector<fixed_object> fixed_objects;
 int fixed_view_point_index = -1;
@@ -16,6 +17,14 @@ bool inside(int index) {
 }
 
 }  // namespace
+
+void init_fixed_view_point() {
+    const int index = add_fixed_object({}, FIXED_VIEW_POINT_TYPE);
+    const int object = register_object(kvl_object(OBJECT_FIXED_POINT, index, 0, 0), "FIXED_VIEW_POINT");
+    const std::lock_guard lock(scene_lock());
+    fixed_view_point_index = index;
+    fixed_view_point_object = object;
+}
 
 int add_fixed_object(const vector3<double>& position, int type) {
     const std::lock_guard lock(scene_lock());

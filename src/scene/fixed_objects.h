@@ -17,6 +17,9 @@ extern std::vector<fixed_object> fixed_objects;
 extern int fixed_view_point_index;
 extern int fixed_view_point_object;
 
+// At start-up: the fixed view point at the origin, registered as the scene object
+// "FIXED_VIEW_POINT".
+void init_fixed_view_point();
 // Appends a fixed point; returns its index.
 int add_fixed_object(const vector3<double>& position, int type);
 // The origin for an index outside the table, which a write leaves alone.

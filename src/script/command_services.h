@@ -33,8 +33,8 @@ struct command_effect_services {
     void (*set_head_orientation)(const quaternion<double>& q) = nullptr;
     void (*store_view_change_orientation)(const quaternion<double>& q) = nullptr;
     void (*store_base_orientation)(const quaternion<double>& q) = nullptr;
-    // A copy of the current landing location at this longitude and latitude (degrees) made current.
-    void (*land_at_lonlat)(float longitude, float latitude) = nullptr;
+    // The current location moved to this longitude and latitude (degrees), its skylines chosen.
+    void (*move_current_location)(float longitude, float latitude) = nullptr;
     void (*set_landing_site)(const std::string& key) = nullptr;
     void (*cmd_set_planetarium_view)(const std::vector<std::string>& items) = nullptr;
     // Interaction: the media list of the program's menus, and the menu on top of the menu stack.

@@ -1,7 +1,13 @@
 #pragma once
-// Landing on the target planet (command 94) and taking off from it (command 93).
+// Landing on the target planet (command 94) and taking off from it (command 93), and landing at a
+// point of the target.
 
 // Stand-alone or controller: only onto a planet that fills at least 20 degrees of the view's
 // half-angle; a display machine lands without the test, as the controller already made it.
 void land_on_body();
 void take_off();
+// The observer on the current target at (longitude, latitude) in degrees, in the planetarium view:
+// on a planet facing its pole's direction as seen before (keep_direction) or south 18 degrees up,
+// the view angle 45 degrees; the head straightened, the satellites at their true distances and the
+// positions brought up to date.
+void land_at_lonlat(float longitude, float latitude, bool keep_direction);

@@ -57,7 +57,7 @@ void char_command(const char& value) {
 
 void lon_lat_command(const vector2<float>& lon_lat) {
     if (std::isfinite(lon_lat.x) && std::isfinite(lon_lat.y))
-        command_effect_calls.land_at_lonlat(lon_lat.x, lon_lat.y);
+        command_effect_calls.move_current_location(lon_lat.x, lon_lat.y);
 }
 
 bool finite(const vector3<float>& v) {

@@ -16,7 +16,3 @@ void load_saturn_ring_textures();
 int add_ring(float inner_radius, float outer_radius, float ring_value, const std::string& texture_file);
 // Program start.
 void rebuild_small_object_name_labels();
-// Every satellite's distance factor: 1 when landed, else the current ZOOM row's for moons.
-void set_satellite_distance_factors(bool landed);
-// Body orientations and positions brought up to the present time, forcibly, with orbit samples.
-void bring_positions_up_to_date();

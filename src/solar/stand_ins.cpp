@@ -6,5 +6,3 @@
     return -1;
 }
 [[gnu::weak]] void rebuild_small_object_name_labels() {}
-[[gnu::weak]] void set_satellite_distance_factors(bool) {}
-[[gnu::weak]] void bring_positions_up_to_date() {}

@@ -13,7 +13,7 @@ void track_view_target() {
     if (get_mode(MODE_MAIN) != MODE_MAIN_PLANETARIUM || get_mode(VIEW_TARGET_MODE) != 1) return;
     if (!camera_body_calls.landing_site) return;
     double longitude = 0, latitude = 0, height = 0;
-    camera_body_calls.landing_site(longitude, latitude, height);
+    body_landing_site(longitude, latitude, height);
     const vector3<double> d = get_object_position(current_view_target_object()) - get_scene_camera().position;
     // The target at the observer has no direction: the view stays where it was.
     if (!(d.norm2() > 0)) return;

@@ -28,3 +28,8 @@ void set_topography_patch_detail(TopoSphere* earth, int row, int column, unsigne
 void set_topography_relief(float factor);
 // The day and night skyline slots emptied, a reload pending.
 void reset_skyline_slots();
+// Landing sites: both skyline slots set (file names, heights and azimuths in degrees); the skylines
+// of the nearest site whose area holds the point (degrees) chosen.
+void set_skylines(const std::string& day, const std::string& night, float day_height, float night_height,
+                  float day_azimuth, float night_azimuth);
+void set_skyline(float longitude, float latitude);

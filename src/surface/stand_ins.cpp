@@ -16,3 +16,5 @@
 [[gnu::weak]] void set_topography_patch_detail(TopoSphere*, int, int, unsigned, const texture_window&) {}
 [[gnu::weak]] void set_topography_relief(float) {}
 [[gnu::weak]] void reset_skyline_slots() {}
+[[gnu::weak]] void set_skylines(const std::string&, const std::string&, float, float, float, float) {}
+[[gnu::weak]] void set_skyline(float, float) {}

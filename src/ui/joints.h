@@ -15,6 +15,8 @@ void show_menu_bar(window_handle window, bool shown);
 // The height of the menu bar's strip at the top of the window while it is shown, else 0.
 int menu_bar_height();
 void destroy_menus();
+// The menu bar's landing-position item named after the site.
+void update_landing_menu_item(const std::string& label);
 void gamepad_acquire(bool acquire);
 bool input_active();
 // True when what it did needs a redraw.

@@ -26,6 +26,7 @@ void load_selection(const kvl_program& program) {
 
 void load_landing_sites(const kvl_program& program, const std::string& lang_id) {
     program_load_calls.reset_skyline_slots();
+    if (program_load_calls.start_location_files) program_load_calls.start_location_files();
     for (const std::string& path : program.location_files)
         program_load_calls.load_location_file(path, lang_id);
     program_load_calls.set_landing_site(program.initial_landing_site);

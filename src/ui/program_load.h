@@ -17,7 +17,10 @@ struct program_load_services {
     void (*load_spacecraft_names)(const directory_slot& directory, const std::string& file_name,
                                   const std::string& lang_id) = nullptr;
     void (*reset_skyline_slots)() = nullptr;
+    // The program's location files add up: the first that reads replaces the previous program's.
+    void (*start_location_files)() = nullptr;
     void (*load_location_file)(const std::string& path, const std::string& lang_id) = nullptr;
+    // An unknown key keeps the current site.
     void (*set_landing_site)(const std::string& key) = nullptr;
     // Controller: the programs and landing sites queued for the display machines.
     void (*archive_programs_and_locations)() = nullptr;

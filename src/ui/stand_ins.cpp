@@ -8,6 +8,7 @@
     return 0;
 }
 [[gnu::weak]] void destroy_menus() {}
+[[gnu::weak]] void update_landing_menu_item(const std::string&) {}
 [[gnu::weak]] void gamepad_acquire(bool) {}
 [[gnu::weak]] bool input_active() {
     return false;

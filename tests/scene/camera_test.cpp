@@ -266,6 +266,7 @@ TEST_F(Camera, PlanetariumOnSatellitesAndStarsUsesTheirOwnFrames) {
         return i;
     };
     camera_body_calls.satellite_rotation = [](int) { return -1; };
+    camera_body_calls.landing_site = nullptr;  // the site at longitude 0, latitude 0
     for (const int target : {satellite, star}) {
         mode_array[TARGET] = target;
         const camera_state c = current_scene_state()->camera;

@@ -186,7 +186,7 @@ class LandingAndTakeOff : public NoParamCommands {
 // Landing needs the planet to fill tan(20 degrees) of radius over distance; a display machine
 // lands without the test, yet the planet's own steps stay guarded there.
 TEST_F(LandingAndTakeOff, LandingThresholdAndSteps) {
-    const calls landed = {"land_at_lonlat",   "latitude 5",        "azimuth 30",   "set_view_angle 45",
+    const calls landed = {"move_current_location",   "latitude 5",        "azimuth 30",   "set_view_angle 45",
                           "head orientation", "satellites landed", "positions now"};
     struct row {
         const char* what;
@@ -205,7 +205,7 @@ TEST_F(LandingAndTakeOff, LandingThresholdAndSteps) {
          machine_role::display_machine,
          false,
          1,
-         {"land_at_lonlat", "head orientation", "satellites landed", "positions now"}},
+         {"move_current_location", "head orientation", "satellites landed", "positions now"}},
     };
     for (const row& r : rows) {
         const scoped_machine_role role(r.role);

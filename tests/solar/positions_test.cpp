@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <string>
+#include <thread>
 
 #include "core/body_positions.h"
 #include "core/body_rotation_table.h"
@@ -23,7 +24,9 @@
 #include "formats/modes.h"
 #include "formats/paths.h"
 #include "gfx/label.h"
+#include "platform/task_queue.h"
 #include "scene/object_table.h"
+#include "solar/landing_positions.h"
 #include "solar/orbit_curves.h"
 #include "solar/planet_orbits.h"
 #include "solar/planet_positions.h"
@@ -258,6 +261,39 @@ TEST_F(Positions, TheZoomModeMagnifiesTheMoonsDistanceInTheSpaceView) {
         EXPECT_LT((sat("SAT_J_GANUMEDE").current_position - planet_positions[4] - ganymede_offset).norm(),
                   1e-9 * KM);
     }
+}
+
+// Landing puts the Moon at its true distance at once and taking off back at the ZOOM row's; asked
+// for on another thread, both wait for the main thread, which alone moves the bodies.
+TEST_F(Positions, LandingAndTakeOffMoveTheMoonOnTheMainThread) {
+    const double jd = 2458000.5;
+    init_satellite_orbits();
+    set_current_jd(jd);
+    mode_array[MODE_MAIN].store(MODE_MAIN_SPACE);
+    mode_array[ZOOM].store(3);
+    apply_zoom_mode();
+    ASSERT_TRUE(update_positions_if_time_changed());
+    const double lunar = moon_position_ecliptic(jd).norm();
+    const auto moon_distance = [] {
+        return (satellites[0].current_position - planet_positions[2]).norm() / KM;
+    };
+    ASSERT_NEAR(moon_distance(), 25 * lunar, 1e-6 * lunar);
+
+    mode_array[MODE_MAIN].store(MODE_MAIN_PLANETARIUM);
+    std::thread timer([] {
+        set_satellite_distance_factors(true);
+        bring_positions_up_to_date();
+    });
+    timer.join();
+    EXPECT_NEAR(moon_distance(), 25 * lunar, 1e-6 * lunar);
+    EXPECT_EQ(run_main_thread_tasks(), 2);
+    EXPECT_NEAR(moon_distance(), lunar, 1e-6 * lunar);
+
+    mode_array[MODE_MAIN].store(MODE_MAIN_SPACE);
+    set_satellite_distance_factors(false);
+    bring_positions_up_to_date();
+    EXPECT_NEAR(moon_distance(), 25 * lunar, 1e-6 * lunar);
+    EXPECT_EQ(sat("SAT_J_GANUMEDE").distance_scale, 1);
 }
 
 }  // namespace

@@ -131,3 +131,20 @@ TEST_F(ViewTargetTracking, LeavesTheViewAloneWhenNotTracking) {
 }
 
 }  // namespace
+
+namespace {
+
+// A site that is not finite (from a command or a peer) is read as the camera reads it: the origin,
+// so the view still turns to a finite direction.
+TEST_F(ViewTargetTracking, ASiteThatIsNotFiniteCountsAsTheOrigin) {
+    current_site = {0, 0};
+    step_to(2460400.8, 101.287, -16.716);
+    const float azimuth = planetarium_azimuth, altitude = planetarium_latitude;
+    current_site = {std::nan(""), 35.68};
+    step_to(2460400.8, 101.287, -16.716);
+    EXPECT_TRUE(std::isfinite(planetarium_azimuth));
+    EXPECT_EQ(planetarium_azimuth, azimuth);
+    EXPECT_EQ(planetarium_latitude, altitude);
+}
+
+}  // namespace

@@ -71,7 +71,7 @@ inline void install_command_effect_fakes() {
             },
         .store_view_change_orientation = [](const quaternion<double>&) { record_effect("view change"); },
         .store_base_orientation = [](const quaternion<double>&) { record_effect("base orientation"); },
-        .land_at_lonlat = [](float, float) { record_effect("land_at_lonlat"); },
+        .move_current_location = [](float, float) { record_effect("move_current_location"); },
         .set_landing_site = [](const std::string& key) { record_effect("set_landing_site " + key); },
         .cmd_set_planetarium_view =
             [](const std::vector<std::string>& items) { record_effect("planetarium view " + joined(items)); },

@@ -36,6 +36,7 @@ void install_load_fakes() {
                 record_effect("spacecraft names " + file + " " + lang_id);
             },
         .reset_skyline_slots = [] { record_effect("skylines reset"); },
+        .start_location_files = [] { record_effect("locations start"); },
         .load_location_file =
             [](const std::string& path, const std::string& lang_id) {
                 record_effect("locations " + file_name_of(path) + " " + lang_id);
@@ -124,7 +125,7 @@ TEST_F(ProgramLoad, TheStartInItsOrder) {
     const scoped_machine_role controller(machine_role::controller);
     start_program();
     EXPECT_EQ(take_effects(),
-              concat({"spacecraft names probe_a.def en", "spacecraft names probe_b.def en", "skylines reset",
+              concat({"spacecraft names probe_a.def en", "spacecraft names probe_b.def en", "skylines reset", "locations start",
                       "locations sites_a.json en", "locations sites_b.json en", "landing site HARBOUR",
                       "programs and locations queued", "INIT 1 PLNT_MARS"},
                      menus_and_rebuilds("en")));
@@ -141,7 +142,7 @@ TEST_F(ProgramLoad, ALanguageReloadRunsNoInit) {
     mode_array[LANGUAGE] = 1;
     reload_program_for_language();
     EXPECT_EQ(take_effects(), concat({"spacecraft names probe_a.def ja", "spacecraft names probe_b.def ja",
-                                      "skylines reset", "locations sites_a.json ja", "landing site MINATO"},
+                                      "skylines reset", "locations start", "locations sites_a.json ja", "landing site MINATO"},
                                      menus_and_rebuilds("ja")));
     EXPECT_FALSE(is_switch_on(SWITCH_SUN_DISP));
     EXPECT_EQ(selected_keys(), calls{"PLNT_MARS"}) << "the selection comes from the files again";
@@ -156,7 +157,7 @@ TEST_F(ProgramLoad, AChangeOfProgram) {
     mode_array[PROGRAM] = 1;
     change_program();
     EXPECT_EQ(take_effects(), concat({"spacecraft names probe_a.def en", "spacecraft names probe_b.def en",
-                                      "skylines reset", "landing site SUMMIT", "INIT 2 PLNT_VENUS"},
+                                      "skylines reset", "locations start", "landing site SUMMIT", "INIT 2 PLNT_VENUS"},
                                      menus_and_rebuilds("en")));
 
     kvl_command_set state_init;

@@ -1,0 +1,98 @@
+#include "scene/landing.h"
+
+#include <cmath>
+#include <mutex>
+
+#include "core/angle_units.h"
+#include "core/body_rotation_table.h"
+#include "core/constants.h"
+#include "formats/command_ids.h"
+#include "formats/locks.h"
+#include "formats/modes.h"
+#include "scene/camera_bodies.h"
+#include "scene/camera_math.h"
+#include "scene/camera_orientations.h"
+#include "scene/landing_site.h"
+#include "scene/navigation.h"
+#include "scene/object_positions.h"
+#include "scene/object_table.h"
+#include "scene/scene_state.h"
+#include "scene/surface_frames.h"
+#include "script/exec_calls.h"
+#include "script/landing.h"
+
+namespace {
+
+// The target's centre to the camera, scene axes (parsecs).
+vector3<double> camera_from_target() {
+    return get_scene_camera().position - get_object_position(current_target_object());
+}
+
+}  // namespace
+
+quaternion<double> landing_view_orientation(const kvl_object& body, double longitude, double latitude,
+                                            double azimuth) {
+    const int rotation = surface_rotation_of(body);
+    const vector3<double> up = surface_direction(rotation, longitude, latitude);
+    const vector3<double> pole = surface_direction(rotation, 0, 90);
+    // At a pole east is undefined: any direction along the ground serves.
+    vector3<double> east = cross(pole, up);
+    east = east.norm2() > 1e-24 ? east.normalized() : get_a_normal_unit_vector(up);
+    const vector3<double> south = cross(east, up).normalized();
+    const double h = (180 - azimuth) * DEG_TO_RAD;
+    const vector3<double> forward = south * std::cos(h) + east * std::sin(h);
+    return axes_to_quaternion(cross(forward, up), forward, up);
+}
+
+quaternion<double> landing_view_orientation() {
+    const location here = current_location();
+    float azimuth;
+    {
+        const std::lock_guard lock(scene_lock());
+        azimuth = planetarium_azimuth;
+    }
+    return landing_view_orientation(current_target_object(), here.longitude, here.latitude, azimuth);
+}
+
+void landing_init() {
+    set_mode_if_valid(TARGET, find_object_index("PLNT_EARTH"));
+    const double distance = object_view_distance(get_mode(TARGET));
+    if (distance > current_scale()) exec_double_command(COMMAND_SET_SCALE, distance);
+    set_mode_if_valid(VIEW_TARGET, get_mode(TARGET));
+    set_head_orientation({});
+    const location site = landing_site_record();
+    land_at_lonlat(site.longitude, site.latitude, false);
+}
+
+bool target_is_planet() {
+    return current_target_object().kind == OBJECT_PLANET;
+}
+
+double target_radius_m() {
+    const kvl_object target = current_target_object();
+    if (target.kind != OBJECT_PLANET) return 0;
+    return body_planet_radius_km(target.index) * body_zoom_factor(0) * 1000;
+}
+
+double target_distance_m() {
+    return camera_from_target().norm() * PC_IN_M;
+}
+
+vector2<float> surface_point_below_camera() {
+    const kvl_object target = current_target_object();
+    if (target.kind != OBJECT_PLANET && target.kind != OBJECT_SATELLITE) return {};
+    const vector3<double> v = get_rotation_matrix(surface_rotation_of(target), true) * camera_from_target();
+    double longitude = std::atan2(v.y, v.x) * RAD_TO_DEG;
+    if (longitude > 180) longitude -= 360;
+    const double latitude = 90 - std::atan2(std::hypot(v.x, v.y), v.z) * RAD_TO_DEG;
+    return {float(longitude), float(latitude)};
+}
+
+float target_pole_angle() {
+    const camera_state camera = get_scene_camera();
+    const vector3<double> pole = surface_direction(surface_rotation_of(current_target_object()), 0, 90);
+    const double seen = std::atan2(dot(pole, camera.up), dot(pole, camera.right)) * RAD_TO_DEG;
+    double azimuth = seen - 90;
+    if (azimuth < 0) azimuth += 360;
+    return float(azimuth);
+}

@@ -1,0 +1,296 @@
+// Landing sites: the location file's cases as one table, the list that a program's files build, and
+// the current site with its UI strings, time zone, menu item and skylines.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/current_time.h"
+#include "core/seam.h"
+#include "formats/settings.h"
+#include "gfx/ui_strings.h"
+#include "scene/camera_bodies.h"
+#include "scene/landing_site.h"
+#include "scene/locations.h"
+#include "script/sequence_view.h"
+#include "support/machine_role.h"
+
+namespace {
+
+const std::string fixtures = std::string(KVL_FIXTURES_DIR) + "/scene/";
+
+std::vector<std::string> keys_of(const std::vector<parsed_location>& sites) {
+    std::vector<std::string> keys;
+    for (const parsed_location& p : sites) keys.push_back(p.key);
+    return keys;
+}
+
+std::vector<std::string> listed_keys() {
+    std::vector<std::string> keys;
+    for (int i = 0; i < location_count(); ++i) keys.push_back(location_key_at(i));
+    return keys;
+}
+
+TEST(LocationFile, ReaderCases) {
+    using check = void (*)(const std::vector<parsed_location>&);
+    const struct row {
+        const char* why;
+        const char* json;
+        const char* lang_id;
+        std::vector<std::string> keys;
+        check more;
+    } rows[] = {
+        {"an object without Pos is skipped",
+         R"({"A": [{"Key": "P", "Pos": [1, 2]}, {"Key": "Q"},
+            {"Key": "R", "Pos": [3, 4]}]})",
+         "en",
+         {"P", "R"},
+         [](const std::vector<parsed_location>& s) {
+             EXPECT_EQ(s[1].site.longitude, 3);
+             EXPECT_EQ(s[1].site.latitude, 4);
+             EXPECT_EQ(s[1].site.label_key, "LOCATION_LABEL_R");
+         }},
+        {"Key and Pos must be a string and two numbers",
+         R"({"A": [{"Key": "P", "Pos": [1]}, {"Key": "Q", "Pos": [1, "2"]}, {"Key": 7, "Pos": [1, 2]},
+            {"Key": "R", "Pos": "1, 2"}, {"Key": "S", "Pos": [1e300, 2]}, 5, "T"]})",
+         "en",
+         {},
+         nullptr},
+        {"members and objects in file order",
+         R"({"B": [{"Key": "B1", "Pos": [0, 0]}], "C": "not a list",
+            "A": [{"Key": "A1", "Pos": [0, 0]}, {"Key": "A2", "Pos": [0, 0]}]})",
+         "en",
+         {"B1", "A1", "A2"},
+         nullptr},
+        {"optional members of the wrong type keep their defaults",
+         R"({"A": [{"Key": "P", "Pos": [1, 2], "EllipsoidalHeight": "x", "TimeDelta": "9", "Labels": "en:P",
+            "SkylineDay": [5], "SkylineNight": ["n.png", "high"], "SkylineAreaRadius": [1]}]})",
+         "en",
+         {"P"},
+         [](const std::vector<parsed_location>& s) {
+             const location& l = s[0].site;
+             EXPECT_EQ(l.ellipsoidal_height, 0);
+             EXPECT_FALSE(l.has_time_delta);
+             EXPECT_EQ(s[0].label_text, "Undefined");
+             EXPECT_EQ(l.day_skyline, "");
+             EXPECT_EQ(l.night_skyline, "");
+             EXPECT_EQ(l.night_skyline_height, 10);
+             EXPECT_EQ(l.night_skyline_azimuth, 0);
+             EXPECT_EQ(l.skyline_area_radius, 0);
+         }},
+        {"a skyline with only its name; the area radius in Earth radii",
+         R"({"A": [{"Key": "P", "Pos": [1, 2], "TimeDelta": -3.5, "SkylineDay": ["day.png"],
+            "SkylineNight": ["night.png", 12, 30], "SkylineAreaRadius": 63.781}]})",
+         "en",
+         {"P"},
+         [](const std::vector<parsed_location>& s) {
+             const location& l = s[0].site;
+             EXPECT_TRUE(l.has_time_delta);
+             EXPECT_EQ(l.time_delta, -3.5f);
+             EXPECT_EQ(l.day_skyline, "day.png");
+             EXPECT_EQ(l.day_skyline_height, 10);
+             EXPECT_EQ(l.day_skyline_azimuth, 0);
+             EXPECT_EQ(l.night_skyline, "night.png");
+             EXPECT_EQ(l.night_skyline_height, 12);
+             EXPECT_EQ(l.night_skyline_azimuth, 30);
+             EXPECT_NEAR(l.skyline_area_radius, 0.01, 1e-7);
+         }},
+        {"an empty object holds no site", "{}", "en", {}, nullptr},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.why);
+        const auto sites = parse_locations(r.json, r.lang_id);
+        ASSERT_TRUE(sites.has_value());
+        EXPECT_EQ(keys_of(*sites), r.keys);
+        if (r.more && sites->size() == r.keys.size()) r.more(*sites);
+    }
+    for (const char* bad : {R"({"A": [{"Key": "P", "Pos": [1, 2]})", "[]", "", "Key: P"})
+        EXPECT_FALSE(parse_locations(bad, "en").has_value()) << bad;
+}
+
+TEST(LocationFile, LabelByLanguageElseTheTextWithoutColonElseUndefined) {
+    const struct row {
+        const char* labels;
+        const char* lang_id;
+        const char* text;
+    } rows[] = {
+        {R"(["en:Harbour", "Plain", "ja:港"])", "ja", "港"},
+        {R"(["en:Harbour", "Plain", "ja:港"])", "en", "Harbour"},
+        {R"(["en:Harbour", "Plain", "ja:港"])", "fr", "Plain"},
+        {R"(["One", "fr:Un", "Two"])", "de", "Two"},
+        {R"(["en:Bay:East", "Plain"])", "en", "Plain"},
+        {R"([" en :  Bay \t", 3])", "en", "Bay"},
+        {R"(["fr:Baie"])", "en", "Undefined"},
+        {"[]", "en", "Undefined"},
+    };
+    for (const row& r : rows) {
+        const std::string json =
+            std::string(R"({"A": [{"Key": "P", "Pos": [1, 2], "Labels": )") + r.labels + "}]}";
+        const auto sites = parse_locations(json, r.lang_id);
+        ASSERT_TRUE(sites && sites->size() == 1) << json;
+        EXPECT_EQ((*sites)[0].label_text, r.text) << r.labels << " in " << r.lang_id;
+    }
+}
+
+struct recorded_calls {
+    std::vector<std::string> calls;
+};
+recorded_calls seen;
+
+class LandingSites : public testing::Test {
+  protected:
+    seam_guard<landing_site_services> site_calls{landing_site_calls};
+    std::vector<std::string> saved_strings = ui_string_items();
+    double saved_zone = time_zone();
+
+    void SetUp() override {
+        seen.calls.clear();
+        landing_site_calls = {
+            .update_landing_menu_item =
+                [](const std::string& label) { seen.calls.push_back("menu " + label); },
+            .set_skylines =
+                [](const std::string& day, const std::string& night, float dh, float nh, float da, float na) {
+                    seen.calls.push_back("skylines " + day + "," + night + " " + std::to_string(int(dh)) +
+                                         " " + std::to_string(int(nh)) + " " + std::to_string(int(da)) + " " +
+                                         std::to_string(int(na)));
+                },
+            .set_skyline =
+                [](float lon, float lat) {
+                    seen.calls.push_back("skyline at " + std::to_string(int(lon)) + " " +
+                                         std::to_string(int(lat)));
+                },
+        };
+        start_location_files();
+        load_location_file(fixtures + "sites_a.json", "en");
+        load_location_file(fixtures + "sites_b.json", "en");
+        seen.calls.clear();
+    }
+    void TearDown() override {
+        location_list.clear();
+        location_list.append(default_location(), DEFAULT_LOCATION_KEY);
+        set_landing_site(DEFAULT_LOCATION_KEY);
+        location_list.clear();
+        replace_ui_strings(saved_strings);
+        set_time_zone(saved_zone);
+    }
+};
+
+TEST_F(LandingSites, AProgramsFilesAddUpAndTheNextProgramStartsAfresh) {
+    EXPECT_EQ(listed_keys(), (std::vector<std::string>{"HARBOUR", "CAPE", "SUMMIT"}));
+    EXPECT_EQ(ui_text("LOCATION_LABEL_HARBOUR"), "Harbour");
+    EXPECT_EQ(ui_text("LOCATION_LABEL_CAPE"), "Cape");
+    EXPECT_EQ(location_at(1).ellipsoidal_height, 0);  // "high" is no number
+
+    // Files that do not read keep the list; the first that reads replaces it.
+    start_location_files();
+    load_location_file(fixtures + "sites_broken.json", "en");
+    load_location_file(fixtures + "no_such_file.json", "en");
+    EXPECT_EQ(location_count(), 3);
+    load_location_file(fixtures + "sites_b.json", "ja");
+    EXPECT_EQ(listed_keys(), std::vector<std::string>{"SUMMIT"});
+    EXPECT_EQ(ui_text("LOCATION_LABEL_SUMMIT"), "Undefined");
+
+    // A file holding only {} gives the built-in site.
+    start_location_files();
+    load_location_file(fixtures + "sites_empty.json", "en");
+    EXPECT_EQ(listed_keys(), std::vector<std::string>{"Kovalu"});
+    const location tokyo = location_at(0);
+    EXPECT_NEAR(tokyo.latitude, 35.681, 1e-4);
+    EXPECT_NEAR(tokyo.longitude, 139.767, 1e-4);
+    EXPECT_EQ(tokyo.time_delta, 9);
+    EXPECT_TRUE(tokyo.has_time_delta);
+}
+
+TEST_F(LandingSites, ASiteComesWithItsNamesZoneMenuItemAndSkylines) {
+    set_ui_text("MENU_LANDING_POS_NAME_FMT", "Land at %s");
+    set_time_zone(3);
+    set_landing_site("HARBOUR");
+    EXPECT_EQ(current_landing_site_key(), "HARBOUR");
+    EXPECT_EQ(current_landing_site_label(), "Harbour");
+    EXPECT_EQ(time_zone(), 9);
+    EXPECT_EQ(ui_text("LANDING_POS_NAME"), "Harbour");
+    EXPECT_EQ(ui_text("MENU_CMD_LANDING_INIT"), "Land at Harbour");
+    EXPECT_EQ(seen.calls, (std::vector<std::string>{
+                              "menu Harbour", "skylines harbour_day.png,harbour_night.png 12 10 30 0"}));
+    EXPECT_EQ(current_location().longitude, landing_site_record().longitude);
+
+    set_landing_site("CAPE");  // no TimeDelta: the zone stays
+    EXPECT_EQ(time_zone(), 9);
+    EXPECT_EQ(ui_text("LANDING_POS_NAME"), "Cape");
+
+    const scoped_machine_role display(machine_role::display_machine);
+    seen.calls.clear();
+    set_landing_site("SUMMIT");
+    EXPECT_EQ(time_zone(), -10);
+    EXPECT_EQ(seen.calls, std::vector<std::string>{"skylines , 10 10 0 0"});  // no menu bar here
+}
+
+TEST_F(LandingSites, NamesFromDataAreNeverFormats) {
+    const struct row {
+        const char* format;  // nullptr: no such UI string
+        const char* label;
+        const char* shown;
+    } rows[] = {
+        {"Land at %s", "%s%s%n", "Land at %s%s%n"},
+        {"%s%s%n", "Harbour", "%s%s%n"},
+        {"%n at %s", "Harbour", "%n at %s"},
+        {"100%% %s", "Harbour", "100% Harbour"},
+        {nullptr, "Harbour", "MENU_LANDING_POS_NAME_FMT"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.format ? r.format : "(none)");
+        replace_ui_strings({});
+        if (r.format) set_ui_text("MENU_LANDING_POS_NAME_FMT", r.format);
+        set_ui_text("LOCATION_LABEL_HARBOUR", r.label);
+        set_landing_site("HARBOUR");
+        EXPECT_EQ(ui_text("MENU_CMD_LANDING_INIT"), r.shown);
+        EXPECT_EQ(ui_text("LANDING_POS_NAME"), r.label);
+    }
+}
+
+TEST_F(LandingSites, AnUnknownSiteThrowsForCommandsAndIsReportedAtProgramStart) {
+    set_landing_site("HARBOUR");
+    set_time_zone(1);
+    EXPECT_THROW(set_landing_site("MOON_BASE"), std::out_of_range);
+    EXPECT_EQ(current_landing_site_key(), "HARBOUR");
+    EXPECT_EQ(time_zone(), 1);
+
+    testing::internal::CaptureStderr();
+    set_initial_landing_site("MOON_BASE");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("MOON_BASE"), std::string::npos) << said;
+    EXPECT_EQ(current_landing_site_key(), "HARBOUR");
+
+    set_initial_landing_site("SUMMIT");
+    EXPECT_EQ(current_landing_site_key(), "SUMMIT");
+}
+
+TEST_F(LandingSites, MovingTheLocationKeepsTheSiteAndReachesCameraAndStateFile) {
+    set_landing_site("HARBOUR");
+    move_current_location(10.5f, -20.25f);
+    EXPECT_EQ(seen.calls.back(), "skyline at 10 -20");
+    EXPECT_NEAR(landing_site_record().longitude, 139.77, 1e-4);
+
+    double lon, lat, height;
+    body_landing_site(lon, lat, height);
+    EXPECT_EQ(lon, 10.5);
+    EXPECT_EQ(lat, -20.25);
+    EXPECT_EQ(height, 40);
+
+    std::string key;
+    vector2<double> site, current;
+    ASSERT_TRUE(sequence_view_calls.landing_site(key, site, current));
+    EXPECT_EQ(key, "HARBOUR");
+    EXPECT_NEAR(site.x, 139.77, 1e-4);
+    EXPECT_EQ(current.x, 10.5);
+    EXPECT_EQ(current.y, -20.25);
+
+    // The next program's list lacks the site: the state file names none rather than one that fails.
+    start_location_files();
+    load_location_file(fixtures + "sites_b.json", "en");
+    EXPECT_FALSE(sequence_view_calls.landing_site(key, site, current));
+}
+
+}  // namespace
