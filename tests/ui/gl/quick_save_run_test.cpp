@@ -14,44 +14,16 @@
 #include "app/main_window.h"
 #include "platform/keycodes.h"
 #include "platform/messages.h"
-#include "support/scratch_directory.h"
+#include "support/program_run.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-// Kovalu on a copy of the default data set, its settings changed only to allow a second copy.
-class QuickSaveRun : public testing::Test {
+class QuickSaveRun : public data_copy_run {
   protected:
-    void SetUp() override {
-        std::filesystem::copy(std::string(KVL_SOURCE_DIR) + "/data", scratch_.path(),
-                              std::filesystem::copy_options::recursive);
-        std::ifstream in("kovalu.ini");
-        std::stringstream settings;
-        settings << in.rdbuf();
-        std::ofstream("run.ini") << std::regex_replace(settings.str(), std::regex("MultipleLaunch=0"),
-                                                       "MultipleLaunch=1");
-    }
-
-    scratch_directory scratch_{"kvl_quick_save_run"};
+    QuickSaveRun() : data_copy_run("kvl_quick_save_run") {}
 };
-
-void post_to_main_window(message_kind kind, int virtual_key) {
-    message m;
-    m.window = main_window;
-    m.kind = kind;
-    m.wparam = uintptr_t(virtual_key);
-    post_message(m);
-}
-
-bool wait_for(const std::function<bool()>& condition, std::chrono::seconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
 
 // The keys go through the window procedure as the platform layer delivers them.
 TEST_F(QuickSaveRun, CtrlSWritesTheStateIntoTheDataDirectory) {

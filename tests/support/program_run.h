@@ -1,0 +1,52 @@
+#pragma once
+// Kovalu run whole on a copy of the default data set, its settings changed only to allow a second
+// copy, with keys and messages posted to its window from a user thread.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "app/main_window.h"
+#include "platform/messages.h"
+#include "support/scratch_directory.h"
+
+class data_copy_run : public testing::Test {
+  protected:
+    explicit data_copy_run(const std::string& prefix) : scratch_(prefix) {}
+
+    void SetUp() override {
+        std::filesystem::copy(std::string(KVL_SOURCE_DIR) + "/data", scratch_.path(),
+                              std::filesystem::copy_options::recursive);
+        std::ifstream in("kovalu.ini");
+        std::stringstream settings;
+        settings << in.rdbuf();
+        std::ofstream("run.ini") << std::regex_replace(settings.str(), std::regex("MultipleLaunch=0"),
+                                                       "MultipleLaunch=1");
+    }
+
+    scratch_directory scratch_;
+};
+
+inline void post_to_main_window(message_kind kind, int virtual_key) {
+    message m;
+    m.window = main_window;
+    m.kind = kind;
+    m.wparam = uintptr_t(virtual_key);
+    post_message(m);
+}
+
+inline bool wait_for(const std::function<bool()>& condition, std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
