@@ -1,0 +1,191 @@
+"""The default data set's converter on the small sources of tests/fixtures/tools/sources."""
+import io
+import json
+import os
+import shutil
+import struct
+import sys
+import tempfile
+import unittest
+from contextlib import redirect_stderr
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+
+import make_default_data  # noqa: E402
+from default_data import asterisms, names, rings, satellites, small_bodies, stars  # noqa: E402
+from default_data.sources import source_path  # noqa: E402
+
+SOURCES = os.path.join(ROOT, "tests", "fixtures", "tools", "sources")
+
+
+def load_json(name):
+    with open(source_path(SOURCES, name), encoding="utf-8") as source:
+        return json.load(source)
+
+
+def fixture_records():
+    d3 = stars.read_d3_stars(source_path(SOURCES, "stars.14.json"))
+    kstars = stars.read_kstars_stars(source_path(SOURCES, "stars.dat"))
+    return stars.build_hip_records(d3, kstars, load_json("starnames.json"))
+
+
+class HipRecords(unittest.TestCase):
+    def test_sirius_record_byte_for_byte(self):
+        records, _ = fixture_records()
+        sirius = next(r for r in records if r.hip == 32349)
+        with tempfile.TemporaryDirectory() as scratch:
+            path = os.path.join(scratch, "hip.dat")
+            stars.write_hip_dat(path, [sirius])
+            with open(path, "rb") as written:
+                data = written.read()
+        f32 = lambda x: struct.pack("<f", x)  # noqa: E731
+        expected = (struct.pack("<i", 32349) + f32(101.2872) + f32(-16.7161) + f32(379.2) + f32(0) + f32(0)
+                    + f32(0) + f32(-1.44) + f32(0.009)
+                    + b"A" + b"\x00" + b"\x01" + struct.pack("<h", 9) + b"\x00" + b"\xff" + bytes([11]) + b"A")
+        self.assertEqual(len(expected), 45)
+        self.assertEqual(data, expected)
+
+    def test_match_rules(self):
+        records, left_out = fixture_records()
+        by_hip = {r.hip: r for r in records}
+        reasons = {star.hip: reason for star, reason in left_out}
+        cases = [
+            # hip, kept, parallax or reason
+            (100, True, 20.0),           # 25 arcseconds away, 0.3 mag off: taken
+            (200, False, "no match"),    # 10 arcseconds away but 1 mag off: refused
+            (300, False, "fainter than V 9"),
+            (400, False, "no parallax"),
+            (500, True, 40.0),           # the nearer of two neighbours within the limits
+            (600, True, 100.0),          # -10 degrees of right ascension is 350
+        ]
+        for hip, kept, expected in cases:
+            with self.subTest(hip=hip):
+                if kept:
+                    self.assertEqual(by_hip[hip].parallax, expected)
+                else:
+                    self.assertNotIn(hip, by_hip)
+                    self.assertEqual(reasons[hip], expected)
+        # Position, V and B-V come from d3-celestial; B-V from kstars-data only when d3 has none.
+        self.assertEqual((by_hip[100].dec, by_hip[100].v, by_hip[100].bv), (20.0, 5.0, 0.5))
+        self.assertEqual((by_hip[500].bv, by_hip[500].spectral_class, by_hip[500].spectral_subclass),
+                         (0.7, ord("M"), 0))
+        self.assertEqual(by_hip[600].ra, 350.0)
+
+    def test_designations(self):
+        records, _ = fixture_records()
+        by_hip = {r.hip: r for r in records}
+        kappa2 = by_hip[100]
+        self.assertEqual((kappa2.bayer, kappa2.bayer_superscript, kappa2.flamsteed, kappa2.constellation,
+                          kappa2.component), (9, 2, -1, 48, " "))
+        sixty_one = by_hip[600]
+        self.assertEqual((sixty_one.bayer, sixty_one.flamsteed, sixty_one.constellation, sixty_one.component),
+                         (255, 61, 57, "B"))
+        unnamed = by_hip[500]
+        self.assertEqual((unnamed.bayer, unnamed.flamsteed, unnamed.constellation), (255, -1, 255))
+
+
+class Constellations(unittest.TestCase):
+    def test_vertices_resolve_to_catalogue_stars(self):
+        records, _ = fixture_records()
+        lines = load_json("constellations.lines.json")["features"]
+        labels = load_json("constellations.json")["features"]
+        document, unresolved = asterisms.build_asterisms(lines, labels, records)
+        figures = {a["Key"]: a for a in document[asterisms.GROUP]}
+        # The vertex 4 arcseconds from HIP 600 (given at RA -10) names it.
+        self.assertEqual(figures["CNST_CMa"]["Lines"], [["HIP_32349", "HIP_600"]])
+        self.assertEqual(figures["CNST_CMa"]["LabelKey"], "CNST_CMa")
+        self.assertEqual(figures["CNST_CMa"]["LabelPos"], [260.0, -22.0])
+        # Serpens' two figures make one asterism; a vertex with no star near stays a fixed point.
+        self.assertEqual(figures["CNST_Ser"]["Lines"],
+                         [["HIP_100", "EQU(50.0000,50.0000)"], ["HIP_500", "HIP_100"]])
+        self.assertEqual(unresolved, 1)
+
+
+class Names(unittest.TestCase):
+    def test_tables_hold_catalogue_stars_only(self):
+        table = names.star_name_table(load_json("starnames.json"), {32349, 600}, "name")
+        self.assertEqual(table, {"HIP_32349": "Sirius", "HIP_600": "Test Star"})
+        self.assertEqual(names.star_name_table(load_json("starnames.json"), {32349, 600}, "ja"),
+                         {"HIP_32349": "シリウス"})
+        constellations = names.constellation_name_table(load_json("constellations.json")["features"], "ja")
+        self.assertEqual(constellations["CNST_CMa"], "おおいぬ座")
+
+
+class SolarFiles(unittest.TestCase):
+    def test_small_objects(self):
+        lines = small_bodies.small_object_lines(source_path(SOURCES, "asteroids.dat"))
+        by_key = {line.split(":")[0]: line.split(":", 1)[1].split(", ") for line in lines}
+        # The hyperbolic body and the one without an eccentricity are left out.
+        self.assertEqual(sorted(by_key), ["MP_1", "MP_10199", "MP_1036", "MP_136199", "MP_2020_KQ11"])
+        ceres = by_key["MP_1"]
+        self.assertEqual(ceres[:8], [" 1", "2459800.5", "334.3272", "73.5316", "80.2664", "10.5868", ".0786",
+                                     ceres[7]])
+        self.assertAlmostEqual((0.985607669 / float(ceres[7])) ** (2 / 3), 2.7666, places=9)
+        types = {key: (int(v[8]), int(v[9])) for key, v in by_key.items()}
+        self.assertEqual(types, {"MP_1": (0, 1), "MP_1036": (1, 0), "MP_10199": (10, 0), "MP_136199": (11, 1),
+                                 "MP_2020_KQ11": (12, 0)})
+
+    def test_satellites(self):
+        records = satellites.satellite_records()
+        self.assertTrue(records[0].startswith("SAT_E_MOON: PLNT_EARTH, I, \"moon.jpg\""))
+        self.assertIn("ORBIT_MOON", records[0])
+        io_values = next(r for r in records if r.startswith("SAT_J_IO:")).split(": ", 1)[1].split(", ")
+        self.assertEqual(len(io_values), 22)
+        self.assertEqual(io_values[7], "ORBIT_LAPLACE")
+        # The periapsis advances and the node regresses.
+        self.assertEqual((io_values[17], io_values[18]), ("1.625", "-7.420"))
+        self.assertEqual((io_values[19], io_values[20]), ("268.057", "64.495"))
+
+    def test_ring_profile(self):
+        profile = rings.ring_tau_profile()
+        self.assertEqual(len(profile), 2048)
+        radius = lambda i: (rings.INNER + i * (rings.OUTER - rings.INNER) / 2047) * rings.SATURN_RADIUS_KM  # noqa
+        for km, tau in ((80000, 0.1), (105000, 2.5), (120000, 0.1), (128000, 0.5), (133584, 0.0),
+                        (139000, 0.0)):
+            with self.subTest(km=km):
+                nearest = min(range(2048), key=lambda i: abs(radius(i) - km))
+                self.assertEqual(profile[nearest], tau)
+        with tempfile.TemporaryDirectory() as scratch:
+            path = os.path.join(scratch, "saturn_ring_tau.dat")
+            rings.write_ring_tau(path)
+            self.assertEqual(os.path.getsize(path), 8192)
+
+
+class Converter(unittest.TestCase):
+    def test_missing_source_names_the_package(self):
+        with tempfile.TemporaryDirectory() as scratch:
+            sources = os.path.join(scratch, "sources")
+            shutil.copytree(SOURCES, sources)
+            os.remove(os.path.join(sources, "kstars-data", "usr", "share", "kstars", "stars.dat"))
+            errors = io.StringIO()
+            with redirect_stderr(errors):
+                status = make_default_data.main(["--sources", sources, "--tools", scratch, "--out", scratch])
+            self.assertEqual(status, 1)
+            self.assertIn("missing source stars.dat: fetch the package kstars-data", errors.getvalue())
+            self.assertIn("scripts/install-deps data", errors.getvalue())
+            self.assertFalse(os.path.exists(os.path.join(scratch, make_default_data.STAMP)))
+
+    def test_stamp_decides_whether_to_convert(self):
+        with tempfile.TemporaryDirectory() as out:
+            for name in make_default_data.generated_files():
+                os.makedirs(os.path.dirname(os.path.join(out, name)), exist_ok=True)
+                open(os.path.join(out, name), "w").close()
+            stamp = os.path.join(out, make_default_data.STAMP)
+            versions = {"kstars-data": "1:0-test", "d3-celestial": "0.0.1"}
+            with open(stamp, "w") as f:
+                f.write(make_default_data.stamp_text(versions))
+            self.assertTrue(make_default_data.is_current(out, SOURCES))
+            self.assertTrue(make_default_data.is_current(out, os.path.join(out, "no-cache")))
+            with open(stamp, "w") as f:
+                f.write(make_default_data.stamp_text({**versions, "d3-celestial": "0.0.2"}))
+            self.assertFalse(make_default_data.is_current(out, SOURCES))
+            with open(stamp, "w") as f:
+                f.write(make_default_data.stamp_text(versions).replace("converter ", "converter 0"))
+            self.assertFalse(make_default_data.is_current(out, SOURCES))
+            os.remove(os.path.join(out, "hip.dat"))
+            self.assertFalse(make_default_data.is_current(out, SOURCES))
+
+
+if __name__ == "__main__":
+    unittest.main()
