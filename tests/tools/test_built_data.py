@@ -1,0 +1,61 @@
+"""The star files of the default data set as built in data/; skipped where it is not built, and the
+comparisons with the sources where they are not fetched."""
+import json
+import os
+import sys
+import unittest
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+
+import make_default_data  # noqa: E402
+from default_data import asterisms, stars  # noqa: E402
+from default_data.sources import MissingSource, source_path  # noqa: E402
+
+DATA = os.path.join(ROOT, "data")
+CACHE = os.path.join(ROOT, "build", "data-sources")
+
+
+@unittest.skipUnless(os.path.exists(os.path.join(DATA, make_default_data.STAMP)),
+                     "the default data set is not built (bash scripts/run builds it)")
+class BuiltStars(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.rows = {row[0]: row for row in stars.read_hip_dat(os.path.join(DATA, "hip.dat"))}
+
+    def test_sirius_and_vega(self):
+        hip, ra, dec, parallax, v, bv = self.rows[32349]
+        self.assertAlmostEqual(parallax, 379.2, places=4)
+        self.assertAlmostEqual(v, -1.44, places=5)
+        self.assertAlmostEqual(bv, 0.009, places=6)
+        self.assertAlmostEqual(self.rows[91262][3], 128.9, places=4)
+
+    def test_every_constellation_vertex_names_a_catalogue_star(self):
+        with open(os.path.join(DATA, make_default_data.ASTERISM_FILE), encoding="utf-8") as source:
+            document = json.load(source)
+        figures = document[asterisms.GROUP]
+        self.assertEqual(len(figures), 88)
+        fixed = []
+        for figure in figures:
+            for line in figure["Lines"]:
+                for point in line:
+                    if point.startswith("HIP_"):
+                        self.assertIn(int(point[4:]), self.rows, point)
+                    else:
+                        fixed.append(point)
+        # Xi Ursae Majoris has no parallax in kstars-data and so is not in the catalogue.
+        self.assertEqual(fixed, ["EQU(169.5468,31.5308)"])
+
+    def test_every_bright_source_star_is_present(self):
+        try:
+            d3 = stars.read_d3_stars(source_path(CACHE, "stars.14.json"))
+        except MissingSource:
+            self.skipTest("the sources are not fetched")
+        missing = sorted(s.hip for s in d3 if s.v <= 6.5 and s.hip not in self.rows)
+        # The stars to V 6.5 that kstars-data gives no positive parallax, which the loader could not place.
+        self.assertEqual(missing, [31067, 51192, 52827, 53260, 53589, 55203, 61703, 64094, 65129, 67861, 74941,
+                                   78727, 99457, 115125])
+
+
+if __name__ == "__main__":
+    unittest.main()
