@@ -69,7 +69,8 @@ bool ring_strip(const char* input, const char* output) {
 }
 
 // Radii (km) and widths (km) of Uranus' narrow rings 6, 5, 4, alpha, beta, eta, gamma, delta, lambda
-// and epsilon (French et al. 1991, Icarus 92, widths rounded), drawn over 1.487 .. 2.001 Uranus radii.
+// and epsilon (NASA Uranian Rings Fact Sheet, widths inside its ranges), drawn over 1.487 .. 2.001
+// Uranus radii.
 struct narrow_ring {
     double radius_km;
     double width_km;

@@ -141,7 +141,7 @@ class SolarFiles(unittest.TestCase):
         profile = rings.ring_tau_profile()
         self.assertEqual(len(profile), 2048)
         radius = lambda i: (rings.INNER + i * (rings.OUTER - rings.INNER) / 2047) * rings.SATURN_RADIUS_KM  # noqa
-        for km, tau in ((80000, 0.1), (105000, 2.5), (120000, 0.1), (128000, 0.5), (133584, 0.0),
+        for km, tau in ((80000, 0.1), (105000, 2.0), (120000, 0.1), (128000, 0.6), (133589, 0.0),
                         (139000, 0.0)):
             with self.subTest(km=km):
                 nearest = min(range(2048), key=lambda i: abs(radius(i) - km))

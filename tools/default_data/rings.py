@@ -5,15 +5,15 @@ SATURN_RADIUS_KM = 60268.0
 INNER, OUTER = 1.23631, 2.32943  # Saturn radii
 SAMPLES = 2048
 
-# Region boundaries (km) and typical normal optical depths: Colwell et al. 2009, "The structure of
-# Saturn's rings", in Saturn from Cassini-Huygens, ch. 13; the Encke gap from Porco et al. 2005.
+# Region boundaries (km) of NASA's Saturnian Rings Fact Sheet (NSSDCA); each depth a typical value
+# inside the range it gives (C 0.05-0.12, B 0.4-2.5, Cassini division 0.05-0.15, A 0.4-1.0).
 REGIONS = (
     (74658.0, 92000.0, 0.1),     # C ring
-    (92000.0, 117580.0, 2.5),    # B ring
+    (92000.0, 117580.0, 2.0),    # B ring
     (117580.0, 122170.0, 0.1),   # Cassini division
-    (122170.0, 133423.0, 0.5),   # A ring, inside the Encke gap
-    (133423.0, 133745.0, 0.0),   # Encke gap
-    (133745.0, 136775.0, 0.5),   # A ring, outside the Encke gap
+    (122170.0, 133427.0, 0.6),   # A ring, inside the Encke gap
+    (133427.0, 133752.0, 0.0),   # Encke gap: centre 133,589, width 325
+    (133752.0, 136775.0, 0.6),   # A ring, outside the Encke gap
 )
 
 
