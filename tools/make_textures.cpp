@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "gfx/image.h"
 #include "gfx/image_files.h"
@@ -35,8 +36,14 @@ bool save(const image& im, const char* path) {
     return false;
 }
 
-// Every row of the strip is the same, so whichever row a reader takes as the first one is right.
-constexpr int strip_rows = 4;
+// Maps below this many rows crash the mipmap upload of Mesa's software renderer under
+// AddressSanitizer here (a 128 x 128 map after the planets' maps); every image made here has at least
+// as many.
+constexpr int smallest_map_rows = 256;
+
+// Every row of the strip is the same, so whichever row a reader takes as the first one is right; as
+// many rows as the smallest map below (identical rows cost little in a PNG).
+constexpr int strip_rows = smallest_map_rows;
 
 void fill_strip_rows(image& strip) {
     const int64_t row_bytes = int64_t(strip.width) * strip.channels;
@@ -108,9 +115,28 @@ bool uranus_rings(const char* output) {
     return save(strip, output);
 }
 
+// Equirectangular maps span 360 by 180 degrees: a narrower map gets its columns repeated, and a small
+// one is enlarged to `smallest_map_rows`.
+void widen_to_equirectangular(image& im) {
+    const int rows = std::max(im.height, smallest_map_rows);
+    const int columns = std::max(im.width * rows / std::max(im.height, 1), 2 * rows);
+    if (im.width <= 0 || im.height <= 0 || (rows == im.height && columns == im.width)) return;
+    image widened;
+    widened.resize(columns, rows, im.channels);
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x) {
+            const int64_t source = int64_t(y) * im.height / rows * im.width + int64_t(x) * im.width / columns;
+            std::memcpy(widened.data + (int64_t(y) * columns + x) * im.channels, im.data + source * im.channels,
+                        size_t(im.channels));
+        }
+    im = std::move(widened);
+}
+
 bool copy_image(const char* input, const char* output) {
     image im;
-    return load(im, input) && save(im, output);
+    if (!load(im, input)) return false;
+    widen_to_equirectangular(im);
+    return save(im, output);
 }
 
 }  // namespace
