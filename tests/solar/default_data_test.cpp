@@ -30,13 +30,15 @@ namespace {
 
 const std::string data_dir = std::string(KVL_SOURCE_DIR) + "/data/";
 
-bool built() {
+bool exists(const std::string& name) {
     struct stat status {};
-    return stat((data_dir + "default_data.stamp").c_str(), &status) == 0;
+    return stat((data_dir + name).c_str(), &status) == 0;
 }
 
-#define SKIP_UNLESS_BUILT() \
-    if (!built()) GTEST_SKIP() << "the default data set is not built (bash scripts/run builds it)"
+// A data set built before a checkout that removed one of its files is made again by scripts/run.
+#define SKIP_UNLESS_BUILT(file)                                                  \
+    if (!exists("default_data.stamp") || !exists(file))                          \
+    GTEST_SKIP() << "the default data set is not built (bash scripts/run builds it)"
 
 void clear_solar_tables() {
     planets.clear();
@@ -69,7 +71,7 @@ constexpr const char* planet_files[] = {"Mercury.ppi", "Venus.ppi",  "Earth_Moon
                                         "Jupiter.ppi", "Saturn.ppi", "Uranus.ppi",        "Neptune.ppi"};
 
 TEST(DefaultData, TrajectoriesAgreeWithErfaWithinATenthOfAnArcsecond) {
-    SKIP_UNLESS_BUILT();
+    SKIP_UNLESS_BUILT("Sun.ppi");
     kvl_trajectory sun;
     ASSERT_TRUE(load_ppi_file(data_dir + "Sun.ppi", sun));
     EXPECT_LE(sun.first_time, 2378496.5);
@@ -93,7 +95,7 @@ TEST(DefaultData, TrajectoriesAgreeWithErfaWithinATenthOfAnArcsecond) {
 }
 
 TEST(DefaultData, SatellitesLoadMoonFirst) {
-    SKIP_UNLESS_BUILT();
+    SKIP_UNLESS_BUILT("satellites.dat");
     seam_guard<body_services> services{solar_body_services};
     clear_solar_tables();
     init_sun_object();
@@ -120,7 +122,7 @@ TEST(DefaultData, SatellitesLoadMoonFirst) {
 }
 
 TEST(DefaultData, CeresElementsAreTheSources) {
-    SKIP_UNLESS_BUILT();
+    SKIP_UNLESS_BUILT("small_objects.dat");
     clear_solar_tables();
     unique_file file(fopen_utf8((data_dir + "small_objects.dat").c_str(), "rt"));
     ASSERT_TRUE(file);
@@ -153,7 +155,7 @@ TEST(DefaultData, CeresElementsAreTheSources) {
 }
 
 TEST(DefaultData, RingProfileHas2048Depths) {
-    SKIP_UNLESS_BUILT();
+    SKIP_UNLESS_BUILT("saturn_ring_tau.dat");
     struct stat status {};
     ASSERT_EQ(stat((data_dir + "saturn_ring_tau.dat").c_str(), &status), 0);
     EXPECT_EQ(status.st_size, 2048 * 4);
