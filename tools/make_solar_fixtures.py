@@ -10,7 +10,11 @@ interpolates exactly gives track(t) back anywhere inside a record.
 - cut_record.ppi: 100 bytes, no whole record;
 - irregular.ppi: 300 records of random lengths (0.25 to 20 days) with a few gaps, for the search;
 - textures/mars_normal.png and textures/earth_japan.png: 2 x 2 RGB pictures standing for two of the
-  body textures, the others being missing.
+  body textures, the others being missing;
+- rings/saturn_ring_tau.dat: 2048 little-endian floats rising evenly from -1 to 7 (both ends outside
+  the optical depths the texture keeps); rings/short_tau.dat: 100 floats of 2.5;
+- rings/saturn_rings.png: a 64 x 1 RGB ramp, pixel i = (4 i, 255 - 4 i, 128); rings/damaged.png: a PNG
+  cut off inside its image data.
 
 Mars.ppi beside them comes from ERFA through the C++ generator (cmake -DKVL_TOOLS=ON):
   make_ppi Mars 2451000.5 2452000.5 8 tests/fixtures/solar/Mars.ppi
@@ -77,12 +81,26 @@ def irregular():
     return b"".join(records)
 
 
-def png_2x2(rgb):
+def png_rgb(width, rows):
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-    rows = b"".join(b"\x00" + bytes(rgb) * 2 for _ in range(2))
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 2, 2, 8, 2, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+    data = b"".join(b"\x00" + row for row in rows)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, len(rows), 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(data)) + chunk(b"IEND", b""))
+
+
+def png_2x2(rgb):
+    return png_rgb(2, [bytes(rgb) * 2] * 2)
+
+
+def ring_fixtures(directory):
+    os.makedirs(os.path.join(directory, "rings"), exist_ok=True)
+    ramp = [-1 + 8 * i / 2047 for i in range(2048)]
+    write(directory, "rings/saturn_ring_tau.dat", struct.pack("<2048f", *ramp))
+    write(directory, "rings/short_tau.dat", struct.pack("<100f", *([2.5] * 100)))
+    colours = png_rgb(64, [b"".join(bytes((4 * i, 255 - 4 * i, 128)) for i in range(64))])
+    write(directory, "rings/saturn_rings.png", colours)
+    write(directory, "rings/damaged.png", colours[:60])
 
 
 def main():
@@ -97,6 +115,7 @@ def main():
     os.makedirs(os.path.join(directory, "textures"), exist_ok=True)
     write(directory, "textures/mars_normal.png", png_2x2((128, 128, 255)))
     write(directory, "textures/earth_japan.png", png_2x2((40, 120, 60)))
+    ring_fixtures(directory)
 
 
 if __name__ == "__main__":

@@ -73,11 +73,14 @@
 #include "solar/orbit_curves.h"
 #include "solar/orbit_display.h"
 #include "solar/orbit_drawing.h"
+#include "solar/planet_drawing.h"
 #include "solar/planet_orbits.h"
 #include "solar/planet_positions.h"
+#include "solar/planet_surface_services.h"
 #include "solar/planet_tables.h"
 #include "solar/planet_trajectories.h"
 #include "solar/planets.h"
+#include "solar/ring_textures.h"
 #include "solar/satellites.h"
 #include "solar/small_objects.h"
 #include "solar/solar_system_positions.h"
@@ -411,6 +414,24 @@ camera_body_services camera_body_calls = {
     .site_terrain_height_m = nullptr,
     .globular_cluster_radius = globular_cluster_radius,
     .nearby_galaxy_size = nearby_galaxy_size,
+};
+
+planet_surface_services planet_surface_calls = {
+    .draw_topography = draw_topography_lod,
+    .draw_body_ellipsoid = draw_body_ellipsoid,
+    .draw_sphere_mesh_shaded = draw_sphere_mesh_shaded,
+    .draw_rings = draw_rings,
+    .draw_ring_particles = set_planet_shader_uniforms,
+    .update_ring_shadow_table = update_ring_shadow_table,
+    .set_hapke_uniforms = set_hapke_uniforms,
+    .draw_planet_shadows = draw_planet_shadows,
+    .has_atmosphere = has_atmosphere,
+    .draw_atmosphere_shell = draw_atmosphere_shell,
+    .attenuation_to_point = calc_attenuation_to_point,
+    .draw_eclipsed_body_mesh = draw_eclipsed_body_mesh,
+    .topography_height = topography_height_at,
+    .find_places_of_object = find_places_of_object,
+    .draw_places_on_body = draw_places_on_body,
 };
 
 earth_topography_services earth_topography_calls = {

@@ -60,3 +60,10 @@ void draw_constellation_illustrations(const kvl_draw_struct& context);
 void draw_constellation_names(const kvl_draw_struct& context);
 void draw_asterisms(const kvl_draw_struct& context);
 void draw_asterism_names(const kvl_draw_struct& context);
+// Place names: the collection of a body's key (null when there is none), drawn over the body.
+struct Places;
+struct TopoSphere;
+struct camera_state;
+Places* find_places_of_object(const std::string& key);
+void draw_places_on_body(Places* places, TopoSphere* topography, const camera_state& camera, float screen_w,
+                         float screen_z, float label_size, bool landing_off);

@@ -38,3 +38,7 @@
 [[gnu::weak]] void draw_constellation_names(const kvl_draw_struct&) {}
 [[gnu::weak]] void draw_asterisms(const kvl_draw_struct&) {}
 [[gnu::weak]] void draw_asterism_names(const kvl_draw_struct&) {}
+[[gnu::weak]] Places* find_places_of_object(const std::string&) {
+    return nullptr;
+}
+[[gnu::weak]] void draw_places_on_body(Places*, TopoSphere*, const camera_state&, float, float, float, bool) {}

@@ -8,11 +8,10 @@
 #include "core/quaternion.h"
 #include "core/vector.h"
 
-// Drawers of the draw-list entries (Sun, planets, bodies, stars, deep sky, labels, subtitles): each
+// Drawers of the draw-list entries (bodies, stars, deep sky, labels, subtitles): each
 // gets the view, the entry's scene-object index, the entry and the state-reset flag.
 struct kvl_draw_struct;
 struct kvl_object;
-void draw_planet_entry(const kvl_draw_struct& draw, int index, const kvl_object& entry, bool reset);
 void draw_satellite_entry(const kvl_draw_struct& draw, int index, const kvl_object& entry, bool reset);
 void draw_small_object(const kvl_draw_struct& draw, int index, const kvl_object& entry, bool reset);
 void draw_small_object_point(const kvl_draw_struct& draw, int index, const kvl_object& entry, bool reset);

@@ -9,10 +9,5 @@
 #include "core/vector.h"
 #include "formats/paths.h"
 
-// Solar-system bodies: the ring optical-depth and colour textures ("saturn_ring_tau.dat",
-// "saturn_rings.png"); before the shader programs are built.
-void load_saturn_ring_textures();
-// Solar-system bodies: a ring of the ring list (radii in planet radii); its index, -1 for none.
-int add_ring(float inner_radius, float outer_radius, float ring_value, const std::string& texture_file);
 // Program start.
 void rebuild_small_object_name_labels();

@@ -8,7 +8,7 @@
 #include "formats/settings.h"
 #include "gfx/label.h"
 #include "scene/object_table.h"
-#include "solar/joints.h"
+#include "solar/particle_ring.h"
 #include "solar/zoom_magnification.h"
 
 std::vector<planet> planets;

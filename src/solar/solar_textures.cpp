@@ -8,6 +8,7 @@
 #include "gfx/texture_cache.h"
 #include "solar/earth_detail_textures.h"
 #include "solar/planets.h"
+#include "solar/ring_textures.h"
 #include "solar/satellites.h"
 
 unsigned sun_texture = 0;
@@ -68,4 +69,5 @@ void load_solar_system_textures() {
     }
     show("LOADING_MINOR_PLANET_TEXTURE");
     minor_planet_texture = load("Ceres.jpg");
+    load_all_ring_textures();
 }

@@ -5,6 +5,7 @@
 // the real definition replaces (delete the stand-in in the same change).
 #include <string>
 
+#include "core/vector.h"
 #include "formats/paths.h"
 #include "solar/earth_detail_textures.h"
 
@@ -33,3 +34,23 @@ void reset_skyline_slots();
 void set_skylines(const std::string& day, const std::string& night, float day_height, float night_height,
                   float day_azimuth, float night_azimuth);
 void set_skyline(float longitude, float latitude);
+// Planet surfaces: what the planet drawer asks of them (solar/planet_surface_services.h). The shaded
+// drawers answer false while they draw nothing, and the plain globe is drawn instead.
+struct body_shading;
+struct kvl_draw_struct;
+struct particle_ring;
+void draw_topography_lod(TopoSphere* topography, const kvl_draw_struct& context, int detail);
+bool draw_body_ellipsoid(bool hapke, const body_shading& body, float sx, float sy, float sz, float texture_offset_deg);
+bool draw_sphere_mesh_shaded(const body_shading& body);
+bool draw_rings(const body_shading& body, const particle_ring& ring, unsigned texture);
+bool set_planet_shader_uniforms(const body_shading& body, const particle_ring& ring);
+void update_ring_shadow_table(particle_ring& ring, const body_shading& body);
+void set_hapke_uniforms(unsigned program, int row);
+void draw_planet_shadows(int index);
+bool has_atmosphere(int index);
+void draw_atmosphere_shell(int index, bool outside);
+vector3<float> calc_attenuation_to_point(const vector3<double>& camera, const vector3<double>& body,
+                                         const vector3<double>& sun, double radius_m, double scale_height_m,
+                                         double density, int samples);
+void draw_eclipsed_body_mesh(int index, const vector3<float>& tint);
+int topography_height_at(TopoSphere* topography, double longitude, double latitude);

@@ -18,3 +18,31 @@
 [[gnu::weak]] void reset_skyline_slots() {}
 [[gnu::weak]] void set_skylines(const std::string&, const std::string&, float, float, float, float) {}
 [[gnu::weak]] void set_skyline(float, float) {}
+[[gnu::weak]] void draw_topography_lod(TopoSphere*, const kvl_draw_struct&, int) {}
+[[gnu::weak]] bool draw_body_ellipsoid(bool, const body_shading&, float, float, float, float) {
+    return false;
+}
+[[gnu::weak]] bool draw_sphere_mesh_shaded(const body_shading&) {
+    return false;
+}
+[[gnu::weak]] bool draw_rings(const body_shading&, const particle_ring&, unsigned) {
+    return false;
+}
+[[gnu::weak]] bool set_planet_shader_uniforms(const body_shading&, const particle_ring&) {
+    return false;
+}
+[[gnu::weak]] void update_ring_shadow_table(particle_ring&, const body_shading&) {}
+[[gnu::weak]] void set_hapke_uniforms(unsigned, int) {}
+[[gnu::weak]] void draw_planet_shadows(int) {}
+[[gnu::weak]] bool has_atmosphere(int) {
+    return false;
+}
+[[gnu::weak]] void draw_atmosphere_shell(int, bool) {}
+[[gnu::weak]] vector3<float> calc_attenuation_to_point(const vector3<double>&, const vector3<double>&,
+                                                       const vector3<double>&, double, double, double, int) {
+    return {};
+}
+[[gnu::weak]] void draw_eclipsed_body_mesh(int, const vector3<float>&) {}
+[[gnu::weak]] int topography_height_at(TopoSphere*, double, double) {
+    return 0;
+}

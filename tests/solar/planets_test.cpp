@@ -21,6 +21,7 @@
 #include "formats/settings_file.h"
 #include "gfx/label.h"
 #include "scene/object_table.h"
+#include "solar/particle_ring.h"
 #include "solar/planet_orbits.h"
 #include "solar/planet_trajectories.h"
 #include "solar/planets.h"
@@ -39,6 +40,7 @@ class SolarBodies : public testing::Test {
 
     void SetUp() override {
         planets.clear();
+        ring_list.clear();
         labels.clear();
         clear_scene_objects();
         body_rotations.clear();
@@ -83,12 +85,17 @@ TEST_F(SolarBodies, PlanetsGetTheirRecordsObjectsRotationsAndLabels) {
         EXPECT_EQ(solar_body_services.planet_rotation_index(i), p.rotation);
         EXPECT_EQ(label_of(keys[i]).owner, object);
         EXPECT_EQ(p.texture, 0u);
-        EXPECT_EQ(p.ring, -1) << "no ring list yet";
+        EXPECT_EQ(p.ring, i == 5 ? 0 : i == 6 ? 1 : -1) << "Saturn and Uranus carry the rings";
     }
     EXPECT_EQ(solar_body_services.planet_rotation_index(9), -1);
     EXPECT_EQ(planets[2].radius, 6378.1366);
     EXPECT_EQ(planets[3].normal_map_file, "mars_normal.png");
     EXPECT_EQ(planets[4].normal_map_file, "");
+    ASSERT_EQ(ring_list.size(), 2u);
+    EXPECT_EQ(ring_list[0].texture_file, "saturn_rings.png");
+    EXPECT_FLOAT_EQ(ring_list[0].value, 1.0f);
+    EXPECT_FLOAT_EQ(ring_list[1].inner_radius, 1.487f);
+    EXPECT_FLOAT_EQ(ring_list[1].value, 0.2f);
 
     // Labels stand 1.4 radii out (real scale at loading); the Sun's is larger and of its own colour.
     const kvl_label& mars = label_of("PLNT_MARS");

@@ -19,6 +19,7 @@
 #include "scene/object_table.h"
 #include "solar/model_files.h"
 #include "solar/oort_cloud.h"
+#include "solar/particle_ring.h"
 #include "solar/small_objects.h"
 #include "solar/special_small_bodies.h"
 
@@ -47,6 +48,7 @@ class SmallObjects : public testing::Test {
     }
     static void clear() {
         small_objects.clear();
+        ring_list.clear();
         small_object_models.clear();
         small_object_model_index.clear();
         ryugu_trajectory = {};
@@ -91,7 +93,12 @@ TEST_F(SmallObjects, RecordsGetTheirElementsObjectsAndRows) {
         EXPECT_NEAR(body.orbit.M0, x.M0, 1e-4);
         EXPECT_NEAR(body.orbit_size, x.orbit_size, x.orbit_size * 1e-5);
         EXPECT_EQ(body.builtin_row, x.builtin_row);
-        EXPECT_EQ(body.ring == -1, true) << "no ring list is built yet, so add_ring gives none";
+        if (x.builtin_row == 9) {  // MP_10199, the only ringed one
+            ASSERT_EQ(body.ring, 0);
+            EXPECT_FLOAT_EQ(ring_list[0].value, 1.0f);
+        } else {
+            EXPECT_EQ(body.ring, -1);
+        }
         const int object = find_object_index(x.key);
         ASSERT_GE(object, 0);
         EXPECT_EQ(body.object, object);

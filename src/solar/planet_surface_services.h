@@ -1,0 +1,54 @@
+#pragma once
+// What the planet drawer asks of the surface, atmosphere and eclipse code and of the place names.
+// Bound to their owners at start-up (app/joints.cpp); a test replaces entries for its own duration
+// with seam_guard (core/seam.h). The shaded drawers answer false when they drew nothing, and the
+// planet drawer then draws the plain lit sphere.
+#include <string>
+
+#include "core/matrix3.h"
+#include "core/vector.h"
+
+struct Places;
+struct TopoSphere;
+struct camera_state;
+struct kvl_draw_struct;
+struct particle_ring;
+
+// A body's drawing values for the shaded paths; vectors in world axes.
+struct body_shading {
+    vector3<double> dir;    // camera to body centre, unit
+    double ratio = 0;       // radius / distance
+    matrix3<double> mpw;    // body frame to world
+    vector3<double> light;  // the direction the light travels
+    double flattening = 0;
+    unsigned normal_map = 0;
+    bool planetarium = false;
+};
+
+struct planet_surface_services {
+    // Topography patches with their level of detail, in the pass's frustum.
+    void (*draw_topography)(TopoSphere* topography, const kvl_draw_struct& context, int detail) = nullptr;
+    bool (*draw_body_ellipsoid)(bool hapke, const body_shading& body, float sx, float sy, float sz,
+                                float texture_offset_deg) = nullptr;
+    bool (*draw_sphere_mesh_shaded)(const body_shading& body) = nullptr;  // the ring-shadowed variant
+    // The body with its ring's shadow, without shaders.
+    bool (*draw_rings)(const body_shading& body, const particle_ring& ring, unsigned texture) = nullptr;
+    // The ring particles with the ring shader.
+    bool (*draw_ring_particles)(const body_shading& body, const particle_ring& ring) = nullptr;
+    void (*update_ring_shadow_table)(particle_ring& ring, const body_shading& body) = nullptr;
+    void (*set_hapke_uniforms)(unsigned program, int row) = nullptr;
+    void (*draw_planet_shadows)(int index) = nullptr;
+    bool (*has_atmosphere)(int index) = nullptr;
+    void (*draw_atmosphere_shell)(int index, bool outside) = nullptr;
+    // The RGB attenuation of sunlight toward the camera over the Earth.
+    vector3<float> (*attenuation_to_point)(const vector3<double>& camera, const vector3<double>& body,
+                                           const vector3<double>& sun, double radius_m, double scale_height_m,
+                                           double density, int samples) = nullptr;
+    void (*draw_eclipsed_body_mesh)(int index, const vector3<float>& tint) = nullptr;
+    // Signed height in metres of the point, 0 without data.
+    int (*topography_height)(TopoSphere* topography, double longitude, double latitude) = nullptr;
+    Places* (*find_places_of_object)(const std::string& key) = nullptr;
+    void (*draw_places_on_body)(Places* places, TopoSphere* topography, const camera_state& camera,
+                                float screen_w, float screen_z, float label_size, bool landing_off) = nullptr;
+};
+extern planet_surface_services planet_surface_calls;

@@ -1,0 +1,46 @@
+#pragma once
+// The two 1-D textures of the ring shaders, made once at GL set-up from the data directory's
+// "saturn_ring_tau.dat" (2048 little-endian floats: the normal optical depth from the inner to the
+// outer edge) and the first row of "saturn_rings.png"; and each ring's own 2-D texture. Main thread,
+// context current.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "gfx/image.h"
+
+inline constexpr int RING_TEXELS = 2048;
+inline constexpr int RING_TAU_LEVELS = 9;  // above the base level
+
+// GL texture names, 0 until made.
+extern unsigned ring_tau_texture;
+extern unsigned ring_color_texture;
+
+// The optical depth as a texel: clamped to 0 .. 5, scaled to 0 .. 1.
+float ring_tau_texel(float tau);
+// Level j of a box-mean chain: each texel the mean of two of level j - 1. Level 0 is `base`.
+std::vector<std::vector<float>> box_mean_levels(const std::vector<float>& base, int channels, int levels);
+
+// Reads up to 2048 values into `tau` (a short file leaves the rest as they were); false when the
+// file cannot be opened.
+bool read_ring_tau_file(const std::string& path, std::array<float, RING_TEXELS>& tau);
+// As read_ring_tau_file; a file that cannot be opened ends the process with exit status 1, after
+// saying so on stderr and in a message box.
+void read_ring_tau_file_or_exit(const std::string& path, std::array<float, RING_TEXELS>& tau);
+
+// The picture column of colour texel `texel`: trunc(texel / 2047 x (width - 1)).
+int ring_color_column(int texel, int width);
+// 2048 linear RGB texels from the picture's first row (sRGB decoded); a grey picture gives grey.
+std::vector<float> ring_colors_from_image(const image& picture);
+// In place of a missing or damaged picture: grey, a little darker at the inner edge.
+std::vector<float> grey_ring_colors();
+// The picture's colours, or the grey ramp when it is missing or cannot be decoded.
+std::vector<float> load_ring_colors(const std::string& path);
+
+// Makes both textures; a missing optical-depth file ends the process.
+void load_saturn_ring_textures();
+
+struct particle_ring;
+// The ring's texture through the texture cache; its id stays 0 when the file does not load.
+void load_ring_texture(particle_ring& ring, int reduction);
+void load_all_ring_textures();

@@ -1,0 +1,202 @@
+// Ring systems: the polar mesh, the optical-depth and colour texels from their files, the
+// brightness law of the fixed-function drawing with its limits, and the quads split along the
+// shadow edge.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "gfx/srgb_tables.h"
+#include "solar/particle_ring.h"
+#include "solar/ring_drawing.h"
+#include "solar/ring_textures.h"
+
+namespace {
+
+const std::string rings = std::string(KVL_FIXTURES_DIR) + "/solar/rings/";
+
+TEST(RingMesh, RunsFromInnerToOuterEdgeAndClosesTheCircle) {
+    const particle_ring ring(1.23631f, 2.32943f, 1, "saturn_rings.png");
+    const vector3<float> first = ring.vertices[size_t(ring_vertex_index(0, 0))];
+    const vector3<float> last = ring.vertices[size_t(ring_vertex_index(29, 180))];
+    EXPECT_FLOAT_EQ(first.x, 1.23631f);
+    EXPECT_EQ(first.y, 0);
+    EXPECT_FLOAT_EQ(last.x, 2.32943f);
+    EXPECT_EQ(last.y, 0);
+    EXPECT_EQ(last.z, 0);
+    const vector3<float> quarter = ring.vertices[size_t(ring_vertex_index(29, 45))];
+    EXPECT_NEAR(quarter.x, 0, 1e-6);
+    EXPECT_FLOAT_EQ(quarter.y, 2.32943f);
+    EXPECT_EQ(ring.tex_coords[0], 0);
+    EXPECT_FLOAT_EQ(ring.tex_coords[29], 1);
+    EXPECT_EQ(ring.shadow_cache_key, -1);
+    EXPECT_EQ(ring.texture, 0);
+}
+
+TEST(RingMesh, AddRingAppendsToTheList) {
+    ring_list.clear();
+    EXPECT_EQ(add_ring(1.2f, 2.3f, 1, "a.png"), 0);
+    EXPECT_EQ(add_ring(1.4f, 2.0f, 0.2f, "b.png"), 1);
+    EXPECT_EQ(ring_list[1].texture_file, "b.png");
+    ring_list.clear();
+}
+
+TEST(RingTau, ClampsToZeroFiveAndScales) {
+    const struct {
+        float tau, texel;
+    } cases[] = {{-1, 0}, {0, 0}, {2.5f, 0.5f}, {5, 1}, {7, 1}, {NAN, 0}};
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(ring_tau_texel(c.tau), c.texel) << c.tau;
+}
+
+TEST(RingTau, NineBoxMeanLevelsEndInFourTexelsOf512) {
+    std::vector<float> base(RING_TEXELS);
+    for (int i = 0; i < RING_TEXELS; ++i) base[size_t(i)] = float(i % 7) + (i >= 1024 ? 100 : 0);
+    const auto levels = box_mean_levels(base, 1, RING_TAU_LEVELS);
+    ASSERT_EQ(levels.size(), 10u);
+    for (int j = 0; j <= 9; ++j) EXPECT_EQ(levels[size_t(j)].size(), size_t(RING_TEXELS >> j));
+    for (int i = 0; i < 4; ++i) {
+        double sum = 0;
+        for (int b = 512 * i; b < 512 * (i + 1); ++b) sum += base[size_t(b)];
+        EXPECT_NEAR(levels[9][size_t(i)], sum / 512, 1e-3) << i;
+    }
+}
+
+TEST(RingTau, ReadsTheFileAndKeepsWhatAShortFileLacks) {
+    std::array<float, RING_TEXELS> tau{};
+    ASSERT_TRUE(read_ring_tau_file(rings + "saturn_ring_tau.dat", tau));
+    EXPECT_FLOAT_EQ(tau[0], -1);
+    EXPECT_FLOAT_EQ(tau[2047], 7);
+    EXPECT_FLOAT_EQ(ring_tau_texel(tau[0]), 0);
+    EXPECT_FLOAT_EQ(ring_tau_texel(tau[2047]), 1);
+
+    tau.fill(-3);
+    ASSERT_TRUE(read_ring_tau_file(rings + "short_tau.dat", tau));
+    EXPECT_FLOAT_EQ(tau[99], 2.5f);
+    EXPECT_FLOAT_EQ(tau[100], -3);
+    EXPECT_FALSE(read_ring_tau_file(rings + "no_such_file.dat", tau));
+}
+
+TEST(RingTauDeathTest, AMissingFileEndsTheProgramWithAMessage) {
+    std::array<float, RING_TEXELS> tau{};
+    EXPECT_EXIT(read_ring_tau_file_or_exit(rings + "no_such_file.dat", tau), testing::ExitedWithCode(1),
+                "no_such_file.dat cannot be opened");
+}
+
+TEST(RingColors, TakeTheColumnOfEachTexelFromTheFirstRow) {
+    EXPECT_EQ(ring_color_column(0, 64), 0);
+    EXPECT_EQ(ring_color_column(2047, 64), 63);
+    EXPECT_EQ(ring_color_column(1024, 64), 31);  // 1024 / 2047 x 63 = 31.5
+    EXPECT_EQ(ring_color_column(2047, 1), 0);
+
+    const std::vector<float> colors = load_ring_colors(rings + "saturn_rings.png");
+    ASSERT_EQ(colors.size(), size_t(3 * RING_TEXELS));
+    const int texel = 1024, column = 31;
+    EXPECT_FLOAT_EQ(colors[3 * texel], srgb_decode_table[srgb_table_index(4 * column / 255.0f)]);
+    EXPECT_FLOAT_EQ(colors[3 * texel + 1], srgb_decode_table[srgb_table_index((255 - 4 * column) / 255.0f)]);
+    EXPECT_NEAR(colors[3 * texel + 2], 0.2158605f, 1e-3);  // 128 decoded
+}
+
+TEST(RingColors, AMissingOrDamagedPictureGivesTheGreyRamp) {
+    for (const char* name : {"no_such_picture.png", "damaged.png"}) {
+        const std::vector<float> colors = load_ring_colors(rings + name);
+        EXPECT_EQ(colors, grey_ring_colors()) << name;
+    }
+    const std::vector<float> grey = grey_ring_colors();
+    EXPECT_EQ(grey[0], grey[1]);
+    EXPECT_LT(grey[0], grey[3 * 2047]);
+}
+
+// The law as written, where it is defined.
+double law(double mu, double mu0, bool opposite_sides, double p) {
+    const double b = mu0 * 0.25 * p;
+    if (opposite_sides) return 40 * b * (1 - std::exp(-(1 / mu + 1 / mu0))) / (mu + mu0);
+    return 40 * b * (std::exp(-1 / mu) - std::exp(-1 / mu0)) / (mu - mu0);
+}
+
+TEST(RingBrightness, FollowsTheLawAndTakesItsLimits) {
+    const double p = ring_phase_factor(1.0);
+    const double d = std::exp(-0.45695361);
+    const double h = 274.34054296006974 * std::sin(0.5);
+    EXPECT_NEAR(p, std::exp(-0.62) / (2 + d) * (d / std::sqrt(1 + h * h) + 2) * (1 - 1 / std::numbers::pi), 1e-12);
+    EXPECT_NEAR(ring_phase_factor(0), 1, 1e-12);
+
+    const struct {
+        double mu, mu0;
+        bool lit;
+    } cases[] = {{0.3, 0.6, true}, {0.8, 0.2, true}, {0.3, 0.6, false}, {0.9, 0.4, false}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(ring_brightness(c.mu, c.mu0, c.lit, p), law(c.mu, c.mu0, c.lit, p), 1e-12) << c.mu;
+
+    // Same side, mu = mu0: exp(-1/mu) / mu^2, and continuous on both sides of it.
+    const double at = ring_brightness(0.5, 0.5, false, p);
+    EXPECT_NEAR(at, 40 * 0.5 * 0.25 * p * std::exp(-2) / 0.25, 1e-12);
+    EXPECT_NEAR(ring_brightness(0.5 + 1e-6, 0.5, false, p), at, 1e-5);
+    EXPECT_NEAR(ring_brightness(0.5 - 1e-6, 0.5, false, p), at, 1e-5);
+    for (bool lit : {true, false}) {
+        EXPECT_EQ(ring_brightness(0, 0, lit, p), 0) << lit;
+        EXPECT_TRUE(std::isfinite(ring_brightness(0, 0.5, lit, p))) << lit;
+        EXPECT_TRUE(std::isfinite(ring_brightness(0.5, 0, lit, p))) << lit;
+    }
+}
+
+// Twice the signed area of triangle (a, b, c) in the ring plane.
+double twice_area(const vector3<float>& a, const vector3<float>& b, const vector3<float>& c) {
+    return double(b.x - a.x) * (c.y - a.y) - double(c.x - a.x) * (b.y - a.y);
+}
+
+double strip_area(const split_quad& q, const int* strip, int count) {
+    double area = 0;
+    for (int i = 2; i < count; ++i)
+        area += std::abs(twice_area(q.points[strip[i - 2]].position, q.points[strip[i - 1]].position,
+                                    q.points[strip[i]].position)) / 2;
+    return area;
+}
+
+TEST(RingSplitQuad, TwoStripsCoverTheQuadForEveryMask) {
+    // Unit square: corner 0 (0,0), 1 (1,0) along the radius, 2 (0,1), 3 (1,1) along the angle.
+    const vector3<float> at[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+    const struct {
+        int mask;
+        float shadow[4];
+    } cases[] = {
+        {3, {0.5f, -0.5f, -1.5f, -1}},  {5, {0.5f, -1.5f, 0.5f, 0.2f}}, {10, {0.25f, 1, -0.75f, 1}},
+        {12, {1, 0.3f, 1, -0.9f}},      {9, {-0.2f, 0.6f, -1, 0.1f}},   {6, {0.2f, 0.4f, -0.6f, -0.4f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mask);
+        ring_point corners[4];
+        for (int i = 0; i < 4; ++i) corners[i] = {at[i], float(i), 10.0f * float(i), c.shadow[i]};
+        const split_quad q = split_ring_quad(corners);
+        ASSERT_EQ(q.mask, c.mask);
+        ASSERT_GT(q.count_a, 2);
+        ASSERT_GT(q.count_b, 2);
+        EXPECT_NEAR(strip_area(q, q.strip_a, q.count_a) + strip_area(q, q.strip_b, q.count_b), 1, 1e-6);
+        // Each crossing point lies where the shadow value interpolates to 0 along its edge.
+        int found = 0;
+        const int edges[4][2] = {{0, 1}, {0, 2}, {1, 3}, {2, 3}};
+        for (int e = 0; e < 4; ++e) {
+            if (!(c.mask & (1 << e))) continue;
+            const float s0 = c.shadow[edges[e][0]], s1 = c.shadow[edges[e][1]];
+            const float t = -s0 / (s1 - s0);
+            const vector3<float> p = at[edges[e][0]] + (at[edges[e][1]] - at[edges[e][0]]) * t;
+            const ring_point& x = q.points[4 + found++];
+            EXPECT_NEAR(x.position.x, p.x, 1e-6);
+            EXPECT_NEAR(x.position.y, p.y, 1e-6);
+            EXPECT_NEAR(x.s, float(edges[e][0]) + float(edges[e][1] - edges[e][0]) * t, 1e-6);
+        }
+    }
+}
+
+TEST(RingSplitQuad, NoCrossingOrAnOddOneDrawsNothing) {
+    const vector3<float> at[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+    for (const std::array<float, 4>& s : {std::array<float, 4>{1, 1, 1, 1}, {-1, -1, -1, -1}, {1, -1, -1, 1}}) {
+        ring_point corners[4];
+        for (int i = 0; i < 4; ++i) corners[i] = {at[i], 0, 0, s[size_t(i)]};
+        const split_quad q = split_ring_quad(corners);
+        EXPECT_EQ(q.count_a + q.count_b, 0) << q.mask;
+    }
+}
+
+}  // namespace
