@@ -10,6 +10,7 @@
 #include "platform/gl_context.h"
 #include "platform/messages.h"
 #include "platform/task_queue.h"
+#include "platform/window_pixels.h"
 #include "platform/window.h"
 
 namespace {
@@ -75,6 +76,28 @@ TEST_F(GlContext, ClearedColourReadsBackAndReleaseLeavesNoContext) {
     EXPECT_EQ(current_gl_context_info().major_version, 0);
     ASSERT_TRUE(make_gl_current(window_, context_));
     expect_near(clear_and_read(0.0f, 1.0f, 0.0f), {0, 255, 0, 255});
+}
+
+// The splash shows its pixels while textures load behind it: the loading context stays current, so
+// what was made before and after is in the one context that draws them.
+TEST_F(GlContext, ShowingPixelsInAnotherWindowKeepsTheContextCurrent) {
+    const window_handle splash =
+        create_window({"Splash", window_kind::framed, {0, 0, 32, 16}, true, false}, &plain_procedure);
+    ASSERT_NE(splash, nullptr) << platform_error();
+    ASSERT_TRUE(make_gl_current(window_, context_));
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    const unsigned char texel[4] = {1, 2, 3, 4};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    std::array<uint8_t, 3 * 32 * 16> bgr{};
+    show_window_pixels(splash, bgr.data(), 32, 16, 3 * 32);
+    GLint width = 0;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    EXPECT_EQ(width, 1);
+    glDeleteTextures(1, &texture);
+    destroy_window(splash);
 }
 
 // Other threads never touch GL: they post the work to the main thread and wait for it.
