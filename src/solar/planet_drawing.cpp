@@ -145,14 +145,12 @@ void draw_ring_after_globe(const kvl_draw_struct& context, int index, const body
     particle_ring& ring = ring_list[size_t(p.ring)];
     if (index == SATURN && shaders_on() && s.draw_ring_particles) {
         glColor3f(1, 1, 1);
-        glEnable(GL_TEXTURE_1D);
+        glEnable(GL_TEXTURE_2D);
         glEnable(GL_BLEND);
         glDisable(GL_CULL_FACE);
         glEnable(GL_DEPTH_TEST);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        const bool drawn = s.draw_ring_particles(body, ring);
-        glDisable(GL_TEXTURE_1D);
-        if (drawn) return;
+        if (s.draw_ring_particles(body, ring)) return;
     }
     if (s.update_ring_shadow_table) s.update_ring_shadow_table(ring, body);
     ring_view view;
@@ -199,6 +197,8 @@ void draw_planet_entry(const kvl_draw_struct& context, int, const kvl_object& en
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_LIGHTING);
+    // Text drawn earlier in the list leaves its own texture environment.
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glScaled(s, s, s);
     const double distance = entry.offset.norm();
     draw_planet_body(context, index, entry.offset, distance > 0 ? s / distance : 0,
