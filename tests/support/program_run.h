@@ -15,6 +15,7 @@
 
 #include "app/main_window.h"
 #include "platform/messages.h"
+#include "support/ring_tau_file.h"
 #include "support/scratch_directory.h"
 
 class data_copy_run : public testing::Test {
@@ -24,6 +25,7 @@ class data_copy_run : public testing::Test {
     void SetUp() override {
         std::filesystem::copy(std::string(KVL_SOURCE_DIR) + "/data", scratch_.path(),
                               std::filesystem::copy_options::recursive);
+        ensure_ring_tau_file(scratch_.path());  // a data set not built yet has none
         std::ifstream in("kovalu.ini");
         std::stringstream settings;
         settings << in.rdbuf();

@@ -13,6 +13,7 @@
 #include "app/full_screen.h"
 #include "app/main_window.h"
 #include "gfx/gl_context_setup.h"
+#include "support/ring_tau_file.h"
 #include "support/scratch_directory.h"
 
 class ShellDirectory : public testing::Test {
@@ -20,6 +21,7 @@ class ShellDirectory : public testing::Test {
     void SetUp() override {
         scratch_.emplace(std::string("kvl_") + testing::UnitTest::GetInstance()->current_test_info()->name());
         directory_ = scratch_->path();
+        ensure_ring_tau_file(directory_ / "data");  // the default data directory
         reset_shell_recorder();
         // What an earlier run in this process left behind.
         frame_timer_active = false;
