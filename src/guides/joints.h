@@ -60,3 +60,5 @@ void draw_constellation_illustrations(const kvl_draw_struct& context);
 void draw_constellation_names(const kvl_draw_struct& context);
 void draw_asterisms(const kvl_draw_struct& context);
 void draw_asterism_names(const kvl_draw_struct& context);
+// Planetarium view: every object-attached subtitle in list order.
+void draw_object_subtitle_planetarium(const kvl_draw_struct& context);

@@ -38,3 +38,4 @@
 [[gnu::weak]] void draw_constellation_names(const kvl_draw_struct&) {}
 [[gnu::weak]] void draw_asterisms(const kvl_draw_struct&) {}
 [[gnu::weak]] void draw_asterism_names(const kvl_draw_struct&) {}
+[[gnu::weak]] void draw_object_subtitle_planetarium(const kvl_draw_struct&) {}

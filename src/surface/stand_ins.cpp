@@ -18,3 +18,12 @@
 [[gnu::weak]] void reset_skyline_slots() {}
 [[gnu::weak]] void set_skylines(const std::string&, const std::string&, float, float, float, float) {}
 [[gnu::weak]] void set_skyline(float, float) {}
+[[gnu::weak]] void draw_skylines(float, float) {}
+[[gnu::weak]] void draw_sky_from_ground(const kvl_draw_struct&, double) {}
+[[gnu::weak]] bool planetarium_sky_color(const kvl_draw_struct&, const vector3<double>&, float[3]) {
+    return false;
+}
+[[gnu::weak]] bool penumbra_reaches_target(const vector3<double>&, double, const vector3<double>&, double,
+                                     const vector3<double>&, double) {
+    return false;
+}
