@@ -400,7 +400,8 @@ planetarium_body_services planetarium_body_calls = {
     .planet_name = draw_planet_name,
     .moon_name = draw_moon_name,
     .satellite_name = draw_satellite_name,
-    .planet_key = [](int i) { return i >= 0 && size_t(i) < planets.size() ? planets[size_t(i)].key : std::string{}; },
+    .planet_key =
+        [](int i) { return i >= 0 && size_t(i) < planets.size() ? planets[size_t(i)].key : std::string{}; },
     .satellite_key = [](int k) { return satellites.contains(k) ? satellites[k].key : std::string{}; },
     .satellite_count = [] { return int(satellites.size()); },
     .satellite_position =

@@ -47,8 +47,8 @@ const vector3<float>* dome_mesh() {
     for (int i = 0; i < DOME_RINGS; ++i)
         for (int j = 0; j < DOME_POINTS; ++j) {
             const double phi = 5.0 * i, theta = 5.0 * j;
-            mesh[i * DOME_POINTS + j] = {float(cos_deg(theta) * sin_deg(phi)), float(sin_deg(theta) * sin_deg(phi)),
-                                         float(-cos_deg(phi))};
+            mesh[i * DOME_POINTS + j] = {float(cos_deg(theta) * sin_deg(phi)),
+                                         float(sin_deg(theta) * sin_deg(phi)), float(-cos_deg(phi))};
         }
     built = true;
     return mesh;
@@ -65,8 +65,8 @@ void draw_dome(float opacity) {
     glBegin(GL_QUADS);
     for (int i = 0; i + 1 < DOME_RINGS; ++i)
         for (int j = 0; j + 1 < DOME_POINTS; ++j)
-            for (const int v : {(i + 1) * DOME_POINTS + j, (i + 1) * DOME_POINTS + j + 1, i * DOME_POINTS + j + 1,
-                                i * DOME_POINTS + j})
+            for (const int v : {(i + 1) * DOME_POINTS + j, (i + 1) * DOME_POINTS + j + 1,
+                                i * DOME_POINTS + j + 1, i * DOME_POINTS + j})
                 glVertex3f(mesh[v].x, mesh[v].y, mesh[v].z);
     glEnd();
 }
@@ -87,7 +87,8 @@ void draw_compass_letters() {
     glPushMatrix();
     glScalef(0.99f, 0.99f, 0.99f);
     const float tau = global_settings.planetarium_mode.direction_altitude;
-    for (int i = 0; i < 8; ++i) place_grid_label(45.0f * float(i) - 90, tau, 1, 0.04f, ui_text(compass_keys[i]));
+    for (int i = 0; i < 8; ++i)
+        place_grid_label(45.0f * float(i) - 90, tau, 1, 0.04f, ui_text(compass_keys[i]));
     glPopMatrix();
     glDisable(GL_BLEND);
 }
@@ -133,6 +134,8 @@ void draw_compass(const camera_state& camera) {
     draw_dome(opacity);
     draw_skylines(sun_altitude(camera), opacity);
     draw_compass_letters();
+    // The dome's culling is its own: later layers of the frame draw both faces.
+    glDisable(GL_CULL_FACE);
 }
 
 void draw_horizon_grid(const kvl_draw_struct& draw) {

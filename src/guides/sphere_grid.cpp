@@ -17,7 +17,8 @@ struct sin_cos {
 template <size_t N>
 std::array<sin_cos, N> angle_table(double step_deg) {
     std::array<sin_cos, N> t;
-    for (size_t i = 0; i < N; ++i) t[i] = {float(cos_deg(step_deg * double(i))), float(sin_deg(step_deg * double(i)))};
+    for (size_t i = 0; i < N; ++i)
+        t[i] = {float(cos_deg(step_deg * double(i))), float(sin_deg(step_deg * double(i)))};
     return t;
 }
 

@@ -67,7 +67,8 @@ double uranus_latitude_term(const planet_magnitude_geometry& g) {
 double planet_phase_curve(int planet, double a) {
     switch (planet) {
     case MERCURY:
-        return polynomial(a, {-0.613, 6.3280e-02, -1.6336e-03, 3.3644e-05, -3.4265e-07, 1.6893e-09, -3.0334e-12});
+        return polynomial(
+            a, {-0.613, 6.3280e-02, -1.6336e-03, 3.3644e-05, -3.4265e-07, 1.6893e-09, -3.0334e-12});
     case VENUS:
         if (a <= 163.7) return polynomial(a, {-4.384, -1.044e-03, 3.687e-04, -2.814e-06, 8.938e-09});
         return polynomial(a, {236.05828, -2.81914, 0.00839034});

@@ -27,5 +27,5 @@ double planet_magnitude(int planet, const planet_magnitude_geometry& g);
 // Neptune's V(1, 0) for the Julian date.
 double neptune_epoch_term(double julian_date);
 
-// Of planet i seen from observer, with the planets' current positions.
+// Planet i seen from the observer (parsecs), with the current positions of the planets and the Sun.
 double calc_planet_magnitude(int planet, const vector3<double>& observer);

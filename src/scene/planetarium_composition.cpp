@@ -48,7 +48,8 @@ bool moon_shadow_on_earth(const kvl_draw_struct& draw) {
     const double earth_radius = body_planet_radius_km(EARTH) * (zoomed ? body_zoom_factor(factor) : 1);
     const auto satellite = planetarium_body_calls.satellite_position;
     const vector3<double> moon_position = satellite ? satellite(moon) : vector3<double>{};
-    return reaches(moon_position, moon_radius, sun_position, SUN_RADIUS_KM, draw.target_position, earth_radius);
+    return reaches(moon_position, moon_radius, sun_position, SUN_RADIUS_KM, draw.target_position,
+                   earth_radius);
 }
 
 void draw_night_sky(const kvl_draw_struct& draw) {
@@ -93,7 +94,8 @@ void draw_first_body_pass(const kvl_draw_struct& draw, bool earth) {
     list.clear();
     add_sun_to_planetarium_list(list, draw);
     collect_planetarium_objects(list, draw, earth ? 2 : 0, PLANETARIUM_PLANETS - 1);
-    const int satellites = planetarium_body_calls.satellite_count ? planetarium_body_calls.satellite_count() : 0;
+    const int satellites =
+        planetarium_body_calls.satellite_count ? planetarium_body_calls.satellite_count() : 0;
     for (int k = 0; k < satellites; ++k) add_satellite_to_planetarium_list(k, list, draw);
     draw_obj_list_planetarium(draw, list, PLANETARIUM_DRAWING_RADIUS, true);
 }
@@ -125,7 +127,8 @@ void draw_ground(const kvl_draw_struct& draw) {
 
 double altitude_above_horizon(const kvl_draw_struct& draw, const vector3<double>& position) {
     const location site = current_location();
-    const matrix3<double> local = local_horizontal_frame(scene_object(draw.target_index), site.longitude, site.latitude);
+    const matrix3<double> local =
+        local_horizontal_frame(scene_object(draw.target_index), site.longitude, site.latitude);
     const vector3<double> d = local.transposed() * (position - draw.camera.position);
     const double n = d.norm();
     return n > 0 ? std::asin(std::clamp(d.z / n, -1.0, 1.0)) : 0;

@@ -25,8 +25,9 @@ struct planetarium_view_services {
     void (*stars)(const kvl_draw_struct&) = nullptr;
     unsigned (*star_texture)() = nullptr;
     // Whether the penumbra cone of the occulter reaches the target (positions in parsecs, radii in km).
-    bool (*shadow_reaches)(const vector3<double>& occulter, double occulter_radius, const vector3<double>& source,
-                           double source_radius, const vector3<double>& target, double target_radius) = nullptr;
+    bool (*shadow_reaches)(const vector3<double>& occulter, double occulter_radius,
+                           const vector3<double>& source, double source_radius, const vector3<double>& target,
+                           double target_radius) = nullptr;
     void (*sky_from_ground)(const kvl_draw_struct&, double radius) = nullptr;
     void (*subtitles)(const kvl_draw_struct&) = nullptr;
     // Inside the observer's local frame, scaled by the drawing radius.

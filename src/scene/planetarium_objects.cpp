@@ -73,7 +73,8 @@ void fill_planet_view(const kvl_draw_struct& draw, int planet) {
     planet_view_record& r = planet_view_info[planet];
     const vector3<double> camera = draw.camera.position;
     const bool aberration = on(SWITCH_CALC_ABERRATION);
-    r.position = aberration ? planet_position_light_time(planet, draw.julian_date, camera) : planet_position_now(planet);
+    r.position = aberration ? planet_position_light_time(planet, draw.julian_date, camera)
+                            : planet_position_now(planet);
     r.from_camera = r.position - camera;
     const double d = r.from_camera.norm();
     vector3<double> u = d > 0 ? r.from_camera * (1 / d) : vector3<double>{};
@@ -83,7 +84,8 @@ void fill_planet_view(const kvl_draw_struct& draw, int planet) {
     float display[3];
     const double s = sky_toward(draw, u, display);
     const double b = planet_point_brightness(calc_planet_magnitude(planet, camera), d, s);
-    const double scale = draw.sky_radius > 0 ? global_settings.configuration.far_z * 0.001 * 0.001226 / draw.sky_radius : 0;
+    const double scale =
+        draw.sky_radius > 0 ? global_settings.configuration.far_z * 0.001 * 0.001226 / draw.sky_radius : 0;
     r.icon_size = planet_point_factor(b) * scale;
     r.radius = d > 0 ? zoomed_radius_km(draw, planet) * KM_IN_PC_EXACT / d : 0;
     r.icon = 1.7 * r.radius < r.icon_size;
@@ -175,7 +177,8 @@ void draw_obj_list_planetarium(const kvl_draw_struct& draw, std::vector<plnt_obj
                                bool names) {
     if (list.empty()) return;
     const kvl_object body = observer_body(draw);
-    std::sort(list.begin(), list.end(), [](const plnt_obj_z& a, const plnt_obj_z& b) { return a.distance > b.distance; });
+    std::sort(list.begin(), list.end(),
+              [](const plnt_obj_z& a, const plnt_obj_z& b) { return a.distance > b.distance; });
     for (const plnt_obj_z& e : list)
         if (!stands_on(body, e)) draw_entry(draw, e, radius, names);
 }

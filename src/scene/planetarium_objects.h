@@ -12,18 +12,18 @@
 #include "gfx/kvl_draw_struct.h"
 
 struct plnt_obj_z {
-    int32_t kind = 0;    // object kind: 2 Sun, 3 planet, 4 satellite
-    int32_t index = -1;  // planet or satellite index, -1 for the Sun
+    int32_t kind = 0;     // object kind: 2 Sun, 3 planet, 4 satellite
+    int32_t index = -1;   // planet or satellite index, -1 for the Sun
     double distance = 0;  // from the view camera, parsecs
 };
 
 struct planet_view_record {
-    bool icon = false;  // the point of light shows the planet better than its disc
+    bool icon = false;         // the point of light shows the planet better than its disc
     vector3<double> position;  // light-time position with CALC_ABERRATION on
     vector3<double> from_camera;
-    double radius = 0;  // angular, radians
+    double radius = 0;                  // angular, radians
     vector3<double> relative_position;  // unit direction, aberrated
-    double icon_size = 0;  // 0 when too faint
+    double icon_size = 0;               // 0 when too faint
     float label_fade = 1;
     float reserved = 0;
 };
@@ -36,7 +36,8 @@ extern std::vector<plnt_obj_z> planetarium_object_list;
 // replaces entries through seam_guard (core/seam.h). A null entry draws nothing or answers "none".
 struct planetarium_body_services {
     void (*draw_sun)(const kvl_draw_struct&, double radius, float intensity) = nullptr;
-    void (*draw_planet)(const kvl_draw_struct&, int planet, double radius, int atmosphere, float intensity) = nullptr;
+    void (*draw_planet)(const kvl_draw_struct&, int planet, double radius, int atmosphere,
+                        float intensity) = nullptr;
     void (*draw_moon)(const kvl_draw_struct&, double radius, int atmosphere, float intensity) = nullptr;
     void (*draw_satellite)(const kvl_draw_struct&, int satellite, double radius) = nullptr;
     void (*sun_name)(const kvl_draw_struct&) = nullptr;

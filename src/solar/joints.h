@@ -20,7 +20,8 @@ void rebuild_small_object_name_labels();
 // drawing radius, and their names.
 struct kvl_draw_struct;
 void draw_sun_planetarium(const kvl_draw_struct& draw, double radius, float intensity);
-void draw_planet_planetarium(const kvl_draw_struct& draw, int planet, double radius, int atmosphere, float intensity);
+void draw_planet_planetarium(const kvl_draw_struct& draw, int planet, double radius, int atmosphere,
+                             float intensity);
 void draw_moon_planetarium(const kvl_draw_struct& draw, double radius, int atmosphere, float intensity);
 void draw_satellite_planetarium(const kvl_draw_struct& draw, int satellite, double radius);
 void draw_sun_name(const kvl_draw_struct& draw);

@@ -44,5 +44,6 @@ void draw_skylines(float sun_altitude, float opacity);
 // whether an occulter's penumbra reaches a target (positions in parsecs, radii in km).
 void draw_sky_from_ground(const kvl_draw_struct& draw, double radius);
 bool planetarium_sky_color(const kvl_draw_struct& draw, const vector3<double>& direction, float rgb[3]);
-bool penumbra_reaches_target(const vector3<double>& occulter, double occulter_radius, const vector3<double>& source,
-                       double source_radius, const vector3<double>& target, double target_radius);
+bool penumbra_reaches_target(const vector3<double>& occulter, double occulter_radius,
+                             const vector3<double>& source, double source_radius, const vector3<double>& target,
+                             double target_radius);

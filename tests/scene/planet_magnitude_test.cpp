@@ -28,7 +28,8 @@ TEST(PlanetMagnitude, EveryBranchMeetsTheNextAtItsBoundary) {
         int planet;
         double angle;
     };
-    const branch branches[] = {{3, 50}, {3, 120}, {4, 12}, {4, 130}, {5, 150}, {6, 154}, {7, 133}, {1, 163.7}};
+    const branch branches[] = {{3, 50},  {3, 120}, {4, 12},  {4, 130},
+                               {5, 150}, {6, 154}, {7, 133}, {1, 163.7}};
     for (const branch& b : branches) {
         const double below = planet_phase_curve(b.planet, b.angle);
         const double above = planet_phase_curve(b.planet, b.angle + 1e-9);
@@ -56,7 +57,7 @@ TEST(PlanetMagnitude, JupiterAtOppositionIsAboutMinus2Point7) {
 }
 
 TEST(PlanetMagnitude, SaturnRingsBrightenOnlyWithSunAndObserverOnOneSide) {
-        const auto geometry = [](double observer_latitude) {
+    const auto geometry = [](double observer_latitude) {
         planet_magnitude_geometry g;
         g.planet = {10 * AU, 0, 0};
         g.sun = g.planet + vector3<double>{-cos_deg(3), 0, sin_deg(3)} * (9.5 * AU);
@@ -80,5 +81,6 @@ TEST(PlanetMagnitude, NeptuneEpochAndUranusLatitudeTerms) {
     planet_magnitude_geometry g = at_phase(19.2, 18.2, 0);
     g.pole = vector3<double>{-sin_deg(30), 0, cos_deg(30)};
     const double l = std::atan(std::tan(30 * DEG_TO_RAD) / 0.9954198564732899) * RAD_TO_DEG;
-    EXPECT_NEAR(planet_magnitude(6, g), 5 * std::log10(19.2 * 18.2) + planet_phase_curve(6, 0) - 0.00084 * l, 1e-6);
+    EXPECT_NEAR(planet_magnitude(6, g), 5 * std::log10(19.2 * 18.2) + planet_phase_curve(6, 0) - 0.00084 * l,
+                1e-6);
 }

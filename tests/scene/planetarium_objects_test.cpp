@@ -74,7 +74,8 @@ class PlanetariumObjects : public testing::Test {
     }
 
     static int stand_on(int kind, int index) {
-        return register_object(kvl_object(kind, index, 0, 0), "BODY_" + std::to_string(kind) + "_" + std::to_string(index));
+        return register_object(kvl_object(kind, index, 0, 0),
+                               "BODY_" + std::to_string(kind) + "_" + std::to_string(index));
     }
 };
 
@@ -113,7 +114,8 @@ TEST_F(PlanetariumObjects, CollectedBodiesAreDrawnFarthestFirst) {
     draw_obj_list_planetarium(draw, list, 1, false);
     // The Moon's record holds the origin here: as far as the Sun, the two drawn in either order.
     ASSERT_EQ(drawn.size(), 5u);
-    EXPECT_EQ(std::vector<std::string>(drawn.begin(), drawn.begin() + 3), (std::vector<std::string>{"planet 2", "planet 1", "planet 0"}));
+    EXPECT_EQ(std::vector<std::string>(drawn.begin(), drawn.begin() + 3),
+              (std::vector<std::string>{"planet 2", "planet 1", "planet 0"}));
 }
 
 TEST_F(PlanetariumObjects, ViewRecordsAreFilledWhenTheSelectionHidesEveryPlanet) {
@@ -141,7 +143,8 @@ TEST_F(PlanetariumObjects, DaylightSkyFadesThePointAndTheLabel) {
         double s;
         bool point;
     };
-    for (const sky_case& c : {sky_case{0, true}, sky_case{0.004, true}, sky_case{0.005, false}, sky_case{0.02, false}}) {
+    for (const sky_case& c :
+         {sky_case{0, true}, sky_case{0.004, true}, sky_case{0.005, false}, sky_case{0.02, false}}) {
         sky_green = float(c.s * intensity);
         collect_planetarium_objects(list, draw, 4, 4);
         EXPECT_EQ(planet_view_info[4].icon_size > 0, c.point) << "sky " << c.s;

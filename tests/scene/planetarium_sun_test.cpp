@@ -36,8 +36,8 @@ sky_place erfa_sun(double utc1, double utc2, double longitude, double latitude) 
     double to_sun[3] = {-pvh[0][0], -pvh[0][1], -pvh[0][2]};
     eraC2s(to_sun, &ra, &dec);
     double aob = 0, zob = 0, hob = 0, dob = 0, rob = 0, eo = 0;
-    eraAtco13(eraAnp(ra), dec, 0, 0, 0, 0, utc1, utc2, 0, longitude * DEG_TO_RAD, latitude * DEG_TO_RAD, 0, 0, 0,
-              0, 15, 0.5, 0.55, &aob, &zob, &hob, &dob, &rob, &eo);
+    eraAtco13(eraAnp(ra), dec, 0, 0, 0, 0, utc1, utc2, 0, longitude * DEG_TO_RAD, latitude * DEG_TO_RAD, 0, 0,
+              0, 0, 15, 0.5, 0.55, &aob, &zob, &hob, &dob, &rob, &eo);
     return {aob * RAD_TO_DEG, 90 - zob * RAD_TO_DEG};
 }
 
@@ -72,10 +72,12 @@ TEST_F(PlanetariumSun, SunDirectionFromTokyoAgreesWithErfa) {
         sun_position = {};
         kvl_draw_struct draw;
         draw.target_index = register_object(kvl_object(OBJECT_PLANET, earth, 0, 0), "PLNT_EARTH");
-        draw.camera.position = planet_position(earth, jd_tt) + geodetic_to_scene(tokyo.longitude, tokyo.latitude, 0) * M_TO_PC;
+        draw.camera.position =
+            planet_position(earth, jd_tt) + geodetic_to_scene(tokyo.longitude, tokyo.latitude, 0) * M_TO_PC;
         const matrix3<double> frame =
             local_horizontal_frame(scene_object(draw.target_index), tokyo.longitude, tokyo.latitude);
-        const vector3<double> local = (frame.transposed() * (sun_position - draw.camera.position)).normalized();
+        const vector3<double> local =
+            (frame.transposed() * (sun_position - draw.camera.position)).normalized();
         const double azimuth = std::atan2(local.y, -local.x) * RAD_TO_DEG;
         const double altitude = std::asin(local.z) * RAD_TO_DEG;
         const sky_place expected = erfa_sun(utc1, utc2, tokyo.longitude, tokyo.latitude);

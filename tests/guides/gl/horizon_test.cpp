@@ -64,7 +64,7 @@ class Horizon : public gl_test {
         glMatrixMode(GL_MODELVIEW);
         const view_axes a = north_view();
         const double m[16] = {a.right.x, a.up.x, -a.view.x, 0, a.right.y, a.up.y, -a.view.y, 0,
-                              a.right.z, a.up.z, -a.view.z, 0, 0,         0,      0,          1};
+                              a.right.z, a.up.z, -a.view.z, 0, 0,         0,      0,         1};
         glLoadMatrixd(m);
     }
     void TearDown() override {
@@ -109,8 +109,10 @@ TEST_F(Horizon, GroundIsBlackBelowTheProjectedHorizonOnly) {
     const image im = read_rgba(0, 0, size, size);
     const int horizon = int(std::lround(row_of_altitude(0)));
     for (int x = 0; x < size; x += 17) {
-        for (int y = 0; y < horizon - 3; y += 5) EXPECT_TRUE(is_black(&im.data[size_t(4 * (y * size + x))])) << x << "," << y;
-        for (int y = horizon + 3; y < size; y += 5) EXPECT_TRUE(is_grey(&im.data[size_t(4 * (y * size + x))])) << x << "," << y;
+        for (int y = 0; y < horizon - 3; y += 5)
+            EXPECT_TRUE(is_black(&im.data[size_t(4 * (y * size + x))])) << x << "," << y;
+        for (int y = horizon + 3; y < size; y += 5)
+            EXPECT_TRUE(is_grey(&im.data[size_t(4 * (y * size + x))])) << x << "," << y;
     }
 }
 

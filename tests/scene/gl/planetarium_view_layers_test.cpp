@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "core/body_positions.h"
+#include "core/constants.h"
 #include "core/seam.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
-#include "core/constants.h"
 #include "scene/landing_site.h"
 #include "scene/object_positions.h"
 #include "scene/object_table.h"
@@ -39,8 +39,8 @@ void layer(const kvl_draw_struct&) {
     recorded.push_back(n.text);
 }
 
-const calls night = {"milky way", "boundaries", "illustrations", "lines", "asterisms", "horizon grid",
-                     "constellation names", "asterism names", "star names", "stars"};
+const calls night = {"milky way",    "boundaries",          "illustrations",  "lines",      "asterisms",
+                     "horizon grid", "constellation names", "asterism names", "star names", "stars"};
 
 bool contains(const calls& c, const std::string& s) {
     return std::find(c.begin(), c.end(), s) != c.end();
@@ -87,7 +87,9 @@ class PlanetariumViewLayers : public gl_test {
             recorded.push_back("planet " + std::to_string(i));
         };
         b.draw_moon = [](const kvl_draw_struct&, double, int, float) { recorded.push_back("moon"); };
-        b.planet_name = [](const kvl_draw_struct&, int i) { recorded.push_back("name " + std::to_string(i)); };
+        b.planet_name = [](const kvl_draw_struct&, int i) {
+            recorded.push_back("name " + std::to_string(i));
+        };
         b.satellite_key = [](int) { return std::string("SAT_E_MOON"); };
         b.satellite_count = [] { return 1; };
         for (int id : {SWITCH_SUN_DISP, SWITCH_PLANET_DISP, SWITCH_PLANET_NAME, SWITCH_SATELLITE_DISP,
@@ -106,7 +108,8 @@ class PlanetariumViewLayers : public gl_test {
     }
 
     void stand_on(int planet) {
-        draw.target_index = register_object(kvl_object(OBJECT_PLANET, planet, 0, 0), "PLANET_" + std::to_string(planet));
+        draw.target_index =
+            register_object(kvl_object(OBJECT_PLANET, planet, 0, 0), "PLANET_" + std::to_string(planet));
     }
     // The Sun straight above or below the site (the site at the pole of a body without rotation).
     calls render(bool sun_up) {
@@ -122,9 +125,10 @@ class PlanetariumViewLayers : public gl_test {
 TEST_F(PlanetariumViewLayers, OnTheEarthByDayTheNightSkyIsLeftOut) {
     const calls day = render(true);
     for (const std::string& l : night) EXPECT_FALSE(contains(day, l)) << l;
-    EXPECT_EQ(day, (calls{"planet 8", "name 8", "planet 7", "name 7", "planet 6", "name 6", "planet 5", "name 5",
-                          "planet 4", "name 4", "planet 3", "name 3", "sun", "moon", "sky", "planet 1", "planet 0",
-                          "sun", "moon", "name 0", "name 1", "compass"}));
+    EXPECT_EQ(day,
+              (calls{"planet 8", "name 8", "planet 7", "name 7", "planet 6", "name 6", "planet 5", "name 5",
+                     "planet 4", "name 4", "planet 3", "name 3", "sun",      "moon",   "sky",      "planet 1",
+                     "planet 0", "sun",    "moon",     "name 0", "name 1",   "compass"}));
 }
 
 TEST_F(PlanetariumViewLayers, NightLayersComeFirstAtNightDuringAnEclipseOrWithoutAtmosphere) {
@@ -144,9 +148,10 @@ TEST_F(PlanetariumViewLayers, OnMarsOnePassOverEveryPlanet) {
     const calls c = render(true);
     const calls bodies(c.begin() + long(night.size()), c.end());
     EXPECT_EQ(calls(c.begin(), c.begin() + long(night.size())), night);
-    EXPECT_EQ(bodies, (calls{"planet 8", "name 8", "planet 7", "name 7", "planet 6", "name 6", "planet 5", "name 5",
-                             "planet 4", "name 4", "planet 2", "name 2", "planet 1", "name 1", "planet 0", "name 0",
-                             "sun", "moon", "sky", "compass"}));
+    EXPECT_EQ(bodies,
+              (calls{"planet 8", "name 8",   "planet 7", "name 7",   "planet 6", "name 6",   "planet 5",
+                     "name 5",   "planet 4", "name 4",   "planet 2", "name 2",   "planet 1", "name 1",
+                     "planet 0", "name 0",   "sun",      "moon",     "sky",      "compass"}));
 }
 
 TEST_F(PlanetariumViewLayers, NamesInsideTheSolarSystemAndSpritesInThePlanetariumMode) {
