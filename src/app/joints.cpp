@@ -22,6 +22,7 @@
 #include "gfx/label.h"
 #include "gfx/languages.h"
 #include "gfx/model_gl_resources.h"
+#include "guides/horizon.h"
 #include "guides/joints.h"
 #include "net/joints.h"
 #include "platform/task_queue.h"
@@ -39,6 +40,8 @@
 #include "scene/navigation_services.h"
 #include "scene/object_positions.h"
 #include "scene/object_table.h"
+#include "scene/planetarium_composition.h"
+#include "scene/planetarium_objects.h"
 #include "scene/planetarium_view.h"
 #include "scene/render_camera_setup.h"
 #include "scene/reset_view_target.h"
@@ -368,6 +371,45 @@ space_view_services space_view_calls = {
     .scale_square = draw_scale_square,
     .galactic_center_texture = galactic_center_background_texture,
     .cmb_texture = cmb_texture,
+};
+
+planetarium_view_services planetarium_view_calls = {
+    .milkyway_layer = draw_milkyway_layer,
+    .constellation_boundaries = draw_constellation_boundaries,
+    .constellation_illustrations = draw_constellation_illustrations,
+    .constellation_lines = draw_constellation_lines,
+    .asterisms = draw_asterisms,
+    .celestial_grid = draw_celestial_grid,
+    .ecliptic_grid = draw_ecliptic_grid,
+    .galactic_grid = draw_galactic_grid,
+    .horizon_grid = draw_horizon_grid,
+    .constellation_names = draw_constellation_names,
+    .asterism_names = draw_asterism_names,
+    .star_names = draw_star_names_planetarium,
+    .stars = draw_stars_planetarium,
+    .star_texture = star_sprite_texture,
+    .shadow_reaches = penumbra_reaches_target,
+    .sky_from_ground = draw_sky_from_ground,
+    .subtitles = draw_object_subtitle_planetarium,
+    .compass = draw_compass,
+};
+
+planetarium_body_services planetarium_body_calls = {
+    .draw_sun = draw_sun_planetarium,
+    .draw_planet = draw_planet_planetarium,
+    .draw_moon = draw_moon_planetarium,
+    .draw_satellite = draw_satellite_planetarium,
+    .sun_name = draw_sun_name,
+    .planet_name = draw_planet_name,
+    .moon_name = draw_moon_name,
+    .satellite_name = draw_satellite_name,
+    .planet_key =
+        [](int i) { return i >= 0 && size_t(i) < planets.size() ? planets[size_t(i)].key : std::string{}; },
+    .satellite_key = [](int k) { return satellites.contains(k) ? satellites[k].key : std::string{}; },
+    .satellite_count = [] { return int(satellites.size()); },
+    .satellite_position =
+        [](int k) { return satellites.contains(k) ? satellites[k].current_position : vector3<double>{}; },
+    .sky_color = planetarium_sky_color,
 };
 
 object_position_services object_position_calls = {

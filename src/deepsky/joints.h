@@ -72,3 +72,8 @@ void draw_qso_point_cloud(const kvl_draw_struct& context, float opacity);
 void draw_galaxy_point_cloud(const kvl_draw_struct& context, float opacity);
 unsigned galactic_center_background_texture();
 unsigned cmb_texture();
+// Planetarium view: the star names and the star sprites of the visible-star list, and the sprite
+// texture (0 for none).
+void draw_star_names_planetarium(const kvl_draw_struct& context);
+void draw_stars_planetarium(const kvl_draw_struct& context);
+unsigned star_sprite_texture();

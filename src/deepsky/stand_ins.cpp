@@ -78,3 +78,8 @@
 [[gnu::weak]] unsigned cmb_texture() {
     return 0;
 }
+[[gnu::weak]] void draw_star_names_planetarium(const kvl_draw_struct&) {}
+[[gnu::weak]] void draw_stars_planetarium(const kvl_draw_struct&) {}
+[[gnu::weak]] unsigned star_sprite_texture() {
+    return 0;
+}

@@ -12,7 +12,9 @@
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "gfx/gl_matrices.h"
+#include "scene/draw_list_planetarium.h"
 #include "scene/draw_list_space.h"
+#include "scene/planetarium_composition.h"
 #include "scene/render_camera_setup.h"
 #include "scene/scene_state.h"
 #include "scene/space_view.h"
@@ -81,7 +83,10 @@ void render_scene(int draw_window, int scene_index, const frame_parameters* fram
     if (scene.width <= 0 || scene.height <= 0) return;
     glViewport(0, 0, scene.width, scene.height);
     setup_render_camera(scene.draw, scene_view_request(scene), frame->camera);
-    if (scene.draw.main_mode == MODE_MAIN_SPACE) build_draw_list_space(&scene.draw, 1);
+    if (scene.draw.main_mode == MODE_MAIN_SPACE)
+        build_draw_list_space(&scene.draw, 1);
+    else
+        build_draw_list_planetarium(scene.draw);
     const std::lock_guard lock(scene_lock());
     draw_world(scene.draw);
 }
@@ -115,7 +120,10 @@ void draw_world(const kvl_draw_struct& draw) {
     glLoadMatrixd(modelview);
     load_near_projection(draw);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    if (draw.main_mode == MODE_MAIN_SPACE) draw_space_view(draw);
+    if (draw.main_mode == MODE_MAIN_SPACE)
+        draw_space_view(draw);
+    else
+        draw_planetarium_view(draw);
     load_near_projection(draw);
 }
 

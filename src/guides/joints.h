@@ -67,3 +67,5 @@ struct camera_state;
 Places* find_places_of_object(const std::string& key);
 void draw_places_on_body(Places* places, TopoSphere* topography, const camera_state& camera, float screen_w,
                          float screen_z, float label_size, bool landing_off);
+// Planetarium view: every object-attached subtitle in list order.
+void draw_object_subtitle_planetarium(const kvl_draw_struct& context);

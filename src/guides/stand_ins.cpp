@@ -42,3 +42,4 @@
     return nullptr;
 }
 [[gnu::weak]] void draw_places_on_body(Places*, TopoSphere*, const camera_state&, float, float, float, bool) {}
+[[gnu::weak]] void draw_object_subtitle_planetarium(const kvl_draw_struct&) {}

@@ -1,5 +1,7 @@
 #include "scene/surface_frames.h"
 
+#include <GL/glew.h>
+
 #include <cmath>
 #include <numbers>
 
@@ -8,6 +10,7 @@
 #include "formats/modes.h"
 #include "scene/camera_bodies.h"
 #include "scene/camera_math.h"
+#include "scene/landing_site.h"
 #include "scene/navigation.h"
 #include "scene/object_positions.h"
 #include "scene/object_table.h"
@@ -82,4 +85,22 @@ quaternion<double> apply_surface_tilt(const vector3<double>& position,
     set_observer_orientation(frame, orientation);
     const vector3<double> axis = frame.right * std::sin(angle / 2);
     return quaternion<double>{std::cos(angle / 2), axis.x, axis.y, axis.z} * frame.orientation;
+}
+
+matrix3<double> local_horizontal_frame(const kvl_object& target, double longitude, double latitude) {
+    const matrix3<double> body = get_rotation_matrix(surface_rotation_of(target), true).transposed();
+    const double l = longitude * DEG_TO_RAD, c = (90 - latitude) * DEG_TO_RAD;
+    const matrix3<double> rz{{std::cos(l), -std::sin(l), 0, std::sin(l), std::cos(l), 0, 0, 0, 1}};
+    const matrix3<double> ry{{std::cos(c), 0, std::sin(c), 0, 1, 0, -std::sin(c), 0, std::cos(c)}};
+    return body * rz * ry;
+}
+
+void apply_observer_frame() {
+    const location site = current_location();
+    const matrix3<double> m = local_horizontal_frame(current_target_object(), site.longitude, site.latitude);
+    double gl[16] = {};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) gl[4 * c + r] = m(r, c);
+    gl[15] = 1;
+    glMultMatrixd(gl);
 }

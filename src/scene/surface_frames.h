@@ -23,3 +23,8 @@ quaternion<double> planetarium_orientation(const kvl_object& target, double long
 quaternion<double> apply_surface_tilt(const vector3<double>& position, const quaternion<double>& orientation);
 // The tilt angle (radians) at distance c from the centre of a body of radius r.
 double surface_tilt_angle(double c, double r);
+// The planetarium's local horizontal frame at the current location on the target's body, as a
+// matrix from local (x south, y east, z zenith) to scene axes.
+matrix3<double> local_horizontal_frame(const kvl_object& target, double longitude, double latitude);
+// The current GL matrix multiplied by that frame for the current target and location.
+void apply_observer_frame();

@@ -9,6 +9,8 @@
 #include "formats/paths.h"
 #include "solar/earth_detail_textures.h"
 
+struct kvl_draw_struct;
+
 void free_emission_map();
 void atmosphere_work_callback(void* context);
 void* atmosphere_work_context();
@@ -54,3 +56,14 @@ vector3<float> calc_attenuation_to_point(const vector3<double>& camera, const ve
                                          double density, int samples);
 void draw_eclipsed_body_mesh(int index, const vector3<float>& tint);
 int topography_height_at(TopoSphere* topography, double longitude, double latitude);
+// Planetarium ground: the day and night skylines crossfaded by the Sun's altitude (radians) at the
+// ground's opacity; nothing while neither slot has a texture.
+void draw_skylines(float sun_altitude, float opacity);
+// Planetarium sky: the atmosphere's colour over the scene for an observer on the Earth; the linear
+// sky colour toward a unit direction (scene axes), false without the Earth's atmosphere entry; and
+// whether an occulter's penumbra reaches a target (positions in parsecs, radii in km).
+void draw_sky_from_ground(const kvl_draw_struct& draw, double radius);
+bool planetarium_sky_color(const kvl_draw_struct& draw, const vector3<double>& direction, float rgb[3]);
+bool penumbra_reaches_target(const vector3<double>& occulter, double occulter_radius,
+                             const vector3<double>& source, double source_radius, const vector3<double>& target,
+                             double target_radius);

@@ -46,3 +46,12 @@
 [[gnu::weak]] int topography_height_at(TopoSphere*, double, double) {
     return 0;
 }
+[[gnu::weak]] void draw_skylines(float, float) {}
+[[gnu::weak]] void draw_sky_from_ground(const kvl_draw_struct&, double) {}
+[[gnu::weak]] bool planetarium_sky_color(const kvl_draw_struct&, const vector3<double>&, float[3]) {
+    return false;
+}
+[[gnu::weak]] bool penumbra_reaches_target(const vector3<double>&, double, const vector3<double>&, double,
+                                     const vector3<double>&, double) {
+    return false;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The planetarium's ground and horizon: the dark lower hemisphere, the skylines, the eight compass
+// letters and the horizon grid with its labels. Main thread, context current, under the scene lock.
+#include "gfx/camera_types.h"
+#include "gfx/kvl_draw_struct.h"
+
+// The compass keys from the south through the east: S, SE, E, NE, N, NW, W, SW.
+extern const char* const compass_keys[8];
+
+// Altitude (radians) of the camera's view direction above the horizon of the target it stands on.
+float view_direction_altitude(const camera_state& camera);
+// Altitude (radians) of the Sun seen from the camera.
+float sun_altitude(const camera_state& camera);
+// The ground's opacity for a view altitude (radians): opaque at or above the horizon, fading to one
+// half as the view dips 5 degrees below it.
+float ground_opacity(float view_altitude);
+
+// In the observer's local frame (x south, y east, z zenith) set by the caller.
+void draw_compass(const camera_state& camera);
+// Only while the observer stands on a planet or a satellite.
+void draw_horizon_grid(const kvl_draw_struct& draw);

@@ -1,0 +1,173 @@
+#include "scene/planetarium_composition.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "core/body_positions.h"
+#include "formats/modes.h"
+#include "formats/switch_ids.h"
+#include "gfx/gl_matrices.h"
+#include "scene/camera_bodies.h"
+#include "scene/landing_site.h"
+#include "scene/object_table.h"
+#include "scene/planetarium_objects.h"
+#include "scene/surface_frames.h"
+#include "script/switches.h"
+
+namespace {
+
+constexpr int EARTH = 2;
+constexpr double SUN_RADIUS_KM = 696000;
+constexpr double SOLAR_SYSTEM_LIMIT_PC = 0.1;
+
+template <typename... Params, typename... Args>
+void call(void (*layer)(Params...), Args&&... args) {
+    if (layer) layer(std::forward<Args>(args)...);
+}
+
+bool on(int id) {
+    return is_switch_on(id);
+}
+
+bool target_is_earth(const kvl_draw_struct& draw) {
+    const kvl_object& t = scene_object(draw.target_index);
+    return t.kind == OBJECT_PLANET && t.index == EARTH;
+}
+
+bool moon_shadow_on_earth(const kvl_draw_struct& draw) {
+    const auto reaches = planetarium_view_calls.shadow_reaches;
+    const int moon = planetarium_moon_index();
+    if (!reaches || moon < 0) return false;
+    const bool zoomed = on(SWITCH_ECLIPSE_APPLY_ZOOM);
+    const double moon_radius = body_satellite_radius_km(moon) * (zoomed ? body_zoom_factor(4) : 1);
+    const int factor = draw.main_mode == MODE_MAIN_SPACE ? 0 : 3;
+    const double earth_radius = body_planet_radius_km(EARTH) * (zoomed ? body_zoom_factor(factor) : 1);
+    const auto satellite = planetarium_body_calls.satellite_position;
+    const vector3<double> moon_position = satellite ? satellite(moon) : vector3<double>{};
+    return reaches(moon_position, moon_radius, sun_position, SUN_RADIUS_KM, draw.target_position,
+                   earth_radius);
+}
+
+void draw_night_sky(const kvl_draw_struct& draw) {
+    const planetarium_view_services& s = planetarium_view_calls;
+    if (get_mode(MILKYWAY) != 0) call(s.milkyway_layer, draw);
+    call(s.constellation_boundaries, draw);
+    call(s.constellation_illustrations, draw);
+    call(s.constellation_lines, draw);
+    call(s.asterisms, draw);
+    if (on(SWITCH_GRID_CELESTIAL_DISP)) call(s.celestial_grid, draw);
+    if (on(SWITCH_GRID_ECLIPTIC_DISP)) call(s.ecliptic_grid, draw);
+    if (on(SWITCH_GRID_GALACTIC_DISP)) call(s.galactic_grid, draw);
+    if (on(SWITCH_GRID_HORIZONTAL_DISP)) call(s.horizon_grid, draw);
+}
+
+void draw_star_sprites(const kvl_draw_struct& draw) {
+    const planetarium_view_services& s = planetarium_view_calls;
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, s.star_texture ? s.star_texture() : 0);
+    call(s.stars, draw);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_TEXTURE_2D);
+    glDepthMask(GL_TRUE);
+}
+
+void draw_names_and_stars(const kvl_draw_struct& draw) {
+    const planetarium_view_services& s = planetarium_view_calls;
+    glEnable(GL_DEPTH_TEST);
+    if (draw.target_position.norm() < SOLAR_SYSTEM_LIMIT_PC) {
+        call(s.constellation_names, draw);
+        call(s.asterism_names, draw);
+    }
+    if (!on(SWITCH_STAR_DISP)) return;
+    call(s.star_names, draw);
+    if (draw.main_mode == MODE_MAIN_PLANETARIUM) draw_star_sprites(draw);
+}
+
+void draw_first_body_pass(const kvl_draw_struct& draw, bool earth) {
+    std::vector<plnt_obj_z>& list = planetarium_object_list;
+    list.clear();
+    add_sun_to_planetarium_list(list, draw);
+    collect_planetarium_objects(list, draw, earth ? 2 : 0, PLANETARIUM_PLANETS - 1);
+    const int satellites =
+        planetarium_body_calls.satellite_count ? planetarium_body_calls.satellite_count() : 0;
+    for (int k = 0; k < satellites; ++k) add_satellite_to_planetarium_list(k, list, draw);
+    draw_obj_list_planetarium(draw, list, PLANETARIUM_DRAWING_RADIUS, true);
+}
+
+// Over the daylight sky: the Sun, Mercury, Venus and the Moon again, then their names.
+void draw_second_body_pass(const kvl_draw_struct& draw) {
+    const planetarium_body_services& b = planetarium_body_calls;
+    std::vector<plnt_obj_z>& list = planetarium_object_list;
+    list.clear();
+    add_sun_to_planetarium_list(list, draw);
+    collect_planetarium_objects(list, draw, 0, 1);
+    add_satellite_to_planetarium_list(planetarium_moon_index(), list, draw);
+    draw_obj_list_planetarium(draw, list, PLANETARIUM_DRAWING_RADIUS, false);
+    if (on(SWITCH_SUN_DISP) && on(SWITCH_SUN_NAME)) call(b.sun_name, draw);
+    if (on(SWITCH_SATELLITE_DISP) && on(SWITCH_SATELLITE_NAME)) call(b.moon_name, draw);
+    if (on(SWITCH_PLANET_DISP) && on(SWITCH_PLANET_NAME))
+        for (int planet : {0, 1}) call(b.planet_name, draw, planet);
+}
+
+void draw_ground(const kvl_draw_struct& draw) {
+    glPushMatrix();
+    apply_observer_frame();
+    glScaled(PLANETARIUM_DRAWING_RADIUS, PLANETARIUM_DRAWING_RADIUS, PLANETARIUM_DRAWING_RADIUS);
+    call(planetarium_view_calls.compass, draw.observer_camera);
+    glPopMatrix();
+}
+
+}  // namespace
+
+double altitude_above_horizon(const kvl_draw_struct& draw, const vector3<double>& position) {
+    const location site = current_location();
+    const matrix3<double> local =
+        local_horizontal_frame(scene_object(draw.target_index), site.longitude, site.latitude);
+    const vector3<double> d = local.transposed() * (position - draw.camera.position);
+    const double n = d.norm();
+    return n > 0 ? std::asin(std::clamp(d.z / n, -1.0, 1.0)) : 0;
+}
+
+bool planetarium_daylight(const kvl_draw_struct& draw) {
+    if (get_mode(ATMOSPHERE) == 0 || !target_is_earth(draw)) return false;
+    if (!(altitude_above_horizon(draw, sun_position) > 0)) return false;
+    return !on(SWITCH_ECLIPSE_DISP) || !moon_shadow_on_earth(draw);
+}
+
+void draw_planetarium_view(const kvl_draw_struct& view) {
+    kvl_draw_struct draw = view;
+    draw.use_near_planes = false;
+    const frustum& f = draw.render_camera.far_frustum;
+    set_frustum({f.left, f.bottom, f.right, f.top, f.near, f.far});
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const int display = get_mode(MODE_DISPMODE);
+    if (display != MODE_DISPLAY_DOME_MASTER && display != MODE_DISPLAY_EQUIRECTANGULAR) {
+        const vector3<double> t = draw.observer_camera.view_dir * -double(draw.sky_eye_offset);
+        glTranslated(t.x, t.y, t.z);
+    }
+    glScaled(draw.sky_radius, draw.sky_radius, draw.sky_radius);
+    const bool earth = target_is_earth(draw);
+    if (!planetarium_daylight(draw)) {
+        draw_night_sky(draw);
+        draw_names_and_stars(draw);
+    }
+    glDisable(GL_DEPTH_TEST);
+    draw_first_body_pass(draw, earth);
+    glDisable(GL_DEPTH_TEST);
+    call(planetarium_view_calls.sky_from_ground, draw, PLANETARIUM_DRAWING_RADIUS);
+    if (earth) draw_second_body_pass(draw);
+    if (on(SWITCH_SUBTITLES_DISP)) call(planetarium_view_calls.subtitles, draw);
+    if (on(SWITCH_GROUND_DISP)) draw_ground(draw);
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}

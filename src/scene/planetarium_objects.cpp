@@ -1,0 +1,184 @@
+#include "scene/planetarium_objects.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/body_positions.h"
+#include "core/constants.h"
+#include "formats/modes.h"
+#include "formats/settings.h"
+#include "formats/switch_ids.h"
+#include "gfx/srgb_tables.h"
+#include "scene/camera_bodies.h"
+#include "scene/draw_list_space.h"
+#include "scene/object_positions.h"
+#include "scene/object_table.h"
+#include "scene/planet_magnitude.h"
+#include "script/selection.h"
+#include "script/switches.h"
+
+planet_view_record planet_view_info[PLANETARIUM_PLANETS];
+std::vector<plnt_obj_z> planetarium_object_list;
+
+namespace {
+
+constexpr int EARTH = 2;
+constexpr const char* MOON_KEY = "SAT_E_MOON";
+
+bool on(int id) {
+    return is_switch_on(id);
+}
+
+std::string key_or_empty(std::string (*key)(int), int index) {
+    return key ? key(index) : std::string{};
+}
+
+const kvl_object& observer_body(const kvl_draw_struct& draw) {
+    return scene_object(draw.target_index);
+}
+
+bool observer_on_earth(const kvl_draw_struct& draw) {
+    const kvl_object& body = observer_body(draw);
+    return body.kind == OBJECT_PLANET && body.index == EARTH;
+}
+
+vector3<double> planet_position_now(int planet) {
+    return object_position_calls.planet ? object_position_calls.planet(planet) : vector3<double>{};
+}
+
+bool planet_shown(int planet) {
+    if (!on(SWITCH_PLANET_DISP)) return false;
+    return !on(SWITCH_PLANET_SELECT) || is_selected(key_or_empty(planetarium_body_calls.planet_key, planet));
+}
+
+// The sky's relative brightness toward u (green over the intensity) and its display colour.
+double sky_toward(const kvl_draw_struct& draw, const vector3<double>& u, float display[3]) {
+    display[0] = display[1] = display[2] = 0;
+    const auto sky = planetarium_body_calls.sky_color;
+    if (!observer_on_earth(draw) || !sky || !sky(draw, u, display)) return 0;
+    const float intensity = global_settings.earth.atmosphere_intensity_planetarium;
+    const double s = intensity > 0 ? display[1] / intensity : 0;
+    color_linear_to_srgb(display);
+    return s;
+}
+
+double zoomed_radius_km(const kvl_draw_struct& draw, int planet) {
+    const int factor = draw.main_mode == MODE_MAIN_SPACE ? 0 : 3;
+    return body_planet_radius_km(planet) * body_zoom_factor(factor);
+}
+
+void fill_planet_view(const kvl_draw_struct& draw, int planet) {
+    planet_view_record& r = planet_view_info[planet];
+    const vector3<double> camera = draw.camera.position;
+    const bool aberration = on(SWITCH_CALC_ABERRATION);
+    r.position = aberration ? planet_position_light_time(planet, draw.julian_date, camera)
+                            : planet_position_now(planet);
+    r.from_camera = r.position - camera;
+    const double d = r.from_camera.norm();
+    vector3<double> u = d > 0 ? r.from_camera * (1 / d) : vector3<double>{};
+    const kvl_object& body = observer_body(draw);
+    if (body.kind == OBJECT_PLANET && aberration) u = apply_aberration(u, body_planet_velocity(body.index));
+    r.relative_position = u;
+    float display[3];
+    const double s = sky_toward(draw, u, display);
+    const double b = planet_point_brightness(calc_planet_magnitude(planet, camera), d, s);
+    const double scale =
+        draw.sky_radius > 0 ? global_settings.configuration.far_z * 0.001 * 0.001226 / draw.sky_radius : 0;
+    r.icon_size = planet_point_factor(b) * scale;
+    r.radius = d > 0 ? zoomed_radius_km(draw, planet) * KM_IN_PC_EXACT / d : 0;
+    r.icon = 1.7 * r.radius < r.icon_size;
+    r.label_fade = std::max(0.0f, 1 - 2 * std::max({display[0], display[1], display[2]}));
+}
+
+void use_satellite_material() {
+    const float a = global_settings.lighting.ambient;
+    const GLfloat diffuse[4] = {1, 1, 1, 1}, ambient[4] = {a, a, a, 1};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambient);
+    glEnable(GL_LIGHT0);
+}
+
+bool stands_on(const kvl_object& body, const plnt_obj_z& entry) {
+    return entry.kind == body.kind && (entry.kind == OBJECT_SUN || entry.index == body.index);
+}
+
+void draw_entry(const kvl_draw_struct& draw, const plnt_obj_z& e, double radius, bool names) {
+    const planetarium_body_services& s = planetarium_body_calls;
+    const int atmosphere = get_mode(ATMOSPHERE);
+    const float intensity = global_settings.earth.atmosphere_intensity_planetarium;
+    if (e.kind == OBJECT_SUN) {
+        if (s.draw_sun) s.draw_sun(draw, radius, intensity);
+        if (names && on(SWITCH_SUN_NAME) && s.sun_name) s.sun_name(draw);
+    } else if (e.kind == OBJECT_PLANET) {
+        if (s.draw_planet) s.draw_planet(draw, e.index, radius, atmosphere, intensity);
+        if (names && on(SWITCH_PLANET_NAME) && s.planet_name) s.planet_name(draw, e.index);
+    } else if (e.kind == OBJECT_SATELLITE && e.index == planetarium_moon_index()) {
+        if (s.draw_moon) s.draw_moon(draw, radius, atmosphere, intensity);
+        if (names && on(SWITCH_SATELLITE_NAME) && s.moon_name) s.moon_name(draw);
+    } else if (e.kind == OBJECT_SATELLITE) {
+        use_satellite_material();
+        if (s.draw_satellite) s.draw_satellite(draw, e.index, radius);
+        if (names && on(SWITCH_SATELLITE_NAME) && s.satellite_name) s.satellite_name(draw, e.index, radius);
+    }
+}
+
+}  // namespace
+
+double planet_point_brightness(double magnitude, double distance, double sky) {
+    if (!(distance > 0)) return 0;
+    const double absolute = std::pow(10.0, -0.4 * (magnitude + 5 - 5 * std::log10(distance)));
+    const double b = global_settings.star.brightness * 100000 / star_brightness_divisor() * absolute /
+                     (distance * distance) * std::max(0.0, 1 - 200 * sky);
+    return std::isfinite(b) ? b : 0;
+}
+
+double planet_point_factor(double brightness) {
+    if (brightness > 1) return star_point_size(brightness);
+    return brightness > 0.1 ? 1 : 0;
+}
+
+int planetarium_moon_index() {
+    static int moon = -1;
+    const auto key = planetarium_body_calls.satellite_key;
+    if (!key) return -1;
+    if (moon >= 0 && key(moon) == MOON_KEY) return moon;
+    moon = -1;
+    const int n = planetarium_body_calls.satellite_count ? planetarium_body_calls.satellite_count() : 0;
+    for (int k = 0; k < n && moon < 0; ++k)
+        if (key(k) == MOON_KEY) moon = k;
+    return moon;
+}
+
+void add_sun_to_planetarium_list(std::vector<plnt_obj_z>& list, const kvl_draw_struct& draw) {
+    if (on(SWITCH_SUN_DISP)) list.push_back({OBJECT_SUN, -1, (sun_position - draw.camera.position).norm()});
+}
+
+void collect_planetarium_objects(std::vector<plnt_obj_z>& list, const kvl_draw_struct& draw, int first,
+                                 int last) {
+    for (int i = std::max(first, 0); i <= std::min(last, PLANETARIUM_PLANETS - 1); ++i) {
+        if (planet_shown(i))
+            list.push_back({OBJECT_PLANET, i, (planet_position_now(i) - draw.camera.position).norm()});
+        fill_planet_view(draw, i);
+    }
+}
+
+void add_satellite_to_planetarium_list(int satellite, std::vector<plnt_obj_z>& list,
+                                       const kvl_draw_struct& draw) {
+    const planetarium_body_services& s = planetarium_body_calls;
+    if (satellite < 0 || !on(SWITCH_SATELLITE_DISP)) return;
+    if (on(SWITCH_SATELLITE_SELECT) && !is_selected(key_or_empty(s.satellite_key, satellite))) return;
+    const vector3<double> p = s.satellite_position ? s.satellite_position(satellite) : vector3<double>{};
+    list.push_back({OBJECT_SATELLITE, satellite, (p - draw.camera.position).norm()});
+}
+
+void draw_obj_list_planetarium(const kvl_draw_struct& draw, std::vector<plnt_obj_z>& list, double radius,
+                               bool names) {
+    if (list.empty()) return;
+    const kvl_object body = observer_body(draw);
+    std::sort(list.begin(), list.end(),
+              [](const plnt_obj_z& a, const plnt_obj_z& b) { return a.distance > b.distance; });
+    for (const plnt_obj_z& e : list)
+        if (!stands_on(body, e)) draw_entry(draw, e, radius, names);
+}

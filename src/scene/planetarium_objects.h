@@ -1,0 +1,75 @@
+#pragma once
+// The planetarium view's solar-system bodies: the Sun, planets and satellites collected with their
+// distances from the view camera, drawn farthest first, the body the observer stands on left out.
+// Collecting the planets also fills, per planet, what the sky drawers need: its apparent direction,
+// angular size, point-of-light size and how much the daylight sky washes out its label.
+// Main thread, inside the frame, under the scene lock.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/vector.h"
+#include "gfx/kvl_draw_struct.h"
+
+struct plnt_obj_z {
+    int32_t kind = 0;     // object kind: 2 Sun, 3 planet, 4 satellite
+    int32_t index = -1;   // planet or satellite index, -1 for the Sun
+    double distance = 0;  // from the view camera, parsecs
+};
+
+struct planet_view_record {
+    bool icon = false;         // the point of light shows the planet better than its disc
+    vector3<double> position;  // light-time position with CALC_ABERRATION on
+    vector3<double> from_camera;
+    double radius = 0;                  // angular, radians
+    vector3<double> relative_position;  // unit direction, aberrated
+    double icon_size = 0;               // 0 when too faint
+    float label_fade = 1;
+    float reserved = 0;
+};
+
+inline constexpr int PLANETARIUM_PLANETS = 9;
+extern planet_view_record planet_view_info[PLANETARIUM_PLANETS];
+extern std::vector<plnt_obj_z> planetarium_object_list;
+
+// The bodies' drawers and records, owned by later subsystems. app/joints.cpp binds them; a test
+// replaces entries through seam_guard (core/seam.h). A null entry draws nothing or answers "none".
+struct planetarium_body_services {
+    void (*draw_sun)(const kvl_draw_struct&, double radius, float intensity) = nullptr;
+    void (*draw_planet)(const kvl_draw_struct&, int planet, double radius, int atmosphere,
+                        float intensity) = nullptr;
+    void (*draw_moon)(const kvl_draw_struct&, double radius, int atmosphere, float intensity) = nullptr;
+    void (*draw_satellite)(const kvl_draw_struct&, int satellite, double radius) = nullptr;
+    void (*sun_name)(const kvl_draw_struct&) = nullptr;
+    void (*planet_name)(const kvl_draw_struct&, int planet) = nullptr;
+    void (*moon_name)(const kvl_draw_struct&) = nullptr;
+    void (*satellite_name)(const kvl_draw_struct&, int satellite, double radius) = nullptr;
+    // Object keys, for the selection; "" for none.
+    std::string (*planet_key)(int planet) = nullptr;
+    std::string (*satellite_key)(int satellite) = nullptr;
+    int (*satellite_count)() = nullptr;
+    // The position held in satellite k's record (parsecs).
+    vector3<double> (*satellite_position)(int satellite) = nullptr;
+    // The Earth's sky colour (linear) toward unit direction u (scene axes) from the current location;
+    // false without an atmosphere entry for the Earth.
+    bool (*sky_color)(const kvl_draw_struct&, const vector3<double>& u, float rgb[3]) = nullptr;
+};
+extern planetarium_body_services planetarium_body_calls;
+
+void add_sun_to_planetarium_list(std::vector<plnt_obj_z>& list, const kvl_draw_struct& draw);
+// Planets first..last (inclusive): every record of the range filled, the displayed planets appended.
+void collect_planetarium_objects(std::vector<plnt_obj_z>& list, const kvl_draw_struct& draw, int first,
+                                 int last);
+void add_satellite_to_planetarium_list(int satellite, std::vector<plnt_obj_z>& list,
+                                       const kvl_draw_struct& draw);
+// Sorts the list farthest first and draws it, with the names when `names` is set.
+void draw_obj_list_planetarium(const kvl_draw_struct& draw, std::vector<plnt_obj_z>& list, double radius,
+                               bool names);
+
+// The satellite keyed "SAT_E_MOON", -1 when the table has none; looked up again while it is missing.
+int planetarium_moon_index();
+
+// Brightness of a point of magnitude m at d parsecs in a sky of relative brightness s (the star model,
+// with the daylight sky's fade), and the point-of-light factor of that brightness.
+double planet_point_brightness(double magnitude, double distance, double sky);
+double planet_point_factor(double brightness);

@@ -1,0 +1,162 @@
+// The ground, the horizon grid and the compass letters seen from a site, the view looking north 10
+// degrees up on a grey frame: below the projected horizon the ground is black, the grid's altitude 0
+// lies on the projected horizon and the letter N stands at azimuth 0.
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/angle_units.h"
+#include "formats/color_table.h"
+#include "formats/modes.h"
+#include "formats/settings.h"
+#include "gfx/font_faces.h"
+#include "gfx/gl_font.h"
+#include "gfx/ui_strings.h"
+#include "guides/horizon.h"
+#include "platform/system.h"
+#include "scene/camera_math.h"
+#include "scene/landing_site.h"
+#include "scene/object_table.h"
+#include "support/gl_test_context.h"
+
+namespace {
+
+constexpr int size = 256;
+constexpr double half_fov_deg = 15;
+constexpr double altitude_deg = 10;
+
+// Local axes: x south, y east, z zenith; the site's frame is the scene's (the pole of a body
+// without a rotation entry).
+struct view_axes {
+    vector3<double> view, up, right;
+};
+
+view_axes north_view() {
+    const double c = cos_deg(altitude_deg), s = sin_deg(altitude_deg);
+    const vector3<double> view{-c, 0, s}, up{s, 0, c};
+    return {view, up, cross(view, up)};
+}
+
+// Window row of an altitude on the centre column.
+double row_of_altitude(double altitude) {
+    const double t = std::tan((altitude - altitude_deg) * DEG_TO_RAD) / std::tan(half_fov_deg * DEG_TO_RAD);
+    return size / 2.0 * (1 + t);
+}
+
+class Horizon : public gl_test {
+  protected:
+    int earth = -1;
+
+    void SetUp() override {
+        gl_test::SetUp();
+        draw_offscreen(size, size);
+        for (const default_color_tag& tag : default_color_list) set_color_by_key(tag.key, tag.value);
+        earth = register_object(kvl_object(OBJECT_PLANET, 2, 0, 0), "PLNT_EARTH");
+        ASSERT_TRUE(set_mode_if_valid(TARGET, earth) || get_mode(TARGET) == earth);
+        move_current_location(0, 90);
+        glClearColor(0.5f, 0.5f, 0.5f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        const double t = 0.1 * std::tan(half_fov_deg * DEG_TO_RAD);
+        glFrustum(-t, t, -t, t, 0.1, 10);
+        glMatrixMode(GL_MODELVIEW);
+        const view_axes a = north_view();
+        const double m[16] = {a.right.x, a.up.x, -a.view.x, 0, a.right.y, a.up.y, -a.view.y, 0,
+                              a.right.z, a.up.z, -a.view.z, 0, 0,         0,      0,         1};
+        glLoadMatrixd(m);
+    }
+    void TearDown() override {
+        clear_scene_objects();
+        gl_test::TearDown();
+    }
+
+    camera_state camera() const {
+        const view_axes a = north_view();
+        camera_state c;
+        c.position = {0, 0, 1};
+        c.orientation = axes_to_quaternion(a.right, a.up, a.view * -1.0);
+        return c;
+    }
+
+    kvl_draw_struct draw() const {
+        kvl_draw_struct d;
+        d.target_index = earth;
+        d.main_mode = MODE_MAIN_PLANETARIUM;
+        return d;
+    }
+};
+
+bool is_black(const uint8_t* p) {
+    return p[0] == 0 && p[1] == 0 && p[2] == 0;
+}
+bool is_grey(const uint8_t* p) {
+    return std::abs(p[0] - 128) < 3 && std::abs(p[1] - 128) < 3 && std::abs(p[2] - 128) < 3;
+}
+
+}  // namespace
+
+TEST_F(Horizon, ViewAltitudeAndGroundOpacity) {
+    EXPECT_NEAR(view_direction_altitude(camera()) * RAD_TO_DEG, altitude_deg, 1e-4);
+    EXPECT_FLOAT_EQ(ground_opacity(0.1f), 1);
+    EXPECT_FLOAT_EQ(ground_opacity(float(-2.5 * DEG_TO_RAD)), 0.75f);
+    EXPECT_FLOAT_EQ(ground_opacity(float(-10 * DEG_TO_RAD)), 0.5f);
+}
+
+TEST_F(Horizon, GroundIsBlackBelowTheProjectedHorizonOnly) {
+    draw_compass(camera());
+    const image im = read_rgba(0, 0, size, size);
+    const int horizon = int(std::lround(row_of_altitude(0)));
+    for (int x = 0; x < size; x += 17) {
+        for (int y = 0; y < horizon - 3; y += 5)
+            EXPECT_TRUE(is_black(&im.data[size_t(4 * (y * size + x))])) << x << "," << y;
+        for (int y = horizon + 3; y < size; y += 5)
+            EXPECT_TRUE(is_grey(&im.data[size_t(4 * (y * size + x))])) << x << "," << y;
+    }
+}
+
+TEST_F(Horizon, GridAltitudeZeroLiesOnTheProjectedHorizon) {
+    kvl_draw_struct d = draw();
+    draw_horizon_grid(d);
+    const image im = read_rgba(0, 0, size, size);
+    // Away from the north meridian: columns whose only grid line is the horizon.
+    const double expected = row_of_altitude(0);
+    for (int x : {20, 60, 200, 240}) {
+        int found = -1;
+        for (int y = 0; y < size / 2 && found < 0; ++y) {
+            const uint8_t* p = &im.data[size_t(4 * (y * size + x))];
+            if (p[2] > p[0] + 20) found = y;
+        }
+        ASSERT_GE(found, 0) << "column " << x;
+        EXPECT_NEAR(found, expected, 2.5) << "column " << x;
+    }
+}
+
+TEST_F(Horizon, GridOnlyForAnObserverOnAPlanetOrSatellite) {
+    kvl_draw_struct d = draw();
+    d.target_index = -1;
+    draw_horizon_grid(d);
+    const image im = read_rgba(0, 0, size, size);
+    for (int64_t i = 0; i < im.byte_size; i += 4) ASSERT_TRUE(is_grey(&im.data[i]));
+}
+
+TEST_F(Horizon, LetterNStandsAtAzimuthZero) {
+    set_font_bitmap_size(1024, 64);
+    ASSERT_TRUE(init_freetype());
+    ASSERT_TRUE(reload_fonts(fonts_folders(), {"DejaVuSans.ttf"}, 0));
+    glyph_font.textures.clear();
+    set_ui_text("COMPASS_N", "N");
+    draw_compass(camera());
+    const image im = read_rgba(0, 0, size, size);
+    // The text starts at its anchor and runs east (to the right); the ground left of it stays black.
+    const int top = int(row_of_altitude(0)), bottom = int(row_of_altitude(-4));
+    int right = 0, left = 0;
+    for (int y = bottom; y < top; ++y)
+        for (int x = 0; x < 30; ++x) {
+            if (!is_black(&im.data[size_t(4 * (y * size + size / 2 + x))])) ++right;
+            if (!is_black(&im.data[size_t(4 * (y * size + size / 2 - 1 - x))])) ++left;
+        }
+    EXPECT_GT(right, 40);
+    EXPECT_EQ(left, 0);
+}

@@ -1,0 +1,167 @@
+// The planetarium object list: the body the observer stands on is never drawn, entries are drawn
+// farthest first, every planet's view record is filled even when the selection hides it, and the
+// daylight sky fades a planet's point of light and its label.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/body_positions.h"
+#include "core/constants.h"
+#include "core/seam.h"
+#include "formats/settings.h"
+#include "formats/switch_ids.h"
+#include "gfx/srgb_tables.h"
+#include "scene/draw_list_services.h"
+#include "scene/object_positions.h"
+#include "scene/object_table.h"
+#include "scene/planetarium_objects.h"
+#include "script/selection.h"
+#include "script/switches.h"
+
+namespace {
+
+constexpr double AU = AU_IN_PC_EXACT;
+std::vector<std::string> drawn;
+vector3<double> planet_at[9];
+float sky_green = 0;
+
+class PlanetariumObjects : public testing::Test {
+  protected:
+    seam_guard<planetarium_body_services> bodies{planetarium_body_calls};
+    seam_guard<object_position_services> positions{object_position_calls};
+    seam_guard<draw_list_services> lists{draw_list_calls};
+    kvl_draw_struct draw;
+    vector3<double> saved_sun = sun_position;
+
+    void SetUp() override {
+        drawn.clear();
+        clear_scene_objects();
+        clear_all_switches();
+        clear_selection();
+        sun_position = {};
+        sky_green = 0;
+        for (int i = 0; i < 9; ++i) planet_at[i] = {(i + 1) * AU, 0, 0};
+        planetarium_body_calls = {};
+        auto& b = planetarium_body_calls;
+        b.draw_sun = [](const kvl_draw_struct&, double, float) { drawn.push_back("sun"); };
+        b.draw_planet = [](const kvl_draw_struct&, int i, double, int, float) {
+            drawn.push_back("planet " + std::to_string(i));
+        };
+        b.draw_moon = [](const kvl_draw_struct&, double, int, float) { drawn.push_back("moon"); };
+        b.planet_key = [](int i) { return "PLANET_" + std::to_string(i); };
+        b.satellite_key = [](int k) { return std::string(k == 0 ? "SAT_E_MOON" : "SAT_OTHER"); };
+        b.satellite_count = [] { return 2; };
+        b.sky_color = [](const kvl_draw_struct&, const vector3<double>&, float rgb[3]) {
+            rgb[0] = rgb[2] = 0;
+            rgb[1] = sky_green;
+            return true;
+        };
+        object_position_calls = {};
+        object_position_calls.planet = [](int i) { return planet_at[i]; };
+        draw_list_calls.star_point_size = [](float e) { return std::pow(e, 0.3f); };
+        draw.sky_radius = global_settings.configuration.far_z * 0.001f;
+        draw.target_index = stand_on(OBJECT_PLANET, 2);
+        draw.camera.position = planet_at[2];
+    }
+    void TearDown() override {
+        sun_position = saved_sun;
+        clear_scene_objects();
+        clear_all_switches();
+        clear_selection();
+    }
+
+    static int stand_on(int kind, int index) {
+        return register_object(kvl_object(kind, index, 0, 0),
+                               "BODY_" + std::to_string(kind) + "_" + std::to_string(index));
+    }
+};
+
+}  // namespace
+
+TEST_F(PlanetariumObjects, TheObserversOwnBodyIsNeverDrawn) {
+    struct observer_case {
+        int kind, index;
+        std::vector<std::string> expected;
+    };
+    const observer_case cases[] = {
+        {OBJECT_PLANET, 2, {"sun", "planet 3", "moon"}},
+        {OBJECT_SUN, -1, {"planet 3", "planet 2", "moon"}},
+        {OBJECT_SATELLITE, 0, {"sun", "planet 3", "planet 2"}},
+    };
+    for (const observer_case& c : cases) {
+        drawn.clear();
+        draw.target_index = stand_on(c.kind, c.index);
+        std::vector<plnt_obj_z> list = {
+            {OBJECT_PLANET, 2, 1}, {OBJECT_SUN, -1, 3}, {OBJECT_SATELLITE, 0, 0.5}, {OBJECT_PLANET, 3, 2}};
+        draw_obj_list_planetarium(draw, list, 1, false);
+        EXPECT_EQ(drawn, c.expected) << "observer kind " << c.kind;
+    }
+}
+
+TEST_F(PlanetariumObjects, CollectedBodiesAreDrawnFarthestFirst) {
+    set_switch_bit(SWITCH_SUN_DISP, true);
+    set_switch_bit(SWITCH_PLANET_DISP, true);
+    set_switch_bit(SWITCH_SATELLITE_DISP, true);
+    draw.target_index = stand_on(OBJECT_PLANET, 5);
+    draw.camera.position = {0.4 * AU, 0, 0};
+    std::vector<plnt_obj_z> list;
+    add_sun_to_planetarium_list(list, draw);
+    collect_planetarium_objects(list, draw, 0, 2);
+    add_satellite_to_planetarium_list(0, list, draw);
+    draw_obj_list_planetarium(draw, list, 1, false);
+    // The Moon's record holds the origin here: as far as the Sun, the two drawn in either order.
+    ASSERT_EQ(drawn.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(drawn.begin(), drawn.begin() + 3),
+              (std::vector<std::string>{"planet 2", "planet 1", "planet 0"}));
+}
+
+TEST_F(PlanetariumObjects, ViewRecordsAreFilledWhenTheSelectionHidesEveryPlanet) {
+    set_switch_bit(SWITCH_PLANET_DISP, true);
+    set_switch_bit(SWITCH_PLANET_SELECT, true);
+    for (planet_view_record& r : planet_view_info) r = {};
+    std::vector<plnt_obj_z> list;
+    collect_planetarium_objects(list, draw, 3, 8);
+    EXPECT_TRUE(list.empty());
+    for (int i = 3; i < 9; ++i) {
+        EXPECT_EQ(planet_view_info[i].position, planet_at[i]) << i;
+        EXPECT_NEAR(planet_view_info[i].relative_position.norm(), 1, 1e-12) << i;
+        EXPECT_EQ(planet_view_info[i].label_fade, 1) << i;
+    }
+    set_selection("PLANET_4", true);
+    collect_planetarium_objects(list, draw, 3, 8);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].index, 4);
+}
+
+TEST_F(PlanetariumObjects, DaylightSkyFadesThePointAndTheLabel) {
+    const float intensity = global_settings.earth.atmosphere_intensity_planetarium;
+    std::vector<plnt_obj_z> list;
+    struct sky_case {
+        double s;
+        bool point;
+    };
+    for (const sky_case& c :
+         {sky_case{0, true}, sky_case{0.004, true}, sky_case{0.005, false}, sky_case{0.02, false}}) {
+        sky_green = float(c.s * intensity);
+        collect_planetarium_objects(list, draw, 4, 4);
+        EXPECT_EQ(planet_view_info[4].icon_size > 0, c.point) << "sky " << c.s;
+        const float display = srgb_encode(sky_green);
+        EXPECT_NEAR(planet_view_info[4].label_fade, std::max(0.0f, 1 - 2 * display), 1e-6) << "sky " << c.s;
+    }
+    // Not on the Earth: no sky at all.
+    sky_green = intensity;
+    draw.target_index = stand_on(OBJECT_PLANET, 3);
+    collect_planetarium_objects(list, draw, 4, 4);
+    EXPECT_GT(planet_view_info[4].icon_size, 0);
+    EXPECT_EQ(planet_view_info[4].label_fade, 1);
+}
+
+TEST_F(PlanetariumObjects, PointFactorSteps) {
+    EXPECT_EQ(planet_point_factor(0.1), 0);
+    EXPECT_EQ(planet_point_factor(0.5), 1);
+    EXPECT_EQ(planet_point_factor(1), 1);
+    EXPECT_NEAR(planet_point_factor(32), std::pow(32.0, 0.3), 1e-5);
+}
