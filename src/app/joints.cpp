@@ -11,6 +11,9 @@
 #include "app/view_state.h"
 #include "deepsky/joints.h"
 #include "deepsky/star_indexes.h"
+#include "deepsky/star_names.h"
+#include "deepsky/star_services.h"
+#include "deepsky/star_sprites.h"
 #include "display/joints.h"
 #include "display/scene_rendering.h"
 #include "display/window_frame.h"
@@ -22,6 +25,7 @@
 #include "gfx/label.h"
 #include "gfx/languages.h"
 #include "gfx/model_gl_resources.h"
+#include "guides/constellation_abbreviations.h"
 #include "guides/horizon.h"
 #include "guides/joints.h"
 #include "net/joints.h"
@@ -278,14 +282,18 @@ object_index_services object_index_calls = {
         },
 };
 
+star_name_services star_name_calls = {
+    .constellation_record = constellation_record,
+};
+
 draw_list_services draw_list_calls = {
-    .star_brightness = nullptr,
-    .star_exoplanet_host = nullptr,
-    .star_catalogue_number = nullptr,
-    .star_point_size = nullptr,
+    .star_brightness = star_luminosity,
+    .star_exoplanet_host = star_is_exoplanet_host,
+    .star_catalogue_number = star_catalogue_number,
+    .star_point_size = star_point_size_of,
     .s_star_brightness = nullptr,
     .star_brightness_factor = [] { return star_brightness_factor; },
-    .set_star_axes = nullptr,
+    .set_star_axes = set_star_billboard,
     .set_small_body_axes = nullptr,
     .set_galaxy_axes = nullptr,
     .all_stars = all_star_object_list,
@@ -307,6 +315,9 @@ draw_list_services draw_list_calls = {
         },
     .planet_velocity =
         [](int i) { return i >= 0 && i < PLANET_COUNT ? planet_velocities[i] : vector3<double>{}; },
+    .set_star_sky_point = set_star_sky_point,
+    .star_label_flag = star_label_flag,
+    .star_label_width = star_label_width,
     .small_body_orbit_size_au =
         [](int i) { return small_objects.contains(i) ? small_objects[i].orbit_size : 0.0; },
     .small_body_perihelion_au =
@@ -345,7 +356,7 @@ draw_entry_services draw_entry_calls = {
     .pop_state = pop_draw_list_state,
     .reset_state = reset_draw_list_state,
     .point_marker = draw_point_marker,
-    .star_catalogue_number = nullptr,
+    .star_catalogue_number = star_catalogue_number,
 };
 
 space_view_services space_view_calls = {
@@ -387,7 +398,7 @@ planetarium_view_services planetarium_view_calls = {
     .asterism_names = draw_asterism_names,
     .star_names = draw_star_names_planetarium,
     .stars = draw_stars_planetarium,
-    .star_texture = star_sprite_texture,
+    .star_texture = [] { return color_sprite_texture; },
     .shadow_reaches = penumbra_reaches_target,
     .sky_from_ground = draw_sky_from_ground,
     .subtitles = draw_object_subtitle_planetarium,

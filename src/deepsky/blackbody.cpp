@@ -1,12 +1,12 @@
 #include "deepsky/blackbody.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 // CIE 1931 2-degree standard observer, x-bar, y-bar, z-bar, 380 nm to 780 nm in 5 nm steps, to four
 // decimals (shared astro table cie1931_2deg_cmf_5nm.txt).
-constexpr int CMF_ROWS = 81;
 constexpr float color_matching[CMF_ROWS][3] = {
     {0.0014f, 0.0000f, 0.0065f}, {0.0022f, 0.0001f, 0.0105f}, {0.0042f, 0.0001f, 0.0201f},
     {0.0076f, 0.0002f, 0.0362f}, {0.0143f, 0.0004f, 0.0679f}, {0.0232f, 0.0006f, 0.1102f},
@@ -41,9 +41,24 @@ constexpr float color_matching[CMF_ROWS][3] = {
 constexpr float C1 = 1.1910428e-5f;
 constexpr float C2 = 1.4387752f;
 
+// Below this every weight underflows in single precision; a lower or unusable temperature is taken
+// as this one, so that no NaN colour reaches a texture.
+constexpr float COLDEST_BODY = 500;
+
 }  // namespace
 
+const float (&color_matching_table())[CMF_ROWS][3] {
+    return color_matching;
+}
+
+blackbody_color_table star_color_table = [] {
+    blackbody_color_table table;
+    build_blackbody_color_table(table, 2000, 40000, 16);
+    return table;
+}();
+
 vector3<float> blackbody_xyz(float temperature) {
+    if (!(temperature >= COLDEST_BODY) || !std::isfinite(temperature)) temperature = COLDEST_BODY;
     float x = 0, y = 0, z = 0;
     for (int i = 0; i < CMF_ROWS; ++i) {
         const float l = float(380 + 5 * i) * 1e-7f;
@@ -53,8 +68,6 @@ vector3<float> blackbody_xyz(float temperature) {
         y += color_matching[i][1] * w;
         z += color_matching[i][2] * w;
     }
-    // So cold a body, or a temperature that is no temperature, has no visible light to weigh.
-    if (!(y > 0) || !std::isfinite(x / y) || !std::isfinite(z / y)) return {1, 1, 1};
     return {x / y, 1, z / y};
 }
 
@@ -62,4 +75,34 @@ vector3<float> xyz_to_linear_srgb(const vector3<float>& xyz) {
     return {3.2406f * xyz.x - 1.5372f * xyz.y - 0.4986f * xyz.z,
             -0.9689f * xyz.x + 1.8758f * xyz.y + 0.0415f * xyz.z,
             0.0557f * xyz.x - 0.2040f * xyz.y + 1.0570f * xyz.z};
+}
+
+float temperature_from_bv(float bv) {
+    const float denominator = bv + 0.73f;
+    // No positive denominator: bluer than any class, so the hottest.
+    if (!(denominator > 0)) return HOTTEST_STAR;
+    return 7300 / denominator;
+}
+
+void build_blackbody_color_table(blackbody_color_table& table, float t_min, float t_max, int n) {
+    table.n = n;
+    table.t_min = t_min;
+    table.t_max = t_max;
+    table.temperatures.assign(size_t(std::max(n, 0)), 0);
+    table.boundaries.assign(size_t(std::max(n - 1, 0)), 0);
+    if (n < 2) {
+        if (n == 1) table.temperatures[0] = t_min;
+        return;
+    }
+    const float a = std::log10(t_min), b = std::log10(t_max);
+    const float step = (b - a) / float(n - 1);
+    for (int i = 0; i < n; ++i) {
+        table.temperatures[size_t(i)] = float(std::pow(10.0, double(a + float(i) * step)));
+        if (i < n - 1) table.boundaries[size_t(i)] = float(std::pow(10.0, double(a + (float(i) + 0.5f) * step)));
+    }
+}
+
+int temperature_class(const blackbody_color_table& table, float temperature) {
+    const auto end = std::upper_bound(table.boundaries.begin(), table.boundaries.end(), temperature);
+    return int(end - table.boundaries.begin());
 }

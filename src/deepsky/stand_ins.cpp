@@ -6,13 +6,8 @@
 [[gnu::weak]] void* galaxy_work_context() {
     return nullptr;
 }
-[[gnu::weak]] void load_hip_stars(FILE*) {}
-[[gnu::weak]] void load_text_stars(FILE*) {}
-[[gnu::weak]] void build_star_octree() {}
-[[gnu::weak]] void load_exoplanet_host_list(const std::string&) {}
 [[gnu::weak]] void load_s_stars(const directory_slot&) {}
 [[gnu::weak]] void load_ref_angles(const std::string&) {}
-[[gnu::weak]] void init_fast_pow() {}
 [[gnu::weak]] void load_globular_clusters(const directory_slot&) {}
 [[gnu::weak]] void generate_cluster_star_offsets() {}
 [[gnu::weak]] void load_gc_model(const directory_slot&) {}
@@ -27,17 +22,12 @@
 }
 [[gnu::weak]] void load_gaia_mw_map(const directory_slot&) {}
 [[gnu::weak]] void load_halpha_map(const directory_slot&) {}
-[[gnu::weak]] void init_star_texture() {}
-[[gnu::weak]] void init_s_star_sprite_texture() {}
 [[gnu::weak]] void ensure_milkyway_texture() {}
 [[gnu::weak]] unsigned load_galactic_center_background() {
     return 0;
 }
 [[gnu::weak]] unsigned load_cmb_texture() {
     return 0;
-}
-[[gnu::weak]] vector3<double> star_object_position(int) {
-    return {};
 }
 [[gnu::weak]] vector3<double> s_star_object_position(int) {
     return {};
@@ -62,12 +52,8 @@
     return 0;
 }
 [[gnu::weak]] void mark_milkyway_textures_stale() {}
-[[gnu::weak]] void update_star_name_strings() {}
 [[gnu::weak]] void rebuild_globular_cluster_name_labels() {}
 [[gnu::weak]] void rebuild_galaxy_name_labels() {}
-[[gnu::weak]] int star_label_names(int, std::string&, std::string&) {
-    return 0;
-}
 [[gnu::weak]] void clear_milky_way_drawn_flag() {}
 [[gnu::weak]] void draw_milkyway_layer(const kvl_draw_struct&) {}
 [[gnu::weak]] void draw_qso_point_cloud(const kvl_draw_struct&, float) {}
@@ -76,10 +62,5 @@
     return 0;
 }
 [[gnu::weak]] unsigned cmb_texture() {
-    return 0;
-}
-[[gnu::weak]] void draw_star_names_planetarium(const kvl_draw_struct&) {}
-[[gnu::weak]] void draw_stars_planetarium(const kvl_draw_struct&) {}
-[[gnu::weak]] unsigned star_sprite_texture() {
     return 0;
 }

@@ -24,13 +24,15 @@ float glow_intensity(const glow_radii& r, float d, float falloff_exponent) {
     return srgb_encode(std::pow(t, falloff_exponent));
 }
 
-void draw_glow_sprite(image& im, int sprite, int n, float color_exponent, float falloff_exponent) {
-    const float* color = glow_colors[sprite];
+void draw_glow_sprite(image& im, int sprite, const vector3<float>& rgb, int n, float color_exponent,
+                      float falloff_exponent) {
+    const float color[3] = {rgb.x, rgb.y, rgb.z};
     const float strongest = std::max({color[0], color[1], color[2]});
     const float centre = float(n / 2), radius = centre;
     glow_radii radii[3];
     for (int c = 0; c < 3; ++c) {
-        const float scale = std::pow(color[c] / strongest, color_exponent);
+        const float ratio = strongest > 0 ? std::max(color[c], 0.0f) / strongest : 1;
+        const float scale = std::pow(ratio, color_exponent);
         radii[c] = {scale * radius / 2, scale * radius};
     }
     for (int y = 0; y < n; ++y) {
@@ -50,9 +52,16 @@ void draw_glow_sprite(image& im, int sprite, int n, float color_exponent, float 
 
 }  // namespace
 
-void make_glow_texture(image& im, int n, float color_exponent, float falloff_exponent) {
-    im.resize(8 * n, n, 4);
+void make_glow_texture(image& im, const std::vector<vector3<float>>& colors, int n, float color_exponent,
+                       float falloff_exponent) {
+    im.resize(int(colors.size()) * n, n, 4);
     if (!im.data) return;
-    for (int sprite = 0; sprite < 8; ++sprite)
-        draw_glow_sprite(im, sprite, n, color_exponent, falloff_exponent);
+    for (size_t sprite = 0; sprite < colors.size(); ++sprite)
+        draw_glow_sprite(im, int(sprite), colors[sprite], n, color_exponent, falloff_exponent);
+}
+
+void make_glow_texture(image& im, int n, float color_exponent, float falloff_exponent) {
+    std::vector<vector3<float>> colors;
+    for (const float* c : glow_colors) colors.push_back({c[0], c[1], c[2]});
+    make_glow_texture(im, colors, n, color_exponent, falloff_exponent);
 }

@@ -1,5 +1,8 @@
 #pragma once
 // The strip of eight glow sprites that stars and planet icons are drawn with.
+#include <vector>
+
+#include "core/vector.h"
 #include "gfx/image.h"
 
 // The sprites' colours, red, green, blue.
@@ -10,3 +13,6 @@ extern const float glow_colors[8][3];
 // color_exponent; between them the intensity falls as t^falloff_exponent, sRGB-encoded. Alpha is
 // the sum of the three intensities, at most 1. An image of that exact shape keeps its buffer.
 void make_glow_texture(image& im, int n, float color_exponent, float falloff_exponent);
+// The same for any list of linear colours: one n x n sprite per colour, side by side.
+void make_glow_texture(image& im, const std::vector<vector3<float>>& colors, int n, float color_exponent,
+                       float falloff_exponent);

@@ -5,6 +5,9 @@
 
 #include <memory>
 
+#include "formats/settings.h"
+#include "gfx/pixel_format.h"
+
 int reduced_texture_side(int side, int reduction) {
     if (reduction <= 1) return side;
     return 4 * ((side / reduction + 3) / 4) + 4;
@@ -27,4 +30,14 @@ void build_mipmaps_from_image(unsigned target, unsigned format, const image& im,
         gluBuild2DMipmaps(target, im.channels, width, height, format, GL_UNSIGNED_BYTE, scaled.get());
     }
     glPopClientAttrib();
+}
+
+void create_mipmap_texture(unsigned texture, const image& im) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    build_mipmaps_from_image(GL_TEXTURE_2D, gl_pixel_format(im.channels), im,
+                             global_settings.performance.texture_reduction);
 }

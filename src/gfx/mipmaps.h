@@ -11,3 +11,8 @@ int reduced_texture_side(int side, int reduction);
 // channel count; `format` from gl_pixel_format), scaled by reduced_texture_side first when the
 // reduction is above 1; a reduction of 0 or less counts as 1. An image without pixels builds nothing.
 void build_mipmaps_from_image(unsigned target, unsigned format, const image& im, int reduction);
+
+// Binds `texture` and uploads the image with mipmaps: repeat wrapping, trilinear filtering, the
+// format by channel count, shrunk by the TextureReduction setting. An image of more than four
+// channels has no GL format and uploads nothing.
+void create_mipmap_texture(unsigned texture, const image& im);

@@ -118,6 +118,11 @@ std::string ui_text(std::string_view key) {
     return found < 0 ? std::string(key) : ui_strings.texts[size_t(found)];
 }
 
+bool is_ui_key(std::string_view key) {
+    const std::shared_lock lock(ui_strings_lock);
+    return ui_strings.find_index(key) >= 0;
+}
+
 void set_ui_text(std::string_view key, std::string_view text) {
     const table_writer writer;
     ui_strings.set_text(key, text);

@@ -36,6 +36,8 @@ int find_ui_string(std::string_view key);
 std::string ui_text_at(int position);
 std::string ui_key_at(int position);
 std::string ui_text(std::string_view key);
+// Whether the current language holds a text for the key.
+bool is_ui_key(std::string_view key);
 // The text of `key` added or replaced, as it stands.
 void set_ui_text(std::string_view key, std::string_view text);
 void clear_ui_strings();

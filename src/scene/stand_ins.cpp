@@ -5,7 +5,6 @@
 [[gnu::weak]] void draw_small_object(const kvl_draw_struct&, int, const kvl_object&, bool) {}
 [[gnu::weak]] void draw_small_object_point(const kvl_draw_struct&, int, const kvl_object&, bool) {}
 [[gnu::weak]] void draw_oort_cloud(const kvl_draw_struct&, int, const kvl_object&, bool) {}
-[[gnu::weak]] void draw_star(const kvl_draw_struct&, int, const kvl_object&, bool) {}
 [[gnu::weak]] void draw_s_star(const kvl_draw_struct&, int, const kvl_object&, bool) {}
 [[gnu::weak]] void draw_black_hole_lensing(const kvl_draw_struct&, int, const kvl_object&, bool) {}
 [[gnu::weak]] void draw_globular_cluster(const kvl_draw_struct&, int, const kvl_object&, bool) {}

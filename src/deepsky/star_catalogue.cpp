@@ -1,0 +1,170 @@
+#include "deepsky/star_catalogue.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/angle_units.h"
+#include "core/constants.h"
+#include "deepsky/blackbody.h"
+#include "deepsky/joints.h"
+#include "formats/file_open.h"
+#include "formats/key_data.h"
+#include "formats/little_endian.h"
+#include "formats/settings.h"
+
+std::vector<kvl_star> stars;
+std::set<int32_t> exoplanet_hosts;
+
+void kvl_star::set_key(const std::string& k) {
+    key = k;
+    name_key = k + "_L";
+    designation_key = k + "_S";
+}
+
+namespace {
+
+float get_f32(const unsigned char* p) {
+    const uint32_t bits = get_u32(p);
+    float f;
+    static_assert(sizeof f == sizeof bits);
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+// Position, brightness and colour from right ascension and declination (degrees), distance
+// (parsecs), V, and a temperature.
+void place_star(kvl_star& star, double ra_deg, double dec_deg, double distance, float v, float log_distance,
+                float temperature) {
+    const double ra = ra_deg * DEG_TO_RAD, dec = dec_deg * DEG_TO_RAD;
+    const vector3<double> p{distance * std::cos(ra) * std::cos(dec), distance * std::sin(ra) * std::cos(dec),
+                            distance * std::sin(dec)};
+    star.position = MAT_EQ_TO_ECL * p;
+    const float magnitude = v + 5 - 5 * log_distance;
+    star.luminosity = float(std::pow(10.0, -0.4 * double(magnitude)));
+    star.sqrt_luminosity = std::sqrt(star.luminosity);
+    star.temperature = temperature;
+    star.color_class = temperature_class(star_color_table, temperature);
+    const float n = float(star_color_table.n);
+    star.sprite_u0 = float(star.color_class) / n;
+    star.sprite_u1 = float(star.color_class + 1) / n;
+}
+
+// The distance in parsecs, or 0 for a parallax that gives none the catalogue trusts.
+double parallax_distance(int32_t hip, float parallax, float error) {
+    if (hip == FIXED_DISTANCE_HIP) return FIXED_DISTANCE_PC;
+    if (!(parallax > 0) || !std::isfinite(parallax) || !(std::abs(error) <= 0.575f * parallax)) return 0;
+    return 1 / (double(parallax) * 0.001);
+}
+
+bool parse_float(const std::string& text, float& out) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    out = std::strtof(begin, &end);
+    return end != begin && *end == 0;
+}
+
+bool parse_int(const std::string& text, long& out) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    out = std::strtol(begin, &end, 10);
+    return end != begin && *end == 0;
+}
+
+}  // namespace
+
+int read_star_record_binary(FILE* file, kvl_star& star) {
+    unsigned char r[HIP_RECORD_SIZE];
+    if (std::fread(r, 1, sizeof r, file) != sizeof r) return STAR_END;
+    const int32_t hip = int32_t(get_u32(r));
+    const float ra = get_f32(r + 4), dec = get_f32(r + 8), parallax = get_f32(r + 12);
+    const float parallax_error = get_f32(r + 16), v = get_f32(r + 28), bv = get_f32(r + 32);
+    if (!std::isfinite(v) || !std::isfinite(bv) || !std::isfinite(ra) || !std::isfinite(dec)) return STAR_REJECTED;
+    if (v > global_settings.star.max_vmag) return STAR_REJECTED;
+    const double distance = parallax_distance(hip, parallax, parallax_error);
+    if (!(distance > 0)) return STAR_REJECTED;
+    star = kvl_star{};
+    place_star(star, ra, dec, distance, v, float(std::log10(distance)), temperature_from_bv(bv));
+    star.set_key("HIP_" + std::to_string(hip));
+    star.hip = hip;
+    star.spectral_class = r[36];
+    star.spectral_subclass = int8_t(r[37]);
+    star.binary = r[38];
+    star.flamsteed = int16_t(get_u16(r + 39));
+    star.bayer = r[41];
+    star.bayer_index = int8_t(r[42]);
+    star.constellation = r[43];
+    star.component = r[44];
+    return STAR_ACCEPTED;
+}
+
+int read_star_record_text(FILE* file, kvl_star& star) {
+    const key_data record = read_key_data(file);
+    if (record.key.empty()) return STAR_END;
+    if (record.values.size() < 7) return STAR_REJECTED;
+    float value[6];
+    for (int i = 0; i < 6; ++i)
+        if (!parse_float(record.values[size_t(i)], value[i]) || !std::isfinite(value[i])) return STAR_REJECTED;
+    long multiple = 0;
+    if (!parse_int(record.values[6], multiple)) return STAR_REJECTED;
+    const float distance = value[2], bv = value[3], t = value[4], v = value[5];
+    if (!(distance > 0)) return STAR_REJECTED;
+    star = kvl_star{};
+    const float temperature = t > 1 ? t : bv > -99 ? temperature_from_bv(bv) : 10000;
+    place_star(star, value[0], value[1], distance, v, std::log10(distance), temperature);
+    star.set_key(record.key);
+    star.hip = -1;
+    star.binary = multiple != 0;
+    star.bayer_index = 0;
+    star.component = 0;
+    star.exoplanet_host = 1;
+    return STAR_ACCEPTED;
+}
+
+void load_hip_stars(FILE* file) {
+    stars.clear();
+    if (!file) return;
+    kvl_star star;
+    for (int r; (r = read_star_record_binary(file, star)) != STAR_END;)
+        if (r == STAR_ACCEPTED) stars.push_back(star);
+}
+
+void load_text_stars(FILE* file) {
+    if (!file) return;
+    kvl_star star;
+    for (int r; (r = read_star_record_text(file, star)) != STAR_END;)
+        if (r == STAR_ACCEPTED) stars.push_back(star);
+}
+
+int load_exoplanet_hosts(const std::string& path) {
+    FILE* file = fopen_utf8(path.c_str(), "rt");
+    if (!file) return 0;
+    exoplanet_hosts.clear();
+    std::string line;
+    while (read_text_line(file, line)) {
+        const char* begin = line.c_str();
+        char* end = nullptr;
+        const long n = std::strtol(begin, &end, 10);
+        if (end != begin && n >= INT32_MIN && n <= INT32_MAX) exoplanet_hosts.insert(int32_t(n));
+    }
+    std::fclose(file);
+    for (kvl_star& star : stars)
+        if (exoplanet_hosts.contains(star.hip)) star.exoplanet_host = 1;
+    return 1;
+}
+
+void load_exoplanet_host_list(const std::string& path) {
+    load_exoplanet_hosts(path);
+}
+
+int star_count() {
+    return int(stars.size());
+}
+
+vector3<double> get_star_position(int i) {
+    return i >= 0 && i < star_count() ? stars[size_t(i)].position : vector3<double>{};
+}
+
+vector3<double> star_object_position(int star) {
+    return get_star_position(star);
+}

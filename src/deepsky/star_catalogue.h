@@ -1,0 +1,66 @@
+#pragma once
+// The star catalogue: the main binary catalogue, the text list of further exoplanet hosts and the
+// list of host catalogue numbers. Loaded once on the main thread at start-up; afterwards only the
+// per-frame fields (the draw lists) and the name fields (the name rebuild) change.
+#include <cstdint>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/vector.h"
+
+struct kvl_star {
+    std::string key;              // "HIP_" + catalogue number, or the text record's key
+    std::string name_key;         // key + "_L": the shown name's UI string
+    std::string designation_key;  // key + "_S": the shown designation's UI string
+    int32_t object_index = 0;
+    vector3<double> position;  // parsecs, J2000 ecliptic
+    float luminosity = 0;      // 10^(-0.4 M)
+    float sqrt_luminosity = 0;
+    int32_t hip = 0;  // -1 for text stars
+    uint8_t binary = 0;
+    float apparent_brightness = 0;  // planetarium view, per frame
+    float apparent_size = 0;
+    float temperature = 0;
+    uint8_t spectral_class = 0;
+    int8_t spectral_subclass = 0;
+    uint8_t show_name = 0;
+    uint8_t has_designation = 0;
+    uint8_t constellation = 255;
+    uint8_t bayer = 255;
+    int8_t bayer_index = -1;
+    int16_t flamsteed = -1;
+    uint8_t component = ' ';
+    float label_width = 0;
+    vector3<double> apparent_direction;
+    uint8_t exoplanet_host = 0;
+    int32_t color_class = 0;
+    float sprite_u0 = 0, sprite_u1 = 0;
+    vector3<float> billboard_u, billboard_v;
+    float sprite_size = 0;
+
+    void set_key(const std::string& k);
+};
+
+// The star index used everywhere is the position in this vector.
+extern std::vector<kvl_star> stars;
+extern std::set<int32_t> exoplanet_hosts;
+
+// The length of one record of the main catalogue.
+constexpr int HIP_RECORD_SIZE = 45;
+// The catalogue number whose parallax is not used: it is placed at a fixed distance.
+constexpr int32_t FIXED_DISTANCE_HIP = 89341;
+constexpr double FIXED_DISTANCE_PC = 920;
+
+enum star_read_result { STAR_ACCEPTED = 0, STAR_REJECTED = 1, STAR_END = 2 };
+
+// One 45-byte record; a short last record ends the file.
+int read_star_record_binary(FILE* file, kvl_star& star);
+// One "KEY : ra, dec, dist, B-V, T, V, multiple" record; a malformed one is REJECTED.
+int read_star_record_text(FILE* file, kvl_star& star);
+// The host list's numbers; 0 when the file does not open.
+int load_exoplanet_hosts(const std::string& path);
+
+int star_count();
+vector3<double> get_star_position(int i);

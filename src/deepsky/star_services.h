@@ -1,0 +1,18 @@
+#pragma once
+// What the draw lists read and write of the star records, by star index. The per-frame writers run
+// on several threads at once, each on its own star, under the scene lock the list build holds.
+#include "core/fast_pow.h"
+#include "core/vector.h"
+#include "scene/draw_list_services.h"
+
+// The apparent size of a brightness: v^ImagePowIndex; empty (giving 0) until init_fast_pow.
+extern fast_pow image_pow_table;
+
+float star_luminosity(int star);
+bool star_is_exoplanet_host(int star);
+int star_catalogue_number(int star);
+float star_point_size_of(float brightness);
+void set_star_billboard(int star, const vector3<float>& a, const vector3<float>& b);
+void set_star_sky_point(int star, const star_sky_point& point);
+bool star_label_flag(int star);
+float star_label_width(int star);

@@ -1,0 +1,49 @@
+#include "deepsky/star_sprites.h"
+
+#include <GL/glew.h>
+
+#include "deepsky/joints.h"
+#include "gfx/glow_texture.h"
+#include "gfx/mipmaps.h"
+
+unsigned color_sprite_texture = 0;
+
+namespace {
+
+unsigned tint_sprite_texture = 0;
+constexpr int SPRITE_SIZE = 128;
+
+unsigned upload(const image& im) {
+    unsigned name = 0;
+    glGenTextures(1, &name);
+    create_mipmap_texture(name, im);
+    return name;
+}
+
+}  // namespace
+
+void make_color_sprite_strip(const blackbody_color_table& table, image& im, int size, float p, float q) {
+    std::vector<vector3<float>> colors;
+    for (float t : table.temperatures) colors.push_back(xyz_to_linear_srgb(blackbody_xyz(t)));
+    make_glow_texture(im, colors, size, p, q);
+}
+
+void make_star_sprite_image(image& im, float p, float q) {
+    make_glow_texture(im, SPRITE_SIZE, p, q);
+}
+
+void init_s_star_sprite_texture() {
+    image im;
+    make_color_sprite_strip(star_color_table, im, SPRITE_SIZE, 0.35f, 4.0f);
+    color_sprite_texture = upload(im);
+}
+
+void init_star_texture() {
+    image im;
+    make_star_sprite_image(im, 0.5f, 4.0f);
+    tint_sprite_texture = upload(im);
+}
+
+unsigned star_sprite_texture() {
+    return tint_sprite_texture;
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The two glow textures of the stars: the colour-sprite strip (one glow per temperature class,
+// shared by every star-like object) and the strip of eight fixed tints of the solar-system bodies.
+#include "deepsky/blackbody.h"
+#include "gfx/image.h"
+
+extern unsigned color_sprite_texture;
+
+// One size x size glow per class of the table, its colour the class temperature's.
+void make_color_sprite_strip(const blackbody_color_table& table, image& im, int size, float p, float q);
+// The eight tints, 128 pixels each.
+void make_star_sprite_image(image& im, float p, float q);
