@@ -115,3 +115,164 @@ TEST(StarIndexes, NoTreeMeansNoStarsAndFacePlanesFollowTheFaceFrame) {
     EXPECT_FLOAT_EQ(p.normals[0].z, 1);
     EXPECT_FLOAT_EQ(p.offsets[0], 2995);
 }
+
+namespace {
+
+tree_bbox3<float> cube(float h) {
+    tree_bbox3<float> b;
+    b.expand({-h, -h, -h});
+    b.expand({h, h, h});
+    return b;
+}
+
+template <typename Node>
+void subtree_items(const Node& node, std::vector<int>& out) {
+    node.register_all_to_draw_list(out);
+}
+
+// Every item of a node wholly outside one of the planes must be missing from the output.
+template <typename Node, typename T>
+void expect_no_outside_node(const Node& node, const cull_planes<T>& planes, const std::vector<int>& sorted_out) {
+    if (classify_node(planes, node.centre, node.size) < 0) {
+        std::vector<int> items;
+        subtree_items(node, items);
+        for (int i : items) EXPECT_FALSE(std::binary_search(sorted_out.begin(), sorted_out.end(), i)) << i;
+        return;
+    }
+    for (const auto& child : node.children)
+        if (child) expect_no_outside_node(*child, planes, sorted_out);
+}
+
+// Five random planes; the sixth poisoned, since with five in use it must never be read.
+cull_planes<float> random_planes(std::mt19937& rng, bool flat, float reach) {
+    std::normal_distribution<float> n(0, 1);
+    std::uniform_real_distribution<float> offset(-reach, reach);
+    cull_planes<float> planes;
+    planes.count = 5;
+    for (int i = 0; i < 5; ++i) {
+        vector3<float> v{n(rng), n(rng), flat ? 0 : n(rng)};
+        const float length = std::sqrt(dot(v, v));
+        planes.set(i, v * (1 / length), offset(rng));
+    }
+    const float nan = std::nanf("");
+    planes.set(5, {nan, nan, nan}, nan);
+    return planes;
+}
+
+bool inside_planes(const cull_planes<float>& planes, const vector3<float>& p) {
+    for (int i = 0; i < planes.count; ++i)
+        if (dot(planes.normals[i], p) + planes.offsets[i] >= 0) return false;
+    return true;
+}
+
+template <typename Root>
+void check_traversal(const Root& root, const std::vector<vector3<float>>& points, std::mt19937& rng, bool flat) {
+    for (int trial = 0; trial < 200; ++trial) {
+        const cull_planes<float> planes = random_planes(rng, flat, 600);
+        std::vector<int> out;
+        root.make_draw_objects_list(planes, out);
+        std::sort(out.begin(), out.end());
+        for (int i = 0; i < int(points.size()); ++i) {
+            if (inside_planes(planes, points[size_t(i)])) {
+                ASSERT_TRUE(std::binary_search(out.begin(), out.end(), i)) << "trial " << trial;
+            }
+        }
+        expect_no_outside_node(root, planes, out);
+    }
+}
+
+TEST(OctreeTraversal, InsertedPointsAgreeWithBruteForceAndSkipOutsideNodes) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> u(-1000, 1000);
+    octree<float> tree;
+    tree.root = std::make_unique<octree_node<float>>(nullptr, cube(1000));
+    std::vector<vector3<float>> points;
+    for (int i = 0; i < 3000; ++i) {
+        points.push_back({u(rng), u(rng), u(rng)});
+        octree_insert_point(tree, i, points.back());
+    }
+    check_traversal(*tree.root, points, rng, false);
+}
+
+TEST(QuadtreeTraversal, InsertedPointsAgreeWithBruteForceAndSkipOutsideNodes) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> u(-3000, 3000);
+    quadtree<float> tree;
+    init_face_quadtree(tree, 2);
+    std::vector<vector3<float>> points;
+    for (int i = 0; i < 3000; ++i) {
+        points.push_back({u(rng), u(rng), 0});
+        quadtree_insert_point(tree, i, points.back().x, points.back().y);
+    }
+    check_traversal(*tree.root, points, rng, true);
+}
+
+TEST(OctreeInsertion, DepthLimitAndPointsOnDividingPlanes) {
+    octree<float> tree;
+    tree.root = std::make_unique<octree_node<float>>(nullptr, cube(1));
+    octree_insert_point(tree, 1, {0.3f, -0.2f, 0.7f});
+    const octree_node<float>* node = tree.root.get();
+    int depth = 0;
+    for (; node->items.empty(); ++depth) {
+        int children = 0;
+        const octree_node<float>* next = nullptr;
+        for (const auto& c : node->children)
+            if (c) ++children, next = c.get();
+        ASSERT_EQ(children, 1);
+        node = next;
+    }
+    EXPECT_EQ(depth, OCTREE_DEPTH);
+    EXPECT_EQ(node->items, std::vector<int32_t>{1});
+    octree_insert_point(tree, 2, {0, 0, 0});
+    octree_insert_point(tree, 3, {1, 0.5f, 0.5f});
+    octree_insert_point(tree, 4, {-1, -1, -1});
+    EXPECT_EQ(tree.root->items, (std::vector<int32_t>{2, 3, 4})) << "on the centre or the root's faces";
+    tree_bbox3<float> straddling;
+    straddling.expand({-0.1f, 0.2f, 0.2f});
+    straddling.expand({0.1f, 0.3f, 0.3f});
+    octree_insert_box(tree, 5, straddling);
+    EXPECT_EQ(tree.root->items.back(), 5) << "a box across a dividing plane stays above it";
+}
+
+TEST(PointBlocks, CellIndexClampsAndGuards) {
+    point_blocks grid;
+    grid.reset(4, cube(1));
+    EXPECT_EQ(grid.cell_index({1, 1, 1}), 3 + 4 * (3 + 4 * 3));
+    EXPECT_EQ(grid.cell_index({-2, -5, -1}), 0);
+    EXPECT_EQ(grid.cell_index({std::nanf(""), 0.9f, 0}), 0 + 4 * (3 + 4 * 2));
+    tree_bbox3<float> flat;
+    flat.expand({0, 0, 5});
+    flat.expand({2, 2, 5});
+    grid.reset(4, flat);
+    EXPECT_EQ(grid.cell_index({2, 0, 5}), 3) << "an axis of no extent is cell 0";
+    grid.add(7, {1.9f, 0.1f, 5});
+    grid.add(8, {1.8f, 0.2f, 5});
+    ASSERT_EQ(grid.blocks.size(), 1u);
+    EXPECT_EQ(grid.blocks.begin()->second.ids, (std::vector<int32_t>{7, 8}));
+    EXPECT_FLOAT_EQ(grid.blocks.begin()->second.box.max.x, 1.9f);
+}
+
+TEST(CubeFaces, DirectionsMapToTheFaceTheyCross) {
+    struct row {
+        vector3<double> p;
+        int face;
+    };
+    for (const row& r : {row{{5, 0.1, 0.2}, 0}, row{{-5, 1, 1}, 1}, row{{0.5, 3, -1}, 2}, row{{0, -3, 0}, 3},
+                         row{{0.1, 0.1, 2}, 4}, row{{0.1, 0.1, -2}, 5}, row{{1, 1, 1}, 0}}) {
+        const auto f = direction_face(r.p);
+        ASSERT_TRUE(f.has_value());
+        EXPECT_EQ(f->face, r.face) << r.p.x << " " << r.p.y << " " << r.p.z;
+        // The face point in world axes lies along the direction.
+        quadtree<float> tree;
+        init_face_quadtree(tree, f->face);
+        const cube_face& c = cube_faces[f->face];
+        const vector3<float> q = c.centre * FACE_HALF_SIDE + c.u * f->a + c.v * f->b;
+        const double n = std::sqrt(r.p.norm2()), m = std::sqrt(double(dot(q, q)));
+        EXPECT_NEAR(q.x / m, r.p.x / n, 1e-5);
+        EXPECT_NEAR(q.z / m, r.p.z / n, 1e-5);
+    }
+    EXPECT_FALSE(direction_face({0, 0, 0}).has_value());
+    EXPECT_FALSE(direction_face({std::nan(""), 0, 1}).has_value());
+}
+
+}  // namespace
