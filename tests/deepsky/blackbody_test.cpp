@@ -131,3 +131,27 @@ TEST(StarColorTable, TemperatureFromColourIndex) {
 }
 
 }  // namespace
+
+#include "deepsky/star_sprites.h"
+
+namespace {
+
+// One cell per class, each white at its centre; a cool class's rim is redder than a hot one's.
+TEST(ColorSpriteStrip, CellsAreWhiteAtTheCentreAndTheLastEndsTheStrip) {
+    image im;
+    make_color_sprite_strip(star_color_table, im, 128, 0.35f, 4);
+    ASSERT_EQ(im.width, 16 * 128);
+    ASSERT_EQ(im.height, 128);
+    for (int c = 0; c < 16; ++c) {
+        const unsigned char* p = im.data + (64 * im.width + c * 128 + 64) * 4;
+        EXPECT_EQ(p[0], 255) << c;
+        EXPECT_EQ(p[1], 255) << c;
+        EXPECT_EQ(p[2], 255) << c;
+        EXPECT_EQ(p[3], 255) << c;
+    }
+    const auto rim = [&](int c, int k) { return im.data[(64 * im.width + c * 128 + 64 + 40) * 4 + k]; };
+    EXPECT_GT(rim(1, 0), rim(1, 2));
+    EXPECT_GT(rim(15, 2), rim(15, 0));
+}
+
+}  // namespace
