@@ -266,3 +266,30 @@ TEST_F(StarObjects, IndicesStayValidWhenLabelsAreRemoved) {
 }
 
 }  // namespace
+
+#include "deepsky/star_services.h"
+
+namespace {
+
+// Five magnitudes are a factor 100 in brightness; the apparent sizes keep the ratio 100^x within
+// the fast power's truncation of the mantissa to ten bits.
+TEST_F(StarCatalogue, BrightnessAndApparentSizeFollowTheMagnitudes) {
+    load_hip(hip_bytes({{.parallax = 50, .v = 1}, {.parallax = 50, .v = 6}}));
+    ASSERT_EQ(stars.size(), 2u);
+    EXPECT_NEAR(stars[0].luminosity / stars[1].luminosity, 100, 1e-3);
+    init_fast_pow();
+    const float ratio = star_point_size_of(stars[0].luminosity) / star_point_size_of(stars[1].luminosity);
+    EXPECT_NEAR(ratio, std::pow(100.0f, 0.3f), std::pow(100.0f, 0.3f) * 2.0f / 1024);
+    EXPECT_EQ(star_point_size_of(1), 1.0f);
+    EXPECT_EQ(star_point_size_of(-1), 0.0f);
+    // An index that gives no power falls back to the default.
+    for (float x : {0.0f, -1.0f, std::nanf("")}) {
+        global_settings.star.image_pow_index = x;
+        init_fast_pow();
+        EXPECT_NEAR(star_point_size_of(2), std::pow(2.0f, 0.3f), 0.002) << x;
+    }
+    image_pow_table = {};
+    EXPECT_EQ(star_point_size_of(2), 0.0f) << "before the table is built";
+}
+
+}  // namespace

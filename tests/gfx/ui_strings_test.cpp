@@ -40,6 +40,9 @@ TEST_F(UiStrings, MissingKeyShowsTheKey) {
     set_string_item("PRESENT: text");
     EXPECT_EQ(ui_text("PRESENT"), "text");
     EXPECT_EQ(ui_text("present"), "present");
+    EXPECT_TRUE(is_ui_key("PRESENT"));
+    EXPECT_FALSE(is_ui_key("present"));
+    EXPECT_FALSE(is_ui_key("NO_SUCH_KEY"));
     EXPECT_EQ(ui_text_at(5), "");
     EXPECT_EQ(ui_key_at(-1), "");
 }

@@ -167,3 +167,40 @@ TEST_F(TextureCache, UploadedPixelsSampleBackWithTheirChannels) {
 }
 
 }  // namespace
+
+namespace {
+
+class MipmapTexture : public gl_test {};
+
+// The format follows the channel count; an image of more channels than RGBA uploads nothing.
+TEST_F(MipmapTexture, FormatByChannelsAndTrilinearRepeat) {
+    struct row {
+        int channels;
+        GLenum size_query;
+        bool uploaded;
+    };
+    for (const row& r : {row{1, GL_TEXTURE_LUMINANCE_SIZE, true}, row{2, GL_TEXTURE_ALPHA_SIZE, true},
+                         row{4, GL_TEXTURE_ALPHA_SIZE, true}, row{5, GL_TEXTURE_RED_SIZE, false}}) {
+        SCOPED_TRACE(r.channels);
+        image im;
+        im.resize(8, 8, r.channels);
+        std::fill(im.data, im.data + 64 * r.channels, 200);
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        create_mipmap_texture(name, im);
+        GLint width = 0, size = 0, min_filter = 0, wrap = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, r.size_query, &size);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min_filter);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap);
+        EXPECT_EQ(width, r.uploaded ? 8 : 0);
+        if (r.uploaded) {
+            EXPECT_GT(size, 0);
+        }
+        EXPECT_EQ(min_filter, GL_LINEAR_MIPMAP_LINEAR);
+        EXPECT_EQ(wrap, GL_REPEAT);
+        glDeleteTextures(1, &name);
+    }
+}
+
+}  // namespace
