@@ -110,8 +110,10 @@ void make_star_label_strings(kvl_star& star, std::string& designation, std::stri
     const int flamsteed = is_switch_on(SWITCH_STAR_FRAMSTEED) ? star.flamsteed : -1;
     designation = make_star_designation(bayer_letter(star), star.bayer_index, flamsteed, char(star.component),
                                         abbreviation(star));
-    if (is_switch_on(SWITCH_STAR_HIP) && star.hip != -1)
-        designation += (designation.empty() ? "" : ":") + std::to_string(star.hip);
+    if (is_switch_on(SWITCH_STAR_HIP) && star.hip != -1) {
+        if (!designation.empty()) designation += ':';
+        designation += std::to_string(star.hip);
+    }
     star.show_name = name_shown(star);
     star.has_designation = !designation.empty();
     star.label_width = 0;
@@ -121,7 +123,7 @@ void make_star_label_strings(kvl_star& star, std::string& designation, std::stri
         star.label_width += measure_label_text(name);
     }
     if (star.has_designation) {
-        if (star.show_name) designation = "(" + designation + ")";
+        if (star.show_name) designation.insert(0, 1, '(').push_back(')');
         star.label_width += 0.8f * measure_label_text(designation);
     }
 }
