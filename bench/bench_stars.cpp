@@ -44,7 +44,8 @@ const std::string& catalogue_file() {
         std::vector<unsigned char> bytes;
         for (int32_t hip = 1; hip <= RECORDS; ++hip) {
             put(bytes, &hip, 4);
-            const float fields[8] = {ra(rng), float(std::asin(z(rng)) * 57.29578), plx(rng), 0.1f, 0, 0, v(rng), bv(rng)};
+            const float fields[8] = {
+                ra(rng), float(std::asin(z(rng)) * 57.29578), plx(rng), 0.1f, 0, 0, v(rng), bv(rng)};
             put(bytes, fields, sizeof fields);
             const unsigned char tail[9] = {'G', 2, 0, 0xff, 0xff, 255, 0xff, 255, ' '};
             put(bytes, tail, sizeof tail);

@@ -98,7 +98,8 @@ void build_blackbody_color_table(blackbody_color_table& table, float t_min, floa
     const float step = (b - a) / float(n - 1);
     for (int i = 0; i < n; ++i) {
         table.temperatures[size_t(i)] = float(std::pow(10.0, double(a + float(i) * step)));
-        if (i < n - 1) table.boundaries[size_t(i)] = float(std::pow(10.0, double(a + (float(i) + 0.5f) * step)));
+        if (i < n - 1)
+            table.boundaries[size_t(i)] = float(std::pow(10.0, double(a + (float(i) + 0.5f) * step)));
     }
 }
 

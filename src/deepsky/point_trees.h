@@ -34,8 +34,10 @@ struct tree_bbox3 {
         expand_axis(min.z, max.z, p.z);
     }
     static void expand_axis(T& lo, T& hi, T v) {
-        if (v < lo) lo = v;
-        else if (v > hi) hi = v;
+        if (v < lo)
+            lo = v;
+        else if (v > hi)
+            hi = v;
     }
 };
 

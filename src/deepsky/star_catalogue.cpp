@@ -79,7 +79,8 @@ int read_star_record_binary(FILE* file, kvl_star& star) {
     const int32_t hip = int32_t(get_u32(r));
     const float ra = get_f32(r + 4), dec = get_f32(r + 8), parallax = get_f32(r + 12);
     const float parallax_error = get_f32(r + 16), v = get_f32(r + 28), bv = get_f32(r + 32);
-    if (!std::isfinite(v) || !std::isfinite(bv) || !std::isfinite(ra) || !std::isfinite(dec)) return STAR_REJECTED;
+    if (!std::isfinite(v) || !std::isfinite(bv) || !std::isfinite(ra) || !std::isfinite(dec))
+        return STAR_REJECTED;
     if (v > global_settings.star.max_vmag) return STAR_REJECTED;
     const double distance = parallax_distance(hip, parallax, parallax_error);
     if (!(distance > 0)) return STAR_REJECTED;
@@ -104,7 +105,8 @@ int read_star_record_text(FILE* file, kvl_star& star) {
     if (record.values.size() < 7) return STAR_REJECTED;
     float value[6];
     for (int i = 0; i < 6; ++i)
-        if (!parse_float(record.values[size_t(i)], value[i]) || !std::isfinite(value[i])) return STAR_REJECTED;
+        if (!parse_float(record.values[size_t(i)], value[i]) || !std::isfinite(value[i]))
+            return STAR_REJECTED;
     long multiple = 0;
     if (!parse_int(record.values[6], multiple)) return STAR_REJECTED;
     const float distance = value[2], bv = value[3], t = value[4], v = value[5];

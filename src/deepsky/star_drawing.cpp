@@ -30,12 +30,14 @@ vector3<double> widened(const vector3<float>& v) {
 }
 
 // The quad's corner axes: the star's own billboard axes, or the view's.
-void quad_axes(const kvl_draw_struct& draw, const kvl_star& star, float e, vector3<float>& a, vector3<float>& b) {
+void quad_axes(const kvl_draw_struct& draw, const kvl_star& star, float e, vector3<float>& a,
+               vector3<float>& b) {
     a = (draw.per_object_axes ? star.billboard_u : draw.camera_right) * e;
     b = (draw.per_object_axes ? star.billboard_v : draw.camera_up) * e;
 }
 
-void sprite_quad(const kvl_star& star, const vector3<double>& p, const vector3<float>& a, const vector3<float>& b) {
+void sprite_quad(const kvl_star& star, const vector3<double>& p, const vector3<float>& a,
+                 const vector3<float>& b) {
     glBegin(GL_QUADS);
     glTexCoord2f(star.sprite_u1, 1);
     vertex(p + widened(a));
@@ -95,7 +97,8 @@ void planetarium_mark(const kvl_draw_struct& draw, const kvl_star& star) {
         const RGBAf& c = named_color("StarMarkExoplanet1");
         glColor4f(c.r, c.g, c.b, c.a);
         glLineWidth(mark_line_width(draw, 1.5f));
-        draw_star_mark_symbol(draw.render_camera, star.apparent_direction, std::max(1.0f, star.apparent_size));
+        draw_star_mark_symbol(draw.render_camera, star.apparent_direction,
+                              std::max(1.0f, star.apparent_size));
     }
 }
 

@@ -32,8 +32,9 @@ int bayer_letter(const kvl_star& star) {
 
 std::string abbreviation(const kvl_star& star) {
     if (is_switch_on(SWITCH_CONSTELLATION_BOUNDARY)) return {};
-    const char* record =
-        star_name_calls.constellation_record ? star_name_calls.constellation_record(star.constellation) : nullptr;
+    const char* record = star_name_calls.constellation_record
+                             ? star_name_calls.constellation_record(star.constellation)
+                             : nullptr;
     return record ? record : "";
 }
 
@@ -150,7 +151,8 @@ void draw_star_names_planetarium(const kvl_draw_struct& draw) {
     for (int i : planetarium_visible_stars) {
         if (i < 0 || i >= star_count()) continue;
         const kvl_star& star = stars[size_t(i)];
-        if ((star.show_name || star.has_designation) && !planetarium_label_hidden(draw, star.apparent_direction))
+        if ((star.show_name || star.has_designation) &&
+            !planetarium_label_hidden(draw, star.apparent_direction))
             draw_planetarium_label(draw, star);
     }
     glEnable(GL_DEPTH_TEST);

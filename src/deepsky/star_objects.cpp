@@ -42,5 +42,6 @@ void build_star_octree() {
     all_star_objects.reserve(stars.size());
     for (int j = 0; j < star_count(); ++j) register_star(j);
     star_octree.root = std::make_unique<octree_node<float>>(nullptr, box);
-    for (const kvl_star& star : stars) octree_insert_point(star_octree, star.object_index, narrowed(star.position));
+    for (const kvl_star& star : stars)
+        octree_insert_point(star_octree, star.object_index, narrowed(star.position));
 }

@@ -73,8 +73,8 @@ TEST(Blackbody, LiesOnThePlanckianLocus) {
     struct point {
         float t, x, y;
     };
-    for (const point& p : {point{2000, 0.5267f, 0.4133f}, point{4000, 0.3805f, 0.3768f},
-                           point{10000, 0.2807f, 0.2884f}}) {
+    for (const point& p :
+         {point{2000, 0.5267f, 0.4133f}, point{4000, 0.3805f, 0.3768f}, point{10000, 0.2807f, 0.2884f}}) {
         SCOPED_TRACE(p.t);
         const vector3<float> c = blackbody_xyz(p.t);
         EXPECT_EQ(c.y, 1.0f);

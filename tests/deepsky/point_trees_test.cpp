@@ -132,7 +132,8 @@ void subtree_items(const Node& node, std::vector<int>& out) {
 
 // Every item of a node wholly outside one of the planes must be missing from the output.
 template <typename Node, typename T>
-void expect_no_outside_node(const Node& node, const cull_planes<T>& planes, const std::vector<int>& sorted_out) {
+void expect_no_outside_node(const Node& node, const cull_planes<T>& planes,
+                            const std::vector<int>& sorted_out) {
     if (classify_node(planes, node.centre, node.size) < 0) {
         std::vector<int> items;
         subtree_items(node, items);
@@ -166,7 +167,8 @@ bool inside_planes(const cull_planes<float>& planes, const vector3<float>& p) {
 }
 
 template <typename Root>
-void check_traversal(const Root& root, const std::vector<vector3<float>>& points, std::mt19937& rng, bool flat) {
+void check_traversal(const Root& root, const std::vector<vector3<float>>& points, std::mt19937& rng,
+                     bool flat) {
     for (int trial = 0; trial < 200; ++trial) {
         const cull_planes<float> planes = random_planes(rng, flat, 600);
         std::vector<int> out;

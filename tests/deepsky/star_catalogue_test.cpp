@@ -83,7 +83,8 @@ TEST_F(StarCatalogue, RecordsAreAcceptedOrRejectedByMagnitudeAndParallax) {
 
 // M = V + 5 - 5 log10 d, luminosity 10^(-0.4 M): a star of V = 0 at 10 pc is the unit.
 TEST_F(StarCatalogue, LuminosityFollowsTheAbsoluteMagnitude) {
-    load_hip(hip_bytes({{.parallax = 100, .v = 0}, {.parallax = 10, .v = 5}, {.parallax = 379.21f, .v = -1.46f}}));
+    load_hip(
+        hip_bytes({{.parallax = 100, .v = 0}, {.parallax = 10, .v = 5}, {.parallax = 379.21f, .v = -1.46f}}));
     ASSERT_EQ(stars.size(), 3u);
     EXPECT_NEAR(stars[0].luminosity, 1, 1e-6);
     EXPECT_NEAR(stars[1].luminosity, 1, 1e-6);
@@ -93,8 +94,8 @@ TEST_F(StarCatalogue, LuminosityFollowsTheAbsoluteMagnitude) {
 
 TEST_F(StarCatalogue, PositionsAgreeWithErfa) {
     const double eps = eraObl06(ERFA_DJ00, 0);
-    for (auto [ra, dec] : {std::pair{101.28716f, -16.71612f}, {279.23474f, 38.78369f}, {0.0f, 89.9f},
-                           {200.5f, -60.25f}}) {
+    for (auto [ra, dec] :
+         {std::pair{101.28716f, -16.71612f}, {279.23474f, 38.78369f}, {0.0f, 89.9f}, {200.5f, -60.25f}}) {
         SCOPED_TRACE(ra);
         load_hip(hip_bytes({{.ra = ra, .dec = dec, .parallax = 50}}));
         ASSERT_EQ(stars.size(), 1u);
@@ -105,14 +106,23 @@ TEST_F(StarCatalogue, PositionsAgreeWithErfa) {
         double e[3];
         eraRxp(r, p, e);
         const vector3<double> u = stars[0].position * (1 / std::sqrt(stars[0].position.norm2()));
-        const double sep = std::sqrt(std::pow(u.x - e[0], 2) + std::pow(u.y - e[1], 2) + std::pow(u.z - e[2], 2));
+        const double sep =
+            std::sqrt(std::pow(u.x - e[0], 2) + std::pow(u.y - e[1], 2) + std::pow(u.z - e[2], 2));
         EXPECT_LT(sep * ERFA_DR2AS, 0.1);
     }
 }
 
 TEST_F(StarCatalogue, FieldsKeysAndColourClass) {
-    load_hip(hip_bytes({{.hip = 32349, .bv = 0, .spectral_class = 'A', .spectral_subclass = 1, .multiple = 1,
-                         .flamsteed = 9, .bayer = 0, .bayer_index = 2, .constellation = 11, .component = 'A'}}));
+    load_hip(hip_bytes({{.hip = 32349,
+                         .bv = 0,
+                         .spectral_class = 'A',
+                         .spectral_subclass = 1,
+                         .multiple = 1,
+                         .flamsteed = 9,
+                         .bayer = 0,
+                         .bayer_index = 2,
+                         .constellation = 11,
+                         .component = 'A'}}));
     ASSERT_EQ(stars.size(), 1u);
     const kvl_star& s = stars[0];
     EXPECT_EQ(s.key, "HIP_32349");
@@ -156,14 +166,13 @@ std::vector<kvl_star> load_text(const std::string& text) {
 }
 
 TEST_F(StarCatalogue, TextStarsSkipMalformedRecords) {
-    const auto loaded = load_text(
-        "TRAPPIST-1 : 346.6223, -5.0413, 12.43, 1.96, 2566, 18.8, 0\n"
-        "SHORT : 1, 2, 3, 4, 5, 6\n"
-        "WORD : 1, 2, abc, 4, 5, 6, 0\n"
-        "ZERO : 1, 2, 0, 4, 5, 6, 0\n"
-        "NEGATIVE : 1, 2, -4, 4, 5, 6, 0\n"
-        "NAN : 1, 2, nan, 4, 5, 6, 0\n"
-        "BV_ONLY : 10, 20, 10, -99, 0, 0, 2\n");
+    const auto loaded = load_text("TRAPPIST-1 : 346.6223, -5.0413, 12.43, 1.96, 2566, 18.8, 0\n"
+                                  "SHORT : 1, 2, 3, 4, 5, 6\n"
+                                  "WORD : 1, 2, abc, 4, 5, 6, 0\n"
+                                  "ZERO : 1, 2, 0, 4, 5, 6, 0\n"
+                                  "NEGATIVE : 1, 2, -4, 4, 5, 6, 0\n"
+                                  "NAN : 1, 2, nan, 4, 5, 6, 0\n"
+                                  "BV_ONLY : 10, 20, 10, -99, 0, 0, 2\n");
     ASSERT_EQ(loaded.size(), 2u);
     EXPECT_EQ(loaded[0].key, "TRAPPIST-1");
     EXPECT_EQ(loaded[0].hip, -1);
@@ -223,7 +232,9 @@ void count_items(const Node& node, std::vector<int>& seen) {
 TEST_F(StarObjects, EveryStarIsInOneFaceTreeAndTheOctree) {
     std::vector<hip_record> records;
     for (int i = 0; i < 400; ++i)
-        records.push_back({.hip = i + 1, .ra = float(i * 37 % 360), .dec = float(i * 13 % 180 - 90),
+        records.push_back({.hip = i + 1,
+                           .ra = float(i * 37 % 360),
+                           .dec = float(i * 13 % 180 - 90),
                            .parallax = float(1 + i % 50)});
     records.push_back({.hip = 999, .ra = 45, .dec = 35.2643897f, .parallax = 10});  // a cube corner
     load_hip(hip_bytes(records));

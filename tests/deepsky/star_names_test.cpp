@@ -25,10 +25,10 @@ TEST(StarDesignation, BuildsFromItsParts) {
         const char* expected;
     };
     const row rows[] = {
-        {0, 2, -1, ' ', "Cyg", "α\\S2Cyg"},  {-1, -1, 61, ' ', "Cyg", "61Cyg"},
-        {1, -1, 27, ' ', "Tau", "27βTau"},   {0, -1, -1, 'A', "CMa", "αCMaA"},
-        {23, -1, -1, ' ', "", "ω"},          {-1, -1, -1, 'B', "Ori", ""},
-        {-1, -1, 5, 0, "Lyr", "5Lyr"},       {24, -1, -1, ' ', "Lyr", ""},
+        {0, 2, -1, ' ', "Cyg", "α\\S2Cyg"}, {-1, -1, 61, ' ', "Cyg", "61Cyg"},
+        {1, -1, 27, ' ', "Tau", "27βTau"},  {0, -1, -1, 'A', "CMa", "αCMaA"},
+        {23, -1, -1, ' ', "", "ω"},         {-1, -1, -1, 'B', "Ori", ""},
+        {-1, -1, 5, 0, "Lyr", "5Lyr"},      {24, -1, -1, ' ', "Lyr", ""},
     };
     for (const row& r : rows)
         EXPECT_EQ(make_star_designation(r.bayer, r.superscript, r.flamsteed, r.component, r.constellation),
@@ -48,10 +48,10 @@ class StarNames : public testing::Test {
         clear_ui_strings();
         clear_selection();
         stars.clear();
-        add_star("HIP_32349", 32349, 255, -1, -1, 255);     // named, no Bayer or Flamsteed data
-        add_star("HIP_102098", 102098, 0, 50, -1, 57);      // Deneb: alpha, 50 Cyg
-        add_star("HIP_104214", 104214, 255, 61, -1, 57);    // 61 Cyg
-        add_star("TRAPPIST-1", -1, 255, -1, 0, 255);        // a text star
+        add_star("HIP_32349", 32349, 255, -1, -1, 255);   // named, no Bayer or Flamsteed data
+        add_star("HIP_102098", 102098, 0, 50, -1, 57);    // Deneb: alpha, 50 Cyg
+        add_star("HIP_104214", 104214, 255, 61, -1, 57);  // 61 Cyg
+        add_star("TRAPPIST-1", -1, 255, -1, 0, 255);      // a text star
         set_ui_text("HIP_32349", "Sirius");
         set_ui_text("HIP_102098", "Deneb");
     }
@@ -61,7 +61,8 @@ class StarNames : public testing::Test {
         clear_selection();
         stars.clear();
     }
-    void add_star(const std::string& key, int hip, int bayer, int flamsteed, int bayer_index, int constellation) {
+    void add_star(const std::string& key, int hip, int bayer, int flamsteed, int bayer_index,
+                  int constellation) {
         kvl_star s;
         s.set_key(key);
         s.hip = hip;
@@ -79,7 +80,8 @@ class StarNames : public testing::Test {
     // The shown texts of star i after a rebuild: name or "-", and designation or "-".
     static std::pair<std::string, std::string> shown(size_t i) {
         const kvl_star& s = stars[i];
-        return {s.show_name ? ui_text(s.name_key) : "-", s.has_designation ? ui_text(s.designation_key) : "-"};
+        return {s.show_name ? ui_text(s.name_key) : "-",
+                s.has_designation ? ui_text(s.designation_key) : "-"};
     }
 };
 
@@ -91,12 +93,18 @@ TEST_F(StarNames, SwitchCombinations) {
     };
     const row rows[] = {
         {{SWITCH_STAR_NAME, SWITCH_STAR_HIP},
-         {"Sirius", "(32349)"}, {"Deneb", "(102098)"}, {"-", "104214"}, {"-", "-"}},
+         {"Sirius", "(32349)"},
+         {"Deneb", "(102098)"},
+         {"-", "104214"},
+         {"-", "-"}},
         {{SWITCH_STAR_HIP}, {"-", "32349"}, {"-", "102098"}, {"-", "104214"}, {"-", "-"}},
         {{SWITCH_STAR_BAYER, SWITCH_STAR_FRAMSTEED}, {"-", "-"}, {"-", "50αCyg"}, {"-", "61Cyg"}, {"-", "-"}},
         {{SWITCH_STAR_BAYER, SWITCH_CONSTELLATION_BOUNDARY}, {"-", "-"}, {"-", "α"}, {"-", "-"}, {"-", "-"}},
         {{SWITCH_STAR_NAME, SWITCH_STAR_BAYER, SWITCH_STAR_FRAMSTEED, SWITCH_STAR_HIP},
-         {"Sirius", "(32349)"}, {"Deneb", "(50αCyg:102098)"}, {"-", "61Cyg:104214"}, {"-", "-"}},
+         {"Sirius", "(32349)"},
+         {"Deneb", "(50αCyg:102098)"},
+         {"-", "61Cyg:104214"},
+         {"-", "-"}},
     };
     for (const row& r : rows) {
         switches(r.on);
