@@ -1,7 +1,8 @@
 #pragma once
-// The point indexes the frame culls against the view volume: an octree of positions and quadtrees
-// over the faces of a cube. Nodes hold integer items chosen by their users (scene-object indices of
-// stars); building the trees comes with the catalogues, this file holds their layout and traversal.
+// The point indexes the frame culls against the view volume: a regular grid of point blocks, an
+// octree of positions and quadtrees over the faces of a cube. Nodes hold integer items chosen by
+// their users (scene-object indices of stars); the users keep the points. Built once on the main
+// thread, then only read: the traversals write nothing but the caller's output.
 #include <array>
 #include <cmath>
 #include <cstdint>
