@@ -62,7 +62,8 @@ kvl_state_object kvl_command<T>::calc_next_state(const kvl_state_object& state) 
 
 template <class T>
 void kvl_command<T>::add_archive() const requires recorded_value<T> {
-    send_command_record(id, value);
+    // clang 14 instantiates this body for every explicit instantiation, whatever the constraint says.
+    if constexpr (recorded_value<T>) send_command_record(id, value);
 }
 
 template <class T>

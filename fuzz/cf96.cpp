@@ -1,0 +1,14 @@
+#include "core/cf96_ephemeris.h"
+#include "fuzz_input.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    cf96_ephemeris ephemeris;
+    if (!ephemeris.load(write_scratch_file("cf96.dat", data, size).c_str())) return 0;
+    for (int i = 0; i < int(ephemeris.bodies.size()); ++i) {
+        const CF96_planet& body = ephemeris.bodies[size_t(i)];
+        const double middle = body.t0 + 0.5 * body.dt * body.block_count;
+        ephemeris_body_position(ephemeris, i, middle);
+        ephemeris_body_velocity(ephemeris, i, body.t0);
+    }
+    return 0;
+}

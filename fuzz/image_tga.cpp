@@ -1,0 +1,12 @@
+#include "fuzz_input.h"
+#include "gfx/image.h"
+#include "gfx/image_files.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    image im;
+    try {
+        load_image(im, write_scratch_file("input.tga", data, size));
+    } catch (const img_err&) {
+    }
+    return 0;
+}

@@ -1,0 +1,9 @@
+#include "fuzz_input.h"
+#include "gfx/languages.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    write_scratch_file("input.lang", data, size);
+    load_language_def(scratch_slot(), "input.lang");
+    replace_language_list({});
+    return 0;
+}

@@ -1,0 +1,9 @@
+#include "formats/programs.h"
+#include "fuzz_input.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    write_scratch_file("input.def", data, size);
+    load_program_definition(scratch_slot(), "input.def", "en");
+    replace_program_list({});
+    return 0;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The fuzzer's bytes handed to a reader as the program hands it a file: written to a scratch file of
+// this process (never a fixed path) and opened the way the program opens it.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "formats/file_open.h"
+#include "formats/paths.h"
+
+// The directory of this process's scratch files, made on first use under TMPDIR (else /tmp).
+const std::string& scratch_directory();
+// The bytes as the file `name` of the scratch directory; its full path.
+std::string write_scratch_file(std::string_view name, const uint8_t* data, size_t size);
+// The bytes as a scratch file opened through fopen_utf8 with `mode` ("rb", "rt"); never null.
+unique_file open_scratch_file(const uint8_t* data, size_t size, const char* mode);
+// The directory slot of the scratch directory, for readers that take a slot and a name.
+directory_slot scratch_slot();
