@@ -1,8 +1,4 @@
 #include "formats/key_value_groups.h"
 #include "fuzz_input.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::vector<key_value> lines;
-    read_key_value_group(open_scratch_file(data, size, "rt").get(), "en", lines);
-    return 0;
-}
+KVL_FUZZ_STREAM_TARGET("rt", std::vector<key_value> lines; read_key_value_group(stream, "en", lines))

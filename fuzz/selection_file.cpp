@@ -2,8 +2,4 @@
 #include "fuzz_input.h"
 #include "script/selection.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    read_selection_file(open_scratch_file(data, size, "rt").get());
-    clear_selection();
-    return 0;
-}
+KVL_FUZZ_STREAM_TARGET("rt", read_selection_file(stream); clear_selection())

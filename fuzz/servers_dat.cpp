@@ -1,7 +1,4 @@
 #include "formats/server_list.h"
 #include "fuzz_input.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    read_servers_dat(write_scratch_file("servers.dat", data, size));
-    return 0;
-}
+KVL_FUZZ_PATH_TARGET("servers.dat", read_servers_dat(path))
