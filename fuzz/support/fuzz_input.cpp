@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -36,4 +37,10 @@ unique_file open_scratch_file(const uint8_t* data, size_t size, const char* mode
 
 directory_slot scratch_slot() {
     return {"", scratch_directory() + "/"};
+}
+
+void require_finite(double value, const char* what) {
+    if (std::isfinite(value)) return;
+    std::fprintf(stderr, "==kovalu fuzz== %s is not finite: %g\n", what, value);
+    std::abort();
 }

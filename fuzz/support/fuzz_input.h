@@ -34,3 +34,6 @@ directory_slot scratch_slot();
         call;                                                                   \
         return 0;                                                               \
     }
+
+// Stops the run like a sanitizer would when a reader lets a NaN or an infinity through.
+void require_finite(double value, const char* what);

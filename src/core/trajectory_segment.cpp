@@ -75,5 +75,7 @@ double neville_interpolate(const double* xs, const double* ys, int n, double x) 
         }
         y += (2 * (ns + 1) < n - m) ? c[ns + 1] : d[ns--];
     }
-    return y;
+    // Samples a few denormals apart, or near the largest double, overflow the differences: the
+    // nearest sample then stands in, as for equal times, rather than a NaN spreading to the body.
+    return std::isfinite(y) ? y : nearest_sample;
 }

@@ -48,6 +48,13 @@ TEST(Neville, MalformedInputStaysFinite) {
     EXPECT_EQ(neville_interpolate(xs, ys, 4, 1.9), 8);
     EXPECT_EQ(neville_interpolate(xs, ys, 4, 0.2), 5);
     EXPECT_EQ(neville_interpolate(xs, ys, 0, 0.2), 0);
+    // Times a few denormals apart and samples near the largest double overflow the differences.
+    const double tiny_x[4] = {1e-322, 2e-322, 3e-322, 4e-322};
+    const double huge_y[4] = {1e300, -1e300, 1e300, -1e300};
+    EXPECT_EQ(neville_interpolate(tiny_x, huge_y, 4, 1.4e-322), 1e300);
+    const double wide_x[4] = {0, 1, 2, 3};
+    const double top_y[4] = {1.7e308, -1.7e308, 1.7e308, -1.7e308};
+    EXPECT_TRUE(std::isfinite(neville_interpolate(wide_x, top_y, 4, 1.5)));
     // More points than the local buffer holds: a line stays a line.
     double many_x[12], many_y[12];
     for (int i = 0; i < 12; ++i) {

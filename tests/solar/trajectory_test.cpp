@@ -159,6 +159,18 @@ TEST(TrajectoryIndex, EndsGapsAndNonFiniteDates) {
     EXPECT_FALSE(trajectory_point_at(gapped, J2000 + 4.5, point));
 }
 
+// A file the fuzzer made: one usable record whose times lie a few denormals apart and whose
+// coordinates reach 1e250 km; every point of it stays finite.
+TEST(PpiFile, DenormalTimesGiveFinitePoints) {
+    kvl_trajectory trajectory;
+    ASSERT_TRUE(load_ppi_file(fixture("denormal_times.ppi"), trajectory));
+    const trajectory_segment& s = trajectory.segments.front();
+    for (double jd : {s.t[0], s.t[1], 0.5 * (s.t[1] + s.t[2]), s.t[3], trajectory.last_time + 1}) {
+        const vector3<double> p = interp_trajectory_point(trajectory, jd);
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << jd;
+    }
+}
+
 // Trajectories built in code rather than read: one instant, or an index asked for no buckets.
 TEST(TrajectoryIndex, ZeroSpanAndDegenerateIndexStayFinite) {
     trajectory_segment instant;
