@@ -58,8 +58,33 @@ bool read_coordinate(bounded_reader& in, const CF96_planet& body, CF96_block& bl
     return true;
 }
 
+// Inside its span |x| <= 1 and |tau| <= dt / 2, so the sums of magnitudes bound the position and the
+// velocity: a block whose bounds stay far from overflow can never give an infinity or a NaN there.
+bool block_is_bounded(const CF96_planet& body, const CF96_block& block) {
+    constexpr double LIMIT = 1e300;
+    const double dx = 2 / body.dt;
+    double position = 0, velocity = 0;
+    for (int c = 0; c < 3; ++c) {
+        const std::vector<double>& a = block.polynomial[c];
+        for (size_t i = 0; i < a.size(); ++i) {
+            position += std::abs(a[i]);
+            velocity += dx * double(i) * std::abs(a[i]);
+        }
+        for (size_t k = 0; k < block.cosines[c].size(); ++k)
+            for (size_t l = 0; l < block.cosines[c][k].size(); ++l) {
+                const double f = std::abs(body.frequencies[k][l]);
+                const double amplitude = std::abs(block.cosines[c][k][l]) + std::abs(block.sines[c][k][l]);
+                if (!(f * body.dt < LIMIT)) return false;
+                position += amplitude;
+                velocity += (f + dx * double(k)) * amplitude;
+            }
+    }
+    return position < LIMIT && velocity < LIMIT;
+}
+
 bool read_body(bounded_reader& in, CF96_planet& body) {
-    if (!in.real(body.t0) || !in.real(body.dt) || !(body.dt > 0)) return false;
+    // A subnormal block length makes 2 / dt, the scale of every velocity, overflow.
+    if (!in.real(body.t0) || !in.real(body.dt) || !(body.dt > 0) || !std::isnormal(body.dt)) return false;
     if (!in.int32(body.n) || !in.int32(body.m) || !in.int32(body.block_count)) return false;
     if (body.block_count < 1 || !in.fits(int64_t(body.n) + 1, sizeof(int32_t))) return false;
     body.two_m_minus_1 = int32_t(2 * int64_t(body.m) - 1);
@@ -75,6 +100,7 @@ bool read_body(bounded_reader& in, CF96_planet& body) {
         CF96_block& block = body.blocks.emplace_back();
         for (int c = 0; c < 3; ++c)
             if (!read_coordinate(in, body, block, c)) return false;
+        if (!block_is_bounded(body, block)) return false;
     }
     return true;
 }

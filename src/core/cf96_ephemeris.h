@@ -33,8 +33,8 @@ struct cf96_ephemeris {
     std::vector<CF96_planet> bodies;
 
     // 1 on success. Anything but a complete, consistent file (wrong magic, a short read, a negative
-    // or oversized count, dt <= 0, no block, a value that is not finite) gives 0 and leaves the
-    // ephemeris empty and unloaded.
+    // or oversized count, dt <= 0 or subnormal, no block, a value that is not finite, a block whose
+    // series could overflow inside its span) gives 0 and leaves the ephemeris empty and unloaded.
     int read(FILE* file);
     // 0 when the file cannot be opened.
     int load(const char* path);

@@ -56,6 +56,7 @@ struct synthetic_file {
     int32_t q = 2;            // power groups written for every coordinate
     int32_t group_count = 1;  // frequency count written in the first group
     double coefficient = 1e10;
+    double frequency = F0;  // of power 0
 };
 
 struct byte_writer {
@@ -75,7 +76,7 @@ std::string make_file(const synthetic_file& f) {
     w.i32(3);
     w.i32(f.block_count);
     for (int32_t count : f.counts) w.i32(count);
-    w.f64(F0);
+    w.f64(f.frequency);
     w.f64(F1);
     for (int block = 0; block < 2; ++block)
         for (int c = 0; c < 3; ++c) {
@@ -193,6 +194,10 @@ TEST(CF96, HostileCountsAndValuesAreRejected) {
         {"zero dt", [](synthetic_file& f) { f.dt = 0; }},
         {"negative dt", [](synthetic_file& f) { f.dt = -100; }},
         {"nan dt", [](synthetic_file& f) { f.dt = std::numeric_limits<double>::quiet_NaN(); }},
+        {"subnormal dt", [](synthetic_file& f) { f.dt = 9.7e-309; }},
+        // Finite values whose series overflow inside the span: the fuzzer's angle f * tau, and sums.
+        {"huge frequency", [](synthetic_file& f) { f.frequency = 3.6e307; }},
+        {"overflowing coefficient", [](synthetic_file& f) { f.coefficient = 1.7e308; }},
         {"negative power", [](synthetic_file& f) { f.n = -1; }},
         {"huge power", [](synthetic_file& f) { f.n = 2147483647; }},
         {"no block", [](synthetic_file& f) { f.block_count = 0; }},
@@ -222,6 +227,17 @@ TEST(CF96, HostileCountsAndValuesAreRejected) {
         EXPECT_EQ(read_bytes(e, make_file(f)), 0) << c.name;
         EXPECT_FALSE(e.loaded) << c.name;
         EXPECT_TRUE(e.bodies.empty()) << c.name;
+    }
+}
+
+// Files the fuzzer made, whose positions or velocities were NaN: a body with a subnormal block
+// length, and one with a frequency near the largest double. Refused whole, so the mean elements serve.
+TEST(CF96, FuzzerFilesWithOverflowingSeriesAreRefused) {
+    for (const char* name : {"cf96_subnormal_dt.dat", "cf96_huge_frequency.dat"}) {
+        cf96_ephemeris e;
+        EXPECT_EQ(e.load((std::string(KVL_FIXTURES_DIR) + "/core/" + name).c_str()), 0) << name;
+        EXPECT_FALSE(e.loaded) << name;
+        EXPECT_TRUE(e.bodies.empty()) << name;
     }
 }
 
