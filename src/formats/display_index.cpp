@@ -1,0 +1,26 @@
+#include "formats/display_index.h"
+
+#include <atomic>
+
+#include "formats/server_list.h"
+
+namespace {
+
+std::atomic<int> own_index{0};
+
+}  // namespace
+
+int own_display_index() {
+    return own_index;
+}
+
+void set_own_display_index(int index) {
+    own_index = index;
+}
+
+bool set_own_index_from_record(const indexed_value_record& record) {
+    // The index picks this machine's entry from lists the controller sends: it must fit them.
+    if (record.sub_type != 0 || record.value < 0 || record.value >= SERVER_LIST_SIZE) return false;
+    own_index = record.value;
+    return true;
+}
