@@ -19,6 +19,13 @@
 
 namespace {
 
+using bytes = std::vector<uint8_t>;
+
+bytes operator+(bytes a, const bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 std::string read_all(const std::string& path) {
     std::ifstream in(path);
     std::stringstream text;
@@ -92,7 +99,7 @@ class Replay : public command_engine_test {
 // save the same state file.
 TEST_F(Replay, ADisplayMachineReplayingTheQueueEndsInTheControllersState) {
     ASSERT_TRUE(read_command_def_file(KVL_FIXTURES_DIR "/net/show.kvd", PROGRAM_SLOT));
-    std::vector<uint8_t> queued;
+    bytes queued;
     engine_view controller_view;
     {
         const scoped_machine_role controller(machine_role::controller);
@@ -101,8 +108,12 @@ TEST_F(Replay, ADisplayMachineReplayingTheQueueEndsInTheControllersState) {
         controller_view = view_now();
         ASSERT_TRUE(write_state_file("controller.kvd"));
     }
-    ASSERT_FALSE(queued.empty());
     EXPECT_EQ(controller_view.modes[MODE_MAIN], MODE_MAIN_SPACE) << "the show ran";
+    const bytes enter_chart{0x00, 0x06, 0x15, 0x00, 0x06, 0, 0, 0},
+        chart{0x00, 0x06, 0x47, 0x00, 0x01, 0, 0, 0};
+    ASSERT_GE(queued.size(), 16u);
+    EXPECT_EQ(bytes(queued.end() - 16, queued.end()), enter_chart + chart)
+        << "the chart's sub-mode goes ahead of the chart";
 
     start_second_engine();
     ASSERT_NE(view_now(), controller_view);
