@@ -80,11 +80,16 @@
 #include "solar/orbit_curves.h"
 #include "solar/orbit_display.h"
 #include "solar/orbit_drawing.h"
+#include "solar/moon_planetarium.h"
 #include "solar/planet_drawing.h"
+#include "solar/planet_planetarium.h"
 #include "solar/planet_orbits.h"
 #include "solar/planet_positions.h"
 #include "solar/planet_surface_services.h"
 #include "solar/planet_tables.h"
+#include "solar/planetarium_sky_services.h"
+#include "solar/satellite_planetarium.h"
+#include "solar/sun_planetarium.h"
 #include "solar/planet_trajectories.h"
 #include "solar/planets.h"
 #include "solar/ring_textures.h"
@@ -485,6 +490,16 @@ planet_surface_services planet_surface_calls = {
     .topography_height = topography_height_at,
     .find_places_of_object = find_places_of_object,
     .draw_places_on_body = draw_places_on_body,
+};
+
+planetarium_sky_services planetarium_sky_calls = {
+    .atmosphere_params = get_body_atmosphere,
+    .scattered_light = planetarium_scattered_light,
+    .path_extinction = calc_path_extinction,
+    .disc_overlap_fraction = disc_overlap_fraction,
+    .moon_shadows = draw_moon_body_shadows,
+    .satellite_shadows = draw_satellite_shadows,
+    .draw_planet_shaded = draw_planet_mesh_shaded,
 };
 
 earth_topography_services earth_topography_calls = {

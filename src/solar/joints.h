@@ -11,14 +11,8 @@
 
 // Program start.
 void rebuild_small_object_name_labels();
-// Planetarium view: the Sun, a planet, the Moon and any other satellite drawn on the sky sphere at the
-// drawing radius, and their names.
+// Planetarium view: the names of the Sun, a planet, the Moon and any other satellite.
 struct kvl_draw_struct;
-void draw_sun_planetarium(const kvl_draw_struct& draw, double radius, float intensity);
-void draw_planet_planetarium(const kvl_draw_struct& draw, int planet, double radius, int atmosphere,
-                             float intensity);
-void draw_moon_planetarium(const kvl_draw_struct& draw, double radius, int atmosphere, float intensity);
-void draw_satellite_planetarium(const kvl_draw_struct& draw, int satellite, double radius);
 void draw_sun_name(const kvl_draw_struct& draw);
 void draw_planet_name(const kvl_draw_struct& draw, int planet);
 void draw_moon_name(const kvl_draw_struct& draw);

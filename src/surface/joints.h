@@ -67,3 +67,16 @@ bool planetarium_sky_color(const kvl_draw_struct& draw, const vector3<double>& d
 bool penumbra_reaches_target(const vector3<double>& occulter, double occulter_radius,
                              const vector3<double>& source, double source_radius, const vector3<double>& target,
                              double target_radius);
+// Planetarium bodies: the Earth's atmosphere record, the sky's colour and the extinction along a line
+// of sight, the covered fraction of one disc by another, and the shadows and shaded sphere of the
+// bodies seen from the ground (solar/planetarium_sky_services.h).
+struct atmosphere_record;
+bool get_body_atmosphere(int body, atmosphere_record& out);
+bool planetarium_scattered_light(const kvl_draw_struct& draw, const vector3<double>& u, float intensity,
+                                 float second, float rgb[3]);
+vector3<float> calc_path_extinction(const vector3<double>& observer_m, const vector3<double>& u,
+                                    const atmosphere_record& atmosphere, int steps, float factor);
+double disc_overlap_fraction(double ratio, double separation);
+void draw_moon_body_shadows(const kvl_draw_struct& draw, int moon, double radius);
+void draw_satellite_shadows(int satellite);
+bool draw_planet_mesh_shaded(const body_shading& body, int variant, const float light[3], const float sky[3]);

@@ -55,3 +55,22 @@
                                      const vector3<double>&, double) {
     return false;
 }
+[[gnu::weak]] bool get_body_atmosphere(int, atmosphere_record&) {
+    return false;
+}
+[[gnu::weak]] bool planetarium_scattered_light(const kvl_draw_struct&, const vector3<double>&, float, float,
+                                               float[3]) {
+    return false;
+}
+[[gnu::weak]] vector3<float> calc_path_extinction(const vector3<double>&, const vector3<double>&,
+                                                  const atmosphere_record&, int, float) {
+    return {1, 1, 1};
+}
+[[gnu::weak]] double disc_overlap_fraction(double, double) {
+    return 0;
+}
+[[gnu::weak]] void draw_moon_body_shadows(const kvl_draw_struct&, int, double) {}
+[[gnu::weak]] void draw_satellite_shadows(int) {}
+[[gnu::weak]] bool draw_planet_mesh_shaded(const body_shading&, int, const float[3], const float[3]) {
+    return false;
+}

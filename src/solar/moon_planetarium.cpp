@@ -1,0 +1,215 @@
+#include "solar/moon_planetarium.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/body_rotation_table.h"
+#include "core/constants.h"
+#include "core/satellite_orbit.h"
+#include "formats/settings.h"
+#include "formats/switch_ids.h"
+#include "gfx/kvl_draw_struct.h"
+#include "gfx/shader_programs.h"
+#include "scene/landing_site.h"
+#include "scene/planetarium_objects.h"
+#include "script/switches.h"
+#include "solar/planet_drawing.h"
+#include "solar/planet_lonlat.h"
+#include "solar/planet_positions.h"
+#include "solar/planet_surface_services.h"
+#include "solar/planet_tables.h"
+#include "solar/planetarium_geometry.h"
+#include "solar/satellites.h"
+#include "solar/zoom_magnification.h"
+#include "core/body_positions.h"
+
+namespace {
+
+constexpr int EARTH_ATMOSPHERE = 2;
+constexpr double MESH_STEP = 6.2831853 / (MOON_MESH_POINTS - 1);
+constexpr double SHADOW_HEIGHT_KM = 100;
+
+void emit_mesh(const moon_sky_mesh& mesh, bool surface, const vector3<float>* extinction) {
+    for (int i = 0; i + 1 < MOON_MESH_RINGS; ++i) {
+        glBegin(GL_TRIANGLE_STRIP);
+        for (int j = 0; j < MOON_MESH_POINTS; ++j) {
+            for (int ring : {i, i + 1}) {
+                const size_t n = size_t(ring * MOON_MESH_POINTS + j);
+                if (extinction) glColor3fv(srgb_of_linear_vector(*extinction * mesh.light[n]).data());
+                glTexCoord2f(mesh.tex_coords[n].x, mesh.tex_coords[n].y);
+                const vector3<double>& v = surface ? mesh.surface[n] : mesh.vertices[n];
+                glVertex3d(v.x, v.y, v.z);
+            }
+        }
+        glEnd();
+    }
+}
+
+vector3<double> moon_position(const kvl_draw_struct& draw, int moon) {
+    if (is_switch_on(SWITCH_CALC_ABERRATION))
+        return satellite_apparent_position(moon, draw.julian_date, draw.camera.position);
+    return satellites[moon].current_position;
+}
+
+// The sky's intensity over the site: dimmed while the Moon covers the Sun.
+sky_weights site_sky_weights(const kvl_draw_struct& draw, const vector3<double>& moon, double moon_radius_km,
+                             float intensity) {
+    if (!is_switch_on(SWITCH_ECLIPSE_DISP) || !moon_shadow_on_earth(draw, moon_radius_km))
+        return {intensity, intensity};
+    const location site = current_location();
+    const double earth_km = get_planet_radius(draw.main_mode, EARTH_INDEX);
+    const vector3<double> point = planet_object_position(EARTH_INDEX) +
+                                  planet_lonlat_to_direction(EARTH_INDEX, site.longitude, site.latitude) *
+                                      ((earth_km + SHADOW_HEIGHT_KM) * KM_IN_PC_EXACT);
+    return eclipsed_sky_weights(sun_covered_fraction(point, moon, moon_radius_km * KM_IN_PC_EXACT), intensity);
+}
+
+vector3<float> moon_sky(const kvl_draw_struct& draw, const vector3<double>& u, const vector3<double>& moon,
+                        double moon_radius_km, int atmosphere, float intensity) {
+    atmosphere_record air;
+    const auto scattered = planetarium_sky_calls.scattered_light;
+    if (!observer_on_earth(draw) || atmosphere == 0 || !scattered || !get_atmosphere_params(EARTH_ATMOSPHERE, air))
+        return {0, 0, 0};
+    const sky_weights w = site_sky_weights(draw, moon, moon_radius_km, intensity);
+    float rgb[3] = {0, 0, 0};
+    if (!scattered(draw, u, w.single, w.second, rgb)) return {0, 0, 0};
+    return {rgb[0], rgb[1], rgb[2]};
+}
+
+vector3<float> moon_extinction(const kvl_draw_struct& draw, const vector3<double>& u, int atmosphere,
+                               float intensity) {
+    if (!observer_on_earth(draw) || atmosphere == 0) return {1, 1, 1};
+    const vector3<double> up = draw.camera.position - planet_object_position(EARTH_INDEX);
+    if (up.norm() > 0 && dot(up.normalized(), u) < -0.05) return {1, 1, 1};
+    return earth_extinction(draw, u, 1000, 0.1f * intensity);
+}
+
+void bind_texture(unsigned texture) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    if (texture)
+        glEnable(GL_TEXTURE_2D);
+    else
+        glDisable(GL_TEXTURE_2D);
+}
+
+void draw_with_program(const moon_sky_mesh& mesh, unsigned normal_map) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, normal_map);
+    glActiveTexture(GL_TEXTURE0);
+    emit_mesh(mesh, true, nullptr);
+    glUseProgram(0);
+}
+
+void draw_fixed(const moon_sky_mesh& mesh, const vector3<float>& extinction, const vector3<float>& sky) {
+    emit_mesh(mesh, false, &extinction);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glDisable(GL_TEXTURE_2D);
+    glColor3fv(srgb_of_linear_vector(sky).data());
+    emit_mesh(mesh, false, nullptr);
+}
+
+}  // namespace
+
+moon_sky_mesh build_moon_sky_mesh(const vector3<double>& u, double v, const matrix3<double>& world_to_body,
+                                  const vector3<double>& to_sun, double drawing_radius) {
+    moon_sky_mesh mesh;
+    const size_t n = size_t(MOON_MESH_RINGS * MOON_MESH_POINTS);
+    mesh.vertices.reserve(n);
+    mesh.surface.reserve(n);
+    mesh.normals.reserve(n);
+    mesh.light.reserve(n);
+    mesh.tex_coords.reserve(n);
+    const vector3<double> p = get_a_normal_unit_vector(u), q = cross(u, p);
+    const vector3<double> ex = world_to_body.row(0), ey = world_to_body.row(1), ez = world_to_body.row(2);
+    for (int i = 0; i < MOON_MESH_RINGS; ++i) {
+        const double r = i * v / (MOON_MESH_RINGS - 1);
+        for (int j = 0; j < MOON_MESH_POINTS; ++j) {
+            const vector3<double> w = disc_offset_point(u, p, q, r, j * MESH_STEP).normalized();
+            const double c = dot(u, w);
+            const double g = c - std::sqrt(std::max(0.0, c * c - (1 - v * v)));
+            vector3<double> normal = w * g - u;
+            if (const double k = normal.norm(); k > 0) normal = normal / k;
+            mesh.vertices.push_back(w * drawing_radius);
+            mesh.surface.push_back(w * g);
+            mesh.normals.push_back(normal);
+            mesh.light.push_back(float(std::max(0.0, dot(normal, to_sun))));
+            const double nx = dot(normal, ex), ny = dot(normal, ey), nz = dot(normal, ez);
+            mesh.tex_coords.push_back({float(std::atan2(ny, nx) / (2 * M_PI) + 0.5),
+                                       float(std::atan2(nz, std::hypot(nx, ny)) / M_PI + 0.5)});
+        }
+    }
+    return mesh;
+}
+
+sky_weights eclipsed_sky_weights(double g, float intensity) {
+    const float single = float(1 - std::clamp(g, 0.0, 1.0)) * intensity;
+    return {single, 0.96f * single + 0.04f * intensity};
+}
+
+bool set_moon_shader_uniforms(int hapke_row, double radius, const vector3<double>& centre,
+                              const vector3<double>& to_sun, const vector3<double>& pole,
+                              const vector3<float>& extinction, const vector3<float>& sky) {
+    const GLuint program = moon_hapke_program;
+    if (!program) return false;
+    glUseProgram(program);
+    const auto vec3 = [program](const char* name, double x, double y, double z) {
+        glUniform3f(glGetUniformLocation(program, name), float(x), float(y), float(z));
+    };
+    glUniform1f(glGetUniformLocation(program, "Rc"), float(radius));
+    vec3("pos0", centre.x, centre.y, centre.z);
+    vec3("s", to_sun.x, to_sun.y, to_sun.z);
+    vec3("ez", pole.x, pole.y, pole.z);
+    vec3("col0", extinction.x, extinction.y, extinction.z);
+    vec3("sky_col", sky.x, sky.y, sky.z);
+    glUniform1i(glGetUniformLocation(program, "Tex"), 0);
+    glUniform1i(glGetUniformLocation(program, "NormalMap"), 1);
+    glUniform1f(glGetUniformLocation(program, "amb"), global_settings.lighting.ambient);
+    if (planet_surface_calls.set_hapke_uniforms) planet_surface_calls.set_hapke_uniforms(program, hapke_row);
+    return true;
+}
+
+void draw_moon_planetarium(const kvl_draw_struct& draw, double radius, int atmosphere, float intensity) {
+    const int moon = planetarium_moon_index();
+    if (!satellites.contains(moon)) return;
+    const satellite& s = satellites[moon];
+    const vector3<double> position = moon_position(draw, moon);
+    double d = 0;
+    const vector3<double> u = sky_direction(draw, position, d);
+    const double moon_radius_km = MOON_RADIUS_KM * current_zoom_factor(4);
+    const double v = d > 0 ? std::min(moon_radius_km * KM_IN_PC_EXACT / d, 0.999) : 0;
+    const matrix3<double>& orientation = get_rotation_matrix(s.rotation, true);
+    const vector3<double> to_sun = (sun_position - position).normalized();
+    const vector3<float> sky = moon_sky(draw, u, position, moon_radius_km, atmosphere, intensity);
+    const moon_sky_mesh mesh = build_moon_sky_mesh(u, v, orientation, to_sun, radius);
+    const vector3<float> extinction = moon_extinction(draw, u, atmosphere, intensity);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_BLEND);
+    bind_texture(s.texture);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    if (shaders_in_use() && set_moon_shader_uniforms(0, radius, u, to_sun, orientation.row(2), extinction, sky))
+        draw_with_program(mesh, s.normal_map);
+    else
+        draw_fixed(mesh, extinction, sky);
+    glFrontFace(GL_CCW);
+    glDisable(GL_CULL_FACE);
+    if (any_switch_on({SWITCH_ECLIPSE_DISP, SWITCH_ECLIPSE_BORDER})) {
+        glPushMatrix();
+        draw_moon_eclipse_shading(draw, radius);
+        glPopMatrix();
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+}
+
+void draw_moon_eclipse_shading(const kvl_draw_struct& draw, double radius) {
+    const auto shadows = planetarium_sky_calls.moon_shadows;
+    if (shadows) shadows(draw, planetarium_moon_index(), radius);
+}

@@ -1,0 +1,272 @@
+#include "solar/planet_planetarium.h"
+
+#include <GL/glew.h>
+
+#include <array>
+#include <cmath>
+
+#include "core/body_positions.h"
+#include "core/body_rotation_table.h"
+#include "formats/modes.h"
+#include "formats/switch_ids.h"
+#include "gfx/gl_matrices.h"
+#include "gfx/kvl_draw_struct.h"
+#include "scene/landing_site.h"
+#include "scene/object_table.h"
+#include "scene/planetarium_composition.h"
+#include "scene/planetarium_objects.h"
+#include "script/switches.h"
+#include "solar/particle_ring.h"
+#include "solar/planet_lonlat.h"
+#include "solar/planet_positions.h"
+#include "solar/planet_surface_services.h"
+#include "solar/planet_tables.h"
+#include "solar/planetarium_geometry.h"
+#include "solar/planets.h"
+#include "solar/ring_drawing.h"
+
+namespace {
+
+constexpr int MERCURY = 0;
+constexpr int SATURN = 5;
+constexpr int EARTH_ATMOSPHERE = 2;
+
+// Planet, sky and extinction colours of one draw.
+struct planet_pass {
+    const planet_view_record* view = nullptr;
+    const planet* body = nullptr;
+    matrix3<double> body_to_world;
+    vector3<double> to_light;
+    std::array<float, 3> sky{0, 0, 0};         // sRGB
+    std::array<float, 3> sky_linear{0, 0, 0};
+    vector3<float> extinction{1, 1, 1};
+};
+
+bool is_observer_planet(const kvl_draw_struct& draw, int planet) {
+    const kvl_object& body = scene_object(draw.target_index);
+    return body.kind == OBJECT_PLANET && body.index == planet;
+}
+
+// The planet is not wholly below the plane through the eye perpendicular to `up`.
+bool above_plane(const planet_view_record& v, const vector3<double>& up) {
+    return dot(v.relative_position, up) >= -v.radius;
+}
+
+void fill_colours(const kvl_draw_struct& draw, int atmosphere, float intensity, planet_pass& pass) {
+    atmosphere_record air;
+    if (!observer_on_earth(draw) || atmosphere == 0 || !get_atmosphere_params(EARTH_ATMOSPHERE, air)) return;
+    const auto scattered = planetarium_sky_calls.scattered_light;
+    float sky[3] = {0, 0, 0};
+    if (scattered && scattered(draw, pass.view->relative_position, intensity, intensity, sky)) {
+        pass.sky_linear = {sky[0], sky[1], sky[2]};
+        pass.sky = srgb_of_linear_vector({sky[0], sky[1], sky[2]});
+    }
+    const vector3<double> up = (draw.camera.position - planet_object_position(EARTH_INDEX)).normalized();
+    if (above_plane(*pass.view, up)) pass.extinction = earth_extinction(draw, pass.view->relative_position, 1000, 1.5f);
+}
+
+void emit_mesh(const planet_sky_mesh& mesh, const planet_pass* lit) {
+    for (int j = 0; j + 1 < PLANET_MESH_ROWS; ++j) {
+        glBegin(GL_TRIANGLE_STRIP);
+        for (int m = 0; m < PLANET_MESH_COLUMNS; ++m) {
+            for (int row : {j, j + 1}) {
+                const size_t n = size_t(row * PLANET_MESH_COLUMNS + m);
+                if (lit) {
+                    const float l = mesh.light[n];
+                    const auto c = srgb_of_linear_vector(lit->extinction * l);
+                    glColor3fv(c.data());
+                }
+                glTexCoord2f(mesh.tex_coords[n].x, mesh.tex_coords[n].y);
+                glVertex3d(mesh.vertices[n].x, mesh.vertices[n].y, mesh.vertices[n].z);
+            }
+        }
+        glEnd();
+    }
+}
+
+void bind_surface(const planet& p) {
+    glBindTexture(GL_TEXTURE_2D, p.texture);
+    if (p.texture)
+        glEnable(GL_TEXTURE_2D);
+    else
+        glDisable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+}
+
+particle_ring* ring_of(const planet& p) {
+    return p.ring >= 0 && size_t(p.ring) < ring_list.size() ? &ring_list[size_t(p.ring)] : nullptr;
+}
+
+body_shading shading_of(const planet_pass& pass) {
+    body_shading body;
+    body.dir = pass.view->relative_position;
+    body.ratio = pass.view->radius;
+    body.mpw = pass.body_to_world;
+    body.light = -pass.to_light;
+    body.flattening = pass.body->flattening;
+    body.normal_map = pass.body->normal_map;
+    body.planetarium = true;
+    return body;
+}
+
+// One half of the ring in the planet's frame placed on the sky sphere.
+void draw_ring_half(const kvl_draw_struct& draw, const planet_pass& pass, particle_ring& ring, double radius,
+                    bool near) {
+    const body_shading body = shading_of(pass);
+    const auto& s = planet_surface_calls;
+    if (s.update_ring_shadow_table) s.update_ring_shadow_table(ring, body);
+    ring_view view;
+    view.dir = body.dir;
+    view.ratio = body.ratio;
+    view.mpw = body.mpw;
+    view.light = body.light;
+    view.half = true;
+    view.near = near;
+    view.color = {pass.extinction.x, pass.extinction.y, pass.extinction.z};
+    const vector3<double> c = body.dir * radius;
+    const double scale = body.ratio * radius;
+    glPushMatrix();
+    glTranslated(c.x, c.y, c.z);
+    double m[16] = {};
+    for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < 3; ++k) m[4 * k + r] = body.mpw(r, k);
+    m[15] = 1;
+    glMultMatrixd(m);
+    glScaled(scale, scale, scale);
+    draw_ring_fixed_function(ring, draw, view);
+    glPopMatrix();
+}
+
+bool draw_shaded(const planet_pass& pass, int planet) {
+    const auto shaded = planetarium_sky_calls.draw_planet_shaded;
+    if (!shaders_in_use() || !shaded) return false;
+    bind_surface(*pass.body);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    const int variant = planet == MERCURY ? 2 : planet == SATURN ? 1 : 0;
+    const float light[3] = {pass.extinction.x, pass.extinction.y, pass.extinction.z};
+    return shaded(shading_of(pass), variant, light, pass.sky_linear.data());
+}
+
+void draw_fixed(const planet_sky_mesh& mesh, const planet_pass& pass) {
+    bind_surface(*pass.body);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    emit_mesh(mesh, &pass);
+}
+
+// The daylight sky in front of a planet seen from the Earth.
+void add_sky(const kvl_draw_struct& draw, const planet_sky_mesh& mesh, const planet_pass& pass) {
+    const location site = current_location();
+    const vector3<double> up = planet_lonlat_to_direction(EARTH_INDEX, site.longitude, site.latitude);
+    if (!above_plane(*pass.view, up)) return;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glDisable(GL_TEXTURE_2D);
+    glColor3fv(pass.sky.data());
+    (void)draw;
+    emit_mesh(mesh, nullptr);
+}
+
+void draw_sphere_and_rings(const kvl_draw_struct& draw, int planet, double radius, int atmosphere,
+                           float intensity) {
+    planet_pass pass;
+    pass.view = &planet_view_info[planet];
+    pass.body = &planets[size_t(planet)];
+    pass.body_to_world = get_rotation_matrix(pass.body->rotation, true).transposed();
+    const vector3<double> to_sun = sun_position - pass.view->position;
+    pass.to_light = to_sun.norm() > 0 ? to_sun.normalized() : vector3<double>{0, 0, 1};
+    fill_colours(draw, atmosphere, intensity, pass);
+    const planet_sky_mesh mesh =
+        build_planet_sky_mesh(pass.view->relative_position, pass.view->radius, pass.body_to_world,
+                              pass.body->flattening, pass.to_light, radius);
+    particle_ring* ring = ring_of(*pass.body);
+    if (ring) draw_ring_half(draw, pass, *ring, radius, false);
+    const bool shaded = draw_shaded(pass, planet);
+    if (!shaded) draw_fixed(mesh, pass);
+    if (ring) draw_ring_half(draw, pass, *ring, radius, true);
+    if (!shaded && observer_on_earth(draw) && atmosphere != 0) add_sky(draw, mesh, pass);
+}
+
+}  // namespace
+
+planet_sky_mesh build_planet_sky_mesh(const vector3<double>& centre, double radius,
+                                      const matrix3<double>& body_to_world, double flattening,
+                                      const vector3<double>& to_light, double drawing_radius) {
+    planet_sky_mesh mesh;
+    const size_t n = size_t(PLANET_MESH_ROWS * PLANET_MESH_COLUMNS);
+    mesh.vertices.reserve(n);
+    mesh.points.reserve(n);
+    mesh.tex_coords.reserve(n);
+    mesh.light.reserve(n);
+    const double polar = 1 - flattening;
+    for (int j = 0; j < PLANET_MESH_ROWS; ++j) {
+        const double theta = j * M_PI / (PLANET_MESH_ROWS - 1);
+        for (int m = 0; m < PLANET_MESH_COLUMNS; ++m) {
+            const double phi = 2 * M_PI * m / (PLANET_MESH_COLUMNS - 1) + M_PI;
+            const vector3<double> b{std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
+                                    polar * std::cos(theta)};
+            const vector3<double> point = centre + body_to_world * b * radius;
+            const double d = point.norm();
+            mesh.points.push_back(point);
+            mesh.vertices.push_back(point * (drawing_radius * (1 + 1e-4 * (d - 1)) / d));
+            mesh.tex_coords.push_back({float(m) / (PLANET_MESH_COLUMNS - 1), 1 - float(j) / (PLANET_MESH_ROWS - 1)});
+            vector3<double> normal = body_to_world * vector3<double>{b.x, b.y, polar > 0 ? b.z / polar : 0};
+            if (const double k = normal.norm(); k > 0) normal = normal / k;
+            mesh.light.push_back(float(std::max(0.0, dot(normal, to_light))));
+        }
+    }
+    return mesh;
+}
+
+void draw_planet_planetarium(const kvl_draw_struct& draw, int planet, double radius, int atmosphere,
+                             float intensity) {
+    if (planet < 0 || planet >= PLANETARIUM_PLANETS || size_t(planet) >= planets.size()) return;
+    if (planet_view_info[planet].icon && is_switch_on(SWITCH_PLANET_DISP_BILLBOARD)) {
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+        draw_planet_billboard(draw, planet);
+        glDisable(GL_CULL_FACE);
+    } else {
+        draw_sphere_and_rings(draw, planet, radius, atmosphere, intensity);
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_TEXTURE_2D);
+}
+
+void draw_planet_billboard(const kvl_draw_struct& draw, int planet) {
+    const planet_view_record& v = planet_view_info[planet];
+    if (is_observer_planet(draw, planet) || v.icon_size == 0) return;
+    vector3<double> right{draw.camera_right.x, draw.camera_right.y, draw.camera_right.z};
+    vector3<double> up{draw.camera_up.x, draw.camera_up.y, draw.camera_up.z};
+    if (draw.per_object_axes && v.relative_position.norm() > 0) {
+        const vector3<double> n = v.relative_position.normalized();
+        right = cross(n, up).normalized();
+        up = cross(right, n);
+    }
+    const auto textures = planetarium_view_calls.star_texture;
+    glBindTexture(GL_TEXTURE_2D, textures ? textures() : 0);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glColor3f(1, 1, 1);
+    const double s = v.icon_size;
+    const float s0 = float(planet) / 8, s1 = float(planet + 1) / 8;
+    const vector3<double> c = v.relative_position;
+    const vector3<double> corners[4] = {c + right * s, c + up * s, c - right * s, c - up * s};
+    const float tex[4][2] = {{s1, 1}, {s0, 1}, {s0, 0}, {s1, 0}};
+    glBegin(GL_QUADS);
+    for (int k = 0; k < 4; ++k) {
+        glTexCoord2fv(tex[k]);
+        glVertex3d(corners[k].x, corners[k].y, corners[k].z);
+    }
+    glEnd();
+    glDepthMask(GL_TRUE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}

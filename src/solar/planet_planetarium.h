@@ -1,0 +1,31 @@
+#pragma once
+// The planets seen from the ground: a star-sprite icon while the planet is a point of light, else
+// its lit spheroid on the sky sphere with the ring halves round it, the ring's shadow on it and the
+// daylight sky in front of it. Main thread, context current, the view's sky model-view loaded.
+#include <vector>
+
+#include "core/matrix3.h"
+#include "core/vector.h"
+
+struct kvl_draw_struct;
+
+inline constexpr int PLANET_MESH_ROWS = 40;
+inline constexpr int PLANET_MESH_COLUMNS = 80;
+
+// The spheroid on the sky sphere, row-major (j * columns + m).
+struct planet_sky_mesh {
+    std::vector<vector3<double>> vertices;  // on the drawing sphere
+    std::vector<vector3<double>> points;    // body points on the unit sky sphere
+    std::vector<vector2<float>> tex_coords;
+    std::vector<float> light;  // max(0, n . l)
+};
+
+// A body of angular radius `radius` centred on unit direction `centre`, turned by `body_to_world`,
+// flattened by f and lit along `to_light` (unit, toward the Sun), at drawing radius R.
+planet_sky_mesh build_planet_sky_mesh(const vector3<double>& centre, double radius,
+                                      const matrix3<double>& body_to_world, double flattening,
+                                      const vector3<double>& to_light, double drawing_radius);
+
+void draw_planet_planetarium(const kvl_draw_struct& draw, int planet, double radius, int atmosphere,
+                             float intensity);
+void draw_planet_billboard(const kvl_draw_struct& draw, int planet);

@@ -1,0 +1,103 @@
+#include "solar/satellite_planetarium.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+
+#include "core/constants.h"
+#include "core/satellite_orbit.h"
+#include "formats/modes.h"
+#include "formats/settings.h"
+#include "formats/switch_ids.h"
+#include "gfx/gl_matrices.h"
+#include "gfx/kvl_draw_struct.h"
+#include "gfx/sphere_drawing.h"
+#include "scene/navigation.h"
+#include "scene/object_table.h"
+#include "script/switches.h"
+#include "solar/lighting.h"
+#include "solar/planetarium_geometry.h"
+#include "solar/satellites.h"
+#include "solar/zoom_magnification.h"
+
+namespace {
+
+bool stands_on(const kvl_draw_struct& draw, int satellite) {
+    const kvl_object& body = scene_object(draw.target_index);
+    return body.kind == OBJECT_SATELLITE && body.index == satellite;
+}
+
+// Inside the sphere about the eye's shift that hides what lies behind the sky's near side.
+bool hidden_by_sky_sphere(const kvl_draw_struct& draw, const vector3<double>& u) {
+    const double k = draw.sky_eye_ratio;
+    return k * k > 1 && (u + draw.sky_eye_shift).norm2() < k * k - 1;
+}
+
+double satellite_radius_km(const kvl_draw_struct& draw, int satellite) {
+    return satellites[satellite].radii[0] * current_zoom_factor(draw.main_mode == MODE_MAIN_SPACE ? 0 : 3);
+}
+
+void draw_point(const vector3<double>& p, float grey) {
+    glDisable(GL_LIGHTING);
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_DEPTH_TEST);
+    glPointSize(1.5f);
+    glColor3f(grey, grey, grey);
+    glBegin(GL_POINTS);
+    glVertex3d(p.x, p.y, p.z);
+    glEnd();
+}
+
+}  // namespace
+
+satellite_look satellite_point_look(double v, double f) {
+    if (!(v >= 0.01 * f)) return {};
+    if (v < f) return {true, true, float(std::min(1.0, v / (0.1 * f)))};
+    return {true, false, 1};
+}
+
+void draw_satellite_planetarium(const kvl_draw_struct& draw, int satellite, double radius) {
+    if (!satellites.contains(satellite) || stands_on(draw, satellite)) return;
+    const vector3<double> position =
+        is_switch_on(SWITCH_CALC_ABERRATION)
+            ? satellite_apparent_position(satellite, draw.julian_date, draw.camera.position)
+            : satellites[satellite].current_position;
+    double d = 0;
+    const vector3<double> u = sky_direction(draw, position, d);
+    const vector3<double> p = u * radius;
+    if (hidden_by_sky_sphere(draw, p) || !(d > 0)) return;
+    const double r = satellite_radius_km(draw, satellite) * KM_IN_PC_EXACT / d;
+    const double far_z = global_settings.configuration.far_z;
+    const double v = far_z > 0 ? r * (planetarium_sky_radius / (0.001 * far_z)) : 0;
+    const satellite_look look = satellite_point_look(v, 3.0 * draw.pixel_size);
+    if (!look.drawn) return;
+    if (look.point) return draw_point(p, look.grey);
+    glPushMatrix();
+    glTranslated(p.x, p.y, p.z);
+    set_light_direction(position);
+    apply_object_orientation(satellites[satellite].rotation);
+    glRotated(180, 0, 0, 1);
+    glScaled(r * radius, r * radius, r * radius);
+    draw_satellite_sphere(draw, satellite);
+    if (any_switch_on({SWITCH_ECLIPSE_DISP, SWITCH_ECLIPSE_BORDER}) && planetarium_sky_calls.satellite_shadows)
+        planetarium_sky_calls.satellite_shadows(satellite);
+    glPopMatrix();
+}
+
+void draw_satellite_sphere(const kvl_draw_struct& draw, int satellite) {
+    glEnable(GL_LIGHTING);
+    glEnable(GL_NORMALIZE);
+    glDisable(GL_BLEND);
+    glColor3f(1, 1, 1);
+    const unsigned texture = satellites[satellite].texture;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    if (texture)
+        glEnable(GL_TEXTURE_2D);
+    else
+        glDisable(GL_TEXTURE_2D);
+    draw_textured_sphere(draw, false);
+    glDisable(GL_NORMALIZE);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_BLEND);
+}

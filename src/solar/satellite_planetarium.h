@@ -1,0 +1,18 @@
+#pragma once
+// The satellites other than the Moon seen from the ground: a grey point while smaller than a few
+// pixels, else a small lit textured sphere with the shadows of its eclipses. Main thread, context
+// current, the view's sky model-view loaded, the material and light 0 set by the caller.
+struct kvl_draw_struct;
+
+// How a satellite of size v on screen shows against F (three pixel sizes): not at all below
+// 0.01 F, as a point of grey `grey` below F, else as a sphere.
+struct satellite_look {
+    bool drawn = false;
+    bool point = false;
+    float grey = 0;
+};
+satellite_look satellite_point_look(double v, double f);
+
+void draw_satellite_planetarium(const kvl_draw_struct& draw, int satellite, double radius);
+// The lit textured unit sphere of a satellite, its frame and scale current.
+void draw_satellite_sphere(const kvl_draw_struct& draw, int satellite);
