@@ -1,0 +1,320 @@
+// The bodies seen from the ground under GL: from Tokyo at fixed dates the Sun's disc and the Moon's
+// are drawn where ERFA's observed places (without refraction) put them, the Moon's lit limb faces
+// the Sun, a planet shows as its icon or its sphere by PLANET_DISP_BILLBOARD, and the Moon keeps to
+// the fixed-function path when its program is missing.
+#include <erfa.h>
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/angle_units.h"
+#include "core/body_positions.h"
+#include "core/body_rotation_table.h"
+#include "core/constants.h"
+#include "core/seam.h"
+#include "formats/modes.h"
+#include "formats/switch_ids.h"
+#include "gfx/kvl_draw_struct.h"
+#include "gfx/shader_programs.h"
+#include "scene/camera_bodies.h"
+#include "scene/locations.h"
+#include "scene/object_table.h"
+#include "scene/planetarium_composition.h"
+#include "scene/planetarium_objects.h"
+#include "scene/surface_frames.h"
+#include "script/switches.h"
+#include "solar/moon_planetarium.h"
+#include "solar/planet_planetarium.h"
+#include "solar/planet_tables.h"
+#include "solar/planetarium_geometry.h"
+#include "solar/planets.h"
+#include "solar/satellites.h"
+#include "solar/sun_planetarium.h"
+#include "support/gl_test_context.h"
+
+namespace {
+
+constexpr int size = 256;
+constexpr double half_fov_deg = 2;
+constexpr int earth = 2;
+
+// UTC as two parts of a JD, and TT.
+struct instant {
+    double utc1, utc2;
+    double tt() const { return utc1 + utc2 + (37 + 32.184) / 86400; }
+};
+
+// The observed direction (scene axes) of an astrometric ICRS direction from the geocentre, or of a
+// geocentric GCRS position (au) made topocentric, at Tokyo without refraction.
+struct erfa_site {
+    eraASTROM astrom{};
+    double eo = 0;
+    double earth_barycentric[3]{};
+
+    erfa_site(const instant& t, const location& site) {
+        eraApco13(t.utc1, t.utc2, 0, site.longitude * DEG_TO_RAD, site.latitude * DEG_TO_RAD, 0, 0, 0, 0, 15,
+                  0.5, 0.55, &astrom, &eo);
+        double tt1 = 0, tt2 = 0, tai1 = 0, tai2 = 0, pvh[2][3], pvb[2][3];
+        eraUtctai(t.utc1, t.utc2, &tai1, &tai2);
+        eraTaitt(tai1, tai2, &tt1, &tt2);
+        eraEpv00(tt1, tt2, pvh, pvb);
+        for (int k = 0; k < 3; ++k) earth_barycentric[k] = pvb[0][k];
+    }
+    // Azimuth (from north through east) and altitude, radians.
+    std::pair<double, double> observed(double direction[3]) {
+        double ra = 0, dec = 0, ri = 0, di = 0, aob = 0, zob = 0, hob = 0, dob = 0, rob = 0;
+        eraC2s(direction, &ra, &dec);
+        eraAtciq(eraAnp(ra), dec, 0, 0, 0, 0, &astrom, &ri, &di);
+        eraAtioq(ri, di, &astrom, &aob, &zob, &hob, &dob, &rob);
+        return {aob, M_PI / 2 - zob};
+    }
+    std::pair<double, double> topocentric(const double geocentric_au[3]) {
+        double d[3];
+        for (int k = 0; k < 3; ++k) d[k] = geocentric_au[k] - (astrom.eb[k] - earth_barycentric[k]);
+        return observed(d);
+    }
+};
+
+class PlanetariumBodiesGl : public gl_test {
+  protected:
+    seam_guard<camera_body_services> bodies{camera_body_calls};
+    seam_guard<planetarium_sky_services> sky{planetarium_sky_calls};
+    seam_guard<planetarium_view_services> view{planetarium_view_calls};
+    vector3<double> saved_sun = sun_position;
+    bool saved_glsl = glsl_available;
+    unsigned saved_moon_program = moon_hapke_program;
+    kvl_draw_struct draw;
+    location tokyo = default_location();
+    matrix3<double> eye;  // rows right, up, backward
+
+    void SetUp() override {
+        gl_test::SetUp();
+        draw_offscreen(size, size);
+        camera_body_calls.planet_count = [] { return 9; };
+        camera_body_calls.planet_rotation = [](int i) { return i == earth ? 0 : -1; };
+        planetarium_sky_calls = {};
+        clear_scene_objects();
+        clear_all_switches();
+        set_mode_if_valid(ZOOM, 0);
+        body_rotations.clear();
+        append_body_rotation(ROTATION_PLANET, earth, "EARTH");
+        planets.clear();
+        for (int i = 0; i < PLANET_COUNT; ++i) {
+            const planet_row& row = planet_rows[i];
+            planets.emplace_back(row.key, row.radius, row.flattening, "", "");
+        }
+        planets[earth].rotation = 0;
+        satellites.clear();
+        draw.main_mode = MODE_MAIN_PLANETARIUM;
+        draw.target_index = register_object(kvl_object(OBJECT_PLANET, earth, 0, 0), "PLNT_EARTH");
+    }
+    void TearDown() override {
+        sun_position = saved_sun;
+        glsl_available = saved_glsl;
+        moon_hapke_program = saved_moon_program;
+        clear_scene_objects();
+        clear_all_switches();
+        body_rotations.clear();
+        planets.clear();
+        satellites.clear();
+        gl_test::TearDown();
+    }
+
+    void stand_at(const instant& t) {
+        update_body_rotation(0, t.tt());
+        sun_position = {};
+        draw.julian_date = t.tt();
+        draw.camera.position =
+            planet_position(earth, t.tt()) + geodetic_to_scene(tokyo.longitude, tokyo.latitude, 0) * M_TO_PC;
+    }
+    vector3<double> scene_direction(double azimuth, double altitude) {
+        const matrix3<double> frame = local_horizontal_frame(scene_object(draw.target_index), tokyo.longitude,
+                                                             tokyo.latitude);
+        const vector3<double> local{-std::cos(altitude) * std::cos(azimuth), std::cos(altitude) * std::sin(azimuth),
+                                    std::sin(altitude)};
+        return frame * local;
+    }
+    // Looks a little beside `target`, so that the body is off the centre of the picture.
+    void look_near(const vector3<double>& target) {
+        const vector3<double> aside = get_a_normal_unit_vector(target);
+        const vector3<double> forward = (target + aside * 0.01).normalized();
+        const vector3<double> right = cross(forward, get_a_normal_unit_vector(forward)).normalized();
+        const vector3<double> up = cross(right, forward);
+        eye = matrix3<double>::from_rows(right, up, -forward);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        const double n = 0.01, h = n * std::tan(half_fov_deg * DEG_TO_RAD);
+        glFrustum(-h, h, -h, h, n, 10);
+        glMatrixMode(GL_MODELVIEW);
+        double m[16] = {};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) m[4 * c + r] = eye(r, c);
+        m[15] = 1;
+        glLoadMatrixd(m);
+        draw.camera_right = {float(right.x), float(right.y), float(right.z)};
+        draw.camera_up = {float(up.x), float(up.y), float(up.z)};
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    vector2<double> project_after_look(const vector3<double>& d) {
+        look_near(d);
+        return project(d);
+    }
+    // The cosine, on the picture, between the way from direction m toward direction w and `offset`.
+    double picture_cosine(const vector3<double>& m, const vector3<double>& w, const vector2<double>& offset) const {
+        const vector3<double> wn = w.normalized();
+        const vector3<double> tangent = eye * (wn - m * dot(wn, m));
+        const double n = std::hypot(tangent.x, tangent.y) * std::hypot(offset.x, offset.y);
+        return n > 0 ? (tangent.x * offset.x + tangent.y * offset.y) / n : 0;
+    }
+    // Pixel coordinates of a scene direction.
+    vector2<double> project(const vector3<double>& d) const {
+        const vector3<double> e = eye * d;
+        const double t = std::tan(half_fov_deg * DEG_TO_RAD);
+        return {(e.x / -e.z / t + 1) * size / 2, (e.y / -e.z / t + 1) * size / 2};
+    }
+    // Centroid of the pixels brighter than `level` in red, weighted by `weight`; count in `lit`.
+    static vector2<double> centroid(const image& im, int level, int& lit) {
+        double x = 0, y = 0;
+        lit = 0;
+        for (int row = 0; row < im.height; ++row)
+            for (int col = 0; col < im.width; ++col)
+                if (im.data[4 * (row * im.width + col)] > level) {
+                    x += col + 0.5;
+                    y += row + 0.5;
+                    ++lit;
+                }
+        return lit ? vector2<double>{x / lit, y / lit} : vector2<double>{-1, -1};
+    }
+    void add_moon(const instant& t) {
+        satellite moon;
+        moon.key = "SAT_E_MOON";
+        moon.planet_index = earth;
+        moon.frame_type = ORBIT_MOON;
+        moon.radii[0] = moon.radii[1] = moon.radii[2] = 1737.4;
+        moon.current_position = moon.position(t.tt());
+        satellites.append(moon, moon.key);
+    }
+};
+
+TEST_F(PlanetariumBodiesGl, SunDiscWhereErfaPutsIt) {
+    for (const instant t : {instant{2460390.5, 3.0 / 24}, instant{2460480.5, 23.0 / 24}}) {
+        stand_at(t);
+        erfa_site site(t, tokyo);
+        double pvh[2][3], pvb[2][3];
+        eraEpv00(t.tt(), 0, pvh, pvb);
+        double to_sun[3] = {-pvh[0][0], -pvh[0][1], -pvh[0][2]};
+        const auto [azimuth, altitude] = site.observed(to_sun);
+        const vector3<double> expected = scene_direction(azimuth, altitude);
+        look_near(expected);
+        draw_sun_planetarium(draw, 1, 20);
+        int lit = 0;
+        const vector2<double> c = centroid(read_rgba(0, 0, size, size), 128, lit);
+        const vector2<double> p = project(expected);
+        EXPECT_GT(lit, 100) << t.utc2;
+        EXPECT_NEAR(c.x, p.x, 2) << t.utc2;
+        EXPECT_NEAR(c.y, p.y, 2) << t.utc2;
+    }
+}
+
+TEST_F(PlanetariumBodiesGl, MoonWhereErfaPutsItLitTowardTheSun) {
+    // First quarter, 2024-03-17 04:11 UT.
+    const instant t{2460386.5, 4.18 / 24};
+    stand_at(t);
+    add_moon(t);
+    erfa_site site(t, tokyo);
+    double pv[2][3];
+    eraMoon98(t.tt(), 0, pv);
+    const auto [azimuth, altitude] = site.topocentric(pv[0]);
+    const vector3<double> expected = scene_direction(azimuth, altitude);
+    const vector2<double> p = project_after_look(expected);
+    // Lit from behind the eye the whole disc shows: its centroid is the Moon's centre.
+    const vector3<double> real_sun = sun_position;
+    sun_position = draw.camera.position - expected * 1e-3;
+    draw_moon_planetarium(draw, 1, 0, 20);
+    int lit = 0;
+    const vector2<double> full = centroid(read_rgba(0, 0, size, size), 30, lit);
+    EXPECT_GT(lit, 200);
+    EXPECT_NEAR(full.x, p.x, 2);
+    EXPECT_NEAR(full.y, p.y, 2);
+    // By the real Sun only the half toward it is lit, and at first quarter that is the western half.
+    sun_position = real_sun;
+    look_near(expected);
+    draw_moon_planetarium(draw, 1, 0, 20);
+    const vector2<double> half = centroid(read_rgba(0, 0, size, size), 30, lit);
+    ASSERT_GT(lit, 50);
+    const vector2<double> offset{half.x - p.x, half.y - p.y};
+    EXPECT_GT(picture_cosine(expected, sun_position - draw.camera.position, offset), 0.9);
+    EXPECT_GT(picture_cosine(expected, scene_direction(1.5 * M_PI, 0), offset), 0.5);
+}
+
+TEST_F(PlanetariumBodiesGl, PlanetIconOrSphereByTheBillboardSwitch) {
+    constexpr int jupiter = 4;
+    static GLuint sprites = 0;
+    glGenTextures(1, &sprites);
+    glBindTexture(GL_TEXTURE_2D, sprites);
+    const unsigned char white[8 * 4] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                                        255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 8, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    planetarium_view_calls.star_texture = [] { return unsigned(sprites); };
+    const vector3<double> forward{0, 0, -1};
+    sun_position = {0, 0, 10};  // behind the eye: the sphere is fully lit
+    planet_view_record& v = planet_view_info[jupiter];
+    v.position = {0, 0, -5};
+    v.from_camera = v.position;
+    v.relative_position = forward;
+    v.radius = 0.005;
+    v.icon_size = 0.02;
+    v.icon = true;
+    const auto draw_jupiter = [&](bool billboard) {
+        set_switch_bit(SWITCH_PLANET_DISP_BILLBOARD, billboard);
+        look_near(forward);
+        draw_planet_planetarium(draw, jupiter, 1, 0, 20);
+        int lit = 0;
+        const vector2<double> c = centroid(read_rgba(0, 0, size, size), 128, lit);
+        EXPECT_NEAR(c.x, project(forward).x, 1.5) << billboard;
+        EXPECT_NEAR(c.y, project(forward).y, 1.5) << billboard;
+        return lit;
+    };
+    // Pixels per radian of the picture; the icon is a square on its corner of half-diagonal s.
+    const double scale = size / 2 / std::tan(half_fov_deg * DEG_TO_RAD);
+    const int icon = draw_jupiter(true);
+    EXPECT_NEAR(icon, 2 * std::pow(0.02 * scale, 2), 0.1 * icon);
+    const int sphere = draw_jupiter(false);
+    EXPECT_NEAR(sphere, M_PI * std::pow(0.005 * scale, 2), 0.15 * sphere);
+    // The icon of the planet the observer stands on is never drawn.
+    clear_scene_objects();
+    draw.target_index = register_object(kvl_object(OBJECT_PLANET, jupiter, 0, 0), "PLNT_JUPITER");
+    set_switch_bit(SWITCH_PLANET_DISP_BILLBOARD, true);
+    look_near(forward);
+    draw_planet_planetarium(draw, jupiter, 1, 0, 20);
+    int lit = 0;
+    centroid(read_rgba(0, 0, size, size), 0, lit);
+    EXPECT_EQ(lit, 0);
+    glDeleteTextures(1, &sprites);
+}
+
+TEST_F(PlanetariumBodiesGl, MoonKeepsToTheFixedPathWithoutItsProgram) {
+    const instant t{2460386.5, 4.18 / 24};
+    stand_at(t);
+    add_moon(t);
+    glsl_available = true;
+    set_switch_bit(SWITCH_ENABLE_SHADER, true);
+    moon_hapke_program = 0;
+    ASSERT_TRUE(shaders_in_use());
+    EXPECT_FALSE(set_moon_shader_uniforms(0, 1, {0, 0, 1}, {1, 0, 0}, {0, 0, 1}, {1, 1, 1}, {0, 0, 0}));
+    const vector3<double> moon = (satellites[0].current_position - draw.camera.position).normalized();
+    sun_position = draw.camera.position - moon * 1e-3;
+    look_near(moon);
+    draw_moon_planetarium(draw, 1, 0, 20);
+    EXPECT_EQ(gl_integer(GL_CURRENT_PROGRAM), 0);
+    int lit = 0;
+    const vector2<double> c = centroid(read_rgba(0, 0, size, size), 100, lit);
+    EXPECT_GT(lit, 200);
+    EXPECT_NEAR(c.x, project(moon).x, 2);
+}
+
+}  // namespace
