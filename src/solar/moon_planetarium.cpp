@@ -153,8 +153,14 @@ bool set_moon_shader_uniforms(int hapke_row, double radius, const vector3<double
                               const vector3<double>& to_sun, const vector3<double>& pole,
                               const vector3<float>& extinction, const vector3<float>& sky) {
     const GLuint program = moon_hapke_program;
-    if (!program) return false;
+    const auto hapke = planet_surface_calls.set_hapke_uniforms;
+    if (!program || !hapke) return false;
     glUseProgram(program);
+    // Without the regolith's parameters the program would draw the Moon black.
+    if (!hapke(program, hapke_row)) {
+        glUseProgram(0);
+        return false;
+    }
     const auto vec3 = [program](const char* name, double x, double y, double z) {
         glUniform3f(glGetUniformLocation(program, name), float(x), float(y), float(z));
     };
@@ -167,7 +173,6 @@ bool set_moon_shader_uniforms(int hapke_row, double radius, const vector3<double
     glUniform1i(glGetUniformLocation(program, "Tex"), 0);
     glUniform1i(glGetUniformLocation(program, "NormalMap"), 1);
     glUniform1f(glGetUniformLocation(program, "amb"), global_settings.lighting.ambient);
-    if (planet_surface_calls.set_hapke_uniforms) planet_surface_calls.set_hapke_uniforms(program, hapke_row);
     return true;
 }
 

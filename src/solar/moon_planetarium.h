@@ -33,7 +33,8 @@ struct sky_weights {
 };
 sky_weights eclipsed_sky_weights(double g, float intensity);
 
-// False, doing nothing, when the Moon program is not built; else it is current with its uniforms set.
+// False, doing nothing, when the Moon program is not built, and false with no program current when
+// the regolith's parameters are missing; else the program is current with its uniforms set.
 bool set_moon_shader_uniforms(int hapke_row, double radius, const vector3<double>& centre,
                               const vector3<double>& to_sun, const vector3<double>& pole,
                               const vector3<float>& extinction, const vector3<float>& sky);

@@ -250,8 +250,13 @@ void draw_planet_billboard(const kvl_draw_struct& draw, int planet) {
         up = cross(right, n);
     }
     const auto textures = planetarium_view_calls.star_texture;
-    glBindTexture(GL_TEXTURE_2D, textures ? textures() : 0);
-    glEnable(GL_TEXTURE_2D);
+    const unsigned sprites = textures ? textures() : 0;
+    glBindTexture(GL_TEXTURE_2D, sprites);
+    // Without the sprites the icon is a plain white square rather than nothing.
+    if (sprites)
+        glEnable(GL_TEXTURE_2D);
+    else
+        glDisable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);

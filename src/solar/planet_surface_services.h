@@ -36,7 +36,8 @@ struct planet_surface_services {
     // The ring particles with the ring shader.
     bool (*draw_ring_particles)(const body_shading& body, const particle_ring& ring) = nullptr;
     void (*update_ring_shadow_table)(particle_ring& ring, const body_shading& body) = nullptr;
-    void (*set_hapke_uniforms)(unsigned program, int row) = nullptr;
+    // False while it has no parameters to set (the Hapke programs then draw black).
+    bool (*set_hapke_uniforms)(unsigned program, int row) = nullptr;
     void (*draw_planet_shadows)(int index) = nullptr;
     bool (*has_atmosphere)(int index) = nullptr;
     void (*draw_atmosphere_shell)(int index, bool outside) = nullptr;

@@ -47,7 +47,7 @@ bool draw_sphere_mesh_shaded(const body_shading& body);
 bool draw_rings(const body_shading& body, const particle_ring& ring, unsigned texture);
 bool set_planet_shader_uniforms(const body_shading& body, const particle_ring& ring);
 void update_ring_shadow_table(particle_ring& ring, const body_shading& body);
-void set_hapke_uniforms(unsigned program, int row);
+bool set_hapke_uniforms(unsigned program, int row);
 void draw_planet_shadows(int index);
 bool has_atmosphere(int index);
 void draw_atmosphere_shell(int index, bool outside);

@@ -32,7 +32,9 @@
     return false;
 }
 [[gnu::weak]] void update_ring_shadow_table(particle_ring&, const body_shading&) {}
-[[gnu::weak]] void set_hapke_uniforms(unsigned, int) {}
+[[gnu::weak]] bool set_hapke_uniforms(unsigned, int) {
+    return false;
+}
 [[gnu::weak]] void draw_planet_shadows(int) {}
 [[gnu::weak]] bool has_atmosphere(int) {
     return false;
