@@ -1,0 +1,134 @@
+// The solar-system bodies of one planetarium frame seen from Tokyo, looking south 30 degrees up, into
+// an off-screen target of 1024 x 640: the Sun's disc, the planets and the Moon sorted and drawn by
+// the object list (Arg 0 at real scale, where the planets are a few pixels at most; Arg 5 at the
+// largest ZOOM, where every planet is a lit spheroid and Saturn has its ring halves), up to glFinish.
+// Time per frame.
+#include <GL/glew.h>
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "core/constants.h"
+#include "display/scene_rendering.h"
+#include "formats/color_table.h"
+#include "formats/modes.h"
+#include "formats/switch_ids.h"
+#include "gfx/frame_buffer.h"
+#include "gfx/gl_matrices.h"
+#include "gl_bench_support.h"
+#include "scene/landing_site.h"
+#include "scene/object_positions.h"
+#include "scene/object_table.h"
+#include "scene/planetarium_composition.h"
+#include "scene/planetarium_objects.h"
+#include "scene/render_camera_setup.h"
+#include "scene/surface_frames.h"
+#include "scene/z_list.h"
+#include "script/switches.h"
+#include "solar/planet_orbits.h"
+#include "solar/planets.h"
+#include "solar/satellites.h"
+#include "solar/solar_system_positions.h"
+#include "solar/sun.h"
+
+namespace {
+
+constexpr int width = 1024, height = 640;
+constexpr double jd = 2461387.5;
+
+struct frame_setup {
+    kvl_draw_struct draw;
+    z_list list;
+    std::vector<int> modes;
+    view_request view;
+    camera_state camera;
+    render_state state;
+};
+
+void add_moon() {
+    satellite moon;
+    moon.key = "SAT_E_MOON";
+    moon.planet_index = 2;
+    moon.frame_type = ORBIT_MOON;
+    moon.radii[0] = moon.radii[1] = moon.radii[2] = 1737.4;
+    satellites.append(moon, moon.key);
+}
+
+frame_setup& tokyo_sky() {
+    static frame_setup* setup = [] {
+        for (const default_color_tag& tag : default_color_list) set_color_by_key(tag.key, tag.value);
+        init_sun_object();
+        load_planets();
+        normalise_planet_elements();
+        init_planet_orbits();
+        add_moon();
+        update_solar_system_positions(jd, true);
+        for (int id : {SWITCH_SUN_DISP, SWITCH_PLANET_DISP, SWITCH_SATELLITE_DISP, SWITCH_GROUND_DISP,
+                       SWITCH_GRID_HORIZONTAL_DISP})
+            set_switch_bit(id, true);
+        auto* s = new frame_setup;
+        s->view.camera = default_render_camera(width, height);
+        s->view.z_list = &s->list;
+        s->view.label_modes = &s->modes;
+        s->view.right = width;
+        s->view.bottom = height;
+        const int earth = find_object_index("PLNT_EARTH");
+        const location site = current_location();
+        const kvl_object& target = scene_object(earth);
+        s->camera.position =
+            get_object_position(target) + geodetic_to_scene(site.longitude, site.latitude, 0) * M_TO_PC;
+        s->camera.orientation = planetarium_orientation(target, site.longitude, site.latitude, 180, 30);
+        s->camera.world_to_gl = 1;
+        s->state.main_mode = MODE_MAIN_PLANETARIUM;
+        s->state.julian_date = jd;
+        s->state.target_index = earth;
+        s->state.target_position = get_object_position(target);
+        return s;
+    }();
+    return *setup;
+}
+
+void draw_bodies(const kvl_draw_struct& draw) {
+    const frustum& f = draw.render_camera.far_frustum;
+    set_frustum({f.left, f.bottom, f.right, f.top, f.near, f.far});
+    double m[16];
+    view_modelview(draw, m);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixd(m);
+    glScaled(draw.sky_radius, draw.sky_radius, draw.sky_radius);
+    std::vector<plnt_obj_z>& list = planetarium_object_list;
+    list.clear();
+    add_sun_to_planetarium_list(list, draw);
+    collect_planetarium_objects(list, draw, 0, PLANETARIUM_PLANETS - 1);
+    add_satellite_to_planetarium_list(planetarium_moon_index(), list, draw);
+    draw_obj_list_planetarium(draw, list, PLANETARIUM_DRAWING_RADIUS, false);
+}
+
+void planetarium_bodies(benchmark::State& state) {
+    if (!gl_ready()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    frame_setup& s = tokyo_sky();
+    set_mode_if_valid(ZOOM, int(state.range(0)));
+    gl_frame_buffer target;
+    if (!target.create(COLOR_RENDERBUFFER, width, height, true, false)) {
+        state.SkipWithError("no frame buffer");
+        return;
+    }
+    target.bind();
+    glViewport(0, 0, width, height);
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        render_camera_init(s.draw, s.view, s.camera, s.state);
+        draw_bodies(s.draw);
+        glFinish();
+    }
+    state.counters["frame"] = per_item(1);
+    set_mode_if_valid(ZOOM, 0);
+    target.release();
+}
+
+}  // namespace
+
+BENCHMARK(planetarium_bodies)->Arg(0)->Arg(5)->Unit(benchmark::kMicrosecond);
