@@ -24,12 +24,15 @@
 #include "solar/planetarium_geometry.h"
 #include "solar/planets.h"
 #include "solar/ring_drawing.h"
+#include "solar/ring_shadow_cells.h"
 
 namespace {
 
 constexpr int MERCURY = 0;
 constexpr int SATURN = 5;
 constexpr int EARTH_ATMOSPHERE = 2;
+// The ring record holds no opacity of its own for the shadow: the texture's alpha gives it.
+constexpr float RING_SHADOW_ALPHA = 1;
 
 // Planet, sky and extinction colours of one draw.
 struct planet_pass {
@@ -84,13 +87,17 @@ void emit_mesh(const planet_sky_mesh& mesh, const planet_pass* lit) {
     }
 }
 
-void bind_surface(const planet& p) {
-    glBindTexture(GL_TEXTURE_2D, p.texture);
-    if (p.texture)
+void bind_surface_texture(unsigned texture) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    if (texture)
         glEnable(GL_TEXTURE_2D);
     else
         glDisable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+}
+
+void bind_surface(const planet& p) {
+    bind_surface_texture(p.texture);
 }
 
 particle_ring* ring_of(const planet& p) {
@@ -148,13 +155,39 @@ bool draw_shaded(const planet_pass& pass, int planet) {
     return shaded(shading_of(pass), variant, light, pass.sky_linear.data());
 }
 
-void draw_fixed(const planet_sky_mesh& mesh, const planet_pass& pass) {
+// The ring's shadow over the sphere; the texture's alpha carries the ring's opacity.
+void draw_ring_shadow(const planet_sky_mesh& mesh, const planet_pass& pass, const particle_ring& ring,
+                      double radius) {
+    const vector3<double> to_sun = pass.body_to_world.transposed() * pass.to_light;
+    const std::vector<ring_shadow_cell> cells = ring_shadow_cells(
+        mesh.body_points, mesh.body_normals, PLANET_MESH_ROWS, PLANET_MESH_COLUMNS, to_sun, ring.inner_radius,
+        ring.outer_radius);
+    bind_surface_texture(unsigned(ring.texture));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0, 0, 0, RING_SHADOW_ALPHA);
+    const vector3<double>& centre = pass.view->relative_position;
+    for (const ring_shadow_cell& cell : cells) {
+        glBegin(GL_TRIANGLE_STRIP);
+        for (const ring_shadow_corner& c : cell.corners) {
+            const vector3<double> v = planet_sky_vertex(centre, pass.view->radius, pass.body_to_world, c.point, radius);
+            glTexCoord2f(float(c.u), 0);
+            glVertex3d(v.x, v.y, v.z);
+        }
+        glEnd();
+    }
+    glDisable(GL_BLEND);
+}
+
+void draw_fixed(const planet_sky_mesh& mesh, const planet_pass& pass, const particle_ring* ring, double radius) {
     bind_surface(*pass.body);
     glDisable(GL_LIGHTING);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     emit_mesh(mesh, &pass);
+    if (ring) draw_ring_shadow(mesh, pass, *ring, radius);
 }
 
 // The daylight sky in front of a planet seen from the Earth.
@@ -185,12 +218,19 @@ void draw_sphere_and_rings(const kvl_draw_struct& draw, int planet, double radiu
     particle_ring* ring = ring_of(*pass.body);
     if (ring) draw_ring_half(draw, pass, *ring, radius, false);
     const bool shaded = draw_shaded(pass, planet);
-    if (!shaded) draw_fixed(mesh, pass);
+    if (!shaded) draw_fixed(mesh, pass, ring, radius);
     if (ring) draw_ring_half(draw, pass, *ring, radius, true);
     if (!shaded && observer_on_earth(draw) && atmosphere != 0) add_sky(draw, mesh, pass);
 }
 
 }  // namespace
+
+vector3<double> planet_sky_vertex(const vector3<double>& centre, double radius, const matrix3<double>& body_to_world,
+                                  const vector3<double>& body_point, double drawing_radius) {
+    const vector3<double> point = centre + body_to_world * body_point * radius;
+    const double d = point.norm();
+    return d > 0 ? point * (drawing_radius * (1 + 1e-4 * (d - 1)) / d) : point;
+}
 
 planet_sky_mesh build_planet_sky_mesh(const vector3<double>& centre, double radius,
                                       const matrix3<double>& body_to_world, double flattening,
@@ -201,6 +241,8 @@ planet_sky_mesh build_planet_sky_mesh(const vector3<double>& centre, double radi
     mesh.points.reserve(n);
     mesh.tex_coords.reserve(n);
     mesh.light.reserve(n);
+    mesh.body_points.reserve(n);
+    mesh.body_normals.reserve(n);
     const double polar = 1 - flattening;
     for (int j = 0; j < PLANET_MESH_ROWS; ++j) {
         const double theta = j * M_PI / (PLANET_MESH_ROWS - 1);
@@ -208,14 +250,14 @@ planet_sky_mesh build_planet_sky_mesh(const vector3<double>& centre, double radi
             const double phi = 2 * M_PI * m / (PLANET_MESH_COLUMNS - 1) + M_PI;
             const vector3<double> b{std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
                                     polar * std::cos(theta)};
-            const vector3<double> point = centre + body_to_world * b * radius;
-            const double d = point.norm();
-            mesh.points.push_back(point);
-            mesh.vertices.push_back(point * (drawing_radius * (1 + 1e-4 * (d - 1)) / d));
+            mesh.points.push_back(centre + body_to_world * b * radius);
+            mesh.vertices.push_back(planet_sky_vertex(centre, radius, body_to_world, b, drawing_radius));
+            mesh.body_points.push_back(b);
             mesh.tex_coords.push_back({float(m) / (PLANET_MESH_COLUMNS - 1), 1 - float(j) / (PLANET_MESH_ROWS - 1)});
-            vector3<double> normal = body_to_world * vector3<double>{b.x, b.y, polar > 0 ? b.z / polar : 0};
+            vector3<double> normal{b.x, b.y, polar > 0 ? b.z / polar : 0};
             if (const double k = normal.norm(); k > 0) normal = normal / k;
-            mesh.light.push_back(float(std::max(0.0, dot(normal, to_light))));
+            mesh.body_normals.push_back(normal);
+            mesh.light.push_back(float(std::max(0.0, dot(body_to_world * normal, to_light))));
         }
     }
     return mesh;

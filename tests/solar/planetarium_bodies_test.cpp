@@ -16,6 +16,7 @@
 #include "solar/moon_planetarium.h"
 #include "solar/planet_positions.h"
 #include "solar/planetarium_geometry.h"
+#include "solar/ring_shadow_cells.h"
 #include "solar/satellite_planetarium.h"
 #include "solar/satellites.h"
 #include "solar/sun_planetarium.h"
@@ -202,6 +203,45 @@ TEST_F(PlanetariumBodies, MoonForEclipsesKeepsItsTrueDistanceFromTheEarth) {
     set_switch_bit(SWITCH_ECLIPSE_APPLY_ZOOM, false);
     get_moon_radii_eclipse(a, b, c);
     EXPECT_DOUBLE_EQ(c, 1737.4);
+}
+
+}  // namespace
+
+namespace {
+
+// A unit sphere's mesh in the body frame, rows from the north pole.
+struct sphere_points {
+    std::vector<vector3<double>> points;
+    int rows = 40, columns = 80;
+    sphere_points() {
+        for (int j = 0; j < rows; ++j)
+            for (int m = 0; m < columns; ++m) {
+                const double t = j * M_PI / (rows - 1), p = 2 * M_PI * m / (columns - 1);
+                points.push_back({std::sin(t) * std::cos(p), std::sin(t) * std::sin(p), std::cos(t)});
+            }
+    }
+};
+
+TEST(PlanetariumRingShadow, CellsLieOnTheFarSideOfTheRingPlaneWithinTheRing) {
+    const sphere_points s;
+    const double inner = 1.2, outer = 2.3;
+    // The Sun high above the northern side: the ring's shadow falls on the southern hemisphere.
+    const vector3<double> to_sun = vector3<double>{1, 0, 0.5}.normalized();
+    const std::vector<ring_shadow_cell> cells =
+        ring_shadow_cells(s.points, s.points, s.rows, s.columns, to_sun, inner, outer);
+    ASSERT_FALSE(cells.empty());
+    for (const ring_shadow_cell& cell : cells) {
+        for (const ring_shadow_corner& c : cell.corners) {
+            EXPECT_LE(c.point.z, 1e-12);  // clipped to the ring plane at most
+            EXPECT_LE(c.u, 1.1 + 1e-9);
+            // u is where the ray toward the Sun crosses the ring plane.
+            const vector3<double> p = c.point - to_sun * (c.point.z / to_sun.z);
+            EXPECT_NEAR(c.u, (std::hypot(p.x, p.y) - inner) / (outer - inner), 1e-9);
+        }
+    }
+    // The Sun over the pole or in the ring plane casts no shadow on the body.
+    EXPECT_TRUE(ring_shadow_cells(s.points, s.points, s.rows, s.columns, {0, 0, 1}, inner, outer).empty());
+    EXPECT_TRUE(ring_shadow_cells(s.points, s.points, s.rows, s.columns, {1, 0, 0}, inner, outer).empty());
 }
 
 }  // namespace
