@@ -7,13 +7,13 @@
 
 #include "core/body_positions.h"
 #include "core/body_rotation_table.h"
+#include "deepsky/joints.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
 #include "gfx/gl_matrices.h"
 #include "gfx/kvl_draw_struct.h"
 #include "scene/landing_site.h"
 #include "scene/object_table.h"
-#include "scene/planetarium_composition.h"
 #include "scene/planetarium_objects.h"
 #include "script/switches.h"
 #include "solar/particle_ring.h"
@@ -291,8 +291,7 @@ void draw_planet_billboard(const kvl_draw_struct& draw, int planet) {
         right = cross(n, up).normalized();
         up = cross(right, n);
     }
-    const auto textures = planetarium_view_calls.star_texture;
-    const unsigned sprites = textures ? textures() : 0;
+    const unsigned sprites = star_sprite_texture();
     glBindTexture(GL_TEXTURE_2D, sprites);
     // Without the sprites the icon is a plain white square rather than nothing.
     if (sprites)

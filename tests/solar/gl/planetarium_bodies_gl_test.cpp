@@ -32,6 +32,7 @@
 #include "solar/satellites.h"
 #include "solar/sun_planetarium.h"
 #include "support/gl_test_context.h"
+#include "deepsky/joints.h"
 
 namespace {
 
@@ -80,7 +81,6 @@ class PlanetariumBodiesGl : public gl_test {
   protected:
     seam_guard<camera_body_services> bodies{camera_body_calls};
     seam_guard<planetarium_sky_services> sky{planetarium_sky_calls};
-    seam_guard<planetarium_view_services> view{planetarium_view_calls};
     vector3<double> saved_sun = sun_position;
     bool saved_glsl = glsl_available;
     unsigned saved_moon_program = moon_hapke_program;
@@ -251,15 +251,7 @@ TEST_F(PlanetariumBodiesGl, MoonWhereErfaPutsItLitTowardTheSun) {
 
 TEST_F(PlanetariumBodiesGl, PlanetIconOrSphereByTheBillboardSwitch) {
     constexpr int jupiter = 4;
-    static GLuint sprites = 0;
-    glGenTextures(1, &sprites);
-    glBindTexture(GL_TEXTURE_2D, sprites);
-    const unsigned char white[8 * 4] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
-                                        255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 8, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    planetarium_view_calls.star_texture = [] { return unsigned(sprites); };
+    init_star_texture();  // the eight glow sprites, made in this test's context
     const vector3<double> forward{0, 0, -1};
     sun_position = {0, 0, 10};  // behind the eye: the sphere is fully lit
     planet_view_record& v = planet_view_info[jupiter];
@@ -269,22 +261,31 @@ TEST_F(PlanetariumBodiesGl, PlanetIconOrSphereByTheBillboardSwitch) {
     v.radius = 0.005;
     v.icon_size = 0.02;
     v.icon = true;
+    struct picture {
+        int lit = 0;
+        int centre = 0;  // red at the planet's centre
+    };
     const auto draw_jupiter = [&](bool billboard) {
         set_switch_bit(SWITCH_PLANET_DISP_BILLBOARD, billboard);
         look_near(forward);
         draw_planet_planetarium(draw, jupiter, 1, 0, 20);
-        int lit = 0;
-        const vector2<double> c = centroid(read_rgba(0, 0, size, size), 128, lit);
+        const image im = read_rgba(0, 0, size, size);
+        picture p;
+        const vector2<double> c = centroid(im, 60, p.lit);
         EXPECT_NEAR(c.x, project(forward).x, 1.5) << billboard;
         EXPECT_NEAR(c.y, project(forward).y, 1.5) << billboard;
-        return lit;
+        p.centre = im.data[4 * (int(project(forward).y) * size + int(project(forward).x))];
+        return p;
     };
-    // Pixels per radian of the picture; the icon is a square on its corner of half-diagonal s.
+    // Pixels per radian of the picture.
     const double scale = size / 2 / std::tan(half_fov_deg * DEG_TO_RAD);
-    const int icon = draw_jupiter(true);
-    EXPECT_NEAR(icon, 2 * std::pow(0.02 * scale, 2), 0.1 * icon);
-    const int sphere = draw_jupiter(false);
-    EXPECT_NEAR(sphere, M_PI * std::pow(0.005 * scale, 2), 0.15 * sphere);
+    // The icon is one whole sprite, brightest in the middle, within the square of half-diagonal s.
+    const picture icon = draw_jupiter(true);
+    EXPECT_GT(icon.centre, 200);
+    EXPECT_GT(icon.lit, 0.2 * 2 * std::pow(0.02 * scale, 2));
+    EXPECT_LT(icon.lit, 2 * std::pow(0.02 * scale, 2));
+    const picture sphere = draw_jupiter(false);
+    EXPECT_NEAR(sphere.lit, M_PI * std::pow(0.005 * scale, 2), 0.15 * sphere.lit);
     // The icon of the planet the observer stands on is never drawn.
     clear_scene_objects();
     draw.target_index = register_object(kvl_object(OBJECT_PLANET, jupiter, 0, 0), "PLNT_JUPITER");
@@ -294,7 +295,6 @@ TEST_F(PlanetariumBodiesGl, PlanetIconOrSphereByTheBillboardSwitch) {
     int lit = 0;
     centroid(read_rgba(0, 0, size, size), 0, lit);
     EXPECT_EQ(lit, 0);
-    glDeleteTextures(1, &sprites);
 }
 
 TEST_F(PlanetariumBodiesGl, MoonKeepsToTheFixedPathWithoutItsProgram) {
