@@ -191,7 +191,7 @@ void draw_fixed(const planet_sky_mesh& mesh, const planet_pass& pass, const part
 }
 
 // The daylight sky in front of a planet seen from the Earth.
-void add_sky(const kvl_draw_struct& draw, const planet_sky_mesh& mesh, const planet_pass& pass) {
+void add_sky(const planet_sky_mesh& mesh, const planet_pass& pass) {
     const location site = current_location();
     const vector3<double> up = planet_lonlat_to_direction(EARTH_INDEX, site.longitude, site.latitude);
     if (!above_plane(*pass.view, up)) return;
@@ -199,7 +199,6 @@ void add_sky(const kvl_draw_struct& draw, const planet_sky_mesh& mesh, const pla
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glDisable(GL_TEXTURE_2D);
     glColor3fv(pass.sky.data());
-    (void)draw;
     emit_mesh(mesh, nullptr);
 }
 
@@ -220,7 +219,7 @@ void draw_sphere_and_rings(const kvl_draw_struct& draw, int planet, double radiu
     const bool shaded = draw_shaded(pass, planet);
     if (!shaded) draw_fixed(mesh, pass, ring, radius);
     if (ring) draw_ring_half(draw, pass, *ring, radius, true);
-    if (!shaded && observer_on_earth(draw) && atmosphere != 0) add_sky(draw, mesh, pass);
+    if (!shaded && observer_on_earth(draw) && atmosphere != 0) add_sky(mesh, pass);
 }
 
 }  // namespace
