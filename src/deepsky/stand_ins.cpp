@@ -20,13 +20,7 @@
 [[gnu::weak]] int load_sdss_qsos(const directory_slot&) {
     return 0;
 }
-[[gnu::weak]] void load_gaia_mw_map(const directory_slot&) {}
-[[gnu::weak]] void load_halpha_map(const directory_slot&) {}
-[[gnu::weak]] void ensure_milkyway_texture() {}
 [[gnu::weak]] unsigned load_galactic_center_background() {
-    return 0;
-}
-[[gnu::weak]] unsigned load_cmb_texture() {
     return 0;
 }
 [[gnu::weak]] vector3<double> s_star_object_position(int) {
@@ -51,16 +45,11 @@
 [[gnu::weak]] double nearby_galaxy_size(int) {
     return 0;
 }
-[[gnu::weak]] void mark_milkyway_textures_stale() {}
 [[gnu::weak]] void rebuild_globular_cluster_name_labels() {}
 [[gnu::weak]] void rebuild_galaxy_name_labels() {}
 [[gnu::weak]] void clear_milky_way_drawn_flag() {}
-[[gnu::weak]] void draw_milkyway_layer(const kvl_draw_struct&) {}
 [[gnu::weak]] void draw_qso_point_cloud(const kvl_draw_struct&, float) {}
 [[gnu::weak]] void draw_galaxy_point_cloud(const kvl_draw_struct&, float) {}
 [[gnu::weak]] unsigned galactic_center_background_texture() {
-    return 0;
-}
-[[gnu::weak]] unsigned cmb_texture() {
     return 0;
 }

@@ -14,6 +14,8 @@ constexpr double GC_FADE_START = 2000, GC_FADE_LENGTH = 1000;
 constexpr int CMB_STEP_DEG = 5;
 constexpr int GC_STEP_DEG = 10;
 
+}  // namespace
+
 // The world turned into the galactic frame.
 void mult_galactic_matrix() {
     const matrix3<double>& m = MAT_GAL_TO_ECL;
@@ -39,8 +41,6 @@ void draw_background_sphere(int step) {
         glEnd();
     }
 }
-
-}  // namespace
 
 float cmb_opacity(double observer_distance) {
     const auto& c = global_settings.cmb;

@@ -1,0 +1,31 @@
+#pragma once
+// The Milky Way background of the MILKYWAY mode: an image sphere (kinds 0) or six faces computed
+// from the intensity maps (kind 2), drawn about the eye in galactic orientation. Main thread, GL
+// context current; the stale and dirty flags may be set from any thread.
+#include <atomic>
+
+#include "deepsky/milkyway_faces.h"
+#include "gfx/kvl_draw_struct.h"
+
+struct milkyway_entry {
+    const char* key;
+    int kind;  // 0 an equirectangular image, 2 computed cube faces
+    const char* image_file;
+};
+// Entry m - 1 for MILKYWAY value m in 1..4.
+extern const milkyway_entry milkyway_info[4];
+
+extern std::atomic<bool> milkyway_texture_loaded;
+extern std::atomic<bool> milkyway_faces_dirty;
+
+// The face parameters of MILKYWAY value `mode` from the settings, the command factors and the
+// grey-scale switch.
+milkyway_face_params milkyway_params_for_mode(int mode);
+// Opacity of the background at the eye's distance from the Sun in the space view: 1 to 2000 pc,
+// 0 from 3000 pc.
+float milkyway_sky_alpha(double sun_distance);
+
+// Recomputes the six faces of the current mode (creating their textures when `create`).
+void build_milkyway_cube_textures(int face_size, bool create);
+void free_milkyway_textures();
+unsigned milkyway_face_texture(int face);

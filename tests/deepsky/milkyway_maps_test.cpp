@@ -1,0 +1,133 @@
+#include "deepsky/milkyway_maps.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "deepsky/milkyway_faces.h"
+
+namespace {
+
+// The inflated content of a map file: N, then 6 faces x N x N x channels floats from `value`.
+std::vector<unsigned char> map_content(int n, int channels, const std::function<float(int, int, int, int)>& value) {
+    std::vector<unsigned char> raw(4 + size_t(6) * n * n * channels * 4);
+    std::memcpy(raw.data(), &n, 4);
+    size_t at = 4;
+    for (int f = 0; f < 6; ++f)
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < n; ++c)
+                for (int ch = 0; ch < channels; ++ch, at += 4) {
+                    const float v = value(f, r, c, ch);
+                    std::memcpy(raw.data() + at, &v, 4);
+                }
+    return raw;
+}
+
+std::vector<unsigned char> map_file(const std::vector<unsigned char>& content) {
+    uLongf size = compressBound(uLong(content.size()));
+    std::vector<unsigned char> file(4 + size, 0xAB);
+    EXPECT_EQ(compress2(file.data() + 4, &size, content.data(), uLong(content.size()), 6), Z_OK);
+    file.resize(4 + size);
+    return file;
+}
+
+bool read_bytes(const std::vector<unsigned char>& bytes, int channels, intensity_map& map) {
+    FILE* file = std::tmpfile();
+    EXPECT_NE(file, nullptr);
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::rewind(file);
+    const bool ok = read_intensity_map(file, channels, map);
+    std::fclose(file);
+    return ok;
+}
+
+TEST(intensity_map, scale_constant) {
+    EXPECT_NEAR(intensity_map_scale(), 47124.0f, 1.0f);
+}
+
+TEST(intensity_map, constant_map_gives_equal_levels) {
+    intensity_map map;
+    ASSERT_TRUE(read_bytes(map_file(map_content(64, 3, [](int, int, int, int ch) { return 1e-6f * (ch + 1); })), 3, map));
+    EXPECT_TRUE(map.loaded);
+    EXPECT_EQ(map.size, 64);
+    for (int j = 0; j < INTENSITY_MAP_LEVELS; ++j) {
+        const size_t n = size_t(64 >> j);
+        ASSERT_EQ(map.levels[j].size(), 6 * n * n * 3) << j;
+        for (size_t i = 0; i < map.levels[j].size(); i += 97)
+            EXPECT_FLOAT_EQ(map.levels[j][i], 1e-6f * float(i % 3 + 1) * intensity_map_scale()) << j;
+    }
+}
+
+TEST(intensity_map, two_by_two_pattern_averages) {
+    intensity_map map;
+    auto pattern = [](int f, int r, int c, int) { return float(f + 1) * ((r % 2) * 2 + (c % 2)); };
+    ASSERT_TRUE(read_bytes(map_file(map_content(64, 1, pattern)), 1, map));
+    const float k = intensity_map_scale();
+    EXPECT_FLOAT_EQ(map.levels[0][1], 1 * k);
+    for (int f = 0; f < 6; ++f) EXPECT_FLOAT_EQ(map.levels[1][size_t(f) * 32 * 32 + 5], (f + 1) * 1.5f * k);
+    EXPECT_FLOAT_EQ(map.levels[6][0], 1.5f * k);
+}
+
+TEST(intensity_map, hostile_files_fail_with_the_flag_clear) {
+    auto with_n = [](int n) {
+        auto content = map_content(64, 1, [](int, int, int, int) { return 1.0f; });
+        std::memcpy(content.data(), &n, 4);
+        return map_file(content);
+    };
+    std::vector<std::vector<unsigned char>> files;
+    for (int n : {0, 63, 65, 1000000000, -64, 4096}) files.push_back(with_n(n));
+    const auto good = map_file(map_content(64, 1, [](int f, int r, int c, int) { return float(f * r + c); }));
+    for (size_t cut = 0; cut < good.size(); cut += 4096) files.emplace_back(good.begin(), good.begin() + long(cut));
+    auto corrupt = good;
+    for (size_t i = 40; i < corrupt.size(); i += 7) corrupt[i] ^= 0x5A;
+    files.push_back(corrupt);
+    // A complete stream of fewer faces than N promises.
+    auto short_content = map_content(64, 1, [](int, int, int, int) { return 1.0f; });
+    short_content.resize(short_content.size() / 2);
+    files.push_back(map_file(short_content));
+    for (size_t i = 0; i < files.size(); ++i) {
+        intensity_map map;
+        EXPECT_FALSE(read_bytes(files[i], 1, map)) << i;
+        EXPECT_FALSE(map.loaded) << i;
+        EXPECT_TRUE(map.levels[0].empty()) << i;
+    }
+}
+
+struct texel_case {
+    const char* name;
+    milkyway_face_params params;
+    bool with_halpha;
+    float expected[3];
+};
+
+TEST(milkyway_texel, brightness_halpha_colour_and_grey) {
+    intensity_map stars, halpha;
+    ASSERT_TRUE(read_bytes(map_file(map_content(64, 3, [](int, int, int, int ch) { return (ch + 1) / intensity_map_scale(); })), 3, stars));
+    ASSERT_TRUE(read_bytes(map_file(map_content(64, 1, [](int, int, int, int) { return 0.5f / intensity_map_scale(); })), 1, halpha));
+    const intensity_map none;
+    const texel_case cases[] = {
+        {"plain", {}, false, {1, 2, 3}},
+        {"brightness", {2, 0, {1, 1, 1}, false}, false, {2, 4, 6}},
+        {"halpha to red only", {1, 4, {1, 1, 1}, false}, true, {3, 2, 3}},
+        {"colour factors", {1, 0, {0.5f, 1, 2}, false}, false, {0.5f, 2, 6}},
+        {"grey", {1, 0, {1, 1, 1}, true}, false, {0.2126f + 1.4304f + 0.2166f, 1.8596f, 1.8596f}},
+    };
+    for (const texel_case& c : cases) {
+        float rgb[3];
+        milkyway_texel(stars, c.with_halpha ? halpha : none, 2, 1, 32, 5, 7, c.params, rgb);
+        for (int ch = 0; ch < 3; ++ch) EXPECT_NEAR(rgb[ch], c.expected[ch], 1e-4f) << c.name << " " << ch;
+    }
+    milkyway_face_params grey;
+    grey.grey_scale = true;
+    std::vector<uint8_t> bytes;
+    compute_milkyway_face_level(stars, halpha, 0, 3, 8, grey, bytes);
+    ASSERT_EQ(bytes.size(), 8u * 8 * 3);
+    EXPECT_EQ(bytes[0], bytes[1]);
+    EXPECT_EQ(bytes[1], bytes[2]);
+}
+
+}  // namespace
