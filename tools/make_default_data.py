@@ -19,7 +19,7 @@ from default_data import asterisms, names, rings, satellites, small_bodies, star
 from default_data.sources import MissingSource, source_path, source_versions  # noqa: E402
 
 # Raised whenever a generated file changes, so that every data set built before is made again.
-CONVERTER_VERSION = "2"
+CONVERTER_VERSION = "3"
 STAMP = "default_data.stamp"
 
 FIRST_JD, LAST_JD = 2378496.5, 2524593.5  # 1800-01-01 .. 2200-01-01
@@ -53,6 +53,8 @@ TEXTURES = {
 STAR_TABLES = {"en": "star_names_en.txt", "ja": "star_names_ja.txt"}
 CONSTELLATION_TABLES = {"en": "constellation_names_en.txt", "ja": "constellation_names_ja.txt"}
 ASTERISM_FILE = "constellations.json"
+MILKYWAY_FILES = ["Gaia_MW_intensity_map.dat", "H_alpha_intensity_map.dat", "textures/milkyway_IR.jpg",
+                  "textures/cmb.jpg", "textures/CMB.jpg"]
 
 
 def generated_files():
@@ -62,6 +64,7 @@ def generated_files():
               ASTERISM_FILE]
     files += [f"textures/{name}" for name in TEXTURES] + ["textures/saturn_rings.png",
                                                            "textures/uranus_rings.png"]
+    files += MILKYWAY_FILES
     files += [f"locale/{name}" for name in list(STAR_TABLES.values()) + list(CONSTELLATION_TABLES.values())]
     return files + [STAMP]
 
@@ -122,6 +125,18 @@ def make_textures(cache, tools, out):
     log(f"{len(TEXTURES) + 2} textures")
 
 
+def make_milkyway(tools, out):
+    textures = os.path.join(out, "textures")
+    os.makedirs(textures, exist_ok=True)
+    run_tool(tools, "make_milkyway_maps", "stars", os.path.join(out, "Gaia_MW_intensity_map.dat"), 512)
+    run_tool(tools, "make_milkyway_maps", "halpha", os.path.join(out, "H_alpha_intensity_map.dat"), 256)
+    run_tool(tools, "make_milkyway_maps", "infrared", os.path.join(textures, "milkyway_IR.jpg"))
+    # Both spellings are read by the program, and they differ on a case-sensitive file system.
+    run_tool(tools, "make_milkyway_maps", "cmb", os.path.join(textures, "cmb.jpg"))
+    shutil.copyfile(os.path.join(textures, "cmb.jpg"), os.path.join(textures, "CMB.jpg"))
+    log("Milky Way maps rendered from the galaxy model, infrared picture, simulated CMB")
+
+
 def load_json(path):
     with open(path, encoding="utf-8") as source:
         return json.load(source)
@@ -172,6 +187,7 @@ def build(cache, tools, out):
     make_trajectories(tools, out)
     make_solar_files(cache, out)
     make_textures(cache, tools, out)
+    make_milkyway(tools, out)
     records, star_names = make_stars(cache, out)
     make_names_and_figures(cache, out, records, star_names)
     with open(stamp, "w", encoding="utf-8") as stamp_file:

@@ -15,8 +15,8 @@ struct milkyway_face_params {
 
 // The linear colour of texel (row, column) of level `level` (size n) of face `face`, before the
 // sRGB encoding. Missing maps contribute nothing.
-void milkyway_texel(const intensity_map& stars, const intensity_map& halpha, int face, int level, int n, int row,
-                    int column, const milkyway_face_params& p, float rgb[3]);
+void milkyway_texel(const intensity_map& stars, const intensity_map& halpha, int face, int level, int n,
+                    int row, int column, const milkyway_face_params& p, float rgb[3]);
 
 // One level of one face as RGB bytes, n x n x 3, row-major.
 void compute_milkyway_face_level(const intensity_map& stars, const intensity_map& halpha, int face, int level,

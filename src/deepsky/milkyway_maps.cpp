@@ -41,7 +41,9 @@ void build_levels(intensity_map& map) {
             for (int r = 0; r < n; ++r)
                 for (int k = 0; k < n; ++k)
                     for (int ch = 0; ch < c; ++ch) {
-                        auto at = [&](int rr, int kk) { return src[((size_t(f) * m + rr) * m + kk) * c + ch]; };
+                        auto at = [&](int rr, int kk) {
+                            return src[((size_t(f) * m + rr) * m + kk) * c + ch];
+                        };
                         dst[((size_t(f) * n + r) * n + k) * c + ch] =
                             0.25f * (at(2 * r, 2 * k) + at(2 * r, 2 * k + 1) + at(2 * r + 1, 2 * k) +
                                      at(2 * r + 1, 2 * k + 1));
@@ -70,7 +72,8 @@ bool read_stream(z_stream& stream, FILE* file, int channels, intensity_map& map)
     if (std::fread(skipped, 1, 4, file) != 4) return false;
     const long file_bytes = remaining_bytes(file);
     int32_t n = 0;
-    if (!inflate_read(stream, chunk.get(), CHUNK_SIZE, reinterpret_cast<unsigned char*>(&n), 4, file)) return false;
+    if (!inflate_read(stream, chunk.get(), CHUNK_SIZE, reinterpret_cast<unsigned char*>(&n), 4, file))
+        return false;
     if (!acceptable_size(n, channels, file_bytes)) return false;
     map.size = n;
     map.channels = channels;

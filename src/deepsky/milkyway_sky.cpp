@@ -83,7 +83,6 @@ vector3<double> galactic_axes(const vector3<float>& v) {
     return {-double(v.z), -double(v.x), double(v.y)};
 }
 
-
 void draw_face_grid(int face) {
     const vector3<double> c = galactic_axes(cube_face_table[face].direction);
     const vector3<double> w = galactic_axes(cube_face_table[face].up);

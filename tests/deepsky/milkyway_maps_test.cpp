@@ -13,7 +13,8 @@
 namespace {
 
 // The inflated content of a map file: N, then 6 faces x N x N x channels floats from `value`.
-std::vector<unsigned char> map_content(int n, int channels, const std::function<float(int, int, int, int)>& value) {
+std::vector<unsigned char> map_content(int n, int channels,
+                                       const std::function<float(int, int, int, int)>& value) {
     std::vector<unsigned char> raw(4 + size_t(6) * n * n * channels * 4);
     std::memcpy(raw.data(), &n, 4);
     size_t at = 4;
@@ -51,7 +52,8 @@ TEST(intensity_map, scale_constant) {
 
 TEST(intensity_map, constant_map_gives_equal_levels) {
     intensity_map map;
-    ASSERT_TRUE(read_bytes(map_file(map_content(64, 3, [](int, int, int, int ch) { return 1e-6f * (ch + 1); })), 3, map));
+    ASSERT_TRUE(read_bytes(
+        map_file(map_content(64, 3, [](int, int, int, int ch) { return 1e-6f * (ch + 1); })), 3, map));
     EXPECT_TRUE(map.loaded);
     EXPECT_EQ(map.size, 64);
     for (int j = 0; j < INTENSITY_MAP_LEVELS; ++j) {
@@ -81,7 +83,8 @@ TEST(intensity_map, hostile_files_fail_with_the_flag_clear) {
     std::vector<std::vector<unsigned char>> files;
     for (int n : {0, 63, 65, 1000000000, -64, 4096}) files.push_back(with_n(n));
     const auto good = map_file(map_content(64, 1, [](int f, int r, int c, int) { return float(f * r + c); }));
-    for (size_t cut = 0; cut < good.size(); cut += 4096) files.emplace_back(good.begin(), good.begin() + long(cut));
+    for (size_t cut = 0; cut < good.size(); cut += 4096)
+        files.emplace_back(good.begin(), good.begin() + long(cut));
     auto corrupt = good;
     for (size_t i = 40; i < corrupt.size(); i += 7) corrupt[i] ^= 0x5A;
     files.push_back(corrupt);
@@ -106,8 +109,12 @@ struct texel_case {
 
 TEST(milkyway_texel, brightness_halpha_colour_and_grey) {
     intensity_map stars, halpha;
-    ASSERT_TRUE(read_bytes(map_file(map_content(64, 3, [](int, int, int, int ch) { return (ch + 1) / intensity_map_scale(); })), 3, stars));
-    ASSERT_TRUE(read_bytes(map_file(map_content(64, 1, [](int, int, int, int) { return 0.5f / intensity_map_scale(); })), 1, halpha));
+    ASSERT_TRUE(read_bytes(
+        map_file(map_content(64, 3, [](int, int, int, int ch) { return (ch + 1) / intensity_map_scale(); })),
+        3, stars));
+    ASSERT_TRUE(read_bytes(
+        map_file(map_content(64, 1, [](int, int, int, int) { return 0.5f / intensity_map_scale(); })), 1,
+        halpha));
     const intensity_map none;
     const texel_case cases[] = {
         {"plain", {}, false, {1, 2, 3}},

@@ -1,0 +1,222 @@
+// The Milky Way backgrounds of the default data set, rendered from a simple model of the Galaxy seen
+// from the Sun (no survey map can be installed here), and a simulated microwave background.
+// usage: make_milkyway_maps stars OUTPUT N       stellar intensity map (RGB cube faces, zlib)
+//        make_milkyway_maps halpha OUTPUT N      H-alpha intensity map (one channel)
+//        make_milkyway_maps infrared OUTPUT      equirectangular picture with the dust thinned
+//        make_milkyway_maps cmb OUTPUT           simulated CMB sky, power near multipole 200
+//
+// Model: an exponential thin disc whose density is raised along four logarithmic spiral arms (pitch
+// 12 degrees), a flattened exponential bulge, and a dust disc of 0.004 exp(-R/3800 - |z|/186) per
+// parsec that dims and reddens the light behind it. Directions are galactic: x towards the centre,
+// z towards the north pole. Cube faces and the picture follow the program's sky geometry, so the
+// galactic centre lands where the program looks for it.
+#include <zlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/cube_face_table.h"
+#include "gfx/image.h"
+#include "gfx/image_files.h"
+
+namespace {
+
+constexpr double PI = 3.14159265358979323846;
+constexpr double SUN_R = 8178, SUN_Z = 20;
+constexpr double MARCH_END = 30000;
+// Stored values are divided by the program's scale so that the band shows at brightness 1.
+constexpr double DISPLAY_SCALE = 0.015 / 3.1830987e-7;
+
+struct vec {
+    double x, y, z;
+};
+
+vec operator+(vec a, vec b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+vec operator*(vec a, double s) {
+    return {a.x * s, a.y * s, a.z * s};
+}
+vec cross(vec a, vec b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+vec unit(vec a) {
+    return a * (1 / std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z));
+}
+
+double arm_factor(double r, double theta) {
+    const double pitch = 12 * PI / 180;
+    const double phase = theta - std::log(std::max(r, 100.0) / SUN_R) / std::tan(pitch);
+    const double c = 0.5 * (1 + std::cos(4 * phase));
+    return 1 + 3 * std::pow(c, 6);
+}
+
+struct sample {
+    double disc, bulge, dust;
+};
+
+sample densities(vec p) {
+    const double gx = p.x - SUN_R, gy = p.y, z = p.z + SUN_Z;
+    const double r = std::sqrt(gx * gx + gy * gy), az = std::abs(z);
+    const double theta = std::atan2(gy, -gx);
+    sample s;
+    s.disc = std::exp(-r / 2600 - az / 300) * arm_factor(r, theta);
+    const double rb = std::sqrt(r * r + (z / 0.5) * (z / 0.5));
+    s.bulge = 6 * std::exp(-rb / 500);
+    s.dust = 0.004 * std::exp(-r / 3800 - az / 186) * (0.5 + 0.5 * arm_factor(r, theta));
+    return s;
+}
+
+// Linear RGB and H-alpha of one ray from the Sun; `dust_scale` thins the dust (infrared).
+void march(vec d, double dust_scale, double rgb[3], double& halpha) {
+    const double reddening[3] = {0.6, 1.0, 1.4};
+    const double disc_colour[3] = {0.85, 0.9, 1.0}, bulge_colour[3] = {1.0, 0.8, 0.55};
+    double tau = 0;
+    rgb[0] = rgb[1] = rgb[2] = 0;
+    halpha = 0;
+    for (double s = 5; s < MARCH_END;) {
+        const double step = 10 + 0.04 * s;
+        const sample q = densities(d * s);
+        for (int c = 0; c < 3; ++c)
+            rgb[c] +=
+                (q.disc * disc_colour[c] + q.bulge * bulge_colour[c]) * std::exp(-tau * reddening[c]) * step;
+        halpha += q.dust * std::exp(-tau * 0.6) * step;
+        tau += q.dust * dust_scale * step;
+        s += step;
+    }
+}
+
+// Galactic direction of texel (row, column) of face f at size n, as the program draws the faces.
+vec face_direction(int f, int n, int row, int column) {
+    const auto axes = [](const vector3<float>& v) { return vec{-v.z, -v.x, v.y}; };
+    const vec c = axes(cube_face_table[f].direction), w = axes(cube_face_table[f].up), r = cross(c, w);
+    const double a = 2 * (row + 0.5) / n - 1, b = 2 * (column + 0.5) / n - 1;
+    return unit(c + w * a + r * b);
+}
+
+void render_face(int f, int n, bool stars, float* values) {
+    const int channels = stars ? 3 : 1;
+    for (int row = 0; row < n; ++row)
+        for (int column = 0; column < n; ++column) {
+            double rgb[3], h;
+            march(face_direction(f, n, row, column), 1, rgb, h);
+            float* out = &values[((size_t(f) * n + row) * n + column) * channels];
+            if (stars)
+                for (int c = 0; c < 3; ++c) out[c] = float(rgb[c] * 1.5e-4 / DISPLAY_SCALE);
+            else
+                out[0] = float(h * 0.004 / DISPLAY_SCALE);
+        }
+}
+
+int write_map(const char* path, int n, bool stars) {
+    const int channels = stars ? 3 : 1;
+    std::vector<float> values(size_t(6) * n * n * channels);
+    std::vector<std::thread> threads;
+    for (int f = 0; f < 6; ++f) threads.emplace_back(render_face, f, n, stars, values.data());
+    for (std::thread& t : threads) t.join();
+    std::vector<unsigned char> content(4 + values.size() * 4);
+    const int32_t size = n;
+    std::memcpy(content.data(), &size, 4);
+    std::memcpy(content.data() + 4, values.data(), values.size() * 4);
+    uLongf packed_size = compressBound(uLong(content.size()));
+    std::vector<unsigned char> packed(packed_size);
+    if (compress2(packed.data(), &packed_size, content.data(), uLong(content.size()), 9) != Z_OK) return 1;
+    FILE* file = std::fopen(path, "wb");
+    if (!file) return 1;
+    const unsigned char header[4] = {0, 0, 0, 0};
+    bool ok = std::fwrite(header, 1, 4, file) == 4 &&
+              std::fwrite(packed.data(), 1, packed_size, file) == packed_size;
+    ok = std::fclose(file) == 0 && ok;
+    return ok ? 0 : 1;
+}
+
+unsigned char to_byte(double linear) {
+    const double v = std::clamp(linear, 0.0, 1.0);
+    const double e = v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
+    return static_cast<unsigned char>(255 * e);
+}
+
+// The picture is kept bottom row first, as the image readers and writers hold it: memory row m is
+// texture t = (m + 0.5) / height, colatitude 180 (1 - t); column c is s, longitude 180 + 360 (1 - s).
+template <typename F>
+int write_sphere_picture(const char* path, int width, int height, F&& colour) {
+    image im;
+    im.resize(width, height, 3);
+    for (int m = 0; m < height; ++m)
+        for (int c = 0; c < width; ++c) {
+            const double theta = PI * (1 - (m + 0.5) / height);
+            const double l = PI + 2 * PI * (1 - (c + 0.5) / width);
+            const vec d{std::sin(theta) * std::cos(l), std::sin(theta) * std::sin(l), std::cos(theta)};
+            colour(d, im.data + (size_t(m) * width + c) * 3);
+        }
+    try {
+        return save_image(im, path) ? 0 : 1;
+    } catch (const img_err& error) {
+        std::fprintf(stderr, "make_milkyway_maps: %s: %s\n", path, error.message);
+        return 1;
+    }
+}
+
+int write_infrared(const char* path) {
+    return write_sphere_picture(path, 1024, 512, [](vec d, unsigned char* out) {
+        double rgb[3], h;
+        march(d, 0.1, rgb, h);
+        const double v = (rgb[0] + rgb[1] + rgb[2]) * 1e-4;
+        out[0] = to_byte(v * 1.0);
+        out[1] = to_byte(v * 0.75);
+        out[2] = to_byte(v * 0.6);
+    });
+}
+
+// A sum of plane waves with wave numbers near 200 restricted to the unit sphere: an isotropic random
+// field whose angular power peaks near that multipole.
+int write_cmb(const char* path) {
+    std::mt19937 random(1234);
+    std::normal_distribution<double> gauss(0, 1);
+    std::uniform_real_distribution<double> phase(0, 2 * PI);
+    struct wave {
+        vec k;
+        double phase;
+    };
+    std::vector<wave> waves(600);
+    for (wave& w : waves) {
+        const double k = 200 + 40 * gauss(random);
+        w.k = unit({gauss(random), gauss(random), gauss(random)}) * k;
+        w.phase = phase(random);
+    }
+    const double norm = std::sqrt(2.0 / double(waves.size()));
+    return write_sphere_picture(path, 1024, 512, [&](vec d, unsigned char* out) {
+        double f = 0;
+        for (const wave& w : waves) f += std::cos(w.k.x * d.x + w.k.y * d.y + w.k.z * d.z + w.phase);
+        const double v = std::clamp(0.5 + 0.18 * f * norm, 0.0, 1.0);
+        out[0] = static_cast<unsigned char>(255 * std::clamp(2 * v, 0.0, 1.0));
+        out[1] = static_cast<unsigned char>(255 * std::clamp(1.6 * v - 0.3, 0.0, 1.0) * 0.8);
+        out[2] = static_cast<unsigned char>(255 * std::clamp(1.4 - 1.6 * v, 0.0, 1.0));
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string what = argc > 2 ? argv[1] : "";
+    if ((what == "stars" || what == "halpha") && argc == 4) {
+        const int n = std::atoi(argv[3]);
+        if (n < 64 || n > 2048 || n % 64 != 0) {
+            std::fprintf(stderr, "make_milkyway_maps: N must be a multiple of 64 in 64..2048\n");
+            return 2;
+        }
+        return write_map(argv[2], n, what == "stars");
+    }
+    if (what == "infrared" && argc == 3) return write_infrared(argv[2]);
+    if (what == "cmb" && argc == 3) return write_cmb(argv[2]);
+    std::fprintf(stderr, "usage: make_milkyway_maps stars|halpha OUTPUT N | infrared OUTPUT | cmb OUTPUT\n");
+    return 2;
+}
