@@ -78,21 +78,13 @@ void load_milkyway_texture(const milkyway_entry& entry) {
     }
 }
 
-// Galactic coordinates of a face-table vector: the cube's axes laid onto the galactic ones.
-vector3<double> galactic_axes(const vector3<float>& v) {
-    return {-double(v.z), -double(v.x), double(v.y)};
-}
-
 void draw_face_grid(int face) {
-    const vector3<double> c = galactic_axes(cube_face_table[face].direction);
-    const vector3<double> w = galactic_axes(cube_face_table[face].up);
-    const vector3<double> r = cross(c, w);
     for (int j = 0; j < FACE_GRID; ++j) {
         glBegin(GL_TRIANGLE_STRIP);
         for (int k = 0; k <= FACE_GRID; ++k) {
             for (int row : {j, j + 1}) {
-                const double a = 2.0 * row / FACE_GRID - 1, b = 2.0 * k / FACE_GRID - 1;
-                const vector3<double> p = (c + w * a + r * b).normalized();
+                const vector3<double> p =
+                    milkyway_face_direction(face, double(k) / FACE_GRID, double(row) / FACE_GRID);
                 glTexCoord2d(double(k) / FACE_GRID, double(row) / FACE_GRID);
                 glVertex3d(p.x, p.y, p.z);
             }
@@ -143,6 +135,14 @@ milkyway_face_params milkyway_params_for_mode(int mode) {
     p.colour_factor[2] = s.color_factor_b;
     p.grey_scale = is_switch_on(SWITCH_MILKYWAY_GRAYSCALE);
     return p;
+}
+
+vector3<double> milkyway_face_direction(int face, double s, double t) {
+    // The cube's axes laid onto the galactic ones.
+    const auto galactic = [](const vector3<float>& v) { return vector3<double>{-v.z, -v.x, v.y}; };
+    const vector3<double> c = galactic(cube_face_table[face].direction);
+    const vector3<double> w = galactic(cube_face_table[face].up);
+    return (c + w * (2 * t - 1) + cross(c, w) * (2 * s - 1)).normalized();
 }
 
 float milkyway_sky_alpha(double sun_distance) {

@@ -21,6 +21,8 @@ extern std::atomic<bool> milkyway_faces_dirty;
 // The face parameters of MILKYWAY value `mode` from the settings, the command factors and the
 // grey-scale switch.
 milkyway_face_params milkyway_params_for_mode(int mode);
+// The galactic unit direction at texture coordinates (s, t) of computed face `face` (0..5).
+vector3<double> milkyway_face_direction(int face, double s, double t);
 // Opacity of the background at the eye's distance from the Sun in the space view: 1 to 2000 pc,
 // 0 from 3000 pc.
 float milkyway_sky_alpha(double sun_distance);
