@@ -2,10 +2,6 @@
 
 // Their owners are not built yet: each does nothing and answers "none", "off" or "empty".
 [[gnu::weak]] void free_galaxy_sky_mesh() {}
-[[gnu::weak]] void galaxy_work_callback(void*) {}
-[[gnu::weak]] void* galaxy_work_context() {
-    return nullptr;
-}
 [[gnu::weak]] void load_s_stars(const directory_slot&) {}
 [[gnu::weak]] void load_ref_angles(const std::string&) {}
 [[gnu::weak]] void load_globular_clusters(const directory_slot&) {}
@@ -13,7 +9,6 @@
 [[gnu::weak]] void load_gc_model(const directory_slot&) {}
 [[gnu::weak]] void load_keso_objects(const directory_slot&) {}
 [[gnu::weak]] void add_our_galaxy_object() {}
-[[gnu::weak]] void load_our_galaxy_model(const directory_slot&) {}
 [[gnu::weak]] void load_nearby_galaxies(const directory_slot&) {}
 [[gnu::weak]] void init_halo_particle_sets() {}
 [[gnu::weak]] void load_sdss_galaxies(const directory_slot&) {}
