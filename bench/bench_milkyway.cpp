@@ -5,7 +5,11 @@
 #include <vector>
 
 #include "deepsky/delaunay.h"
+#include "deepsky/galaxy_model.h"
+#include "deepsky/joints.h"
 #include "deepsky/milkyway_faces.h"
+#include "platform/system.h"
+#include "platform/thread_pool.h"
 
 namespace {
 
@@ -51,5 +55,24 @@ void BM_delaunay_sorted(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_delaunay_sorted)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// One frame of the Milky Way seen from inside: 7,000 sky samples from the Sun, on the pool
+// (argument 1) or one after another on the caller (argument 0).
+void BM_galaxy_ray_march(benchmark::State& state) {
+    init_bulge_profile_table();
+    init_dust_transmittance_tables();
+    const int n = 7000;
+    std::mt19937 random(2);
+    std::normal_distribution<float> g(0, 1);
+    std::vector<vector3<float>> directions(static_cast<size_t>(n), vector3<float>{});
+    for (auto& d : directions) d = vector3<float>{g(random), g(random), g(random)}.normalized();
+    std::vector<float> emission(size_t(n) * 3), transmittance(size_t(n) * 3);
+    const galaxy_march_job job{directions.data(), emission.data(), transmittance.data(), {-8000, 0, 20}, 40};
+    thread_pool_work* work =
+        state.range(0) ? create_thread_pool_work(galaxy_work_callback, galaxy_work_context()) : nullptr;
+    for (auto _ : state) galaxy_raymarch_threadpool(job, n, state.range(0) ? processor_count() : 1, work);
+    if (work) close_thread_pool_work(work);
+}
+BENCHMARK(BM_galaxy_ray_march)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "core/approx_exp.h"
 #include "core/constants.h"
+#include "core/random.h"
 #include "deepsky/blackbody.h"
 #include "deepsky/joints.h"
 #include "formats/settings.h"
@@ -328,4 +329,10 @@ void galaxy_raymarch_threadpool(const galaxy_march_job& job, int n, int slices, 
     }
     submit_thread_pool_work(work, s);
     wait_thread_pool_work(work);
+}
+
+// No halo set is drawn; the loading sequence still seeds the program-wide generator here, so that
+// everything drawn from it afterwards repeats from run to run.
+void init_halo_particle_sets() {
+    rand_seed(1234);
 }

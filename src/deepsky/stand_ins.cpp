@@ -10,7 +10,6 @@
 [[gnu::weak]] void load_keso_objects(const directory_slot&) {}
 [[gnu::weak]] void add_our_galaxy_object() {}
 [[gnu::weak]] void load_nearby_galaxies(const directory_slot&) {}
-[[gnu::weak]] void init_halo_particle_sets() {}
 [[gnu::weak]] void load_sdss_galaxies(const directory_slot&) {}
 [[gnu::weak]] int load_sdss_qsos(const directory_slot&) {
     return 0;
