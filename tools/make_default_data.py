@@ -53,7 +53,7 @@ TEXTURES = {
 STAR_TABLES = {"en": "star_names_en.txt", "ja": "star_names_ja.txt"}
 CONSTELLATION_TABLES = {"en": "constellation_names_en.txt", "ja": "constellation_names_ja.txt"}
 ASTERISM_FILE = "constellations.json"
-MILKYWAY_FILES = ["Gaia_MW_intensity_map.dat", "H_alpha_intensity_map.dat", "textures/milkyway_IR.jpg",
+MILKYWAY_FILES = ["ourgalaxy_model.dat", "Gaia_MW_intensity_map.dat", "H_alpha_intensity_map.dat", "textures/milkyway_IR.jpg",
                   "textures/cmb.jpg", "textures/CMB.jpg"]
 
 
@@ -128,13 +128,14 @@ def make_textures(cache, tools, out):
 def make_milkyway(tools, out):
     textures = os.path.join(out, "textures")
     os.makedirs(textures, exist_ok=True)
+    run_tool(tools, "make_milkyway_maps", "model", os.path.join(out, "ourgalaxy_model.dat"))
     run_tool(tools, "make_milkyway_maps", "stars", os.path.join(out, "Gaia_MW_intensity_map.dat"), 512)
     run_tool(tools, "make_milkyway_maps", "halpha", os.path.join(out, "H_alpha_intensity_map.dat"), 256)
     run_tool(tools, "make_milkyway_maps", "infrared", os.path.join(textures, "milkyway_IR.jpg"))
     # Both spellings are read by the program, and they differ on a case-sensitive file system.
     run_tool(tools, "make_milkyway_maps", "cmb", os.path.join(textures, "cmb.jpg"))
     shutil.copyfile(os.path.join(textures, "cmb.jpg"), os.path.join(textures, "CMB.jpg"))
-    log("Milky Way maps rendered from the galaxy model, infrared picture, simulated CMB")
+    log("galaxy model, Milky Way maps rendered from it, infrared picture, simulated CMB")
 
 
 def load_json(path):

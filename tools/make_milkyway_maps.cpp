@@ -4,6 +4,8 @@
 //        make_milkyway_maps halpha OUTPUT N      H-alpha intensity map (one channel)
 //        make_milkyway_maps infrared OUTPUT      equirectangular picture with the dust thinned
 //        make_milkyway_maps cmb OUTPUT           simulated CMB sky, power near multipole 200
+//        make_milkyway_maps model OUTPUT         face-on emission and dust maps and four star lists
+//                                                sampled from the same model (ourgalaxy_model.dat)
 //
 // Model: an exponential thin disc whose density is raised along four logarithmic spiral arms (pitch
 // 12 degrees), a flattened exponential bulge, and a dust disc of 0.004 exp(-R/3800 - |z|/186) per
@@ -23,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/constants.h"
 #include "core/cube_face_table.h"
 #include "gfx/image.h"
 #include "gfx/image_files.h"
@@ -203,6 +206,74 @@ int write_cmb(const char* path) {
     });
 }
 
+// Face-on map pixel (column, row) centre to model coordinates (galactic centre at the origin, the
+// Sun at (-8000, 0)), inverting the program's map transform.
+void map_pixel_to_model(int column, int row, double& x, double& y) {
+    const double dx = -138.5, dy = -68, theta = std::atan2(-dy, -dx);
+    const double k = std::sqrt(dx * dx + dy * dy) / 8000, c = k * std::cos(theta), s = k * std::sin(theta);
+    const double dc = column + 0.5 - 256.5, dr = row + 0.5 - 295.5;
+    x = (c * dc + s * dr) / (k * k);
+    y = (-s * dc + c * dr) / (k * k);
+}
+
+double arm_strength(double x, double y, double shift) {
+    const double r = std::sqrt(x * x + y * y);
+    return (arm_factor(r * SUN_R / 8000, std::atan2(y, -x) + shift) - 1) / 3;
+}
+
+void put_map(FILE* file, bool dust) {
+    const int32_t size = 512;
+    std::fwrite(&size, 4, 1, file);
+    std::fwrite(&size, 4, 1, file);
+    std::vector<float> values(size_t(512) * 512);
+    for (int row = 0; row < 512; ++row)
+        for (int column = 0; column < 512; ++column) {
+            double x, y;
+            map_pixel_to_model(column, row, x, y);
+            // Dust lanes run along the inner edges of the arms.
+            values[size_t(row) * 512 + column] = float(arm_strength(x, y, dust ? 0.12 : 0));
+        }
+    std::fwrite(values.data(), 4, values.size(), file);
+}
+
+struct population {
+    int count;
+    double radial_scale, height_scale, arm_power;
+};
+
+// Star positions of one population, in the scene frame (parsecs), by rejection against the arms.
+void put_star_list(FILE* file, const population& p, std::mt19937& random) {
+    std::gamma_distribution<double> radius(2, p.radial_scale);
+    std::exponential_distribution<double> height(1 / p.height_scale);
+    std::uniform_real_distribution<double> unit(0, 1);
+    const int32_t n = p.count;
+    std::fwrite(&n, 4, 1, file);
+    for (int i = 0; i < n;) {
+        const double r = radius(random), phi = 2 * PI * unit(random);
+        const double x = r * std::cos(phi), y = r * std::sin(phi);
+        const double z = (unit(random) < 0.5 ? -1 : 1) * height(random);
+        if (r > 15000 || unit(random) > std::pow(0.25 + 0.75 * arm_strength(x, y, 0), p.arm_power)) continue;
+        const vector3<double> scene = MAT_GAL_TO_ECL * vector3<double>{x + 8000, y, z};
+        const float xyz[3] = {float(scene.x), float(scene.y), float(scene.z)};
+        std::fwrite(xyz, 4, 3, file);
+        ++i;
+    }
+}
+
+int write_model(const char* path) {
+    FILE* file = std::fopen(path, "wb");
+    if (!file) return 1;
+    put_map(file, false);
+    put_map(file, true);
+    std::mt19937 random(1234);
+    // Lists by colour: white disc stars, young blue stars on the arms, yellow thick-disc stars, red
+    // giants of the inner Galaxy.
+    const population populations[4] = {
+        {20000, 3800, 350, 1}, {10000, 3800, 100, 4}, {10000, 3800, 900, 0}, {10000, 1200, 400, 0}};
+    for (const population& p : populations) put_star_list(file, p, random);
+    return std::fclose(file) == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -217,6 +288,7 @@ int main(int argc, char** argv) {
     }
     if (what == "infrared" && argc == 3) return write_infrared(argv[2]);
     if (what == "cmb" && argc == 3) return write_cmb(argv[2]);
-    std::fprintf(stderr, "usage: make_milkyway_maps stars|halpha OUTPUT N | infrared OUTPUT | cmb OUTPUT\n");
+    if (what == "model" && argc == 3) return write_model(argv[2]);
+    std::fprintf(stderr, "usage: make_milkyway_maps stars|halpha OUTPUT N | infrared|cmb|model OUTPUT\n");
     return 2;
 }
