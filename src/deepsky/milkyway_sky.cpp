@@ -2,8 +2,11 @@
 
 #include <GL/glew.h>
 
+#include <mutex>
+
 #include "core/cube_face_table.h"
 #include "deepsky/joints.h"
+#include "formats/locks.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
@@ -125,6 +128,8 @@ void draw_milkyway_sky(const kvl_draw_struct& view, const milkyway_entry& entry)
 }  // namespace
 
 milkyway_face_params milkyway_params_for_mode(int mode) {
+    // The brightness commands write these under the scene lock on their own threads.
+    const std::lock_guard lock(scene_lock());
     const auto& s = global_settings.milky_way;
     milkyway_face_params p;
     const int i = mode == 1 ? 0 : 1;
