@@ -95,6 +95,7 @@
 #include "solar/ring_textures.h"
 #include "solar/satellites.h"
 #include "solar/small_objects.h"
+#include "solar/small_object_drawing.h"
 #include "solar/solar_system_positions.h"
 #include "solar/solar_textures.h"
 #include "solar/spacecraft.h"
@@ -299,7 +300,7 @@ draw_list_services draw_list_calls = {
     .s_star_brightness = nullptr,
     .star_brightness_factor = [] { return star_brightness_factor; },
     .set_star_axes = set_star_billboard,
-    .set_small_body_axes = nullptr,
+    .set_small_body_axes = set_small_body_axes,
     .set_galaxy_axes = nullptr,
     .all_stars = all_star_object_list,
     .star_octree_outside = star_octree_outside,
@@ -483,6 +484,7 @@ planet_surface_services planet_surface_calls = {
     .update_ring_shadow_table = update_ring_shadow_table,
     .set_hapke_uniforms = set_hapke_uniforms,
     .draw_planet_shadows = draw_planet_shadows,
+    .draw_satellite_shadows = draw_satellite_shadows,
     .has_atmosphere = has_atmosphere,
     .draw_atmosphere_shell = draw_atmosphere_shell,
     .attenuation_to_point = calc_attenuation_to_point,

@@ -1,10 +1,6 @@
 #include "scene/joints.h"
 
 // Their owners are not built yet: each does nothing and answers "none", "off" or "empty".
-[[gnu::weak]] void draw_satellite_entry(const kvl_draw_struct&, int, const kvl_object&, bool) {}
-[[gnu::weak]] void draw_small_object(const kvl_draw_struct&, int, const kvl_object&, bool) {}
-[[gnu::weak]] void draw_small_object_point(const kvl_draw_struct&, int, const kvl_object&, bool) {}
-[[gnu::weak]] void draw_oort_cloud(const kvl_draw_struct&, int, const kvl_object&, bool) {}
 [[gnu::weak]] void draw_s_star(const kvl_draw_struct&, int, const kvl_object&, bool) {}
 [[gnu::weak]] void draw_black_hole_lensing(const kvl_draw_struct&, int, const kvl_object&, bool) {}
 [[gnu::weak]] void draw_globular_cluster(const kvl_draw_struct&, int, const kvl_object&, bool) {}

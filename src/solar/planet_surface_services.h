@@ -22,6 +22,7 @@ struct body_shading {
     vector3<double> light;  // the direction the light travels
     double flattening = 0;
     unsigned normal_map = 0;
+    vector3<float> color{1, 1, 1};  // of an untextured body
     bool planetarium = false;
 };
 
@@ -39,6 +40,8 @@ struct planet_surface_services {
     // False while it has no parameters to set (the Hapke programs then draw black).
     bool (*set_hapke_uniforms)(unsigned program, int row) = nullptr;
     void (*draw_planet_shadows)(int index) = nullptr;
+    // Over a satellite scaled to its radii; the surface code skips a satellite with no eclipses.
+    void (*draw_satellite_shadows)(const kvl_draw_struct& context, int index, double sky_distance) = nullptr;
     bool (*has_atmosphere)(int index) = nullptr;
     void (*draw_atmosphere_shell)(int index, bool outside) = nullptr;
     // The RGB attenuation of sunlight toward the camera over the Earth.
