@@ -72,24 +72,6 @@ void draw_globe(const kvl_draw_struct& context, const body_shading& body, bool h
     draw_textured_ellipsoid(context, TEXTURE_OFFSET_DEG, 1, 1, polar);
 }
 
-void draw_hapke_topography(const kvl_draw_struct& context, const planet& p, const body_shading& body) {
-    const auto& s = planet_surface_calls;
-    glUseProgram(planet_hapke_program);
-    const GLuint program = planet_hapke_program;
-    const vector3<double> l = -body.light;
-    glUniform3f(glGetUniformLocation(program, "s"), float(l.x), float(l.y), float(l.z));
-    glUniform3f(glGetUniformLocation(program, "pos0"), float(body.dir.x), float(body.dir.y), float(body.dir.z));
-    glUniform1f(glGetUniformLocation(program, "Rn"), float(body.ratio));
-    float m[9];
-    for (int k = 0; k < 9; ++k) m[k] = float(body.mpw.m[k]);
-    glUniformMatrix3fv(glGetUniformLocation(program, "Mpw"), 1, GL_TRUE, m);
-    glUniform1f(glGetUniformLocation(program, "amb"), global_settings.lighting.ambient);
-    glUniform1i(glGetUniformLocation(program, "Tex"), 0);
-    if (s.set_hapke_uniforms) s.set_hapke_uniforms(program, MERCURY);
-    s.draw_topography(p.topography, context, 0);
-    glUseProgram(0);
-}
-
 void draw_generic_globe(const kvl_draw_struct& context, int index, const body_shading& body) {
     const auto& s = planet_surface_calls;
     const planet& p = planets[size_t(index)];
@@ -103,7 +85,7 @@ void draw_generic_globe(const kvl_draw_struct& context, int index, const body_sh
     }
     if (body.ratio > TOPOGRAPHY_RATIO && p.topography && s.draw_topography) {
         if (index == MERCURY && shaders_on() && planet_hapke_program)
-            draw_hapke_topography(context, p, body);
+            draw_hapke_topography(context, p.topography, body, MERCURY);
         else
             s.draw_topography(p.topography, context, 0);
         return;
@@ -242,6 +224,25 @@ void draw_planet_body(const kvl_draw_struct& context, int index, const vector3<d
     glPopMatrix();
     draw_ring_after_globe(context, index, body);
     glDisable(GL_NORMALIZE);
+}
+
+void draw_hapke_topography(const kvl_draw_struct& context, TopoSphere* topography, const body_shading& body,
+                           int hapke_row) {
+    const auto& s = planet_surface_calls;
+    const GLuint program = planet_hapke_program;
+    glUseProgram(program);
+    const vector3<double> l = -body.light;
+    glUniform3f(glGetUniformLocation(program, "s"), float(l.x), float(l.y), float(l.z));
+    glUniform3f(glGetUniformLocation(program, "pos0"), float(body.dir.x), float(body.dir.y), float(body.dir.z));
+    glUniform1f(glGetUniformLocation(program, "Rn"), float(body.ratio));
+    float m[9];
+    for (int k = 0; k < 9; ++k) m[k] = float(body.mpw.m[k]);
+    glUniformMatrix3fv(glGetUniformLocation(program, "Mpw"), 1, GL_TRUE, m);
+    glUniform1f(glGetUniformLocation(program, "amb"), global_settings.lighting.ambient);
+    glUniform1i(glGetUniformLocation(program, "Tex"), 0);
+    if (s.set_hapke_uniforms) s.set_hapke_uniforms(program, hapke_row);
+    if (s.draw_topography) s.draw_topography(topography, context, 0);
+    glUseProgram(0);
 }
 
 void draw_planet_axis(double length) {

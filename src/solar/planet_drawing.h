@@ -30,6 +30,11 @@ void draw_lit_textured_sphere(bool inside);
 void draw_textured_ellipsoid(const kvl_draw_struct& context, double angle, double sx, double sy, double sz);
 void draw_lit_ellipsoid(double a, double b, double c);
 
+// The topography through the Hapke program with the body's shading values and Hapke parameter row.
+struct body_shading;
+void draw_hapke_topography(const kvl_draw_struct& context, TopoSphere* topography, const body_shading& body,
+                           int hapke_row);
+
 // The unit-sphere point of a longitude and latitude (degrees), raised by the topography's height.
 vector3<float> topo_surface_point(TopoSphere* topography, double radius_km, double longitude, double latitude);
 // The cross and coordinate text at the point, faded by the body's size on screen.

@@ -56,23 +56,6 @@ body_shading shading_of(const kvl_draw_struct& context, const satellite& s, cons
     return body;
 }
 
-void draw_hapke_topography(const kvl_draw_struct& context, const satellite& s, const body_shading& body) {
-    const GLuint program = planet_hapke_program;
-    glUseProgram(program);
-    const vector3<double> l = -body.light;
-    glUniform3f(glGetUniformLocation(program, "s"), float(l.x), float(l.y), float(l.z));
-    glUniform3f(glGetUniformLocation(program, "pos0"), float(body.dir.x), float(body.dir.y), float(body.dir.z));
-    glUniform1f(glGetUniformLocation(program, "Rn"), float(body.ratio));
-    float m[9];
-    for (int k = 0; k < 9; ++k) m[k] = float(body.mpw.m[k]);
-    glUniformMatrix3fv(glGetUniformLocation(program, "Mpw"), 1, GL_TRUE, m);
-    glUniform1f(glGetUniformLocation(program, "amb"), global_settings.lighting.ambient);
-    glUniform1i(glGetUniformLocation(program, "Tex"), 0);
-    if (planet_surface_calls.set_hapke_uniforms) planet_surface_calls.set_hapke_uniforms(program, MOON_HAPKE_ROW);
-    planet_surface_calls.draw_topography(s.topography, context, 0);
-    glUseProgram(0);
-}
-
 // The shaded ellipsoid of the surface code when shaders are on and it draws, else the fixed-function one.
 void draw_ellipsoid(const kvl_draw_struct& context, const body_shading& body, bool moon, const vector3<double>& r) {
     const auto& s = planet_surface_calls;
@@ -95,7 +78,7 @@ void draw_surface_body(const kvl_draw_struct& context, int index, const satellit
     glColor3f(0, 1, 0);
     if (body.ratio > TOPOGRAPHY_RATIO && s.topography && calls.draw_topography) {
         if (shaders_on() && planet_hapke_program)
-            draw_hapke_topography(context, s, body);
+            draw_hapke_topography(context, s.topography, body, MOON_HAPKE_ROW);
         else
             calls.draw_topography(s.topography, context, 0);
     } else {

@@ -36,6 +36,11 @@ constexpr double RADIUS_KM = 1000;
 
 std::vector<std::string> calls;
 
+TopoSphere* fake_topography() {
+    static int stand_in;
+    return reinterpret_cast<TopoSphere*>(&stand_in);
+}
+
 Places* fake_places() {
     static int stand_in;
     return reinterpret_cast<Places*>(&stand_in);
@@ -105,15 +110,18 @@ class SpaceViewBodies : public gl_test {
 };
 
 TEST_F(SpaceViewBodies, ASatelliteTakesTheShadedEllipsoidOnlyWithANormalMapOrSurface) {
+    // Seen one radius across from three radii away: large enough for the topography.
     const struct {
         const char* name;
         unsigned normal_map;
         Places* places;
-        bool shaded;
+        TopoSphere* topography;
+        std::vector<std::string> calls;
     } cases[] = {
-        {"plain", 0, nullptr, false},
-        {"normal map", 7, nullptr, true},
-        {"places", 0, fake_places(), true},
+        {"plain", 0, nullptr, nullptr, {}},
+        {"normal map", 7, nullptr, nullptr, {"shaded ellipsoid"}},
+        {"places", 0, fake_places(), nullptr, {"shaded ellipsoid"}},
+        {"topography", 0, nullptr, fake_topography(), {"topography"}},
     };
     set_shaders(true);
     for (const auto& c : cases) {
@@ -125,13 +133,14 @@ TEST_F(SpaceViewBodies, ASatelliteTakesTheShadedEllipsoidOnlyWithANormalMapOrSur
         s.current_position = {0, 0, -3};
         s.normal_map = c.normal_map;
         s.places = c.places;
+        s.topography = c.topography;
         satellites.append(s, s.key);
         calls.clear();
         clear_to(0, 0, 0, 1);
         draw_satellite_entry(kvl_draw_struct{}, 0, entry_in_front(0, RADIUS_KM), true);
-        EXPECT_EQ(calls, c.shaded ? std::vector<std::string>{"shaded ellipsoid"} : std::vector<std::string>{});
+        EXPECT_EQ(calls, c.calls);
         // The fixed-function ellipsoid lights its Sun side, which faces the eye here.
-        if (!c.shaded) {
+        if (c.calls.empty()) {
             EXPECT_GT(centre_brightness(), 200);
         }
     }
