@@ -28,8 +28,12 @@ namespace {
 constexpr int SIZE = 1024;
 constexpr double JD = 2461000.5;
 
-const std::filesystem::path data_file =
-    std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "small_objects.dat";
+// __FILE__ may be relative to the build directory: the project's data/ is also looked for from here.
+std::filesystem::path data_file() {
+    const std::filesystem::path here = std::filesystem::path("data") / "small_objects.dat";
+    if (std::filesystem::exists(here)) return here;
+    return std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "small_objects.dat";
+}
 
 bool load_default_small_objects() {
     small_objects.clear();
@@ -38,7 +42,7 @@ bool load_default_small_objects() {
     clear_scene_objects();
     body_rotations.clear();
     body_rotation_keys.clear();
-    FILE* file = std::fopen(data_file.c_str(), "r");
+    FILE* file = std::fopen(data_file().c_str(), "r");
     if (!file) return false;
     load_small_objects(file);
     std::fclose(file);
