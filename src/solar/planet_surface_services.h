@@ -41,7 +41,7 @@ struct planet_surface_services {
     bool (*set_hapke_uniforms)(unsigned program, int row) = nullptr;
     void (*draw_planet_shadows)(int index) = nullptr;
     // Over a satellite scaled to its radii; the surface code skips a satellite with no eclipses.
-    void (*draw_satellite_shadows)(const kvl_draw_struct& context, int index, double sky_distance) = nullptr;
+    void (*draw_satellite_shadows)(int index) = nullptr;
     bool (*has_atmosphere)(int index) = nullptr;
     void (*draw_atmosphere_shell)(int index, bool outside) = nullptr;
     // The RGB attenuation of sunlight toward the camera over the Earth.

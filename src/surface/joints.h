@@ -49,7 +49,6 @@ bool set_planet_shader_uniforms(const body_shading& body, const particle_ring& r
 void update_ring_shadow_table(particle_ring& ring, const body_shading& body);
 bool set_hapke_uniforms(unsigned program, int row);
 void draw_planet_shadows(int index);
-void draw_satellite_shadows(const kvl_draw_struct& context, int index, double sky_distance);
 bool has_atmosphere(int index);
 void draw_atmosphere_shell(int index, bool outside);
 vector3<float> calc_attenuation_to_point(const vector3<double>& camera, const vector3<double>& body,

@@ -36,7 +36,6 @@
     return false;
 }
 [[gnu::weak]] void draw_planet_shadows(int) {}
-[[gnu::weak]] void draw_satellite_shadows(const kvl_draw_struct&, int, double) {}
 [[gnu::weak]] bool has_atmosphere(int) {
     return false;
 }
