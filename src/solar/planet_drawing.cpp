@@ -240,7 +240,8 @@ void draw_hapke_topography(const kvl_draw_struct& context, TopoSphere* topograph
     glUniformMatrix3fv(glGetUniformLocation(program, "Mpw"), 1, GL_TRUE, m);
     glUniform1f(glGetUniformLocation(program, "amb"), global_settings.lighting.ambient);
     glUniform1i(glGetUniformLocation(program, "Tex"), 0);
-    if (s.set_hapke_uniforms) s.set_hapke_uniforms(program, hapke_row);
+    // Without its Hapke parameters the program draws black: the patches are then drawn unshaded.
+    if (!(s.set_hapke_uniforms && s.set_hapke_uniforms(program, hapke_row))) glUseProgram(0);
     if (s.draw_topography) s.draw_topography(topography, context, 0);
     glUseProgram(0);
 }
