@@ -15,6 +15,7 @@
 #include "formats/switch_ids.h"
 #include "gfx/frame_buffer.h"
 #include "gfx/gl_matrices.h"
+#include "frame_bench_support.h"
 #include "gl_bench_support.h"
 #include "scene/landing_site.h"
 #include "scene/object_positions.h"
@@ -33,18 +34,6 @@
 
 namespace {
 
-constexpr int width = 1024, height = 640;
-constexpr double jd = 2461387.5;
-
-struct frame_setup {
-    kvl_draw_struct draw;
-    z_list list;
-    std::vector<int> modes;
-    view_request view;
-    camera_state camera;
-    render_state state;
-};
-
 void add_moon() {
     satellite moon;
     moon.key = "SAT_E_MOON";
@@ -56,33 +45,11 @@ void add_moon() {
 
 frame_setup& tokyo_sky() {
     static frame_setup* setup = [] {
-        for (const default_color_tag& tag : default_color_list) set_color_by_key(tag.key, tag.value);
-        init_sun_object();
-        load_planets();
-        normalise_planet_elements();
-        init_planet_orbits();
+        frame_setup* s = load_solar_system_frame({SWITCH_SUN_DISP, SWITCH_PLANET_DISP, SWITCH_SATELLITE_DISP,
+                                                  SWITCH_GROUND_DISP, SWITCH_GRID_HORIZONTAL_DISP});
         add_moon();
-        update_solar_system_positions(jd, true);
-        for (int id : {SWITCH_SUN_DISP, SWITCH_PLANET_DISP, SWITCH_SATELLITE_DISP, SWITCH_GROUND_DISP,
-                       SWITCH_GRID_HORIZONTAL_DISP})
-            set_switch_bit(id, true);
-        auto* s = new frame_setup;
-        s->view.camera = default_render_camera(width, height);
-        s->view.z_list = &s->list;
-        s->view.label_modes = &s->modes;
-        s->view.right = width;
-        s->view.bottom = height;
-        const int earth = find_object_index("PLNT_EARTH");
-        const location site = current_location();
-        const kvl_object& target = scene_object(earth);
-        s->camera.position =
-            get_object_position(target) + geodetic_to_scene(site.longitude, site.latitude, 0) * M_TO_PC;
-        s->camera.orientation = planetarium_orientation(target, site.longitude, site.latitude, 180, 30);
-        s->camera.world_to_gl = 1;
-        s->state.main_mode = MODE_MAIN_PLANETARIUM;
-        s->state.julian_date = jd;
-        s->state.target_index = earth;
-        s->state.target_position = get_object_position(target);
+        update_solar_system_positions(frame_jd, true);
+        stand_at_landing_site(*s, 30);
         return s;
     }();
     return *setup;
@@ -112,12 +79,12 @@ void planetarium_bodies(benchmark::State& state) {
     frame_setup& s = tokyo_sky();
     set_mode_if_valid(ZOOM, int(state.range(0)));
     gl_frame_buffer target;
-    if (!target.create(COLOR_RENDERBUFFER, width, height, true, false)) {
+    if (!target.create(COLOR_RENDERBUFFER, frame_width, frame_height, true, false)) {
         state.SkipWithError("no frame buffer");
         return;
     }
     target.bind();
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, frame_width, frame_height);
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         render_camera_init(s.draw, s.view, s.camera, s.state);

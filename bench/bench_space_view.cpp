@@ -12,6 +12,7 @@
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
 #include "gfx/frame_buffer.h"
+#include "frame_bench_support.h"
 #include "gl_bench_support.h"
 #include "scene/draw_list_space.h"
 #include "scene/object_table.h"
@@ -26,39 +27,14 @@
 
 namespace {
 
-constexpr int width = 1024, height = 640;
-constexpr double jd = 2461387.5;
-
-struct frame_setup {
-    kvl_draw_struct draw;
-    z_list list;
-    std::vector<int> modes;
-    view_request view;
-    camera_state camera;
-    render_state state;
-};
-
 frame_setup& default_solar_system() {
     static frame_setup* setup = [] {
-        for (const default_color_tag& tag : default_color_list) set_color_by_key(tag.key, tag.value);
-        init_sun_object();
-        load_planets();
-        normalise_planet_elements();
-        init_planet_orbits();
-        update_solar_system_positions(jd, true);
-        update_orbit_curves(jd);
-        for (int id : {SWITCH_SUN_DISP, SWITCH_SUN_GLARE, SWITCH_PLANET_DISP, SWITCH_PLANET_ORBIT})
-            set_switch_bit(id, true);
-        auto* s = new frame_setup;
-        s->view.camera = default_render_camera(width, height);
-        s->view.z_list = &s->list;
-        s->view.label_modes = &s->modes;
-        s->view.right = width;
-        s->view.bottom = height;
+        frame_setup* s =
+            load_solar_system_frame({SWITCH_SUN_DISP, SWITCH_SUN_GLARE, SWITCH_PLANET_DISP, SWITCH_PLANET_ORBIT});
+        update_orbit_curves(frame_jd);
         s->camera.position = {0, 0, 6.4 * AU_IN_PC_EXACT};
         s->camera.world_to_gl = 2e7;  // the scale of the default program, 1e-4 parsecs
         s->state.main_mode = MODE_MAIN_SPACE;
-        s->state.julian_date = jd;
         s->state.target_index = sun_object_index();
         return s;
     }();
@@ -86,12 +62,12 @@ void space_view_frame(benchmark::State& state) {
     }
     frame_setup& s = default_solar_system();
     gl_frame_buffer target;
-    if (!target.create(COLOR_RENDERBUFFER, width, height, true, false)) {
+    if (!target.create(COLOR_RENDERBUFFER, frame_width, frame_height, true, false)) {
         state.SkipWithError("no frame buffer");
         return;
     }
     target.bind();
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, frame_width, frame_height);
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         render_camera_init(s.draw, s.view, s.camera, s.state);

@@ -1,0 +1,66 @@
+#pragma once
+// One frame of the default solar system at a fixed date, into an off-screen target of 1024 x 640:
+// the solar system loaded once, the view request of the frame, and the camera of an observer at
+// the landing site, as the frame benchmarks share them.
+#include <vector>
+
+#include "core/constants.h"
+#include "display/scene_rendering.h"
+#include "formats/color_table.h"
+#include "formats/modes.h"
+#include "scene/landing_site.h"
+#include "scene/object_positions.h"
+#include "scene/object_table.h"
+#include "scene/render_camera_setup.h"
+#include "scene/surface_frames.h"
+#include "scene/z_list.h"
+#include "script/switches.h"
+#include "solar/planet_orbits.h"
+#include "solar/planets.h"
+#include "solar/solar_system_positions.h"
+#include "solar/sun.h"
+
+constexpr int frame_width = 1024, frame_height = 640;
+constexpr double frame_jd = 2461387.5;
+
+struct frame_setup {
+    kvl_draw_struct draw;
+    z_list list;
+    std::vector<int> modes;
+    view_request view;
+    camera_state camera;
+    render_state state;
+};
+
+// The colours, the Sun and the planets at frame_jd, with these switches on; a new frame set up
+// for them.
+inline frame_setup* load_solar_system_frame(std::initializer_list<int> switches) {
+    for (const default_color_tag& tag : default_color_list) set_color_by_key(tag.key, tag.value);
+    init_sun_object();
+    load_planets();
+    normalise_planet_elements();
+    init_planet_orbits();
+    update_solar_system_positions(frame_jd, true);
+    for (int id : switches) set_switch_bit(id, true);
+    auto* s = new frame_setup;
+    s->view.camera = default_render_camera(frame_width, frame_height);
+    s->view.z_list = &s->list;
+    s->view.label_modes = &s->modes;
+    s->view.right = frame_width;
+    s->view.bottom = frame_height;
+    s->state.julian_date = frame_jd;
+    return s;
+}
+
+// On the Earth at the landing site, looking south at this altitude (degrees).
+inline void stand_at_landing_site(frame_setup& s, double altitude) {
+    const int earth = find_object_index("PLNT_EARTH");
+    const location site = current_location();
+    const kvl_object& target = scene_object(earth);
+    s.camera.position = get_object_position(target) + geodetic_to_scene(site.longitude, site.latitude, 0) * M_TO_PC;
+    s.camera.orientation = planetarium_orientation(target, site.longitude, site.latitude, 180, altitude);
+    s.camera.world_to_gl = 1;
+    s.state.main_mode = MODE_MAIN_PLANETARIUM;
+    s.state.target_index = earth;
+    s.state.target_position = get_object_position(target);
+}
