@@ -29,11 +29,16 @@ unsigned find_cached_texture(const texture_cache& cache, std::string_view file_n
 }
 
 unsigned load_texture_file(texture_cache& cache, std::string_view file_name, int reduction, bool repeat_t) {
+    return load_texture_file(cache, cache.directory, file_name, reduction, repeat_t);
+}
+
+unsigned load_texture_file(texture_cache& cache, const directory_slot& directory, std::string_view file_name,
+                           int reduction, bool repeat_t) {
     if (const unsigned cached = find_cached_texture(cache, file_name)) return cached;
     GLuint name = 0;
     glGenTextures(1, &name);
     image im;
-    if (!load_image_quietly(im, make_path(cache.directory, file_name)) || !im.data) {
+    if (!load_image_quietly(im, make_path(directory, file_name)) || !im.data) {
         glDeleteTextures(1, &name);
         return 0;
     }

@@ -26,6 +26,9 @@ unsigned find_cached_texture(const texture_cache& cache, std::string_view file_n
 // wrapping S with repeat and T with repeat or clamped to the edge, and caches it. 0, caching
 // nothing, when the file is missing or cannot be decoded: a later call tries the file again.
 unsigned load_texture_file(texture_cache& cache, std::string_view file_name, int reduction, bool repeat_t);
+// The same from another directory, leaving the cache's own directory as it is.
+unsigned load_texture_file(texture_cache& cache, const directory_slot& directory, std::string_view file_name,
+                           int reduction, bool repeat_t);
 // The same through the program's cache.
 unsigned load_texture_file(std::string_view file_name, int reduction, bool repeat_t);
 

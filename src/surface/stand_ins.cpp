@@ -8,17 +8,7 @@
 }
 [[gnu::weak]] void init_planet_atmospheres() {}
 [[gnu::weak]] void load_emmap(const std::string&) {}
-[[gnu::weak]] void load_topography(const directory_slot&) {}
-[[gnu::weak]] void link_planet_places_and_topography() {}
-[[gnu::weak]] void link_satellite_places_and_topography() {}
 [[gnu::weak]] void load_eclipse_settings(const std::string&) {}
-[[gnu::weak]] void set_topography_base_texture(TopoSphere*, unsigned) {}
-[[gnu::weak]] void set_topography_patch_detail(TopoSphere*, int, int, unsigned, const texture_window&) {}
-[[gnu::weak]] void set_topography_relief(float) {}
-[[gnu::weak]] void reset_skyline_slots() {}
-[[gnu::weak]] void set_skylines(const std::string&, const std::string&, float, float, float, float) {}
-[[gnu::weak]] void set_skyline(float, float) {}
-[[gnu::weak]] void draw_topography_lod(TopoSphere*, const kvl_draw_struct&, int) {}
 [[gnu::weak]] bool draw_body_ellipsoid(bool, const body_shading&, float, float, float, float) {
     return false;
 }
@@ -45,10 +35,6 @@
     return {};
 }
 [[gnu::weak]] void draw_eclipsed_body_mesh(int, const vector3<float>&) {}
-[[gnu::weak]] int topography_height_at(TopoSphere*, double, double) {
-    return 0;
-}
-[[gnu::weak]] void draw_skylines(float, float) {}
 [[gnu::weak]] void draw_sky_from_ground(const kvl_draw_struct&, double) {}
 [[gnu::weak]] bool planetarium_sky_color(const kvl_draw_struct&, const vector3<double>&, float[3]) {
     return false;

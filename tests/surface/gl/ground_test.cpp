@@ -1,0 +1,130 @@
+// The skyline band and the relief, drawn off-screen and read back.
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "support/gl_test_context.h"
+#include "surface/skylines.h"
+#include "surface/topography_drawing.h"
+
+namespace {
+
+constexpr int size = 128;
+
+class Ground : public gl_test {
+  protected:
+    unsigned white = 0;
+
+    void SetUp() override {
+        gl_test::SetUp();
+        draw_offscreen(size, size);
+        clear_to(0, 0, 0, 1);
+        glGenTextures(1, &white);
+        glBindTexture(GL_TEXTURE_2D, white);
+        const std::vector<unsigned char> texels(4 * 4 * 4, 255);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glFrustum(-0.1, 0.1, -0.1, 0.1, 0.1, 100);  // 90 degrees across
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+    }
+    void TearDown() override {
+        glDeleteTextures(1, &white);
+        gl_test::TearDown();
+    }
+
+    // Window row of an altitude (degrees) on the centre column, the view horizontal.
+    static int row_of(double altitude) {
+        return int(size / 2.0 * (1 + std::tan(altitude * M_PI / 180)));
+    }
+
+    std::vector<int> lit_rows() const {
+        const image im = read_rgba(size / 2, 0, 1, size);
+        std::vector<int> rows;
+        for (int y = 0; y < size; ++y)
+            if (im.data[size_t(4 * y)] > 128) rows.push_back(y);
+        return rows;
+    }
+
+    int lit_pixels() const {
+        const image im = read_rgba(0, 0, size, size);
+        int n = 0;
+        for (int i = 0; i < size * size; ++i) n += im.data[size_t(4 * i)] > 5;  // the ambient light is enough
+        return n;
+    }
+};
+
+TEST_F(Ground, PanoramaCoversTheHorizonBandOnly) {
+    // Eye at the centre looking along +x of the local frame (x north, z up): a turn into GL's -z.
+    glRotatef(-90, 1, 0, 0);
+    glRotatef(90, 0, 0, 1);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, white);
+    draw_skyline_panorama(1, 20, 0);
+    const std::vector<int> rows = lit_rows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_NEAR(rows.front(), row_of(0), 1);
+    EXPECT_NEAR(rows.back(), row_of(20), 1);
+    EXPECT_EQ(int(rows.size()), rows.back() - rows.front() + 1);  // one band, no gaps
+}
+
+class Relief : public Ground {
+  protected:
+    TopoSphere sphere;
+    const frustum f{-0.1f, 0.1f, -0.1f, 0.1f, 0.1f, 100};
+
+    void SetUp() override {
+        Ground::SetUp();
+        ASSERT_TRUE(load_topo_sphere(sphere, std::string(KVL_FIXTURES_DIR) + "/surface/ramp.dat"));
+        sphere.texture = white;
+        glEnable(GL_TEXTURE_2D);
+        // The relief is lit: the default light 0 shines from the eye.
+        glEnable(GL_LIGHT0);
+    }
+
+    int draw_at(float distance, float factor) {
+        clear_to(0, 0, 0, 1);
+        sphere.height_factor = factor;
+        glLoadIdentity();
+        glTranslatef(0, 0, -distance);
+        glPushAttrib(GL_ENABLE_BIT);
+        const int drawn = draw_lod(sphere, f, false, false);
+        glPopAttrib();
+        glColor4f(1, 1, 1, 1);
+        return drawn;
+    }
+};
+
+TEST_F(Relief, EyeInsideDrawsNothing) {
+    EXPECT_EQ(draw_at(0.5f, 1), 0);
+    EXPECT_EQ(lit_pixels(), 0);
+}
+
+TEST_F(Relief, FarBodyIsThePlainSphere) {
+    EXPECT_EQ(draw_at(12, 1), 0);
+    EXPECT_GT(lit_pixels(), 0);
+}
+
+TEST_F(Relief, ExaggeratedReliefChangesTheLimb) {
+    ASSERT_GT(draw_at(3, 0), 0);
+    const image flat = read_rgba(0, 0, size, size);
+    ASSERT_GT(draw_at(3, 20), 0);
+    const image raised = read_rgba(0, 0, size, size);
+    int differing = 0;
+    for (int i = 0; i < size * size; ++i) differing += (flat.data[size_t(4 * i)] > 5) != (raised.data[size_t(4 * i)] > 5);
+    EXPECT_GT(differing, 50);
+}
+
+TEST_F(Relief, WireframeDrawsRowAndColumnStrips) {
+    const PatchGrid& g = *sphere.patches[0].levels[1];
+    EXPECT_EQ(draw_patch_grid(g, 0, true), (g.ny + 1) + (g.nx + 1));
+    EXPECT_EQ(draw_patch_grid(g, 0, false), g.ny);
+}
+
+}  // namespace

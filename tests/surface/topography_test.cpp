@@ -1,0 +1,138 @@
+// Heights and texture coordinates of spheres written by tools/make_topo.py, and the rejection of
+// damaged copies of them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "surface/topography.h"
+
+namespace {
+
+std::string fixture(const char* name) {
+    return std::string(KVL_FIXTURES_DIR) + "/surface/" + name;
+}
+
+std::vector<char> bytes_of(const char* name) {
+    std::ifstream in(fixture(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+bool load_bytes(TopoSphere& sphere, const std::vector<char>& bytes) {
+    FILE* f = std::tmpfile();
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::rewind(f);
+    const bool ok = load_topo_sphere(sphere, f);
+    std::fclose(f);
+    return ok;
+}
+
+template <class T>
+void put(std::vector<char>& bytes, size_t offset, T value) {
+    std::memcpy(bytes.data() + offset, &value, sizeof value);
+}
+
+// The fixture's ramp: lon + 2 lat metres, exact at every sample and bilinear between them.
+TEST(Topography, HeightsOfTheRamp) {
+    TopoSphere sphere;
+    ASSERT_TRUE(load_topo_sphere(sphere, fixture("ramp.dat")));
+    ASSERT_EQ(sphere.nx, 2);
+    ASSERT_EQ(sphere.patches[0].last_level, 1);
+    struct row {
+        float lon, lat;
+        int height;
+    } rows[] = {
+        {-135, 67.5f, 0},        // a grid point
+        {-157.5f, 78.75f, 0},    // a cell centre
+        {-90, 45, 0},            {45, -22.5f, 0},
+        {-45, 0, -45},           // the last row of a northern patch is the southern patches' first
+        {-180, 90, 0},          // latitude 90: the first row
+        {45, -90, -135},         // latitude -90: the last row
+        {200, 10, -140},         // 200 is -160
+        {180, 0, -180},          // 180 is -180
+        {-190, 0, 170},          // below -180 wraps
+        {-100, 30, -40},
+    };
+    // Off the grid the float interpolation may truncate one metre short.
+    for (const row& r : rows) EXPECT_NEAR(sphere.height_at(r.lon, r.lat), r.height, 1) << r.lon << " " << r.lat;
+    // The patch's own last column and row read the border samples.
+    EXPECT_EQ(topo_patch_height_at(sphere.patches[0], 0, 0), 0);
+    EXPECT_NEAR(topo_patch_height_at(sphere.patches[0], -0.00001f, 45), 90, 1);
+    EXPECT_EQ(topo_patch_height_at(sphere.patches[0], 30, 45), 0);  // outside
+    EXPECT_EQ(TopoSphere{}.height_at(10, 10), 0);
+}
+
+TEST(Topography, TextureUStartsAtMinus180) {
+    TopoSphere sphere;
+    ASSERT_TRUE(load_topo_sphere(sphere, fixture("strips.dat")));
+    ASSERT_EQ(sphere.nx, 36);
+    const PatchGrid& first = *sphere.patches[0].levels[0];
+    EXPECT_NEAR(first.tu0, 0, 1e-6);
+    EXPECT_NEAR(first.tu1, 1.0 / 36, 1e-6);
+    const PatchGrid& last = *sphere.patches[35].levels[0];
+    EXPECT_NEAR(last.tu1, 1, 1e-6);
+    EXPECT_NEAR(first.tv0, 1, 1e-6);
+    EXPECT_NEAR(first.tv1, 0, 1e-6);
+    EXPECT_EQ(sphere.lon_offset, 180);
+}
+
+TEST(Topography, EveryPrefixOfAValidFileIsRejected) {
+    const std::vector<char> whole = bytes_of("ramp.dat");
+    TopoSphere sphere;
+    ASSERT_TRUE(load_bytes(sphere, whole));
+    for (size_t n = 0; n < whole.size(); ++n) {
+        const std::vector<char> part(whole.begin(), whole.begin() + long(n));
+        EXPECT_FALSE(load_bytes(sphere, part)) << n;
+        EXPECT_TRUE(sphere.patches.empty());
+    }
+}
+
+TEST(Topography, BrokenHeadersAndCountsAreRejected) {
+    const std::vector<char> whole = bytes_of("ramp.dat");
+    // Offsets: header 0..15; first patch: bounds 16, last_level 32, level 0 at 36 (reserved, nx 40, ny 44).
+    struct edit {
+        const char* what;
+        size_t offset;
+        int32_t value;
+    } edits[] = {
+        {"last_level 10", 32, 10}, {"last_level -1", 32, -1}, {"257 cells", 40, 257},
+        {"zero cells", 44, 0},     {"negative cells", 40, -3}, {"zero patches", 8, 0},
+        {"negative patches", 12, -1}, {"overflowing patches", 8, 0x7fffffff},
+    };
+    for (const edit& e : edits) {
+        std::vector<char> bytes = whole;
+        put(bytes, e.offset, e.value);
+        TopoSphere sphere;
+        EXPECT_FALSE(load_bytes(sphere, bytes)) << e.what;
+    }
+    for (size_t offset : {0u, 4u, 16u}) {
+        std::vector<char> bytes = whole;
+        put(bytes, offset, std::nanf(""));
+        TopoSphere sphere;
+        EXPECT_FALSE(load_bytes(sphere, bytes)) << "NaN at " << offset;
+    }
+    TopoSphere sphere;
+    EXPECT_FALSE(load_topo_sphere(sphere, fixture("missing.dat")));
+}
+
+TEST(Topography, TableAndReliefFactor) {
+    auto sphere = std::make_unique<TopoSphere>();
+    ASSERT_TRUE(load_topo_sphere(*sphere, fixture("ramp.dat")));
+    TopoSphere* kept = sphere.get();
+    add_topo_sphere("PLNT_TEST", std::move(sphere));
+    EXPECT_EQ(find_topo_sphere("PLNT_TEST"), kept);
+    EXPECT_EQ(find_topo_sphere("PLNT_NONE"), nullptr);
+    set_topography_relief(20);
+    EXPECT_EQ(kept->height_factor.load(), 20);
+    // Heights stay real metres whatever the exaggeration.
+    EXPECT_EQ(topography_height_at(kept, -100, 30), -40);
+    EXPECT_EQ(topography_height_at(nullptr, -100, 30), 0);
+    remove_topo_sphere("PLNT_TEST");
+}
+
+}  // namespace
