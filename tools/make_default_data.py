@@ -17,6 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from default_data import asterisms, names, rings, satellites, small_bodies, stars  # noqa: E402
 from default_data.sources import MissingSource, source_path, source_versions  # noqa: E402
+import make_skyline  # noqa: E402
 
 # Raised whenever a generated file changes, so that every data set built before is made again.
 CONVERTER_VERSION = "3"
@@ -66,6 +67,7 @@ def generated_files():
                                                            "textures/uranus_rings.png"]
     files += MILKYWAY_FILES
     files += [f"locale/{name}" for name in list(STAR_TABLES.values()) + list(CONSTELLATION_TABLES.values())]
+    files += [f"skyline/{name}" for name in (make_skyline.DAY, make_skyline.NIGHT)]
     return files + [STAMP]
 
 
@@ -191,6 +193,8 @@ def build(cache, tools, out):
     make_milkyway(tools, out)
     records, star_names = make_stars(cache, out)
     make_names_and_figures(cache, out, records, star_names)
+    make_skyline.main(["make_skyline", os.path.join(out, "skyline")])
+    log("the default site's day and night skylines")
     with open(stamp, "w", encoding="utf-8") as stamp_file:
         stamp_file.write(stamp_text(source_versions(cache)))
     size = sum(os.path.getsize(os.path.join(out, name)) for name in generated_files())

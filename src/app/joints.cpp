@@ -106,6 +106,7 @@
 #include "solar/view_target_tracking.h"
 #include "solar/zoom_mode.h"
 #include "surface/joints.h"
+#include "surface/topography.h"
 #include "ui/joints.h"
 #include "ui/key_bindings.h"
 #include "ui/program_load.h"
@@ -470,7 +471,7 @@ camera_body_services camera_body_calls = {
             height = here.ellipsoidal_height;
         },
     .terrain_height_under_view_m = nullptr,
-    .site_terrain_height_m = nullptr,
+    .site_terrain_height_m = planet_site_terrain_height_m,
     .globular_cluster_radius = globular_cluster_radius,
     .nearby_galaxy_size = nearby_galaxy_size,
 };

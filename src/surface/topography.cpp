@@ -248,6 +248,11 @@ int topography_height_at(TopoSphere* topography, double longitude, double latitu
     return topography ? topography->height_at(float(longitude), float(latitude)) : 0;
 }
 
+double planet_site_terrain_height_m(int planet, double longitude, double latitude) {
+    if (planet < 0 || size_t(planet) >= planets.size()) return 0;
+    return topography_height_at(planets[size_t(planet)].topography, longitude, latitude);
+}
+
 void set_topography_base_texture(TopoSphere* earth, unsigned texture) {
     if (earth) earth->texture = texture;
 }

@@ -66,6 +66,8 @@ void link_planet_places_and_topography();
 void link_satellite_places_and_topography();
 void set_topography_relief(float factor);
 int topography_height_at(TopoSphere* topography, double longitude, double latitude);
+// Metres of planet i's relief at a site (degrees); 0 for a planet without a sphere.
+double planet_site_terrain_height_m(int planet, double longitude, double latitude);
 // Tests put their own spheres into the table and take them out again.
 void add_topo_sphere(const std::string& key, std::unique_ptr<TopoSphere> sphere);
 void remove_topo_sphere(const std::string& key);

@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "formats/paths.h"
+#include "gfx/image_files.h"
+#include "gfx/texture_cache.h"
 #include "support/gl_test_context.h"
+#include "support/scratch_directory.h"
 #include "surface/skylines.h"
 #include "surface/topography_drawing.h"
 
@@ -72,6 +76,32 @@ TEST_F(Ground, PanoramaCoversTheHorizonBandOnly) {
     EXPECT_NEAR(rows.front(), row_of(0), 1);
     EXPECT_NEAR(rows.back(), row_of(20), 1);
     EXPECT_EQ(int(rows.size()), rows.back() - rows.front() + 1);  // one band, no gaps
+}
+
+// The slots load from the skyline directory at the drawing, keep their texture when the same site
+// comes back, and empty when no site holds the point.
+TEST_F(Ground, SkylineSlotsLoadKeepAndClear) {
+    scratch_directory scratch("skylines");
+    image im;
+    im.resize(8, 4, 4);
+    for (int64_t i = 0; i < im.byte_size; ++i) im.data[i] = 255;
+    ASSERT_TRUE(save_image(im, (scratch.path() / "day.png").string()));
+    set_directory(directories[DIR_SKYLINE], scratch.path().string());
+    const directory_slot textures_before = global_texture_cache.directory;
+    set_skylines("day.png", "", 20, 10, 0, 0);
+    draw_skylines(1, 1);
+    const unsigned loaded = skyline_slot(SKYLINE_DAY).texture;
+    EXPECT_NE(loaded, 0u);
+    EXPECT_EQ(global_texture_cache.directory.directory, textures_before.directory);
+    set_skylines("", "", 10, 10, 0, 0);
+    set_skylines("day.png", "", 20, 10, 0, 0);  // back before the drawing
+    draw_skylines(1, 1);
+    EXPECT_EQ(skyline_slot(SKYLINE_DAY).texture, loaded);
+    EXPECT_EQ(skyline_slot(SKYLINE_DAY).file_name, "day.png");
+    set_skylines("", "", 10, 10, 0, 0);
+    draw_skylines(1, 1);
+    EXPECT_EQ(skyline_slot(SKYLINE_DAY).texture, 0u);
+    EXPECT_EQ(find_cached_texture(global_texture_cache, "day.png"), 0u);
 }
 
 class Relief : public Ground {
