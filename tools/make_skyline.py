@@ -33,12 +33,12 @@ def png(rows):
 
 def silhouette(rng):
     """Height of the ground line in pixels above the bottom, per column; it wraps around seamlessly."""
-    waves = [(rng.randint(1, 6), rng.uniform(0, 2 * math.pi), rng.uniform(15, 45)) for _ in range(5)]
+    waves = [(rng.randint(1, 6), rng.uniform(0, 2 * math.pi), rng.uniform(4, 14)) for _ in range(5)]
     trees = [0] * WIDTH
     x = 0
     while x < WIDTH:
         width = rng.randint(10, 40)
-        tall = rng.uniform(10, 45) if rng.random() < 0.7 else 0
+        tall = rng.uniform(6, 22) if rng.random() < 0.7 else 0
         for i in range(width):
             if x + i < WIDTH:
                 # A rounded crown.
@@ -47,7 +47,7 @@ def silhouette(rng):
     heights = []
     for x in range(WIDTH):
         a = 2 * math.pi * x / WIDTH
-        hill = 90 + sum(amp * math.sin(k * a + phase) for k, phase, amp in waves)
+        hill = 40 + sum(amp * math.sin(k * a + phase) for k, phase, amp in waves)
         heights.append(int(max(8, min(HEIGHT - 8, hill + trees[x]))))
     return heights
 
