@@ -5,6 +5,7 @@
 
 #include "app/full_screen.h"
 #include "app/loading_services.h"
+#include "app/main_window.h"
 #include "app/redraw.h"
 #include "app/shell_services.h"
 #include "app/splash.h"
@@ -107,6 +108,7 @@
 #include "solar/zoom_mode.h"
 #include "surface/joints.h"
 #include "surface/topography.h"
+#include "surface/topography_drawing.h"
 #include "ui/joints.h"
 #include "ui/key_bindings.h"
 #include "ui/program_load.h"
@@ -503,6 +505,10 @@ planetarium_sky_services planetarium_sky_calls = {
     .moon_shadows = draw_moon_body_shadows,
     .satellite_shadows = draw_satellite_shadows,
     .draw_planet_shaded = draw_planet_mesh_shaded,
+};
+
+topography_drawing_services topography_drawing_calls = {
+    .low_res_frame = [] { return low_res_drawing.load(); },
 };
 
 earth_topography_services earth_topography_calls = {

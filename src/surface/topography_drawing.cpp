@@ -199,5 +199,7 @@ int draw_lod(const TopoSphere& sphere, const frustum& f, bool wireframe, bool lo
 }
 
 void draw_topography_lod(TopoSphere* topography, const kvl_draw_struct& context, int detail) {
-    if (topography) draw_lod(*topography, context.render_camera.near_frustum, detail != 0, false);
+    if (!topography) return;
+    const bool low_res = topography_drawing_calls.low_res_frame && topography_drawing_calls.low_res_frame();
+    draw_lod(*topography, context.render_camera.near_frustum, detail != 0, low_res);
 }
