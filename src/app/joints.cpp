@@ -84,6 +84,7 @@
 #include "solar/moon_planetarium.h"
 #include "solar/planet_drawing.h"
 #include "solar/planet_planetarium.h"
+#include "solar/planet_lonlat.h"
 #include "solar/planet_orbits.h"
 #include "solar/planet_positions.h"
 #include "solar/planet_surface_services.h"
@@ -472,7 +473,14 @@ camera_body_services camera_body_calls = {
             latitude = here.latitude;
             height = here.ellipsoidal_height;
         },
-    .terrain_height_under_view_m = nullptr,
+    .terrain_height_under_view_m =
+        [](int planet) {
+            // Only the targeted planet lies under the view.
+            const kvl_object& target = current_target_object();
+            if (target.kind != OBJECT_PLANET || target.index != planet) return 0.0;
+            const auto [longitude, latitude] = get_lonlat_over_target();
+            return planet_site_terrain_height_m(planet, longitude, latitude);
+        },
     .site_terrain_height_m = planet_site_terrain_height_m,
     .globular_cluster_radius = globular_cluster_radius,
     .nearby_galaxy_size = nearby_galaxy_size,
