@@ -82,6 +82,7 @@ int run_window_routine() {
 void shut_down() {
     const machine_role role = current_machine_role();
     if (thread_pool_available) {
+        if (shell_calls.set_atmosphere_work) shell_calls.set_atmosphere_work(nullptr);
         close_work(sky_work);
         close_work(galaxy_work);
     }
@@ -110,6 +111,7 @@ void raise_main_window() {
 void create_sky_work() {
     if (thread_pool_available)
         sky_work = create_thread_pool_work(atmosphere_work_callback, shell_calls.atmosphere_work_context());
+    if (shell_calls.set_atmosphere_work) shell_calls.set_atmosphere_work(sky_work);
 }
 
 void create_galaxy_work() {

@@ -146,6 +146,7 @@ shell_services shell_calls = {
     .set_current_location = set_current_location,
     .free_emission_map = free_emission_map,
     .atmosphere_work_context = atmosphere_work_context,
+    .set_atmosphere_work = set_atmosphere_work,
     .free_galaxy_sky_mesh = free_galaxy_sky_mesh,
     .galaxy_work_context = galaxy_work_context,
     .init_joystick_defaults = init_joystick_defaults,

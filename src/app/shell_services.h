@@ -9,6 +9,7 @@
 
 // The scene model's state of one frame (time, modes, camera), handed to the drawing services.
 struct frame_parameters;
+struct thread_pool_work;
 
 struct shell_services {
     // Command and state engine (its mode array and mode check: app/modes.h).
@@ -56,6 +57,7 @@ struct shell_services {
     void (*set_current_location)() = nullptr;
     void (*free_emission_map)() = nullptr;
     void* (*atmosphere_work_context)() = nullptr;
+    void (*set_atmosphere_work)(thread_pool_work* work) = nullptr;
     // Stars, galaxy and deep sky.
     void (*free_galaxy_sky_mesh)() = nullptr;
     void* (*galaxy_work_context)() = nullptr;

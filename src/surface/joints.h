@@ -14,6 +14,9 @@ struct kvl_draw_struct;
 void free_emission_map();
 void atmosphere_work_callback(void* context);
 void* atmosphere_work_context();
+// The pool's work object of the sky shell, once the shell has made it (null: the caller computes).
+struct thread_pool_work;
+void set_atmosphere_work(thread_pool_work* work);
 // Planet surfaces, atmospheres and eclipses.
 void init_planet_atmospheres();
 void load_emmap(const std::string& path);
@@ -50,7 +53,7 @@ void update_ring_shadow_table(particle_ring& ring, const body_shading& body);
 bool set_hapke_uniforms(unsigned program, int row);
 void draw_planet_shadows(int index);
 bool has_atmosphere(int index);
-void draw_atmosphere_shell(int index, bool outside);
+void draw_atmosphere_shell(int index, bool second_term);
 vector3<float> calc_attenuation_to_point(const vector3<double>& camera, const vector3<double>& body,
                                          const vector3<double>& sun, double radius_m, double scale_height_m,
                                          double density, int samples);

@@ -1,0 +1,52 @@
+#include <cmath>
+
+#include "formats/settings.h"
+#include "solar/planetarium_sky_services.h"
+#include "solar/planets.h"
+#include "solar/zoom_magnification.h"
+#include "surface/atmospheric_scattering.h"
+#include "surface/joints.h"
+
+namespace {
+
+double planet_radius_m(int planet) {
+    if (planet < 0 || size_t(planet) >= planets.size()) return 0;
+    return planets[size_t(planet)].radius * 1000 * current_zoom_factor(0);
+}
+
+}  // namespace
+
+std::map<int, atmosphere> planet_atmospheres;
+
+void set_planet_atmosphere(int planet, const atmosphere& a) {
+    planet_atmospheres[planet] = a;
+}
+
+void init_planet_atmospheres() {
+    // Mars shares the Earth's intensity setting: there is no setting of its own.
+    const double intensity = global_settings.earth.atmosphere_intensity;
+    set_planet_atmosphere(2, {planet_radius_m(2), 8000, 2.69e25, 6.0, intensity});
+    set_planet_atmosphere(3, {planet_radius_m(3), 11000, 4e23, 8.0, intensity});
+}
+
+bool has_atmosphere(int index) {
+    return planet_atmospheres.contains(index);
+}
+
+bool get_body_atmosphere(int body, atmosphere_record& out) {
+    const auto it = planet_atmospheres.find(body);
+    if (it == planet_atmospheres.end()) return false;
+    out = {it->second.radius / 1000, it->second.scale_height / 1000, it->second.number_density};
+    return true;
+}
+
+vector3<float> calc_path_extinction(const vector3<double>& observer_m, const vector3<double>& u,
+                                    const atmosphere_record& air, int steps, float factor) {
+    const double R = air.radius_km * 1000, H = air.scale_height_km * 1000;
+    const double r0 = std::max(observer_m.norm(), R);
+    const vector3<double> pos = observer_m.norm() > 0 ? observer_m * (r0 / observer_m.norm()) : vector3<double>{0, 0, r0};
+    const vector3<double> dir = u.norm() > 0 ? u.normalized() : vector3<double>{0, 0, 1};
+    return calc_path_extinction(float(r0), float(R + 20 * H), float(air.density), float(H), factor,
+                                vector3<float>{float(pos.x), float(pos.y), float(pos.z)},
+                                vector3<float>{float(dir.x), float(dir.y), float(dir.z)}, std::max(steps, 2));
+}

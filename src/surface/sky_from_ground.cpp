@@ -1,0 +1,171 @@
+#include "surface/sky_from_ground.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/body_positions.h"
+#include "core/constants.h"
+#include "formats/modes.h"
+#include "formats/settings.h"
+#include "formats/switch_ids.h"
+#include "gfx/kvl_draw_struct.h"
+#include "scene/landing_site.h"
+#include "scene/object_table.h"
+#include "scene/surface_frames.h"
+#include "script/switches.h"
+#include "solar/planet_positions.h"
+#include "solar/planetarium_geometry.h"
+#include "solar/satellites.h"
+#include "solar/zoom_magnification.h"
+#include "surface/atmospheric_scattering.h"
+#include "surface/emission_map.h"
+#include "surface/joints.h"
+#include "surface/shadow_geometry.h"
+
+namespace {
+
+constexpr int EARTH = 2;
+constexpr int SKY_SAMPLES = 22;
+constexpr double ECLIPSE_PROBE_KM = 100;
+
+// The sky of the current frame in scene axes; false without the Earth's air.
+bool current_sky(const kvl_draw_struct& draw, sky_params& p) {
+    const auto it = planet_atmospheres.find(EARTH);
+    if (it == planet_atmospheres.end() || !observer_on_earth(draw)) return false;
+    const double k = current_zoom_factor(3);
+    p.R = it->second.radius * k;
+    p.H = it->second.scale_height * k;
+    p.N = it->second.number_density / k;
+    p.Ra = p.R + 20 * p.H;
+    p.k = k;
+    p.second_term = get_mode(ATMOSPHERE) == 2;
+    p.I = global_settings.earth.atmosphere_intensity_planetarium;
+    const vector3<double> up = draw.camera.position - planet_object_position(EARTH);
+    const double h = topography_height_at(nullptr, current_location().longitude, current_location().latitude);
+    p.observer = (up.norm() > 0 ? up.normalized() : vector3<double>{0, 0, 1}) * (p.R + h);
+    const vector3<double> sun = sun_position - draw.camera.position;
+    p.sun = sun.norm() > 0 ? sun.normalized() : vector3<double>{0, 0, 1};
+    return true;
+}
+
+struct eclipse_shading {
+    bool on = false;
+    vector3<double> moon;
+    double moon_radius = 0;
+};
+
+eclipse_shading eclipse_of(const kvl_draw_struct& draw) {
+    eclipse_shading e;
+    if (!is_switch_on(SWITCH_ECLIPSE_DISP) || !satellites.contains(0)) return e;
+    double a = 0, b = 0, c = 0;
+    get_moon_radii_eclipse(a, b, c);
+    e.moon = get_satellite_position_for_eclipse(0);
+    e.moon_radius = a * KM_IN_PC_EXACT;
+    const double earth = get_eclipse_body_radius(draw.main_mode, EARTH) * KM_IN_PC_EXACT;
+    e.on = calc_shadow_cones(planet_object_position(EARTH), earth, e.moon, e.moon_radius, sun_position,
+                             SUN_RADIUS_KM * KM_IN_PC_EXACT)
+               .valid;
+    return e;
+}
+
+double uncovered_toward(const kvl_draw_struct& draw, const eclipse_shading& e, const vector3<double>& d) {
+    if (!e.on) return 1;
+    const vector3<double> P = draw.camera.position + d * (ECLIPSE_PROBE_KM * KM_IN_PC_EXACT);
+    return 1 - std::max(0.0, shade_of_point(P, e.moon, e.moon_radius, sun_position, SUN_RADIUS_KM * KM_IN_PC_EXACT));
+}
+
+void draw_dome(const std::array<vector3<double>, SKY_MESH * SKY_MESH>& vertices,
+               const std::array<std::array<float, 4>, SKY_MESH * SKY_MESH>& colours) {
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    for (int r = 0; r + 1 < SKY_MESH; ++r) {
+        glBegin(GL_TRIANGLE_STRIP);
+        for (int c = 0; c < SKY_MESH; ++c) {
+            for (int row : {r + 1, r}) {
+                const size_t n = size_t(row * SKY_MESH + c);
+                glColor4fv(colours[n].data());
+                glVertex3d(vertices[n].x, vertices[n].y, vertices[n].z);
+            }
+        }
+        glEnd();
+    }
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace
+
+bool sky_below_night_cutoff(const sky_params& p) {
+    const double sun_z = dot(p.sun, p.observer.normalized());
+    return std::asin(std::clamp(-sun_z, -1.0, 1.0)) > 2 * std::acos(std::clamp(p.R / p.Ra, -1.0, 1.0));
+}
+
+vector3<double> hemisphere_direction(int a, int b) {
+    const double theta = a / 30.0 * M_PI / 2, phi = b / 30.0 * 2 * M_PI;
+    return {std::cos(phi) * std::sin(theta), std::sin(phi) * std::sin(theta), std::cos(theta)};
+}
+
+double full_view_angle(double view_angle, double w, double h) {
+    const double half = view_angle * 0.5 / 180 * M_PI;
+    const double big = std::max(std::abs(w), std::abs(h)), small = std::min(std::abs(w), std::abs(h));
+    return 2 * std::atan2(std::sin(half) * big, small * std::cos(half)) * 180 / M_PI;
+}
+
+vector3<float> sky_linear_color(const sky_params& p, const vector3<double>& d, double uncovered) {
+    const double U = uncovered * p.I;
+    vector3<float> c = inline_calc_scattered_light_intensity(p.R, p.Ra, p.N, p.H, U, p.observer, d, p.sun, SKY_SAMPLES);
+    // The table is in real metres.
+    if (p.second_term) c = c + calc_emmap_scattering(p.observer * (1 / p.k), d, p.sun) * float(0.96 * U + 0.04 * p.I);
+    return c;
+}
+
+std::array<float, 4> sky_display_color(const vector3<float>& linear) {
+    const std::array<float, 3> c = srgb_of_linear_vector(linear);
+    const float top = std::max({c[0], c[1], c[2]});
+    return {c[0], c[1], c[2], std::min(1.0f, 14 * (std::isfinite(top) ? top : 0))};
+}
+
+void draw_sky_from_ground(const kvl_draw_struct& draw, double radius) {
+    sky_params p;
+    if (get_mode(ATMOSPHERE) == 0 || !current_sky(draw, p) || sky_below_night_cutoff(p)) return;
+    const location site = current_location();
+    const matrix3<double> frame = local_horizontal_frame(scene_object(draw.target_index), site.longitude, site.latitude);
+    const eclipse_shading eclipse = eclipse_of(draw);
+    std::array<vector3<double>, SKY_MESH * SKY_MESH> vertices;
+    std::array<std::array<float, 4>, SKY_MESH * SKY_MESH> colours;
+    for (int a = 0; a < SKY_MESH; ++a)
+        for (int b = 0; b < SKY_MESH; ++b) {
+            const size_t n = size_t(a * SKY_MESH + b);
+            vertices[n] = hemisphere_direction(a, b);
+            const vector3<double> d = frame * vertices[n];
+            colours[n] = sky_display_color(sky_linear_color(p, d, uncovered_toward(draw, eclipse, d)));
+        }
+    glPushMatrix();
+    apply_observer_frame();
+    glScaled(radius, radius, radius);
+    draw_dome(vertices, colours);
+    glPopMatrix();
+}
+
+bool planetarium_scattered_light(const kvl_draw_struct& draw, const vector3<double>& u, float intensity, float second,
+                                 float rgb[3]) {
+    sky_params p;
+    if (!current_sky(draw, p) || !(u.norm() > 0)) return false;
+    p.I = intensity;
+    p.second_term = false;
+    vector3<float> c = sky_linear_color(p, u.normalized(), 1);
+    if (get_mode(ATMOSPHERE) == 2) c = c + calc_emmap_scattering(p.observer * (1 / p.k), u.normalized(), p.sun) * second;
+    rgb[0] = c.x, rgb[1] = c.y, rgb[2] = c.z;
+    return true;
+}
+
+bool planetarium_sky_color(const kvl_draw_struct& draw, const vector3<double>& direction, float rgb[3]) {
+    return planetarium_scattered_light(draw, direction, global_settings.earth.atmosphere_intensity_planetarium,
+                                       0, rgb);
+}

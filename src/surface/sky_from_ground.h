@@ -1,0 +1,31 @@
+#pragma once
+// The daylight and twilight sky over an observer on the Earth: a dome of 31 x 31 directions coloured
+// by single scattering (dimmed where the Moon covers the Sun), drawn translucent so that the stars
+// show through a dark sky. Main thread.
+#include <array>
+
+#include "core/vector.h"
+
+struct kvl_draw_struct;
+
+inline constexpr int SKY_MESH = 31;
+
+// One frame's sky: radii, scale height and density magnified for the planetarium, positions in
+// metres from the Earth's centre, unit directions in one frame.
+struct sky_params {
+    double R = 0, Ra = 0, N = 0, H = 0, I = 0, k = 1;
+    bool second_term = false;  // the multiple-scattering mode
+    vector3<double> observer, sun;
+};
+
+// Nothing is drawn once the Sun is deeper than twice the horizon's dip from the top of the air.
+bool sky_below_night_cutoff(const sky_params& p);
+// The hemisphere mesh's unit direction of row a (zenith distance) and column b (azimuth).
+vector3<double> hemisphere_direction(int a, int b);
+// The full view angle (degrees) of a frustum of tangent extents w, h at a view angle (degrees).
+double full_view_angle(double view_angle, double w, double h);
+// Linear colour toward d with the Sun dimmed to `uncovered` (1 - covered fraction); in the
+// multiple-scattering mode a twentyfifth of the second-order light ignores the eclipse.
+vector3<float> sky_linear_color(const sky_params& p, const vector3<double>& d, double uncovered);
+// sRGB colour and opacity: the more light, the less the stars show.
+std::array<float, 4> sky_display_color(const vector3<float>& linear);
