@@ -62,7 +62,7 @@ def generated_files():
     """Every file the converter writes, relative to the data directory (data/.gitignore lists them)."""
     files = ["Sun.ppi"] + [f"{body}.ppi" for body in PPI_SEGMENT_DAYS if body != "Sun"]
     files += ["satellites.dat", "small_objects.dat", "saturn_ring_tau.dat", "saturn_rings.png", "hip.dat",
-              ASTERISM_FILE]
+              ASTERISM_FILE, "emmap.dat"]
     files += [f"textures/{name}" for name in TEXTURES] + ["textures/saturn_rings.png",
                                                            "textures/uranus_rings.png"]
     files += MILKYWAY_FILES
@@ -104,6 +104,11 @@ def make_trajectories(tools, out):
     for body, days in PPI_SEGMENT_DAYS.items():
         run_tool(tools, "make_ppi", body, FIRST_JD, LAST_JD, days, os.path.join(out, f"{body}.ppi"))
     log("trajectories of the Sun and the eight planets, 1800-2200")
+
+
+def make_emission_map(tools, out):
+    run_tool(tools, "make_emmap", os.path.join(out, "emmap.dat"))
+    log("the Earth's second-order scattering table")
 
 
 def make_solar_files(cache, out):
@@ -188,6 +193,7 @@ def build(cache, tools, out):
         source_path(cache, name)
     started = time.monotonic()
     make_trajectories(tools, out)
+    make_emission_map(tools, out)
     make_solar_files(cache, out)
     make_textures(cache, tools, out)
     make_milkyway(tools, out)

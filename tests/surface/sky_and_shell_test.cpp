@@ -1,0 +1,119 @@
+// The sky from the ground without GL (mesh choice, night cut-off, colours, eclipse) and the shell's
+// level of detail and fork-join.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/thread_pool.h"
+#include "surface/atmosphere_shell.h"
+#include "surface/joints.h"
+#include "surface/atmospheric_scattering.h"
+#include "surface/emission_map.h"
+#include "surface/sky_from_ground.h"
+
+namespace {
+
+using v3 = vector3<double>;
+
+sky_params earth_sky(double sun_altitude_deg) {
+    sky_params p;
+    p.R = 6378136.6, p.H = 8000, p.N = 2.69e25, p.Ra = p.R + 20 * p.H, p.I = 20;
+    p.observer = {0, 0, p.R};
+    const double a = sun_altitude_deg * M_PI / 180;
+    p.sun = {std::cos(a), 0, std::sin(a)};
+    return p;
+}
+
+TEST(SkyFromGround, MeshChoiceFollowsTheFullViewAngle) {
+    const double t = std::tan(30 * M_PI / 180);
+    EXPECT_LT(full_view_angle(60, t, t), 90);  // square: the frustum mesh
+    EXPECT_NEAR(full_view_angle(60, t * 16 / 9, t), 91.5, 0.05);
+    EXPECT_NEAR(hemisphere_direction(0, 7).z, 1, 1e-12);
+    EXPECT_NEAR(hemisphere_direction(30, 7).z, 0, 1e-12);
+    EXPECT_NEAR((hemisphere_direction(12, 30) - hemisphere_direction(12, 0)).norm(), 0, 1e-12);
+}
+
+TEST(SkyFromGround, NightCutOff) {
+    EXPECT_FALSE(sky_below_night_cutoff(earth_sky(-25)));
+    EXPECT_TRUE(sky_below_night_cutoff(earth_sky(-26)));
+    EXPECT_FALSE(sky_below_night_cutoff(earth_sky(40)));
+}
+
+TEST(SkyFromGround, NoonSkyIsBlueAndWhitensTowardTheHorizon) {
+    const sky_params noon = earth_sky(70);
+    const vector3<float> zenith = sky_linear_color(noon, {0, 0, 1}, 1);
+    const vector3<float> horizon = sky_linear_color(noon, v3{0, 1, 0.02}.normalized(), 1);
+    EXPECT_GT(zenith.z, zenith.x);
+    EXPECT_GT(horizon.x / horizon.z, zenith.x / zenith.z);
+    const auto shown = sky_display_color(zenith);
+    EXPECT_EQ(shown[3], 1);
+    EXPECT_GT(shown[2], shown[0]);
+}
+
+TEST(SkyFromGround, OpacityGrowsWithBrightness) {
+    EXPECT_EQ(sky_display_color({0, 0, 0})[3], 0);
+    EXPECT_EQ(sky_display_color({0, 0, 0.1f})[3], 1);
+    const float nan = std::nanf("");
+    const auto safe = sky_display_color({nan, nan, nan});
+    EXPECT_FALSE(std::isnan(safe[3]));
+}
+
+TEST(SkyFromGround, TotalEclipseLeavesOnlyTheSecondOrderShare) {
+    sky_params p = earth_sky(50);
+    const v3 d = v3{0.3, 0.2, 1}.normalized();
+    EXPECT_EQ(sky_linear_color(p, d, 0).z, 0);
+    // A constant table: its share outside the shading is a twentyfifth.
+    emmap_table t;
+    t.n = 2, t.m = 2, t.r_min = p.R, t.r_max = p.Ra, t.H_e = 8000, t.N_e = 0, t.chi_max = 2;
+    t.axis = {t.r_min, t.r_max};
+    t.S.assign(4, {1e-9f, 1e-9f, 1e-9f});
+    t.loaded = true;
+    emission_map = t;
+    p.second_term = true;
+    const vector3<float> total = sky_linear_color(p, d, 0), open = sky_linear_color(p, d, 1);
+    const float second = calc_emmap_scattering(p.observer, d, p.sun).z;
+    EXPECT_NEAR(total.z, second * 0.04f * p.I, 1e-6f * total.z);
+    EXPECT_GT(open.z, total.z);
+    emission_map = emmap_table{};
+}
+
+TEST(AtmosphereShell, StrideTable) {
+    EXPECT_EQ(shell_stride(0.004f), 0);
+    EXPECT_EQ(shell_stride(0.01f), 4);
+    EXPECT_EQ(shell_stride(0.03f), 2);
+    EXPECT_EQ(shell_stride(0.2f), 1);
+}
+
+atmosphere_shell_params earth_from(double radii, int stride) {
+    atmosphere_shell_params p;
+    p.stride = stride;
+    p.R = 6378136.6f, p.H = 8000, p.Ra = p.R + 6 * p.H, p.D = float(radii * p.R);
+    p.s = 1, p.m = 1 + 6 * p.H / p.R, p.N = 2.69e25f, p.I = 6;
+    const v3 sun = v3{1, 0.3, 0.5}.normalized();
+    p.sun[0] = float(sun.x), p.sun[1] = float(sun.y), p.sun[2] = float(sun.z);
+    set_shell_angles(p);
+    return p;
+}
+
+TEST(AtmosphereShell, SlicesGiveTheSameArrays) {
+    for (int stride : {1, 2}) {
+        const atmosphere_shell_params p = earth_from(3, stride);
+        set_atmosphere_work(nullptr);
+        calc_atmosphere_mesh_threadpool(p, 1);
+        const atmosphere_shell_mesh one = atmosphere_shell_arrays();
+        EXPECT_GT(one.band_colours[size_t(8 * SHELL_AZIMUTHS)][2], 0);
+        thread_pool_work* work = create_thread_pool_work(atmosphere_work_callback, atmosphere_work_context());
+        for (int slices : {3, 17, 128}) {
+            set_atmosphere_work(slices == 17 ? nullptr : work);
+            calc_atmosphere_mesh_threadpool(p, slices);
+            const atmosphere_shell_mesh& many = atmosphere_shell_arrays();
+            EXPECT_EQ(many.band_colours, one.band_colours) << slices;
+            EXPECT_EQ(many.cap_colours, one.cap_colours) << slices;
+            EXPECT_EQ(many.band_vertices, one.band_vertices) << slices;
+        }
+        set_atmosphere_work(nullptr);
+        close_thread_pool_work(work);
+    }
+}
+
+}  // namespace
