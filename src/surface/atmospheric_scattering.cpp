@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/approx_exp_neg.h"
+#include "core/approx_exp.h"
 #include "core/constants.h"
 #include "surface/shadow_geometry.h"
 

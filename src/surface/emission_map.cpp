@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/approx_exp_neg.h"
+#include "core/approx_exp.h"
 #include "formats/file_open.h"
 #include "surface/atmospheric_scattering.h"
 #include "surface/joints.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "core/approx_exp_neg.h"
+#include "core/approx_exp.h"
 #include "core/constants.h"
 #include "surface/atmospheric_scattering.h"
 
