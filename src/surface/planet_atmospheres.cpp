@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "formats/settings.h"
@@ -49,4 +50,11 @@ vector3<float> calc_path_extinction(const vector3<double>& observer_m, const vec
     return calc_path_extinction(float(r0), float(R + 20 * H), float(air.density), float(H), factor,
                                 vector3<float>{float(pos.x), float(pos.y), float(pos.z)},
                                 vector3<float>{float(dir.x), float(dir.y), float(dir.z)}, std::max(steps, 2));
+}
+
+vector3<float> calc_attenuation_to_point(const vector3<double>& camera, const vector3<double>& body,
+                                         const vector3<double>& sun, double radius_m, double scale_height_m,
+                                         double density, int samples) {
+    // The glint's air reaches ten scale heights up.
+    return calc_sun_glint(camera, body, sun, radius_m, 10, scale_height_m, density, 1, std::max(samples, 2));
 }

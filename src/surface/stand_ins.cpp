@@ -19,10 +19,6 @@
     return false;
 }
 [[gnu::weak]] void draw_planet_shadows(int) {}
-[[gnu::weak]] vector3<float> calc_attenuation_to_point(const vector3<double>&, const vector3<double>&,
-                                                       const vector3<double>&, double, double, double, int) {
-    return {};
-}
 [[gnu::weak]] void draw_eclipsed_body_mesh(int, const vector3<float>&) {}
 [[gnu::weak]] void draw_moon_body_shadows(const kvl_draw_struct&, int, double) {}
 [[gnu::weak]] void draw_satellite_shadows(int) {}
