@@ -20,7 +20,7 @@ from default_data.sources import MissingSource, source_path, source_versions  # 
 import make_skyline  # noqa: E402
 
 # Raised whenever a generated file changes, so that every data set built before is made again.
-CONVERTER_VERSION = "4"
+CONVERTER_VERSION = "5"
 STAMP = "default_data.stamp"
 
 FIRST_JD, LAST_JD = 2378496.5, 2524593.5  # 1800-01-01 .. 2200-01-01
