@@ -23,6 +23,7 @@
 #include "surface/emission_map.h"
 #include "surface/joints.h"
 #include "surface/shadow_geometry.h"
+#include "surface/topography.h"
 
 namespace {
 
@@ -43,7 +44,9 @@ bool current_sky(const kvl_draw_struct& draw, sky_params& p) {
     p.second_term = get_mode(ATMOSPHERE) == 2;
     p.I = global_settings.earth.atmosphere_intensity_planetarium;
     const vector3<double> up = draw.camera.position - planet_object_position(EARTH);
-    const double h = topography_height_at(nullptr, current_location().longitude, current_location().latitude);
+    const location site = current_location();
+    // Unmagnified metres on the magnified radius, as the bodies seen from the ground take it.
+    const double h = planet_site_terrain_height_m(EARTH, site.longitude, site.latitude);
     p.observer = (up.norm() > 0 ? up.normalized() : vector3<double>{0, 0, 1}) * (p.R + h);
     const vector3<double> sun = sun_position - draw.camera.position;
     p.sun = sun.norm() > 0 ? sun.normalized() : vector3<double>{0, 0, 1};
