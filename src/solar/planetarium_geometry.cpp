@@ -136,3 +136,8 @@ bool moon_shadow_on_earth(const kvl_draw_struct& draw, double moon_radius_km) {
     return reaches(get_satellite_position_for_eclipse(0), moon_radius_km, sun_position, SUN_RADIUS_KM,
                    planet_object_position(EARTH_INDEX), earth);
 }
+
+bool hidden_by_sky_sphere(const kvl_draw_struct& draw, const vector3<double>& u) {
+    const double k = draw.sky_eye_ratio;
+    return k * k > 1 && (u + draw.sky_eye_shift).norm2() < k * k - 1;
+}

@@ -31,6 +31,8 @@ bool any_switch_on(std::initializer_list<int> ids);
 // asin with its argument clamped to at most 1 (a body nearer than its radius is a full half sky).
 double asin_clamped(double x);
 
+// Inside the sphere about the eye's shift that hides what lies behind the sky's near side.
+bool hidden_by_sky_sphere(const kvl_draw_struct& draw, const vector3<double>& u);
 // The observer stands on the Earth.
 bool observer_on_earth(const kvl_draw_struct& draw);
 // Unit direction from the eye to `position`, aberrated for a planet the observer stands on when

@@ -27,12 +27,6 @@ bool stands_on(const kvl_draw_struct& draw, int satellite) {
     return body.kind == OBJECT_SATELLITE && body.index == satellite;
 }
 
-// Inside the sphere about the eye's shift that hides what lies behind the sky's near side.
-bool hidden_by_sky_sphere(const kvl_draw_struct& draw, const vector3<double>& u) {
-    const double k = draw.sky_eye_ratio;
-    return k * k > 1 && (u + draw.sky_eye_shift).norm2() < k * k - 1;
-}
-
 double satellite_radius_km(const kvl_draw_struct& draw, int satellite) {
     return satellites[satellite].radii[0] * current_zoom_factor(draw.main_mode == MODE_MAIN_SPACE ? 0 : 3);
 }

@@ -1,0 +1,111 @@
+// The minor bodies' name labels and orbit curves follow the UI language across rebuilds, and every
+// index the labels and the scene-object table hold stays consistent.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "core/body_rotation_table.h"
+#include "core/space_curves.h"
+#include "formats/file_open.h"
+#include "formats/paths.h"
+#include "gfx/label.h"
+#include "gfx/ui_strings.h"
+#include "scene/fixed_objects.h"
+#include "scene/object_table.h"
+#include "solar/joints.h"
+#include "solar/orbit_curves.h"
+#include "solar/small_objects.h"
+
+namespace {
+
+const std::string fixtures = std::string(KVL_FIXTURES_DIR) + "/solar/";
+
+class SmallObjectNames : public testing::Test {
+  protected:
+    void SetUp() override {
+        clear();
+        unique_file file(fopen_utf8((fixtures + "small_objects.dat").c_str(), "rt"));
+        ASSERT_TRUE(file);
+        testing::internal::CaptureStderr();
+        load_small_objects(file.get());
+        testing::internal::GetCapturedStderr();
+        ASSERT_EQ(small_object_count(), 5);
+    }
+    void TearDown() override { clear(); }
+    static void clear() {
+        small_objects.clear();
+        labels.clear();
+        fixed_objects.clear();
+        clear_scene_objects();
+        body_rotations.clear();
+        body_rotation_keys.clear();
+        space_curves.clear();
+        clear_ui_strings();
+    }
+    static void switch_language(std::initializer_list<const char*> named) {
+        clear_ui_strings();
+        for (const char* key : named) set_ui_text(key, std::string("name of ") + key);
+        rebuild_small_object_name_labels();
+        remove_small_object_orbits();
+        build_small_object_orbits();
+    }
+    // Minor-body key -> colour key of its live label; checks the label/table links on the way.
+    static std::map<std::string, std::string> live_minor_labels() {
+        std::map<std::string, std::string> found;
+        for (size_t i = 0; i < labels.size(); ++i) {
+            const kvl_label& label = labels[i];
+            if (label.object < 0) continue;
+            const kvl_object& own = scene_object(label.object);
+            EXPECT_EQ(own.kind, OBJECT_LABEL) << label.name;
+            EXPECT_EQ(own.index, int(i)) << label.name;
+            const kvl_object& owner = scene_object(label.owner);
+            if (owner.kind != OBJECT_SMALL_BODY) continue;
+            const small_object& body = small_objects[owner.index];
+            EXPECT_EQ(body.object, label.owner);
+            EXPECT_EQ(label.name, body.key);
+            EXPECT_TRUE(found.emplace(body.key, label.color_key).second) << "two labels for " << body.key;
+        }
+        return found;
+    }
+    static std::set<std::string> minor_curves() {
+        std::set<std::string> keys;
+        for (const space_curve& curve : space_curves)
+            if (curve.owner.kind == OBJECT_SMALL_BODY) keys.insert(small_objects[curve.owner.index].key);
+        return keys;
+    }
+};
+
+TEST_F(SmallObjectNames, LabelsAndCurvesFollowTheLanguageWithConsistentIndices) {
+    switch_language({"MP_1", "MP_136199", "MP_1I_2017_U1"});
+    const std::map<std::string, std::string> first = {{"MP_1", "NameDwarfPlanet"},
+                                                      {"MP_136199", "NameDwarfPlanet"},
+                                                      {"MP_1I_2017_U1", "NameInterstellarObject"}};
+    EXPECT_EQ(live_minor_labels(), first);
+    EXPECT_EQ(minor_curves(), (std::set<std::string>{"MP_1", "MP_136199", "MP_1I_2017_U1"}));
+
+    const int target = small_objects[find_small_object_index("MP_136199")].object;
+    switch_language({"MP_10199", "MP_136199", "MP_1I_2017_U1"});
+    switch_language({"MP_10199", "MP_136199", "MP_1I_2017_U1"});
+    const std::map<std::string, std::string> second = {{"MP_10199", "NameSmallObject"},
+                                                       {"MP_136199", "NameDwarfPlanet"},
+                                                       {"MP_1I_2017_U1", "NameInterstellarObject"}};
+    EXPECT_EQ(live_minor_labels(), second);
+    EXPECT_EQ(minor_curves(), (std::set<std::string>{"MP_10199", "MP_136199", "MP_1I_2017_U1"}));
+    EXPECT_EQ(find_object_index("MP_136199"), target) << "a body's own entry never moves";
+    EXPECT_EQ(scene_object(small_objects[find_small_object_index("MP_1")].object).flag, 0);
+    EXPECT_EQ(scene_object(small_objects[find_small_object_index("MP_10199")].object).flag, 1);
+}
+
+TEST_F(SmallObjectNames, OtherLabelsSurviveTheRebuild) {
+    const int before = int(labels.size());
+    ASSERT_GT(before, 0) << "the minor-planets label of the loader";
+    const std::string name = labels[0].name;
+    switch_language({});
+    EXPECT_EQ(labels[0].name, name);
+    EXPECT_GE(labels[0].object, 0);
+    EXPECT_TRUE(live_minor_labels().empty());
+}
+
+}  // namespace
