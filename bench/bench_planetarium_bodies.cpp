@@ -79,12 +79,7 @@ void planetarium_bodies(benchmark::State& state) {
     frame_setup& s = tokyo_sky();
     set_mode_if_valid(ZOOM, int(state.range(0)));
     gl_frame_buffer target;
-    if (!target.create(COLOR_RENDERBUFFER, frame_width, frame_height, true, false)) {
-        state.SkipWithError("no frame buffer");
-        return;
-    }
-    target.bind();
-    glViewport(0, 0, frame_width, frame_height);
+    if (!bind_frame_target(target, state)) return;
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         render_camera_init(s.draw, s.view, s.camera, s.state);

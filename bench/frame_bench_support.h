@@ -2,12 +2,16 @@
 // One frame of the default solar system at a fixed date, into an off-screen target of 1024 x 640:
 // the solar system loaded once, the view request of the frame, and the camera of an observer at
 // the landing site, as the frame benchmarks share them.
+#include <GL/glew.h>
+#include <benchmark/benchmark.h>
+
 #include <vector>
 
 #include "core/constants.h"
 #include "display/scene_rendering.h"
 #include "formats/color_table.h"
 #include "formats/modes.h"
+#include "gfx/frame_buffer.h"
 #include "scene/landing_site.h"
 #include "scene/object_positions.h"
 #include "scene/object_table.h"
@@ -63,4 +67,15 @@ inline void stand_at_landing_site(frame_setup& s, double altitude) {
     s.state.main_mode = MODE_MAIN_PLANETARIUM;
     s.state.target_index = earth;
     s.state.target_position = get_object_position(target);
+}
+
+// The off-screen target of the frame, bound with its viewport; false (the benchmark skipped) without one.
+inline bool bind_frame_target(gl_frame_buffer& target, benchmark::State& state) {
+    if (!target.create(COLOR_RENDERBUFFER, frame_width, frame_height, true, false)) {
+        state.SkipWithError("no frame buffer");
+        return false;
+    }
+    target.bind();
+    glViewport(0, 0, frame_width, frame_height);
+    return true;
 }
