@@ -135,13 +135,7 @@ void draw_ring_after_globe(const kvl_draw_struct& context, int index, const body
         if (s.draw_ring_particles(body, ring)) return;
     }
     if (s.update_ring_shadow_table) s.update_ring_shadow_table(ring, body);
-    ring_view view;
-    view.dir = body.dir;
-    view.ratio = body.ratio;
-    view.mpw = body.mpw;
-    view.light = body.light;
-    view.half = context.main_mode == MODE_MAIN_PLANETARIUM;
-    view.near = true;
+    const ring_view view = ring_view_of(body, context.main_mode == MODE_MAIN_PLANETARIUM, true);
     draw_ring_fixed_function(ring, context, view);
 }
 

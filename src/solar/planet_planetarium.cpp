@@ -122,13 +122,7 @@ void draw_ring_half(const kvl_draw_struct& draw, const planet_pass& pass, partic
     const body_shading body = shading_of(pass);
     const auto& s = planet_surface_calls;
     if (s.update_ring_shadow_table) s.update_ring_shadow_table(ring, body);
-    ring_view view;
-    view.dir = body.dir;
-    view.ratio = body.ratio;
-    view.mpw = body.mpw;
-    view.light = body.light;
-    view.half = true;
-    view.near = near;
+    ring_view view = ring_view_of(body, true, near);
     view.color = {pass.extinction.x, pass.extinction.y, pass.extinction.z};
     const vector3<double> c = body.dir * radius;
     const double scale = body.ratio * radius;

@@ -8,8 +8,20 @@
 #include "formats/settings.h"
 #include "gfx/srgb_tables.h"
 #include "solar/particle_ring.h"
+#include "solar/planet_surface_services.h"
 
 std::array<float, 30 * 181> ring_brightness_table;
+
+ring_view ring_view_of(const body_shading& body, bool half, bool near) {
+    ring_view view;
+    view.dir = body.dir;
+    view.ratio = body.ratio;
+    view.mpw = body.mpw;
+    view.light = body.light;
+    view.half = half;
+    view.near = near;
+    return view;
+}
 
 namespace {
 

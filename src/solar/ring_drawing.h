@@ -28,6 +28,10 @@ struct ring_view {
     std::array<float, 3> color{1, 1, 1};
 };
 
+struct body_shading;
+// The ring view of a body's drawing values: one half (the near or far one) or the whole ring.
+ring_view ring_view_of(const body_shading& body, bool half, bool near);
+
 // Shared scratch brightness, rewritten by every fixed-function ring draw.
 extern std::array<float, 30 * 181> ring_brightness_table;
 void compute_ring_brightness(const particle_ring& ring, const ring_view& view);

@@ -74,13 +74,7 @@ void draw_ringed_body(const kvl_draw_struct& context, const small_object& body, 
     if (!(s.draw_rings && s.draw_rings(shading, ring, 0)))
         draw_textured_ellipsoid(context, TEXTURE_OFFSET_DEG, 1, 1, 1);
     if (s.update_ring_shadow_table) s.update_ring_shadow_table(ring, shading);
-    ring_view view;
-    view.dir = shading.dir;
-    view.ratio = shading.ratio;
-    view.mpw = shading.mpw;
-    view.light = shading.light;
-    view.half = context.main_mode == MODE_MAIN_PLANETARIUM;
-    view.near = true;
+    const ring_view view = ring_view_of(shading, context.main_mode == MODE_MAIN_PLANETARIUM, true);
     glColor3f(1, 1, 1);
     draw_ring_fixed_function(ring, context, view);
 }
