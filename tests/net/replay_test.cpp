@@ -16,6 +16,7 @@
 #include "support/command_effects.h"
 #include "support/machine_role.h"
 #include "support/scratch_directory.h"
+#include "support/two_objects.h"
 
 namespace {
 
@@ -60,16 +61,7 @@ class Replay : public command_engine_test {
   protected:
     void SetUp() override {
         command_engine_test::SetUp();
-        object_index_calls = {
-            .find_object_index =
-                [](const std::string& key) { return key == "A_OBJ"   ? 3
-                                                    : key == "B_OBJ" ? 4
-                                                                     : -1; },
-            .object_key =
-                [](int index) {
-                    return std::string(index == 3 ? "A_OBJ" : index == 4 ? "B_OBJ" : "");
-                },
-        };
+        object_index_calls = two_object_index();
         sequence_view_calls.observer_orientation = [] { return world.orientation; };
         saved_zone_ = time_zone();
         saved_jd_ = current_jd();

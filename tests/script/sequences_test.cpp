@@ -18,6 +18,7 @@
 #include "script/submodes.h"
 #include "support/command_effects.h"
 #include "support/machine_role.h"
+#include "support/two_objects.h"
 
 namespace {
 
@@ -65,16 +66,7 @@ class Sequences : public command_engine_test {
         fake_now = 1'000'000;
         observer = {};
         run_sequence_at_exit = true;
-        object_index_calls = {
-            .find_object_index =
-                [](const std::string& key) { return key == "A_OBJ"   ? 3
-                                                    : key == "B_OBJ" ? 4
-                                                                     : -1; },
-            .object_key =
-                [](int index) {
-                    return std::string(index == 3 ? "A_OBJ" : index == 4 ? "B_OBJ" : "");
-                },
-        };
+        object_index_calls = two_object_index();
         command_effect_calls.set_observer_orientation = [](const quaternion<double>& q) { observer = q; };
         state_effect_calls.stop_sequence = stop_sequence;
         sequence_view_calls = {

@@ -19,6 +19,7 @@
 #include "script/switch_names.h"
 #include "support/command_effects.h"
 #include "support/scratch_directory.h"
+#include "support/two_objects.h"
 
 namespace {
 
@@ -38,16 +39,7 @@ class StateFile : public command_engine_test {
     void SetUp() override {
         command_engine_test::SetUp();
         for (const auto& [mode, value] : mode_defaults) mode_array[mode] = value;
-        object_index_calls = {
-            .find_object_index =
-                [](const std::string& key) { return key == "A_OBJ"   ? 3
-                                                    : key == "B_OBJ" ? 4
-                                                                     : -1; },
-            .object_key =
-                [](int index) {
-                    return std::string(index == 3 ? "A_OBJ" : index == 4 ? "B_OBJ" : "");
-                },
-        };
+        object_index_calls = two_object_index();
         saved_zone_ = time_zone();
         saved_jd_ = current_jd();
     }
