@@ -466,6 +466,15 @@ camera_body_services camera_body_calls = {
         [](int i) { return i >= 0 && i < PLANET_COUNT ? planet_velocities[i] : vector3<double>{}; },
     .planet_position_jd = [] { return planet_position_jd; },
     .small_body_semi_axis_km = [](int i) { return get_small_object_radii(i).x; },
+    .planet_flattening =
+        [](int i) { return i >= 0 && size_t(i) < planets.size() ? planets[size_t(i)].flattening : 0.0; },
+    .satellite_radii_km =
+        [](int k) {
+            if (!satellites.contains(k)) return vector3<double>{};
+            const double* r = satellites[k].radii;
+            return vector3<double>{r[0], r[1], r[2]};
+        },
+    .small_body_radii_km = get_small_object_radii,
     .zoom_factor = current_zoom_factor,
     .landing_site =
         [](double& longitude, double& latitude, double& height) {

@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include <algorithm>
+#include <numbers>
+
+#include "core/constants.h"
 #include "core/matrix3.h"
 
 namespace {
@@ -61,4 +65,13 @@ hms degrees_to_hms(double degrees) {
     out.minutes = int16_t(std::trunc(minutes_x15 / 15));
     out.seconds = float((minutes_x15 - 15.0 * out.minutes) * 60 / 15);
     return out;
+}
+
+ra_dec_rad direction_to_ra_dec(const vector3<double>& direction) {
+    const double n = direction.norm();
+    if (!(n > 0) || !std::isfinite(n)) return {};
+    const vector3<double> e = MAT_ECL_TO_EQ * (direction / n);
+    double ra = std::atan2(e.y, e.x);
+    if (ra < 0) ra += 2 * std::numbers::pi;
+    return {ra, std::asin(std::clamp(e.z, -1.0, 1.0))};
 }

@@ -1,6 +1,9 @@
 #pragma once
-// B1950 (FK4) catalogue positions to J2000 (FK5), and angles split into hours, minutes, seconds.
+// B1950 (FK4) catalogue positions to J2000 (FK5), scene directions as right ascension and
+// declination, and angles split into hours, minutes, seconds.
 #include <cstdint>
+
+#include "core/vector.h"
 
 struct ra_dec_deg {
     float ra = 0;
@@ -21,6 +24,15 @@ struct ra_dec_deg_double {
 // The velocity rows of the same conversion applied to the directions (ra0, dec0) and (ra1, dec1),
 // degrees in and out.
 ra_dec_deg_double fk4_to_fk5_position(double ra0, double dec0, double ra1, double dec1);
+
+struct ra_dec_rad {
+    double ra = 0;  // 0 .. 2 pi
+    double dec = 0;
+};
+
+// A scene direction (J2000 ecliptic; need not be unit) through the J2000 equator; the zero vector
+// gives zeros.
+ra_dec_rad direction_to_ra_dec(const vector3<double>& direction);
 
 struct hms {
     int16_t hours = 0;

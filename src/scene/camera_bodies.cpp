@@ -15,6 +15,11 @@ double finite_or_flat(double v) {
     return std::isfinite(v) ? v : 0;
 }
 
+vector3<double> positive_radii_or_zero(const vector3<double>& r) {
+    const bool valid = finite_or_zero(r.x) > 0 && finite_or_zero(r.y) > 0 && finite_or_zero(r.z) > 0;
+    return valid ? r : vector3<double>{};
+}
+
 }  // namespace
 
 double body_planet_radius_km(int planet) {
@@ -29,6 +34,21 @@ double body_satellite_radius_km(int satellite) {
 
 bool body_satellite_is_moon(int satellite) {
     return camera_body_calls.satellite_is_moon && camera_body_calls.satellite_is_moon(satellite);
+}
+
+double body_planet_flattening(int planet) {
+    const double f = camera_body_calls.planet_flattening ? camera_body_calls.planet_flattening(planet) : 0;
+    return f >= 0 && f < 1 ? f : 0;
+}
+
+vector3<double> body_satellite_radii_km(int satellite) {
+    if (!camera_body_calls.satellite_radii_km) return {};
+    return positive_radii_or_zero(camera_body_calls.satellite_radii_km(satellite));
+}
+
+vector3<double> body_small_body_radii_km(int body) {
+    if (!camera_body_calls.small_body_radii_km) return {};
+    return positive_radii_or_zero(camera_body_calls.small_body_radii_km(body));
 }
 
 int body_planet_rotation(int planet) {

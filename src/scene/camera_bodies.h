@@ -19,6 +19,11 @@ struct camera_body_services {
     double (*planet_position_jd)() = nullptr;
     // Minor body i's first semi-axis (km), 0 without a shape row.
     double (*small_body_semi_axis_km)(int body) = nullptr;
+    // The shapes picking tests the pointer's ray against: planet i's flattening, satellite k's three
+    // radii and minor body i's three semi-axes (km; zeros for none).
+    double (*planet_flattening)(int planet) = nullptr;
+    vector3<double> (*satellite_radii_km)(int satellite) = nullptr;
+    vector3<double> (*small_body_radii_km)(int body) = nullptr;
     // Factor `which` (0 .. 4) of the current ZOOM row.
     float (*zoom_factor)(int which) = nullptr;
     // Longitude and latitude (degrees) and ellipsoidal height (metres) of the current location.
@@ -38,6 +43,11 @@ extern camera_body_services camera_body_calls;
 double body_planet_radius_km(int planet);
 double body_satellite_radius_km(int satellite);
 bool body_satellite_is_moon(int satellite);
+// 0 for a sphere; a value outside 0 .. 1 is taken as 0.
+double body_planet_flattening(int planet);
+// Zeros for none, or when a radius is not a finite positive number.
+vector3<double> body_satellite_radii_km(int satellite);
+vector3<double> body_small_body_radii_km(int body);
 int body_planet_rotation(int planet);
 int body_satellite_rotation(int satellite);
 float body_zoom_factor(int which);

@@ -11,6 +11,7 @@ namespace {
 
 constexpr int SPACE_VIEW = 1;
 int pointer_x = 0, pointer_y = 0;
+pointer_sky_direction last_direction;
 
 // From the eye, offset `h` from the centre of the sky sphere of radius `r`, to the centre's view of
 // the point where the ray meets the sphere.
@@ -56,4 +57,20 @@ azimuth_altitude screen_point_to_azimuth_altitude(const kvl_draw_struct& draw, c
     double azimuth = std::atan2(d.y, d.x);
     if (azimuth < 0) azimuth += 2 * std::numbers::pi;
     return {azimuth, std::asin(std::clamp(d.z, -1.0, 1.0))};
+}
+
+ra_dec_rad screen_point_to_ra_dec(const kvl_draw_struct& draw, const view_rect& rect, int x, int y) {
+    return direction_to_ra_dec(screen_point_to_dir(draw, rect, x, y));
+}
+
+void update_pointer_direction(const kvl_draw_struct& draw, const view_rect& rect, int x, int y) {
+    try {
+        last_direction = {screen_point_to_dir(draw, rect, x, y), true};
+    } catch (const std::invalid_argument&) {
+        last_direction.valid = false;
+    }
+}
+
+pointer_sky_direction pointer_direction() {
+    return last_direction;
 }

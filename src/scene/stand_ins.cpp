@@ -9,6 +9,3 @@
 [[gnu::weak]] void draw_galaxy_image(const kvl_draw_struct&, int, const kvl_object&, bool) {}
 [[gnu::weak]] void draw_galaxy_point(const kvl_draw_struct&, int, const kvl_object&, bool) {}
 [[gnu::weak]] void draw_object_subtitle(const kvl_draw_struct&, int, const kvl_object&, bool) {}
-[[gnu::weak]] int picked_object() {
-    return -1;
-}

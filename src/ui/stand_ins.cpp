@@ -16,13 +16,10 @@
 [[gnu::weak]] bool on_menu_command(window_handle, int) {
     return false;
 }
-[[gnu::weak]] void on_mouse_move(int, int, int) {}
 [[gnu::weak]] void on_left_button_down(int, int, int, int) {}
 [[gnu::weak]] void on_left_button_up(int, int, int, int) {}
-[[gnu::weak]] void on_double_click(int, int, int) {}
 [[gnu::weak]] void on_right_button_down(int, int, int, int) {}
 [[gnu::weak]] void on_right_button_up(int, int, int, int) {}
-[[gnu::weak]] void on_mouse_wheel(uintptr_t) {}
 [[gnu::weak]] void build_onscreen_menus(const std::string&) {}
 [[gnu::weak]] std::string current_menu_key() {
     return {};

@@ -33,6 +33,25 @@ TEST(Fk4ToFk5, AgreesWithErfaWithoutProperMotion) {
     }
 }
 
+// Scene directions (J2000 ecliptic) against ERFA's ecliptic of J2000; the obliquities differ by 0.04".
+TEST(DirectionToRaDec, AgreesWithErfaOnTheJ2000Ecliptic) {
+    const double directions[][2] = {{0, 0}, {90, 0}, {0, 90}, {200, -30}, {300, 60}, {359.9, -89}};
+    for (const auto& d : directions) {
+        const double l = d[0] * ERFA_DD2R, b = d[1] * ERFA_DD2R;
+        const vector3<double> v{std::cos(b) * std::cos(l), std::cos(b) * std::sin(l), std::sin(b)};
+        double ra = 0, dec = 0;
+        eraEceq06(ERFA_DJ00, 0, l, b, &ra, &dec);
+        const ra_dec_rad got = direction_to_ra_dec(v * 3);
+        EXPECT_GE(got.ra, 0);
+        EXPECT_LT(got.ra, 2 * M_PI);
+        EXPECT_NEAR(std::cos(dec) * std::remainder(got.ra - eraAnp(ra), 2 * M_PI), 0, 1e-6) << d[0] << " " << d[1];
+        EXPECT_NEAR(got.dec, dec, 1e-6) << d[0] << " " << d[1];
+    }
+    const ra_dec_rad none = direction_to_ra_dec({});
+    EXPECT_EQ(none.ra, 0);
+    EXPECT_EQ(none.dec, 0);
+}
+
 // Whole turns drop out (past 491,520 degrees the hours would not fit 16 bits); NaN and infinity give zeros.
 TEST(DegreesToHms, Table) {
     struct Case {

@@ -1,0 +1,217 @@
+// The object under the pointer. The eye sits at the origin looking along -z, a 100 x 100 pixel
+// view spanning 90 degrees; positions and sizes come through the seams.
+#include "scene/picking.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/body_rotation_table.h"
+#include "core/constants.h"
+#include "core/seam.h"
+#include "gfx/font_faces.h"
+#include "gfx/label.h"
+#include "platform/system.h"
+#include "scene/camera_bodies.h"
+#include "scene/draw_list_space.h"
+#include "scene/fixed_objects.h"
+#include "scene/object_positions.h"
+#include "scene/object_table.h"
+#include "scene/z_list.h"
+#include "script/view_params.h"
+
+namespace {
+
+constexpr double km = KM_IN_PC_EXACT;
+constexpr double AU = AU_IN_PC_EXACT;
+
+std::vector<vector3<double>> planet_at;
+std::vector<double> planet_radius_km;
+std::vector<double> planet_flattening;
+std::vector<vector3<double>> small_body_at_au;
+std::vector<vector3<double>> small_body_radii;
+vector3<double> galaxy_at;
+
+class Picking : public testing::Test {
+  protected:
+    seam_guard<object_position_services> positions{object_position_calls};
+    seam_guard<camera_body_services> bodies{camera_body_calls};
+    kvl_draw_struct draw;
+    z_list list;
+    std::vector<int> modes;
+    const view_rect rect{.left = 0, .right = 100, .top = 100, .bottom = 0, .width = 100, .height = 100};
+
+    static void SetUpTestSuite() {
+        init_freetype();
+        reload_fonts(fonts_folders(), {"DejaVuSans.ttf"}, 0);
+    }
+    static void TearDownTestSuite() { release_font_faces(); }
+
+    void SetUp() override {
+        reset();
+        planet_at.clear();
+        planet_radius_km.clear();
+        planet_flattening.clear();
+        small_body_at_au.clear();
+        small_body_radii.clear();
+        object_position_calls.planet = [](int i) { return planet_at[size_t(i)]; };
+        object_position_calls.small_body_au = [](int i) { return small_body_at_au[size_t(i)]; };
+        object_position_calls.galactic_center = [] { return galaxy_at; };
+        camera_body_calls.planet_count = [] { return int(planet_at.size()); };
+        camera_body_calls.planet_radius_km = [](int i) { return planet_radius_km[size_t(i)]; };
+        camera_body_calls.planet_flattening = [](int i) { return planet_flattening[size_t(i)]; };
+        camera_body_calls.planet_rotation = [](int i) { return i == 1 ? 0 : -1; };
+        camera_body_calls.small_body_radii_km = [](int i) { return small_body_radii[size_t(i)]; };
+        draw.main_mode = 1;
+        draw.render_camera.near_frustum = frustum(-1, 1, -1, 1, 1, 1e9);
+        draw.render_camera.far_frustum = draw.render_camera.near_frustum;
+        draw.camera.right = {1, 0, 0};
+        draw.camera.up = {0, 1, 0};
+        draw.camera.view_dir = {0, 0, -1};
+        draw.viewport = {0, 100, 0, 100, 100, 100};
+        draw.label_size = 1;
+        draw.z_list = &list;
+        draw.label_modes = &modes;
+        reset_z_list(list, 16);
+    }
+    void TearDown() override { reset(); }
+    static void reset() {
+        clear_scene_objects();
+        labels.clear();
+        fixed_objects.clear();
+        body_rotations.clear();
+        pointed_object = -1;
+    }
+
+    int planet(const vector3<double>& at, double radius_km, double flattening = 0) {
+        planet_at.push_back(at);
+        planet_radius_km.push_back(radius_km);
+        planet_flattening.push_back(flattening);
+        return register_object(kvl_object(OBJECT_PLANET, int(planet_at.size()) - 1, 0, 1), "P");
+    }
+    int small_body(const vector3<double>& at, const vector3<double>& radii_km) {
+        small_body_at_au.push_back(at / AU);
+        small_body_radii.push_back(radii_km);
+        return register_object(kvl_object(OBJECT_SMALL_BODY, int(small_body_at_au.size()) - 1, 0, 1), "S");
+    }
+    // An entry of the near or far list at depth `key`, drawn with label mode `mode`.
+    void listed(int index, float key, bool near = true, int mode = LABEL_LARGE) {
+        if (near)
+            list.near_list[size_t(list.near_count++)] = {index, key};
+        else
+            list.far_list[size_t(list.far_count++)] = {index, key};
+        if (modes.size() <= size_t(index)) modes.resize(size_t(index) + 1, LABEL_NONE);
+        modes[size_t(index)] = mode;
+    }
+    bool pick(int x, int y) { return pick_object_at(draw, rect, x, y); }
+};
+
+// Pixel x (or y) of a point at `lateral` across and `depth` ahead of the eye.
+int pixel(double lateral, double depth) {
+    return int(std::lround(50 + 50 * lateral / depth));
+}
+
+TEST_F(Picking, TheNearerOfTwoOverlappingObjectsWinsWhicheverListHoldsIt) {
+    const int far_one = planet({0, 0, -20}, 5 / km);
+    const int near_one = planet({0, 0, -10}, 1 / km);
+    listed(far_one, 20, true);
+    listed(near_one, 10, false);  // only in the far pass, yet nearest
+    EXPECT_TRUE(pick(50, 50));
+    EXPECT_EQ(pointed_object, near_one);
+    EXPECT_TRUE(pick(pixel(3, 20), 50));  // beside the near one, within the far one
+    EXPECT_EQ(pointed_object, far_one);
+}
+
+TEST_F(Picking, MovingOffAnObjectReportsOnceThenNothing) {
+    const int p = planet({0, 0, -10}, 1 / km);
+    listed(p, 10);
+    EXPECT_TRUE(pick(50, 50));
+    EXPECT_EQ(pointed_object, p);
+    EXPECT_TRUE(pick(90, 90));
+    EXPECT_EQ(pointed_object, -1);
+    EXPECT_FALSE(pick(90, 90));
+    draw.label_modes = nullptr;  // a view without a draw list picks nothing
+    EXPECT_FALSE(pick(50, 50));
+}
+
+// Labels stand up and to the right of their object and pick the object they name.
+TEST_F(Picking, ALabelPicksTheObjectItNames) {
+    // A tiny planet one parsec ahead; its name "Mars" 20 text units high, 0.1 pc from its centre.
+    const int p = planet({0, 0, -1}, 1e-3 / km);
+    const int label = add_label("Mars", p, "", 1, 20, 0.1f, 0, true);
+    const int entry = labels[size_t(label)].object;
+    listed(entry, 1);
+    listed(p, 1);
+    // One text unit is 20 / 217.3 pc here; the text starts 0.0707 pc right of and above the centre.
+    const double unit = 20 / 217.3, start = 0.0707;
+    const int inside_x = pixel(start + unit, 1), inside_y = pixel(start + 0.5 * unit, 1);
+    EXPECT_TRUE(pick(inside_x, inside_y));
+    EXPECT_EQ(pointed_object, p);
+    EXPECT_TRUE(pick(100 - inside_x, inside_y)) << "the pointer left the label";
+    EXPECT_EQ(pointed_object, -1) << "nothing left of the object";
+    EXPECT_FALSE(pick(inside_x, pixel(start + 1.5 * unit, 1)));  // above the text line
+    EXPECT_FALSE(pick(pixel(start + 8 * unit, 1), inside_y));    // past its end
+}
+
+TEST_F(Picking, TheAnchorOfOurGalaxysLabelPicksTheGalaxy) {
+    galaxy_at = {0, 0, -1e6};
+    const int galaxy = register_object(kvl_object(OBJECT_OUR_GALAXY, 0, 0, 1), "OUR_GALAXY");
+    fixed_objects.push_back({{0, 0, -10}, 12});
+    const int anchor = register_object(kvl_object(OBJECT_FIXED_POINT, 0, 0, 1), "OurGalaxyLabel");
+    scene_objects[size_t(anchor)].object.far_size = 1;
+    listed(anchor, 10);
+    EXPECT_TRUE(pick(50, 50));
+    EXPECT_EQ(pointed_object, galaxy);
+}
+
+// The spheroid of a planet in its body frame, ellipsoids of minor bodies along the scene axes.
+TEST_F(Picking, ShapesAreTestedAsTheBodysEllipsoid) {
+    // Planet 1 has its pole along the scene's y axis: the body frame takes y to z.
+    append_body_rotation(ROTATION_PLANET, 0, "P1");
+    body_rotations[0].body = matrix3<double>{{1, 0, 0, 0, 0, 1, 0, -1, 0}};
+    planet({0, 0, 0}, 0);
+    const int flat = planet({0, 0, -10}, 4 / km, 0.5);
+    listed(flat, 10);
+    pick(pixel(3.5, 10), 50);
+    EXPECT_EQ(pointed_object, flat) << "within the equator";
+    pick(50, pixel(3.5, 10));
+    EXPECT_EQ(pointed_object, -1) << "beyond the pole at 2";
+    clear_scene_objects();
+    list.near_count = 0;
+
+    const int long_one = small_body({0, 0, -10}, {4 / km, 1 / km, 1 / km});
+    const int shapeless = small_body({5, 0, -10}, {});
+    listed(long_one, 10);
+    listed(shapeless, 10);
+    EXPECT_TRUE(pick(pixel(3.5, 10), 50));
+    EXPECT_EQ(pointed_object, long_one);
+    pick(50, pixel(2, 10));
+    EXPECT_EQ(pointed_object, -1);
+    EXPECT_FALSE(pick(pixel(5, 10), 50)) << "a minor body without a shape row is never hit";
+    modes[size_t(shapeless)] = LABEL_SMALL;  // drawn as a labelled point: within 5 pixels of it
+    EXPECT_TRUE(pick(pixel(5, 10) + 3, 50 + 3));
+    EXPECT_EQ(pointed_object, shapeless);
+    pick(pixel(5, 10) + 4, 50 + 4);
+    EXPECT_EQ(pointed_object, -1);
+}
+
+TEST_F(Picking, TheMilkyWayIsPickedOnlyFromOutside) {
+    // Looking along the galactic plane towards the centre, the galactic pole up.
+    const vector3<double> ahead = MAT_GAL_TO_ECL.column(0), up = MAT_GAL_TO_ECL.column(2);
+    const vector3<double> right = cross(ahead, up);
+    const matrix3<double> to_world{{right.x, up.x, -ahead.x, right.y, up.y, -ahead.y, right.z, up.z, -ahead.z}};
+    draw.eye_to_world = to_world;
+    draw.world_to_eye = to_world.transposed();
+    const int galaxy = register_object(kvl_object(OBJECT_OUR_GALAXY, 0, 0, 1), "OUR_GALAXY");
+    listed(galaxy, 1);
+    galaxy_at = ahead * 20000.0;
+    pick(pixel(2000, 20000), 50);
+    EXPECT_EQ(pointed_object, galaxy) << "along its disc";
+    pick(50, pixel(2000, 20000));
+    EXPECT_EQ(pointed_object, -1) << "above its thin disc";
+    galaxy_at = ahead * 11000.0;
+    EXPECT_FALSE(pick(50, 50));
+}
+
+}  // namespace
