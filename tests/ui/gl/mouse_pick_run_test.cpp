@@ -1,0 +1,208 @@
+// Kovalu on a copy of the default data set, the inner solar system seen from space (F3): the mouse
+// moved over a planet's point makes it the pointed object and draws its name highlighted, and a
+// double click there flies to it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/application.h"
+#include "app/main_window.h"
+#include "display/scene_rendering.h"
+#include "formats/command_ids.h"
+#include "formats/locks.h"
+#include "formats/modes.h"
+#include "formats/switch_ids.h"
+#include "gfx/image.h"
+#include "gfx/png_file.h"
+#include "platform/keycodes.h"
+#include "platform/messages.h"
+#include "scene/draw_list_space.h"
+#include "scene/object_positions.h"
+#include "scene/object_table.h"
+#include "scene/render_camera_setup.h"
+#include "script/exec_calls.h"
+#include "script/scale_commands.h"
+#include "script/switches.h"
+#include "script/view_params.h"
+#include "support/program_run.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class MousePickRun : public data_copy_run {
+  protected:
+    MousePickRun() : data_copy_run("kvl_mouse_pick_run") {}
+};
+
+// The main mode of the last frame drawn; -1 before the first.
+int drawn_main_mode() {
+    const std::lock_guard lock(scene_lock());
+    const kvl_draw_struct& draw = scene_view_context(current_display_mode());
+    return draw.label_modes ? draw.main_mode : -1;
+}
+
+struct screen_point {
+    int object = -1;
+    int x = 0, y = 0;  // window pixels, y up from the view's bottom
+    int height = 0;
+};
+
+// The labelled planet of the last space-view frame farthest (on the picture) from the other
+// planets and the Sun, at least 40 pixels inside the view.
+screen_point lone_planet() {
+    const std::lock_guard lock(scene_lock());
+    const kvl_draw_struct& draw = scene_view_context(current_display_mode());
+    screen_point best;
+    if (draw.main_mode != MODE_MAIN_SPACE || !draw.label_modes) return best;
+    struct seen {
+        int object;
+        vector3<float> at;
+        bool ahead;
+    };
+    std::vector<seen> bodies;
+    for (int i = 0; i < scene_object_count(); ++i) {
+        const kvl_object& o = scene_object(i);
+        if (o.kind != OBJECT_PLANET && o.kind != OBJECT_SUN) continue;
+        const vector3<double> p = object_position_under_lock(o);
+        const bool ahead = (draw.world_to_eye * p + draw.eye_translation).z < 0;
+        bodies.push_back({i, project_to_window(draw, p), ahead});
+    }
+    double best_gap = 0;
+    const int w = draw.viewport.width, h = draw.viewport.height;
+    for (const seen& b : bodies) {
+        const bool labelled = size_t(b.object) < draw.label_modes->size() &&
+                              (*draw.label_modes)[size_t(b.object)] != LABEL_NONE;
+        if (scene_object(b.object).kind != OBJECT_PLANET || !b.ahead || !labelled) continue;
+        if (b.at.x < 40 || b.at.y < 40 || b.at.x > w - 40 || b.at.y > h - 40) continue;
+        double gap = 1e9;
+        for (const seen& other : bodies)
+            if (other.object != b.object && other.ahead)
+                gap = std::min(gap, double(std::hypot(other.at.x - b.at.x, other.at.y - b.at.y)));
+        if (gap > best_gap) {
+            best_gap = gap;
+            best = {b.object, int(std::lround(b.at.x)), int(std::lround(b.at.y)), h};
+        }
+    }
+    return best_gap > 30 ? best : screen_point{};
+}
+
+// A PNG still being written throws.
+bool loads(image& im, const std::string& file) {
+    try {
+        return load_png(im, file);
+    } catch (const img_err&) {
+        return false;
+    }
+}
+
+// The next frame saved under `name` and read back, once the capture has written it whole.
+bool capture(const std::string& name, image& im) {
+    std::filesystem::remove("capture.png");
+    exec_command_no_param(COMMAND_CAPTURE_SCREEN);
+    invalidate_window(main_window);
+    if (!wait_for([&im] { return std::filesystem::exists("capture.png") && loads(im, "capture.png"); }, 30s))
+        return false;
+    std::filesystem::rename("capture.png", name);
+    if (const char* keep = std::getenv("KVL_KEEP_CAPTURES"))
+        std::filesystem::copy_file(name, std::string(keep) + "/" + name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    return true;
+}
+
+// Pixels in the highlight's green up and to the right of the point (the name's place).
+int green_beside(const image& im, const screen_point& p) {
+    if (im.channels < 3) return -1;
+    int count = 0;
+    for (int dy = 0; dy < 40; ++dy)
+        for (int dx = 0; dx < 160; ++dx) {
+            const int x = p.x + dx, row = p.y + dy;  // the image's rows run bottom-up
+            if (x < 0 || x >= im.width || row < 0 || row >= im.height) continue;
+            const uint8_t* c = &im.data[size_t((row * im.width + x) * im.channels)];
+            count += c[1] > 150 && c[0] < 100 && c[2] < 100;
+        }
+    return count;
+}
+
+void post_mouse(message_kind kind, const screen_point& p, int flags) {
+    message m;
+    m.window = main_window;
+    m.kind = kind;
+    m.wparam = uintptr_t(flags);
+    m.x = p.x;
+    m.y = p.height - p.y;
+    post_message(m);
+}
+
+struct run_result {
+    bool finished = false;
+    screen_point planet;
+    int pointed = -1;
+    int green_before = -1, green_hovered = -1;
+    bool flight_started = false;
+    int target_after = -1;
+};
+
+TEST_F(MousePickRun, APlanetUnderThePointerIsHighlightedAndADoubleClickFliesThere) {
+    run_result seen;
+    std::thread user([&seen] {
+        // The first frame drawn: the program has started and its window paints.
+        if (wait_for([] { return main_window.load() != nullptr && drawn_main_mode() >= 0; }, 180s)) {
+            for (int key : {vk_f1 + 2, vk_f1 + 3}) {  // the inner solar system, else the outer one
+                post_to_main_window(message_kind::key_down, key);
+                post_to_main_window(message_kind::key_up, key);
+                wait_for([] { return drawn_main_mode() == MODE_MAIN_SPACE; }, 60s);
+                // A frame or two later the new view's list is the one drawn last.
+                wait_for(
+                    [&seen] {
+                        invalidate_window(main_window);
+                        std::this_thread::sleep_for(200ms);
+                        seen.planet = lone_planet();
+                        return seen.planet.object >= 0;
+                    },
+                    20s);
+                if (seen.planet.object >= 0) break;
+            }
+            image before, hovered;
+            if (seen.planet.object >= 0 && capture("before.png", before)) {
+                seen.green_before = green_beside(before, seen.planet);
+                post_mouse(message_kind::mouse_move, seen.planet, 0);
+                const int wanted = seen.planet.object;
+                wait_for([wanted] { return pointed_object == wanted; }, 10s);
+                seen.pointed = pointed_object;
+                if (capture("hovered.png", hovered)) seen.green_hovered = green_beside(hovered, seen.planet);
+                post_mouse(message_kind::left_button_double_click, seen.planet, mk_lbutton);
+                seen.flight_started = wait_for(
+                    [wanted] {
+                        return (scale_transition.target_change_running &&
+                                scale_transition.target_change_to == wanted) ||
+                               get_mode(TARGET) == wanted;
+                    },
+                    10s);
+                wait_for([wanted] { return get_mode(TARGET) == wanted; }, 60s);
+                seen.target_after = get_mode(TARGET);
+                seen.finished = true;
+            }
+        }
+        if (main_window.load()) post_to_main_window(message_kind::close, 0);
+    });
+    const char* arguments[] = {"kovalu", "-irun.ini"};
+    const int result = kovalu_main(2, arguments);
+    user.join();
+    EXPECT_EQ(result, 0);
+    ASSERT_TRUE(seen.finished) << "no planet stood alone in the view";
+    EXPECT_EQ(seen.pointed, seen.planet.object);
+    EXPECT_EQ(seen.green_before, 0);
+    EXPECT_GT(seen.green_hovered, 10);
+    EXPECT_TRUE(seen.flight_started);
+    EXPECT_EQ(seen.target_after, seen.planet.object);
+}
+
+}  // namespace
