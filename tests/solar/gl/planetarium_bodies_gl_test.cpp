@@ -13,10 +13,16 @@
 #include "core/body_rotation_table.h"
 #include "core/constants.h"
 #include "core/seam.h"
+#include "formats/color_table.h"
 #include "formats/modes.h"
+#include "formats/settings.h"
 #include "formats/switch_ids.h"
+#include "gfx/font_faces.h"
+#include "gfx/gl_font.h"
+#include "gfx/label.h"
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/shader_programs.h"
+#include "platform/system.h"
 #include "scene/camera_bodies.h"
 #include "scene/locations.h"
 #include "scene/object_table.h"
@@ -25,6 +31,8 @@
 #include "scene/surface_frames.h"
 #include "script/switches.h"
 #include "solar/moon_planetarium.h"
+#include "solar/body_names.h"
+#include "solar/joints.h"
 #include "solar/planet_planetarium.h"
 #include "solar/planet_tables.h"
 #include "solar/planetarium_geometry.h"
@@ -315,6 +323,50 @@ TEST_F(PlanetariumBodiesGl, MoonKeepsToTheFixedPathWithoutItsProgram) {
     const vector2<double> c = centroid(read_rgba(0, 0, size, size), 100, lit);
     EXPECT_GT(lit, 200);
     EXPECT_NEAR(c.x, project(moon).x, 2);
+}
+
+// The names drawn beside the bodies: a planet's up and to the right of its icon, in its class's
+// colour; none while its label fade is 0.
+TEST_F(PlanetariumBodiesGl, APlanetsNameAppearsBesideIt) {
+    constexpr int jupiter = 4;
+    set_font_bitmap_size(1024, 64);
+    ASSERT_TRUE(init_freetype());
+    ASSERT_TRUE(reload_fonts(fonts_folders(), {"DejaVuSans.ttf"}, 0));
+    glyph_font.textures.clear();
+    for (const default_color_tag& tag : default_color_list) set_color_by_key(tag.key, tag.value);
+    const vector3<double> forward{0, 0, -1};
+    planet_view_record& v = planet_view_info[jupiter];
+    v.relative_position = forward;
+    v.icon = true;
+    v.icon_size = 0.002;
+    draw.label_size = 0.2f;
+    const RGBAf colour = label_color_of_key(planet_name_style(jupiter).color_key);
+    for (const float fade : {1.0f, 0.0f}) {
+        SCOPED_TRACE(fade);
+        v.label_fade = fade;
+        look_near(forward);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        draw_planet_name(draw, jupiter);
+        const image im = read_rgba(0, 0, size, size);
+        const vector2<double> at = project(forward);
+        int beside = 0, elsewhere = 0, off_colour = 0;
+        for (int row = 0; row < size; ++row)
+            for (int col = 0; col < size; ++col) {
+                const uint8_t* p = &im.data[4 * (row * size + col)];
+                if (p[0] + p[1] + p[2] < 150) continue;
+                (col > at.x && row > at.y ? beside : elsewhere)++;
+                const int r = int(colour.r * 255), g = int(colour.g * 255), b = int(colour.b * 255);
+                off_colour += std::abs(p[0] * (r + g + b) - r * (p[0] + p[1] + p[2])) > 40 * (r + g + b);
+            }
+        if (fade > 0) {
+            EXPECT_GT(beside, 30);
+            EXPECT_EQ(off_colour, 0);
+        } else {
+            EXPECT_EQ(beside, 0);
+        }
+        EXPECT_EQ(elsewhere, 0);
+    }
 }
 
 }  // namespace
