@@ -1,6 +1,6 @@
 // Kovalu on a copy of the default data set, the inner solar system seen from space (F3): the mouse
 // moved over a planet's point makes it the pointed object and draws its name highlighted, and a
-// double click there flies to it.
+// double click there flies to it. And from the ground the middle button takes off and lands again.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -47,6 +47,17 @@ int drawn_main_mode() {
     const std::lock_guard lock(scene_lock());
     const kvl_draw_struct& draw = scene_view_context(current_display_mode());
     return draw.label_modes ? draw.main_mode : -1;
+}
+
+// The date of the last frame drawn, which moves on with every frame; the views' contexts outlive a
+// run, so a run waits for a date the one before did not leave.
+double drawn_date() {
+    const std::lock_guard lock(scene_lock());
+    return scene_view_context(current_display_mode()).julian_date;
+}
+
+bool first_frame_drawn(double stale_date) {
+    return wait_for([stale_date] { return main_window.load() != nullptr && drawn_date() != stale_date; }, 180s);
 }
 
 struct screen_point {
@@ -152,9 +163,8 @@ struct run_result {
 
 TEST_F(MousePickRun, APlanetUnderThePointerIsHighlightedAndADoubleClickFliesThere) {
     run_result seen;
-    std::thread user([&seen] {
-        // The first frame drawn: the program has started and its window paints.
-        if (wait_for([] { return main_window.load() != nullptr && drawn_main_mode() >= 0; }, 180s)) {
+    std::thread user([&seen, stale = drawn_date()] {
+        if (first_frame_drawn(stale)) {
             for (int key : {vk_f1 + 2, vk_f1 + 3}) {  // the inner solar system, else the outer one
                 post_to_main_window(message_kind::key_down, key);
                 post_to_main_window(message_kind::key_up, key);
@@ -203,6 +213,26 @@ TEST_F(MousePickRun, APlanetUnderThePointerIsHighlightedAndADoubleClickFliesTher
     EXPECT_GT(seen.green_hovered, 10);
     EXPECT_TRUE(seen.flight_started);
     EXPECT_EQ(seen.target_after, seen.planet.object);
+}
+
+TEST_F(MousePickRun, TheMiddleButtonTakesOffAndLandsAgain) {
+    std::vector<int> modes;
+    std::thread user([&modes, stale = drawn_date()] {
+        if (first_frame_drawn(stale)) {
+            modes.push_back(drawn_main_mode());
+            for (int wanted : {MODE_MAIN_SPACE, MODE_MAIN_PLANETARIUM}) {
+                post_mouse(message_kind::middle_button_up, {}, 0);
+                wait_for([wanted] { return drawn_main_mode() == wanted; }, 60s);
+                modes.push_back(drawn_main_mode());
+            }
+        }
+        if (main_window.load()) post_to_main_window(message_kind::close, 0);
+    });
+    const char* arguments[] = {"kovalu", "-irun.ini"};
+    const int result = kovalu_main(2, arguments);
+    user.join();
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(modes, (std::vector<int>{MODE_MAIN_PLANETARIUM, MODE_MAIN_SPACE, MODE_MAIN_PLANETARIUM}));
 }
 
 }  // namespace
