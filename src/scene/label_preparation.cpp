@@ -19,8 +19,6 @@ namespace {
 
 constexpr float MIN_FADE = 0.02f;
 constexpr float MIN_STAR_LABEL_WIDTH = 0.01f;
-// Near the Sun its label names the Sun, from farther away the whole solar system.
-constexpr double SUN_LABEL_RANGE = 6;
 
 int characters(const std::string& text) {
     int count = 0;
@@ -32,20 +30,13 @@ int characters(const std::string& text) {
     return count;
 }
 
-float measured_width(const std::string& key) {
-    float width = 0, scale = 1;
-    text_measure_utf8(ui_text(key), width, scale);
-    return std::isfinite(width) ? width : 0;
-}
-
 // The text length in text units; negative hides the label.
 double text_width(const kvl_draw_struct& d, const kvl_label& label, const kvl_object& owner) {
     if (owner.kind == OBJECT_STAR) {
         const float w = draw_list_calls.star_label_width ? draw_list_calls.star_label_width(owner.index) : 0;
         return w >= MIN_STAR_LABEL_WIDTH ? w : -1;
     }
-    if (owner.kind == OBJECT_SUN)
-        return measured_width(d.origin_distance < SUN_LABEL_RANGE ? "SUN" : "SOLAR_SYSTEM");
+    if (owner.kind == OBJECT_SUN) return ui_text_width(sun_label_key(d));
     return characters(ui_text(label.name));
 }
 
@@ -54,6 +45,18 @@ double observer_distance(const kvl_draw_struct& d, int object) {
 }
 
 }  // namespace
+
+float ui_text_width(const std::string& key) {
+    float width = 0, scale = 1;
+    text_measure_utf8(ui_text(key), width, scale);
+    return std::isfinite(width) ? width : 0;
+}
+
+const char* sun_label_key(const kvl_draw_struct& d) {
+    // Near the Sun its label names the Sun, from farther away the whole solar system.
+    constexpr double SUN_LABEL_RANGE = 6;
+    return d.origin_distance < SUN_LABEL_RANGE ? "SUN" : "SOLAR_SYSTEM";
+}
 
 double text_unit_at(const kvl_draw_struct& d, double distance) {
     const auto& c = global_settings.configuration;

@@ -2,6 +2,8 @@
 // Sizes and fades of the draw-list entries that carry text: object labels (kind 20) and subtitles
 // attached to an object (kind 21). A label's size is the length of its text in the scene, so that
 // the list culls and sorts it like a body of that size.
+#include <string>
+
 #include "gfx/kvl_draw_struct.h"
 
 struct label_sizing {
@@ -15,6 +17,12 @@ struct label_sizing {
 label_sizing prepare_label_object(const kvl_draw_struct& draw, int label);
 // Attached subtitle `subtitle`; hidden while SUBTITLES_DISP is off.
 label_sizing prepare_subtitle_object(const kvl_draw_struct& draw, int subtitle);
+
+// The width of the UI text of `key` (the key itself when it has none), in text units, under the font
+// lock.
+float ui_text_width(const std::string& key);
+// The text key of the Sun's label at the view's distance from the origin.
+const char* sun_label_key(const kvl_draw_struct& draw);
 
 // label_size x distance / ScreenZ x ScreenW / 180: the scene length of one text unit at that
 // distance from the observer.

@@ -12,8 +12,6 @@
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "gfx/label.h"
-#include "gfx/text_draw.h"
-#include "gfx/ui_strings.h"
 #include "scene/camera_bodies.h"
 #include "scene/draw_list_services.h"
 #include "scene/draw_list_space.h"
@@ -37,8 +35,6 @@ constexpr double GALAXY_RADIUS = 8000;
 constexpr double GALAXY_THICKNESS = 0.2;
 constexpr double POINT_PICK_RADIUS2 = 25;
 constexpr double TINY = 1e-100;
-// Near the Sun its label names the Sun, from farther away the whole solar system.
-constexpr double SUN_LABEL_RANGE = 6;
 
 // The ray in a frame where the shape is the sphere of radius `radius`: `scale` divides each axis.
 bool ray_hits_scaled_sphere(vector3<double> rel, vector3<double> direction, const vector3<double>& scale,
@@ -83,19 +79,12 @@ bool near_projected_point(const kvl_draw_struct& draw, const vector3<double>& p,
     return dx * dx + dy * dy < POINT_PICK_RADIUS2;
 }
 
-float measured_text_width(const std::string& key) {
-    float width = 0, scale = 1;
-    text_measure_utf8(ui_text(key), width, scale);
-    return std::isfinite(width) ? width : 0;
-}
-
 // The label's text box, in text units: its width (its height is 1).
 float label_box_width(const kvl_draw_struct& draw, const kvl_label& label, const kvl_object& owner) {
     if (owner.kind == OBJECT_STAR)
         return draw_list_calls.star_label_width ? draw_list_calls.star_label_width(owner.index) : 0;
-    if (owner.kind == OBJECT_SUN)
-        return measured_text_width(draw.origin_distance < SUN_LABEL_RANGE ? "SUN" : "SOLAR_SYSTEM");
-    return measured_text_width(label.name);
+    if (owner.kind == OBJECT_SUN) return ui_text_width(sun_label_key(draw));
+    return ui_text_width(label.name);
 }
 
 // How far the text stands from its object's centre (parsecs), as the label drawer places it.
