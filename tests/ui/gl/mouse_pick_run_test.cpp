@@ -18,7 +18,6 @@
 #include "formats/command_ids.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
-#include "formats/switch_ids.h"
 #include "gfx/image.h"
 #include "gfx/png_file.h"
 #include "platform/keycodes.h"
@@ -29,13 +28,15 @@
 #include "scene/render_camera_setup.h"
 #include "script/exec_calls.h"
 #include "script/scale_commands.h"
-#include "script/switches.h"
+#include "script/time_commands.h"
 #include "script/view_params.h"
 #include "support/program_run.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+
+constexpr double FIXED_DATE = 2461387.5;  // 2026 December 13, 0h TT
 
 class MousePickRun : public data_copy_run {
   protected:
@@ -165,6 +166,7 @@ TEST_F(MousePickRun, APlanetUnderThePointerIsHighlightedAndADoubleClickFliesTher
     run_result seen;
     std::thread user([&seen, stale = drawn_date()] {
         if (first_frame_drawn(stale)) {
+            set_time_jd_command(FIXED_DATE);  // the planets where they stood on a date that was tried
             for (int key : {vk_f1 + 2, vk_f1 + 3}) {  // the inner solar system, else the outer one
                 post_to_main_window(message_kind::key_down, key);
                 post_to_main_window(message_kind::key_up, key);
