@@ -17,6 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from default_data import asterisms, names, rings, satellites, small_bodies, stars  # noqa: E402
 from default_data.sources import MissingSource, source_path, source_versions  # noqa: E402
+import make_galaxy_atlas  # noqa: E402
 import make_skyline  # noqa: E402
 
 # Raised whenever a generated file changes, so that every data set built before is made again.
@@ -56,6 +57,8 @@ CONSTELLATION_TABLES = {"en": "constellation_names_en.txt", "ja": "constellation
 ASTERISM_FILE = "constellations.json"
 MILKYWAY_FILES = ["ourgalaxy_model.dat", "Gaia_MW_intensity_map.dat", "H_alpha_intensity_map.dat", "textures/milkyway_IR.jpg",
                   "textures/cmb.jpg", "textures/CMB.jpg"]
+GALAXY_ATLAS = "textures/galaxy_class.png"
+GALAXY_ATLAS_CELL = 256
 
 
 def generated_files():
@@ -65,7 +68,7 @@ def generated_files():
               ASTERISM_FILE, "emmap.dat"]
     files += [f"textures/{name}" for name in TEXTURES] + ["textures/saturn_rings.png",
                                                            "textures/uranus_rings.png"]
-    files += MILKYWAY_FILES
+    files += MILKYWAY_FILES + [GALAXY_ATLAS]
     files += [f"locale/{name}" for name in list(STAR_TABLES.values()) + list(CONSTELLATION_TABLES.values())]
     files += [f"skyline/{name}" for name in (make_skyline.DAY, make_skyline.NIGHT)]
     return files + [STAMP]
@@ -145,6 +148,11 @@ def make_milkyway(tools, out):
     log("galaxy model, Milky Way maps rendered from it, infrared picture, simulated CMB")
 
 
+def make_galaxy_atlas_file(out):
+    make_galaxy_atlas.main(["make_galaxy_atlas", os.path.join(out, GALAXY_ATLAS), str(GALAXY_ATLAS_CELL)])
+    log("the eight procedural galaxy pictures")
+
+
 def load_json(path):
     with open(path, encoding="utf-8") as source:
         return json.load(source)
@@ -197,6 +205,7 @@ def build(cache, tools, out):
     make_solar_files(cache, out)
     make_textures(cache, tools, out)
     make_milkyway(tools, out)
+    make_galaxy_atlas_file(out)
     records, star_names = make_stars(cache, out)
     make_names_and_figures(cache, out, records, star_names)
     make_skyline.main(["make_skyline", os.path.join(out, "skyline")])

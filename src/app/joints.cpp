@@ -11,6 +11,7 @@
 #include "app/splash.h"
 #include "app/view_state.h"
 #include "deepsky/joints.h"
+#include "deepsky/size_charts.h"
 #include "deepsky/star_indexes.h"
 #include "deepsky/star_names.h"
 #include "deepsky/star_services.h"
@@ -73,6 +74,7 @@
 #include "script/switches.h"
 #include "script/value_commands.h"
 #include "script/view_params.h"
+#include "solar/chart_bodies.h"
 #include "solar/earth_detail_textures.h"
 #include "solar/joints.h"
 #include "solar/landing_positions.h"
@@ -306,7 +308,7 @@ draw_list_services draw_list_calls = {
     .star_brightness_factor = [] { return star_brightness_factor; },
     .set_star_axes = set_star_billboard,
     .set_small_body_axes = set_small_body_axes,
-    .set_galaxy_axes = nullptr,
+    .set_galaxy_axes = set_galaxy_axes,
     .all_stars = all_star_object_list,
     .star_octree_outside = star_octree_outside,
     .collect_octree_stars = collect_octree_stars,
@@ -393,6 +395,14 @@ space_view_services space_view_calls = {
     .scale_square = draw_scale_square,
     .galactic_center_texture = galactic_center_background_texture,
     .cmb_texture = cmb_texture,
+};
+
+chart_services chart_calls = {
+    .planet = chart_planet_record,
+    .find_small_object_index = find_small_object_index,
+    .small_object_radii = get_small_object_radii,
+    .set_small_body_material = set_small_body_material,
+    .earth_cloud_texture = chart_earth_cloud_texture,
 };
 
 planetarium_view_services planetarium_view_calls = {

@@ -60,16 +60,18 @@ void mark_milkyway_textures_stale();
 void update_star_name_strings();
 void rebuild_globular_cluster_name_labels();
 void rebuild_galaxy_name_labels();
+// Nearby galaxies: the per-frame billboard axes of galaxy i.
+void set_galaxy_axes(int galaxy, const vector3<float>& right, const vector3<float>& up);
 // Stars: the name keys of a star's label; bit 1 set when its first name is shown, bit 2 its second.
 int star_label_names(int star, std::string& first, std::string& second);
 // Space-view layers: the Milky Way seen from inside drawn at most once per view (its flag cleared
 // at the start of the view), the Milky Way layer of the MILKYWAY mode, the quasar and distant-galaxy
-// point clouds at an opacity, and the textures of the galactic-centre background and the CMB (0 for
+// point clouds at a base point size, and the textures of the galactic-centre background and the CMB (0 for
 // none).
 void clear_milky_way_drawn_flag();
 void draw_milkyway_layer(const kvl_draw_struct& context);
-void draw_qso_point_cloud(const kvl_draw_struct& context, float opacity);
-void draw_galaxy_point_cloud(const kvl_draw_struct& context, float opacity);
+void draw_qso_point_cloud(const kvl_draw_struct& context, float base_size);
+void draw_galaxy_point_cloud(const kvl_draw_struct& context, float base_size);
 unsigned galactic_center_background_texture();
 unsigned cmb_texture();
 // Planetarium view: the star names and the star sprites of the visible-star list, and the sprite

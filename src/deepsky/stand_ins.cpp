@@ -9,11 +9,6 @@
 [[gnu::weak]] void load_gc_model(const directory_slot&) {}
 [[gnu::weak]] void load_keso_objects(const directory_slot&) {}
 [[gnu::weak]] void add_our_galaxy_object() {}
-[[gnu::weak]] void load_nearby_galaxies(const directory_slot&) {}
-[[gnu::weak]] void load_sdss_galaxies(const directory_slot&) {}
-[[gnu::weak]] int load_sdss_qsos(const directory_slot&) {
-    return 0;
-}
 [[gnu::weak]] unsigned load_galactic_center_background() {
     return 0;
 }
@@ -30,20 +25,11 @@
 [[gnu::weak]] vector3<float> maser_source_position(int) {
     return {};
 }
-[[gnu::weak]] vector3<float> nearby_galaxy_position(int) {
-    return {};
-}
 [[gnu::weak]] double globular_cluster_radius(int) {
     return 0;
 }
-[[gnu::weak]] double nearby_galaxy_size(int) {
-    return 0;
-}
 [[gnu::weak]] void rebuild_globular_cluster_name_labels() {}
-[[gnu::weak]] void rebuild_galaxy_name_labels() {}
 [[gnu::weak]] void clear_milky_way_drawn_flag() {}
-[[gnu::weak]] void draw_qso_point_cloud(const kvl_draw_struct&, float) {}
-[[gnu::weak]] void draw_galaxy_point_cloud(const kvl_draw_struct&, float) {}
 [[gnu::weak]] unsigned galactic_center_background_texture() {
     return 0;
 }

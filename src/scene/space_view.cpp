@@ -21,13 +21,16 @@ void load_projection(const frustum& f) {
     glMatrixMode(GL_MODELVIEW);
 }
 
+// The point size both point clouds start from.
+constexpr float CLOUD_BASE_SIZE = 1.7f;
+
 // The two CMB halves enclose the quasar and galaxy point clouds.
 void draw_deep_sky_clouds(const kvl_draw_struct& draw) {
     const space_view_services& s = space_view_calls;
     const bool cmb = is_switch_on(SWITCH_CMB_DISP);
-    if (is_switch_on(SWITCH_QSO_DISP)) call(s.qso_point_cloud, draw, 1.0f);
+    if (is_switch_on(SWITCH_QSO_DISP)) call(s.qso_point_cloud, draw, CLOUD_BASE_SIZE);
     if (cmb) call(s.cmb_half, draw, true);
-    if (is_switch_on(SWITCH_DISTANT_GALAXY_DISP)) call(s.galaxy_point_cloud, draw, 1.0f);
+    if (is_switch_on(SWITCH_DISTANT_GALAXY_DISP)) call(s.galaxy_point_cloud, draw, CLOUD_BASE_SIZE);
     if (cmb) call(s.cmb_half, draw, false);
 }
 

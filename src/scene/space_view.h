@@ -20,8 +20,8 @@ struct space_view_services {
     void (*asterisms)(const kvl_draw_struct&) = nullptr;
     void (*asterism_names)(const kvl_draw_struct&) = nullptr;
     void (*spacecraft_trajectories)(const kvl_draw_struct&) = nullptr;
-    void (*qso_point_cloud)(const kvl_draw_struct&, float opacity) = nullptr;
-    void (*galaxy_point_cloud)(const kvl_draw_struct&, float opacity) = nullptr;
+    void (*qso_point_cloud)(const kvl_draw_struct&, float base_size) = nullptr;
+    void (*galaxy_point_cloud)(const kvl_draw_struct&, float base_size) = nullptr;
     // The first half (clockwise fronts, full opacity) or the second (half opacity).
     void (*cmb_half)(const kvl_draw_struct&, bool first) = nullptr;
     void (*orbits)(const kvl_draw_struct&) = nullptr;

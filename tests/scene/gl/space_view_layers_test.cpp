@@ -40,8 +40,8 @@ void layer(const kvl_draw_struct&) {
 }
 
 template <name n>
-void cloud(const kvl_draw_struct&, float opacity) {
-    calls.push_back(std::string(n.text) + (opacity == 1 ? "" : " faded"));
+void cloud(const kvl_draw_struct&, float base_size) {
+    calls.push_back(std::string(n.text) + (base_size == 1.7f ? "" : " at another size"));
 }
 
 void install_recorders() {
