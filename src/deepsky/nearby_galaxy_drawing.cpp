@@ -45,8 +45,9 @@ void draw_picture(const kvl_draw_struct& context, const nearby_galaxy2& g, const
         glColor4f(VIRGO_GREEN[0], VIRGO_GREEN[1], VIRGO_GREEN[2], a);
     else
         glColor4f(a, a, a, a);
+    // Facing the eye drops the frame's scale: the size goes back in GL units.
     toward_eye_pos(context.render_camera);
-    const double size = double(g.radius) * entry.pull_in;
+    const double size = double(g.radius) * context.world_to_gl * entry.pull_in;
     glScaled(size, size, 1);
     glCallList(sprite_list_base + unsigned(g.image_class));
     glDisable(GL_TEXTURE_2D);
