@@ -14,6 +14,8 @@
 #include "gfx/srgb_tables.h"
 #include "scene/render_camera_setup.h"
 
+int64_t point_cloud_points_submitted = 0;
+
 namespace {
 
 constexpr int SPACE_VIEW = 1;
@@ -56,12 +58,15 @@ void draw_class(const cull_planes<float>& planes, const cloud& c, int k, int str
         if (j < 0 || size_t(j) >= blocks.size()) continue;
         const std::vector<vector3<float>>& points = blocks[size_t(j)].points;
         if (points.empty()) continue;
+        const auto count = GLsizei((points.size() + size_t(stride) - 1) / size_t(stride));
         glVertexPointer(3, GL_FLOAT, step, points.data());
-        glDrawArrays(GL_POINTS, 0, GLsizei((points.size() + size_t(stride) - 1) / size_t(stride)));
+        glDrawArrays(GL_POINTS, 0, count);
+        point_cloud_points_submitted += count;
     }
 }
 
 void draw_cloud(const kvl_draw_struct& context, float base_size, const cloud& c) {
+    point_cloud_points_submitted = 0;
     const double s = double(float(context.view_scale));
     if (context.main_mode != SPACE_VIEW || s < GALAXY_CLOUD_MIN_SCALE) return;
     glEnable(GL_BLEND);

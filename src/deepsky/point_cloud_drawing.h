@@ -3,6 +3,7 @@
 // the blocks the view volume keeps, brightening in with the view scale on a logarithmic ramp,
 // fading at the largest scales, and thinned to every 2^k-th point when the points would be too faint.
 // Main thread, context current, under the scene lock.
+#include <cstdint>
 
 struct kvl_draw_struct;
 
@@ -25,6 +26,9 @@ struct cloud_brightness {
 };
 // q = base size / (pixel size / 0.001); thinning the "DistantGalaxyThinning" setting (0..10).
 cloud_brightness point_cloud_brightness(const cloud_ramp& ramp, double s, double q, int thinning);
+
+// The points the last call of either drawer submitted.
+extern int64_t point_cloud_points_submitted;
 
 // The space-view passes call each with base size 1.7.
 void draw_galaxy_point_cloud(const kvl_draw_struct& context, float base_size);
