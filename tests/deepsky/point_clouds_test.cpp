@@ -187,3 +187,22 @@ TEST(PointCloudBrightness, QuasarRamp) {
 }
 
 }  // namespace
+
+namespace {
+
+// Files of tools/make_point_cloud.py: 200 and 50 good records, each followed by a NaN colour, an
+// infinite distance and an 8-byte tail.
+TEST(PointClouds, GeneratedFilesThroughTheDataDirectory) {
+    directory_slot fixtures;
+    set_directory(fixtures, std::string(KVL_FIXTURES_DIR) + "/deepsky/point_clouds/");
+    load_sdss_galaxies(fixtures);
+    EXPECT_EQ(load_sdss_qsos(fixtures), 1);
+    EXPECT_EQ(sdss_count, 200);
+    EXPECT_EQ(qso_count, 50);
+    size_t points = 0;
+    for (const auto& blocks : sdss_blocks)
+        for (const point_block& b : blocks) points += b.points.size();
+    EXPECT_EQ(points, 200u);
+}
+
+}  // namespace

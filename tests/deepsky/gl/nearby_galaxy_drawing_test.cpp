@@ -12,7 +12,9 @@
 #include "formats/settings.h"
 #include "gfx/gl_resources.h"
 #include "gfx/kvl_draw_struct.h"
+#include "formats/switch_ids.h"
 #include "scene/navigation.h"
+#include "script/switches.h"
 #include "support/gl_test_context.h"
 
 namespace {
@@ -91,6 +93,27 @@ TEST_F(NearbyGalaxyDrawing, PictureShowsItsAtlasCell) {
         EXPECT_EQ(pixel_at(1, 1), (rgba{0, 0, 0, 0})) << "outside the quad";
     }
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(NearbyGalaxyDrawing, VirgoMembersTintedGreenOnRequest) {
+    const bool saved = is_switch_on(SWITCH_VIRGO_CLUSTER_MARK);
+    nearby_galaxies[0].image_class = 3;
+    nearby_galaxies[0].radius = 5;
+    nearby_galaxies[0].group = VIRGO_CLUSTER_GROUP;
+    entry.offset = {0, 0, -10};
+    set_switch_bit(SWITCH_VIRGO_CLUSTER_MARK, true);
+    draw_galaxy_image(context, 0, entry, true);
+    const rgba tinted = pixel_at(SIDE / 2, SIDE / 2);
+    clear_to(0, 0, 0, 0);
+    set_switch_bit(SWITCH_VIRGO_CLUSTER_MARK, false);
+    draw_galaxy_image(context, 0, entry, true);
+    const rgba plain = pixel_at(SIDE / 2, SIDE / 2);
+    set_switch_bit(SWITCH_VIRGO_CLUSTER_MARK, saved);
+    const rgba cell = cell_color(3);
+    EXPECT_NEAR(tinted.r, 0.2 * cell.r, 2);
+    EXPECT_NEAR(tinted.g, cell.g, 2);
+    EXPECT_NEAR(tinted.b, 0.4 * cell.b, 2);
+    EXPECT_NEAR(plain.r, cell.r, 2);
 }
 
 TEST_F(NearbyGalaxyDrawing, NothingWhenTooSmallOrTooFar) {
