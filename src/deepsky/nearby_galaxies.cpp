@@ -28,11 +28,13 @@ constexpr int NBG_VALUES = 10;
 constexpr double HALF_ARCMIN = 0.00014544410838021173;
 constexpr float LABEL_ANGLE = 0.13962634f;  // 8 degrees
 
-// The whole text must be the number: a value with trailing text is as malformed as no number.
+// The whole text must be the number: a value with trailing text is as malformed as no number. The
+// carriage return a CRLF file leaves on the last value is not text.
 template <typename T>
 std::optional<T> whole_number(const std::string& text) {
     T value{};
     const char* end = text.data() + text.size();
+    while (end > text.data() && end[-1] == '\r') --end;
     const auto [at, error] = std::from_chars(text.data(), end, value);
     if (error != std::errc{} || at != end) return std::nullopt;
     if constexpr (std::is_floating_point_v<T>)

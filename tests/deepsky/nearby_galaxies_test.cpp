@@ -74,6 +74,13 @@ TEST_F(NearbyGalaxies, FixtureKeepsTheGoodRecordsAndSkipsTheRest) {
                                                "PECULIAR", "ELLIPTICAL", "NO_CATALOGUE", "LAST"}));
 }
 
+TEST_F(NearbyGalaxies, CrlfLinesLoadLikeLf) {
+    load("A : N, 1, 7, 8, 2000, 2, 0, 5, 0, 11\r\nB : U, 2, 7, 8, 2000, 2, 0, 5, 1, 0\r\n");
+    ASSERT_EQ(nearby_galaxies.size(), 2u);
+    EXPECT_EQ(nearby_galaxies[0].group, 11);
+    EXPECT_TRUE(nearby_galaxies[1].barred);
+}
+
 TEST_F(NearbyGalaxies, AtlasCellsByTypeAndTheThreeOwnCells) {
     load(FIXTURE);
     const std::pair<const char*, int> cells[] = {{"ANDROMEDA", 7}, {"LMC", 5},        {"SMC", 6},
