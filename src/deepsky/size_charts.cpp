@@ -184,6 +184,9 @@ void draw_minor_body(int index, double p) {
     glScaled(r.x * k, r.y * k, r.z * k);
     glRotatef(-90, 1, 0, 0);
     glDisable(GL_TEXTURE_2D);
+    // The material routine switches these on itself, but not for a body it has no row for.
+    lit_sphere_state();
+    glEnable(GL_LIGHT0);
     if (chart_calls.set_small_body_material) chart_calls.set_small_body_material(index);
     sphere();
 }
@@ -193,12 +196,14 @@ void draw_tno_slot(const tno_entry& entry, int row, double a, double p, const ch
     const bool is_pluto = row == 0 && entry.number == 134340;
     const int index = is_pluto ? -1 : small_object_index(entry.key);
     if (is_pluto || index >= 0) {
+        glPushAttrib(GL_ENABLE_BIT);
         glPushMatrix();
         if (is_pluto)
             draw_pluto(pluto);
         else
             draw_minor_body(index, p);
         glPopMatrix();
+        glPopAttrib();
         glPushMatrix();
         glTranslatef(0, -1.25f + (row == 1 ? float(a) : 0), 0);
         grey_text();
