@@ -35,8 +35,10 @@ std::string write_cloud(int n, unsigned seed, const char* name) {
     std::vector<float> values;
     values.reserve(size_t(n) * 4);
     for (int i = 0; i < n; ++i)
-        values.insert(values.end(), {ra(rng), float(std::asin(z(rng)) * 57.29578), 2e9f * std::cbrt(r(rng)), c(rng)});
-    const std::string path = "/tmp/kovalu_bench_" + std::string(name) + "_" + std::to_string(getpid()) + ".dat";
+        values.insert(values.end(),
+                      {ra(rng), float(std::asin(z(rng)) * 57.29578), 2e9f * std::cbrt(r(rng)), c(rng)});
+    const std::string path =
+        "/tmp/kovalu_bench_" + std::string(name) + "_" + std::to_string(getpid()) + ".dat";
     if (FILE* f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(values.data(), sizeof(float), values.size(), f);
         std::fclose(f);
@@ -65,7 +67,8 @@ void load(const std::string& path, Loader loader) {
 void distant_galaxy_load(benchmark::State& state) {
     const std::string& path = galaxy_file();
     for (auto _ : state) load(path, [](FILE* f) { return load_sdss_galaxies(f); });
-    state.counters["records/s"] = benchmark::Counter(double(RECORDS), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["records/s"] =
+        benchmark::Counter(double(RECORDS), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["accepted"] = double(sdss_count);
 }
 

@@ -64,8 +64,8 @@ int image_class_of(char catalogue, int number, int type_code) {
 
 vector3<float> scene_position(float ra_deg, float dec_deg, float distance) {
     const float a = float(ra_deg * DEG_TO_RAD), d = float(dec_deg * DEG_TO_RAD);
-    const vector3<double> v{double(distance * std::cos(d) * std::cos(a)), double(distance * std::cos(d) * std::sin(a)),
-                            double(distance * std::sin(d))};
+    const vector3<double> v{double(distance * std::cos(d) * std::cos(a)),
+                            double(distance * std::cos(d) * std::sin(a)), double(distance * std::sin(d))};
     const vector3<double> p = MAT_EQ_TO_ECL * v;
     return {float(p.x), float(p.y), float(p.z)};
 }
@@ -133,7 +133,8 @@ void read_nearby_galaxies(FILE* file) {
     for (int result; (result = read_nbg_record(file, g)) >= 0;) {
         if (result == 0) continue;
         const int index = int(nearby_galaxies.size());
-        g.object_index = register_object(kvl_object(OBJECT_NEARBY_GALAXY, index, 0, 1), nearby_galaxy_key(g, index));
+        g.object_index =
+            register_object(kvl_object(OBJECT_NEARBY_GALAXY, index, 0, 1), nearby_galaxy_key(g, index));
         nearby_galaxies.push_back(g);
     }
 }
@@ -143,10 +144,6 @@ void load_nearby_galaxies(const directory_slot& data) {
     if (!file) return;
     read_nearby_galaxies(file);
     std::fclose(file);
-}
-
-int nearby_galaxy_count() {
-    return int(nearby_galaxies.size());
 }
 
 vector3<float> nearby_galaxy_position(int galaxy) {

@@ -11,11 +11,11 @@
 #include "formats/paths.h"
 
 struct nearby_galaxy2 {
-    std::string name;  // the record key: the label's name and the UI key of the shown name
+    std::string name;      // the record key: the label's name and the UI key of the shown name
     char catalogue = '*';  // 'N' NGC, 'U' UGC, 'P' PGC, 'T' Tully, '*' none
     int32_t number = 0;
-    float ra = 0, dec = 0;  // degrees, J2000
-    float distance = 0;     // parsecs
+    float ra = 0, dec = 0;   // degrees, J2000
+    float distance = 0;      // parsecs
     bool has_model = false;  // drawn as the computed glow
     int8_t hubble_type = 0;
     bool barred = false;
@@ -44,7 +44,6 @@ std::string nearby_galaxy_key(const nearby_galaxy2& galaxy, int index);
 void read_nearby_galaxies(FILE* file);
 void load_nearby_galaxies(const directory_slot& data);
 
-int nearby_galaxy_count();
 vector3<float> nearby_galaxy_position(int galaxy);
 // The radius (parsecs), 0 outside the table: the scene model views a galaxy from 30 radii and sizes
 // its entry 0.3 radii.

@@ -101,7 +101,8 @@ void draw_cloud(const kvl_draw_struct& context, float base_size, const cloud& c)
 cloud_brightness point_cloud_brightness(const cloud_ramp& ramp, double s, double q, int thinning) {
     if (s < ramp.start) return {};
     double a = std::min(q, 1.0);
-    if (s < ramp.full) a *= (std::log(s) - std::log(ramp.start)) / (std::log(ramp.full) - std::log(ramp.start));
+    if (s < ramp.full)
+        a *= (std::log(s) - std::log(ramp.start)) / (std::log(ramp.full) - std::log(ramp.start));
     if (s > ramp.falloff) a /= (s / ramp.falloff) * (s / ramp.falloff);
     a *= 0.7;
     if (!(a > 1e-5)) return {};
@@ -114,10 +115,12 @@ cloud_brightness point_cloud_brightness(const cloud_ramp& ramp, double s, double
 }
 
 void draw_galaxy_point_cloud(const kvl_draw_struct& context, float base_size) {
-    draw_cloud(context, base_size,
-               {sdss_blocks, sdss_octrees, galaxy_cloud_ramp, global_settings.point_size.distant_galaxies, false});
+    draw_cloud(
+        context, base_size,
+        {sdss_blocks, sdss_octrees, galaxy_cloud_ramp, global_settings.point_size.distant_galaxies, false});
 }
 
 void draw_qso_point_cloud(const kvl_draw_struct& context, float base_size) {
-    draw_cloud(context, base_size, {qso_blocks, qso_octrees, qso_cloud_ramp, global_settings.point_size.qsos, true});
+    draw_cloud(context, base_size,
+               {qso_blocks, qso_octrees, qso_cloud_ramp, global_settings.point_size.qsos, true});
 }

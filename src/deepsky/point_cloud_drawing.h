@@ -9,8 +9,8 @@ struct kvl_draw_struct;
 
 // The brightness ramp of one catalogue by view scale s (parsecs).
 struct cloud_ramp {
-    double start = 0;   // nothing is drawn below it
-    double full = 0;    // the logarithmic ramp is complete here
+    double start = 0;    // nothing is drawn below it
+    double full = 0;     // the logarithmic ramp is complete here
     double falloff = 0;  // beyond it the alpha falls as the inverse square of the scale
 };
 inline constexpr cloud_ramp galaxy_cloud_ramp{5e7, 5e8, 3e9};

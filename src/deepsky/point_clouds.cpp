@@ -32,8 +32,8 @@ float f32_at(const unsigned char* p) {
 
 vector3<float> scene_position(float ra_deg, float dec_deg, float distance) {
     const float a = float(ra_deg * DEG_TO_RAD), d = float(dec_deg * DEG_TO_RAD);
-    const vector3<double> v{double(distance * std::cos(d) * std::cos(a)), double(distance * std::cos(d) * std::sin(a)),
-                            double(distance * std::sin(d))};
+    const vector3<double> v{double(distance * std::cos(d) * std::cos(a)),
+                            double(distance * std::cos(d) * std::sin(a)), double(distance * std::sin(d))};
     const vector3<double> p = MAT_EQ_TO_ECL * v;
     return {float(p.x), float(p.y), float(p.z)};
 }
@@ -64,7 +64,8 @@ std::vector<cloud_point> read_point_records(FILE* file, int (*color_class)(float
     while (std::fread(record, 1, sizeof record, file) == sizeof record) {
         const float ra = f32_at(record), dec = f32_at(record + 4), distance = f32_at(record + 8);
         const float c = f32_at(record + 12);
-        if (!std::isfinite(ra) || !std::isfinite(dec) || !std::isfinite(distance) || !std::isfinite(c)) continue;
+        if (!std::isfinite(ra) || !std::isfinite(dec) || !std::isfinite(distance) || !std::isfinite(c))
+            continue;
         const vector3<float> p = scene_position(ra, dec, distance);
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) continue;
         points.push_back({color_class(c), p});

@@ -39,7 +39,7 @@ struct chart_star {
     int temperature;
 };
 constexpr chart_star chart_stars[] = {
-    {"3DCHART_STARS_ZETA_ORIONIS", 45000}, {"3DCHART_STARS_SPICA", 29000}, {"3DCHART_STARS_VEGA", 9600},
+    {"3DCHART_STARS_ZETA_ORIONIS", 45000}, {"3DCHART_STARS_SPICA", 29000},     {"3DCHART_STARS_VEGA", 9600},
     {"3DCHART_STARS_SUN", 5800},           {"3DCHART_STARS_BETELGEUSE", 3800},
 };
 
@@ -256,7 +256,8 @@ void draw_chart_ring(const chart_ring& ring) {
     static float brightness[CHART_RING_RADII * CHART_RING_ANGLES];
     for (int i = 0; i < CHART_RING_RADII * CHART_RING_ANGLES; ++i) {
         const vector3<float>& v = ring.vertices[i];
-        const vector3<double> e{m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12], m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13],
+        const vector3<double> e{m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12],
+                                m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13],
                                 m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14]};
         const double n = e.norm();
         const double c = n > 0 ? std::clamp(dot(-e / n, l), -1.0, 1.0) : 1;

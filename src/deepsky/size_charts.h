@@ -27,7 +27,7 @@ struct chart_ring {
 };
 
 struct chart_planet {
-    std::string key;  // the UI key of its name
+    std::string key;    // the UI key of its name
     double radius = 0;  // km
     double flattening = 0;
     unsigned texture = 0;

@@ -19,24 +19,23 @@
 
 namespace {
 
-constexpr const char* FIXTURE =
-    "// name : cat, number, ra, dec, dist, size, extra, type, bar, group\n"
-    "ANDROMEDA : N, 224, 10.6847, 41.2690, 783000, 190, 3.5, 3, 0, 14\n"
-    "LMC : T, 445, 80.8938, -69.7561, 50000, 645, 0, 9, 1, 14\n"
-    "SMC : T, 58, 13.1867, -72.8286, 61000, 316, 0, 9, 0, 14\n"
-    "M87 : N, 4486, 187.7059, 12.3911, 16400000, 8.3, 0, -4, 0, 11\n"
-    "LENTICULAR : U, 100, 1, 2, 1000, 1, 0, 0, 0, 11\n"
-    "SPIRAL : P, 200, 3, 4, 1000, 1, 0, 9, 1, 0\n"
-    "IRREGULAR : N, 300, 5, 6, 1000, 1, 0, 13, 0, 0\n"
-    "PECULIAR : N, 301, 5, 6, 1000, 1, 0, 14, 0, 0\n"
-    "ELLIPTICAL : N, 302, 5, 6, 1000, 1, 0, -3, 0, 0\n"
-    "NO_CATALOGUE : *, 0, 7, 8, 2000, 2, 0, 5, 0, 0\n"
-    "UNKNOWN_LETTER : X, 1, 7, 8, 2000, 2, 0, 5, 0, 0\n"
-    "NINE_VALUES : N, 1, 7, 8, 2000, 2, 0, 5, 0\n"
-    "ELEVEN_VALUES : N, 1, 7, 8, 2000, 2, 0, 5, 0, 0, 0\n"
-    "BAD_NUMBER : N, 1, 7, eight, 2000, 2, 0, 5, 0, 0\n"
-    "TYPE_TOO_LARGE : N, 1, 7, 8, 2000, 2, 0, 300, 0, 0\n"
-    "LAST : T, 1, 0, 0, 3000, 1, 0, 5, 0, 0\n";
+constexpr const char* FIXTURE = "// name : cat, number, ra, dec, dist, size, extra, type, bar, group\n"
+                                "ANDROMEDA : N, 224, 10.6847, 41.2690, 783000, 190, 3.5, 3, 0, 14\n"
+                                "LMC : T, 445, 80.8938, -69.7561, 50000, 645, 0, 9, 1, 14\n"
+                                "SMC : T, 58, 13.1867, -72.8286, 61000, 316, 0, 9, 0, 14\n"
+                                "M87 : N, 4486, 187.7059, 12.3911, 16400000, 8.3, 0, -4, 0, 11\n"
+                                "LENTICULAR : U, 100, 1, 2, 1000, 1, 0, 0, 0, 11\n"
+                                "SPIRAL : P, 200, 3, 4, 1000, 1, 0, 9, 1, 0\n"
+                                "IRREGULAR : N, 300, 5, 6, 1000, 1, 0, 13, 0, 0\n"
+                                "PECULIAR : N, 301, 5, 6, 1000, 1, 0, 14, 0, 0\n"
+                                "ELLIPTICAL : N, 302, 5, 6, 1000, 1, 0, -3, 0, 0\n"
+                                "NO_CATALOGUE : *, 0, 7, 8, 2000, 2, 0, 5, 0, 0\n"
+                                "UNKNOWN_LETTER : X, 1, 7, 8, 2000, 2, 0, 5, 0, 0\n"
+                                "NINE_VALUES : N, 1, 7, 8, 2000, 2, 0, 5, 0\n"
+                                "ELEVEN_VALUES : N, 1, 7, 8, 2000, 2, 0, 5, 0, 0, 0\n"
+                                "BAD_NUMBER : N, 1, 7, eight, 2000, 2, 0, 5, 0, 0\n"
+                                "TYPE_TOO_LARGE : N, 1, 7, 8, 2000, 2, 0, 300, 0, 0\n"
+                                "LAST : T, 1, 0, 0, 3000, 1, 0, 5, 0, 0\n";
 
 class NearbyGalaxies : public testing::Test {
   protected:
@@ -70,8 +69,9 @@ TEST_F(NearbyGalaxies, FixtureKeepsTheGoodRecordsAndSkipsTheRest) {
     load(FIXTURE);
     std::vector<std::string> names;
     for (const nearby_galaxy2& g : nearby_galaxies) names.push_back(g.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"ANDROMEDA", "LMC", "SMC", "M87", "LENTICULAR", "SPIRAL", "IRREGULAR",
-                                               "PECULIAR", "ELLIPTICAL", "NO_CATALOGUE", "LAST"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"ANDROMEDA", "LMC", "SMC", "M87", "LENTICULAR", "SPIRAL", "IRREGULAR",
+                                        "PECULIAR", "ELLIPTICAL", "NO_CATALOGUE", "LAST"}));
 }
 
 TEST_F(NearbyGalaxies, CrlfLinesLoadLikeLf) {
@@ -108,9 +108,11 @@ TEST_F(NearbyGalaxies, RadiusIsHalfTheDiameterAtTheDistance) {
 
 TEST_F(NearbyGalaxies, SceneObjectsAreKeyedByCatalogueLetter) {
     load(FIXTURE);
-    const std::pair<const char*, const char*> keys[] = {
-        {"NBG_NGC_224", "ANDROMEDA"}, {"NBG_TULLY_445", "LMC"},   {"NBG_UGC_100", "LENTICULAR"},
-        {"NBG_PGC_200", "SPIRAL"},    {"NBG_UNDEF_9", "NO_CATALOGUE"}};
+    const std::pair<const char*, const char*> keys[] = {{"NBG_NGC_224", "ANDROMEDA"},
+                                                        {"NBG_TULLY_445", "LMC"},
+                                                        {"NBG_UGC_100", "LENTICULAR"},
+                                                        {"NBG_PGC_200", "SPIRAL"},
+                                                        {"NBG_UNDEF_9", "NO_CATALOGUE"}};
     for (const auto& [key, name] : keys) {
         const int object = find_object_index(key);
         ASSERT_GE(object, 0) << key;
@@ -147,8 +149,8 @@ TEST_F(NearbyGalaxies, MissingFileLoadsNothing) {
 }
 
 TEST_F(NearbyGalaxies, DistanceFade) {
-    const std::pair<double, double> cases[] = {{2e9, 0.5},  {1e10, 0.1}, {1e9, 1},       {30000, 1},
-                                               {20000, 0.5}, {10000, 0}, {1e6, 1}};
+    const std::pair<double, double> cases[] = {{2e9, 0.5},   {1e10, 0.1}, {1e9, 1}, {30000, 1},
+                                               {20000, 0.5}, {10000, 0},  {1e6, 1}};
     for (const auto& [c, fade] : cases) EXPECT_NEAR(galaxy_distance_fade(c), fade, 1e-12) << c;
 }
 
@@ -210,7 +212,8 @@ TEST(GalaxyGlow, GridIsSymmetricAboutTheSightLineAndBounded) {
         }
         // Looking past the limb from outside, the brightness falls off towards the rim.
         if (eye > 1.05) {
-            EXPECT_GT(glow_grid_brightness(eye, 0.3 * theta_max, 0), glow_grid_brightness(eye, 0.95 * theta_max, 0));
+            EXPECT_GT(glow_grid_brightness(eye, 0.3 * theta_max, 0),
+                      glow_grid_brightness(eye, 0.95 * theta_max, 0));
         }
     }
 }

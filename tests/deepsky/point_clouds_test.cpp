@@ -25,7 +25,8 @@ std::vector<unsigned char> bytes_of(const std::vector<record>& records) {
     return out;
 }
 
-std::vector<cloud_point> read_bytes(std::vector<unsigned char> bytes, int (*rule)(float) = galaxy_color_class) {
+std::vector<cloud_point> read_bytes(std::vector<unsigned char> bytes,
+                                    int (*rule)(float) = galaxy_color_class) {
     static unsigned char none = 0;
     FILE* f = fmemopen(bytes.empty() ? &none : bytes.data(), bytes.size(), "rb");
     std::vector<cloud_point> points = read_point_records(f, rule);
@@ -62,7 +63,8 @@ TEST(PointClouds, EveryPointInExactlyOneBlockOfItsClass) {
         for (const point_block& b : blocks[size_t(k)])
             for (const auto& p : b.points) placed.insert({k, p.x, p.y, p.z});
     }
-    for (const cloud_point& p : points) expected.insert({p.color_class, p.position.x, p.position.y, p.position.z});
+    for (const cloud_point& p : points)
+        expected.insert({p.color_class, p.position.x, p.position.y, p.position.z});
     EXPECT_EQ(placed, expected);
     EXPECT_EQ(largest, most);
 }
@@ -115,8 +117,8 @@ TEST(PointClouds, SinglePointAndEmptyClasses) {
 
 TEST(PointClouds, HostileFilesAreRefusedRecordByRecord) {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
-    std::vector<record> records = {{1, 2, 1e8f, 0}, {1, 2, 1e8f, nan}, {nan, 2, 1e8f, 0},
-                                   {1, 2, inf, 0},  {3, 4, 2e8f, 0.5f}};
+    std::vector<record> records = {
+        {1, 2, 1e8f, 0}, {1, 2, 1e8f, nan}, {nan, 2, 1e8f, 0}, {1, 2, inf, 0}, {3, 4, 2e8f, 0.5f}};
     std::vector<unsigned char> bytes = bytes_of(records);
     EXPECT_EQ(read_bytes(bytes).size(), 2u);
     // Every prefix: whole records only, never a read past the end.

@@ -10,9 +10,9 @@
 #include "deepsky/nearby_galaxies.h"
 #include "formats/color_table.h"
 #include "formats/settings.h"
+#include "formats/switch_ids.h"
 #include "gfx/gl_resources.h"
 #include "gfx/kvl_draw_struct.h"
-#include "formats/switch_ids.h"
 #include "scene/navigation.h"
 #include "script/switches.h"
 #include "support/gl_test_context.h"
@@ -33,7 +33,8 @@ unsigned make_atlas() {
         for (int i = 0; i < 8; ++i)
             for (int x = 0; x < CELL; ++x) {
                 const rgba c = cell_color(i);
-                pixels.insert(pixels.end(), {(unsigned char)c.r, (unsigned char)c.g, (unsigned char)c.b, 255});
+                pixels.insert(pixels.end(),
+                              {(unsigned char)c.r, (unsigned char)c.g, (unsigned char)c.b, 255});
             }
     GLuint texture = 0;
     glGenTextures(1, &texture);

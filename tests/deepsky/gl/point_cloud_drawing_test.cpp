@@ -57,7 +57,8 @@ class PointCloudDrawing : public gl_test {
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
         const image im = read_rgba(0, 0, SIDE, SIDE);
         int lit = 0;
-        for (int i = 0; i < SIDE * SIDE; ++i) lit += im.data[i * 4] + im.data[i * 4 + 1] + im.data[i * 4 + 2] > 0;
+        for (int i = 0; i < SIDE * SIDE; ++i)
+            lit += im.data[i * 4] + im.data[i * 4 + 1] + im.data[i * 4 + 2] > 0;
         return lit;
     }
 };

@@ -20,7 +20,7 @@ namespace {
 
 constexpr int SIDE = 96;
 
-std::array<vector3<float>, CHART_RING_RADII * CHART_RING_ANGLES> ring_vertices = [] {
+std::array<vector3<float>, CHART_RING_RADII* CHART_RING_ANGLES> ring_vertices = [] {
     std::array<vector3<float>, CHART_RING_RADII * CHART_RING_ANGLES> v{};
     for (int k = 0; k < CHART_RING_RADII; ++k)
         for (int j = 0; j < CHART_RING_ANGLES; ++j) {
@@ -88,7 +88,8 @@ class SizeChartDrawing : public gl_test {
     int lit_pixels() const {
         const image im = read_rgba(0, 0, SIDE, SIDE);
         int lit = 0;
-        for (int i = 0; i < SIDE * SIDE; ++i) lit += im.data[i * 4] + im.data[i * 4 + 1] + im.data[i * 4 + 2] > 0;
+        for (int i = 0; i < SIDE * SIDE; ++i)
+            lit += im.data[i * 4] + im.data[i * 4 + 1] + im.data[i * 4 + 2] > 0;
         return lit;
     }
 };
