@@ -13,15 +13,17 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
 
-from default_data import asterisms, names, rings, satellites, small_bodies, stars  # noqa: E402
+from default_data import asterisms, boundaries, names, rings, satellites, small_bodies, stars  # noqa: E402
 from default_data.sources import MissingSource, source_path, source_versions  # noqa: E402
 import make_galaxy_atlas  # noqa: E402
+import make_illustrations  # noqa: E402
 import make_skyline  # noqa: E402
 
 # Raised whenever a generated file changes, so that every data set built before is made again.
-CONVERTER_VERSION = "5"
+CONVERTER_VERSION = "6"
 STAMP = "default_data.stamp"
 
 FIRST_JD, LAST_JD = 2378496.5, 2524593.5  # 1800-01-01 .. 2200-01-01
@@ -55,6 +57,8 @@ TEXTURES = {
 STAR_TABLES = {"en": "star_names_en.txt", "ja": "star_names_ja.txt"}
 CONSTELLATION_TABLES = {"en": "constellation_names_en.txt", "ja": "constellation_names_ja.txt"}
 ASTERISM_FILE = "constellations.json"
+BOUNDARY_FILE = "constellation_boundaries.json"
+ILLUSTRATION_FILE = "cnst_illust.dat"
 MILKYWAY_FILES = ["ourgalaxy_model.dat", "Gaia_MW_intensity_map.dat", "H_alpha_intensity_map.dat", "textures/milkyway_IR.jpg",
                   "textures/cmb.jpg", "textures/CMB.jpg"]
 GALAXY_ATLAS = "textures/galaxy_class.png"
@@ -65,7 +69,7 @@ def generated_files():
     """Every file the converter writes, relative to the data directory (data/.gitignore lists them)."""
     files = ["Sun.ppi"] + [f"{body}.ppi" for body in PPI_SEGMENT_DAYS if body != "Sun"]
     files += ["satellites.dat", "small_objects.dat", "saturn_ring_tau.dat", "saturn_rings.png", "hip.dat",
-              ASTERISM_FILE, "emmap.dat"]
+              ASTERISM_FILE, BOUNDARY_FILE, ILLUSTRATION_FILE, "emmap.dat"]
     files += [f"textures/{name}" for name in TEXTURES] + ["textures/saturn_rings.png",
                                                            "textures/uranus_rings.png"]
     files += MILKYWAY_FILES + [GALAXY_ATLAS]
@@ -189,6 +193,13 @@ def make_names_and_figures(cache, out, records, star_names):
     asterisms.write_asterisms(os.path.join(out, ASTERISM_FILE), document)
     log(f"{len(document[asterisms.GROUP])} constellation figures ({unresolved} vertices without a star), "
         "star and constellation names in English and Japanese")
+    bounds = load_json(source_path(cache, "constellations.bounds.json"))["features"]
+    boundary_document = boundaries.build_boundaries(bounds)
+    asterisms.write_asterisms(os.path.join(out, BOUNDARY_FILE), boundary_document)
+    log(f"{len(boundary_document[boundaries.GROUP])} constellation boundaries")
+    description = os.path.join(HERE, "default_data", "constellation_illustrations.txt")
+    make_illustrations.main(["make_illustrations", description, os.path.join(out, ILLUSTRATION_FILE)])
+    log("constellation illustrations from the project's outline description")
 
 
 def build(cache, tools, out):
@@ -197,6 +208,7 @@ def build(cache, tools, out):
     if os.path.exists(stamp):
         os.remove(stamp)
     for name in ("stars.14.json", "starnames.json", "constellations.lines.json", "constellations.json",
+                 "constellations.bounds.json",
                  "stars.dat", "asteroids.dat", "openuniverse", "xplanet"):
         source_path(cache, name)
     started = time.monotonic()

@@ -30,6 +30,7 @@
 #include "guides/constellation_abbreviations.h"
 #include "guides/horizon.h"
 #include "guides/joints.h"
+#include "guides/scale_lines.h"
 #include "net/joints.h"
 #include "platform/task_queue.h"
 #include "scene/camera_bodies.h"
@@ -456,6 +457,10 @@ object_position_services object_position_calls = {
     .spacecraft = spacecraft_object_position,
     .scale_line = scale_line_anchor_row,
     .subtitle_object_key = subtitle_object_key,
+};
+
+orbit_curve_services orbit_curve_calls = {
+    .scale_circle_points = scale_circle_points,
 };
 
 position_step_services position_step_calls = {

@@ -32,18 +32,16 @@ double direction_label_radius() {
     return s.configuration.far_z * 0.5 * gfx_calls.display_scale() / screen_factor;
 }
 
-// Inside the sphere of radius sky_eye_ratio about sky_eye_shift (both in sky-sphere units) a
-// planetarium label is hidden.
-bool hidden_inside_sphere(const kvl_draw_struct& context, const vector3<double>& position) {
-    const double r2 = double(context.sky_eye_ratio) * context.sky_eye_ratio - 1;
-    return r2 > 0 && (context.sky_eye_shift + position).norm2() < r2;
-}
-
 vector3<double> to_double(const vector3<float>& v) {
     return {v.x, v.y, v.z};
 }
 
 }  // namespace
+
+bool hidden_inside_sphere(const kvl_draw_struct& context, const vector3<double>& position) {
+    const double r2 = double(context.sky_eye_ratio) * context.sky_eye_ratio - 1;
+    return r2 > 0 && (context.sky_eye_shift + position).norm2() < r2;
+}
 
 int add_label(const std::string& name, int owner, const std::string& color_key, float apparent_size_factor,
               float text_scale, float offset_factor, float angle, bool object_flag) {

@@ -43,6 +43,10 @@ int add_label(const std::string& name, int owner, const std::string& color_key, 
 // the caller erases from the table; -1 for an index outside the list or a label erased before.
 int erase_label(int index);
 
+// The planetarium's ground test: inside the sphere of radius sky_eye_ratio about sky_eye_shift (both
+// in sky-sphere units) a direction lies under the ground.
+bool hidden_inside_sphere(const kvl_draw_struct& context, const vector3<double>& position);
+
 // Where and how strongly a collection label is drawn.
 struct label_placement {
     bool visible = false;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 
 #include "core/angle_units.h"
@@ -12,6 +11,8 @@
 #include "formats/color_table.h"
 #include "formats/settings.h"
 #include "gfx/ui_strings.h"
+#include "guides/coordinate_grids.h"
+#include "guides/sky_lines.h"
 #include "guides/sphere_grid.h"
 #include "scene/landing_site.h"
 #include "scene/object_positions.h"
@@ -71,17 +72,8 @@ void draw_dome(float opacity) {
     glEnd();
 }
 
-// A missing built-in colour (a colour list replaced the table) leaves its layer out.
-bool use_color(const char* key) {
-    const int index = get_color_index(key);
-    if (index < 0) return false;
-    const RGBAf& c = color_at(index);
-    glColor4f(c.r, c.g, c.b, c.a);
-    return true;
-}
-
 void draw_compass_letters() {
-    if (!use_color("DirectionLetter")) return;
+    if (!use_grid_color("DirectionLetter")) return;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glPushMatrix();
@@ -97,15 +89,7 @@ void draw_horizon_labels(float size) {
     static const float alphas[8] = {-90, -43.5f, 0, 46.5f, 91.5f, 136.5f, 180, 226.5f};
     constexpr float r = 1.00001f;
     for (int k = 0; k < 8; ++k) place_grid_label(alphas[k], 0.3f, r, size, ui_text(compass_keys[k]));
-    for (int a = -90; a <= 90; a += 15) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%d\xC2\xB0", a);
-        place_grid_label(89.7f, float(a) + 0.3f, r, size, text);
-    }
-}
-
-void set_line_width(const kvl_draw_struct& draw, float units) {
-    glLineWidth(draw.pixel_size > 0 ? units * draw.size_factors[1] / (draw.pixel_size / 0.001f) : units);
+    for (int a = -90; a <= 90; a += 15) place_grid_number(89.7f, float(a) + 0.3f, r, size, a, DEGREE_SIGN);
 }
 
 }  // namespace
@@ -141,8 +125,8 @@ void draw_compass(const camera_state& camera) {
 void draw_horizon_grid(const kvl_draw_struct& draw) {
     const kvl_object& body = scene_object(draw.target_index);
     if (body.kind != OBJECT_PLANET && body.kind != OBJECT_SATELLITE) return;
-    if (!use_color("HorizonCoord")) return;
-    set_line_width(draw, 1);
+    if (!use_grid_color("HorizonCoord")) return;
+    glLineWidth(sky_line_width(draw, 1));
     glPushMatrix();
     apply_observer_frame();
     draw_horizon_labels(0.0125f * draw.label_size);
@@ -151,9 +135,10 @@ void draw_horizon_grid(const kvl_draw_struct& draw) {
     const matrix3<double> frame = local_horizontal_frame(body, site.longitude, site.latitude);
     matrix3<float> m;
     for (int i = 0; i < 9; ++i) m.m[i] = float(frame.m[i]);
-    use_color("HorizonCoord");
+    use_grid_color("HorizonCoord");
     glPushMatrix();
     glScalef(1.00001f, 1.00001f, 1.00001f);
-    draw_sphere_grid(m);
+    draw_sphere_grid(draw, m);
     glPopMatrix();
+    glLineWidth(1);
 }

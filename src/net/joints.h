@@ -18,3 +18,5 @@ void archive_programs_and_locations();
 void queue_program_snapshots();
 // Controller: the place snapshot queued for the display machines.
 void archive_places();
+// Controller: the whole asterism map queued for the display machines.
+void archive_asterisms();

@@ -13,3 +13,4 @@
 [[gnu::weak]] void archive_programs_and_locations() {}
 [[gnu::weak]] void queue_program_snapshots() {}
 [[gnu::weak]] void archive_places() {}
+[[gnu::weak]] void archive_asterisms() {}

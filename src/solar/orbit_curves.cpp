@@ -113,6 +113,12 @@ void update_orbit_curves(double jd) {
         case OBJECT_SMALL_BODY:
             compute_orbit_points(curve);
             break;
+        case OBJECT_SCALE_LINE:
+        case OBJECT_GALACTIC_SCALE_LINE:
+            if (orbit_curve_calls.scale_circle_points)
+                orbit_curve_calls.scale_circle_points(curve, SCALE_CIRCLE_POINTS,
+                                                      curve.owner.kind == OBJECT_GALACTIC_SCALE_LINE);
+            break;
         default:
             break;
         }

@@ -9,6 +9,14 @@ inline constexpr int PLANET_ORBIT_POINTS = 2000;
 inline constexpr int SATELLITE_ORBIT_POINTS = 100;
 inline constexpr int SMALL_OBJECT_ORBIT_POINTS = 200;
 inline constexpr double HYPERBOLA_CUT_AU = 1000;
+inline constexpr int SCALE_CIRCLE_POINTS = 200;
+
+// The scale circles' points come from the sky guides; app/joints.cpp binds them, a null entry leaves
+// those curves as they are.
+struct orbit_curve_services {
+    void (*scale_circle_points)(space_curve& curve, int count, bool around_galactic_centre) = nullptr;
+};
+extern orbit_curve_services orbit_curve_calls;
 
 // Appends a curve for every minor body whose key has a UI text, in table order.
 void build_small_object_orbits();
@@ -18,7 +26,7 @@ void remove_small_object_orbits();
 // hyperbola between its two 1000 AU points. Empty for e = 1, a perihelion beyond 1000 AU and bodies
 // outside the table.
 void compute_orbit_points(space_curve& curve);
-// Every planet, satellite and minor-body curve recomputed for jd.
+// Every planet, satellite, minor-body and scale-circle curve recomputed for jd.
 void update_orbit_curves(double jd);
 // The planet and satellite curves resampled for the current time; satellites keep their count.
 void update_orbit_samples();

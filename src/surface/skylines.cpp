@@ -161,6 +161,14 @@ void draw_skyline_panorama(float opacity, float height, float azimuth) {
     glPopMatrix();
 }
 
+skyline_weight skyline_weights(float sun_altitude, float opacity) {
+    const float s = sun_altitude / deg;
+    if (s >= 10) return {opacity, 0};
+    if (s <= -10) return {0, opacity};
+    const float k = (s + 10) / 20;
+    return {opacity * k, opacity * (1 - k)};
+}
+
 void draw_skylines(float sun_altitude, float opacity) {
     const std::lock_guard lock(scene_lock());
     reload_skyline_texture(SKYLINE_DAY);
@@ -177,16 +185,9 @@ void draw_skylines(float sun_altitude, float opacity) {
     glEnable(GL_CULL_FACE);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glDepthMask(GL_FALSE);
-    const float s = sun_altitude / deg;
-    if (s >= 10) {
-        draw_slot(day, opacity);
-    } else if (s <= -10) {
-        draw_slot(night, opacity);
-    } else {
-        const float k = (s + 10) / 20;
-        draw_slot(day, opacity * k);
-        draw_slot(night, opacity * (1 - k));
-    }
+    const skyline_weight w = skyline_weights(sun_altitude, opacity);
+    draw_slot(day, w.day);
+    draw_slot(night, w.night);
     glDepthMask(GL_TRUE);
     glPopAttrib();
 }

@@ -46,5 +46,11 @@ void reset_skyline_slots();
 void reload_skyline_texture(int slot);
 // The band from the horizon to `height` degrees with the bound texture, turned by -azimuth about z.
 void draw_skyline_panorama(float opacity, float height, float azimuth);
+// The opacities of the day and night bands: the day alone from 10 degrees of Sun altitude (radians),
+// the night alone from -10 degrees down, crossfaded between.
+struct skyline_weight {
+    float day = 0, night = 0;
+};
+skyline_weight skyline_weights(float sun_altitude, float opacity);
 // Both slots applied, then the day and night bands crossfaded by the Sun's altitude (radians).
 void draw_skylines(float sun_altitude, float opacity);

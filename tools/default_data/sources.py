@@ -12,6 +12,7 @@ SOURCES = {
     "starnames.json": ("d3-celestial", "package/data/starnames.json"),
     "constellations.lines.json": ("d3-celestial", "package/data/constellations.lines.json"),
     "constellations.json": ("d3-celestial", "package/data/constellations.json"),
+    "constellations.bounds.json": ("d3-celestial", "package/data/constellations.bounds.json"),
     "stars.dat": ("kstars-data", "usr/share/kstars/stars.dat"),
     "asteroids.dat": ("kstars-data", "usr/share/kstars/asteroids.dat"),
     "openuniverse": ("openuniverse-common", "usr/share/openuniverse/textures"),

@@ -1,0 +1,168 @@
+#include "guides/asterisms.h"
+
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "core/constants.h"
+#include "formats/file_open.h"
+#include "formats/locks.h"
+
+// Sorted objects: the first member's name in byte order names the group.
+using json = nlohmann::json;
+
+std::unordered_map<std::string, asterism_group> asterism_map;
+std::unordered_map<std::string, asterism_collection> asterism_collection_map;
+
+namespace {
+
+constexpr double DEG = 0.017453292519943295;
+constexpr double DEFAULT_POINT_DISTANCE = 100.0;
+
+std::vector<std::string_view> split_commas(std::string_view text) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = text.find(',', start);
+        parts.push_back(text.substr(start, comma == std::string_view::npos ? comma : comma - start));
+        if (comma == std::string_view::npos) return parts;
+        start = comma + 1;
+    }
+}
+
+// A part that is not a finite number would put a NaN or infinity into the scene.
+float point_number(std::string_view part) {
+    const float value = std::stof(std::string(part));
+    if (!std::isfinite(value)) throw std::invalid_argument("EQU: not a finite number");
+    return value;
+}
+
+matrix3<float> equatorial_to_ecliptic_float() {
+    matrix3<float> m;
+    for (int i = 0; i < 9; ++i) m.m[i] = float(MAT_EQ_TO_ECL.m[i]);
+    return m;
+}
+
+bool read_float(const json& value, float& out) {
+    if (!value.is_number()) return false;
+    out = value.get<float>();
+    return std::isfinite(out);
+}
+
+// [ra, dec] or [ra, dec, t, from, to] in degrees; anything else keeps the defaults.
+void read_label_position(const json& element, asterism& a) {
+    const auto found = element.find("LabelPos");
+    if (found == element.end() || !found->is_array() || found->size() < 2) return;
+    const json& p = *found;
+    float ra = 0, dec = 0, t = 1, from = 0, to = 0;
+    if (!read_float(p[0], ra) || !read_float(p[1], dec)) return;
+    const bool at_distance = p.size() >= 5;
+    if (at_distance && (!read_float(p[2], t) || !read_float(p[3], from) || !read_float(p[4], to))) return;
+    const float a_rad = ra * float(DEG), d_rad = dec * float(DEG);
+    const vector3<float> u =
+        vector3<float>{std::cos(d_rad) * std::cos(a_rad), std::cos(d_rad) * std::sin(a_rad), std::sin(d_rad)} * t;
+    a.label_position = equatorial_to_ecliptic_float() * u;
+    a.label_at_distance = at_distance;
+    a.label_fade_in_from = at_distance ? from : 0;
+    a.label_fade_in_to = at_distance ? to : 0;
+}
+
+std::string string_or_empty(const json& element, const char* name) {
+    const auto found = element.find(name);
+    return found != element.end() && found->is_string() ? found->get<std::string>() : std::string{};
+}
+
+// A point that is not a text or does not convert is left out; the line stays, even empty.
+kvl_space_line read_line(const json& line) {
+    kvl_space_line out;
+    if (!line.is_array()) return out;
+    for (const json& point : line) {
+        if (!point.is_string()) continue;
+        try {
+            out.push_back(parse_space_point(point.get_ref<const std::string&>()));
+        } catch (const std::logic_error&) {
+        }
+    }
+    return out;
+}
+
+// Throws (caught by the caller) when "Key" or "Lines" is missing or of the wrong kind.
+std::pair<std::string, asterism> read_asterism(const json& element) {
+    asterism a;
+    a.label_key = string_or_empty(element, "LabelKey");
+    read_label_position(element, a);
+    a.color_key = string_or_empty(element, "ColorKey");
+    const auto width = element.find("LineWidth");
+    if (width == element.end() || !read_float(*width, a.line_width)) a.line_width = 1;
+    for (const json& line : element.at("Lines")) a.lines.push_back(read_line(line));
+    return {element.at("Key").get<std::string>(), std::move(a)};
+}
+
+json parse_file(const std::string& path) {
+    FILE* file = fopen_utf8(path.c_str(), "r");
+    if (!file) return json(nullptr);
+    std::string text;
+    char buffer[65536];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+    std::fclose(file);
+    return json::parse(text, nullptr, false);
+}
+
+}  // namespace
+
+RGBAf kvl_space_lines::get_color() const {
+    return color_at(get_color_index(color_key));
+}
+
+kvl_space_point parse_space_point(std::string_view text) {
+    kvl_space_point point;
+    if (text.substr(0, 4) != "EQU(") {
+        point.type = SPACE_POINT_OBJECT;
+        point.key = std::string(text);
+        return point;
+    }
+    std::string_view inner = text.substr(4);
+    inner = inner.substr(0, inner.find(')'));
+    const std::vector<std::string_view> parts = split_commas(inner);
+    if (parts.size() < 2 || parts.size() > 3) throw std::invalid_argument("EQU: two or three parts");
+    const double ra = point_number(parts[0]) * DEG, dec = point_number(parts[1]) * DEG;
+    const double d = parts.size() == 3 ? double(point_number(parts[2])) : DEFAULT_POINT_DISTANCE;
+    const vector3<double> v =
+        vector3<double>{std::cos(dec) * std::cos(ra), std::cos(dec) * std::sin(ra), std::sin(dec)} * d;
+    point.type = SPACE_POINT_FIXED;
+    point.position = MAT_EQ_TO_ECL * v;
+    return point;
+}
+
+void load_asterisms_json(const std::string& path) {
+    const json document = parse_file(path);
+    if (!document.is_object() || document.empty()) return;
+    const std::lock_guard lock(scene_lock());
+    asterism_group& group = asterism_map[document.begin().key()];
+    for (const auto& member : document.items()) {
+        for (const json& element : member.value()) {
+            try {
+                auto [key, a] = read_asterism(element);
+                group.insert_or_assign(std::move(key), std::move(a));
+            } catch (const json::exception&) {
+            }
+        }
+    }
+}
+
+const asterism* find_asterism(const std::string& group, const std::string& key) {
+    const std::lock_guard lock(scene_lock());
+    const auto g = asterism_map.find(group);
+    if (g == asterism_map.end()) return nullptr;
+    const auto a = g->second.find(key);
+    return a == g->second.end() ? nullptr : &a->second;
+}
+
+const asterism_collection* find_collection(const std::string& name) {
+    const std::lock_guard lock(scene_lock());
+    const auto c = asterism_collection_map.find(name);
+    return c == asterism_collection_map.end() ? nullptr : &c->second;
+}
