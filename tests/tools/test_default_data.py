@@ -13,7 +13,8 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 
 import make_default_data  # noqa: E402
-from default_data import asterisms, names, rings, satellites, small_bodies, stars  # noqa: E402
+import make_illustrations  # noqa: E402
+from default_data import asterisms, boundaries, names, rings, satellites, small_bodies, stars  # noqa: E402
 from default_data.sources import source_path  # noqa: E402
 
 SOURCES = os.path.join(ROOT, "tests", "fixtures", "tools", "sources")
@@ -100,6 +101,85 @@ class Constellations(unittest.TestCase):
         self.assertEqual(figures["CNST_Ser"]["Lines"],
                          [["HIP_100", "EQU(50.0000,50.0000)"], ["HIP_500", "HIP_100"]])
         self.assertEqual(unresolved, 1)
+
+
+class Boundaries(unittest.TestCase):
+    def test_rings_closed_cut_short_and_labelled(self):
+        document = boundaries.build_boundaries(load_json("constellations.bounds.json")["features"])
+        figures = {a["Key"]: a for a in document[boundaries.GROUP]}
+        self.assertEqual(set(figures), {"CNST_Ori", "CNST_Ser"})
+        self.assertEqual(len(figures["CNST_Ser"]["Lines"]), 2)  # the two parts in one constellation
+        for figure in figures.values():
+            for line in figure["Lines"]:
+                self.assertEqual(line[0], line[-1])
+                points = [tuple(float(v) for v in p[4:-1].split(",")) for p in line]
+                for (ra0, dec0), (ra1, dec1) in zip(points, points[1:]):
+                    self.assertLessEqual(abs((ra1 - ra0 + 180) % 360 - 180), boundaries.MAX_STEP_DEG + 1e-6)
+                    self.assertLessEqual(abs(dec1 - dec0), boundaries.MAX_STEP_DEG + 1e-6)
+        # Across 0 h the short way: 179 to 181 degrees takes one step, not a lap.
+        wrapped = figures["CNST_Ser"]["Lines"][1]
+        self.assertLess(len(wrapped), 20)
+        ra, dec = figures["CNST_Ori"]["LabelPos"]
+        self.assertAlmostEqual(ra, 280.0, places=3)
+        self.assertAlmostEqual(dec, 0.0, places=3)
+        self.assertEqual(figures["CNST_Ori"]["LabelKey"], "CNST_Ori")
+
+
+class Illustrations(unittest.TestCase):
+    DESCRIPTION = """# one record of each shape
+constellation Ori 90 0 1
+polyline 0 0 1 0 1 1
+nurbs 1 | 0 0 1 1 | 0 0 1 0
+circle 0 0 1
+ellipse 0 0 0 2 0.5
+end
+"""
+
+    def test_record_layout(self):
+        data = make_illustrations.records(io.StringIO(self.DESCRIPTION))
+        self.assertEqual(data[0], 3)
+        self.assertEqual(data[1:4], b"Ori")
+        distance, *m = struct.unpack_from("<10f", data, 4)
+        self.assertEqual(distance, 1)
+        # Facing RA 90: x toward the west (-x of the equator), y north, the centre along +y.
+        self.assertEqual([round(v, 6) + 0 for v in m], [1, 0, 0, 0, 0, 1, 0, 1, 0])
+        offset = 4 + 40
+        types = []
+        while True:
+            kind, = struct.unpack_from("<i", data, offset)
+            offset += 4
+            if kind == 0:
+                break
+            types.append(kind)
+            count, = struct.unpack_from("<i", data, offset)
+            self.assertEqual(count, 1)
+            offset += 4
+            if kind == 1:
+                n, = struct.unpack_from("<i", data, offset)
+                offset += 4 + 8 * n
+            elif kind == 2:
+                _, k = struct.unpack_from("<ii", data, offset)
+                offset += 8 + 4 * k
+                q, = struct.unpack_from("<i", data, offset)
+                offset += 4 + 8 * q
+            else:
+                offset += 12 if kind == 3 else 20
+        self.assertEqual(types, [1, 2, 3, 4])
+        self.assertEqual(offset, len(data))
+
+    def test_descriptions_that_break_a_limit(self):
+        for bad in ("constellation Ori 0 0 1\nnurbs 2 | 0 1 | 0 0 1 0\nend\n",
+                    "constellation Ori 0 0 1\nellipse 0 0 0 0 1\nend\n",
+                    "constellation " + "x" * 64 + " 0 0 1\nend\n",
+                    "constellation Ori 0 0 1\ncircle 0 0\nend\n",
+                    "constellation Ori 0 0 1\ncircle 0 0 1\n"):
+            with self.assertRaises(make_illustrations.DescriptionError, msg=bad):
+                make_illustrations.records(io.StringIO(bad))
+
+    def test_project_description_converts(self):
+        path = os.path.join(ROOT, "tools", "default_data", "constellation_illustrations.txt")
+        with open(path, encoding="utf-8") as description:
+            self.assertGreater(len(make_illustrations.records(description)), 0)
 
 
 class Names(unittest.TestCase):

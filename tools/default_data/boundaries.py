@@ -32,7 +32,8 @@ def centre(rings):
     """The direction of the mean of the boundary's unit vectors, as (ra, dec) in degrees."""
     x = y = z = 0.0
     for ring in rings:
-        for ra, dec in ring:
+        vertices = ring[:-1] if len(ring) > 1 and ring[0] == ring[-1] else ring  # the closing vertex once
+        for ra, dec in vertices:
             a, d = math.radians(ra), math.radians(dec)
             x += math.cos(d) * math.cos(a)
             y += math.cos(d) * math.sin(a)
