@@ -9,10 +9,12 @@
 
 #include "core/angle_units.h"
 #include "core/constants.h"
+#include "gfx/kvl_draw_struct.h"
 #include "gfx/label.h"
 #include "guides/joints.h"
 #include "scene/object_positions.h"
 #include "scene/object_table.h"
+#include "solar/orbit_display.h"
 #include "support/vector_checks.h"
 
 namespace {
@@ -104,6 +106,24 @@ TEST_F(ScaleLines, CirclePoints) {
     outside.points.assign(3, {});
     scale_circle_points(outside, 200, false);
     EXPECT_TRUE(outside.points.empty());
+}
+
+// The curve drawer's fade of a circle by the view scale s: f x g, visible once s passes the radius,
+// gone beyond 70 radii; the galactic-centre set stays hidden while the target is in the solar system.
+TEST_F(ScaleLines, FadeByViewScale) {
+    space_curve sun, centre;
+    sun.owner = kvl_object(OBJECT_SCALE_LINE, 0, 0, 0);  // 1 AU
+    centre.owner = kvl_object(OBJECT_GALACTIC_SCALE_LINE, 0, 0, 0);
+    const struct {
+        double scale_au;
+        float fade;
+    } cases[] = {{0.5, 0}, {1, 0}, {3, 0.5f}, {5, 1}, {10, 1}, {14, 1}, {42, 0.5f}, {70, 0}, {100, 0}};
+    kvl_draw_struct view;
+    for (const auto& c : cases) {
+        view.view_scale = c.scale_au * AU_IN_PC_EXACT;
+        EXPECT_NEAR(calc_orbit_fade(view, sun), c.fade, 1e-5) << c.scale_au;
+        EXPECT_EQ(calc_orbit_fade(view, centre), 0) << c.scale_au;
+    }
 }
 
 }  // namespace
