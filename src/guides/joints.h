@@ -27,10 +27,12 @@ bool find_asterism_label(const std::string& collection, const std::string& entry
 bool find_asterism_collection(const std::string& selection_key, std::string& collection,
                               std::string& key_group);
 // Sky guides: the entry's line set drawn with draw_space_lines; nothing when it is missing.
+// `pass_through` points to the fade (a float; null for 1), `flag` is the fade in the space view.
 void draw_asterism_lines(const kvl_draw_struct& context, const std::string& collection,
                          const std::string& entry, const void* pass_through, float line_width,
                          const RGBAf& color, bool flag);
 // Sky guides: the outline polylines of a constellation illustration; nothing when the name is missing.
+// `pass_through` points to the line width (a float; null for 1).
 void draw_constellation_illustration_outline(const kvl_draw_struct& context, const std::string& outline_name,
                                              const RGBAf& color, const void* pass_through);
 // Sky guides: row `row` of the scale-line table; false for a row it does not hold.

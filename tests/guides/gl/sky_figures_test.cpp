@@ -190,3 +190,20 @@ TEST_F(SkyFigures, CompassLettersCarryTheirColour) {
     draw_compass(c);
     EXPECT_EQ(line_pixels(read_rgba(0, 0, size, size)), 0);
 }
+
+// A colour list that leaves out the built-in grid and ground keys skips those layers.
+TEST_F(SkyFigures, LayersWithoutTheirColourAreSkipped) {
+    clear_color_table();
+    set_color_by_key("Other", "#00FF00");
+    const int earth = register_object(kvl_object(OBJECT_PLANET, 2, 0, 0), "PLNT_EARTH");
+    kvl_draw_struct d = planetarium();
+    d.target_index = earth;
+    EXPECT_NO_THROW(draw_celestial_grid(d));
+    EXPECT_NO_THROW(draw_galactic_grid(d));
+    EXPECT_NO_THROW(draw_ecliptic_grid(d));
+    EXPECT_NO_THROW(draw_horizon_grid(d));
+    EXPECT_NO_THROW(draw_compass(camera_state{}));
+    d.main_mode = MODE_MAIN_SPACE;
+    EXPECT_NO_THROW(draw_ecliptic_grid(d));
+    EXPECT_EQ(line_pixels(read_rgba(0, 0, size, size)), 0);
+}
