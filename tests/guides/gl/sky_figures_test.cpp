@@ -18,6 +18,7 @@
 #include "gfx/gl_font.h"
 #include "gfx/ui_strings.h"
 #include "guides/asterisms.h"
+#include "guides/constellation_illustrations.h"
 #include "guides/horizon.h"
 #include "guides/joints.h"
 #include "guides/sky_lines.h"
@@ -206,4 +207,19 @@ TEST_F(SkyFigures, LayersWithoutTheirColourAreSkipped) {
     d.main_mode = MODE_MAIN_SPACE;
     EXPECT_NO_THROW(draw_ecliptic_grid(d));
     EXPECT_EQ(line_pixels(read_rgba(0, 0, size, size)), 0);
+}
+
+// An illustration follows the constellation collection and draws in its own colour key.
+TEST_F(SkyFigures, IllustrationOutlineOfTheCollection) {
+    set_color_by_key("ConstellationIllust", "#00FF00");
+    set_switch_bit(SWITCH_CONSTELLATION_ILLUST, true);
+    const vector3<float> a = vector3<float>{-0.15f, 0, -1}.normalized(), b = vector3<float>{0.15f, 0.05f, -1}.normalized();
+    illustration_map["CNST_Ori"] = {{a, b}};
+    draw_constellation_illustrations(planetarium());
+    EXPECT_GT(line_pixels(read_rgba(0, 0, size, size)), 40);
+    clear_to(0, 0, 0, 1);
+    illustration_map["CNST_Ori"] = {{a}};  // one point draws nothing
+    draw_constellation_illustrations(planetarium());
+    EXPECT_EQ(line_pixels(read_rgba(0, 0, size, size)), 0);
+    illustration_map.clear();
 }
