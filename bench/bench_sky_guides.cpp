@@ -36,8 +36,10 @@ constexpr int lines_per_figure = 8, stars_per_line = 6;
 
 // Star i of constellation c, 100 pc away, spread around the constellation's direction.
 vector3<double> bench_star(int index) {
-    const int c = index / (lines_per_figure * stars_per_line), k = index % (lines_per_figure * stars_per_line);
-    const double ra = c * 360.0 / CONSTELLATION_COUNT + (k % 7) * 1.5, dec = (c % 11) * 15.0 - 75 + (k / 7) * 1.5;
+    const int c = index / (lines_per_figure * stars_per_line),
+              k = index % (lines_per_figure * stars_per_line);
+    const double ra = c * 360.0 / CONSTELLATION_COUNT + (k % 7) * 1.5,
+                 dec = (c % 11) * 15.0 - 75 + (k / 7) * 1.5;
     return vector3<double>{cos_deg(dec) * cos_deg(ra), cos_deg(dec) * sin_deg(ra), sin_deg(dec)} * 100.0;
 }
 
@@ -67,12 +69,13 @@ void build_sky() {
         }
         kvl_space_line& ring = boundary.lines.emplace_back();
         for (int k = 0; k <= 80; ++k)
-            ring.push_back(parse_space_point(equatorial(ra + 6 * cos_deg(k * 4.5), dec + 6 * sin_deg(k * 4.5))));
+            ring.push_back(
+                parse_space_point(equatorial(ra + 6 * cos_deg(k * 4.5), dec + 6 * sin_deg(k * 4.5))));
         asterism_map["FIGURES"][key] = figure;
         asterism_map["BOUNDARIES"][key] = boundary;
     }
-    cmd_def_asterism_collection(
-        {"AstrCollectKey: ASTR_CNST_ALL", "AstrGroupKey: FIGURES", "KeyGroup: CNST_ALL", "ColorKey: ConstellationLine"});
+    cmd_def_asterism_collection({"AstrCollectKey: ASTR_CNST_ALL", "AstrGroupKey: FIGURES",
+                                 "KeyGroup: CNST_ALL", "ColorKey: ConstellationLine"});
     cmd_def_asterism_collection({"AstrCollectKey: ASTR_CNST_BND_ALL", "AstrGroupKey: BOUNDARIES",
                                  "KeyGroup: CNST_ALL", "ColorKey: ConstellationBoundary"});
     for (int id : {SWITCH_CONSTELLATION_LINE, SWITCH_CONSTELLATION_BOUNDARY, SWITCH_CONSTELLATION_NAME})

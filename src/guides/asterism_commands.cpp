@@ -46,7 +46,8 @@ void cmd_load_asterism_file(const std::string& name) {
     // Only the file's own name and extension count, so the file stays in the data directory.
     if (!stays_inside_directory(name)) return;
     const split_path parts = split_file_path(name);
-    load_asterisms_json(make_path(directories[DIR_DATA], std::string(parts.name) + std::string(parts.extension)));
+    load_asterisms_json(
+        make_path(directories[DIR_DATA], std::string(parts.name) + std::string(parts.extension)));
     if (global_settings.network.network_mode && global_settings.network.controller) archive_asterisms();
 }
 
@@ -62,7 +63,8 @@ void cmd_def_asterism_collection(const std::vector<std::string>& items) {
     if (name.empty()) return;
     const std::lock_guard lock(scene_lock());
     const auto existing = asterism_collection_map.find(name);
-    asterism_collection c = existing != asterism_collection_map.end() ? existing->second : asterism_collection{};
+    asterism_collection c =
+        existing != asterism_collection_map.end() ? existing->second : asterism_collection{};
     for (const key_value_item& item : parsed) apply_item(c, item);
     if (c.astr_group_key.empty() || c.key_group.empty() || c.color_key.empty()) return;
     asterism_collection_map[name] = std::move(c);

@@ -62,8 +62,9 @@ void read_label_position(const json& element, asterism& a) {
     const bool at_distance = p.size() >= 5;
     if (at_distance && (!read_float(p[2], t) || !read_float(p[3], from) || !read_float(p[4], to))) return;
     const float a_rad = ra * float(DEG), d_rad = dec * float(DEG);
-    const vector3<float> u =
-        vector3<float>{std::cos(d_rad) * std::cos(a_rad), std::cos(d_rad) * std::sin(a_rad), std::sin(d_rad)} * t;
+    const vector3<float> u = vector3<float>{std::cos(d_rad) * std::cos(a_rad),
+                                            std::cos(d_rad) * std::sin(a_rad), std::sin(d_rad)} *
+                             t;
     a.label_position = equatorial_to_ecliptic_float() * u;
     a.label_at_distance = at_distance;
     a.label_fade_in_from = at_distance ? from : 0;

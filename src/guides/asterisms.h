@@ -12,9 +12,9 @@
 #include "formats/color_table.h"
 
 struct kvl_space_point {
-    int type = 0;                 // 0: the scene object named by key, looked up when drawn; else fixed
-    std::string key;              // object key of an object point
-    vector3<double> position;     // scene frame (ecliptic J2000, parsecs) of a fixed point
+    int type = 0;              // 0: the scene object named by key, looked up when drawn; else fixed
+    std::string key;           // object key of an object point
+    vector3<double> position;  // scene frame (ecliptic J2000, parsecs) of a fixed point
 };
 constexpr int SPACE_POINT_OBJECT = 0;
 constexpr int SPACE_POINT_FIXED = 2;

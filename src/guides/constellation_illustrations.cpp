@@ -147,18 +147,29 @@ bool read_elements(record_reader& in, std::vector<flat_polyline>& out) {
         if (n == 0) return true;
         if (n != 4) return false;
         switch (int32_t(get_u32(b))) {
-        case 0: return true;
-        case 1: read_polylines(in, out); break;
-        case 2: read_nurbs(in, out); break;
-        case 3: read_circles(in, out); break;
-        case 4: read_ellipses(in, out); break;
-        default: break;  // carries no data
+        case 0:
+            return true;
+        case 1:
+            read_polylines(in, out);
+            break;
+        case 2:
+            read_nurbs(in, out);
+            break;
+        case 3:
+            read_circles(in, out);
+            break;
+        case 4:
+            read_ellipses(in, out);
+            break;
+        default:
+            break;  // carries no data
         }
         if (!in.ok) return false;
     }
 }
 
-illustration_polylines to_directions(const std::vector<flat_polyline>& flat, float d, const matrix3<double>& m) {
+illustration_polylines to_directions(const std::vector<flat_polyline>& flat, float d,
+                                     const matrix3<double>& m) {
     const matrix3<double> placement = MAT_EQ_TO_ECL * m;
     illustration_polylines out;
     for (const flat_polyline& line : flat) {
@@ -173,7 +184,8 @@ illustration_polylines to_directions(const std::vector<flat_polyline>& flat, flo
     return out;
 }
 
-void draw_outline(const kvl_draw_struct& context, const illustration_polylines& lines, const illustration_view& v) {
+void draw_outline(const kvl_draw_struct& context, const illustration_polylines& lines,
+                  const illustration_view& v) {
     if (is_space_view(context)) {
         for (const std::vector<vector3<float>>& line : lines) {
             glBegin(GL_LINE_STRIP);
@@ -194,7 +206,8 @@ void draw_outline(const kvl_draw_struct& context, const illustration_polylines& 
     glEnd();
 }
 
-void draw_illustration_collection(const kvl_draw_struct& context, const std::string& collection, float width) {
+void draw_illustration_collection(const kvl_draw_struct& context, const std::string& collection,
+                                  float width) {
     const std::lock_guard lock(scene_lock());
     const asterism_collection* c = find_collection(collection);
     if (!c) return;
@@ -205,7 +218,8 @@ void draw_illustration_collection(const kvl_draw_struct& context, const std::str
         return;
     }
     const RGBAf color = label_color_of_key("ConstellationIllust");
-    for (const std::string& key : *members) draw_constellation_illustration_outline(context, key, color, &width);
+    for (const std::string& key : *members)
+        draw_constellation_illustration_outline(context, key, color, &width);
 }
 
 }  // namespace
@@ -262,8 +276,8 @@ void draw_constellation_illustration_outline(const kvl_draw_struct& context, con
 
 void draw_constellation_illustrations(const kvl_draw_struct& context) {
     if (!is_switch_on(SWITCH_CONSTELLATION_ILLUST)) return;
-    const char* collection = family_collection(context, SWITCH_CONSTELLATION_SELECT_SPACE,
-                                               SWITCH_CONSTELLATION_SELECT_PLNT, "ASTR_CNST_SELECT",
-                                               "ASTR_CNST_ALL");
+    const char* collection =
+        family_collection(context, SWITCH_CONSTELLATION_SELECT_SPACE, SWITCH_CONSTELLATION_SELECT_PLNT,
+                          "ASTR_CNST_SELECT", "ASTR_CNST_ALL");
     draw_illustration_collection(context, collection, global_settings.color.constellation_line_width);
 }

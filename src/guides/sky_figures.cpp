@@ -24,14 +24,15 @@ const char* asterism_collection_name(const kvl_draw_struct& context) {
 
 void draw_constellation_lines(const kvl_draw_struct& context) {
     if (!is_switch_on(SWITCH_CONSTELLATION_LINE)) return;
-    draw_asterism(context, constellation_collection(context), 1, global_settings.color.constellation_line_width);
+    draw_asterism(context, constellation_collection(context), 1,
+                  global_settings.color.constellation_line_width);
 }
 
 void draw_constellation_boundaries(const kvl_draw_struct& context) {
     if (!is_switch_on(SWITCH_CONSTELLATION_BOUNDARY)) return;
-    const char* collection = family_collection(context, SWITCH_CONSTELLATION_SELECT_SPACE,
-                                               SWITCH_CONSTELLATION_SELECT_PLNT, "ASTR_CNST_BND_SELECT",
-                                               "ASTR_CNST_BND_ALL");
+    const char* collection =
+        family_collection(context, SWITCH_CONSTELLATION_SELECT_SPACE, SWITCH_CONSTELLATION_SELECT_PLNT,
+                          "ASTR_CNST_BND_SELECT", "ASTR_CNST_BND_ALL");
     draw_asterism(context, collection, 1, global_settings.color.constellation_boundary_width);
 }
 

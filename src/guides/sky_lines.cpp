@@ -49,7 +49,8 @@ bool is_space_view(const kvl_draw_struct& context) {
 
 float space_sphere_radius(double view_scale) {
     const kvl_settings& s = global_settings;
-    return float(double(s.configuration.far_z) * 0.5 / (double(s.configuration.screen_w) / 180 * 2000 / view_scale));
+    return float(double(s.configuration.far_z) * 0.5 /
+                 (double(s.configuration.screen_w) / 180 * 2000 / view_scale));
 }
 
 float space_fade(const kvl_draw_struct& context) {
@@ -64,7 +65,8 @@ float sky_line_width(const kvl_draw_struct& context, float units) {
     return units * context.size_factors[1] / (context.pixel_size / 0.001f);
 }
 
-bool segment_under_ground(const kvl_draw_struct& context, const vector3<double>& a, const vector3<double>& b) {
+bool segment_under_ground(const kvl_draw_struct& context, const vector3<double>& a,
+                          const vector3<double>& b) {
     return hidden_inside_sphere(context, a) && hidden_inside_sphere(context, b);
 }
 

@@ -32,7 +32,8 @@ vector3<float> grid_point(const matrix3<float>& m, sin_cos longitude, sin_cos po
 
 void add_segment(const kvl_draw_struct& context, const vector3<float>& a, const vector3<float>& b,
                  std::vector<vector3<float>>& out) {
-    if (hidden_inside_sphere(context, {a.x, a.y, a.z}) && hidden_inside_sphere(context, {b.x, b.y, b.z})) return;
+    if (hidden_inside_sphere(context, {a.x, a.y, a.z}) && hidden_inside_sphere(context, {b.x, b.y, b.z}))
+        return;
     out.push_back(a);
     out.push_back(b);
 }

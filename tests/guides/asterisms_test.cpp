@@ -91,7 +91,9 @@ TEST(AsterismFile, LabelPositionVariants) {
     EXPECT_FALSE(unit.label_at_distance);
     EXPECT_NEAR(unit.label_position.norm(), 1, 1e-6);
     const vector3<double> expected = parse_space_point("EQU(10,20,1)").position;
-    EXPECT_LT(separation_arcsec({unit.label_position.x, unit.label_position.y, unit.label_position.z}, expected), 1);
+    EXPECT_LT(
+        separation_arcsec({unit.label_position.x, unit.label_position.y, unit.label_position.z}, expected),
+        1);
 
     const asterism& far = group.at("FIG2");  // [10, 20, 3, 1, 2]
     EXPECT_TRUE(far.label_at_distance);
@@ -148,8 +150,8 @@ TEST(AsterismCollection, Definitions) {
     EXPECT_TRUE(asterism_collection_map.at("C1").fade_space_mode);
 
     // An existing collection is the starting point; later items win; ":" pieces after the value drop.
-    cmd_def_asterism_collection({"AstrCollectKey: C1", "FadeSpaceMode: FALSE", "KeyGroup: K2:extra",
-                                 "KeyGroup: K3", ": empty key"});
+    cmd_def_asterism_collection(
+        {"AstrCollectKey: C1", "FadeSpaceMode: FALSE", "KeyGroup: K2:extra", "KeyGroup: K3", ": empty key"});
     const asterism_collection& c = asterism_collection_map.at("C1");
     EXPECT_EQ(c.astr_group_key, "G");
     EXPECT_EQ(c.key_group, "K3");
@@ -157,7 +159,7 @@ TEST(AsterismCollection, Definitions) {
     EXPECT_FALSE(c.fade_space_mode);
 
     cmd_def_asterism_collection({"AstrGroupKey: G", "KeyGroup: K", "ColorKey: Red"});  // no name
-    cmd_def_asterism_collection({"AstrCollectKey: C2", "ColorKey: Red"});               // too few items
+    cmd_def_asterism_collection({"AstrCollectKey: C2", "ColorKey: Red"});              // too few items
     EXPECT_EQ(asterism_collection_map.size(), 1u);
 }
 
@@ -186,7 +188,10 @@ TEST(AsterismCollection, ChangesWaitForTheSceneLock) {
     EXPECT_FALSE(loaded.seen_while_held);
     EXPECT_TRUE(loaded.seen_after_release);
     const lock_probe_result defined = probe_scene_lock(
-        [] { cmd_def_asterism_collection({"AstrCollectKey: C", "AstrGroupKey: A", "KeyGroup: K", "ColorKey: R"}); },
+        [] {
+            cmd_def_asterism_collection(
+                {"AstrCollectKey: C", "AstrGroupKey: A", "KeyGroup: K", "ColorKey: R"});
+        },
         [] { return !asterism_collection_map.empty(); });
     EXPECT_FALSE(defined.seen_while_held);
     EXPECT_TRUE(defined.seen_after_release);

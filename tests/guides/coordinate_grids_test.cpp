@@ -11,8 +11,8 @@
 #include "core/constants.h"
 #include "guides/horizon.h"
 #include "guides/sphere_grid.h"
-#include "surface/skylines.h"
 #include "support/vector_checks.h"
+#include "surface/skylines.h"
 
 namespace {
 
@@ -38,7 +38,8 @@ TEST(SphereGrid, TwelveMeridiansElevenParallels) {
             parallel_latitudes.insert(int(std::lround(std::asin(a.z) / DEG_TO_RAD)));
         } else {
             const vector3<float>& off_pole = std::hypot(a.x, a.y) > 1e-3f ? a : b;  // a pole has no longitude
-            meridian_longitudes.insert(int(std::lround(std::atan2(off_pole.y, off_pole.x) / DEG_TO_RAD + 360)) % 360);
+            meridian_longitudes.insert(
+                int(std::lround(std::atan2(off_pole.y, off_pole.x) / DEG_TO_RAD + 360)) % 360);
         }
     }
     EXPECT_EQ(parallel_latitudes, (std::set<int>{-75, -60, -45, -30, -15, 0, 15, 30, 45, 60, 75}));
@@ -74,9 +75,7 @@ TEST(CoordinateGrids, GalacticFrameAgainstErfa) {
     double r[3][3];
     eraIr(r);
     eraRx(eraObl80(2451545, 0), r);
-    const struct {
-        double l, b;
-    } points[] = {{0, 90}, {0, 0}, {90, 0}, {200, -30}};
+    const struct { double l, b; } points[] = {{0, 90}, {0, 0}, {90, 0}, {200, -30}};
     for (const auto& p : points) {
         double ra = 0, dec = 0;
         eraG2icrs(p.l * ERFA_DD2R, p.b * ERFA_DD2R, &ra, &dec);
@@ -85,7 +84,8 @@ TEST(CoordinateGrids, GalacticFrameAgainstErfa) {
         eraRxp(r, eq, ecl);
         const vector3<float> g{float(cos_deg(p.b) * cos_deg(p.l)), float(cos_deg(p.b) * sin_deg(p.l)),
                                float(sin_deg(p.b))};
-        EXPECT_LT(separation_deg(to_double(galactic_grid_matrix() * g), to_vector(ecl)), 1e-3) << p.l << " " << p.b;
+        EXPECT_LT(separation_deg(to_double(galactic_grid_matrix() * g), to_vector(ecl)), 1e-3)
+            << p.l << " " << p.b;
     }
 }
 

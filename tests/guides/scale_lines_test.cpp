@@ -66,8 +66,9 @@ TEST_F(ScaleLines, ObjectsLabelsAndCurvesOfBothSets) {
 
 TEST_F(ScaleLines, RadiiAgainstErfa) {
     const double expected[SCALE_LINE_COUNT] = {
-        1 * AU,    10 * AU,    100 * AU,  1000 * AU, 1e4 * AU, 1 * LY,   3 * LY,    10 * LY,   30 * LY,   100 * LY, 300 * LY,
-        1e3 * LY,  3e3 * LY,   1e4 * LY,  1e5 * LY,  1e6 * LY, 1e7 * LY, 1e8 * LY,  1e9 * LY,  1e10 * LY, 1.38e10 * LY};
+        1 * AU,   10 * AU,  100 * AU, 1000 * AU, 1e4 * AU, 1 * LY,    3 * LY,
+        10 * LY,  30 * LY,  100 * LY, 300 * LY,  1e3 * LY, 3e3 * LY,  1e4 * LY,
+        1e5 * LY, 1e6 * LY, 1e7 * LY, 1e8 * LY,  1e9 * LY, 1e10 * LY, 1.38e10 * LY};
     for (int i = 0; i < SCALE_LINE_COUNT; ++i)
         EXPECT_NEAR(scale_line_entry(i).radius / expected[i], 1, 1e-9) << i;
     scale_line_row row;

@@ -56,7 +56,8 @@ TEST(SkyFigures, CollectionBySelectSwitchAndMainMode) {
     set_switch_bit(SWITCH_CONSTELLATION_SELECT_PLNT, true);
     const auto pick = [](int mode) {
         return std::string(family_collection(view(mode), SWITCH_CONSTELLATION_SELECT_SPACE,
-                                             SWITCH_CONSTELLATION_SELECT_PLNT, "ASTR_CNST_SELECT", "ASTR_CNST_ALL"));
+                                             SWITCH_CONSTELLATION_SELECT_PLNT, "ASTR_CNST_SELECT",
+                                             "ASTR_CNST_ALL"));
     };
     EXPECT_EQ(pick(MODE_MAIN_PLANETARIUM), "ASTR_CNST_SELECT");
     EXPECT_EQ(pick(MODE_MAIN_SPACE), "ASTR_CNST_ALL");

@@ -37,9 +37,12 @@ constexpr double half_fov_deg = 15;
 // 2 below the eye.
 vector3<double> star_position(int star) {
     switch (star) {
-    case 0: return {-1.5, 0, -10};
-    case 1: return {1.5, 0.8, -10};
-    default: return {0, -10, -0.5};
+    case 0:
+        return {-1.5, 0, -10};
+    case 1:
+        return {1.5, 0.8, -10};
+    default:
+        return {0, -10, -0.5};
     }
 }
 
@@ -68,8 +71,8 @@ class SkyFigures : public gl_test {
         rebuild_system_key_groups();
         asterism_map.clear();
         asterism_collection_map.clear();
-        cmd_def_asterism_collection(
-            {"AstrCollectKey: ASTR_CNST_ALL", "AstrGroupKey: G", "KeyGroup: CNST_ALL", "ColorKey: ConstellationLine"});
+        cmd_def_asterism_collection({"AstrCollectKey: ASTR_CNST_ALL", "AstrGroupKey: G", "KeyGroup: CNST_ALL",
+                                     "ColorKey: ConstellationLine"});
         clear_all_switches();
         set_switch_bit(SWITCH_CONSTELLATION_LINE, true);
         clear_to(0, 0, 0, 1);
@@ -213,7 +216,8 @@ TEST_F(SkyFigures, LayersWithoutTheirColourAreSkipped) {
 TEST_F(SkyFigures, IllustrationOutlineOfTheCollection) {
     set_color_by_key("ConstellationIllust", "#00FF00");
     set_switch_bit(SWITCH_CONSTELLATION_ILLUST, true);
-    const vector3<float> a = vector3<float>{-0.15f, 0, -1}.normalized(), b = vector3<float>{0.15f, 0.05f, -1}.normalized();
+    const vector3<float> a = vector3<float>{-0.15f, 0, -1}.normalized(),
+                         b = vector3<float>{0.15f, 0.05f, -1}.normalized();
     illustration_map["CNST_Ori"] = {{a, b}};
     draw_constellation_illustrations(planetarium());
     EXPECT_GT(line_pixels(read_rgba(0, 0, size, size)), 40);
