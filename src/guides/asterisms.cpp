@@ -65,7 +65,9 @@ void read_label_position(const json& element, asterism& a) {
     const vector3<float> u = vector3<float>{std::cos(d_rad) * std::cos(a_rad),
                                             std::cos(d_rad) * std::sin(a_rad), std::sin(d_rad)} *
                              t;
-    a.label_position = equatorial_to_ecliptic_float() * u;
+    const vector3<float> position = equatorial_to_ecliptic_float() * u;
+    if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z)) return;
+    a.label_position = position;
     a.label_at_distance = at_distance;
     a.label_fade_in_from = at_distance ? from : 0;
     a.label_fade_in_to = at_distance ? to : 0;
