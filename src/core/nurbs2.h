@@ -13,10 +13,11 @@ struct NURBS2 {
     std::vector<T> knots;
     std::vector<vector3<T>> points;
 
-    // Curves come from data files: the order must fit the basis table and the knot count must be
-    // points + order.
+    // Curves come from data files: the order must fit the basis table, there must be at least as
+    // many points as the order (fewer leave the basis reaching before the first knot) and the knot
+    // count must be points + order.
     bool valid() const {
-        return order >= 1 && order <= max_order && !points.empty() &&
+        return order >= 1 && order <= max_order && points.size() >= size_t(order) &&
                knots.size() == points.size() + size_t(order);
     }
 

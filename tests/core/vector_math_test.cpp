@@ -165,6 +165,14 @@ TEST(Nurbs, OutOfRangeParametersAndBadCurvesAreSafe) {
     short_knots.knots.pop_back();
     EXPECT_FALSE(short_knots.valid());
     EXPECT_EQ(short_knots.eval(0.5f), (vector2<float>{}));
+
+    // Degree 3 through two points, knots agreeing: the basis would index before the knots.
+    NURBS2<float> few_points;
+    few_points.order = 4;
+    few_points.knots = {0, 0, 1, 1, 1, 1};
+    few_points.points = {{0, 0, 1}, {1, 0, 1}};
+    EXPECT_FALSE(few_points.valid());
+    EXPECT_EQ(few_points.eval(0.5f), (vector2<float>{}));
 }
 
 TEST(BoundingBox, HoldsMinThenMax) {

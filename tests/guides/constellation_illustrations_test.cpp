@@ -158,7 +158,10 @@ TEST(ConstellationIllustrations, EllipseAndBoundedNurbs) {
     // A step far below the float spacing of t: the sampling still ends.
     w.header("Tiny").nurbs(1, {1e6f, 1e6f, 1e6f + 0.1f, 1e6f + 0.1f}, {0, 0, 1, 0, 2, 0}).i32(0);
     w.header("Zero").nurbs(1, {-1, -1, 0, 0}, {0, 0, 1, 0}).i32(0);  // ends at t1 = 0
-    ASSERT_EQ(read_all(w.bytes), 3);
+    // Fewer control points than the order: read past and left out, never evaluated.
+    w.header("Few").nurbs(3, {0, 0, 1, 1, 1, 1}, {0, 0, 1, 0}).i32(0);
+    ASSERT_EQ(read_all(w.bytes), 4);
+    EXPECT_TRUE(illustration_map.at("CNST_Few")[0].empty());
     const illustration_polylines& e = illustration_map.at("CNST_Ell");
     ASSERT_EQ(e[0].size(), 25u);
     const vector3<double> first = MAT_ECL_TO_EQ * direction(e[0][0]);  // major axis along y, length 2
