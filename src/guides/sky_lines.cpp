@@ -18,7 +18,7 @@
 
 namespace {
 
-RGBAf set_color(const kvl_space_lines& lines, const RGBAf& fallback) {
+RGBAf line_set_color(const kvl_space_lines& lines, const RGBAf& fallback) {
     if (lines.color_key.empty()) return fallback;
     try {
         return lines.get_color();
@@ -122,7 +122,7 @@ void draw_space_lines(const kvl_draw_struct& context, const kvl_space_lines& lin
                       float line_width, const RGBAf& fallback, bool fade_in_space) {
     const float a = sky_line_opacity(context, fade, fade_in_space);
     if (!(a > 0)) return;
-    const RGBAf c = set_color(lines, fallback);
+    const RGBAf c = line_set_color(lines, fallback);
     glColor4f(c.r, c.g, c.b, c.a * a);
     glLineWidth(sky_line_width(context, line_width));
     sky_line_geometry g;
