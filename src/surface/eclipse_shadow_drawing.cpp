@@ -28,7 +28,6 @@
 namespace {
 
 constexpr double SUN_RADIUS_PC = 696000 * KM_IN_PC_EXACT;
-constexpr double MOON_EYE_OFFSET = 0.012150584133256915;  // the Moon's share of the Earth-Moon mass
 constexpr const char* MOON_KEY = "SAT_E_MOON";
 
 bool planetarium_view(const kvl_draw_struct& context) {
@@ -182,7 +181,7 @@ void draw_list_shadows(const kvl_draw_struct& context, const std::vector<eclipse
     a.outlines = is_switch_on(SWITCH_ECLIPSE_BORDER);
     for (const eclipse_obj_info& entry : list) {
         get_occulter_position(entry, context, a.O, a.Ro);
-        a.eye_offset = moon ? (a.O - a.T) * MOON_EYE_OFFSET : vector3<double>{};
+        a.eye_offset = moon ? (a.O - a.T) * MOON_MASS_FRACTION : vector3<double>{};
         for (int k = 0; k < 3; ++k) a.color[k] = entry.color[k];
         draw_body_shadow(context, a);
     }
