@@ -137,6 +137,7 @@ void draw_body_shadow(const kvl_draw_struct& context, const body_shadow_args& a)
     const shadow_placement place{context, a, planetarium_view(context), a.R_shown / a.R, aberration_velocity(context)};
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glPushMatrix();
+    glUseProgram(0);
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
     if (a.shading) {
