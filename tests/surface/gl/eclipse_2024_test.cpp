@@ -1,5 +1,6 @@
 // The total solar eclipse of 2024-04-08 from the core's ephemerides, drawn over a white Earth: the
 // darkest pixel lies where the published greatest eclipse is, 25.29 N 104.14 W.
+#include <erfa.h>
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
@@ -38,13 +39,6 @@ class Eclipse2024 : public gl_test {
         matrix3<double> ecliptic_to_equator = ecliptic_matrix.transposed();
         for (double& v : ecliptic_to_equator.m) v /= double(AU_IN_PC);
         body = earth_orientation(jd).body * ecliptic_to_equator;
-    }
-    // Geodetic latitude and east longitude (degrees) of a point of the Earth.
-    void lat_lon(const vector3<double>& p, double& lat, double& lon) const {
-        const vector3<double> b = body * (p - earth);
-        const double geocentric = std::atan2(b.z, std::hypot(b.x, b.y));
-        lat = std::atan(std::tan(geocentric) / ((1 - EARTH_FLATTENING) * (1 - EARTH_FLATTENING))) / DEG;
-        lon = std::atan2(b.y, b.x) / DEG;
     }
 };
 
@@ -120,10 +114,15 @@ TEST_F(Eclipse2024, TheShadowFallsOnTheGreatestEclipseAndIsDrawnThere) {
     const double qa = s.norm2(), qb = 2 * dot(q, s), qc = q.norm2() - R * R;
     ASSERT_GE(qb * qb - 4 * qa * qc, 0);
     const vector3<double> centre = cones.penumbra_apex + cones.axis * ((-qb - std::sqrt(qb * qb - 4 * qa * qc)) / (2 * qa));
-    double centre_lat = 0, centre_lon = 0;
-    lat_lon(centre, centre_lat, centre_lon);
-    EXPECT_NEAR(centre_lat, 25.29, 0.7);
-    EXPECT_NEAR(centre_lon, -104.14, 0.7);
+    // Geodetic place of the point (ERFA, WGS 84) and its distance from the published one.
+    const vector3<double> b_centre = body * (centre - earth) * (1 / KM_IN_PC_EXACT * 1000);
+    double xyz[3] = {b_centre.x, b_centre.y, b_centre.z}, elong = 0, phi = 0, height = 0;
+    ASSERT_EQ(eraGc2gd(1, xyz, &elong, &phi, &height), 0);
+    EXPECT_NEAR(height, 0, 2000);
+    const double published_lat = 25.29 * DEG, published_lon = -104.14 * DEG;
+    const double gap_km = 6371 * std::acos(std::sin(phi) * std::sin(published_lat) +
+                                           std::cos(phi) * std::cos(published_lat) * std::cos(elong - published_lon));
+    EXPECT_LT(gap_km, 100) << phi / DEG << " " << elong / DEG;
 }
 
 }  // namespace
