@@ -536,6 +536,7 @@ planetarium_sky_services planetarium_sky_calls = {
     .path_extinction = calc_path_extinction,
     .disc_overlap_fraction = disc_overlap_fraction,
     .moon_shadows = draw_moon_body_shadows,
+    .planet_shadows = draw_planet_shadows,
     .satellite_shadows = draw_satellite_shadows,
     .draw_planet_shaded = draw_sphere_mesh_shaded,
 };

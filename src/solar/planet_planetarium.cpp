@@ -213,6 +213,8 @@ void draw_sphere_and_rings(const kvl_draw_struct& draw, int planet, double radiu
     if (ring) draw_ring_half(draw, pass, *ring, radius, false);
     const bool shaded = draw_shaded(pass, planet, draw.view_angle);
     if (!shaded) draw_fixed(mesh, pass, ring, radius);
+    if (any_switch_on({SWITCH_ECLIPSE_DISP, SWITCH_ECLIPSE_BORDER}) && planetarium_sky_calls.planet_shadows)
+        planetarium_sky_calls.planet_shadows(draw, planet, radius);
     if (ring) draw_ring_half(draw, pass, *ring, radius, true);
     if (!shaded && observer_on_earth(draw) && atmosphere != 0) add_sky(mesh, pass);
 }

@@ -32,8 +32,10 @@ struct planetarium_sky_services {
     double (*disc_overlap_fraction)(double ratio, double separation) = nullptr;
     // The shadows of the Moon's eclipse list over its disc at drawing radius `radius`.
     void (*moon_shadows)(const kvl_draw_struct& draw, int moon, double radius) = nullptr;
-    // The shadows of a satellite's eclipse list over its sphere on the sky at `radius` (the sky's frame
+    // The shadows of a planet's eclipse list over its sphere on the sky at `radius` (the sky's frame
     // current).
+    void (*planet_shadows)(const kvl_draw_struct& draw, int planet, double radius) = nullptr;
+    // The same for a satellite.
     void (*satellite_shadows)(const kvl_draw_struct& draw, int satellite, double radius) = nullptr;
     // The planet sphere by the shaded-sphere program `variant` (0 plain, 1 ring shadow, 2 Hapke) with
     // the light colour and the linear sky colour added, its level of detail from the view angle

@@ -331,6 +331,19 @@ TEST_F(PlanetariumBodiesGl, TheShadedSphereTakesEachPlanetsVariantAndTheViewAngl
     }
     EXPECT_EQ(asked, (std::vector<std::string>{"2 0.500000 60 planetarium", "0 0.500000 60 planetarium",
                                                "1 0.500000 60 planetarium"}));
+    // The eclipse shadows follow the sphere, on the sky at its drawing radius, while a switch asks.
+    asked.clear();
+    planetarium_sky_calls.planet_shadows = [](const kvl_draw_struct& d, int planet, double radius) {
+        asked.push_back("shadows " + std::to_string(planet) + " mode " + std::to_string(d.main_mode) + " radius " +
+                        std::to_string(int(radius)));
+    };
+    look_near({0, 0, -1});
+    draw_planet_planetarium(draw, 4, 1, 0, 20);
+    set_switch_bit(SWITCH_ECLIPSE_BORDER, true);
+    look_near({0, 0, -1});
+    draw_planet_planetarium(draw, 4, 1, 0, 20);
+    EXPECT_EQ(asked, (std::vector<std::string>{"0 0.500000 60 planetarium", "0 0.500000 60 planetarium",
+                                               "shadows 4 mode 0 radius 1"}));
 }
 
 TEST_F(PlanetariumBodiesGl, MoonKeepsToTheFixedPathWithoutItsProgram) {
