@@ -7,10 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "core/body_positions.h"
+#include "core/constants.h"
+#include "core/kvl_object.h"
 #include "formats/modes.h"
+#include "formats/switch_ids.h"
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/shader_programs.h"
+#include "script/switches.h"
 #include "solar/particle_ring.h"
+#include "solar/planet_positions.h"
+#include "solar/planets.h"
+#include "solar/satellites.h"
 #include "support/gl_test_context.h"
 #include "surface/earth_glint.h"
 #include "surface/eclipse_shadows.h"
@@ -303,6 +311,66 @@ TEST_F(ShadingGl, TheGlintPeaksAtTheSpecularPoint) {
     project(G, x, y);
     EXPECT_NEAR(bx, x, 2);
     EXPECT_NEAR(by, y, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A planet's eclipse list walked with the bodies' own tables, in parsecs.
+class EclipseListsGl : public EclipseGl {
+  protected:
+    void SetUp() override {
+        EclipseGl::SetUp();
+        const double k = KM_IN_PC_EXACT;
+        planets.assign(3, planet{});
+        planets[2].radius = args.R;
+        planets[2].eclipse_objects = {eclipse_obj_info{OBJECT_SATELLITE, 0, {0, 0, 0}}};
+        satellites.clear();
+        satellite moon;
+        moon.key = "SAT_E_MOON";
+        moon.radii[0] = moon.radii[1] = moon.radii[2] = args.Ro;
+        moon.current_position = args.O * k;
+        satellites.append(moon, moon.key);
+        planet_positions[2] = earth * k;
+        sun_position = {};
+        clear_all_switches();
+        set_mode_if_valid(ZOOM, 0);
+        context.eye_position = eye * k;
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        const double n = 1000 / args.R;
+        glFrustum(-0.15 * n, 0.15 * n, -0.15 * n, 0.15 * n, n, 1000);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        const double m[16] = {0, 0, -1, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1};
+        glMultMatrixd(m);
+        const vector3<double> t = (earth - eye) / args.R;
+        glTranslated(t.x, t.y, t.z);
+    }
+    void TearDown() override {
+        planets.clear();
+        satellites.clear();
+        clear_all_switches();
+        sun_position = {};
+        EclipseGl::TearDown();
+    }
+    int centre_after_shadows() {
+        clear_to(1, 1, 1, 1);
+        draw_planet_shadows(context, 2, 0);
+        return grey(size / 2, size / 2);
+    }
+};
+
+TEST_F(EclipseListsGl, OnlyAListedOcculterInFrontOfTheTargetDarkensIt) {
+    EXPECT_GT(centre_after_shadows(), 250) << "ECLIPSE_DISP off";
+    set_switch_bit(SWITCH_ECLIPSE_DISP, true);
+    EXPECT_LT(centre_after_shadows(), 20);
+    satellites[0].current_position = (earth + vector3<double>{360000, 0, 0}) * KM_IN_PC_EXACT;
+    EXPECT_GT(centre_after_shadows(), 250) << "the Moon behind the Earth";
+    satellites[0].current_position = args.O * KM_IN_PC_EXACT;
+    planets[2].eclipse_objects.clear();
+    EXPECT_GT(centre_after_shadows(), 250) << "no list";
 }
 
 }  // namespace
