@@ -1,3 +1,7 @@
+// The drawing half of the eclipse shadows: each pair of a planet's or satellite's eclipse list set up
+// from the bodies' tables, its shading multiplied into the body and its outlines.
+#include "surface/eclipse_shadows.h"
+
 #include <GL/glew.h>
 
 #include <cmath>
@@ -23,7 +27,6 @@
 #include "solar/satellites.h"
 #include "solar/sun_drawing.h"
 #include "solar/zoom_magnification.h"
-#include "surface/eclipse_shadows.h"
 
 namespace {
 

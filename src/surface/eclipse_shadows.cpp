@@ -1,27 +1,9 @@
 #include "surface/eclipse_shadows.h"
 
-#include <GL/glew.h>
-
 #include <algorithm>
 #include <cmath>
 
-#include "core/body_positions.h"
-#include "core/body_rotation_table.h"
-#include "core/constants.h"
-#include "core/kvl_object.h"
 #include "deepsky/delaunay.h"
-#include "formats/modes.h"
-#include "formats/switch_ids.h"
-#include "gfx/kvl_draw_struct.h"
-#include "scene/navigation.h"
-#include "script/switches.h"
-#include "solar/planet_drawing.h"
-#include "solar/planet_positions.h"
-#include "solar/planetarium_geometry.h"
-#include "solar/planets.h"
-#include "solar/satellite_drawing.h"
-#include "solar/satellites.h"
-#include "solar/sun_drawing.h"
 
 namespace {
 
@@ -30,8 +12,6 @@ std::vector<shadow_sample> samples;
 std::vector<int32_t> triangles;
 std::vector<vector2<float>> sorted_points;
 int added_points = 0;
-
-constexpr double SUN_RADIUS_PC = 696000 * KM_IN_PC_EXACT;
 
 // The target ellipsoid as a sphere: its polar part stretched by 1 / (1 - f).
 vector3<double> stretched(const vector3<double>& v, const vector3<double>& pole, double f) {
