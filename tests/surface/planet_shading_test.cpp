@@ -43,6 +43,12 @@ TEST(PlanetShading, HapkeUniformsOfTheRegolithRow) {
     EXPECT_NEAR(v.a4, 2 / (M_PI * t), 1e-5);
 }
 
+TEST(PlanetShadingDeathTest, AFlatRegolithIsRefused) {
+    hapke_row flat = hapke_params[0];
+    flat.theta = 0;
+    EXPECT_DEBUG_DEATH(hapke_uniforms_of(flat), "roughness");
+}
+
 TEST(PlanetShading, RingShadowUniforms) {
     // Body tilted 90 degrees about x: its pole along -y of the world.
     const matrix3<double> mpw{{1, 0, 0, 0, 0, -1, 0, 1, 0}};
