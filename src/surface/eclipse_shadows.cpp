@@ -168,8 +168,8 @@ std::vector<shadow_sample>& shadow_samples() {
     return samples;
 }
 
-std::recursive_mutex& eclipse_lock() {
-    static std::recursive_mutex lock;
+std::mutex& eclipse_lock() {
+    static std::mutex lock;
     return lock;
 }
 

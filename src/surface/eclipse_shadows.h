@@ -42,7 +42,7 @@ const std::vector<shadow_point_2d>& shadow_point_list();
 std::vector<shadow_sample>& shadow_samples();
 
 // Guards the list, the samples and the triangles from a mesh to the end of its drawing.
-std::recursive_mutex& eclipse_lock();
+std::mutex& eclipse_lock();
 
 // The shadow mesh of occulter (O, Ro) on target (T, R, pole, flattening f) under the Sun (S, Rs) seen
 // from `eye`: samples kept in `buffer` by id, triangles in get_shadow_triangles. The triangle count.
