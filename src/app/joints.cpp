@@ -110,7 +110,12 @@
 #include "solar/zoom_magnification.h"
 #include "solar/view_target_tracking.h"
 #include "solar/zoom_mode.h"
+#include "surface/earth_glint.h"
+#include "surface/eclipse_settings.h"
+#include "surface/eclipse_shadows.h"
 #include "surface/joints.h"
+#include "surface/planet_shading.h"
+#include "surface/ring_shading.h"
 #include "surface/topography.h"
 #include "surface/topography_drawing.h"
 #include "ui/joints.h"
@@ -234,7 +239,7 @@ loading_services loader_calls = {
     .load_topography = load_topography,
     .link_planet_places_and_topography = link_planet_places_and_topography,
     .link_satellite_places_and_topography = link_satellite_places_and_topography,
-    .load_eclipse_settings = load_eclipse_settings,
+    .load_eclipse_settings = [](const std::string& path) { load_eclipse_settings(path); },
     .load_constellation_illustrations = load_constellation_illustrations,
     .create_scale_lines = create_scale_lines,
 };
@@ -515,8 +520,8 @@ planet_surface_services planet_surface_calls = {
     .draw_topography = draw_topography_lod,
     .draw_body_ellipsoid = draw_body_ellipsoid,
     .draw_sphere_mesh_shaded = draw_sphere_mesh_shaded,
-    .draw_rings = draw_rings,
-    .draw_ring_particles = set_planet_shader_uniforms,
+    .draw_rings = draw_ringed_planet_body,
+    .draw_ring_particles = draw_rings_shader,
     .update_ring_shadow_table = update_ring_shadow_table,
     .set_hapke_uniforms = set_hapke_uniforms,
     .draw_planet_shadows = draw_planet_shadows,
@@ -524,7 +529,7 @@ planet_surface_services planet_surface_calls = {
     .has_atmosphere = has_atmosphere,
     .draw_atmosphere_shell = draw_atmosphere_shell,
     .attenuation_to_point = calc_attenuation_to_point,
-    .draw_eclipsed_body_mesh = draw_eclipsed_body_mesh,
+    .draw_earth_glint = draw_earth_glint,
     .topography_height = topography_height_at,
     .find_places_of_object = find_places_of_object,
     .draw_places_on_body = draw_places_on_body,
@@ -536,8 +541,9 @@ planetarium_sky_services planetarium_sky_calls = {
     .path_extinction = calc_path_extinction,
     .disc_overlap_fraction = disc_overlap_fraction,
     .moon_shadows = draw_moon_body_shadows,
+    .planet_shadows = draw_planet_shadows,
     .satellite_shadows = draw_satellite_shadows,
-    .draw_planet_shaded = draw_planet_mesh_shaded,
+    .draw_planet_shaded = draw_sphere_mesh_shaded,
 };
 
 topography_drawing_services topography_drawing_calls = {

@@ -46,9 +46,9 @@ void draw_city_lights(const kvl_draw_struct& context, const vector3<double>& off
     glPopMatrix();
 }
 
-void draw_glint() {
+void draw_glint(const kvl_draw_struct& context) {
     const auto& s = planet_surface_calls;
-    if (!s.attenuation_to_point || !s.draw_eclipsed_body_mesh) return;
+    if (!s.attenuation_to_point || !s.draw_earth_glint) return;
     const double f0 = current_zoom_factor(0);
     const vector3<double> earth = planet_object_position(EARTH_INDEX);
     const double radius_m = planets[EARTH_INDEX].radius * f0 * 1000;
@@ -59,7 +59,8 @@ void draw_glint() {
     glPushMatrix();
     glBindTexture(GL_TEXTURE_2D, is_switch_on(SWITCH_PLANET_CLOUD) ? earth_specular_with_cloud_texture
                                                                    : earth_specular_without_cloud_texture);
-    s.draw_eclipsed_body_mesh(EARTH_INDEX, glint);
+    const float color[3] = {glint.x, glint.y, glint.z};
+    s.draw_earth_glint(context, EARTH_INDEX, color);
     glPopMatrix();
 }
 
@@ -113,7 +114,7 @@ void draw_earth(const kvl_draw_struct& context, const vector3<double>& offset, d
     const GLfloat black[4] = {0, 0, 0, 1};
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, black);
     draw_city_lights(context, offset, ratio);
-    draw_glint();
+    draw_glint(context);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glPopAttrib();
     if (get_mode(ATMOSPHERE) != 0 && s.has_atmosphere && s.has_atmosphere(EARTH_INDEX) && s.draw_atmosphere_shell) {
@@ -123,7 +124,7 @@ void draw_earth(const kvl_draw_struct& context, const vector3<double>& offset, d
     }
     draw_clouds(context);
     if ((is_switch_on(SWITCH_ECLIPSE_DISP) || is_switch_on(SWITCH_ECLIPSE_BORDER)) && s.draw_planet_shadows)
-        s.draw_planet_shadows(EARTH_INDEX);
+        s.draw_planet_shadows(context, EARTH_INDEX, 0);
     if (is_switch_on(SWITCH_PLANET_NAME) && context.sub_mode != SUBMODE_3D_CHART && s.find_places_of_object &&
         s.draw_places_on_body) {
         if (Places* places = s.find_places_of_object(earth.key))

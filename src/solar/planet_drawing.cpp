@@ -34,6 +34,7 @@ constexpr int MARS = 3;
 constexpr int SATURN = 5;
 constexpr double TOPOGRAPHY_RATIO = 0.1134464;  // 6.5 degrees
 constexpr double TEXTURE_OFFSET_DEG = 180;      // the maps start at longitude 180
+constexpr int RING_SHADOWED_VARIANT = 1;
 
 bool shaders_on() {
     return glsl_available && is_switch_on(SWITCH_ENABLE_SHADER);
@@ -77,8 +78,11 @@ void draw_generic_globe(const kvl_draw_struct& context, int index, const body_sh
     const planet& p = planets[size_t(index)];
     const double polar = 1 / (1 + p.flattening);
     if (p.ring >= 0 && size_t(p.ring) < ring_list.size()) {
+        const float white[3] = {1, 1, 1}, black[3] = {0, 0, 0};
+        const float shift = float(TEXTURE_OFFSET_DEG / 360);
         const bool drawn = index == SATURN && shaders_on()
-                               ? s.draw_sphere_mesh_shaded && s.draw_sphere_mesh_shaded(body)
+                               ? s.draw_sphere_mesh_shaded &&
+                                     s.draw_sphere_mesh_shaded(RING_SHADOWED_VARIANT, body, shift, white, black, 0)
                                : s.draw_rings && s.draw_rings(body, ring_list[size_t(p.ring)], p.texture);
         if (!drawn) draw_textured_ellipsoid(context, TEXTURE_OFFSET_DEG, 1, 1, polar);
         return;
@@ -106,7 +110,7 @@ void draw_planet_decorations(const kvl_draw_struct& context, int index, bool poi
     const auto& s = planet_surface_calls;
     const planet& p = planets[size_t(index)];
     const bool eclipses = is_switch_on(SWITCH_ECLIPSE_DISP) || is_switch_on(SWITCH_ECLIPSE_BORDER);
-    if (shadows && eclipses && s.draw_planet_shadows) s.draw_planet_shadows(index);
+    if (shadows && eclipses && s.draw_planet_shadows) s.draw_planet_shadows(context, index, 0);
     if (is_switch_on(SWITCH_PLANET_NAME) && context.sub_mode != SUBMODE_3D_CHART) draw_places(context, p);
     if (pointer) {
         glDisable(GL_LIGHTING);
@@ -132,9 +136,10 @@ void draw_ring_after_globe(const kvl_draw_struct& context, int index, const body
         glDisable(GL_CULL_FACE);
         glEnable(GL_DEPTH_TEST);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        if (s.draw_ring_particles(body, ring)) return;
+        const float white[3] = {1, 1, 1};
+        if (s.draw_ring_particles(body, false, white)) return;
     }
-    if (s.update_ring_shadow_table) s.update_ring_shadow_table(ring, body);
+    if (s.update_ring_shadow_table) s.update_ring_shadow_table(ring, context, body);
     const ring_view view = ring_view_of(body, context.main_mode == MODE_MAIN_PLANETARIUM, true);
     draw_ring_fixed_function(ring, context, view);
 }

@@ -33,6 +33,7 @@ constexpr int SATURN = 5;
 constexpr int EARTH_ATMOSPHERE = 2;
 // The ring record holds no opacity of its own for the shadow: the texture's alpha gives it.
 constexpr float RING_SHADOW_ALPHA = 1;
+constexpr double TEXTURE_SHIFT = 0.5;  // the maps start at longitude 180
 
 // Planet, sky and extinction colours of one draw.
 struct planet_pass {
@@ -121,7 +122,7 @@ void draw_ring_half(const kvl_draw_struct& draw, const planet_pass& pass, partic
                     bool near) {
     const body_shading body = shading_of(pass);
     const auto& s = planet_surface_calls;
-    if (s.update_ring_shadow_table) s.update_ring_shadow_table(ring, body);
+    if (s.update_ring_shadow_table) s.update_ring_shadow_table(ring, draw, body);
     ring_view view = ring_view_of(body, true, near);
     view.color = {pass.extinction.x, pass.extinction.y, pass.extinction.z};
     const vector3<double> c = body.dir * radius;
@@ -138,7 +139,7 @@ void draw_ring_half(const kvl_draw_struct& draw, const planet_pass& pass, partic
     glPopMatrix();
 }
 
-bool draw_shaded(const planet_pass& pass, int planet) {
+bool draw_shaded(const planet_pass& pass, int planet, float view_angle) {
     const auto shaded = planetarium_sky_calls.draw_planet_shaded;
     if (!shaders_in_use() || !shaded) return false;
     bind_surface(*pass.body);
@@ -146,7 +147,7 @@ bool draw_shaded(const planet_pass& pass, int planet) {
     glDisable(GL_DEPTH_TEST);
     const int variant = planet == MERCURY ? 2 : planet == SATURN ? 1 : 0;
     const float light[3] = {pass.extinction.x, pass.extinction.y, pass.extinction.z};
-    return shaded(shading_of(pass), variant, light, pass.sky_linear.data());
+    return shaded(variant, shading_of(pass), float(TEXTURE_SHIFT), light, pass.sky_linear.data(), view_angle);
 }
 
 // The ring's shadow over the sphere; the texture's alpha carries the ring's opacity.
@@ -210,8 +211,10 @@ void draw_sphere_and_rings(const kvl_draw_struct& draw, int planet, double radiu
                               pass.body->flattening, pass.to_light, radius);
     particle_ring* ring = ring_of(*pass.body);
     if (ring) draw_ring_half(draw, pass, *ring, radius, false);
-    const bool shaded = draw_shaded(pass, planet);
+    const bool shaded = draw_shaded(pass, planet, draw.view_angle);
     if (!shaded) draw_fixed(mesh, pass, ring, radius);
+    if (any_switch_on({SWITCH_ECLIPSE_DISP, SWITCH_ECLIPSE_BORDER}) && planetarium_sky_calls.planet_shadows)
+        planetarium_sky_calls.planet_shadows(draw, planet, radius);
     if (ring) draw_ring_half(draw, pass, *ring, radius, true);
     if (!shaded && observer_on_earth(draw) && atmosphere != 0) add_sky(mesh, pass);
 }

@@ -32,11 +32,15 @@ struct planetarium_sky_services {
     double (*disc_overlap_fraction)(double ratio, double separation) = nullptr;
     // The shadows of the Moon's eclipse list over its disc at drawing radius `radius`.
     void (*moon_shadows)(const kvl_draw_struct& draw, int moon, double radius) = nullptr;
-    // The shadows of a satellite's eclipse list over its sphere (its frame current).
-    void (*satellite_shadows)(int satellite) = nullptr;
+    // The shadows of a planet's eclipse list over its sphere on the sky at `radius` (the sky's frame
+    // current).
+    void (*planet_shadows)(const kvl_draw_struct& draw, int planet, double radius) = nullptr;
+    // The same for a satellite.
+    void (*satellite_shadows)(const kvl_draw_struct& draw, int satellite, double radius) = nullptr;
     // The planet sphere by the shaded-sphere program `variant` (0 plain, 1 ring shadow, 2 Hapke) with
-    // the light colour and the linear sky colour added; false when nothing was drawn.
-    bool (*draw_planet_shaded)(const body_shading& body, int variant, const float light[3],
-                               const float sky[3]) = nullptr;
+    // the light colour and the linear sky colour added, its level of detail from the view angle
+    // `size_angle` (degrees); false when nothing was drawn.
+    bool (*draw_planet_shaded)(int variant, const body_shading& body, float texture_shift, const float light[3],
+                               const float sky[3], float size_angle) = nullptr;
 };
 extern planetarium_sky_services planetarium_sky_calls;

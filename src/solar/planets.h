@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "solar/eclipse_objects.h"
 #include "solar/planet_tables.h"
 
 struct Places;
@@ -21,6 +22,7 @@ struct planet {
     int rotation = -1;  // entry of the body-rotation table
     double radius = 0;  // equatorial, km
     double flattening = 0;
+    std::vector<eclipse_obj_info> eclipse_objects;  // in the eclipse settings' order
 
     planet() = default;
     planet(std::string key, double radius, double flattening, std::string texture_file,

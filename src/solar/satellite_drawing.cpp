@@ -162,7 +162,7 @@ void draw_satellite_body(const kvl_draw_struct& context, int index, const vector
     if (eclipses && planet_surface_calls.draw_satellite_shadows) {
         glPushMatrix();
         glScaled(r.x, r.y, r.z);
-        planet_surface_calls.draw_satellite_shadows(index);
+        planet_surface_calls.draw_satellite_shadows(context, index, 0);
         glPopMatrix();
     }
     glPopMatrix();

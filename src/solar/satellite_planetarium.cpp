@@ -74,9 +74,10 @@ void draw_satellite_planetarium(const kvl_draw_struct& draw, int satellite, doub
     glRotated(180, 0, 0, 1);
     glScaled(r * radius, r * radius, r * radius);
     draw_satellite_sphere(draw, satellite);
-    if (any_switch_on({SWITCH_ECLIPSE_DISP, SWITCH_ECLIPSE_BORDER}) && planetarium_sky_calls.satellite_shadows)
-        planetarium_sky_calls.satellite_shadows(satellite);
     glPopMatrix();
+    // The shadows lie on the sky sphere, in the sky's frame.
+    if (any_switch_on({SWITCH_ECLIPSE_DISP, SWITCH_ECLIPSE_BORDER}) && planetarium_sky_calls.satellite_shadows)
+        planetarium_sky_calls.satellite_shadows(draw, satellite, radius);
 }
 
 void draw_satellite_sphere(const kvl_draw_struct& draw, int satellite) {

@@ -3,10 +3,12 @@
 // position code, the table in file order, their scene objects, labels, rotation entries and orbit
 // curves, loaded once in the start-up loading.
 #include <string>
+#include <vector>
 
 #include "core/satellite_orbit.h"
 #include "core/vector_map.h"
 #include "formats/paths.h"
+#include "solar/eclipse_objects.h"
 
 struct Places;
 struct TopoSphere;
@@ -24,6 +26,7 @@ struct satellite : satellite_orbit {
     int rotation = -1;             // entry of the body-rotation table, -1 for none
     double radii[3] = {};          // of the body's ellipsoid, km
     double unused_values[2] = {};  // the file's values 16 and 21, kept as read
+    std::vector<eclipse_obj_info> eclipse_objects;  // in the eclipse settings' order
 };
 
 // Written while the data load, then read; the position update moves the records.

@@ -73,7 +73,7 @@ void draw_ringed_body(const kvl_draw_struct& context, const small_object& body, 
     const auto& s = planet_surface_calls;
     if (!(s.draw_rings && s.draw_rings(shading, ring, 0)))
         draw_textured_ellipsoid(context, TEXTURE_OFFSET_DEG, 1, 1, 1);
-    if (s.update_ring_shadow_table) s.update_ring_shadow_table(ring, shading);
+    if (s.update_ring_shadow_table) s.update_ring_shadow_table(ring, context, shading);
     const ring_view view = ring_view_of(shading, context.main_mode == MODE_MAIN_PLANETARIUM, true);
     glColor3f(1, 1, 1);
     draw_ring_fixed_function(ring, context, view);

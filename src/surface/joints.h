@@ -23,7 +23,6 @@ void load_emmap(const std::string& path);
 void load_topography(const directory_slot& data);
 void link_planet_places_and_topography();
 void link_satellite_places_and_topography();
-void load_eclipse_settings(const std::string& path);
 // Planet surfaces: the Earth's topography patch grid given its base texture, and a patch's detail
 // texture on its levels from 4 up (row and column clamped to the grid).
 void set_topography_base_texture(TopoSphere* earth, unsigned texture);
@@ -45,19 +44,11 @@ struct body_shading;
 struct kvl_draw_struct;
 struct particle_ring;
 void draw_topography_lod(TopoSphere* topography, const kvl_draw_struct& context, int detail);
-bool draw_body_ellipsoid(bool hapke, const body_shading& body, float sx, float sy, float sz, float texture_offset_deg);
-bool draw_sphere_mesh_shaded(const body_shading& body);
-bool draw_rings(const body_shading& body, const particle_ring& ring, unsigned texture);
-bool set_planet_shader_uniforms(const body_shading& body, const particle_ring& ring);
-void update_ring_shadow_table(particle_ring& ring, const body_shading& body);
-bool set_hapke_uniforms(unsigned program, int row);
-void draw_planet_shadows(int index);
 bool has_atmosphere(int index);
 void draw_atmosphere_shell(int index, bool second_term);
 vector3<float> calc_attenuation_to_point(const vector3<double>& camera, const vector3<double>& body,
                                          const vector3<double>& sun, double radius_m, double scale_height_m,
                                          double density, int samples);
-void draw_eclipsed_body_mesh(int index, const vector3<float>& tint);
 int topography_height_at(TopoSphere* topography, double longitude, double latitude);
 // Planetarium ground: the day and night skylines crossfaded by the Sun's altitude (radians) at the
 // ground's opacity; nothing while neither slot has a texture.
@@ -80,6 +71,3 @@ bool planetarium_scattered_light(const kvl_draw_struct& draw, const vector3<doub
 vector3<float> calc_path_extinction(const vector3<double>& observer_m, const vector3<double>& u,
                                     const atmosphere_record& atmosphere, int steps, float factor);
 double disc_overlap_fraction(double ratio, double separation);
-void draw_moon_body_shadows(const kvl_draw_struct& draw, int moon, double radius);
-void draw_satellite_shadows(int satellite);
-bool draw_planet_mesh_shaded(const body_shading& body, int variant, const float light[3], const float sky[3]);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/constants.h"
+#include "gfx/kvl_draw_struct.h"
 #include "surface/joints.h"
 
 namespace {
@@ -88,4 +89,8 @@ bool penumbra_reaches_target(const vector3<double>& occulter, double occulter_ra
         // Radii come in km, positions in parsecs.
     const double k = KM_IN_PC_EXACT;
     return calc_shadow_cones(target, target_radius * k, occulter, occulter_radius * k, source, source_radius * k).valid;
+}
+
+const frustum& current_frustum(const kvl_draw_struct& draw) {
+    return draw.use_near_planes ? draw.render_camera.near_frustum : draw.render_camera.far_frustum;
 }

@@ -2,6 +2,9 @@
 // The geometry shared by eclipse shading, the daylight sky and the ocean glint: an occulter's shadow
 // cones, the covered part of a disc, and a sphere's mirror point. Positions and radii in one unit.
 #include "core/vector.h"
+#include "gfx/camera_types.h"
+
+struct kvl_draw_struct;
 
 struct shadow_cones {
     bool valid = false;
@@ -23,3 +26,5 @@ double shade_of_point(const vector3<double>& P, const vector3<double>& O, double
                       double Rs);
 // The point of the sphere (C, R) where the mirror image of the light at L is seen from eye.
 vector3<double> specular_point(const vector3<double>& eye, const vector3<double>& C, double R, const vector3<double>& L);
+// The frustum of the projection in use: the near one while the view draws with its near planes.
+const frustum& current_frustum(const kvl_draw_struct& draw);

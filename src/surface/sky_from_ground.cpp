@@ -134,24 +134,80 @@ std::array<float, 4> sky_display_color(const vector3<float>& linear) {
     return {c[0], c[1], c[2], std::min(1.0f, 14 * (std::isfinite(top) ? top : 0))};
 }
 
+namespace {
+
+// The dome's vertices over the view: the model-view (the local frame scaled to the sky) current.
+void fill_frustum_mesh(const kvl_draw_struct& draw, std::array<vector3<double>, SKY_MESH * SKY_MESH>& vertices) {
+    double m[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, m);
+    matrix3<double> eye_to_local;
+    double radius = 0;
+    for (int r = 0; r < 3; ++r) {
+        const vector3<double> row{m[r], m[4 + r], m[8 + r]};
+        const double n = row.norm();
+        radius = std::max(radius, n);
+        for (int c = 0; c < 3; ++c) eye_to_local(c, r) = n > 0 ? m[4 * c + r] / n : 0;
+    }
+    const frustum& f = current_frustum(draw);
+    const double near = f.near > 0 ? f.near : 1;
+    for (int b = 0; b < SKY_MESH; ++b)
+        for (int a = 0; a < SKY_MESH; ++a) {
+            const double x = (f.left + a / 30.0 * (f.right - f.left)) / near;
+            const double y = (f.bottom + b / 30.0 * (f.top - f.bottom)) / near;
+            vertices[size_t(b * SKY_MESH + a)] = sky_frustum_direction(eye_to_local, {m[12], m[13], m[14]}, radius, x, y);
+        }
+}
+
+}  // namespace
+
+bool sky_sun_direction(const kvl_draw_struct& draw, vector3<double>& sun) {
+    sky_params p;
+    if (!current_sky(draw, p)) return false;
+    const location site = current_location();
+    sun = local_horizontal_frame(scene_object(draw.target_index), site.longitude, site.latitude).transposed() * p.sun;
+    return true;
+}
+
+bool sky_uses_frustum_mesh(const kvl_draw_struct& draw) {
+    if (draw.view_kind != 0) return false;
+    const frustum& f = current_frustum(draw);
+    if (!(f.near > 0)) return false;
+    const double w = (f.right - f.left) / 2 / f.near, h = (f.top - f.bottom) / 2 / f.near;
+    return full_view_angle(draw.view_angle, w, h) < 90;
+}
+
+vector3<double> sky_frustum_direction(const matrix3<double>& eye_to_local, const vector3<double>& centre, double radius,
+                                      double x, double y) {
+    const vector3<double> e = vector3<double>{x, y, -1}.normalized();
+    // The eye sits at -centre from the sky's centre.
+    const vector3<double> q = -centre;
+    const double eq = dot(e, q), root = eq * eq - q.norm2() + radius * radius;
+    vector3<double> d = root < 0 ? vector3<double>{} : eye_to_local * (q + e * (std::sqrt(root) - eq)).normalized();
+    d.z = std::max(d.z, 1e-5);
+    return d.normalized();
+}
+
 void draw_sky_from_ground(const kvl_draw_struct& draw, double radius) {
     sky_params p;
     if (get_mode(ATMOSPHERE) == 0 || !current_sky(draw, p) || sky_below_night_cutoff(p)) return;
     const location site = current_location();
     const matrix3<double> frame = local_horizontal_frame(scene_object(draw.target_index), site.longitude, site.latitude);
     const eclipse_shading eclipse = eclipse_of(draw);
-    std::array<vector3<double>, SKY_MESH * SKY_MESH> vertices;
-    std::array<std::array<float, 4>, SKY_MESH * SKY_MESH> colours;
-    for (int a = 0; a < SKY_MESH; ++a)
-        for (int b = 0; b < SKY_MESH; ++b) {
-            const size_t n = size_t(a * SKY_MESH + b);
-            vertices[n] = hemisphere_direction(a, b);
-            const vector3<double> d = frame * vertices[n];
-            colours[n] = sky_display_color(sky_linear_color(p, d, uncovered_toward(draw, eclipse, d)));
-        }
     glPushMatrix();
     apply_observer_frame();
     glScaled(radius, radius, radius);
+    std::array<vector3<double>, SKY_MESH * SKY_MESH> vertices;
+    std::array<std::array<float, 4>, SKY_MESH * SKY_MESH> colours;
+    if (sky_uses_frustum_mesh(draw)) {
+        fill_frustum_mesh(draw, vertices);
+    } else {
+        for (int a = 0; a < SKY_MESH; ++a)
+            for (int b = 0; b < SKY_MESH; ++b) vertices[size_t(a * SKY_MESH + b)] = hemisphere_direction(a, b);
+    }
+    for (size_t n = 0; n < vertices.size(); ++n) {
+        const vector3<double> d = frame * vertices[n];
+        colours[n] = sky_display_color(sky_linear_color(p, d, uncovered_toward(draw, eclipse, d)));
+    }
     draw_dome(vertices, colours);
     glPopMatrix();
 }

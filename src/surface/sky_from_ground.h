@@ -4,6 +4,7 @@
 // show through a dark sky. Main thread.
 #include <array>
 
+#include "core/matrix3.h"
 #include "core/vector.h"
 
 struct kvl_draw_struct;
@@ -27,5 +28,15 @@ double full_view_angle(double view_angle, double w, double h);
 // Linear colour toward d with the Sun dimmed to `uncovered` (1 - covered fraction); in the
 // multiple-scattering mode a twentyfifth of the second-order light ignores the eclipse.
 vector3<float> sky_linear_color(const sky_params& p, const vector3<double>& d, double uncovered);
+// The Sun's direction in the observer's local frame (x, y horizontal, z the zenith); false without
+// the Earth's air under the observer.
+bool sky_sun_direction(const kvl_draw_struct& draw, vector3<double>& sun);
+// A narrower view than 90 degrees (not a dome master) takes the frustum mesh.
+bool sky_uses_frustum_mesh(const kvl_draw_struct& draw);
+// The local direction of the frustum ray through (x, y) in tangent units: where it leaves the sky
+// sphere (centre and radius in eye space, `eye_to_local` the dome's rotation back), lifted to the
+// horizon when below it; the zenith when the ray misses the sphere.
+vector3<double> sky_frustum_direction(const matrix3<double>& eye_to_local, const vector3<double>& centre, double radius,
+                                      double x, double y);
 // sRGB colour and opacity: the more light, the less the stars show.
 std::array<float, 4> sky_display_color(const vector3<float>& linear);

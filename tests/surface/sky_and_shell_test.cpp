@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "gfx/kvl_draw_struct.h"
 #include "platform/thread_pool.h"
 #include "surface/atmosphere_shell.h"
 #include "surface/joints.h"
@@ -31,6 +32,50 @@ TEST(SkyFromGround, MeshChoiceFollowsTheFullViewAngle) {
     EXPECT_NEAR(hemisphere_direction(0, 7).z, 1, 1e-12);
     EXPECT_NEAR(hemisphere_direction(30, 7).z, 0, 1e-12);
     EXPECT_NEAR((hemisphere_direction(12, 30) - hemisphere_direction(12, 0)).norm(), 0, 1e-12);
+}
+
+TEST(SkyFromGround, FrustumMeshOnlyForANarrowViewOfOneCamera) {
+    const double t = std::tan(30 * M_PI / 180);
+    kvl_draw_struct draw;
+    draw.view_angle = 60;
+    draw.render_camera.near_frustum = frustum(float(-t), float(t), float(-t), float(t), 1, 100);
+    EXPECT_TRUE(sky_uses_frustum_mesh(draw));
+    draw.view_kind = 1;  // a face of the dome master
+    EXPECT_FALSE(sky_uses_frustum_mesh(draw));
+    draw.view_kind = 0;
+    draw.render_camera.near_frustum = frustum(float(-t * 16 / 9), float(t * 16 / 9), float(-t), float(t), 1, 100);
+    EXPECT_FALSE(sky_uses_frustum_mesh(draw));
+}
+
+TEST(SkyFromGround, FrustumRaysMeetTheSkySphereAndStayAboveTheHorizon) {
+    // The eye looks at the zenith: eye -z is local +z.
+    const matrix3<double> up{{1, 0, 0, 0, -1, 0, 0, 0, -1}};
+    const double t30 = std::tan(30 * M_PI / 180);
+    const struct {
+        const char* name;
+        vector3<double> centre;
+        double radius, x, y;
+        v3 expected;
+    } cases[] = {
+        {"centred", {0, 0, 0}, 1, 0, 0, {0, 0, 1}},
+        {"30 degrees off", {0, 0, 0}, 5, t30, 0, {0.5, 0, std::cos(30 * M_PI / 180)}},
+        {"eye behind the centre", {0, 0, -0.5}, 1, 0, 0, {0, 0, 1}},
+        {"missing the sphere", {0, 0, -10}, 1, 10, 0, {0, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        const v3 d = sky_frustum_direction(up, c.centre, c.radius, c.x, c.y);
+        EXPECT_NEAR((d - c.expected).norm(), 0, 1e-4) << c.name << ": " << d.x << " " << d.y << " " << d.z;
+        EXPECT_GE(d.z, 0) << c.name;
+    }
+    // Looking at the horizon along local +x, a ray 45 degrees down is lifted to the horizon.
+    const matrix3<double> level{{0, 0, -1, -1, 0, 0, 0, 1, 0}};
+    const v3 low = sky_frustum_direction(level, {0, 0, 0}, 1, 0, -1);
+    EXPECT_NEAR((low - v3{1, 0, 0}).norm(), 0, 1e-4);
+    EXPECT_GT(low.z, 0);
+    // Off the centre the ray meets the sphere where its own direction would not: from half a radius
+    // behind the centre a ray 30 degrees off the axis meets it 44.48 degrees from the centre's zenith.
+    const v3 off = sky_frustum_direction(up, {0, 0, -0.5}, 1, t30, 0);
+    EXPECT_NEAR(std::atan2(off.x, off.z) * 180 / M_PI, 44.48, 0.01);
 }
 
 TEST(SkyFromGround, NightCutOff) {

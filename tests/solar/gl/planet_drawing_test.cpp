@@ -72,26 +72,33 @@ class PlanetDrawing : public gl_test {
             calls.push_back(hapke ? "hapke ellipsoid" : "ellipsoid");
             return true;
         };
-        s.draw_sphere_mesh_shaded = [](const body_shading&) {
-            calls.push_back("ring-shadowed sphere");
+        s.draw_sphere_mesh_shaded = [](int variant, const body_shading&, float shift, const float*, const float*,
+                                       float) {
+            calls.push_back("sphere variant " + std::to_string(variant) + " shift " + std::to_string(shift));
             return true;
         };
         s.draw_rings = [](const body_shading&, const particle_ring&, unsigned) {
             calls.push_back("globe with ring shadow");
             return true;
         };
-        s.draw_ring_particles = [](const body_shading&, const particle_ring&) {
-            calls.push_back("ring particles");
+        s.draw_ring_particles = [](const body_shading&, bool near, const float*) {
+            calls.push_back(near ? "ring particles near" : "ring particles");
             return ring_particles_drawn;
         };
-        s.update_ring_shadow_table = [](particle_ring&, const body_shading&) { calls.push_back("ring shadow table"); };
+        s.update_ring_shadow_table = [](particle_ring&, const kvl_draw_struct& view, const body_shading&) {
+            calls.push_back("ring shadow table, mode " + std::to_string(view.main_mode));
+        };
         s.attenuation_to_point = [](const vector3<double>&, const vector3<double>&, const vector3<double>&, double,
                                     double, double, int) {
             calls.push_back("glint attenuation");
             return vector3<float>{1, 1, 1};
         };
-        s.draw_eclipsed_body_mesh = [](int index, const vector3<float>&) {
+        s.draw_earth_glint = [](const kvl_draw_struct&, int index, const float*) {
             calls.push_back("glint mesh " + std::to_string(index));
+        };
+        s.draw_planet_shadows = [](const kvl_draw_struct& context, int index, double sky) {
+            calls.push_back("shadows " + std::to_string(index) + " mode " + std::to_string(context.main_mode) +
+                            " sky " + std::to_string(int(sky)));
         };
         draw_offscreen(size, size);
         clear_to(0, 0, 0, 1);
@@ -168,21 +175,31 @@ TEST_F(PlanetDrawing, TheEarthHasItsLayersOnlyInTheSpaceView) {
 TEST_F(PlanetDrawing, SaturnTakesTheRingShadersOrTheFixedFunctionRing) {
     set_shaders(true);
     draw_body(SATURN, 0.2);
-    EXPECT_EQ(calls, (std::vector<std::string>{"ring-shadowed sphere", "ring particles"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"sphere variant 1 shift 0.500000", "ring particles"}));
 
     calls.clear();
     ring_particles_drawn = false;  // the ring shader not there: the fixed-function ring instead
     draw_body(SATURN, 0.2);
-    EXPECT_EQ(calls, (std::vector<std::string>{"ring-shadowed sphere", "ring particles", "ring shadow table"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"sphere variant 1 shift 0.500000", "ring particles", "ring shadow table, mode 1"}));
 
     calls.clear();
     set_shaders(false);
     draw_body(SATURN, 0.2);
-    EXPECT_EQ(calls, (std::vector<std::string>{"globe with ring shadow", "ring shadow table"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"globe with ring shadow", "ring shadow table, mode 1"}));
 
     calls.clear();
     draw_body(6, 0.2);  // Uranus: always the fixed-function ring
-    EXPECT_EQ(calls, (std::vector<std::string>{"globe with ring shadow", "ring shadow table"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"globe with ring shadow", "ring shadow table, mode 1"}));
+}
+
+TEST_F(PlanetDrawing, EclipseShadowsAreAskedForWithTheViewAfterTheGlobe) {
+    set_shaders(false);
+    set_switch_bit(SWITCH_ECLIPSE_DISP, true);
+    draw_body(EARTH, 0.2);
+    draw_body(SATURN, 0.2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"glint attenuation", "glint mesh 2", "shadows 2 mode 1 sky 0",
+                                               "globe with ring shadow", "shadows 5 mode 1 sky 0",
+                                               "ring shadow table, mode 1"}));
 }
 
 TEST_F(PlanetDrawing, TheFixedFunctionRingShowsBesideTheGlobe) {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "core/angle_units.h"
 #include "core/body_positions.h"
@@ -22,6 +24,7 @@
 #include "gfx/label.h"
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/shader_programs.h"
+#include "solar/planet_surface_services.h"
 #include "platform/system.h"
 #include "scene/camera_bodies.h"
 #include "scene/locations.h"
@@ -303,6 +306,44 @@ TEST_F(PlanetariumBodiesGl, PlanetIconOrSphereByTheBillboardSwitch) {
     int lit = 0;
     centroid(read_rgba(0, 0, size, size), 0, lit);
     EXPECT_EQ(lit, 0);
+}
+
+TEST_F(PlanetariumBodiesGl, TheShadedSphereTakesEachPlanetsVariantAndTheViewAngle) {
+    static std::vector<std::string> asked;
+    asked.clear();
+    planetarium_sky_calls.draw_planet_shaded = [](int variant, const body_shading& body, float shift, const float*,
+                                                  const float*, float size_angle) {
+        asked.push_back(std::to_string(variant) + " " + std::to_string(shift) + " " + std::to_string(int(size_angle)) +
+                        (body.planetarium ? " planetarium" : ""));
+        return true;
+    };
+    glsl_available = true;
+    set_switch_bit(SWITCH_ENABLE_SHADER, true);
+    sun_position = {0, 0, 10};
+    draw.view_angle = 60;
+    for (const int planet : {0, 4, 5}) {
+        planet_view_record& v = planet_view_info[planet];
+        v.position = v.from_camera = {0, 0, -5};
+        v.relative_position = {0, 0, -1};
+        v.radius = 0.005;
+        look_near({0, 0, -1});
+        draw_planet_planetarium(draw, planet, 1, 0, 20);
+    }
+    EXPECT_EQ(asked, (std::vector<std::string>{"2 0.500000 60 planetarium", "0 0.500000 60 planetarium",
+                                               "1 0.500000 60 planetarium"}));
+    // The eclipse shadows follow the sphere, on the sky at its drawing radius, while a switch asks.
+    asked.clear();
+    planetarium_sky_calls.planet_shadows = [](const kvl_draw_struct& d, int planet, double radius) {
+        asked.push_back("shadows " + std::to_string(planet) + " mode " + std::to_string(d.main_mode) + " radius " +
+                        std::to_string(int(radius)));
+    };
+    look_near({0, 0, -1});
+    draw_planet_planetarium(draw, 4, 1, 0, 20);
+    set_switch_bit(SWITCH_ECLIPSE_BORDER, true);
+    look_near({0, 0, -1});
+    draw_planet_planetarium(draw, 4, 1, 0, 20);
+    EXPECT_EQ(asked, (std::vector<std::string>{"0 0.500000 60 planetarium", "0 0.500000 60 planetarium",
+                                               "shadows 4 mode 0 radius 1"}));
 }
 
 TEST_F(PlanetariumBodiesGl, MoonKeepsToTheFixedPathWithoutItsProgram) {

@@ -146,6 +146,29 @@ TEST_F(SpaceViewBodies, ASatelliteTakesTheShadedEllipsoidOnlyWithANormalMapOrSur
     }
 }
 
+TEST_F(SpaceViewBodies, ASatellitesEclipsesAreAskedForWithItsViewOnlyWhenSwitchedOn) {
+    planet_surface_calls.draw_satellite_shadows = [](const kvl_draw_struct& context, int index, double sky) {
+        calls.push_back("shadows " + std::to_string(index) + " mode " + std::to_string(context.main_mode) + " sky " +
+                        std::to_string(int(sky)));
+    };
+    satellite s;
+    s.key = "SAT_J_IO";
+    s.radii[0] = s.radii[1] = s.radii[2] = RADIUS_KM;
+    s.current_position = {0, 0, -3};
+    satellites.append(s, s.key);
+    kvl_draw_struct context;
+    context.main_mode = MODE_MAIN_SPACE;
+    draw_satellite_entry(context, 0, entry_in_front(0, RADIUS_KM), true);
+    EXPECT_TRUE(calls.empty());
+    for (const int id : {SWITCH_ECLIPSE_DISP, SWITCH_ECLIPSE_BORDER}) {
+        clear_all_switches();
+        set_switch_bit(id, true);
+        calls.clear();
+        draw_satellite_entry(context, 0, entry_in_front(0, RADIUS_KM), true);
+        EXPECT_EQ(calls, std::vector<std::string>{"shadows 0 mode 1 sky 0"});
+    }
+}
+
 TEST_F(SpaceViewBodies, CeresWithoutItsTextureTakesItsAlbedoColour) {
     small_object ceres;
     ceres.key = "MP_1";

@@ -1,0 +1,23 @@
+#pragma once
+// Which bodies shadow which: "eclipse_settings.json" read once at start-up into the eclipse lists of
+// the planet and satellite records. Every failure is silent and costs only its own entry.
+#include <istream>
+#include <string>
+
+#include "formats/color_table.h"
+#include "solar/eclipse_objects.h"
+
+struct shadowing_obj_info {
+    std::string name;  // scene-object key
+    RGBAf color{0, 0, 0, 0};
+};
+
+// The planet or satellite record of a shadowing entry; throws std::runtime_error for a key the
+// scene table lacks or a body of another kind.
+eclipse_obj_info make_eclipse_obj_info(const shadowing_obj_info& info);
+
+// Target entries stand two levels below the top, each {"Target": key, "ShadowingObjects":
+// ["KEY[:#RRGGBB[AA]]", ...]}; appends to the targets' lists in file order. A stream that does not
+// parse changes nothing.
+void load_eclipse_settings(std::istream& in);
+void load_eclipse_settings(const std::string& path);
