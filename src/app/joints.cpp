@@ -3,15 +3,20 @@
 #include <cmath>
 #include <mutex>
 
+#include "app/frame_stats.h"
 #include "app/full_screen.h"
 #include "app/loading_services.h"
 #include "app/main_window.h"
+#include "app/network_state.h"
 #include "app/redraw.h"
 #include "app/shell_services.h"
 #include "app/splash.h"
 #include "app/view_state.h"
 #include "deepsky/joints.h"
+#include "deepsky/nearby_galaxies.h"
+#include "deepsky/point_clouds.h"
 #include "deepsky/size_charts.h"
+#include "deepsky/star_catalogue.h"
 #include "deepsky/star_indexes.h"
 #include "deepsky/star_names.h"
 #include "deepsky/star_services.h"
@@ -22,6 +27,7 @@
 #include "formats/formats_services.h"
 #include "formats/locks.h"
 #include "formats/send_queue.h"
+#include "formats/settings.h"
 #include "gfx/draw_list_state.h"
 #include "gfx/gfx_services.h"
 #include "gfx/label.h"
@@ -30,7 +36,14 @@
 #include "guides/constellation_abbreviations.h"
 #include "guides/horizon.h"
 #include "guides/joints.h"
+#include "guides/hud_readouts.h"
+#include "guides/hud_services.h"
+#include "guides/logo_credits.h"
+#include "guides/place_drawing.h"
+#include "guides/places.h"
 #include "guides/scale_lines.h"
+#include "guides/subtitle_drawing.h"
+#include "guides/subtitles.h"
 #include "net/joints.h"
 #include "platform/task_queue.h"
 #include "scene/camera_bodies.h"
@@ -291,6 +304,33 @@ window_frame_services window_frame_calls = {
     .draw_screen_overlays = draw_screen_overlays,
 };
 
+hud_services hud_calls = {
+    .frame_times =
+        [](float& render_ms, float& gap_ms) {
+            render_ms = render_time_stats.mean_interval();
+            gap_ms = frame_gap_stats.mean_interval();
+        },
+    .window_size =
+        [](int& width, int& height) {
+            width = window_size.width;
+            height = window_size.height;
+        },
+    .waiting_for_controller =
+        [] { return current_machine_role() == machine_role::display_machine && !network_ready(); },
+    .minor_planet_count = [] { return int(small_objects.size()); },
+    .star_count = [] { return int(stars.size()); },
+    .nearby_galaxy_count = [] { return int(nearby_galaxies.size()); },
+    .distant_galaxy_count = [] { return int(sdss_count); },
+    .recording = recording_active,
+    .info_window = nullptr,
+};
+
+screen_overlay_services screen_overlay_calls = {
+    .scene_view = [](int draw_window, int scene) -> const kvl_draw_struct* {
+        return scene < draw_window_scene_count(draw_window) ? &scene_view_context(draw_window) : nullptr;
+    },
+};
+
 object_index_services object_index_calls = {
     .find_object_index = find_object_index,
     .object_key =
@@ -351,6 +391,7 @@ draw_list_services draw_list_calls = {
             curve.owner = owner;
             return calc_orbit_fade(view, curve);
         },
+    .subtitle_window = subtitle_window_shown,
 };
 
 draw_entry_services draw_entry_calls = {
@@ -706,6 +747,7 @@ command_effect_services command_effect_calls = {
     .rebuild_small_object_name_labels = rebuild_small_object_name_labels,
     .rebuild_globular_cluster_name_labels = rebuild_globular_cluster_name_labels,
     .rebuild_galaxy_name_labels = rebuild_galaxy_name_labels,
+    .refresh_subtitle_objects = refresh_subtitle_objects,
     .remove_small_object_orbits = remove_small_object_orbits,
     .build_small_object_orbits = build_small_object_orbits,
     .video_play = video_play,

@@ -12,6 +12,7 @@
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "gfx/gl_matrices.h"
+#include "guides/hud_readouts.h"
 #include "scene/draw_list_planetarium.h"
 #include "scene/draw_list_space.h"
 #include "scene/planetarium_composition.h"
@@ -89,6 +90,7 @@ void render_scene(int draw_window, int scene_index, const frame_parameters* fram
         build_draw_list_planetarium(scene.draw);
     const std::lock_guard lock(scene_lock());
     draw_world(scene.draw);
+    draw_view_overlays(scene.draw);
 }
 
 void draw_frame_contents(const frame_parameters* frame) {
@@ -125,6 +127,7 @@ void draw_world(const kvl_draw_struct& draw) {
     else
         draw_planetarium_view(draw);
     load_near_projection(draw);
+    draw_head_up_pass(draw);
 }
 
 const kvl_draw_struct& scene_view_context(int draw_window) {

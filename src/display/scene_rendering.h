@@ -23,8 +23,8 @@ void draw_frame_contents(const frame_parameters* frame);
 // The model-view of a view: the world turned into eye axes, in GL units about the eye position
 // (column-major, for glLoadMatrixd).
 void view_modelview(const kvl_draw_struct& draw, double out[16]);
-// The camera's model-view and the near projection loaded, then the world of the main mode: the
-// space view, or nothing yet for the planetarium.
+// The camera's model-view and the near projection loaded, then the world of the main mode, then its
+// head-up read-outs.
 void draw_world(const kvl_draw_struct& draw);
 // The drawing context of the scene's last view.
 const kvl_draw_struct& scene_view_context(int draw_window);

@@ -5,6 +5,7 @@
 // is shown literally.
 #include <cstddef>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -17,3 +18,6 @@ using ui_format_arg = std::variant<std::string_view, long long, double>;
 // The formatted text, cut to at most `max_bytes` without splitting a UTF-8 character.
 std::string format_ui_text(std::string_view format, std::initializer_list<ui_format_arg> args,
                            size_t max_bytes = 511);
+// The same, but nothing when the format does not match, so that the caller can choose its own.
+std::optional<std::string> try_format_ui_text(std::string_view format, std::initializer_list<ui_format_arg> args,
+                                              size_t max_bytes = 511);

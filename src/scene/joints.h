@@ -8,7 +8,7 @@
 #include "core/quaternion.h"
 #include "core/vector.h"
 
-// Drawers of the draw-list entries (bodies, stars, deep sky, labels, subtitles): each
+// Drawers of the draw-list entries (bodies, stars, deep sky): each
 // gets the view, the entry's scene-object index, the entry and the state-reset flag.
 struct kvl_draw_struct;
 struct kvl_object;
@@ -24,6 +24,5 @@ void draw_keso_objects(const kvl_draw_struct& draw, int index, const kvl_object&
 void draw_milky_way_inside(const kvl_draw_struct& draw, int index, const kvl_object& entry, bool reset);
 void draw_galaxy_image(const kvl_draw_struct& draw, int index, const kvl_object& entry, bool reset);
 void draw_galaxy_point(const kvl_draw_struct& draw, int index, const kvl_object& entry, bool reset);
-void draw_object_subtitle(const kvl_draw_struct& draw, int index, const kvl_object& entry, bool reset);
 // Picking: the object of the information window; -1 for none.
 int picked_object();

@@ -6,4 +6,3 @@
 [[gnu::weak]] void draw_globular_cluster(const kvl_draw_struct&, int, const kvl_object&, bool) {}
 [[gnu::weak]] void draw_keso_objects(const kvl_draw_struct&, int, const kvl_object&, bool) {}
 [[gnu::weak]] void draw_milky_way_inside(const kvl_draw_struct&, int, const kvl_object&, bool) {}
-[[gnu::weak]] void draw_object_subtitle(const kvl_draw_struct&, int, const kvl_object&, bool) {}

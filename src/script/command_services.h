@@ -94,6 +94,8 @@ struct command_effect_services {
     void (*rebuild_small_object_name_labels)() = nullptr;
     void (*rebuild_globular_cluster_name_labels)() = nullptr;
     void (*rebuild_galaxy_name_labels)() = nullptr;
+    // The kind-21 objects of the attached subtitles made again after the labels.
+    void (*refresh_subtitle_objects)() = nullptr;
     void (*remove_small_object_orbits)() = nullptr;
     void (*build_small_object_orbits)() = nullptr;
     // Video transport of the player.

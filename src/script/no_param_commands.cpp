@@ -81,6 +81,7 @@ void rebuild_lists_and_orbits() {
     command_effect_calls.rebuild_small_object_name_labels();
     command_effect_calls.rebuild_globular_cluster_name_labels();
     command_effect_calls.rebuild_galaxy_name_labels();
+    if (command_effect_calls.refresh_subtitle_objects) command_effect_calls.refresh_subtitle_objects();
     command_effect_calls.remove_small_object_orbits();
     command_effect_calls.build_small_object_orbits();
 }

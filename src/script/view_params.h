@@ -2,6 +2,7 @@
 // The view parameters that commands set and that the drawing, the menus and the navigation read.
 // Commands change them on the main, timer and listener threads under the scene lock, which every
 // view's drawing holds; the setters below take it themselves.
+#include <atomic>
 #include <cstdint>
 
 #include "core/vector.h"
@@ -30,8 +31,9 @@ extern float star_brightness_factor;  // float command 95
 // settings' own, which the settings file fills).
 extern float milkyway_brightness[2];
 extern float screen_fade_level;  // float command 118: 1 shows the view, 0 is black
-extern float date_fade_level;    // float command 119
-extern bool date_visible;
+// Written by commands on the timer thread while the views read them: atomics.
+extern std::atomic<float> date_fade_level;  // float command 119
+extern std::atomic<bool> date_visible;
 extern float video_fade_level;  // float command 120, 0..1
 // The date's fade level, and the date shown while it is above 0.
 void set_date_fade_level(float level);

@@ -128,7 +128,7 @@ void draw_earth(const kvl_draw_struct& context, const vector3<double>& offset, d
     if (is_switch_on(SWITCH_PLANET_NAME) && context.sub_mode != SUBMODE_3D_CHART && s.find_places_of_object &&
         s.draw_places_on_body) {
         if (Places* places = s.find_places_of_object(earth.key))
-            s.draw_places_on_body(places, earth.topography, context.camera, global_settings.configuration.screen_w,
+            s.draw_places_on_body(places, earth.topography, context.render_camera, global_settings.configuration.screen_w,
                                   global_settings.configuration.screen_z, context.label_size,
                                   get_mode(LANDING) == 0);
     }

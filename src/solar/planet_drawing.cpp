@@ -101,7 +101,7 @@ void draw_places(const kvl_draw_struct& context, const planet& p) {
     const auto& s = planet_surface_calls;
     if (!s.find_places_of_object || !s.draw_places_on_body) return;
     if (Places* places = s.find_places_of_object(p.key))
-        s.draw_places_on_body(places, p.topography, context.camera, global_settings.configuration.screen_w,
+        s.draw_places_on_body(places, p.topography, context.render_camera, global_settings.configuration.screen_w,
                               global_settings.configuration.screen_z, context.label_size, get_mode(LANDING) == 0);
 }
 

@@ -10,7 +10,7 @@
 
 struct Places;
 struct TopoSphere;
-struct camera_state;
+struct camera_pose;
 struct kvl_draw_struct;
 struct particle_ring;
 
@@ -59,7 +59,8 @@ struct planet_surface_services {
     // Signed height in metres of the point, 0 without data.
     int (*topography_height)(TopoSphere* topography, double longitude, double latitude) = nullptr;
     Places* (*find_places_of_object)(const std::string& key) = nullptr;
-    void (*draw_places_on_body)(Places* places, TopoSphere* topography, const camera_state& camera,
-                                float screen_w, float screen_z, float label_size, bool landing_off) = nullptr;
+    // With the view's local camera; `landing_horizontal` while LANDING is 0.
+    void (*draw_places_on_body)(Places* places, TopoSphere* topography, const camera_pose& camera,
+                                float screen_w, float screen_z, float label_size, bool landing_horizontal) = nullptr;
 };
 extern planet_surface_services planet_surface_calls;

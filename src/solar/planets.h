@@ -7,7 +7,6 @@
 #include "solar/eclipse_objects.h"
 #include "solar/planet_tables.h"
 
-struct Places;
 struct TopoSphere;
 
 struct planet {
@@ -17,7 +16,6 @@ struct planet {
     unsigned texture = 0;         // GL textures, 0 for none
     unsigned normal_map = 0;
     int ring = -1;  // index into the ring list, -1 for none
-    Places* places = nullptr;
     TopoSphere* topography = nullptr;
     int rotation = -1;  // entry of the body-rotation table
     double radius = 0;  // equatorial, km
@@ -29,7 +27,7 @@ struct planet {
            std::string normal_map_file);
 };
 
-// Written while the data load, then read; the surface owner links places and topography.
+// Written while the data load, then read; the surface owner links the topography.
 extern std::vector<planet> planets;
 
 // For each row of the planet table: the record with its ring, its rotation entry, its scene object

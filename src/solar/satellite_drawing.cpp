@@ -65,6 +65,12 @@ void draw_ellipsoid(const kvl_draw_struct& context, const body_shading& body, bo
     draw_textured_ellipsoid(context, TEXTURE_OFFSET_DEG, r.x, r.y, r.z);
 }
 
+// Looked up every frame: the place commands may replace or empty the table at any time.
+Places* satellite_places(const satellite& s) {
+    const auto find = planet_surface_calls.find_places_of_object;
+    return find ? find(s.key) : nullptr;
+}
+
 bool is_target(int index) {
     const kvl_object& target = current_target_object();
     return target.kind == OBJECT_SATELLITE && target.index == index;
@@ -91,8 +97,9 @@ void draw_surface_body(const kvl_draw_struct& context, int index, const satellit
         const auto [longitude, latitude] = get_lonlat_over_target();
         draw_planet_pointer(context, s.topography, s.radii[0], longitude, latitude);
     }
-    if (is_switch_on(SWITCH_SATELLITE_NAME) && !chart && s.places && calls.draw_places_on_body)
-        calls.draw_places_on_body(s.places, s.topography, context.camera, global_settings.configuration.screen_w,
+    Places* places = satellite_places(s);
+    if (is_switch_on(SWITCH_SATELLITE_NAME) && !chart && places && calls.draw_places_on_body)
+        calls.draw_places_on_body(places, s.topography, context.render_camera, global_settings.configuration.screen_w,
                                   global_settings.configuration.screen_z, context.label_size,
                                   get_mode(LANDING) == 0);
 }
@@ -148,7 +155,7 @@ void draw_satellite_body(const kvl_draw_struct& context, int index, const vector
     } else {
         glDisable(GL_TEXTURE_2D);
     }
-    if (s.topography || s.places) {
+    if (s.topography || satellite_places(s)) {
         glPushMatrix();
         glScaled(r.x, r.y, r.z);
         draw_surface_body(context, index, s, body);

@@ -10,7 +10,6 @@
 #include "formats/paths.h"
 #include "solar/eclipse_objects.h"
 
-struct Places;
 struct TopoSphere;
 
 struct satellite : satellite_orbit {
@@ -21,7 +20,6 @@ struct satellite : satellite_orbit {
     std::string normal_map_file;  // empty for none
     unsigned texture = 0;         // GL textures, 0 for none
     unsigned normal_map = 0;
-    Places* places = nullptr;
     TopoSphere* topography = nullptr;
     int rotation = -1;             // entry of the body-rotation table, -1 for none
     double radii[3] = {};          // of the body's ellipsoid, km

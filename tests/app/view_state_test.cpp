@@ -63,7 +63,7 @@ TEST_F(ViewState, DateFadeAndDisplayTime) {
     EXPECT_FALSE(date_visible);
     set_date_fade_level(0.25f);
     EXPECT_TRUE(date_visible);
-    EXPECT_EQ(date_fade_level, 0.25f);
+    EXPECT_EQ(date_fade_level.load(), 0.25f);
     global_settings.date.disp_duration = 2;
     global_settings.date.fade_duration = 0.75f;
     set_date_display_time();

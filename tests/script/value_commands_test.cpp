@@ -67,7 +67,7 @@ TEST_F(ValueCommands, FloatCommandsStoreTheirValueWithTheirClampOrWrap) {
     EXPECT_FALSE(date_visible);
     exec_command(COMMAND_SET_DATE_FADE, 0.4f);
     EXPECT_TRUE(date_visible);
-    EXPECT_FLOAT_EQ(date_fade_level, 0.4f);
+    EXPECT_FLOAT_EQ(date_fade_level.load(), 0.4f);
 }
 
 TEST_F(ValueCommands, ChangeCommandsIssueTheirFloatCommandWithTheFactor) {

@@ -132,7 +132,9 @@ TEST_F(SpaceViewBodies, ASatelliteTakesTheShadedEllipsoidOnlyWithANormalMapOrSur
         s.radii[0] = s.radii[1] = s.radii[2] = RADIUS_KM;
         s.current_position = {0, 0, -3};
         s.normal_map = c.normal_map;
-        s.places = c.places;
+        static Places* places;
+        places = c.places;
+        planet_surface_calls.find_places_of_object = [](const std::string&) { return places; };
         s.topography = c.topography;
         satellites.append(s, s.key);
         calls.clear();

@@ -1,0 +1,29 @@
+#pragma once
+// The head-up read-outs laid over a view after its world, in their fixed order: the information
+// window, the frame rate, the date, the Front subtitles, the title, the version and counts, the
+// debug lines, the view information, the waiting message and the key help. Each has its display
+// switch. Main thread, context current, under the scene lock; the font lock is taken per line.
+#include <string>
+
+#include "gfx/kvl_draw_struct.h"
+
+// A dome-master or equirectangular view: its corner overlays go to screen space after compositing.
+bool is_composited_view(const kvl_draw_struct& draw);
+
+void draw_fps(const kvl_draw_struct& draw);
+void draw_date_time(const kvl_draw_struct& draw);
+void draw_app_title(const kvl_draw_struct& draw);
+void draw_version_counts(const kvl_draw_struct& draw);
+void draw_debug_info(const kvl_draw_struct& draw);
+void draw_view_info(const kvl_draw_struct& draw);
+void draw_waiting_connection();
+void draw_help_text(const kvl_draw_struct& draw);
+
+// Centred at the pen, then one text unit down.
+void draw_centered_line(const std::string& text);
+
+// The whole head-up pass of a view, with the projection reset and the model-view selected.
+void draw_head_up_pass(const kvl_draw_struct& draw);
+// After the world and its head-up pass, for views that are not composited: the Window subtitles,
+// the logo and the credits.
+void draw_view_overlays(const kvl_draw_struct& draw);

@@ -1,0 +1,99 @@
+#include <cerrno>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+
+#include "formats/key_data.h"
+#include "formats/locks.h"
+#include "guides/places.h"
+
+namespace {
+
+// The standard conversions: a leading number is taken and what follows it ignored.
+std::optional<float> to_float(const std::string& text) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const float value = std::strtof(begin, &end);
+    if (end == begin || errno == ERANGE) return std::nullopt;
+    return value;
+}
+
+// An index is a whole decimal integer: "2e9" is not one.
+std::optional<int> to_index(const std::string& text) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(begin, &end, 10);
+    if (end == begin || *end != '\0' || errno == ERANGE || value < INT32_MIN || value > INT32_MAX)
+        return std::nullopt;
+    return int(value);
+}
+
+struct place_reader {
+    std::vector<PlaceType> types;
+    std::string body;
+    std::vector<std::pair<std::string, PlaceItem>> read;  // with `body` at the time of reading
+    std::vector<std::string> bodies;
+
+    bool type_record(const std::vector<std::string>& v) {
+        if (v.size() < 5) return false;
+        const auto index = to_index(v[0]);
+        const auto size = to_float(v[1]), r1 = to_float(v[2]), r2 = to_float(v[3]);
+        if (!index || *index < 0 || *index > MAX_PLACE_TYPE || !size || !r1 || !r2) return false;
+        PlaceType type{*size, *r1, *r2, {}};
+        try {
+            type.color = parse_color_value(v[4]);
+        } catch (const std::invalid_argument&) {
+            return false;
+        }
+        if (size_t(*index) >= types.size()) types.resize(size_t(*index) + 1, type);
+        types[size_t(*index)] = type;
+        return true;
+    }
+
+    bool place_record(const std::string& key, const std::vector<std::string>& v) {
+        if (v.size() < 4) return false;
+        const auto lon = to_float(v[0]), lat = to_float(v[1]);
+        const auto type = to_index(v[2]);
+        if (!lon || !lat || !type || *type < 0 || size_t(*type) >= types.size()) return false;
+        const PlaceType& style = types[size_t(*type)];
+        PlaceItem item;
+        item.lon = *lon;
+        item.lat = *lat;
+        item.type = *type;
+        item.align = v[3].empty() ? '\0' : v[3][0];
+        item.size = style.size;
+        item.r1 = style.r1;
+        item.r2 = style.r2;
+        item.color = style.color;
+        bodies.push_back(body);
+        read.emplace_back(key, item);
+        return true;
+    }
+
+    // False at a bad record, which ends the file.
+    bool record(const key_data& r) {
+        if (r.key == "OBJECT") {
+            if (r.values.empty()) return false;
+            body = r.values[0];
+            return true;
+        }
+        if (r.key == "TYPE") return type_record(r.values);
+        if (body.empty()) return true;  // places before the first body are dropped
+        return place_record(r.key, r.values);
+    }
+};
+
+}  // namespace
+
+void parse_places(FILE* file) {
+    if (!file) return;
+    place_reader reader;
+    for (key_data r = read_key_data(file); !r.key.empty(); r = read_key_data(file))
+        if (!reader.record(r)) break;
+    const std::lock_guard lock(scene_lock());
+    auto& table = places_under_lock();
+    for (size_t i = 0; i < reader.read.size(); ++i)
+        table[reader.bodies[i]].items[reader.read[i].first] = reader.read[i].second;
+}

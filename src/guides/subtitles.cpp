@@ -1,0 +1,156 @@
+#include "guides/subtitles.h"
+
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+
+#include "formats/locks.h"
+#include "guides/list_items.h"
+#include "scene/object_table.h"
+#include "script/argument_converters.h"
+#include "script/text_helpers.h"
+
+namespace {
+
+const std::string OBJECT_PREFIX = "SUBTITLE_";
+
+subtitle_window_table initial_windows() {
+    return {{"Default", subtitle_window{}}};
+}
+
+std::string window_key_of(const std::vector<std::string>& items) {
+    std::string key = "Default";
+    list_item item;
+    for (const std::string& text : items)
+        if (split_list_item(text, item) && stricmp(item.key, "WindowKey") == 0) key = item.value;
+    return key;
+}
+
+void apply_subtitle_item(subtitle_window& w, const list_item& item) {
+    const auto is = [&](const char* key) { return stricmp(item.key, key) == 0; };
+    try {
+        if (is("Text"))
+            w.text = item.value;
+        else if (is("Type"))
+            w.type = parse_subtitle_window_type(item.value);
+        else if (is("Display"))
+            w.display = parse_true_false(item.value);
+        else if (is("X"))
+            w.x = parse_float_e(item.value);
+        else if (is("Y"))
+            w.y = parse_float_e(item.value);
+        else if (is("Size"))
+            w.size = parse_float_e(item.value);
+        else if (is("Color"))
+            w.color = parse_color_value(item.value);
+        else if (is("ObjectKey"))
+            w.object_key = item.value;
+    } catch (const std::invalid_argument&) {
+    }
+}
+
+// The kind-21 entries of the scene table by key.
+std::map<std::string, int> subtitle_scene_entries() {
+    std::map<std::string, int> found;
+    const int count = scene_object_count();
+    for (int i = 0; i < count; ++i)
+        if (scene_object(i).kind == OBJECT_SUBTITLE) found[scene_objects[size_t(i)].key] = i;
+    return found;
+}
+
+}  // namespace
+
+subtitle_window_table& subtitle_windows() {
+    static subtitle_window_table windows = initial_windows();
+    return windows;
+}
+
+std::vector<subtitle_object_info>& subtitle_objects() {
+    static std::vector<subtitle_object_info> objects;
+    return objects;
+}
+
+subtitle_window_type parse_subtitle_window_type(const std::string& text) {
+    if (stricmp(text, "Window") == 0) return SUBTITLE_WINDOW;
+    if (stricmp(text, "Front") == 0) return SUBTITLE_FRONT;
+    if (stricmp(text, "ObjectLabel") == 0) return SUBTITLE_OBJECT_LABEL;
+    throw std::invalid_argument("subtitle window type");
+}
+
+void update_subtitle_objects(const subtitle_window_table& windows, std::vector<subtitle_object_info>& objects) {
+    std::map<std::string, int> old_entries = subtitle_scene_entries();
+    objects.clear();
+    for (const auto& [key, window] : windows) {
+        if (window.type != SUBTITLE_OBJECT_LABEL) continue;
+        const int attached = find_object_index(window.object_key);
+        if (attached < 0) continue;
+        const int position = int(objects.size());
+        objects.push_back({key, attached});
+        const auto reused = old_entries.find(OBJECT_PREFIX + key);
+        if (reused != old_entries.end()) {
+            scene_objects[size_t(reused->second)].object.index = position;
+            old_entries.erase(reused);
+        } else {
+            kvl_object object;
+            init_object_ref(object, OBJECT_SUBTITLE, position, 0, 0);
+            register_object(object, OBJECT_PREFIX + key);
+        }
+    }
+    for (const auto& stale : old_entries) erase_object(stale.second);
+}
+
+void refresh_subtitle_objects() {
+    const std::lock_guard lock(scene_lock());
+    update_subtitle_objects(subtitle_windows(), subtitle_objects());
+}
+
+void cmd_set_subtitle(const std::vector<std::string>& items) {
+    if (items.empty()) return;
+    const std::string key = window_key_of(items);
+    const std::lock_guard lock(scene_lock());
+    subtitle_window& window = subtitle_windows()[key];
+    list_item item;
+    for (const std::string& text : items)
+        if (split_list_item(text, item)) apply_subtitle_item(window, item);
+    update_subtitle_objects(subtitle_window_table(subtitle_windows()), subtitle_objects());
+}
+
+void cmd_delete_subtitle_windows(const std::vector<std::string>& keys) {
+    const std::lock_guard lock(scene_lock());
+    auto& windows = subtitle_windows();
+    for (const std::string& key : keys) {
+        if (windows.erase(key) == 0) {
+            std::fprintf(stderr, "DeleteSubtitleWindows: no subtitle window \"%s\"\n", key.c_str());
+            break;
+        }
+    }
+    update_subtitle_objects(windows, subtitle_objects());
+}
+
+const subtitle_window* subtitle_window_of(int subtitle) {
+    const auto& objects = subtitle_objects();
+    if (subtitle < 0 || size_t(subtitle) >= objects.size()) return nullptr;
+    const auto& windows = subtitle_windows();
+    const auto found = windows.find(objects[size_t(subtitle)].window_key);
+    return found == windows.end() ? nullptr : &found->second;
+}
+
+std::string subtitle_object_key(int subtitle) {
+    const std::lock_guard lock(scene_lock());
+    const subtitle_window* window = subtitle_window_of(subtitle);
+    return window ? window->object_key : std::string();
+}
+
+bool subtitle_window_shown(int subtitle, float& alpha) {
+    const std::lock_guard lock(scene_lock());
+    const subtitle_window* window = subtitle_window_of(subtitle);
+    alpha = window ? window->color.a : 0;
+    return window && window->display;
+}
+
+void reset_subtitles() {
+    const std::lock_guard lock(scene_lock());
+    subtitle_windows() = initial_windows();
+    update_subtitle_objects(subtitle_windows(), subtitle_objects());
+}

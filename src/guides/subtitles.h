@@ -1,0 +1,57 @@
+#pragma once
+// Subtitle windows: captions at the bottom centre (Window), at the centre (Front) and beside a scene
+// object (ObjectLabel), set by SetSubtitle and removed by DeleteSubtitleWindows. Every ObjectLabel
+// window whose object exists has one entry in subtitle_objects and one scene object of kind 21,
+// "SUBTITLE_" + its key, whose index is the entry's position. The tables change under the scene lock,
+// which the drawing holds.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "formats/color_table.h"
+
+enum subtitle_window_type : uint8_t { SUBTITLE_WINDOW = 0, SUBTITLE_FRONT = 1, SUBTITLE_OBJECT_LABEL = 2 };
+
+struct subtitle_window {
+    uint8_t type = SUBTITLE_WINDOW;
+    bool display = true;
+    float x = 0, y = 0;  // text units
+    float size = 1;
+    std::string text;  // UTF-8, drawn as it stands
+    RGBAf color{1, 1, 1, 1};
+    std::string object_key;  // ObjectLabel: the scene object it is attached to
+};
+
+struct subtitle_object_info {
+    std::string window_key;
+    int32_t object_index = -1;  // of the attached object when the list was built
+};
+
+using subtitle_window_table = std::unordered_map<std::string, subtitle_window>;
+
+// Window keys compare case-sensitively; "Default" exists from the start.
+subtitle_window_table& subtitle_windows();
+std::vector<subtitle_object_info>& subtitle_objects();
+
+// "Window", "Front" or "ObjectLabel" in any case; anything else throws std::invalid_argument.
+subtitle_window_type parse_subtitle_window_type(const std::string& text);
+
+// Rebuilds `objects` and the kind-21 scene objects from the windows: kind-21 entries of windows that
+// keep one are reused, the others erased. The caller holds the scene lock.
+void update_subtitle_objects(const subtitle_window_table& windows, std::vector<subtitle_object_info>& objects);
+// The same from the global tables, under the scene lock (after label rebuilds).
+void refresh_subtitle_objects();
+
+void cmd_set_subtitle(const std::vector<std::string>& items);
+// A key without a window is reported on stderr and ends the list; the keys before it stay deleted.
+void cmd_delete_subtitle_windows(const std::vector<std::string>& keys);
+
+// Entry `subtitle` of subtitle_objects: its window, null when either is missing.
+const subtitle_window* subtitle_window_of(int subtitle);
+// The object key of entry `subtitle`'s window; empty when it has none.
+std::string subtitle_object_key(int subtitle);
+// The draw list's question: whether entry `subtitle` is displayed, and its alpha.
+bool subtitle_window_shown(int subtitle, float& alpha);
+// Back to the start: only "Default", no objects (tests).
+void reset_subtitles();
