@@ -68,10 +68,11 @@ void draw_credits_screen(const kvl_draw_struct& draw, int width, int height) {
     glPopMatrix();
 }
 
-// The HUD frame's extent: ScreenW on the shorter side.
+// The HUD frame's extent: ScreenW on the shorter side of the view.
 void hud_extent(const kvl_draw_struct& draw, float& x, float& y) {
     const float w = global_settings.configuration.screen_w;
-    const float a = draw.aspect > 0 ? draw.aspect : 1;
+    const view_rect& v = draw.viewport;
+    const float a = v.width > 0 && v.height > 0 ? float(v.width) / float(v.height) : 1;
     x = w * std::max(a, 1.0f);
     y = w * std::max(1.0f, 1 / a);
 }
