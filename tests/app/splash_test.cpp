@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "app/splash_text.h"
@@ -140,3 +142,25 @@ TEST(LoadingMessage, NothingWithoutASplashAndTheKeyWithoutAText) {
 }
 
 }  // namespace
+
+// The painter reads the line while the loading replaces it: run under ThreadSanitizer (build/tsan)
+// this shows whether the hand-over is guarded.
+TEST(LoadingMessage, SetWhileThePainterReads) {
+    reset_shell_recorder();
+    set_string_item("LOADING_PLANETS: Loading planets");
+    set_string_item("LOADING_STARS: Loading stars");
+    int stand_in = 0;
+    splash_window = reinterpret_cast<window_handle>(&stand_in);
+    std::atomic<bool> done{false};
+    std::thread painter([&] {
+        while (!done) {
+            const std::string text = loading_message();
+            EXPECT_TRUE(text.empty() || text == "Loading planets" || text == "Loading stars") << text;
+        }
+    });
+    for (int i = 0; i < 2000; ++i) show_loading_message(i % 2 ? "LOADING_STARS" : "LOADING_PLANETS");
+    done = true;
+    painter.join();
+    EXPECT_EQ(loading_message(), "Loading stars");
+    splash_window = nullptr;
+}
