@@ -49,6 +49,13 @@ void corner_offset(float margin, int position, float& dx, float& dy) {
     if (is_top(position)) dy = -dy;
 }
 
+// The credits pen's offset from the corner, in text heights: `margin` from both edges, a text of
+// `text_width` ending at the margin in the right-hand corners.
+void credits_offset(float margin, int position, float text_width, float& x, float& y) {
+    x = is_right(position) ? -margin - text_width : margin;
+    y = is_top(position) ? -1 - margin : margin;
+}
+
 void draw_logo_screen(const kvl_draw_struct&, int width, int height) {
     if (!is_switch_on(SWITCH_QUVO_LOGO_DISP)) return;
     const auto& logo = global_settings.logo;
@@ -94,8 +101,8 @@ overlay_rect logo_screen_rect(int width, int height, float size, float margin, i
 
 credits_pen credits_screen_pen(int width, int height, float size, float margin, int position, float text_width) {
     const float s = float(std::min(width, height)) * 0.02f * size;
-    float x = is_right(position) ? -margin - text_width : margin;
-    const float y = is_top(position) ? -1 - margin : margin;
+    float x = 0, y = 0;
+    credits_offset(margin, position, text_width, x, y);
     return {(is_right(position) ? float(width) : 0) + x * s, (is_top(position) ? float(height) : 0) + y * s, s};
 }
 
@@ -143,14 +150,12 @@ void draw_credits_text(const kvl_draw_struct& draw, float s, float margin, int p
     const RGBAf c = faded("OnScreenCredits", global_settings.color.on_screen_credits_alpha);
     glColor4f(c.r, c.g, c.b, c.a);
     glScalef(s, s, s);
-    glTranslatef(is_right(position) ? -margin : margin, is_top(position) ? -1 - margin : margin, 0);
     const std::string text = ui_text(credits_key(draw));
     const std::lock_guard lock(font_lock());
-    if (is_right(position)) {
-        float width = 0, scale = 1;
-        font_measure_text(glyph_font, text, width, scale);
-        glTranslatef(-width, 0, 0);
-    }
+    float width = 0, scale = 1, x = 0, y = 0;
+    if (is_right(position)) font_measure_text(glyph_font, text, width, scale);
+    credits_offset(margin, position, width, x, y);
+    glTranslatef(x, y, 0);
     draw_text_utf8(glyph_font, text, true);
 }
 

@@ -70,12 +70,17 @@ quaternion<float> place_orientation(const body_view& view, const vector3<double>
     return slerp<float>(standing, lying, place_lying_weight(cross(n, w).norm(), view.nearness));
 }
 
-void load_rotation(const quaternion<float>& q) {
-    double m[16];
-    glGetDoublev(GL_MODELVIEW_MATRIX, m);
+// The label's frame: its rotation and uniform scale in place of the body's axes, its origin at
+// `origin` in eye space. Built here rather than read back, which would stall the pipeline per label.
+void load_label_frame(const quaternion<float>& q, float scale, const vector3<double>& origin) {
     const matrix3<float> r = quaternion_to_matrix3(q);
+    double m[16] = {};
     for (int c = 0; c < 3; ++c)
-        for (int row = 0; row < 3; ++row) m[4 * c + row] = r(row, c);
+        for (int row = 0; row < 3; ++row) m[4 * c + row] = double(r(row, c) * scale);
+    m[12] = origin.x;
+    m[13] = origin.y;
+    m[14] = origin.z;
+    m[15] = 1;
     glLoadMatrixd(m);
 }
 
@@ -106,12 +111,10 @@ void draw_place(const body_view& view, const std::string& key, const PlaceItem& 
     const float fade = place_fade(view.radius2 * double(place.r1) * double(place.r1) / d2, d2 / view.radius2);
     if (!(fade > MIN_FADE)) return;
     glPushMatrix();
-    glTranslated(p.x * 1.0005, p.y * 1.0005, p.z * 1.0005);
     glColor4f(place.color.r, place.color.g, place.color.b, place.color.a * fade);
-    load_rotation(place_orientation(view, to_place, horizontal));
     const float k = global_settings.color.location_name_size * place.size * s.text_scale / 1.2f;
     const float scale = k * float(std::sqrt(d2)) / s.screen_z * s.screen_w / 180;
-    glScalef(scale, scale, scale);
+    load_label_frame(place_orientation(view, to_place, horizontal), scale, eye_point(view.modelview, p * 1.0005));
     draw_place_text(key, place.align);
     glPopMatrix();
 }
