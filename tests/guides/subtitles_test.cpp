@@ -5,7 +5,14 @@
 #include <random>
 #include <set>
 
+#include "core/seam.h"
+#include "formats/command_ids.h"
+#include "formats/send_queue.h"
 #include "scene/object_table.h"
+#include "script/command.h"
+#include "script/command_handlers.h"
+#include "script/list_commands.h"
+#include "support/machine_role.h"
 
 namespace {
 
@@ -59,6 +66,19 @@ TEST_F(Subtitles, AnUnknownKeyStopsTheDeletionAfterTheKeysBeforeIt) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("missing"), std::string::npos);
     EXPECT_EQ(subtitle_windows().count("A"), 0u);
     EXPECT_EQ(subtitle_windows().count("B"), 1u);
+}
+
+TEST_F(Subtitles, AFailedDeletionIsStillSentToTheDisplayMachines) {
+    const seam_guard<command_handler_tables> handlers{command_handlers};
+    register_list_commands();
+    const scoped_machine_role role(machine_role::controller);
+    cmd_set_subtitle({"WindowKey:A"});
+    take_send_queue();
+    testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(exec_command(COMMAND_DELETE_SUBTITLE_WINDOWS, std::vector<std::string>{"A", "missing"}));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(subtitle_windows().count("A"), 0u);
+    EXPECT_FALSE(take_send_queue().empty());
 }
 
 // Every kind-21 object names a live entry that shows its own window, one object per entry.
