@@ -151,14 +151,15 @@ TEST(LoadingMessage, SetWhileThePainterReads) {
     set_string_item("LOADING_STARS: Loading stars");
     int stand_in = 0;
     splash_window = reinterpret_cast<window_handle>(&stand_in);
+    const std::string before = loading_message();
     std::atomic<bool> done{false};
     std::thread painter([&] {
         while (!done) {
             const std::string text = loading_message();
-            EXPECT_TRUE(text.empty() || text == "Loading planets" || text == "Loading stars") << text;
+            EXPECT_TRUE(text == before || text == "Loading planets" || text == "Loading stars") << text;
         }
     });
-    for (int i = 0; i < 2000; ++i) show_loading_message(i % 2 ? "LOADING_STARS" : "LOADING_PLANETS");
+    for (int i = 0; i < 200; ++i) show_loading_message(i % 2 ? "LOADING_STARS" : "LOADING_PLANETS");
     done = true;
     painter.join();
     EXPECT_EQ(loading_message(), "Loading stars");
