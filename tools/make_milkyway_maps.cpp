@@ -4,6 +4,9 @@
 //        make_milkyway_maps halpha OUTPUT N      H-alpha intensity map (one channel)
 //        make_milkyway_maps infrared OUTPUT      equirectangular picture with the dust thinned
 //        make_milkyway_maps cmb OUTPUT           simulated CMB sky, power near multipole 200
+//        make_milkyway_maps centre OUTPUT MODEL  equirectangular picture of the sky seen from 500 pc
+//                                                off the galactic centre, marched through the
+//                                                program's own galaxy model read from MODEL
 //        make_milkyway_maps model OUTPUT         face-on emission and dust maps and four star lists
 //                                                sampled from the same model (ourgalaxy_model.dat)
 //
@@ -27,6 +30,7 @@
 
 #include "core/constants.h"
 #include "core/cube_face_table.h"
+#include "deepsky/galaxy_model.h"
 #include "gfx/image.h"
 #include "gfx/image_files.h"
 
@@ -179,6 +183,25 @@ int write_infrared(const char* path) {
     });
 }
 
+// The region around the centre as its galactic-centre background shows it: from 500 pc towards the
+// Sun, slightly north of the plane, brightened so that the bulge fills the picture.
+int write_centre(const char* path, const char* model_path) {
+    FILE* file = std::fopen(model_path, "rb");
+    const bool loaded = file && read_galaxy_model(file);
+    if (file) std::fclose(file);
+    if (!loaded) {
+        std::fprintf(stderr, "make_milkyway_maps: cannot read the galaxy model %s\n", model_path);
+        return 1;
+    }
+    init_bulge_profile_table();
+    init_dust_transmittance_tables();
+    const vector3<float> observer{-500, 0, 20};
+    return write_sphere_picture(path, 1024, 512, [&](vec d, unsigned char* out) {
+        const galaxy_ray_result r = march_galaxy_ray(observer, {float(d.x), float(d.y), float(d.z)}, 40);
+        for (int k = 0; k < 3; ++k) out[k] = to_byte(r.emission[k]);
+    });
+}
+
 // A sum of plane waves with wave numbers near 200 restricted to the unit sphere: an isotropic random
 // field whose angular power peaks near that multipole.
 int write_cmb(const char* path) {
@@ -289,6 +312,7 @@ int main(int argc, char** argv) {
     if (what == "infrared" && argc == 3) return write_infrared(argv[2]);
     if (what == "cmb" && argc == 3) return write_cmb(argv[2]);
     if (what == "model" && argc == 3) return write_model(argv[2]);
-    std::fprintf(stderr, "usage: make_milkyway_maps stars|halpha OUTPUT N | infrared|cmb|model OUTPUT\n");
+    if (what == "centre" && argc == 4) return write_centre(argv[2], argv[3]);
+    std::fprintf(stderr, "usage: make_milkyway_maps stars|halpha OUTPUT N | infrared|cmb|model OUTPUT | centre OUTPUT MODEL\n");
     return 2;
 }
