@@ -61,8 +61,8 @@ void init_star_colors() {
 }
 
 void first_draw() {
-    mesh.first_draw = false;
     alloc_sky_samples();
+    mesh.first_draw = false;
     init_dust_transmittance_tables();
     generate_sky_samples(15, 1, 1, mesh.n, mesh.samples);
     init_bulge_profile_table();
@@ -149,6 +149,8 @@ void clear_milky_way_drawn_flag() {
 }
 
 void free_galaxy_sky_mesh() {
+    // A draw after this starts the mesh afresh rather than drawing from empty arrays.
+    mesh.first_draw = true;
     mesh.samples = {};
     mesh.plane = {};
     mesh.directions = {};
