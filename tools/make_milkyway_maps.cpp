@@ -4,7 +4,7 @@
 //        make_milkyway_maps halpha OUTPUT N      H-alpha intensity map (one channel)
 //        make_milkyway_maps infrared OUTPUT      equirectangular picture with the dust thinned
 //        make_milkyway_maps cmb OUTPUT           simulated CMB sky, power near multipole 200
-//        make_milkyway_maps centre OUTPUT MODEL  equirectangular picture of the sky seen from 500 pc
+//        make_milkyway_maps centre OUTPUT MODEL  equirectangular picture of the sky seen from 1500 pc
 //                                                off the galactic centre, marched through the
 //                                                program's own galaxy model read from MODEL
 //        make_milkyway_maps model OUTPUT         face-on emission and dust maps and four star lists
@@ -183,8 +183,10 @@ int write_infrared(const char* path) {
     });
 }
 
-// The region around the centre as its galactic-centre background shows it: from 500 pc towards the
-// Sun, slightly north of the plane, brightened so that the bulge fills the picture.
+// The region around the centre as its galactic-centre background shows it: from 1500 pc towards the
+// Sun, slightly north of the plane. Short steps keep the march's step pattern out of the picture.
+// The background is added over the sky, so the light common to every direction is taken off and
+// what stands out above it is scaled to a fifth of full scale.
 int write_centre(const char* path, const char* model_path) {
     FILE* file = std::fopen(model_path, "rb");
     const bool loaded = file && read_galaxy_model(file);
@@ -195,10 +197,24 @@ int write_centre(const char* path, const char* model_path) {
     }
     init_bulge_profile_table();
     init_dust_transmittance_tables();
-    const vector3<float> observer{-500, 0, 20};
+    const vector3<float> observer{-1500, 0, 20};
+    const auto light = [&](vec d) {
+        return march_galaxy_ray(observer, {float(d.x), float(d.y), float(d.z)}, 3);
+    };
+    double low = 1, high = 0;
+    for (int i = 1; i < 32; ++i)
+        for (int j = 0; j < 64; ++j) {
+            const double theta = PI * i / 32, l = 2 * PI * j / 64;
+            const galaxy_ray_result r =
+                light({std::sin(theta) * std::cos(l), std::sin(theta) * std::sin(l), std::cos(theta)});
+            const double v = (r.emission[0] + r.emission[1] + r.emission[2]) / 3;
+            low = std::min(low, v);
+            high = std::max(high, v);
+        }
+    const double gain = high > low ? 0.2 / (high - low) : 1;
     return write_sphere_picture(path, 1024, 512, [&](vec d, unsigned char* out) {
-        const galaxy_ray_result r = march_galaxy_ray(observer, {float(d.x), float(d.y), float(d.z)}, 40);
-        for (int k = 0; k < 3; ++k) out[k] = to_byte(r.emission[k]);
+        const galaxy_ray_result r = light(d);
+        for (int k = 0; k < 3; ++k) out[k] = to_byte(gain * (r.emission[k] - low));
     });
 }
 
