@@ -1,7 +1,11 @@
-// The Milky Way backgrounds of the default data set, rendered from a simple model of the Galaxy seen
-// from the Sun (no survey map can be installed here), and a simulated microwave background.
-// usage: make_milkyway_maps stars OUTPUT N       stellar intensity map (RGB cube faces, zlib)
-//        make_milkyway_maps halpha OUTPUT N      H-alpha intensity map (one channel)
+// The Milky Way backgrounds of the default data set (no survey map can be installed here) and a
+// simulated microwave background. The intensity maps and the galactic-centre picture are marched
+// through the program's own galaxy model, read from the file the model mode writes; that file's
+// face-on maps and star lists, and the infrared picture, come from the arm model described below.
+// usage: make_milkyway_maps stars OUTPUT N MODEL stellar intensity map (RGB cube faces, zlib)
+//        make_milkyway_maps halpha OUTPUT N MODEL H-alpha intensity map (one channel)
+//                                                both marched through the program's galaxy model
+//                                                read from MODEL (ourgalaxy_model.dat)
 //        make_milkyway_maps infrared OUTPUT      equirectangular picture with the dust thinned
 //        make_milkyway_maps cmb OUTPUT           simulated CMB sky, power near multipole 200
 //        make_milkyway_maps centre OUTPUT MODEL  equirectangular picture of the sky seen from 1500 pc
@@ -109,21 +113,41 @@ vec face_direction(int f, int n, int row, int column) {
     return unit(c + w * a + r * b);
 }
 
+// The program's own galaxy model seen from the Sun: its starlight for the stellar map and, for the
+// H-alpha proxy, the light of the dust disc along the ray, (1 - e^(-0.6 tau)) / 0.6. The factors
+// give the same mean light over the galactic plane as the maps had before they came from the model.
+constexpr float MODEL_LIGHT = 0.05f;
+const vector3<float> SUN_IN_MODEL{-8000, 0, 20};
+
 void render_face(int f, int n, bool stars, float* values) {
     const int channels = stars ? 3 : 1;
     for (int row = 0; row < n; ++row)
         for (int column = 0; column < n; ++column) {
-            double rgb[3], h;
-            march(face_direction(f, n, row, column), 1, rgb, h);
+            const vec d = face_direction(f, n, row, column);
+            const galaxy_ray_result r = march_galaxy_ray(SUN_IN_MODEL, {float(d.x), float(d.y), float(d.z)}, 40);
             float* out = &values[((size_t(f) * n + row) * n + column) * channels];
             if (stars)
-                for (int c = 0; c < 3; ++c) out[c] = float(rgb[c] * 1.5e-4 / DISPLAY_SCALE);
+                for (int c = 0; c < 3; ++c) out[c] = float(r.emission[c] * MODEL_LIGHT / DISPLAY_SCALE);
             else
-                out[0] = float(h * 0.004 / DISPLAY_SCALE);
+                out[0] = float((1 - std::exp(-0.6 * r.tau)) / 0.6 * 0.004 / DISPLAY_SCALE);
         }
 }
 
-int write_map(const char* path, int n, bool stars) {
+bool load_model(const char* model_path) {
+    FILE* file = std::fopen(model_path, "rb");
+    const bool loaded = file && read_galaxy_model(file);
+    if (file) std::fclose(file);
+    if (!loaded) {
+        std::fprintf(stderr, "make_milkyway_maps: cannot read the galaxy model %s\n", model_path);
+        return false;
+    }
+    init_bulge_profile_table();
+    init_dust_transmittance_tables();
+    return true;
+}
+
+int write_map(const char* path, int n, bool stars, const char* model_path) {
+    if (!load_model(model_path)) return 1;
     const int channels = stars ? 3 : 1;
     std::vector<float> values(size_t(6) * n * n * channels);
     std::vector<std::thread> threads;
@@ -188,15 +212,7 @@ int write_infrared(const char* path) {
 // The background is added over the sky, so the light common to every direction is taken off and
 // what stands out above it is scaled to a fifth of full scale.
 int write_centre(const char* path, const char* model_path) {
-    FILE* file = std::fopen(model_path, "rb");
-    const bool loaded = file && read_galaxy_model(file);
-    if (file) std::fclose(file);
-    if (!loaded) {
-        std::fprintf(stderr, "make_milkyway_maps: cannot read the galaxy model %s\n", model_path);
-        return 1;
-    }
-    init_bulge_profile_table();
-    init_dust_transmittance_tables();
+    if (!load_model(model_path)) return 1;
     const vector3<float> observer{-1500, 0, 20};
     const auto light = [&](vec d) {
         return march_galaxy_ray(observer, {float(d.x), float(d.y), float(d.z)}, 3);
@@ -317,18 +333,19 @@ int write_model(const char* path) {
 
 int main(int argc, char** argv) {
     const std::string what = argc > 2 ? argv[1] : "";
-    if ((what == "stars" || what == "halpha") && argc == 4) {
+    if ((what == "stars" || what == "halpha") && argc == 5) {
         const int n = std::atoi(argv[3]);
         if (n < 64 || n > 2048 || n % 64 != 0) {
             std::fprintf(stderr, "make_milkyway_maps: N must be a multiple of 64 in 64..2048\n");
             return 2;
         }
-        return write_map(argv[2], n, what == "stars");
+        return write_map(argv[2], n, what == "stars", argv[4]);
     }
     if (what == "infrared" && argc == 3) return write_infrared(argv[2]);
     if (what == "cmb" && argc == 3) return write_cmb(argv[2]);
     if (what == "model" && argc == 3) return write_model(argv[2]);
     if (what == "centre" && argc == 4) return write_centre(argv[2], argv[3]);
-    std::fprintf(stderr, "usage: make_milkyway_maps stars|halpha OUTPUT N | infrared|cmb|model OUTPUT | centre OUTPUT MODEL\n");
+    std::fprintf(stderr, "usage: make_milkyway_maps stars|halpha OUTPUT N MODEL | infrared|cmb|model OUTPUT | "
+                         "centre OUTPUT MODEL\n");
     return 2;
 }

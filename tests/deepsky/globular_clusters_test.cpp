@@ -16,6 +16,9 @@
 #include "core/random.h"
 #include "deepsky/joints.h"
 #include "deepsky/maser_sources.h"
+#include "formats/paths.h"
+#include "scene/object_table.h"
+#include "script/selection.h"
 #include "support/text_stream.h"
 
 namespace {
@@ -207,6 +210,30 @@ TEST(MaserSources, ScaleFade) {
     EXPECT_EQ(maser_scale_fade(100000, false), 1);
     EXPECT_FLOAT_EQ(maser_scale_fade(300000, false), 0.5f);
     EXPECT_EQ(maser_scale_fade(500001, false), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MaserSources, SelectedFlagsFollowTheSelection) {
+    write_temp_file("KESO.dat", "KESO_A : 10, 0.5, 2, SFR, 1\nKESO_B : 20, 0.5, 3, AGB, 2\n");
+    directory_slot dir;
+    set_directory(dir, testing::TempDir());
+    clear_selection();
+    update_selection_flags();
+    load_keso_objects(dir);
+    ASSERT_EQ(keso_objects.size(), size_t(2));
+    EXPECT_GE(find_object_index("KESO_B"), 0);
+    EXPECT_FALSE(keso_objects[1].selected);
+    set_selection("KESO_B", true);
+    update_selection_flags();
+    EXPECT_TRUE(keso_objects[1].selected);
+    EXPECT_FALSE(keso_objects[0].selected);
+    clear_selection();
+    update_selection_flags();
+    EXPECT_FALSE(keso_objects[1].selected);
+    keso_objects.clear();
 }
 
 }  // namespace
