@@ -5,7 +5,14 @@
 #include <cstdlib>
 #include <limits>
 
-bool parse_catalogue_double(const std::string& text, double& value) {
+std::string catalogue_text(const std::string& text) {
+    std::string t = text;
+    while (!t.empty() && t.back() == '\r') t.pop_back();
+    return t;
+}
+
+bool parse_catalogue_double(const std::string& value_text, double& value) {
+    const std::string text = catalogue_text(value_text);
     if (text.empty()) return false;
     char* end = nullptr;
     errno = 0;
@@ -22,7 +29,8 @@ bool parse_catalogue_float(const std::string& text, float& value) {
     return true;
 }
 
-bool parse_catalogue_int(const std::string& text, int& value) {
+bool parse_catalogue_int(const std::string& value_text, int& value) {
+    const std::string text = catalogue_text(value_text);
     if (text.empty()) return false;
     char* end = nullptr;
     errno = 0;

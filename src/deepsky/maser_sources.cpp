@@ -8,6 +8,7 @@
 
 #include "core/angle_units.h"
 #include "core/constants.h"
+#include "deepsky/catalogue_values.h"
 #include "deepsky/joints.h"
 #include "formats/key_data.h"
 #include "formats/locks.h"
@@ -57,7 +58,7 @@ bool keso_from_values(const std::string& name, const std::vector<std::string>& v
     const vector3<double> v{D * std::cos(br) * std::cos(lr), D * std::cos(br) * std::sin(lr), D * std::sin(br)};
     const vector3<double> p = MAT_GAL_TO_ECL * v;
     source.position = {float(p.x), float(p.y), float(p.z)};
-    source.source_type = type_of(values[3]);
+    source.source_type = type_of(catalogue_text(values[3]));
     source.marker = std::max(0, marker - 1);
     if (source.marker >= MASER_MARKER_CELLS) source.marker = MASER_MARKER_CELLS - 1;
     return true;

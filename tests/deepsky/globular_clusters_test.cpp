@@ -237,3 +237,21 @@ TEST(MaserSources, SelectedFlagsFollowTheSelection) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GalacticCatalogues, CrlfLinesLoadLikeLf) {
+    text_stream masers("M1 : 10, 0.5, 2, AGB\r\nM2 : 10, 0.5, 2, SFR, 3\r\n");
+    KESO_OBJ s;
+    EXPECT_EQ(parse_keso_record(masers.get(), s), 0);
+    EXPECT_EQ(parse_keso_record(masers.get(), s), 1);
+    EXPECT_EQ(s.marker, 2);
+    globular_cluster c;
+    EXPECT_TRUE(globular_cluster_from_values("A", values({"NGC", "1", "1", "2", "3", "4", "5", "0.6", "7\r"}), c));
+    EXPECT_FLOAT_EQ(c.extra2, 7);
+    KESO_OBJ typed;
+    ASSERT_TRUE(keso_from_values("M", values({"1", "2", "3", "AGB\r", "1\r"}), typed));
+    EXPECT_EQ(typed.source_type, 1);
+}
+
+}  // namespace

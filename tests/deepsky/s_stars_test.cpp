@@ -130,3 +130,18 @@ TEST(RefAngles, OnlyLinesOfTwoNumbersCount) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SStars, CrlfLinesLoadLikeLf) {
+    text_stream file("S1 : 0.1, 0.5, 0, 0, 0, 0, 10, K, -1\r\nS2 : 0.1, 0.5, 0, 0, 0, 0, 10, B, 9000\r\n");
+    S_star s;
+    bool ok = false;
+    ASSERT_EQ(read_s_star_record(file.get(), s, ok), 1);
+    EXPECT_TRUE(ok);
+    ASSERT_EQ(read_s_star_record(file.get(), s, ok), 1);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(s.color_class, temperature_class(star_color_table, 9000));
+}
+
+}  // namespace
