@@ -151,7 +151,7 @@ def make_milkyway(tools, out):
     model = os.path.join(out, "ourgalaxy_model.dat")
     run_tool(tools, "make_milkyway_maps", "stars", os.path.join(out, "Gaia_MW_intensity_map.dat"), 512, model)
     run_tool(tools, "make_milkyway_maps", "halpha", os.path.join(out, "H_alpha_intensity_map.dat"), 256, model)
-    run_tool(tools, "make_milkyway_maps", "infrared", os.path.join(textures, "milkyway_IR.jpg"))
+    run_tool(tools, "make_milkyway_maps", "infrared", os.path.join(textures, "milkyway_IR.jpg"), model)
     # Both spellings are read by the program, and they differ on a case-sensitive file system.
     run_tool(tools, "make_milkyway_maps", "cmb", os.path.join(textures, "cmb.jpg"))
     shutil.copyfile(os.path.join(textures, "cmb.jpg"), os.path.join(textures, "CMB.jpg"))

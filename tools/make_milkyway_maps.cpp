@@ -1,12 +1,13 @@
 // The Milky Way backgrounds of the default data set (no survey map can be installed here) and a
-// simulated microwave background. The intensity maps and the galactic-centre picture are marched
-// through the program's own galaxy model, read from the file the model mode writes; that file's
-// face-on maps and star lists, and the infrared picture, come from the arm model described below.
+// simulated microwave background. The intensity maps and the pictures are marched through the
+// program's own galaxy model, read from the file the model mode writes; that file's face-on maps and
+// star lists come from the arm model described below.
 // usage: make_milkyway_maps stars OUTPUT N MODEL stellar intensity map (RGB cube faces, zlib)
 //        make_milkyway_maps halpha OUTPUT N MODEL H-alpha intensity map (one channel)
 //                                                both marched through the program's galaxy model
 //                                                read from MODEL (ourgalaxy_model.dat)
-//        make_milkyway_maps infrared OUTPUT      equirectangular picture with the dust thinned
+//        make_milkyway_maps infrared OUTPUT MODEL equirectangular picture through the same model
+//                                                with the dust ten times thinner
 //        make_milkyway_maps cmb OUTPUT           simulated CMB sky, power near multipole 200
 //        make_milkyway_maps centre OUTPUT MODEL  equirectangular picture of the sky seen from 1500 pc
 //                                                off the galactic centre, marched through the
@@ -14,11 +15,11 @@
 //        make_milkyway_maps model OUTPUT         face-on emission and dust maps and four star lists
 //                                                sampled from the same model (ourgalaxy_model.dat)
 //
-// Model: an exponential thin disc whose density is raised along four logarithmic spiral arms (pitch
-// 12 degrees), a flattened exponential bulge, and a dust disc of 0.004 exp(-R/3800 - |z|/186) per
-// parsec that dims and reddens the light behind it. Directions are galactic: x towards the centre,
-// z towards the north pole. Cube faces and the picture follow the program's sky geometry, so the
-// galactic centre lands where the program looks for it.
+// The model file's face-on maps follow four logarithmic spiral arms (pitch 12 degrees) raising an
+// exponential disc, with the dust along the arms' inner edges; its star lists are sampled from the
+// same densities. Directions are galactic: x towards the centre, z towards the north pole. Cube faces
+// and the pictures follow the program's sky geometry, so the galactic centre lands where the program
+// looks for it.
 #include <zlib.h>
 
 #include <algorithm>
@@ -42,7 +43,6 @@ namespace {
 
 constexpr double PI = 3.14159265358979323846;
 constexpr double SUN_R = 8178, SUN_Z = 20;
-constexpr double MARCH_END = 30000;
 // Stored values are divided by the program's scale so that the band shows at brightness 1.
 constexpr double DISPLAY_SCALE = 0.015 / 3.1830987e-7;
 
@@ -68,41 +68,6 @@ double arm_factor(double r, double theta) {
     const double phase = theta - std::log(std::max(r, 100.0) / SUN_R) / std::tan(pitch);
     const double c = 0.5 * (1 + std::cos(4 * phase));
     return 1 + 3 * std::pow(c, 6);
-}
-
-struct sample {
-    double disc, bulge, dust;
-};
-
-sample densities(vec p) {
-    const double gx = p.x - SUN_R, gy = p.y, z = p.z + SUN_Z;
-    const double r = std::sqrt(gx * gx + gy * gy), az = std::abs(z);
-    const double theta = std::atan2(gy, -gx);
-    sample s;
-    s.disc = std::exp(-r / 2600 - az / 300) * arm_factor(r, theta);
-    const double rb = std::sqrt(r * r + (z / 0.5) * (z / 0.5));
-    s.bulge = 6 * std::exp(-rb / 500);
-    s.dust = 0.004 * std::exp(-r / 3800 - az / 186) * (0.5 + 0.5 * arm_factor(r, theta));
-    return s;
-}
-
-// Linear RGB and H-alpha of one ray from the Sun; `dust_scale` thins the dust (infrared).
-void march(vec d, double dust_scale, double rgb[3], double& halpha) {
-    const double reddening[3] = {0.6, 1.0, 1.4};
-    const double disc_colour[3] = {0.85, 0.9, 1.0}, bulge_colour[3] = {1.0, 0.8, 0.55};
-    double tau = 0;
-    rgb[0] = rgb[1] = rgb[2] = 0;
-    halpha = 0;
-    for (double s = 5; s < MARCH_END;) {
-        const double step = 10 + 0.04 * s;
-        const sample q = densities(d * s);
-        for (int c = 0; c < 3; ++c)
-            rgb[c] +=
-                (q.disc * disc_colour[c] + q.bulge * bulge_colour[c]) * std::exp(-tau * reddening[c]) * step;
-        halpha += q.dust * std::exp(-tau * 0.6) * step;
-        tau += q.dust * dust_scale * step;
-        s += step;
-    }
 }
 
 // Galactic direction of texel (row, column) of face f at size n, as the program draws the faces.
@@ -196,11 +161,13 @@ int write_sphere_picture(const char* path, int width, int height, F&& colour) {
     }
 }
 
-int write_infrared(const char* path) {
+// The infrared sees through the dust: the model's light from the Sun with the dust ten times thinner.
+int write_infrared(const char* path, const char* model_path) {
+    if (!load_model(model_path)) return 1;
     return write_sphere_picture(path, 1024, 512, [](vec d, unsigned char* out) {
-        double rgb[3], h;
-        march(d, 0.1, rgb, h);
-        const double v = (rgb[0] + rgb[1] + rgb[2]) * 1e-4;
+        const galaxy_ray_result r =
+            march_galaxy_ray(SUN_IN_MODEL, {float(d.x), float(d.y), float(d.z)}, 40, 0.1f);
+        const double v = (r.emission[0] + r.emission[1] + r.emission[2]) / 30;
         out[0] = to_byte(v * 1.0);
         out[1] = to_byte(v * 0.75);
         out[2] = to_byte(v * 0.6);
@@ -341,11 +308,11 @@ int main(int argc, char** argv) {
         }
         return write_map(argv[2], n, what == "stars", argv[4]);
     }
-    if (what == "infrared" && argc == 3) return write_infrared(argv[2]);
+    if (what == "infrared" && argc == 4) return write_infrared(argv[2], argv[3]);
     if (what == "cmb" && argc == 3) return write_cmb(argv[2]);
     if (what == "model" && argc == 3) return write_model(argv[2]);
     if (what == "centre" && argc == 4) return write_centre(argv[2], argv[3]);
-    std::fprintf(stderr, "usage: make_milkyway_maps stars|halpha OUTPUT N MODEL | infrared|cmb|model OUTPUT | "
-                         "centre OUTPUT MODEL\n");
+    std::fprintf(stderr, "usage: make_milkyway_maps stars|halpha OUTPUT N MODEL | cmb|model OUTPUT | "
+                         "infrared|centre OUTPUT MODEL\n");
     return 2;
 }
