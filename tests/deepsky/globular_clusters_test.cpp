@@ -155,6 +155,12 @@ TEST(GlobularClusters, GaussianDeviatesOfTheGlow) {
     }
     EXPECT_NEAR(sum / n, 0, 0.04);  // four standard errors
     EXPECT_NEAR(sum2 / n - (sum / n) * (sum / n), 1, 0.05);
+    // The polar method's second deviate is kept and returned next without drawing.
+    rand_gauss();
+    const random_state before = random_generator;
+    rand_gauss();
+    EXPECT_EQ(random_generator.idum1, before.idum1);
+    EXPECT_FALSE(random_generator.gauss_cached);
     cluster_member_offsets.clear();
     generate_cluster_star_offsets();
     EXPECT_EQ(cluster_member_offsets.size(), size_t(CLUSTER_GLOW_POINTS));
