@@ -18,12 +18,15 @@ sys.path.insert(0, HERE)
 
 from default_data import asterisms, boundaries, names, rings, satellites, small_bodies, stars  # noqa: E402
 from default_data.sources import MissingSource, source_path, source_versions  # noqa: E402
+import make_cluster_model  # noqa: E402
 import make_galaxy_atlas  # noqa: E402
 import make_illustrations  # noqa: E402
+import make_maser_markers  # noqa: E402
+import make_ref_angles  # noqa: E402
 import make_skyline  # noqa: E402
 
 # Raised whenever a generated file changes, so that every data set built before is made again.
-CONVERTER_VERSION = "6"
+CONVERTER_VERSION = "7"
 STAMP = "default_data.stamp"
 
 FIRST_JD, LAST_JD = 2378496.5, 2524593.5  # 1800-01-01 .. 2200-01-01
@@ -63,6 +66,8 @@ MILKYWAY_FILES = ["ourgalaxy_model.dat", "Gaia_MW_intensity_map.dat", "H_alpha_i
                   "textures/cmb.jpg", "textures/CMB.jpg"]
 GALAXY_ATLAS = "textures/galaxy_class.png"
 GALAXY_ATLAS_CELL = 256
+GALACTIC_CENTRE_FILES = ["ref_angle.dat", "GC_model.dat", "textures/KESO_marker.png",
+                         "textures/galactic_center_bg.png"]
 
 
 def generated_files():
@@ -72,7 +77,7 @@ def generated_files():
               ASTERISM_FILE, BOUNDARY_FILE, ILLUSTRATION_FILE, "emmap.dat"]
     files += [f"textures/{name}" for name in TEXTURES] + ["textures/saturn_rings.png",
                                                            "textures/uranus_rings.png"]
-    files += MILKYWAY_FILES + [GALAXY_ATLAS]
+    files += MILKYWAY_FILES + [GALAXY_ATLAS] + GALACTIC_CENTRE_FILES
     files += [f"locale/{name}" for name in list(STAR_TABLES.values()) + list(CONSTELLATION_TABLES.values())]
     files += [f"skyline/{name}" for name in (make_skyline.DAY, make_skyline.NIGHT)]
     return files + [STAMP]
@@ -143,9 +148,10 @@ def make_milkyway(tools, out):
     textures = os.path.join(out, "textures")
     os.makedirs(textures, exist_ok=True)
     run_tool(tools, "make_milkyway_maps", "model", os.path.join(out, "ourgalaxy_model.dat"))
-    run_tool(tools, "make_milkyway_maps", "stars", os.path.join(out, "Gaia_MW_intensity_map.dat"), 512)
-    run_tool(tools, "make_milkyway_maps", "halpha", os.path.join(out, "H_alpha_intensity_map.dat"), 256)
-    run_tool(tools, "make_milkyway_maps", "infrared", os.path.join(textures, "milkyway_IR.jpg"))
+    model = os.path.join(out, "ourgalaxy_model.dat")
+    run_tool(tools, "make_milkyway_maps", "stars", os.path.join(out, "Gaia_MW_intensity_map.dat"), 512, model)
+    run_tool(tools, "make_milkyway_maps", "halpha", os.path.join(out, "H_alpha_intensity_map.dat"), 256, model)
+    run_tool(tools, "make_milkyway_maps", "infrared", os.path.join(textures, "milkyway_IR.jpg"), model)
     # Both spellings are read by the program, and they differ on a case-sensitive file system.
     run_tool(tools, "make_milkyway_maps", "cmb", os.path.join(textures, "cmb.jpg"))
     shutil.copyfile(os.path.join(textures, "cmb.jpg"), os.path.join(textures, "CMB.jpg"))
@@ -155,6 +161,16 @@ def make_milkyway(tools, out):
 def make_galaxy_atlas_file(out):
     make_galaxy_atlas.main(["make_galaxy_atlas", os.path.join(out, GALAXY_ATLAS), str(GALAXY_ATLAS_CELL)])
     log("the eight procedural galaxy pictures")
+
+
+def make_galactic_centre(tools, out):
+    textures = os.path.join(out, "textures")
+    make_ref_angles.main(["make_ref_angles", os.path.join(out, "ref_angle.dat")])
+    make_cluster_model.main(["make_cluster_model", os.path.join(out, "GC_model.dat")])
+    make_maser_markers.main(["make_maser_markers", os.path.join(textures, "KESO_marker.png")])
+    run_tool(tools, "make_milkyway_maps", "centre", os.path.join(textures, "galactic_center_bg.png"),
+             os.path.join(out, "ourgalaxy_model.dat"))
+    log("black-hole deflection table, globular cluster model, maser markers, galactic-centre background")
 
 
 def load_json(path):
@@ -218,6 +234,7 @@ def build(cache, tools, out):
     make_textures(cache, tools, out)
     make_milkyway(tools, out)
     make_galaxy_atlas_file(out)
+    make_galactic_centre(tools, out)
     records, star_names = make_stars(cache, out)
     make_names_and_figures(cache, out, records, star_names)
     make_skyline.main(["make_skyline", os.path.join(out, "skyline")])

@@ -1,17 +1,25 @@
-// The Milky Way backgrounds of the default data set, rendered from a simple model of the Galaxy seen
-// from the Sun (no survey map can be installed here), and a simulated microwave background.
-// usage: make_milkyway_maps stars OUTPUT N       stellar intensity map (RGB cube faces, zlib)
-//        make_milkyway_maps halpha OUTPUT N      H-alpha intensity map (one channel)
-//        make_milkyway_maps infrared OUTPUT      equirectangular picture with the dust thinned
+// The Milky Way backgrounds of the default data set (no survey map can be installed here) and a
+// simulated microwave background. The intensity maps and the pictures are marched through the
+// program's own galaxy model, read from the file the model mode writes; that file's face-on maps and
+// star lists come from the arm model described below.
+// usage: make_milkyway_maps stars OUTPUT N MODEL stellar intensity map (RGB cube faces, zlib)
+//        make_milkyway_maps halpha OUTPUT N MODEL H-alpha intensity map (one channel)
+//                                                both marched through the program's galaxy model
+//                                                read from MODEL (ourgalaxy_model.dat)
+//        make_milkyway_maps infrared OUTPUT MODEL equirectangular picture through the same model
+//                                                with the dust ten times thinner
 //        make_milkyway_maps cmb OUTPUT           simulated CMB sky, power near multipole 200
+//        make_milkyway_maps centre OUTPUT MODEL  equirectangular picture of the sky seen from 1500 pc
+//                                                off the galactic centre, marched through the
+//                                                program's own galaxy model read from MODEL
 //        make_milkyway_maps model OUTPUT         face-on emission and dust maps and four star lists
 //                                                sampled from the same model (ourgalaxy_model.dat)
 //
-// Model: an exponential thin disc whose density is raised along four logarithmic spiral arms (pitch
-// 12 degrees), a flattened exponential bulge, and a dust disc of 0.004 exp(-R/3800 - |z|/186) per
-// parsec that dims and reddens the light behind it. Directions are galactic: x towards the centre,
-// z towards the north pole. Cube faces and the picture follow the program's sky geometry, so the
-// galactic centre lands where the program looks for it.
+// The model file's face-on maps follow four logarithmic spiral arms (pitch 12 degrees) raising an
+// exponential disc, with the dust along the arms' inner edges; its star lists are sampled from the
+// same densities. Directions are galactic: x towards the centre, z towards the north pole. Cube faces
+// and the pictures follow the program's sky geometry, so the galactic centre lands where the program
+// looks for it.
 #include <zlib.h>
 
 #include <algorithm>
@@ -27,6 +35,7 @@
 
 #include "core/constants.h"
 #include "core/cube_face_table.h"
+#include "deepsky/galaxy_model.h"
 #include "gfx/image.h"
 #include "gfx/image_files.h"
 
@@ -34,7 +43,6 @@ namespace {
 
 constexpr double PI = 3.14159265358979323846;
 constexpr double SUN_R = 8178, SUN_Z = 20;
-constexpr double MARCH_END = 30000;
 // Stored values are divided by the program's scale so that the band shows at brightness 1.
 constexpr double DISPLAY_SCALE = 0.015 / 3.1830987e-7;
 
@@ -62,41 +70,6 @@ double arm_factor(double r, double theta) {
     return 1 + 3 * std::pow(c, 6);
 }
 
-struct sample {
-    double disc, bulge, dust;
-};
-
-sample densities(vec p) {
-    const double gx = p.x - SUN_R, gy = p.y, z = p.z + SUN_Z;
-    const double r = std::sqrt(gx * gx + gy * gy), az = std::abs(z);
-    const double theta = std::atan2(gy, -gx);
-    sample s;
-    s.disc = std::exp(-r / 2600 - az / 300) * arm_factor(r, theta);
-    const double rb = std::sqrt(r * r + (z / 0.5) * (z / 0.5));
-    s.bulge = 6 * std::exp(-rb / 500);
-    s.dust = 0.004 * std::exp(-r / 3800 - az / 186) * (0.5 + 0.5 * arm_factor(r, theta));
-    return s;
-}
-
-// Linear RGB and H-alpha of one ray from the Sun; `dust_scale` thins the dust (infrared).
-void march(vec d, double dust_scale, double rgb[3], double& halpha) {
-    const double reddening[3] = {0.6, 1.0, 1.4};
-    const double disc_colour[3] = {0.85, 0.9, 1.0}, bulge_colour[3] = {1.0, 0.8, 0.55};
-    double tau = 0;
-    rgb[0] = rgb[1] = rgb[2] = 0;
-    halpha = 0;
-    for (double s = 5; s < MARCH_END;) {
-        const double step = 10 + 0.04 * s;
-        const sample q = densities(d * s);
-        for (int c = 0; c < 3; ++c)
-            rgb[c] +=
-                (q.disc * disc_colour[c] + q.bulge * bulge_colour[c]) * std::exp(-tau * reddening[c]) * step;
-        halpha += q.dust * std::exp(-tau * 0.6) * step;
-        tau += q.dust * dust_scale * step;
-        s += step;
-    }
-}
-
 // Galactic direction of texel (row, column) of face f at size n, as the program draws the faces.
 vec face_direction(int f, int n, int row, int column) {
     const auto axes = [](const vector3<float>& v) { return vec{-v.z, -v.x, v.y}; };
@@ -105,21 +78,41 @@ vec face_direction(int f, int n, int row, int column) {
     return unit(c + w * a + r * b);
 }
 
+// The program's own galaxy model seen from the Sun: its starlight for the stellar map and, for the
+// H-alpha proxy, the light of the dust disc along the ray, (1 - e^(-0.6 tau)) / 0.6. The factors
+// give the same mean light over the galactic plane as the maps had before they came from the model.
+constexpr float MODEL_LIGHT = 0.05f;
+const vector3<float> SUN_IN_MODEL{-8000, 0, 20};
+
 void render_face(int f, int n, bool stars, float* values) {
     const int channels = stars ? 3 : 1;
     for (int row = 0; row < n; ++row)
         for (int column = 0; column < n; ++column) {
-            double rgb[3], h;
-            march(face_direction(f, n, row, column), 1, rgb, h);
+            const vec d = face_direction(f, n, row, column);
+            const galaxy_ray_result r = march_galaxy_ray(SUN_IN_MODEL, {float(d.x), float(d.y), float(d.z)}, 40);
             float* out = &values[((size_t(f) * n + row) * n + column) * channels];
             if (stars)
-                for (int c = 0; c < 3; ++c) out[c] = float(rgb[c] * 1.5e-4 / DISPLAY_SCALE);
+                for (int c = 0; c < 3; ++c) out[c] = float(r.emission[c] * MODEL_LIGHT / DISPLAY_SCALE);
             else
-                out[0] = float(h * 0.004 / DISPLAY_SCALE);
+                out[0] = float((1 - std::exp(-0.6 * r.tau)) / 0.6 * 0.004 / DISPLAY_SCALE);
         }
 }
 
-int write_map(const char* path, int n, bool stars) {
+bool load_model(const char* model_path) {
+    FILE* file = std::fopen(model_path, "rb");
+    const bool loaded = file && read_galaxy_model(file);
+    if (file) std::fclose(file);
+    if (!loaded) {
+        std::fprintf(stderr, "make_milkyway_maps: cannot read the galaxy model %s\n", model_path);
+        return false;
+    }
+    init_bulge_profile_table();
+    init_dust_transmittance_tables();
+    return true;
+}
+
+int write_map(const char* path, int n, bool stars, const char* model_path) {
+    if (!load_model(model_path)) return 1;
     const int channels = stars ? 3 : 1;
     std::vector<float> values(size_t(6) * n * n * channels);
     std::vector<std::thread> threads;
@@ -168,14 +161,43 @@ int write_sphere_picture(const char* path, int width, int height, F&& colour) {
     }
 }
 
-int write_infrared(const char* path) {
+// The infrared sees through the dust: the model's light from the Sun with the dust ten times thinner.
+int write_infrared(const char* path, const char* model_path) {
+    if (!load_model(model_path)) return 1;
     return write_sphere_picture(path, 1024, 512, [](vec d, unsigned char* out) {
-        double rgb[3], h;
-        march(d, 0.1, rgb, h);
-        const double v = (rgb[0] + rgb[1] + rgb[2]) * 1e-4;
+        const galaxy_ray_result r =
+            march_galaxy_ray(SUN_IN_MODEL, {float(d.x), float(d.y), float(d.z)}, 40, 0.1f);
+        const double v = (r.emission[0] + r.emission[1] + r.emission[2]) / 30;
         out[0] = to_byte(v * 1.0);
         out[1] = to_byte(v * 0.75);
         out[2] = to_byte(v * 0.6);
+    });
+}
+
+// The region around the centre as its galactic-centre background shows it: from 1500 pc towards the
+// Sun, slightly north of the plane. Short steps keep the march's step pattern out of the picture.
+// The background is added over the sky, so the light common to every direction is taken off and
+// what stands out above it is scaled to a fifth of full scale.
+int write_centre(const char* path, const char* model_path) {
+    if (!load_model(model_path)) return 1;
+    const vector3<float> observer{-1500, 0, 20};
+    const auto light = [&](vec d) {
+        return march_galaxy_ray(observer, {float(d.x), float(d.y), float(d.z)}, 3);
+    };
+    double low = 1, high = 0;
+    for (int i = 1; i < 32; ++i)
+        for (int j = 0; j < 64; ++j) {
+            const double theta = PI * i / 32, l = 2 * PI * j / 64;
+            const galaxy_ray_result r =
+                light({std::sin(theta) * std::cos(l), std::sin(theta) * std::sin(l), std::cos(theta)});
+            const double v = (r.emission[0] + r.emission[1] + r.emission[2]) / 3;
+            low = std::min(low, v);
+            high = std::max(high, v);
+        }
+    const double gain = high > low ? 0.2 / (high - low) : 1;
+    return write_sphere_picture(path, 1024, 512, [&](vec d, unsigned char* out) {
+        const galaxy_ray_result r = light(d);
+        for (int k = 0; k < 3; ++k) out[k] = to_byte(gain * (r.emission[k] - low));
     });
 }
 
@@ -278,17 +300,19 @@ int write_model(const char* path) {
 
 int main(int argc, char** argv) {
     const std::string what = argc > 2 ? argv[1] : "";
-    if ((what == "stars" || what == "halpha") && argc == 4) {
+    if ((what == "stars" || what == "halpha") && argc == 5) {
         const int n = std::atoi(argv[3]);
         if (n < 64 || n > 2048 || n % 64 != 0) {
             std::fprintf(stderr, "make_milkyway_maps: N must be a multiple of 64 in 64..2048\n");
             return 2;
         }
-        return write_map(argv[2], n, what == "stars");
+        return write_map(argv[2], n, what == "stars", argv[4]);
     }
-    if (what == "infrared" && argc == 3) return write_infrared(argv[2]);
+    if (what == "infrared" && argc == 4) return write_infrared(argv[2], argv[3]);
     if (what == "cmb" && argc == 3) return write_cmb(argv[2]);
     if (what == "model" && argc == 3) return write_model(argv[2]);
-    std::fprintf(stderr, "usage: make_milkyway_maps stars|halpha OUTPUT N | infrared|cmb|model OUTPUT\n");
+    if (what == "centre" && argc == 4) return write_centre(argv[2], argv[3]);
+    std::fprintf(stderr, "usage: make_milkyway_maps stars|halpha OUTPUT N MODEL | cmb|model OUTPUT | "
+                         "infrared|centre OUTPUT MODEL\n");
     return 2;
 }

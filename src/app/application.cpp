@@ -83,6 +83,7 @@ void shut_down() {
     const machine_role role = current_machine_role();
     if (thread_pool_available) {
         if (shell_calls.set_atmosphere_work) shell_calls.set_atmosphere_work(nullptr);
+        if (shell_calls.set_galaxy_work) shell_calls.set_galaxy_work(nullptr);
         close_work(sky_work);
         close_work(galaxy_work);
     }
@@ -117,4 +118,5 @@ void create_sky_work() {
 void create_galaxy_work() {
     if (thread_pool_available)
         galaxy_work = create_thread_pool_work(galaxy_work_callback, shell_calls.galaxy_work_context());
+    if (shell_calls.set_galaxy_work) shell_calls.set_galaxy_work(galaxy_work);
 }

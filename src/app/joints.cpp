@@ -15,6 +15,7 @@
 #include "deepsky/joints.h"
 #include "deepsky/nearby_galaxies.h"
 #include "deepsky/point_clouds.h"
+#include "deepsky/s_stars.h"
 #include "deepsky/size_charts.h"
 #include "deepsky/star_catalogue.h"
 #include "deepsky/star_indexes.h"
@@ -170,6 +171,7 @@ shell_services shell_calls = {
     .set_atmosphere_work = set_atmosphere_work,
     .free_galaxy_sky_mesh = free_galaxy_sky_mesh,
     .galaxy_work_context = galaxy_work_context,
+    .set_galaxy_work = set_galaxy_work,
     .init_joystick_defaults = init_joystick_defaults,
     .start_program = start_program,
     .build_menu_bar = build_menu_bar,
@@ -350,7 +352,7 @@ draw_list_services draw_list_calls = {
     .star_exoplanet_host = star_is_exoplanet_host,
     .star_catalogue_number = star_catalogue_number,
     .star_point_size = star_point_size_of,
-    .s_star_brightness = nullptr,
+    .s_star_brightness = s_star_brightness_reference,
     .star_brightness_factor = [] { return star_brightness_factor; },
     .set_star_axes = set_star_billboard,
     .set_small_body_axes = set_small_body_axes,

@@ -61,6 +61,7 @@ struct shell_services {
     // Stars, galaxy and deep sky.
     void (*free_galaxy_sky_mesh)() = nullptr;
     void* (*galaxy_work_context)() = nullptr;
+    void (*set_galaxy_work)(thread_pool_work* work) = nullptr;
     // Interaction: program start, menu bar, input.
     void (*init_joystick_defaults)() = nullptr;
     void (*start_program)() = nullptr;

@@ -226,7 +226,8 @@ double dust_step(const vector3<double>& at, double step) {
 
 }  // namespace
 
-galaxy_ray_result march_galaxy_ray(const vector3<float>& observer, const vector3<float>& d, float step) {
+galaxy_ray_result march_galaxy_ray(const vector3<float>& observer, const vector3<float>& d, float step,
+                                   float dust_scale) {
     galaxy_ray_result out;
     const chord ch = ellipsoid_chord(observer, d);
     if (!(ch.length > 0)) return out;
@@ -240,7 +241,7 @@ galaxy_ray_result march_galaxy_ray(const vector3<float>& observer, const vector3
     double o = a * std::abs(at.z) + c, travelled = 0, tau = 0, acc[3] = {0, 0, 0};
     while (travelled < ch.length) {
         accumulate_step(at, o, tau, acc);
-        tau += dust_step(at, o);
+        tau += dust_scale * dust_step(at, o);
         if (tau > MAX_TAU) break;
         const double z0 = at.z;
         at = at + dir * o;

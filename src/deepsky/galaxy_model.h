@@ -41,8 +41,10 @@ struct galaxy_ray_result {
     float transmittance[3] = {1, 1, 1};
     float tau = 0;
 };
-// Marches from `observer` (model frame) along unit galactic direction `d` with base step `step`.
-galaxy_ray_result march_galaxy_ray(const vector3<float>& observer, const vector3<float>& d, float step);
+// Marches from `observer` (model frame) along unit galactic direction `d` with base step `step`;
+// `dust_scale` thins the dust (the infrared picture of the data tools), 1 everywhere in the program.
+galaxy_ray_result march_galaxy_ray(const vector3<float>& observer, const vector3<float>& d, float step,
+                                   float dust_scale = 1);
 
 // Dust optical depth from a to b in the model frame, stopping after it passes tau_max.
 float integrate_dust_depth(const vector3<float>& a, const vector3<float>& b, float tau_max);

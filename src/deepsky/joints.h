@@ -79,3 +79,6 @@ unsigned cmb_texture();
 void draw_star_names_planetarium(const kvl_draw_struct& context);
 void draw_stars_planetarium(const kvl_draw_struct& context);
 unsigned star_sprite_texture();
+// Stars and deep sky: the thread-pool work the galaxy ray march runs on (none: on the caller).
+struct thread_pool_work;
+void set_galaxy_work(thread_pool_work* work);

@@ -8,6 +8,7 @@
 #include "core/body_positions.h"
 #include "core/constants.h"
 #include "core/current_time.h"
+#include "deepsky/s_stars.h"
 #include "formats/settings.h"
 #include "gfx/ui_strings.h"
 #include "solar/planet_tables.h"
@@ -118,6 +119,9 @@ void update_orbit_curves(double jd) {
             if (orbit_curve_calls.scale_circle_points)
                 orbit_curve_calls.scale_circle_points(curve, SCALE_CIRCLE_POINTS,
                                                       curve.owner.kind == OBJECT_GALACTIC_SCALE_LINE);
+            break;
+        case OBJECT_S_STAR:
+            s_star_orbit_curve_points(curve);
             break;
         default:
             break;

@@ -1,0 +1,75 @@
+#include "deepsky/galactic_center.h"
+
+#include <mutex>
+
+#include "deepsky/joints.h"
+#include "formats/file_open.h"
+#include "formats/key_data.h"
+#include "formats/locks.h"
+#include "formats/settings.h"
+#include "gfx/gfx_services.h"
+#include "gfx/label.h"
+#include "gfx/texture_cache.h"
+#include "scene/fixed_objects.h"
+#include "scene/object_table.h"
+
+deflection_table ref_angles;
+
+namespace {
+
+unsigned galactic_center_bg_texture = 0;
+
+}  // namespace
+
+vector3<double> galactic_center_position() {
+    static const vector3<double> centre = MAT_GAL_TO_ECL * vector3<double>{8000, 0, 0};
+    return centre;
+}
+
+void add_sgr_a_star() {
+    const std::lock_guard lock(scene_lock());
+    const int object = register_object(kvl_object(OBJECT_GALACTIC_CENTER, 0, 0.1f, 1), "SGR_A_STAR");
+    add_label("SGR_A_STAR", object, "NameSpecialObject", 1.0f, global_settings.color.object_name_size,
+              float(BLACK_HOLE_SPHERE), 0.08726646f, true);
+}
+
+void add_our_galaxy_object() {
+    const std::lock_guard lock(scene_lock());
+    register_object(kvl_object(OBJECT_OUR_GALAXY, 0, 0, 1), "OUR_GALAXY");
+    const int fixed = add_fixed_object(MAT_GAL_TO_ECL * vector3<double>{16000, 8000, 0}, OBJECT_OUR_GALAXY);
+    const int object = register_object(kvl_object(OBJECT_FIXED_POINT, fixed, 0, 0), "LABEL_OUR_GALAXY");
+    add_label("LABEL_OUR_GALAXY", object, "NameSpecialObject", 1.0f, special_object_name_size(), 0.0f,
+              0.17453292f, true);
+}
+
+void read_ref_angles(FILE* file, deflection_table& table) {
+    table = deflection_table{};
+    std::string line;
+    while (read_text_line(file, line)) {
+        double x = 0, angle = 0;
+        if (std::sscanf(line.c_str(), "%le %le", &x, &angle) != 2) continue;
+        table.rows.emplace_back(x, angle);
+        if (table.min_x == 0 || table.min_x > x) table.min_x = x;
+        if (table.max_x == 0 || table.max_x < x) table.max_x = x;
+    }
+}
+
+void load_ref_angles(const std::string& path) {
+    add_sgr_a_star();
+    ref_angles.min_x = ref_angles.max_x = 0;
+    FILE* file = fopen_utf8(path.c_str(), "rt");
+    if (!file) return;
+    read_ref_angles(file, ref_angles);
+    std::fclose(file);
+}
+
+unsigned load_galactic_center_background() {
+    if (gfx_calls.show_loading_message) gfx_calls.show_loading_message("LOADING_GALAXTIC_CENTER_BG_TEXTURE");
+    galactic_center_bg_texture =
+        load_texture_file("galactic_center_bg.png", global_settings.performance.texture_reduction, false);
+    return galactic_center_bg_texture;
+}
+
+unsigned galactic_center_background_texture() {
+    return galactic_center_bg_texture;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The galactic centre: its scene position, the scene objects of our galaxy and of the black hole,
+// the deflection table of the black-hole lensing and the background picture of the region.
+#include <cstdio>
+#include <string>
+
+#include "core/constants.h"
+#include "core/lensing_profile.h"
+#include "core/vector.h"
+
+// The black hole's length unit and the radius of the black sphere drawn over it, parsecs.
+inline constexpr double BLACK_HOLE_UNIT = 0.08 * AU_IN_PC_EXACT;
+inline constexpr double BLACK_HOLE_SPHERE = 6 * BLACK_HOLE_UNIT;
+
+extern deflection_table ref_angles;
+
+// galactic_to_ecliptic of the galactic point (8000, 0, 0) pc; the same from the first call on.
+vector3<double> galactic_center_position();
+void add_sgr_a_star();
+// Lines that hold two numbers extend the table; the bounds follow the first values read.
+void read_ref_angles(FILE* file, deflection_table& table);

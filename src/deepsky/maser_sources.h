@@ -1,0 +1,27 @@
+#pragma once
+// The maser sources of the astrometry catalogue: their records, scene objects and marker sprites.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/vector.h"
+
+inline constexpr int MASER_MARKER_CELLS = 7;
+
+struct KESO_OBJ {
+    std::string name;
+    vector3<float> position;
+    int source_type = 2;  // 0 "SFR", 1 "AGB", 2 any other
+    int marker = 0;       // cell 0 .. 6
+    bool selected = false;
+};
+
+extern std::vector<KESO_OBJ> keso_objects;
+
+// One record's values into a source; false when there are not five or a number does not scan.
+bool keso_from_values(const std::string& name, const std::vector<std::string>& values, KESO_OBJ& source);
+// 1 record filled, 0 record skipped, -1 end of file.
+int parse_keso_record(FILE* file, KESO_OBJ& source);
+// The marker's opacity at view scale s (1 for the target), before the entry's fade.
+float maser_scale_fade(double s, bool target);
+void update_keso_selection();
