@@ -114,18 +114,39 @@ TEST(EmissionMap, FilesAreCheckedBeforeUse) {
     EXPECT_EQ(t.N_e, 5);
 }
 
+double blue_to_red(const emmap_table& t, int shell, int column) {
+    const vector3<float>& s = t.S[size_t(shell * t.m + column)];
+    return double(s.z) / s.x;
+}
+
+// Light scattered twice goes as lambda^-8 only in thin air. Up high in the real air it has come from
+// below, where the blue is spent on the long paths near the limb, so the ratio settles between the
+// single- and double-scattering ones; shell to shell it changes slowly (an uneven sampling of the
+// limb's directions showed as jumps of half its value).
 TEST(EmissionMap, GeneratedTableScattersTwice) {
+    const double once = scatter_sigma[2] / scatter_sigma[0], twice = once * once;
     emmap_grid g;
-    g.shells = 8, g.angles = 3, g.polar_steps = 8, g.azimuth_steps = 16, g.chi_max_deg = 90;
-    const emmap_table t = build_emmap_table(6378136.6, g);
+    g.shells = 8, g.angles = 3, g.polar_steps = 8, g.azimuth_steps = 8, g.samples = 32, g.chi_max_deg = 90;
+    emmap_grid thin = g;
+    thin.density = g.density * 1e-4;
+    const emmap_table t = build_emmap_table(6378136.6, g), t_thin = build_emmap_table(6378136.6, thin);
     for (const auto& s : t.S) {
         EXPECT_GT(s.x, 0);
         EXPECT_GT(s.z, 0);
     }
-    for (int i = 1; i < t.n; ++i) EXPECT_LT(t.S[size_t(i * t.m)].z, t.S[size_t((i - 1) * t.m)].z) << i;
-    // Light scattered twice is bluer than light scattered once.
-    const double once = scatter_sigma[2] / scatter_sigma[0];
-    for (int i = 0; i < t.n; ++i) EXPECT_GT(t.S[size_t(i * t.m)].z / t.S[size_t(i * t.m)].x, 1.5 * once) << i;
+    for (int i = 0; i < t.n; ++i) {
+        if (i > 0) {
+            EXPECT_LT(t.S[size_t(i * t.m)].z, t.S[size_t((i - 1) * t.m)].z) << i;
+        }
+        for (int j = 0; j < t.m; ++j) EXPECT_NEAR(blue_to_red(t_thin, i, j), twice, 0.01 * twice) << i << " " << j;
+        for (int j : {0, 1}) {  // the Sun at the zenith and at 45 degrees
+            EXPECT_GT(blue_to_red(t, i, j), 1.5 * once) << i << " " << j;
+            EXPECT_LT(blue_to_red(t, i, j), twice) << i << " " << j;
+            if (i > 2) {
+                EXPECT_NEAR(blue_to_red(t, i, j), blue_to_red(t, i - 1, j), 0.1 * blue_to_red(t, i, j)) << i;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "surface/joints.h"
 #include "surface/atmospheric_scattering.h"
 #include "surface/emission_map.h"
+#include "surface/emission_map_source.h"
 #include "surface/sky_from_ground.h"
 
 namespace {
@@ -140,25 +141,41 @@ atmosphere_shell_params earth_from(double radii, int stride) {
     return p;
 }
 
+// Also the test a ThreadSanitizer build runs: the workers share the parameters, the second-order
+// table and its arc cosine lookup, and write disjoint rows.
 TEST(AtmosphereShell, SlicesGiveTheSameArrays) {
-    for (int stride : {1, 2}) {
-        const atmosphere_shell_params p = earth_from(3, stride);
-        set_atmosphere_work(nullptr);
-        calc_atmosphere_mesh_threadpool(p, 1);
-        const atmosphere_shell_mesh one = atmosphere_shell_arrays();
-        EXPECT_GT(one.band_colours[size_t(8 * SHELL_AZIMUTHS)][2], 0);
-        thread_pool_work* work = create_thread_pool_work(atmosphere_work_callback, atmosphere_work_context());
-        for (int slices : {3, 17, 128}) {
-            set_atmosphere_work(slices == 17 ? nullptr : work);
-            calc_atmosphere_mesh_threadpool(p, slices);
-            const atmosphere_shell_mesh& many = atmosphere_shell_arrays();
-            EXPECT_EQ(many.band_colours, one.band_colours) << slices;
-            EXPECT_EQ(many.cap_colours, one.cap_colours) << slices;
-            EXPECT_EQ(many.band_vertices, one.band_vertices) << slices;
+    emmap_grid g;
+    g.shells = 4, g.angles = 4, g.polar_steps = 2, g.azimuth_steps = 4, g.samples = 8;
+    const emmap_table table = build_emmap_table(6378136.6, g);
+    for (bool second_term : {false, true})
+        for (int stride : {1, 2}) {
+            atmosphere_shell_params p = earth_from(3, stride);
+            p.second_term = second_term;
+            emission_map = second_term ? table : emmap_table{};
+            set_atmosphere_work(nullptr);
+            calc_atmosphere_mesh_threadpool(p, 1);
+            const atmosphere_shell_mesh one = atmosphere_shell_arrays();
+            EXPECT_GT(one.band_colours[size_t(8 * SHELL_AZIMUTHS)][2], 0);
+            thread_pool_work* work = create_thread_pool_work(atmosphere_work_callback, atmosphere_work_context());
+            for (int slices : {3, 17, 128}) {
+                set_atmosphere_work(slices == 17 ? nullptr : work);
+                calc_atmosphere_mesh_threadpool(p, slices);
+                const atmosphere_shell_mesh& many = atmosphere_shell_arrays();
+                EXPECT_EQ(many.band_colours, one.band_colours) << slices << second_term;
+                EXPECT_EQ(many.cap_colours, one.cap_colours) << slices << second_term;
+                EXPECT_EQ(many.band_vertices, one.band_vertices) << slices << second_term;
+            }
+            set_atmosphere_work(nullptr);
+            close_thread_pool_work(work);
         }
-        set_atmosphere_work(nullptr);
-        close_thread_pool_work(work);
-    }
+    // The table's share shows: the walk ran on the workers.
+    atmosphere_shell_params p = earth_from(3, 1);
+    calc_atmosphere_mesh_threadpool(p, 1);
+    const float without = atmosphere_shell_arrays().band_colours[size_t(8 * SHELL_AZIMUTHS)][2];
+    p.second_term = true;
+    calc_atmosphere_mesh_threadpool(p, 1);
+    EXPECT_GT(atmosphere_shell_arrays().band_colours[size_t(8 * SHELL_AZIMUTHS)][2], without);
+    emission_map = emmap_table{};
 }
 
 }  // namespace
