@@ -190,14 +190,20 @@ TEST_F(MousePickRun, APlanetUnderThePointerIsHighlightedAndADoubleClickFliesTher
                 wait_for([wanted] { return pointed_object == wanted; }, 10s);
                 seen.pointed = pointed_object;
                 if (capture("hovered.png", hovered)) seen.green_hovered = green_beside(hovered, seen.planet);
-                post_mouse(message_kind::left_button_double_click, seen.planet, mk_lbutton);
-                seen.flight_started = wait_for(
-                    [wanted] {
-                        return (scale_transition.target_change_running &&
-                                scale_transition.target_change_to == wanted) ||
-                               get_mode(TARGET) == wanted;
-                    },
-                    10s);
+                // Other tests' windows on the same X screen can send this window a pointer motion
+                // of the real pointer, which unpoints the planet: the move goes again right before
+                // the double click, and the pair is retried.
+                for (int attempt = 0; attempt < 3 && !seen.flight_started; ++attempt) {
+                    post_mouse(message_kind::mouse_move, seen.planet, 0);
+                    post_mouse(message_kind::left_button_double_click, seen.planet, mk_lbutton);
+                    seen.flight_started = wait_for(
+                        [wanted] {
+                            return (scale_transition.target_change_running &&
+                                    scale_transition.target_change_to == wanted) ||
+                                   get_mode(TARGET) == wanted;
+                        },
+                        10s);
+                }
                 wait_for([wanted] { return get_mode(TARGET) == wanted; }, 60s);
                 seen.target_after = get_mode(TARGET);
                 seen.finished = true;
