@@ -18,10 +18,30 @@ struct frame_parameters;
 struct dome_master_config;
 struct dome_projector_config;
 
-void draw_scene_buttons(int draw_window, int scene);
 // The default dome-master and projector records replaced.
 void set_dome_master_config(const dome_master_config& config);
 void set_dome_projector_config(const dome_projector_config& config);
+// Window configuration: draw window 0's scenes read from the file; false when there is no file
+// name or it cannot be opened.
+struct kvl_draw_window;
+struct kvl_scene;
+struct kvl_window;
+struct int_rect;
+bool read_window_config_file(const std::string& file_name, kvl_draw_window& draw_window, bool network_mode);
+// A window's blend map loaded into its texture (0 when it does not read).
+void load_blend_map(kvl_window& window);
+// Dome and cube-face set-up of a scene (no GL call).
+void init_dome_master(kvl_scene& scene);
+void init_cube_faces(kvl_scene& scene);
+// The dome-master and equirectangular views of a scene into a rectangle of the bound target.
+void render_dome_master_view(kvl_scene& scene, const frame_parameters* frame, const int_rect& view);
+void render_equirectangular_view(kvl_scene& scene, const frame_parameters* frame, const int_rect& view);
+// A distorted window: the texture drawn through its warp mesh into the current viewport; the blend
+// map multiplied over the window.
+void draw_warped_texture(const kvl_window& window, unsigned texture);
+void apply_blend_map(const kvl_window& window);
+// The frame-output status over the stand-alone frame while frames are recorded.
+void draw_frame_output_status();
 bool recording_active();
 // Renders and saves the next frame of the recording; true after its last frame.
 bool output_sequence_frame();
@@ -32,9 +52,7 @@ void video_display_changed();
 bool video_get_event(int& event_code);
 void clear_video_playing();
 void video_release();
-// Display layouts: the frame buffers of every scene of the seven display-mode draw windows, and the
-// dome-master buffer.
-void init_draw_window_framebuffers();
+// The dome-master buffer.
 void init_dome_master_buffer();
 // Media: the image of the image sub-mode, a media item shown or played, a media description opened
 // by name.

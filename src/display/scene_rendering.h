@@ -1,30 +1,57 @@
 #pragma once
-// The single-scene form of the display layout: every draw window holds one scene that fills it,
-// seen through the settings' default local camera. Per scene and frame the view's drawing context
-// and draw list are built, then the world is drawn. Main thread, context current.
+// The frame pipeline: the draw window of the current display mode, each scene rendering its view
+// for its own eye, frustum and colour mask, straight into its window or through its frame buffer
+// and a composite, then the buttons, screen overlays and read-outs. Main thread, context current.
+#include "display/display_layout.h"
+#include "display/layout_mapping.h"
 #include "gfx/kvl_draw_struct.h"
 #include "platform/window.h"
 
 struct frame_parameters;
 
-// Every draw window gets its one scene, sized as the settings' window area.
+// The seven draw windows built from the settings (no GL call).
 void setup_windows_and_scenes(bool network_mode);
-// The layout's area: the settings' window area.
+// The draw window's layout area (layout coordinates).
 window_rect draw_window_rect(int draw_window);
+// The client size stored and the draw window laid out anew.
 void resize_draw_window(int draw_window, int width, int height);
-// 1 for every draw window.
 int draw_window_scene_count(int draw_window);
-// The scene's view: its drawing context for the frame, its draw list in the space view, then the
-// world under the scene lock.
+// One scene of a draw window at window size.
 void render_scene(int draw_window, int scene, const frame_parameters* frame);
-// A stand-alone frame: the current draw window's scenes, then its buttons and overlays.
+// One scene; with a mapping onto an output of the mapping's size, else into its pixel rectangles.
+void render_layout_scene(kvl_scene& scene, const frame_parameters* frame, const layout_mapping* mapping);
+// The scene's view (or cube faces) into a rectangle of the bound target, with its colour mask.
+void render_view(kvl_scene& scene, const frame_parameters* frame, const int_rect& view, float aspect_factor);
+void render_perspective_view(kvl_scene& scene, const frame_parameters* frame, const int_rect& view,
+                             float aspect_factor);
+// One view from its context: the world, the sub-mode overlay, the title page, the menus, the
+// Window subtitles with the logo and credits, the blackout.
+void draw_view(const kvl_draw_struct& draw, bool clear, bool draw_menus);
+// Every scene of the draw window mapped onto a width x height output (captures, frame output).
+void draw_window_scenes_sized(int draw_window, int width, int height, const frame_parameters* frame);
+// A stand-alone frame: the current draw window's scenes, then its buttons, overlays and read-outs.
 void draw_frame_contents(const frame_parameters* frame);
+// The buttons of the scene's windows, inside a pixel projection of the draw window.
+void draw_scene_buttons(int draw_window, int scene);
+// "W x H" over a darkened client area while the window is sized.
+void draw_size_readout(int width, int height);
+// Scene frame buffers for the scenes that need one, and the windows' blend maps.
+void init_draw_window_framebuffers();
+
+// The scale of a view's pixels against its window's, and its aspect against the window's; the
+// overlay panels read it to keep pixel-sized things undistorted.
+struct pixel_scale {
+    float scale_x = 1, scale_y = 1, aspect_ratio = 1;
+};
+extern pixel_scale view_pixel_scale;
 
 // The model-view of a view: the world turned into eye axes, in GL units about the eye position
 // (column-major, for glLoadMatrixd).
 void view_modelview(const kvl_draw_struct& draw, double out[16]);
-// The camera's model-view and the near projection loaded, then the world of the main mode, then its
-// head-up read-outs.
+// The camera's model-view and the near projection loaded, then the world of the main mode and its
+// head-up items.
 void draw_world(const kvl_draw_struct& draw);
-// The drawing context of the scene's last view.
+// The context of the draw window's first normal-camera scene that has drawn a view.
 const kvl_draw_struct& scene_view_context(int draw_window);
+// The context of a scene; null past the last.
+const kvl_draw_struct* scene_view(int draw_window, int scene);

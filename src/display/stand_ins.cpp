@@ -4,9 +4,6 @@
 
 // Their owners are not built yet: each does nothing and answers "none", "off" or "empty".
 [[gnu::weak]] void start_frame_output(int, int, const kvl_state_object&, const kvl_state_object&) {}
-[[gnu::weak]] void draw_scene_buttons(int, int) {}
-[[gnu::weak]] void set_dome_master_config(const dome_master_config&) {}
-[[gnu::weak]] void set_dome_projector_config(const dome_projector_config&) {}
 [[gnu::weak]] bool recording_active() {
     return false;
 }
@@ -23,7 +20,6 @@
 }
 [[gnu::weak]] void clear_video_playing() {}
 [[gnu::weak]] void video_release() {}
-[[gnu::weak]] void init_draw_window_framebuffers() {}
 [[gnu::weak]] void init_dome_master_buffer() {}
 [[gnu::weak]] void set_shown_image(const media_file_info&) {}
 [[gnu::weak]] void show_media_item(const media_file_info&) {}
@@ -43,3 +39,14 @@
 [[gnu::weak]] void video_rewind() {}
 [[gnu::weak]] void capture_dome_master(image&) {}
 [[gnu::weak]] void capture_equirectangular(image&) {}
+[[gnu::weak]] bool read_window_config_file(const std::string&, kvl_draw_window&, bool) {
+    return false;
+}
+[[gnu::weak]] void load_blend_map(kvl_window&) {}
+[[gnu::weak]] void init_dome_master(kvl_scene&) {}
+[[gnu::weak]] void init_cube_faces(kvl_scene&) {}
+[[gnu::weak]] void render_dome_master_view(kvl_scene&, const frame_parameters*, const int_rect&) {}
+[[gnu::weak]] void render_equirectangular_view(kvl_scene&, const frame_parameters*, const int_rect&) {}
+[[gnu::weak]] void draw_warped_texture(const kvl_window&, unsigned) {}
+[[gnu::weak]] void apply_blend_map(const kvl_window&) {}
+[[gnu::weak]] void draw_frame_output_status() {}
