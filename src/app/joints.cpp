@@ -24,6 +24,7 @@
 #include "deepsky/star_sprites.h"
 #include "display/joints.h"
 #include "display/scene_rendering.h"
+#include "display/view_layers.h"
 #include "display/window_frame.h"
 #include "formats/formats_services.h"
 #include "formats/locks.h"
@@ -328,9 +329,15 @@ hud_services hud_calls = {
 };
 
 screen_overlay_services screen_overlay_calls = {
-    .scene_view = [](int draw_window, int scene) -> const kvl_draw_struct* {
-        return scene < draw_window_scene_count(draw_window) ? &scene_view_context(draw_window) : nullptr;
-    },
+    .scene_view = scene_view,
+};
+
+view_layer_services view_layer_calls = {
+    .perspective_view = render_perspective_view,
+    .world = draw_world,
+    .head_up_items = draw_head_up_pass,
+    .window_overlays = draw_view_overlays,
+    .window_sizing = [] { return window_sizing; },
 };
 
 object_index_services object_index_calls = {

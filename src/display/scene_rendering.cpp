@@ -29,11 +29,6 @@
 
 pixel_scale view_pixel_scale;
 
-view_layer_services view_layer_calls = {
-    .perspective_view = render_perspective_view,
-    .world = draw_world,
-};
-
 namespace {
 
 bool valid_window(int draw_window) {
