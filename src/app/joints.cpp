@@ -24,6 +24,7 @@
 #include "deepsky/star_sprites.h"
 #include "display/joints.h"
 #include "display/scene_rendering.h"
+#include "display/retained_frame.h"
 #include "display/view_layers.h"
 #include "display/window_frame.h"
 #include "formats/formats_services.h"
@@ -772,4 +773,5 @@ command_effect_services command_effect_calls = {
     .bring_positions_up_to_date = bring_positions_up_to_date,
     .capture_dome_master = capture_dome_master,
     .capture_equirectangular = capture_equirectangular,
+    .read_retained_frame = read_retained_frame,
 };

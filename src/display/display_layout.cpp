@@ -48,6 +48,15 @@ std::pair<eye_role, eye_shift> default_eye() {
     return {role, role == eye_role::left ? eye_shift::left : role == eye_role::right ? eye_shift::right : eye_shift::none};
 }
 
+// The dome's viewpoint at the scene's eye, then the dome set up for it.
+void set_up_dome(kvl_scene& scene) {
+    const vector3<float> eye = get_eye_position(scene, global_settings.configuration.eye_distance).first;
+    scene.dome_master.viewpoint_x = eye.x;
+    scene.dome_master.viewpoint_y = eye.y;
+    scene.dome_master.viewpoint_z = eye.z;
+    init_dome_master(scene);
+}
+
 // The dome-master and equirectangular scene of display modes 5 and 6.
 void add_panorama_scene(int display_mode, camera_type type, const render_camera& camera, float aspect,
                         const int_rect& area) {
@@ -70,11 +79,7 @@ void add_panorama_scene(int display_mode, camera_type type, const render_camera&
     kvl_draw_window& draw_window = draw_windows[size_t(display_mode)];
     if (type == camera_type::dome_master) {
         scene.dome_master = default_dome_master;
-        const vector3<float> eye = get_eye_position(scene, global_settings.configuration.eye_distance).first;
-        scene.dome_master.viewpoint_x = eye.x;
-        scene.dome_master.viewpoint_y = eye.y;
-        scene.dome_master.viewpoint_z = eye.z;
-        init_dome_master(scene);
+        set_up_dome(scene);
     } else {
         init_cube_faces(scene);
     }
@@ -185,4 +190,10 @@ void set_dome_master_config(const dome_master_config& config) {
 
 void set_dome_projector_config(const dome_projector_config& config) {
     default_dome_projector = config;
+}
+
+void update_eye_positions() {
+    for (kvl_draw_window& draw_window : draw_windows)
+        for (kvl_scene& scene : draw_window.scenes)
+            if (scene.camera_type == camera_type::dome_master && !scene.windows.empty()) set_up_dome(scene);
 }

@@ -7,6 +7,7 @@
 
 #include "display/framebuffer_stack.h"
 #include "display/joints.h"
+#include "display/retained_frame.h"
 #include "display/stereo.h"
 #include "display/view_layers.h"
 #include "display/window_frame.h"
@@ -253,11 +254,13 @@ void draw_window_scenes_sized(int draw_window, int width, int height, const fram
 
 void draw_frame_contents(const frame_parameters* frame) {
     const int draw_window = current_display_mode();
-    draw_window_scenes(draw_window, frame);
     const kvl_draw_window& dw = get_draw_window(draw_window);
+    const bool retained = begin_retained_frame(dw.width, dw.height);
+    draw_window_scenes(draw_window, frame);
     draw_current_window_2d(true, dw.width, dw.height);
     if (view_layer_calls.window_sizing && view_layer_calls.window_sizing()) draw_size_readout(dw.width, dw.height);
     if (recording_active()) draw_frame_output_status();
+    if (retained) end_retained_frame();
 }
 
 void draw_scene_buttons(int draw_window, int scene) {

@@ -32,7 +32,6 @@
 }
 [[gnu::weak]] void video_paint() {}
 [[gnu::weak]] void video_seek(int64_t) {}
-[[gnu::weak]] void update_eye_positions() {}
 [[gnu::weak]] void set_output_frames_params(const std::vector<std::string>&) {}
 [[gnu::weak]] void video_play() {}
 [[gnu::weak]] void video_stop() {}

@@ -36,7 +36,8 @@ void capture_drawn_frame(int width, int height) {
         command_effect_calls.capture_equirectangular(im);
         break;
     default:
-        read_frame_buffer(im, 0, 0, width, height);
+        if (!command_effect_calls.read_retained_frame || !command_effect_calls.read_retained_frame(im))
+            read_frame_buffer(im, 0, 0, width, height);
         break;
     }
     save_png(im, "capture.png");

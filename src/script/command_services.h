@@ -120,6 +120,8 @@ struct command_effect_services {
     // Main thread, context current: the dome-master and equirectangular views as RGB images.
     void (*capture_dome_master)(image& im) = nullptr;
     void (*capture_equirectangular)(image& im) = nullptr;
+    // The last frame as the views drew it, before anything of the UI; false when none is kept.
+    bool (*read_retained_frame)(image& im) = nullptr;
 };
 
 extern command_effect_services command_effect_calls;

@@ -10,6 +10,7 @@
 
 #include "core/seam.h"
 #include "display/framebuffer_stack.h"
+#include "display/retained_frame.h"
 #include "display/scene_rendering.h"
 #include "display/stereo.h"
 #include "display/view_layers.h"
@@ -74,6 +75,7 @@ class DisplayPipeline : public gl_test {
         mode_array[MODE_DISPMODE] = MODE_DISPLAY_NORMAL;
         clear_all_switches();
         for (kvl_draw_window& dw : draw_windows) dw = {};
+        release_retained_frame();
         global_settings = saved;
         gl_test::TearDown();
     }
@@ -206,6 +208,37 @@ TEST_F(DisplayPipeline, HoveredButtonsShowInThreeBrightnesses) {
     draw_current_window_2d(true, W, H);
     EXPECT_EQ(pixel_at(148, 108).g, 255);
     EXPECT_EQ(pixel_at(148, 108).r, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DisplayPipeline, FrameIsRetainedAndCopiedToTheBoundTarget) {
+    check_fbo_support();
+    ASSERT_TRUE(fbo_supported);
+    const GLint test_target = gl_integer(GL_FRAMEBUFFER_BINDING);
+    clear_to(0, 0, 1, 1);
+    draw_frame_contents(&frame);
+    EXPECT_EQ(gl_integer(GL_FRAMEBUFFER_BINDING), test_target);
+    EXPECT_EQ(pixel_at(W / 2, H / 2), centre_colour);
+    // Whatever is drawn over the window afterwards is not in the retained picture.
+    clear_to(1, 0, 0, 1);
+    image im;
+    ASSERT_TRUE(read_retained_frame(im));
+    ASSERT_EQ(im.width, W);
+    ASSERT_EQ(im.height, H);
+    const size_t i = (size_t(H / 2) * W + W / 2) * 3;
+    EXPECT_EQ((rgba{im.data[i], im.data[i + 1], im.data[i + 2], 255}), centre_colour);
+}
+
+TEST_F(DisplayPipeline, SizeReadoutDarkensTheFrameWhileSizing) {
+    check_fbo_support();
+    view_layer_calls.window_sizing = [] { return true; };
+    draw_frame_contents(&frame);
+    const rgba corner = pixel_at(2, 2);
+    EXPECT_NEAR(corner.r, 70, 2);
+    EXPECT_NEAR(corner.g, 70, 2);
 }
 
 }  // namespace
