@@ -28,8 +28,6 @@
 #include "script/switches.h"
 #include "script/view_params.h"
 
-pixel_scale view_pixel_scale;
-
 namespace {
 
 bool valid_window(int draw_window) {

@@ -5,6 +5,7 @@
 #include "display/display_layout.h"
 #include "display/layout_mapping.h"
 #include "gfx/kvl_draw_struct.h"
+#include "guides/view_pixel_scale.h"
 #include "platform/window.h"
 
 struct frame_parameters;
@@ -37,13 +38,6 @@ void draw_scene_buttons(int draw_window, int scene);
 void draw_size_readout(int width, int height);
 // Scene frame buffers for the scenes that need one, and the windows' blend maps.
 void init_draw_window_framebuffers();
-
-// The scale of a view's pixels against its window's, and its aspect against the window's; the
-// overlay panels read it to keep pixel-sized things undistorted.
-struct pixel_scale {
-    float scale_x = 1, scale_y = 1, aspect_ratio = 1;
-};
-extern pixel_scale view_pixel_scale;
 
 // The model-view of a view: the world turned into eye axes, in GL units about the eye position
 // (column-major, for glLoadMatrixd).

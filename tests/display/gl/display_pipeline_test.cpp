@@ -154,6 +154,9 @@ TEST_F(DisplayPipeline, SceneWithTwoWindowsGoesThroughItsFrameBuffer) {
     EXPECT_EQ(gl_integer(GL_FRAMEBUFFER_BINDING), test_target) << "the bound target again";
     EXPECT_EQ(pixel_at(10, 10), centre_colour);
     EXPECT_EQ(pixel_at(W - 10, H - 10), centre_colour);
+    // Half-width windows showing a view of the whole window's aspect.
+    EXPECT_FLOAT_EQ(view_pixel_scale.scale_x, 1);
+    EXPECT_FLOAT_EQ(view_pixel_scale.aspect_ratio, 0.5f);
 }
 
 std::vector<std::string> layer_calls;

@@ -1,0 +1,3 @@
+#include "guides/view_pixel_scale.h"
+
+pixel_scale view_pixel_scale;
