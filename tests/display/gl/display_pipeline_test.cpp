@@ -117,6 +117,17 @@ TEST_F(DisplayPipeline, EveryDisplayModePutsItsEyesWhereTheLayoutSays) {
     EXPECT_TRUE(framebuffer_stack.empty());
 }
 
+TEST_F(DisplayPipeline, SizedDrawingMapsTheLayoutOntoTheOutput) {
+    // Side by side onto the left half-width of the target: each eye a quarter.
+    glClearColor(0, 0, 0, 1);
+    draw_window_scenes_sized(MODE_DISPLAY_SIDE_BY_SIDE, W / 2, H, &frame);
+    EXPECT_EQ(pixel_at(5, H / 2), left_colour);
+    EXPECT_EQ(pixel_at(W / 2 - 5, H / 2), right_colour);
+    EXPECT_EQ(pixel_at(W - 5, H / 2), clear_colour);
+    ASSERT_EQ(fake_views.size(), 2u);
+    EXPECT_EQ(fake_views[1].view, (int_rect{W / 4, 0, W / 2, H}));
+}
+
 TEST_F(DisplayPipeline, SingleEyeLeavesTheLeftScenesClear) {
     set_switch_bit(SWITCH_SINGLE_EYE, true);
     draw_mode(MODE_DISPLAY_SIDE_BY_SIDE);
