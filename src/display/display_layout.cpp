@@ -1,5 +1,6 @@
 #include "display/display_layout.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "display/stereo.h"
