@@ -3,6 +3,7 @@
 // Declared here until the subsystem is built; stand_ins.cpp holds a do-nothing definition of each, which
 // the real definition replaces (delete the stand-in in the same change).
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,3 +82,6 @@ void video_rewind();
 // Main thread, context current: the dome-master and equirectangular views as RGB images.
 void capture_dome_master(image& im);
 void capture_equirectangular(image& im);
+// The media item that a menu line names: the media definition at `path` read for the language;
+// nothing (or an exception) when it cannot be read.
+std::optional<media_file_info> make_media_menu_item(const std::string& path, const std::string& lang_id);

@@ -49,3 +49,6 @@
 [[gnu::weak]] void draw_warped_texture(const kvl_window&, unsigned) {}
 [[gnu::weak]] void apply_blend_map(const kvl_window&) {}
 [[gnu::weak]] void draw_frame_output_status() {}
+[[gnu::weak]] std::optional<media_file_info> make_media_menu_item(const std::string&, const std::string&) {
+    return std::nullopt;
+}

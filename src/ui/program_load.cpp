@@ -25,7 +25,6 @@ void load_selection(const kvl_program& program) {
 }
 
 void load_landing_sites(const kvl_program& program, const std::string& lang_id) {
-    program_load_calls.reset_skyline_slots();
     if (program_load_calls.start_location_files) program_load_calls.start_location_files();
     for (const std::string& path : program.location_files)
         program_load_calls.load_location_file(path, lang_id);
@@ -34,7 +33,6 @@ void load_landing_sites(const kvl_program& program, const std::string& lang_id) 
         program_load_calls.archive_programs_and_locations();
 }
 
-// Labels and orbit curves that depend on the language, the selection and the switches "INIT" set.
 }  // namespace
 
 void load_program(bool reload_definitions, bool run_init) {
@@ -46,9 +44,14 @@ void load_program(bool reload_definitions, bool run_init) {
     const kvl_program program = get_program(get_mode(PROGRAM));
     load_spacecraft_names_all(lang_id);
     rebuild_system_key_groups();
-    load_command_set_files(program);
-    load_selection(program);
-    load_landing_sites(program, lang_id);
+    // With no program listed there is none to bring into force; the generated menus still come.
+    const bool has_program = program_count() > 0;
+    if (has_program) {
+        load_command_set_files(program);
+        load_selection(program);
+    }
+    program_load_calls.reset_skyline_slots();
+    if (has_program) load_landing_sites(program, lang_id);
     if (run_init) run_command_set("INIT");
     program_load_calls.build_onscreen_menus(lang_id);
     rebuild_lists_and_orbits();

@@ -20,19 +20,12 @@
 [[gnu::weak]] void on_left_button_up(int, int, int, int) {}
 [[gnu::weak]] void on_right_button_down(int, int, int, int) {}
 [[gnu::weak]] void on_right_button_up(int, int, int, int) {}
-[[gnu::weak]] void build_onscreen_menus(const std::string&) {}
 [[gnu::weak]] std::string current_menu_key() {
     return {};
 }
 [[gnu::weak]] void open_menu_by_key(const std::string&) {}
 [[gnu::weak]] void start_menu_submode() {}
 [[gnu::weak]] void clear_menu_state_stack() {}
-[[gnu::weak]] int media_item_count() {
-    return 0;
-}
-[[gnu::weak]] media_file_info media_item_at(int) {
-    return {};
-}
 [[gnu::weak]] void select_menu_item(int) {}
 [[gnu::weak]] void stop_head_spin() {}
 [[gnu::weak]] void open_child_menu() {}

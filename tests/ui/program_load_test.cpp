@@ -3,23 +3,33 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/current_time.h"
 #include "core/julian_date.h"
+#include "formats/formats_services.h"
 #include "formats/locks.h"
 #include "formats/programs.h"
 #include "formats/switch_ids.h"
 #include "gfx/languages.h"
+#include "scene/locations.h"
 #include "script/command_services.h"
 #include "script/command_set_tables.h"
+#include "script/menu_command_sets.h"
 #include "script/mode_commands.h"
+#include "script/object_names.h"
 #include "support/machine_role.h"
 #include "support/state_engine.h"
+#include "ui/joints.h"
+#include "ui/menu_keyword_tables.h"
+#include "ui/onscreen_menus.h"
 
 namespace {
 
@@ -125,9 +135,9 @@ TEST_F(ProgramLoad, TheStartInItsOrder) {
     const scoped_machine_role controller(machine_role::controller);
     start_program();
     EXPECT_EQ(take_effects(),
-              concat({"spacecraft names probe_a.def en", "spacecraft names probe_b.def en", "skylines reset", "locations start",
-                      "locations sites_a.json en", "locations sites_b.json en", "landing site HARBOUR",
-                      "programs and locations queued", "INIT 1 PLNT_MARS"},
+              concat({"spacecraft names probe_a.def en", "spacecraft names probe_b.def en", "skylines reset",
+                      "locations start", "locations sites_a.json en", "locations sites_b.json en",
+                      "landing site HARBOUR", "programs and locations queued", "INIT 1 PLNT_MARS"},
                      menus_and_rebuilds("en")));
     EXPECT_TRUE(is_switch_on(SWITCH_SUN_DISP));
 }
@@ -141,9 +151,10 @@ TEST_F(ProgramLoad, ALanguageReloadRunsNoInit) {
     clear_all_switches();
     mode_array[LANGUAGE] = 1;
     reload_program_for_language();
-    EXPECT_EQ(take_effects(), concat({"spacecraft names probe_a.def ja", "spacecraft names probe_b.def ja",
-                                      "skylines reset", "locations start", "locations sites_a.json ja", "landing site MINATO"},
-                                     menus_and_rebuilds("ja")));
+    EXPECT_EQ(take_effects(),
+              concat({"spacecraft names probe_a.def ja", "spacecraft names probe_b.def ja", "skylines reset",
+                      "locations start", "locations sites_a.json ja", "landing site MINATO"},
+                     menus_and_rebuilds("ja")));
     EXPECT_FALSE(is_switch_on(SWITCH_SUN_DISP));
     EXPECT_EQ(selected_keys(), calls{"PLNT_MARS"}) << "the selection comes from the files again";
 }
@@ -156,9 +167,10 @@ TEST_F(ProgramLoad, AChangeOfProgram) {
     take_effects();
     mode_array[PROGRAM] = 1;
     change_program();
-    EXPECT_EQ(take_effects(), concat({"spacecraft names probe_a.def en", "spacecraft names probe_b.def en",
-                                      "skylines reset", "locations start", "landing site SUMMIT", "INIT 2 PLNT_VENUS"},
-                                     menus_and_rebuilds("en")));
+    EXPECT_EQ(take_effects(),
+              concat({"spacecraft names probe_a.def en", "spacecraft names probe_b.def en", "skylines reset",
+                      "locations start", "landing site SUMMIT", "INIT 2 PLNT_VENUS"},
+                     menus_and_rebuilds("en")));
 
     kvl_command_set state_init;
     state_init.add_command(COMMAND_SET_SCALE, 9.0);
@@ -199,6 +211,134 @@ TEST_F(ProgramLoad, TheDefaultProgramStarts) {
     EXPECT_FALSE(is_switch_on(SWITCH_DEBUG_DISP));
     EXPECT_LT(std::abs(current_jd() - current_jd_tt()), 60.0 / 86400) << "within a minute of now";
     EXPECT_TRUE(is_selected("PLNT_EARTH"));
+}
+
+// The menus are built after "INIT" (the state file's, which wins over the program's), so the zoom
+// menu preselects the value it set; ROOT_MENU "zoom" finds it in any case.
+TEST_F(ProgramLoad, TheMenusShowWhatInitLeft) {
+    use_fixture_programs();
+    program_load_calls.build_onscreen_menus = build_onscreen_menus;
+    kvl_command_set state_init;
+    state_init.add_command(COMMAND_SET_MODE, mode_option{ZOOM, 2});
+    store_command_set(STATE_FILE_SLOT, "INIT", state_init);
+    start_program();
+    ASSERT_GE(menu_list.size(), 5u);
+    EXPECT_EQ(menu_list[0].key, "ROOT");
+    EXPECT_EQ(menu_list[1].key, "ZOOM");
+    EXPECT_EQ(root_menu, 1);
+    EXPECT_EQ(menu_current_option_index(1), 2);
+    const calls effects = take_effects();
+    EXPECT_EQ(std::count(effects.begin(), effects.end(), "INIT 1 PLNT_MARS"), 0)
+        << "the program's INIT did not run";
+}
+
+// A language change builds the menus again in the new language with the program titles rewritten.
+TEST_F(ProgramLoad, ALanguageReloadRewritesTheProgramTitles) {
+    use_fixture_programs();
+    program_load_calls.build_onscreen_menus = build_onscreen_menus;
+    start_program();
+    const seam_guard<formats_services> formats(formats_calls);
+    formats_calls.set_ui_string = [](std::string_view key, std::string_view text) {
+        record_effect("ui " + std::string(key) + ": " + std::string(text));
+    };
+    take_effects();
+    mode_array[LANGUAGE] = 1;
+    reload_program_for_language();
+    const calls effects = take_effects();
+    EXPECT_NE(std::find(effects.begin(), effects.end(), "ui MENU_PROGRAM_0: First menu, second language"),
+              effects.end());
+    EXPECT_EQ(std::find(effects.begin(), effects.end(), "INIT 1 PLNT_MARS"), effects.end());
+    const int programs = int(menu_list.size()) - 3;
+    ASSERT_EQ(menu_list[programs].key, "MENU_PROGRAM");
+    ASSERT_EQ(menu_list[programs].items.size(), 2u);
+    EXPECT_EQ(menu_list[programs].items[0].text_key, "MENU_PROGRAM_0");
+    EXPECT_EQ(menu_current_option_index(programs + 1), 1) << "the language menu shows the new language";
+    menu_list.clear();
+}
+
+// With no program listed the load still builds the three generated menus and empties the skylines.
+TEST_F(ProgramLoad, AnEmptyProgramsListStillBuildsTheGeneratedMenus) {
+    replace_program_list({});
+    program_load_calls.build_onscreen_menus = build_onscreen_menus;
+    start_program();
+    ASSERT_EQ(menu_list.size(), 3u);
+    EXPECT_EQ(menu_list[0].key, "MENU_PROGRAM");
+    const calls effects = take_effects();
+    EXPECT_NE(std::find(effects.begin(), effects.end(), "skylines reset"), effects.end());
+    EXPECT_EQ(std::find(effects.begin(), effects.end(), "landing site "), effects.end());
+    menu_list.clear();
+}
+
+// Program changes on one thread while another walks the menus as their drawing does, under the
+// scene lock: neither sees a menu or a command half replaced.
+TEST_F(ProgramLoad, MenusDrawnDuringProgramChanges) {
+    use_fixture_programs();
+    program_load_calls.build_onscreen_menus = build_onscreen_menus;
+    start_program();
+    std::atomic<bool> done = false;
+    std::thread loader([&] {
+        for (int n = 0; n < 20; ++n) {
+            mode_array[PROGRAM] = n % 2;
+            change_program();
+        }
+        done = true;
+    });
+    size_t seen = 0;
+    for (int frame = 0; frame < 1000; ++frame) {
+        const std::lock_guard lock(scene_lock());
+        for (const menu2& menu : menu_list)
+            for (const menu_item2& item : menu.items) seen += item.text_key.size() + item.commands.size();
+    }
+    loader.join();
+    EXPECT_TRUE(done);
+    EXPECT_GT(seen, 0u);
+    menu_list.clear();
+}
+
+// The default program's menu file: every line resolves (object keys aside, which need the loaded
+// bodies), and the root menu leads to the generated menus.
+TEST_F(ProgramLoad, TheDefaultProgramsMenus) {
+    const std::string data = std::string(KVL_SOURCE_DIR) + "/data/";
+    set_directory(directories[DIR_PROGRAMS], data + "program");
+    set_directory(directories[DIR_SPACECRAFT], data + "spacecraft");
+    directory_slot locale;
+    set_directory(locale, data + "locale");
+    load_languages(locale);
+    read_programs_dat(directories[DIR_PROGRAMS], current_lang_id());
+    program_load_calls.build_onscreen_menus = build_onscreen_menus;
+    program_load_calls.start_location_files = start_location_files;
+    program_load_calls.load_location_file = load_location_file;
+    const seam_guard<object_index_services> objects(object_index_calls);
+    object_index_calls.find_object_index = [](const std::string& key) { return key.empty() ? -1 : 1; };
+    start_program();
+
+    ASSERT_LT(root_menu, int(menu_list.size()));
+    EXPECT_EQ(menu_list[root_menu].key, "MENU_ROOT");
+    FILE* file = fopen((data + "program/universe.menu").c_str(), "r");
+    ASSERT_NE(file, nullptr);
+    key_value_groups groups;
+    read_key_value_groups(file, groups);
+    fclose(file);
+    std::set<int> kinds;
+    for (const auto& [name, lines] : groups.square_groups) {
+        const auto menu =
+            std::find_if(menu_list.begin(), menu_list.end(), [&](const menu2& m) { return m.key == name; });
+        ASSERT_NE(menu, menu_list.end()) << name;
+        EXPECT_EQ(menu->items.size(), lines.size()) << name;
+        for (const menu_item2& item : menu->items) {
+            kinds.insert(item.kind);
+            if (item.kind == CHILD_MENU) {
+                EXPECT_EQ(menu_list[item.id].key, item.text_key);
+            }
+        }
+    }
+    EXPECT_EQ(kinds.size(), 10u) << "every kind but the media item, which builds an ITEM_COMMAND";
+    EXPECT_TRUE(menu_command_sets.contains("MENU_CMD_BACK_TO_START"));
+    const int sites = int(menu_list.size()) - 1;
+    EXPECT_EQ(menu_list[sites].key, "MENU_SELECT_LANDING_SITE");
+    EXPECT_GE(menu_list[sites].items.size(), 2u);
+    menu_list.clear();
+    location_list = {};
 }
 
 }  // namespace

@@ -1,0 +1,200 @@
+#include "ui/onscreen_menus.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/seam.h"
+#include "formats/command_ids.h"
+#include "formats/key_groups.h"
+#include "formats/modes.h"
+#include "formats/programs.h"
+#include "gfx/languages.h"
+#include "gfx/ui_strings.h"
+#include "scene/locations.h"
+#include "script/menu_command_sets.h"
+#include "script/object_names.h"
+#include "script/switch_names.h"
+#include "ui/menu_keyword_tables.h"
+
+namespace {
+
+std::string join(const std::vector<std::string>& parts) {
+    std::string text;
+    for (const std::string& part : parts) text += (text.empty() ? "" : ",") + part;
+    return text;
+}
+
+// "id value" of a prepared command, read back through its concrete type.
+std::string describe(const kvl_command_base& command) {
+    if (const auto* c = dynamic_cast<const kvl_command<std::string>*>(&command))
+        return std::to_string(c->id) + " " + c->value;
+    if (const auto* c = dynamic_cast<const kvl_command<int>*>(&command))
+        return std::to_string(c->id) + " " + std::to_string(c->value);
+    if (const auto* c = dynamic_cast<const kvl_command<std::vector<std::string>>*>(&command))
+        return std::to_string(c->id) + " " + join(c->value);
+    if (const auto* c = dynamic_cast<const kvl_command<mode_option>*>(&command))
+        return std::to_string(c->id) + " " + std::to_string(c->value.mode) + "/" +
+               std::to_string(c->value.value);
+    if (const auto* c = dynamic_cast<const kvl_command_no_param*>(&command)) return std::to_string(c->id);
+    return "?";
+}
+
+// kind id param text_key group_key member_key | commands
+std::string describe(const menu_item2& item) {
+    std::string text = std::to_string(item.kind) + " " + std::to_string(item.id) + " " +
+                       std::to_string(item.param) + " " + item.text_key + " " + item.group_key + " " +
+                       item.member_key + " |";
+    for (const auto& command : item.commands) text += " " + describe(*command);
+    return text;
+}
+
+struct expected_menu {
+    std::string key;
+    std::vector<std::string> items;
+};
+
+int fake_object_index(const std::string& key) {
+    if (key == "PLNT_EARTH") return 3;
+    if (key == "PLNT_MARS") return 4;
+    return -1;
+}
+
+class OnscreenMenus : public testing::Test {
+  protected:
+    void SetUp() override {
+        object_index_calls.find_object_index = fake_object_index;
+        saved_sites_ = location_list;
+        location_list = {};
+        location harbour;
+        harbour.label_key = "LOCATION_LABEL_HARBOUR";
+        location_list.append(harbour, "HARBOUR");
+        set_ui_text("LOCATION_LABEL_HARBOUR", "Harbour");
+        std::vector<language> languages(2);
+        languages[0].name_key = "LANGUAGE_NAME_EN";
+        languages[1].name_key = "LANGUAGE_NAME_JA";
+        replace_language_list(languages);
+        replace_program_list(std::vector<kvl_program>(2));
+        rebuild_system_key_groups();
+        saved_modes_ = {get_mode(ZOOM), get_mode(LANGUAGE)};
+    }
+    void TearDown() override {
+        location_list = saved_sites_;
+        replace_language_list({});
+        replace_program_list({});
+        clear_ui_strings();
+        menu_list.clear();
+        menu_command_sets.clear();
+        mode_array[ZOOM] = saved_modes_[0];
+        mode_array[LANGUAGE] = saved_modes_[1];
+    }
+    static kvl_program fixture_program() {
+        const std::string dir = std::string(KVL_FIXTURES_DIR) + "/ui/menus/";
+        kvl_program program;
+        program.menu_files = {dir + "a.menu", dir + "missing.menu", dir + "b.menu"};
+        program.root_menu = "ROOT";
+        return program;
+    }
+
+    seam_guard<object_index_services> objects{object_index_calls};
+    vector_map<location, std::string> saved_sites_;
+    std::vector<int> saved_modes_;
+};
+
+TEST_F(OnscreenMenus, TheFixtureBuildsTheExpectedList) {
+    build_onscreen_menus(fixture_program(), "en");
+    const std::string planets_first = *get_key_group("PLANET_ALL").begin();
+    const std::vector<expected_menu> expected = {
+        {" with blanks ", {"0 0 0 MENU_CMD_EXIT_ALL   |"}},
+        {"A",
+         {"0 0 0 SET:ONE//TWO   |", "0 0 0 PLAIN : TWO :  THREE   |",
+          "1 " + std::to_string(switch_id_of("GRID_HORIZONTAL_DISP")) +
+              " 0 MENU_SW_HORIZON_COORD   | 11 GRID_HORIZONTAL_DISP",
+          "3 0 0 PLNT_MARS   | 15 PLNT_MARS",
+          "4 0 0 TOGGLE_TEXT MY_GROUP PLNT_MARS | 7 MY_GROUP,PLNT_MARS,PLNT_EARTH",
+          "4 0 0 GROUP_TEXT MY_GROUP " + planets_first + " | 7 MY_GROUP,PLANET_ALL", "5 0 0 TOUR   |",
+          "6 0 4 PLNT_MARS   | 40 4", "7 0 3 PLNT_EARTH   | 41 3", "8 0 0 HARBOUR   | 38 HARBOUR"}},
+        {"B", {"1 0 0 MENU_SW_SUN_DISP   | 11 SUN_DISP", "2 5 2 MENU_ZOOM_2   | 19 5/2", "10 1 0 A   |"}},
+        {"EMPTY", {}},
+        {"default", {"0 0 0 BEFORE_ANY_HEADER   |"}},
+        {"C", {"0 0 0 MY_SET   |"}},
+        {"Root", {"10 2 0 B   |"}},
+        {"MENU_PROGRAM", {"2 17 0 MENU_PROGRAM_0   | 19 17/0", "2 17 1 MENU_PROGRAM_1   | 19 17/1"}},
+        {"MENU_LANGUAGE", {"2 18 0 LANGUAGE_NAME_EN   | 19 18/0", "2 18 1 LANGUAGE_NAME_JA   | 19 18/1"}},
+        {"MENU_SELECT_LANDING_SITE", {"0 0 0 Harbour   | 38 HARBOUR"}},
+    };
+    ASSERT_EQ(menu_list.size(), expected.size());
+    for (size_t m = 0; m < expected.size(); ++m) {
+        EXPECT_EQ(menu_list[m].key, expected[m].key) << m;
+        std::vector<std::string> items;
+        for (const menu_item2& item : menu_list[m].items) items.push_back(describe(item));
+        EXPECT_EQ(items, expected[m].items) << expected[m].key;
+        EXPECT_TRUE(menu_list[m].media_indices.empty());
+    }
+    EXPECT_EQ(root_menu, 6) << "ROOT_MENU matches \"Root\" in any case";
+
+    ASSERT_TRUE(menu_command_sets.contains("MENU_CMD_EXIT_ALL"));
+    const command_list& exit_all = menu_command_sets.at("MENU_CMD_EXIT_ALL").commands;
+    ASSERT_EQ(exit_all.size(), 1u);
+    EXPECT_EQ(describe(*exit_all.front()), "9 SUN_DISP") << "the file's set replaces the built-in one";
+    EXPECT_EQ(menu_command_sets.size(), 36u) << "a set without a command adds nothing";
+}
+
+// Every child item left names the menu at its position; menus emptied by pruning are gone and
+// nothing names them.
+TEST_F(OnscreenMenus, PruningLeavesOnlyLiveChildren) {
+    build_onscreen_menus(fixture_program(), "en");
+    for (const menu2& menu : menu_list) {
+        EXPECT_NE(menu.key, "LONELY");
+        EXPECT_NE(menu.key, "PARENT");
+        for (const menu_item2& item : menu.items) {
+            if (item.kind != CHILD_MENU) continue;
+            ASSERT_GE(item.id, 0);
+            ASSERT_LT(item.id, int(menu_list.size()));
+            EXPECT_EQ(menu_list[item.id].key, item.text_key);
+        }
+    }
+}
+
+TEST_F(OnscreenMenus, WithoutFilesOnlyTheGeneratedMenus) {
+    replace_program_list({});
+    location_list = {};
+    kvl_program program;
+    program.menu_files = {"/nonexistent/a.menu"};
+    program.root_menu = "MENU_LANGUAGE";
+    build_onscreen_menus(program, "en");
+    ASSERT_EQ(menu_list.size(), 3u);
+    EXPECT_EQ(menu_list[0].key, "MENU_PROGRAM");
+    EXPECT_TRUE(menu_list[0].items.empty());
+    EXPECT_TRUE(menu_list[2].items.empty());
+    EXPECT_EQ(root_menu, 1);
+    EXPECT_EQ(menu_command_sets.size(), 36u);
+}
+
+TEST_F(OnscreenMenus, TheCurrentOptionIsPreselected) {
+    build_onscreen_menus(fixture_program(), "en");
+    const int languages = int(menu_list.size()) - 2;
+    ASSERT_EQ(menu_list[languages].key, "MENU_LANGUAGE");
+    mode_array[LANGUAGE] = 1;
+    EXPECT_EQ(menu_current_option_index(languages), 1);
+    mode_array[LANGUAGE] = 0;
+    EXPECT_EQ(menu_current_option_index(languages), 0);
+    mode_array[ZOOM] = 2;
+    EXPECT_EQ(menu_current_option_index(2), 1) << "menu B: the ZOOM 2 item";
+    mode_array[ZOOM] = 3;
+    EXPECT_EQ(menu_current_option_index(2), 0) << "no item holds the value";
+    EXPECT_EQ(menu_current_option_index(-1), 0);
+    EXPECT_EQ(menu_current_option_index(int(menu_list.size())), 0);
+}
+
+// Copies of an item share its prepared commands, and outlive the list they came from.
+TEST_F(OnscreenMenus, CopiesShareTheirCommands) {
+    build_onscreen_menus(fixture_program(), "en");
+    const menu_item2 copy = menu_list[2].items[0];
+    EXPECT_EQ(copy.commands.front(), menu_list[2].items[0].commands.front());
+    build_onscreen_menus(kvl_program{}, "en");
+    EXPECT_EQ(describe(*copy.commands.front()), "11 SUN_DISP");
+}
+
+}  // namespace
