@@ -9,6 +9,7 @@
 #include "formats/modes.h"
 #include "formats/paths.h"
 #include "formats/programs.h"
+#include "gfx/languages.h"
 #include "ui/onscreen_menus.h"
 #include "ui/program_load.h"
 
@@ -25,7 +26,7 @@ std::string write_generated_program() {
     const char* lines[] = {"ITEM_SWITCH: MENU_SW_SUN_DISP", "ITEM_OPTION: MENU_ZOOM_2",
                            "ITEM_COMMAND: MENU_CMD_EXIT_ALL", "START_SEQUENCE: TOUR",
                            "TOGGLE_KEY: TEXT, GROUP, PLANET_ALL"};
-    std::string def = "[en]\nTITLE: Generated\nROOT_MENU: M0_0\n";
+    std::string def = "[default]\nTITLE: Generated\nROOT_MENU: M0_0\n";
     for (int f = 0; f < GENERATED_FILES; ++f) {
         const std::string name = "menu_" + std::to_string(f) + ".menu";
         FILE* file = std::fopen((dir / name).c_str(), "w");
@@ -49,7 +50,15 @@ std::string write_generated_program() {
     return dir.string();
 }
 
+std::filesystem::path data_directory() {
+    return std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
+}
+
+// The programs of `dir` read in the default data set's first language.
 void use_programs(const std::string& dir) {
+    directory_slot locale;
+    set_directory(locale, (data_directory() / "locale").string());
+    load_languages(locale);
     set_directory(directories[DIR_PROGRAMS], dir);
     read_programs_dat(directories[DIR_PROGRAMS], "en");
     mode_array[PROGRAM] = 0;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "formats/command_ids.h"
@@ -138,6 +140,36 @@ TEST(MenuKeywordTables, TheTablesAgree) {
     for (const auto& row : menu_bar_targets()) ids.insert(row.first);
     for (const auto& row : menu_bar_view_targets()) ids.insert(row.first);
     for (const int id : ids) EXPECT_EQ(ids.count(id), 1u) << id;
+}
+
+// The command ids of the menu bar's layout, as runs of consecutive ids, entry by entry.
+constexpr std::pair<int, int> menu_bar_layout_runs[] = {
+    {11000, 11004}, {11100, 11101}, {11102, 11103}, {12800, 12800}, {12900, 12900}, {12000, 12008},
+    {12100, 12112}, {12200, 12203}, {12300, 12304}, {12310, 12311}, {12400, 12403}, {12500, 12502},
+    {12600, 12601}, {13800, 13800}, {13000, 13008}, {13100, 13112}, {13200, 13203}, {13300, 13304},
+    {13310, 13311}, {13400, 13403}, {13500, 13502}, {13600, 13601}, {13810, 13814}, {14000, 14016},
+    {16200, 16200}, {16300, 16306}, {14900, 14902}, {15000, 15005}, {15009, 15011}, {15006, 15008},
+    {15012, 15014}, {15020, 15025}, {15030, 15034}, {15100, 15103}, {15200, 15203}, {15300, 15304},
+    {15310, 15313}, {15400, 15406}, {15410, 15412}, {15407, 15409}, {15500, 15505}, {15520, 15523},
+    {15510, 15512}, {15600, 15602}, {15700, 15705}, {15710, 15713}, {15800, 15802}, {15820, 15821},
+    {15803, 15806}, {15810, 15812}, {15900, 15903}, {16000, 16001}, {16400, 16405}, {16100, 16104},
+    {17000, 17001}, {17010, 17024}, {19000, 19006}, {19200, 19200}};
+constexpr int menu_bar_fixed_ids[] = {11000, 11001, 11002, 11003, 11004, 11100, 17023, 19200};
+
+// Every command id of the menu bar's layout acts through exactly one id table, or is a fixed id.
+TEST(MenuKeywordTables, EveryMenuBarIdHasOneMeaning) {
+    std::set<int> layout;
+    for (const auto& [first, last] : menu_bar_layout_runs)
+        for (int id = first; id <= last; ++id)
+            EXPECT_TRUE(layout.insert(id).second) << id << " twice in the layout";
+    EXPECT_EQ(layout.size(), 265u);
+    const std::set<int> fixed(std::begin(menu_bar_fixed_ids), std::end(menu_bar_fixed_ids));
+    for (const int id : layout) {
+        const int tables = int(menu_bar_command_keys().contains(id)) + int(menu_bar_switches().contains(id)) +
+                           int(menu_bar_options().contains(id)) + int(menu_bar_targets().contains(id)) +
+                           int(menu_bar_view_targets().contains(id)) + int(fixed.contains(id));
+        EXPECT_EQ(tables, 1) << id;
+    }
 }
 
 }  // namespace
