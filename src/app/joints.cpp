@@ -136,6 +136,7 @@
 #include "surface/topography_drawing.h"
 #include "ui/joints.h"
 #include "ui/key_bindings.h"
+#include "ui/menu_items.h"
 #include "ui/program_load.h"
 #include "ui/timer_tick.h"
 
@@ -627,6 +628,10 @@ state_effect_services state_effect_calls = {
     .stop_sequence = stop_sequence,
     .video_release = video_release,
     .clear_video_playing = clear_video_playing,
+};
+
+menu_build_services menu_build_calls = {
+    .make_media_menu_item = make_media_menu_item,
 };
 
 program_load_services program_load_calls = {

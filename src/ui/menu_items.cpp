@@ -3,7 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "display/joints.h"
 #include "formats/command_ids.h"
 #include "formats/key_data.h"
 #include "formats/key_groups.h"
@@ -78,8 +77,9 @@ std::optional<menu_item2> landing_site_item(menu_item2 item) {
 }
 
 std::optional<media_file_info> read_media_item(const std::string& file_name, const std::string& lang_id) {
+    if (!menu_build_calls.make_media_menu_item) return std::nullopt;
     try {
-        return make_media_menu_item(make_path(directories[DIR_MEDIA], file_name), lang_id);
+        return menu_build_calls.make_media_menu_item(make_path(directories[DIR_MEDIA], file_name), lang_id);
     } catch (...) {
         // Whatever the reader throws costs this line only.
         return std::nullopt;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "script/menu_command_sets.h"
 #include "script/object_names.h"
 #include "script/switch_names.h"
+#include "ui/menu_items.h"
 #include "ui/menu_keyword_tables.h"
 
 namespace {
@@ -195,6 +198,34 @@ TEST_F(OnscreenMenus, CopiesShareTheirCommands) {
     EXPECT_EQ(copy.commands.front(), menu_list[2].items[0].commands.front());
     build_onscreen_menus(kvl_program{}, "en");
     EXPECT_EQ(describe(*copy.commands.front()), "11 SUN_DISP");
+}
+
+// A media line builds an ITEM_COMMAND item numbered by its media item; only images join the menu's
+// image list, and a media file that cannot be read makes neither an item nor a media item.
+TEST_F(OnscreenMenus, MediaLinesBuildCommandItems) {
+    const seam_guard<menu_build_services> media(menu_build_calls);
+    menu_build_calls.make_media_menu_item = [](const std::string& path,
+                                               const std::string& lang_id) -> std::optional<media_file_info> {
+        if (path.ends_with("missing.med")) throw std::runtime_error("no such file");
+        media_file_info info;
+        info.type = path.ends_with("movie.med") ? MEDIA_MOVIE : MEDIA_IMAGE;
+        info.title = "Title of " + path.substr(path.find_last_of('/') + 1) + " in " + lang_id;
+        return info;
+    };
+    key_value_groups groups;
+    groups.square_groups["M"] = {{"OPEN_MEDIA_FILE", "picture.med"},
+                                 {"OPEN_MEDIA_FILE", "missing.med"},
+                                 {"OPEN_MEDIA_FILE", "movie.med"}};
+    build_menus_from_groups(groups, "ja");
+    ASSERT_EQ(menu_list.size(), 1u);
+    std::vector<std::string> items;
+    for (const menu_item2& item : menu_list[0].items) items.push_back(describe(item));
+    EXPECT_EQ(items, (std::vector<std::string>{"0 0 0 MEDIA_MENU_TITLE_KEY_0   | 72 picture.med",
+                                               "0 1 0 MEDIA_MENU_TITLE_KEY_1   | 72 movie.med"}));
+    EXPECT_EQ(menu_list[0].media_indices, std::vector<int>{0});
+    ASSERT_EQ(media_list.size(), 2u);
+    EXPECT_EQ(media_list[1].title, "Title of movie.med in ja");
+    media_list.clear();
 }
 
 }  // namespace
