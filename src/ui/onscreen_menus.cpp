@@ -118,6 +118,7 @@ void build_onscreen_menus(const kvl_program& program, const std::string& lang_id
 }
 
 void build_onscreen_menus(const std::string& lang_id) {
+    const std::lock_guard tables(command_tables_lock());
     const std::lock_guard scene(scene_lock());
     build_onscreen_menus(get_program(get_mode(PROGRAM)), lang_id);
 }
