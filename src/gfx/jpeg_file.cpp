@@ -65,9 +65,22 @@ void read_scanlines(jpeg_decompress_struct& info, image& im) {
     }
 }
 
+// Huffman-coded data spends at least one bit on every block of a component (its DC difference), so
+// a file shorter than that cannot hold the picture its header announces. Arithmetic coding has no
+// such floor.
+bool data_can_fill(const jpeg_decompress_struct& info, int64_t file_bytes) {
+    if (info.arith_code || file_bytes < 0) return true;
+    int64_t blocks = 0;
+    for (int c = 0; c < info.num_components; ++c)
+        blocks =
+            std::max(blocks, int64_t(info.comp_info[c].width_in_blocks) * info.comp_info[c].height_in_blocks);
+    return file_bytes * 8 >= blocks;
+}
+
 } // namespace
 
 bool read_jpeg(image& im, FILE* stream) {
+    const int64_t file_bytes = stream_bytes_left(stream);
     decompressor codec;
     jpeg_decompress_struct& info = codec.info;
     const bool header_read = run_recoverable(codec.errors.point, [&] {
@@ -75,7 +88,8 @@ bool read_jpeg(image& im, FILE* stream) {
         jpeg_stdio_src(&info, stream);
         jpeg_read_header(&info, TRUE);
     });
-    if (!header_read || !image_size_allowed(info.image_width, info.image_height, info.num_components))
+    if (!header_read || !image_size_allowed(info.image_width, info.image_height, info.num_components) ||
+        !data_can_fill(info, file_bytes))
         throw img_err{"error in JPEG load"};
     if (!run_recoverable(codec.errors.point, [&] { jpeg_start_decompress(&info); }) ||
         info.output_components < 1 || info.output_components > 4 ||

@@ -38,7 +38,16 @@ struct png_layout {
     png_uint_32 width = 0, height = 0;
     int channels = 0;
     size_t row_bytes = 0;
+    size_t file_row_bytes = 0;  // a row as the file stores it, before the transformations
 };
+
+// Deflate expands at most about 1032 times, and every stored row carries a filter byte.
+constexpr double max_inflate_ratio = 1032;
+
+bool data_can_fill(const png_layout& layout, int64_t bytes_left) {
+    const double least = double(layout.height) * double(1 + layout.file_row_bytes) / max_inflate_ratio;
+    return bytes_left < 0 || double(bytes_left) >= least;
+}
 
 int channels_of(int colour_type) {
     switch (colour_type) {
@@ -64,6 +73,7 @@ void read_layout(png_structp png, png_infop info, FILE* stream, png_layout& layo
     int bit_depth = 0, colour_type = 0;
     png_get_IHDR(png, info, &layout.width, &layout.height, &bit_depth, &colour_type, nullptr, nullptr,
                  nullptr);
+    layout.file_row_bytes = png_get_rowbytes(png, info);
     if (colour_type == PNG_COLOR_TYPE_PALETTE) {
         png_set_palette_to_rgb(png);
         colour_type = PNG_COLOR_TYPE_RGB;
@@ -110,7 +120,8 @@ bool read_png(image& im, FILE* stream) {
         throw img_err{"error in PNG load"};
     if (layout.channels == 0) throw img_err{"PNG: unsupported color type"};
     if (!image_size_allowed(layout.width, layout.height, layout.channels) ||
-        layout.row_bytes != size_t(layout.width) * size_t(layout.channels))
+        layout.row_bytes != size_t(layout.width) * size_t(layout.channels) ||
+        !data_can_fill(layout, stream_bytes_left(stream)))
         throw img_err{"error in PNG load"};
 
     im.resize(int32_t(layout.width), int32_t(layout.height), layout.channels);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -98,6 +99,27 @@ TEST(JpegFile, WriteFailuresAreReported) {
     fill_gradient(im, 16, 16, 3);
     expect_img_err([&] { write_jpeg(im, full); }, "error in JPEG save");
     fclose(full);
+}
+
+// A header announcing far more blocks than the file has bytes is refused before the picture is
+// allocated; a large flat picture that really is that small still loads.
+TEST(JpegFile, AHeaderLargerThanTheDataIsRefusedBeforeAllocating) {
+    scratch_dir dir;
+    image flat;
+    flat.resize(1024, 1024, 3);
+    std::fill(flat.data, flat.data + flat.byte_size, 128);
+    ASSERT_TRUE(save_jpeg(flat, dir / "flat.jpg"));
+    image im;
+    ASSERT_TRUE(load_jpeg(im, dir / "flat.jpg"));
+    EXPECT_EQ(im.width, 1024);
+
+    const std::string bytes = read_bytes(dir / "flat.jpg");
+    const size_t scan = bytes.find("\xFF\xDA");
+    ASSERT_NE(scan, std::string::npos);
+    write_bytes(dir / "cut.jpg", bytes.substr(0, scan + 40));
+    image cut;
+    expect_img_err([&] { load_jpeg(cut, dir / "cut.jpg"); }, "error in JPEG load");
+    EXPECT_EQ(cut.data, nullptr);
 }
 
 } // namespace

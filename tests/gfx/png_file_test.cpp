@@ -173,4 +173,22 @@ TEST(PngFile, AnImageWithoutPixelsIsNotWritten) {
     fclose(sink);
 }
 
+// A header announcing more rows than the compressed data could inflate to is refused before the
+// picture is allocated; a flat picture compressed about as far as deflate goes still loads.
+TEST(PngFile, AHeaderLargerThanTheDataIsRefusedBeforeAllocating) {
+    scratch_dir dir;
+    png_source flat;
+    flat.width = flat.height = 2000;
+    flat.rows.assign(2000, std::vector<png_byte>(2000, 0));
+    write_with_libpng(dir / "flat.png", flat);
+    image im;
+    ASSERT_TRUE(load_png(im, dir / "flat.png"));
+    EXPECT_EQ(im.width, 2000);
+
+    write_bytes(dir / "cut.png", read_bytes(dir / "flat.png").substr(0, 200));
+    image cut;
+    expect_img_err([&] { load_png(cut, dir / "cut.png"); }, "error in PNG load");
+    EXPECT_EQ(cut.data, nullptr);
+}
+
 } // namespace
