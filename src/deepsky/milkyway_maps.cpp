@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -44,9 +45,10 @@ void build_levels(intensity_map& map) {
                         auto at = [&](int rr, int kk) {
                             return src[((size_t(f) * m + rr) * m + kk) * c + ch];
                         };
+                        // Quarters first: four values near the float limit must not sum past it.
                         dst[((size_t(f) * n + r) * n + k) * c + ch] =
-                            0.25f * (at(2 * r, 2 * k) + at(2 * r, 2 * k + 1) + at(2 * r + 1, 2 * k) +
-                                     at(2 * r + 1, 2 * k + 1));
+                            0.25f * at(2 * r, 2 * k) + 0.25f * at(2 * r, 2 * k + 1) +
+                            0.25f * at(2 * r + 1, 2 * k) + 0.25f * at(2 * r + 1, 2 * k + 1);
                     }
     }
 }
@@ -61,7 +63,11 @@ bool read_faces(z_stream& stream, unsigned char* chunk, FILE* file, intensity_ma
         if (!inflate_read(stream, chunk, CHUNK_SIZE, reinterpret_cast<unsigned char*>(row.data()),
                           row_values * sizeof(float), file))
             return false;
-        for (size_t i = 0; i < row_values; ++i) level[r * row_values + i] = row[i] * k;
+        for (size_t i = 0; i < row_values; ++i) {
+            const float v = row[i] * k;
+            if (!std::isfinite(v)) return false;
+            level[r * row_values + i] = v;
+        }
     }
     return true;
 }

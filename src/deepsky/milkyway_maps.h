@@ -21,8 +21,8 @@ struct intensity_map {
 };
 
 // Reads a map file (four ignored bytes, then one zlib stream of N and the faces) into `map`. False,
-// with the map emptied, when the stream is corrupt or short or N is not a multiple of 64 in
-// 64..2048 that the file can hold.
+// with the map emptied, when the stream is corrupt or short, a value is not finite once scaled, or
+// N is not a multiple of 64 in 64..2048 that the file can hold.
 bool read_intensity_map(FILE* file, int channels, intensity_map& map);
 
 // Fills exactly `length` bytes of `destination` from the stream, refilling its input from `file`.

@@ -81,6 +81,9 @@ bool fill_record(const key_data& data, nearby_galaxy2& g) {
     const auto bar = whole_number<long long>(v[8]);
     const auto group = narrow_int<uint8_t>(v[9]);
     if (!number || !ra || !dec || !distance || !size || !extra || !type || !bar || !group) return false;
+    // A diameter and distance whose radius no float holds would put an infinity into the views.
+    const double radius = double(*size) * HALF_ARCMIN * double(*distance);
+    if (!(std::abs(radius) <= std::numeric_limits<float>::max())) return false;
     g.name = data.key;
     g.catalogue = v[0][0];
     g.number = *number;
@@ -90,7 +93,7 @@ bool fill_record(const key_data& data, nearby_galaxy2& g) {
     g.group = *group;
     g.image_class = image_class_of(g.catalogue, g.number, g.hubble_type);
     g.has_model = g.catalogue == 'N' && g.number == 4486;
-    g.radius = float(double(g.size_arcmin) * HALF_ARCMIN * double(g.distance));
+    g.radius = float(radius);
     g.position = scene_position(g.ra, g.dec, g.distance);
     return true;
 }

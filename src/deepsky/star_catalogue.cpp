@@ -1,8 +1,10 @@
 #include "deepsky/star_catalogue.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "core/angle_units.h"
 #include "core/constants.h"
@@ -33,21 +35,28 @@ float get_f32(const unsigned char* p) {
 }
 
 // Position, brightness and colour from right ascension and declination (degrees), distance
-// (parsecs), V, and a temperature.
-void place_star(kvl_star& star, double ra_deg, double dec_deg, double distance, float v, float log_distance,
+// (parsecs), V, and a temperature. False for a star too bright or too far for the single-precision
+// brightness and octree position the views use.
+bool place_star(kvl_star& star, double ra_deg, double dec_deg, double distance, float v, float log_distance,
                 float temperature) {
     const double ra = ra_deg * DEG_TO_RAD, dec = dec_deg * DEG_TO_RAD;
     const vector3<double> p{distance * std::cos(ra) * std::cos(dec), distance * std::sin(ra) * std::cos(dec),
                             distance * std::sin(dec)};
     star.position = MAT_EQ_TO_ECL * p;
     const float magnitude = v + 5 - 5 * log_distance;
-    star.luminosity = float(std::pow(10.0, -0.4 * double(magnitude)));
+    const double luminosity = std::pow(10.0, -0.4 * double(magnitude));
+    const double far =
+        std::max({std::abs(star.position.x), std::abs(star.position.y), std::abs(star.position.z)});
+    constexpr double FLOAT_MAX = std::numeric_limits<float>::max();
+    if (!(luminosity <= FLOAT_MAX) || !(far <= FLOAT_MAX)) return false;
+    star.luminosity = float(luminosity);
     star.sqrt_luminosity = std::sqrt(star.luminosity);
     star.temperature = temperature;
     star.color_class = temperature_class(star_color_table, temperature);
     const float n = float(star_color_table.n);
     star.sprite_u0 = float(star.color_class) / n;
     star.sprite_u1 = float(star.color_class + 1) / n;
+    return true;
 }
 
 // The distance in parsecs, or 0 for a parallax that gives none the catalogue trusts.
@@ -85,7 +94,8 @@ int read_star_record_binary(FILE* file, kvl_star& star) {
     const double distance = parallax_distance(hip, parallax, parallax_error);
     if (!(distance > 0)) return STAR_REJECTED;
     star = kvl_star{};
-    place_star(star, ra, dec, distance, v, float(std::log10(distance)), temperature_from_bv(bv));
+    if (!place_star(star, ra, dec, distance, v, float(std::log10(distance)), temperature_from_bv(bv)))
+        return STAR_REJECTED;
     star.set_key("HIP_" + std::to_string(hip));
     star.hip = hip;
     star.spectral_class = r[36];
@@ -113,7 +123,8 @@ int read_star_record_text(FILE* file, kvl_star& star) {
     if (!(distance > 0)) return STAR_REJECTED;
     star = kvl_star{};
     const float temperature = t > 1 ? t : bv > -99 ? temperature_from_bv(bv) : 10000;
-    place_star(star, value[0], value[1], distance, v, std::log10(distance), temperature);
+    if (!place_star(star, value[0], value[1], distance, v, std::log10(distance), temperature))
+        return STAR_REJECTED;
     star.set_key(record.key);
     star.hip = -1;
     star.binary = multiple != 0;

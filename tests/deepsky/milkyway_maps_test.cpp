@@ -74,6 +74,14 @@ TEST(intensity_map, two_by_two_pattern_averages) {
     EXPECT_FLOAT_EQ(map.levels[6][0], 1.5f * k);
 }
 
+// Four values near the float limit average to their own size, not to an infinity.
+TEST(intensity_map, levels_near_the_float_limit_stay_finite) {
+    intensity_map map;
+    ASSERT_TRUE(read_bytes(map_file(map_content(64, 1, [](int, int, int, int) { return 7e33f; })), 1, map));
+    ASSERT_TRUE(std::isfinite(map.levels[0][0]));
+    EXPECT_EQ(map.levels[6][0], map.levels[0][0]);
+}
+
 TEST(intensity_map, hostile_files_fail_with_the_flag_clear) {
     auto with_n = [](int n) {
         auto content = map_content(64, 1, [](int, int, int, int) { return 1.0f; });
@@ -92,6 +100,10 @@ TEST(intensity_map, hostile_files_fail_with_the_flag_clear) {
     auto short_content = map_content(64, 1, [](int, int, int, int) { return 1.0f; });
     short_content.resize(short_content.size() / 2);
     files.push_back(map_file(short_content));
+    // Values that are not finite, or stop being finite once scaled.
+    for (float bad : {std::nanf(""), INFINITY, 1e35f})
+        files.push_back(map_file(map_content(
+            64, 1, [bad](int f, int r, int c, int) { return f == 5 && r == 63 && c == 63 ? bad : 1.0f; })));
     for (size_t i = 0; i < files.size(); ++i) {
         intensity_map map;
         EXPECT_FALSE(read_bytes(files[i], 1, map)) << i;

@@ -35,6 +35,7 @@ constexpr const char* FIXTURE = "// name : cat, number, ra, dec, dist, size, ext
                                 "ELEVEN_VALUES : N, 1, 7, 8, 2000, 2, 0, 5, 0, 0, 0\n"
                                 "BAD_NUMBER : N, 1, 7, eight, 2000, 2, 0, 5, 0, 0\n"
                                 "TYPE_TOO_LARGE : N, 1, 7, 8, 2000, 2, 0, 300, 0, 0\n"
+                                "RADIUS_TOO_LARGE : N, 1, 7, 8, 3e38, 3e38, 0, 5, 0, 0\n"
                                 "LAST : T, 1, 0, 0, 3000, 1, 0, 5, 0, 0\n";
 
 class NearbyGalaxies : public testing::Test {

@@ -65,6 +65,7 @@ TEST_F(StarCatalogue, RecordsAreAcceptedOrRejectedByMagnitudeAndParallax) {
         {"NaN V", {.v = nan}, false, 0},
         {"NaN B-V", {.bv = nan}, false, 0},
         {"NaN parallax", {.parallax = nan}, false, 0},
+        {"brighter than a float holds", {.v = -1e30f}, false, 0},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -172,6 +173,8 @@ TEST_F(StarCatalogue, TextStarsSkipMalformedRecords) {
                                   "ZERO : 1, 2, 0, 4, 5, 6, 0\n"
                                   "NEGATIVE : 1, 2, -4, 4, 5, 6, 0\n"
                                   "NAN : 1, 2, nan, 4, 5, 6, 0\n"
+                                  "TOO_BRIGHT : 1, 2, 10, 4, 5, -1e30, 0\n"
+                                  "TOO_FAR : 1, 2, 3.4e38, 4, 5, 6, 0\n"
                                   "BV_ONLY : 10, 20, 10, -99, 0, 0, 2\n");
     ASSERT_EQ(loaded.size(), 2u);
     EXPECT_EQ(loaded[0].key, "TRAPPIST-1");
