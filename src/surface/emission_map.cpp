@@ -79,6 +79,11 @@ struct emmap_walk {
         for (int c = 0; c < 3; ++c) tau[c] += h[c];
         E = s;
     }
+    // Cells large enough to sum past the float limit give no light rather than an infinity.
+    vector3<float> light() const {
+        const vector3<float> v{sum[0], sum[1], sum[2]};
+        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) ? v : vector3<float>{};
+    }
 };
 
 }  // namespace
@@ -106,6 +111,7 @@ bool read_emmap(const std::string& path, emmap_table& out) {
     for (auto& cell : t.S) {
         float rgb[3];
         if (std::fread(rgb, 4, 3, f.get()) != 3) return false;
+        if (!std::isfinite(rgb[0]) || !std::isfinite(rgb[1]) || !std::isfinite(rgb[2])) return false;
         cell = {rgb[0], rgb[1], rgb[2]};
     }
     t.axis.resize(size_t(t.n));
@@ -169,12 +175,12 @@ vector3<float> calc_emmap_scattering(const emmap_table& t, const vector3<double>
                 break;
             }
             walk.cross(i, -(std::sqrt(a * a + tt) + D));
-            if (i == 0) return {walk.sum[0], walk.sum[1], walk.sum[2]};
+            if (i == 0) return walk.light();
         }
     }
     for (int i = outward; i < t.n; ++i) {
         const double a = t.axis[size_t(i)];
         walk.cross(i, std::sqrt(std::max(0.0, a * a + tt)) - D);
     }
-    return {walk.sum[0], walk.sum[1], walk.sum[2]};
+    return walk.light();
 }

@@ -94,7 +94,9 @@ bool read_level(FILE* f, TopoPatch& p, int k) {
 bool read_patch(FILE* f, TopoPatch& p) {
     if (!read_f32(f, p.lon0) || !read_f32(f, p.lon1) || !read_f32(f, p.lat0) || !read_f32(f, p.lat1))
         return false;
-    if (p.lon0 == p.lon1 || p.lat0 == p.lat1) return false;
+    const bool finite =
+        std::isfinite(p.lon0) && std::isfinite(p.lon1) && std::isfinite(p.lat0) && std::isfinite(p.lat1);
+    if (!finite || p.lon0 == p.lon1 || p.lat0 == p.lat1) return false;
     int32_t last = 0;
     if (!read_i32(f, last) || last < 0 || last >= TOPO_MAX_LEVELS) return false;
     p.last_level = last;
@@ -142,7 +144,8 @@ int16_t TopoSphere::height_at(float lon, float lat) const {
     if (wrapped < 0) wrapped += 360;
     const int column = std::clamp(int(float(nx) * wrapped / 360), 0, nx - 1);
     const float h = float(topo_patch_height_at(patches[size_t(row * nx + column)], lon, lat));
-    return int16_t(h * height_scale);
+    // A scale that takes the height past the step range gives the range's end.
+    return int16_t(std::clamp(h * height_scale, float(INT16_MIN), float(INT16_MAX)));
 }
 
 int16_t topo_patch_height_at(const TopoPatch& patch, float lon, float lat) {
@@ -172,7 +175,7 @@ bool load_topo_sphere(TopoSphere& sphere, FILE* f) {
     float scale = 0, radius = 0;
     int32_t nx = 0, ny = 0;
     if (!read_f32(f, scale) || !read_f32(f, radius) || !read_i32(f, nx) || !read_i32(f, ny)) return false;
-    if (nx < 1 || ny < 1 || radius <= 0) return false;
+    if (nx < 1 || ny < 1 || !(radius > 0) || !std::isfinite(radius) || !std::isfinite(scale)) return false;
     const long left = bytes_left(f);
     if (left < 0 || int64_t(nx) * int64_t(ny) > left / min_patch_bytes) return false;
     std::vector<TopoPatch> patches(size_t(nx) * size_t(ny));

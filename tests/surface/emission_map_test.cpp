@@ -47,6 +47,11 @@ TEST(EmissionMap, ConstantSourceWithoutAttenuationIsPathLength) {
     emmap_table empty = t;
     empty.loaded = false;
     EXPECT_EQ(calc_emmap_scattering(empty, {0, 0, 130}, up, up).x, 0);
+    // Cells whose sum passes the float limit give no light rather than an infinity.
+    const emmap_table huge = make_table(3, 3, 0, [](int, double) { return vector3<float>{3e38f, 1, 1}; });
+    const vector3<float> overflow = calc_emmap_scattering(huge, {0, 0, 130}, up, up);
+    EXPECT_EQ(overflow.x, 0);
+    EXPECT_EQ(overflow.y, 0);
 }
 
 TEST(EmissionMap, SourceLinearInTheZenithAngleIsInterpolated) {
@@ -103,6 +108,13 @@ TEST(EmissionMap, FilesAreCheckedBeforeUse) {
         emmap_table bad;
         EXPECT_FALSE(read_emmap(path, bad)) << r.name;
         EXPECT_FALSE(bad.loaded) << r.name;
+    }
+    for (float cell : {std::nanf(""), INFINITY}) {
+        emmap_table with_cell = make_table(3, 3, 5, [](int, double) { return vector3<float>{1, 1, 1}; });
+        with_cell.S[4].y = cell;
+        ASSERT_TRUE(write_emmap(at("cell.dat"), with_cell));
+        emmap_table bad;
+        EXPECT_FALSE(read_emmap(at("cell.dat"), bad)) << cell;
     }
     EXPECT_FALSE(read_emmap(at("missing.dat"), t));
     EXPECT_FALSE(t.loaded);

@@ -67,6 +67,17 @@ TEST(Topography, HeightsOfTheRamp) {
     EXPECT_EQ(TopoSphere{}.height_at(10, 10), 0);
 }
 
+// A scale that takes heights past the step range gives the range's ends.
+TEST(Topography, HeightsPastTheStepRangeAreClamped) {
+    std::vector<char> bytes = bytes_of("ramp.dat");
+    put(bytes, 0, 1e30f);
+    TopoSphere sphere;
+    ASSERT_TRUE(load_bytes(sphere, bytes));
+    EXPECT_EQ(sphere.height_at(-190, 0), INT16_MAX);
+    EXPECT_EQ(sphere.height_at(180, 0), INT16_MIN);
+    EXPECT_EQ(sphere.height_at(-135, 67.5f), 0);
+}
+
 TEST(Topography, TextureUStartsAtMinus180) {
     TopoSphere sphere;
     ASSERT_TRUE(load_topo_sphere(sphere, fixture("strips.dat")));
@@ -110,11 +121,13 @@ TEST(Topography, BrokenHeadersAndCountsAreRejected) {
         TopoSphere sphere;
         EXPECT_FALSE(load_bytes(sphere, bytes)) << e.what;
     }
-    for (size_t offset : {0u, 4u, 16u}) {
-        std::vector<char> bytes = whole;
-        put(bytes, offset, std::nanf(""));
-        TopoSphere sphere;
-        EXPECT_FALSE(load_bytes(sphere, bytes)) << "NaN at " << offset;
+    for (size_t offset : {0u, 4u, 16u, 20u, 24u, 28u}) {
+        for (float value : {std::nanf(""), INFINITY}) {
+            std::vector<char> bytes = whole;
+            put(bytes, offset, value);
+            TopoSphere sphere;
+            EXPECT_FALSE(load_bytes(sphere, bytes)) << value << " at " << offset;
+        }
     }
     TopoSphere sphere;
     EXPECT_FALSE(load_topo_sphere(sphere, fixture("missing.dat")));
