@@ -68,8 +68,9 @@ struct emmap_walk {
             tau[c] += h[c];
         }
         const double column = chi / (t.chi_max / (t.m - 1));
-        const int j = int(column);
-        if (j >= 0 && j < t.m - 1) {
+        // Tested before the conversion: a tiny angle range puts the column past any int.
+        if (column >= 0 && column < t.m - 1) {
+            const int j = int(column);
             const float f = float((column - j) * ds), g = float(ds - f);
             const vector3<float>& a = t.S[size_t(i * t.m + j)];
             const vector3<float>& b = t.S[size_t(i * t.m + j + 1)];

@@ -52,6 +52,10 @@ TEST(EmissionMap, ConstantSourceWithoutAttenuationIsPathLength) {
     const vector3<float> overflow = calc_emmap_scattering(huge, {0, 0, 130}, up, up);
     EXPECT_EQ(overflow.x, 0);
     EXPECT_EQ(overflow.y, 0);
+    // An angle range so small that every column lies past the table adds nothing.
+    emmap_table narrow = t;
+    narrow.chi_max = 1e-300;
+    EXPECT_EQ(calc_emmap_scattering(narrow, {0, 0, 130}, {1, 0, 0}, {1, 0, 0}).x, 0);
 }
 
 TEST(EmissionMap, SourceLinearInTheZenithAngleIsInterpolated) {
