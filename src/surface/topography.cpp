@@ -94,9 +94,10 @@ bool read_level(FILE* f, TopoPatch& p, int k) {
 bool read_patch(FILE* f, TopoPatch& p) {
     if (!read_f32(f, p.lon0) || !read_f32(f, p.lon1) || !read_f32(f, p.lat0) || !read_f32(f, p.lat1))
         return false;
-    const bool finite =
-        std::isfinite(p.lon0) && std::isfinite(p.lon1) && std::isfinite(p.lat0) && std::isfinite(p.lat1);
-    if (!finite || p.lon0 == p.lon1 || p.lat0 == p.lat1) return false;
+    // Bounds are angles: far past a full turn their sums and differences overflow to no position.
+    const auto angle = [](float v) { return std::abs(v) <= 360; };
+    if (!angle(p.lon0) || !angle(p.lon1) || !angle(p.lat0) || !angle(p.lat1)) return false;
+    if (p.lon0 == p.lon1 || p.lat0 == p.lat1) return false;
     int32_t last = 0;
     if (!read_i32(f, last) || last < 0 || last >= TOPO_MAX_LEVELS) return false;
     p.last_level = last;

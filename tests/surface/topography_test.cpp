@@ -129,6 +129,13 @@ TEST(Topography, BrokenHeadersAndCountsAreRejected) {
             EXPECT_FALSE(load_bytes(sphere, bytes)) << value << " at " << offset;
         }
     }
+    // Patch bounds are angles; two far past a full turn overflow the patch centre.
+    for (size_t offset : {16u, 20u, 24u, 28u}) {
+        std::vector<char> bytes = whole;
+        put(bytes, offset, 3e38f);
+        TopoSphere sphere;
+        EXPECT_FALSE(load_bytes(sphere, bytes)) << "3e38 at " << offset;
+    }
     TopoSphere sphere;
     EXPECT_FALSE(load_topo_sphere(sphere, fixture("missing.dat")));
 }
