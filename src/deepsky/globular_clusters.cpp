@@ -153,6 +153,8 @@ bool read_gc_model(FILE* file, float radius) {
         if (!std::all_of(r, r + 5, [](float v) { return std::isfinite(v); })) continue;
         float glow = 1;
         const cluster_model_star s = model_star(r, radius, glow);
+        // A member the cluster's radius scales past the float limit has no place to be drawn.
+        if (!std::isfinite(double(s.offset.x) + s.offset.y + s.offset.z)) continue;
         cluster_model_stars[cluster_star_list(glow, r[4])].push_back(s);
     }
     return true;

@@ -103,6 +103,11 @@ TEST(GlobularClusters, MemberModelRefusesWhatTheFileCannotHold) {
     const std::string empty = model_file(0, {});
     text_stream file(empty);
     EXPECT_TRUE(read_gc_model(file.get(), 1));
+    // A member the radius scales past the float limit is left out; the others stay.
+    const std::string far = model_file(2, {{0.1f, 0, 0, 10, 0.5f}, {3e38f, 0, 0, 10, 0.5f}});
+    text_stream far_file(far);
+    ASSERT_TRUE(read_gc_model(far_file.get(), 2));
+    EXPECT_EQ(model_size(), size_t(1));
 }
 
 TEST(GlobularClusters, FadesAndThinning) {
