@@ -1,5 +1,6 @@
 #include "deepsky/galactic_center.h"
 
+#include <cmath>
 #include <mutex>
 
 #include "deepsky/joints.h"
@@ -48,6 +49,8 @@ void read_ref_angles(FILE* file, deflection_table& table) {
     while (read_text_line(file, line)) {
         double x = 0, angle = 0;
         if (std::sscanf(line.c_str(), "%le %le", &x, &angle) != 2) continue;
+        // "nan" and "inf" scan as numbers; a row holding one would spread through every deflection.
+        if (!std::isfinite(x) || !std::isfinite(angle)) continue;
         table.rows.emplace_back(x, angle);
         if (table.min_x == 0 || table.min_x > x) table.min_x = x;
         if (table.max_x == 0 || table.max_x < x) table.max_x = x;

@@ -263,6 +263,8 @@ TEST(GalacticCatalogues, CrlfLinesLoadLikeLf) {
     KESO_OBJ typed;
     ASSERT_TRUE(keso_from_values("M", values({"1", "2", "3", "AGB\r", "1\r"}), typed));
     EXPECT_EQ(typed.source_type, 1);
+    // Kiloparsecs whose parsecs overflow a float give no source.
+    EXPECT_FALSE(keso_from_values("FAR", values({"1", "2", "3e38", "AGB", "1"}), typed));
 }
 
 }  // namespace

@@ -121,7 +121,8 @@ TEST(SStars, FramePointsItsZAxisFromTheBlackHoleToTheSun) {
 }
 
 TEST(RefAngles, OnlyLinesOfTwoNumbersCount) {
-    text_stream file("1.0e+01 2.0e-01\nnot a line\n2.0e+01\n5.0e+00 4.0e-01\n\n4.0e+01 5.0e-02\n");
+    text_stream file("1.0e+01 2.0e-01\nnot a line\n2.0e+01\n5.0e+00 4.0e-01\n\n4.0e+01 5.0e-02\n"
+                     "2.6nane+00\ninf 1.0e-01\n");
     deflection_table table;
     read_ref_angles(file.get(), table);
     ASSERT_EQ(table.rows.size(), size_t(3));
