@@ -16,5 +16,8 @@ double lensing_profile(const deflection_table& table, double x) {
     const auto& [x0, y0] = rows[low];
     const auto& [x1, y1] = rows[high];
     if (x1 == x0) return y0;
-    return y0 + (y1 - y0) * (x - x0) / (x1 - x0);
+    // A weighted mean of the two rows stays between them: rows of opposite huge angles, or rows out
+    // of order, cannot push it past the float range.
+    const double f = (x - x0) / (x1 - x0), t = f > 1 ? 1 : f >= 0 ? f : 0;
+    return y0 * (1 - t) + y1 * t;
 }

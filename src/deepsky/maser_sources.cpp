@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
@@ -61,8 +62,7 @@ bool keso_from_values(const std::string& name, const std::vector<std::string>& v
     if (!std::isfinite(float(p.x)) || !std::isfinite(float(p.y)) || !std::isfinite(float(p.z))) return false;
     source.position = {float(p.x), float(p.y), float(p.z)};
     source.source_type = type_of(catalogue_text(values[3]));
-    source.marker = std::max(0, marker - 1);
-    if (source.marker >= MASER_MARKER_CELLS) source.marker = MASER_MARKER_CELLS - 1;
+    source.marker = std::clamp(marker, 1, MASER_MARKER_CELLS) - 1;
     return true;
 }
 

@@ -21,6 +21,11 @@ TEST(LensingProfile, SmallAndDegenerateTablesGiveAFiniteAngle) {
     EXPECT_EQ(lensing_profile(one, 4), 0.5);
     const deflection_table repeated{{{2, 0.5}, {2, 0.5}, {2, 0.5}}, 2, 2};
     EXPECT_TRUE(std::isfinite(lensing_profile(repeated, 2)));
+    // Rows of opposite huge angles, and rows out of order, stay between their angles.
+    const deflection_table huge{{{1, -1e308}, {3, 1e308}}, 1, 3};
+    EXPECT_TRUE(std::isfinite(lensing_profile(huge, 2)));
+    const deflection_table unordered{{{1, 0.8}, {9, 1e300}, {2, 0.6}, {8, 0.2}}, 1, 9};
+    for (double x : {1.5, 3.0, 8.5}) EXPECT_TRUE(std::isfinite(lensing_profile(unordered, x))) << x;
 }
 
 }  // namespace

@@ -265,6 +265,9 @@ TEST(GalacticCatalogues, CrlfLinesLoadLikeLf) {
     EXPECT_EQ(typed.source_type, 1);
     // Kiloparsecs whose parsecs overflow a float give no source.
     EXPECT_FALSE(keso_from_values("FAR", values({"1", "2", "3e38", "AGB", "1"}), typed));
+    // Marker numbers outside the cells take the nearest, the most negative int included.
+    ASSERT_TRUE(keso_from_values("LOW", values({"1", "2", "3", "AGB", "-2147483648"}), typed));
+    EXPECT_EQ(typed.marker, 0);
 }
 
 }  // namespace
