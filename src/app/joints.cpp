@@ -38,6 +38,7 @@
 #include "gfx/model_gl_resources.h"
 #include "guides/constellation_abbreviations.h"
 #include "guides/horizon.h"
+#include "guides/info_window.h"
 #include "guides/joints.h"
 #include "guides/hud_readouts.h"
 #include "guides/hud_services.h"
@@ -327,7 +328,12 @@ hud_services hud_calls = {
     .nearby_galaxy_count = [] { return int(nearby_galaxies.size()); },
     .distant_galaxy_count = [] { return int(sdss_count); },
     .recording = recording_active,
-    .info_window = nullptr,
+    .info_window = draw_info_window,
+};
+
+info_window_services info_window_calls = {
+    .pixel_scale = nullptr,
+    .shift_held = [] { return shift_held.load(); },
 };
 
 screen_overlay_services screen_overlay_calls = {
