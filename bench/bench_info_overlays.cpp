@@ -10,6 +10,7 @@
 #include "deepsky/nearby_galaxies.h"
 #include "deepsky/s_stars.h"
 #include "deepsky/star_catalogue.h"
+#include "formats/settings.h"
 #include "gfx/font_faces.h"
 #include "gfx/frame_buffer.h"
 #include "gfx/gl_font.h"
@@ -116,9 +117,7 @@ void BM_info_panel_every_kind(benchmark::State& state) {
         }
         glFinish();
     }
-    state.counters["us_per_panel"] = benchmark::Counter(double(std::size(kinds)) * 1e-6,
-                                                        benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
+    state.counters["per_panel"] = per_item(double(std::size(kinds)));
 }
 BENCHMARK(BM_info_panel_every_kind)->Unit(benchmark::kMicrosecond);
 
