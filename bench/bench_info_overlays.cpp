@@ -105,9 +105,10 @@ void BM_info_panel_every_kind(benchmark::State& state) {
     if (!ready_target(state, target)) return;
     fill_records();
     const kvl_draw_struct draw = view_of();
-    const int kinds[] = {OBJECT_SUN,         OBJECT_PLANET,           OBJECT_SATELLITE,     OBJECT_SMALL_BODY,
-                         OBJECT_STAR,        OBJECT_S_STAR,           OBJECT_GALACTIC_CENTER, OBJECT_GLOBULAR_CLUSTER,
-                         OBJECT_MASER_SOURCE, OBJECT_OUR_GALAXY,      OBJECT_NEARBY_GALAXY, OBJECT_SPACECRAFT};
+    const int kinds[] = {
+        OBJECT_SUN,          OBJECT_PLANET,     OBJECT_SATELLITE,       OBJECT_SMALL_BODY,
+        OBJECT_STAR,         OBJECT_S_STAR,     OBJECT_GALACTIC_CENTER, OBJECT_GLOBULAR_CLUSTER,
+        OBJECT_MASER_SOURCE, OBJECT_OUR_GALAXY, OBJECT_NEARBY_GALAXY,   OBJECT_SPACECRAFT};
     info_lines lines;
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT);

@@ -12,7 +12,6 @@
 #include "guides/hud_readouts.h"
 #include "platform/keycodes.h"
 #include "scene/joints.h"
-#include "scene/object_table.h"
 #include "scene/pointer_direction.h"
 #include "script/switches.h"
 

@@ -39,7 +39,8 @@ std::string ra_hms_text(double ra_degrees);
 std::string dec_dms_text(double dec_degrees);
 
 // The line list of presentation `mode` (0 to 4): title first, then the body.
-std::vector<std::string> info_window_lines(const kvl_draw_struct& draw, int mode, const info_pointer& pointer);
+std::vector<std::string> info_window_lines(const kvl_draw_struct& draw, int mode,
+                                           const info_pointer& pointer);
 
 // Whether the panel is drawn at all: its switch, a normal camera, Shift held, a valid pointer.
 bool info_window_shown(const kvl_draw_struct& draw, bool shift_held, bool pointer_valid);
@@ -47,8 +48,8 @@ bool info_window_shown(const kvl_draw_struct& draw, bool shift_held, bool pointe
 // The panel's geometry in view pixels for lines of the given text widths (text units) at the
 // pointer (window pixels).
 struct info_panel {
-    float x = 0, y = 0;  // top-left
-    float u = 1;         // size unit
+    float x = 0, y = 0;    // top-left
+    float u = 1;           // size unit
     float ex = 0, ey = 0;  // one title line in x and y
     float b = 0.7f;        // body line size relative to the title
     float rx = 0, ry = 0;  // corner radii

@@ -51,7 +51,8 @@ void object_lines(const kvl_draw_struct& draw, int picked, std::vector<std::stri
     compose_object_info(scene_object(picked), draw, lines);
 }
 
-void horizontal_lines(const kvl_draw_struct& draw, const vector3<double>& d, std::vector<std::string>& lines) {
+void horizontal_lines(const kvl_draw_struct& draw, const vector3<double>& d,
+                      std::vector<std::string>& lines) {
     const location here = current_location();
     const azimuth_altitude aa = calc_azimuth_altitude(draw.target_index, d, here.longitude, here.latitude);
     pair_lines(lines, "地平座標", "方位角:  ", aa.azimuth, "高度:  ", aa.altitude);
@@ -76,11 +77,13 @@ std::string dec_dms_text(double dec_degrees) {
     const dms_angle a = degrees_to_dms(dec_degrees);
     const int seconds = int16_t(std::trunc(a.seconds + 0.5f));
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%c%d° %02d' %02d''", a.negative ? '-' : '+', a.degrees, a.minutes, seconds);
+    std::snprintf(buffer, sizeof buffer, "%c%d° %02d' %02d''", a.negative ? '-' : '+', a.degrees, a.minutes,
+                  seconds);
     return buffer;
 }
 
-std::vector<std::string> info_window_lines(const kvl_draw_struct& draw, int mode, const info_pointer& pointer) {
+std::vector<std::string> info_window_lines(const kvl_draw_struct& draw, int mode,
+                                           const info_pointer& pointer) {
     std::vector<std::string> lines;
     const vector3<double>& d = pointer.direction;
     switch (mode) {
@@ -110,8 +113,8 @@ std::vector<std::string> info_window_lines(const kvl_draw_struct& draw, int mode
         pair_lines(lines, "銀河座標", "銀経:  ", a.lon, "銀緯:  ", a.lat);
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return lines;
 }
-

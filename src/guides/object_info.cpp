@@ -22,12 +22,13 @@ constexpr int PLUTO = 8;
 constexpr int PLUTO_NUMBER = 134340;
 constexpr int ORBIT_TYPE_SDO = 11, ORBIT_TYPE_TNO = 12;
 
-const char* const orbit_type_keys[] = {
-    "MP_ORBIT_TYPE_UNDEF",    "MP_ORBIT_TYPE_ATIRA",   "MP_ORBIT_TYPE_ATEN",
-    "MP_ORBIT_TYPE_APOLLO",   "MP_ORBIT_TYPE_AMOR",    "MP_ORBIT_TYPE_OBJ_Q_LE_1_665",
-    "MP_ORBIT_TYPE_HUNGARIA", "MP_ORBIT_TYPE_PHOCAEA", "MP_ORBIT_TYPE_HILDA",
-    "MP_ORBIT_TYPE_JUPITER_TROJAN", "MP_ORBIT_TYPE_CENTAUR", "MP_ORBIT_TYPE_SDO",
-    "MP_ORBIT_TYPE_TNO",      "MP_ORBIT_TYPE_ISO"};
+const char* const orbit_type_keys[] = {"MP_ORBIT_TYPE_UNDEF",    "MP_ORBIT_TYPE_ATIRA",
+                                       "MP_ORBIT_TYPE_ATEN",     "MP_ORBIT_TYPE_APOLLO",
+                                       "MP_ORBIT_TYPE_AMOR",     "MP_ORBIT_TYPE_OBJ_Q_LE_1_665",
+                                       "MP_ORBIT_TYPE_HUNGARIA", "MP_ORBIT_TYPE_PHOCAEA",
+                                       "MP_ORBIT_TYPE_HILDA",    "MP_ORBIT_TYPE_JUPITER_TROJAN",
+                                       "MP_ORBIT_TYPE_CENTAUR",  "MP_ORBIT_TYPE_SDO",
+                                       "MP_ORBIT_TYPE_TNO",      "MP_ORBIT_TYPE_ISO"};
 const char* const maser_types[3] = {"SFR", "AGB", "UNKNOWN"};
 const char* const spiral_stages[8] = {"a", "ab", "b", "bc", "c", "cd", "d", "dm"};
 
@@ -59,10 +60,14 @@ std::string star_designation(const kvl_star& star) {
 
 std::string galaxy_designation(const nearby_galaxy2& galaxy) {
     switch (galaxy.catalogue) {
-    case 'N': return "NGC " + std::to_string(galaxy.number);
-    case 'U': return "UGC " + std::to_string(galaxy.number);
-    case 'P': return "PGC " + std::to_string(galaxy.number);
-    default: return "";
+    case 'N':
+        return "NGC " + std::to_string(galaxy.number);
+    case 'U':
+        return "UGC " + std::to_string(galaxy.number);
+    case 'P':
+        return "PGC " + std::to_string(galaxy.number);
+    default:
+        return "";
     }
 }
 
@@ -136,9 +141,10 @@ void info_satellite(int index, info_lines& lines) {
 void info_minor_planet(int index, info_lines& lines) {
     if (!small_objects.contains(index)) return info_undefined(lines);
     const small_object& body = small_objects[index];
-    const char* kind = !body.dwarf_planet                                        ? "INFO_TYPE_MINOR_PLANET"
-                       : body.type == ORBIT_TYPE_SDO || body.type == ORBIT_TYPE_TNO ? "INFO_TYPE_PLUTOID"
-                                                                                  : "INFO_TYPE_DWARF_PLANET";
+    const char* kind = !body.dwarf_planet ? "INFO_TYPE_MINOR_PLANET"
+                       : body.type == ORBIT_TYPE_SDO || body.type == ORBIT_TYPE_TNO
+                           ? "INFO_TYPE_PLUTOID"
+                           : "INFO_TYPE_DWARF_PLANET";
     if (!add_key_title(lines, body.key)) lines.push_back(ui_text(kind));
     info_add_line(lines, "INFO_TYPE", kind);
     if (body.number != -1) info_add_number_line(lines, "INFO_MP_NUMBER", body.number);
@@ -164,10 +170,14 @@ void info_s_star(int index, info_lines& lines) {
     lines.push_back(ui_text(star.name));
     info_add_line(lines, "INFO_TYPE", "INFO_TYPE_S_STAR");
     switch (star.spectral_letter) {
-    case 'E': return info_add_line(lines, "INFO_STAR_SPECTRAL_TYPE", "INFO_STAR_SPECTRAL_TYPE_EARLY");
-    case 'L': return info_add_line(lines, "INFO_STAR_SPECTRAL_TYPE", "INFO_STAR_SPECTRAL_TYPE_LATE");
-    case 'K': return info_add_line_raw(lines, "INFO_STAR_SPECTRAL_TYPE", "K-M");
-    default: return info_add_char_line(lines, "INFO_STAR_SPECTRAL_TYPE", star.spectral_letter);
+    case 'E':
+        return info_add_line(lines, "INFO_STAR_SPECTRAL_TYPE", "INFO_STAR_SPECTRAL_TYPE_EARLY");
+    case 'L':
+        return info_add_line(lines, "INFO_STAR_SPECTRAL_TYPE", "INFO_STAR_SPECTRAL_TYPE_LATE");
+    case 'K':
+        return info_add_line_raw(lines, "INFO_STAR_SPECTRAL_TYPE", "K-M");
+    default:
+        return info_add_char_line(lines, "INFO_STAR_SPECTRAL_TYPE", star.spectral_letter);
     }
 }
 
@@ -223,18 +233,31 @@ void compose_object_info(const kvl_object& object, const kvl_draw_struct&, info_
     lines.clear();
     const int i = object.index;
     switch (object.kind) {
-    case OBJECT_SUN: return info_sun(lines);
-    case OBJECT_PLANET: return info_planet(i, lines);
-    case OBJECT_SATELLITE: return info_satellite(i, lines);
-    case OBJECT_SMALL_BODY: return info_minor_planet(i, lines);
-    case OBJECT_STAR: return info_star(i, lines);
-    case OBJECT_S_STAR: return info_s_star(i, lines);
-    case OBJECT_GALACTIC_CENTER: return info_smbh(lines);
-    case OBJECT_GLOBULAR_CLUSTER: return info_globular_cluster(i, lines);
-    case OBJECT_MASER_SOURCE: return info_maser_source(i, lines);
-    case OBJECT_OUR_GALAXY: return info_our_galaxy(lines);
-    case OBJECT_NEARBY_GALAXY: return info_galaxy(i, lines);
-    case OBJECT_SPACECRAFT: return info_spacecraft(i, lines);
-    default: return info_undefined(lines);
+    case OBJECT_SUN:
+        return info_sun(lines);
+    case OBJECT_PLANET:
+        return info_planet(i, lines);
+    case OBJECT_SATELLITE:
+        return info_satellite(i, lines);
+    case OBJECT_SMALL_BODY:
+        return info_minor_planet(i, lines);
+    case OBJECT_STAR:
+        return info_star(i, lines);
+    case OBJECT_S_STAR:
+        return info_s_star(i, lines);
+    case OBJECT_GALACTIC_CENTER:
+        return info_smbh(lines);
+    case OBJECT_GLOBULAR_CLUSTER:
+        return info_globular_cluster(i, lines);
+    case OBJECT_MASER_SOURCE:
+        return info_maser_source(i, lines);
+    case OBJECT_OUR_GALAXY:
+        return info_our_galaxy(lines);
+    case OBJECT_NEARBY_GALAXY:
+        return info_galaxy(i, lines);
+    case OBJECT_SPACECRAFT:
+        return info_spacecraft(i, lines);
+    default:
+        return info_undefined(lines);
     }
 }

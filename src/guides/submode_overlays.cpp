@@ -20,9 +20,9 @@ overlay_media_state overlay_media;
 namespace {
 
 const char* const time_step_keys[] = {
-    "TIMESTEP_1SEC",          "TIMESTEP_10SEC",  "TIMESTEP_1MIN",   "TIMESTEP_10MIN",  "TIMESTEP_1HOUR",
-    "TIMESTEP_4HOURS",        "TIMESTEP_1_SIDEREAL_DAY", "TIMESTEP_1DAY", "TIMESTEP_1WEEK", "TIMESTEP_1MONTH",
-    "TIMESTEP_1YEAR",         "TIMESTEP_10YEARS", "TIMESTEP_100YEARS"};
+    "TIMESTEP_1SEC",   "TIMESTEP_10SEC",          "TIMESTEP_1MIN",    "TIMESTEP_10MIN", "TIMESTEP_1HOUR",
+    "TIMESTEP_4HOURS", "TIMESTEP_1_SIDEREAL_DAY", "TIMESTEP_1DAY",    "TIMESTEP_1WEEK", "TIMESTEP_1MONTH",
+    "TIMESTEP_1YEAR",  "TIMESTEP_10YEARS",        "TIMESTEP_100YEARS"};
 
 float screen_unit() {
     return global_settings.configuration.screen_w / 180;

@@ -64,7 +64,8 @@ TEST(InfoWindowContent, NothingPickedInSpace) {
     kvl_draw_struct draw;
     draw.main_mode = MODE_MAIN_SPACE;
     for (int picked : {-1, 1 << 30})  // none, and an index past the table
-        EXPECT_EQ(info_window_lines(draw, 0, info_pointer{{1, 0, 0}, picked}), (lines_t{"天体情報", " --- "}));
+        EXPECT_EQ(info_window_lines(draw, 0, info_pointer{{1, 0, 0}, picked}),
+                  (lines_t{"天体情報", " --- "}));
 }
 
 TEST(InfoWindowGeometry, SizesAndEdges) {

@@ -26,7 +26,8 @@ class ObjectInfo : public ::testing::Test {
         set_ui_text("INFO_TYPE", "Type");
         set_ui_text("NAMED_STAR", "Named");
         planets.assign(9, planet{});
-        const char* keys[9] = {"MERCURY", "VENUS", "EARTH", "MARS", "JUPITER", "SATURN", "URANUS", "NEPTUNE", "PLUTO"};
+        const char* keys[9] = {"MERCURY", "VENUS",  "EARTH",   "MARS", "JUPITER",
+                               "SATURN",  "URANUS", "NEPTUNE", "PLUTO"};
         for (int i = 0; i < 9; ++i) planets[size_t(i)].key = keys[i];
         satellites.clear();
         satellite io;
@@ -122,21 +123,36 @@ TEST_F(ObjectInfo, MinorBodiesAndPlanets) {
         int type, number;
         lines_t expected;
     } cases[] = {
-        {true, 12, 136199,
+        {true,
+         12,
+         136199,
          {"INFO_TYPE_PLUTOID", "Type: INFO_TYPE_PLUTOID", "INFO_MP_NUMBER: 136199",
           "INFO_MP_ORBIT_TYPE: MP_ORBIT_TYPE_TNO"}},
-        {true, 1, -1, {"INFO_TYPE_DWARF_PLANET", "Type: INFO_TYPE_DWARF_PLANET", "INFO_MP_ORBIT_TYPE: MP_ORBIT_TYPE_ATIRA"}},
+        {true,
+         1,
+         -1,
+         {"INFO_TYPE_DWARF_PLANET", "Type: INFO_TYPE_DWARF_PLANET",
+          "INFO_MP_ORBIT_TYPE: MP_ORBIT_TYPE_ATIRA"}},
         {false, 0, 5, {"INFO_TYPE_MINOR_PLANET", "Type: INFO_TYPE_MINOR_PLANET", "INFO_MP_NUMBER: 5"}},
         // Codes from the file outside the table read as undefined.
-        {false, 40, -1, {"INFO_TYPE_MINOR_PLANET", "Type: INFO_TYPE_MINOR_PLANET", "INFO_MP_ORBIT_TYPE: MP_ORBIT_TYPE_UNDEF"}},
-        {false, -3, -1, {"INFO_TYPE_MINOR_PLANET", "Type: INFO_TYPE_MINOR_PLANET", "INFO_MP_ORBIT_TYPE: MP_ORBIT_TYPE_UNDEF"}},
+        {false,
+         40,
+         -1,
+         {"INFO_TYPE_MINOR_PLANET", "Type: INFO_TYPE_MINOR_PLANET",
+          "INFO_MP_ORBIT_TYPE: MP_ORBIT_TYPE_UNDEF"}},
+        {false,
+         -3,
+         -1,
+         {"INFO_TYPE_MINOR_PLANET", "Type: INFO_TYPE_MINOR_PLANET",
+          "INFO_MP_ORBIT_TYPE: MP_ORBIT_TYPE_UNDEF"}},
     };
     for (const auto& c : cases) {
         small_objects.clear();
         EXPECT_EQ(compose(OBJECT_SMALL_BODY, add_minor(c.dwarf, c.type, c.number)), c.expected) << c.type;
     }
-    EXPECT_EQ(compose(OBJECT_PLANET, 8), (lines_t{"PLUTO", "Type: INFO_TYPE_PLUTOID", "INFO_MP_NUMBER: 134340",
-                                                  "INFO_MP_ORBIT_TYPE: MP_ORBIT_TYPE_TNO"}));
+    EXPECT_EQ(compose(OBJECT_PLANET, 8),
+              (lines_t{"PLUTO", "Type: INFO_TYPE_PLUTOID", "INFO_MP_NUMBER: 134340",
+                       "INFO_MP_ORBIT_TYPE: MP_ORBIT_TYPE_TNO"}));
     EXPECT_EQ(compose(OBJECT_PLANET, 4), (lines_t{"JUPITER", "Type: INFO_TYPE_PLANET"}));
     EXPECT_EQ(compose(OBJECT_SATELLITE, 0), (lines_t{"IO", "Jupiter I", "Type: INFO_TYPE_SATELLITE"}));
     EXPECT_EQ(compose(OBJECT_SATELLITE, 1), (lines_t{"BARE", "Type: INFO_TYPE_SATELLITE"}));
@@ -192,7 +208,8 @@ TEST_F(ObjectInfo, ClustersMasersAndTheRest) {
     s2.name = "S2";
     s2.spectral_letter = 'B';
     s_stars.push_back(s2);
-    EXPECT_EQ(compose(OBJECT_S_STAR, 0), (lines_t{"S2", "Type: INFO_TYPE_S_STAR", "INFO_STAR_SPECTRAL_TYPE: B"}));
+    EXPECT_EQ(compose(OBJECT_S_STAR, 0),
+              (lines_t{"S2", "Type: INFO_TYPE_S_STAR", "INFO_STAR_SPECTRAL_TYPE: B"}));
     EXPECT_EQ(compose(OBJECT_SUN, 0),
               (lines_t{"SUN", "Type: INFO_TYPE_STAR", "INFO_STAR_SPECTRAL_TYPE: G2"}));
     EXPECT_EQ(compose(OBJECT_OUR_GALAXY, 0)[2], "INFO_GALAXY_TYPE: INFO_GALAXY_TYPE_SB (SBbc)");

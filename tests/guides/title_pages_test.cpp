@@ -55,11 +55,16 @@ TEST(TitleProgress, StaysWithinItsRange) {
     const struct {
         int total, remaining;
         float x;
-    } cases[] = {{0, 0, 0}, {0, 5, 0}, {600, 600, 0}, {600, 0, 1}, {600, 150, 0.75f},
+    } cases[] = {{0, 0, 0},
+                 {0, 5, 0},
+                 {600, 600, 0},
+                 {600, 0, 1},
+                 {600, 150, 0.75f},
                  // 116 and 117 arrive one by one: remaining may briefly exceed the total.
                  {10, 30, 0},
                  {10, -4, 1}};
-    for (const auto& c : cases) EXPECT_FLOAT_EQ(title_progress(c.total, c.remaining), c.x) << c.total << " " << c.remaining;
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(title_progress(c.total, c.remaining), c.x) << c.total << " " << c.remaining;
 }
 
 TEST(TitleTexts, BlockSizeAndTheRoll) {

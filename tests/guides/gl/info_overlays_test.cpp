@@ -7,6 +7,7 @@
 
 #include "core/seam.h"
 #include "formats/modes.h"
+#include "formats/paths.h"
 #include "formats/programs.h"
 #include "formats/settings.h"
 #include "gfx/font_faces.h"
@@ -18,7 +19,6 @@
 #include "guides/title_pages.h"
 #include "platform/system.h"
 #include "scene/render_camera_setup.h"
-#include "formats/paths.h"
 #include "script/countdown.h"
 #include "script/language_texts.h"
 #include "script/view_params.h"
@@ -41,7 +41,8 @@ counts count(const image& im, int x0, int y0, int x1, int y1) {
             if (p[0] > 60 || p[1] > 60 || p[2] > 60) ++n.lit;
             if (p[0] > 200 && p[1] > 200 && p[2] > 200) ++n.white;
             if (p[0] > 150 && p[1] < 60 && p[2] < 60) ++n.red;
-            if (p[0] > 100 && p[0] < 200 && std::abs(p[0] - p[1]) < 10 && std::abs(p[1] - p[2]) < 10) ++n.grey;
+            if (p[0] > 100 && p[0] < 200 && std::abs(p[0] - p[1]) < 10 && std::abs(p[1] - p[2]) < 10)
+                ++n.grey;
         }
     return n;
 }
@@ -90,9 +91,9 @@ class InfoOverlays : public gl_test {
             im.data[i] = 255;
             im.data[i + 1] = im.data[i + 2] = 0;
         }
-        const std::string path =
-            (std::filesystem::temp_directory_path() / ("k45_" + std::to_string(w) + "x" + std::to_string(h) + ".png"))
-                .string();
+        const std::string path = (std::filesystem::temp_directory_path() /
+                                  ("k45_" + std::to_string(w) + "x" + std::to_string(h) + ".png"))
+                                     .string();
         EXPECT_TRUE(save_image(im, path));
         return path;
     }
