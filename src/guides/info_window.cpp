@@ -10,6 +10,7 @@
 #include "formats/switch_ids.h"
 #include "gfx/text_draw.h"
 #include "guides/hud_readouts.h"
+#include "guides/view_pixel_scale.h"
 #include "platform/keycodes.h"
 #include "scene/joints.h"
 #include "scene/pointer_direction.h"
@@ -162,7 +163,9 @@ void draw_info_frame(const kvl_draw_struct& draw, float x, float y, const std::v
     in.view_height = float(draw.viewport.height);
     in.pointer_x = x;
     in.pointer_y = y;
-    if (info_window_calls.pixel_scale) info_window_calls.pixel_scale(in.scale_x, in.scale_y, in.aspect);
+    in.scale_x = view_pixel_scale.scale_x;
+    in.scale_y = view_pixel_scale.scale_y;
+    in.aspect = view_pixel_scale.aspect_ratio;
     in.size = global_settings.object_info.size;
     std::vector<float> widths;
     for (const std::string& line : lines) widths.push_back(text_width(line));

@@ -9,11 +9,9 @@
 #include "core/vector.h"
 #include "gfx/kvl_draw_struct.h"
 
-// What the panel reads of the display layouts and of the input: the render scale of the scene
-// being drawn (render-target pixels per window pixel, and the view's aspect over the frustum's),
-// and Shift. Bound at start-up (app/joints.cpp); null gives 1, 1, 1 and the platform's key state.
+// What the panel reads of the input: Shift. Bound at start-up (app/joints.cpp); null reads the
+// platform's key state.
 struct info_window_services {
-    void (*pixel_scale)(float& x, float& y, float& aspect) = nullptr;
     bool (*shift_held)() = nullptr;
 };
 extern info_window_services info_window_calls;
