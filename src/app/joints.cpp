@@ -38,6 +38,9 @@
 #include "gfx/model_gl_resources.h"
 #include "guides/constellation_abbreviations.h"
 #include "guides/horizon.h"
+#include "guides/info_window.h"
+#include "guides/submode_overlays.h"
+#include "guides/title_pages.h"
 #include "guides/joints.h"
 #include "guides/hud_readouts.h"
 #include "guides/hud_services.h"
@@ -327,7 +330,11 @@ hud_services hud_calls = {
     .nearby_galaxy_count = [] { return int(nearby_galaxies.size()); },
     .distant_galaxy_count = [] { return int(sdss_count); },
     .recording = recording_active,
-    .info_window = nullptr,
+    .info_window = draw_info_window,
+};
+
+info_window_services info_window_calls = {
+    .shift_held = [] { return shift_held.load(); },
 };
 
 screen_overlay_services screen_overlay_calls = {
@@ -338,6 +345,11 @@ view_layer_services view_layer_calls = {
     .perspective_view = render_perspective_view,
     .world = draw_world,
     .head_up_items = draw_head_up_pass,
+    .setting_readout = draw_control_readout,
+    .pointer_marker = draw_square_marker,
+    .title_image = draw_title_image,
+    .size_chart = draw_size_chart,
+    .title_page = draw_title_page,
     .window_overlays = draw_view_overlays,
     .window_sizing = [] { return window_sizing; },
 };
@@ -724,7 +736,7 @@ command_effect_services command_effect_calls = {
     .media_item_count = media_item_count,
     .media_item_at = media_item_at,
     .select_menu_item = select_menu_item,
-    .set_shown_image = set_shown_image,
+    .set_shown_image = set_overlay_media,
     .show_media_item = show_media_item,
     .open_media_file = open_media_file,
     .video_open = video_open,

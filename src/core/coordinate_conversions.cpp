@@ -67,6 +67,18 @@ hms degrees_to_hms(double degrees) {
     return out;
 }
 
+dms_angle degrees_to_dms(double degrees) {
+    dms_angle out;
+    if (!std::isfinite(degrees)) return out;
+    out.negative = degrees < 0;
+    const double size = std::fmod(std::fabs(degrees), 360);  // keeps the degrees within 16 bits
+    out.degrees = int16_t(std::trunc(size));
+    const double minutes = (size - out.degrees) * 60;
+    out.minutes = int16_t(std::trunc(minutes));
+    out.seconds = float((minutes - out.minutes) * 60);
+    return out;
+}
+
 ra_dec_rad direction_to_ra_dec(const vector3<double>& direction) {
     const double n = direction.norm();
     if (!(n > 0) || !std::isfinite(n)) return {};

@@ -43,3 +43,14 @@ struct hms {
 // An angle in degrees as hours, minutes and seconds of time; a negative angle gives negative parts.
 // Whole turns are dropped (370 gives 0h 40m, -370 gives -0h -40m); a non-finite angle gives zeros.
 hms degrees_to_hms(double degrees);
+
+struct dms_angle {
+    bool negative = false;
+    int16_t degrees = 0;
+    int16_t minutes = 0;
+    float seconds = 0;
+};
+
+// An angle in degrees as its sign and the degrees, minutes and seconds of its size; the seconds are
+// not rounded into the minutes. A non-finite angle gives zeros.
+dms_angle degrees_to_dms(double degrees);

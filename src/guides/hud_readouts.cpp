@@ -70,13 +70,6 @@ void uniform_scale(float s) {
     glScalef(s, s, s);
 }
 
-float text_width(const std::string& text) {
-    float width = 0, scale = 1;
-    const std::lock_guard lock(font_lock());
-    font_measure_text(glyph_font, text, width, scale);
-    return width;
-}
-
 void draw_line_at_pen(const std::string& text) {
     draw_text_utf8_locked(text, true);
 }
@@ -163,6 +156,13 @@ bool is_composited_view(const kvl_draw_struct& draw) {
     const int display = get_mode(MODE_DISPMODE);
     return draw.view_kind == 1 || draw.view_kind == 2 || display == MODE_DISPLAY_DOME_MASTER ||
            display == MODE_DISPLAY_EQUIRECTANGULAR;
+}
+
+float text_width(const std::string& text) {
+    float width = 0, scale = 1;
+    const std::lock_guard lock(font_lock());
+    font_measure_text(glyph_font, text, width, scale);
+    return width;
 }
 
 void draw_centered_line(const std::string& text) {

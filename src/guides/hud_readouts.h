@@ -19,6 +19,8 @@ void draw_view_info(const kvl_draw_struct& draw);
 void draw_waiting_connection();
 void draw_help_text(const kvl_draw_struct& draw);
 
+// The width of the text in text units, measured under the font lock.
+float text_width(const std::string& text);
 // Centred at the pen, then one text unit down.
 void draw_centered_line(const std::string& text);
 

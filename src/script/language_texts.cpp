@@ -36,17 +36,18 @@ bool read_locale_file(const std::string& name, std::string& text) {
     return true;
 }
 
-ctext caution_page(const std::string& name) {
+ctext caution_page(const std::string& name, bool& loaded) {
     ctext page;
     std::string text;
-    if (read_locale_file(name, text)) page.parse(text);
+    loaded = read_locale_file(name, text) && page.parse(text);
     return page;
 }
 
-ctext credits_page(const std::string& name) {
+ctext credits_page(const std::string& name, bool& loaded) {
     ctext page;
     std::string text;
-    if (read_locale_file(name, text) && !page.parse(text)) {
+    loaded = read_locale_file(name, text);
+    if (loaded && !page.parse(text)) {
         page.clear();
         page.parse("Failed!");
     }
@@ -58,11 +59,14 @@ ctext credits_page(const std::string& name) {
 void load_language_texts_command(const int& index) {
     page_files files;
     if (!files_of_language(index, files)) return;
-    ctext caution = caution_page(files.caution_text);
-    ctext credits = credits_page(files.end_credits);
+    bool caution_loaded = false, credits_loaded = false;
+    ctext caution = caution_page(files.caution_text, caution_loaded);
+    ctext credits = credits_page(files.end_credits, credits_loaded);
     const std::lock_guard lock(scene_lock());
     language_texts.caution_text = std::move(caution);
     language_texts.end_credits = std::move(credits);
+    language_texts.caution_loaded = caution_loaded;
+    language_texts.credits_loaded = credits_loaded;
     if (files.title_image != language_texts.title_image) {
         language_texts.title_image = files.title_image;
         language_texts.title_image_stale = true;

@@ -9,6 +9,8 @@
 struct language_text_pages {
     ctext caution_text;
     ctext end_credits;
+    bool caution_loaded = false;  // read and parsed; the attention page shows only then
+    bool credits_loaded = false;  // read (a text that does not parse reads "Failed!")
     std::string title_image;
     bool title_image_stale = false;
 };

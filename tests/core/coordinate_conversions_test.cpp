@@ -92,3 +92,23 @@ TEST(FastPow, EdgeValues) {
 }
 
 }  // namespace
+
+// Sign apart from the parts, so a declination between -1 and 0 keeps its minus; seconds not rounded.
+TEST(DegreesToDms, Table) {
+    struct Case {
+        double degrees;
+        bool negative;
+        int deg, minutes;
+        float seconds;
+    } cases[] = {
+        {-0.5, true, 0, 30, 0.0f}, {0.5, false, 0, 30, 0.0f}, {23.5125, false, 23, 30, 45.0f},
+        {-89.99, true, 89, 59, 24.0f}, {0, false, 0, 0, 0.0f}, {NAN, false, 0, 0, 0.0f},
+    };
+    for (const Case& c : cases) {
+        const dms_angle out = degrees_to_dms(c.degrees);
+        EXPECT_EQ(out.negative, c.negative) << c.degrees;
+        EXPECT_EQ(out.degrees, c.deg) << c.degrees;
+        EXPECT_EQ(out.minutes, c.minutes) << c.degrees;
+        EXPECT_NEAR(out.seconds, c.seconds, 0.01) << c.degrees;
+    }
+}

@@ -346,11 +346,13 @@ TEST_F(ListCommands, LanguageTextsFromTheLocaleDirectory) {
     exec_command(COMMAND_LOAD_TEXT_FILES, 0);
     EXPECT_FALSE(language_texts.caution_text.texts.empty());
     EXPECT_EQ(language_texts.end_credits.texts, std::vector<std::string>{"Failed!"});
+    EXPECT_TRUE(language_texts.caution_loaded && language_texts.credits_loaded);
     EXPECT_EQ(language_texts.title_image, "title.png");
     EXPECT_TRUE(language_texts.title_image_stale);
     exec_command(COMMAND_LOAD_TEXT_FILES, 1);
     EXPECT_TRUE(language_texts.caution_text.texts.empty());
     EXPECT_TRUE(language_texts.end_credits.texts.empty());
+    EXPECT_FALSE(language_texts.caution_loaded || language_texts.credits_loaded);
     exec_command(COMMAND_LOAD_TEXT_FILES, 2);
     EXPECT_EQ(language_texts.title_image, "") << "an index past the list changes nothing";
 
