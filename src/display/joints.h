@@ -55,9 +55,7 @@ void clear_video_playing();
 void video_release();
 // The dome-master buffer.
 void init_dome_master_buffer();
-// Media: the image of the image sub-mode, a media item shown or played, a media description opened
-// by name.
-void set_shown_image(const media_file_info& item);
+// Media: a media item shown or played, a media description opened by name.
 void show_media_item(const media_file_info& item);
 void open_media_file(const std::string& name);
 // Main thread: the video opened in the main window at its size, the fading flag set and the playing

@@ -21,7 +21,6 @@
 [[gnu::weak]] void clear_video_playing() {}
 [[gnu::weak]] void video_release() {}
 [[gnu::weak]] void init_dome_master_buffer() {}
-[[gnu::weak]] void set_shown_image(const media_file_info&) {}
 [[gnu::weak]] void show_media_item(const media_file_info&) {}
 [[gnu::weak]] void open_media_file(const std::string&) {}
 [[gnu::weak]] bool video_open(const std::string&, int, int) {
