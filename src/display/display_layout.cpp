@@ -29,33 +29,9 @@ bool same_ignoring_case(const char* a, const std::string& b) {
     return !a[i] && i == b.size();
 }
 
-void widen_area(kvl_draw_window& draw_window, const int_rect& r, bool first) {
-    int_rect& a = draw_window.area;
-    if (first) {
-        a = r;
-        return;
-    }
-    a = {std::min(a.x0, r.x0), std::min(a.y0, r.y0), std::max(a.x1, r.x1), std::max(a.y1, r.y1)};
-}
-
-bool has_windows(const kvl_draw_window& draw_window) {
-    for (const kvl_scene& s : draw_window.scenes)
-        if (!s.windows.empty()) return true;
-    return false;
-}
-
 std::pair<eye_role, eye_shift> default_eye() {
     const eye_role role = global_settings.configuration.default_eye_role;
     return {role, role == eye_role::left ? eye_shift::left : role == eye_role::right ? eye_shift::right : eye_shift::none};
-}
-
-// The dome's viewpoint at the scene's eye, then the dome set up for it.
-void set_up_dome(kvl_scene& scene) {
-    const vector3<float> eye = get_eye_position(scene, global_settings.configuration.eye_distance).first;
-    scene.dome_master.viewpoint_x = eye.x;
-    scene.dome_master.viewpoint_y = eye.y;
-    scene.dome_master.viewpoint_z = eye.z;
-    init_dome_master(scene);
 }
 
 // The dome-master and equirectangular scene of display modes 5 and 6.
@@ -89,6 +65,29 @@ void add_panorama_scene(int display_mode, camera_type type, const render_camera&
 }
 
 }  // namespace
+
+void widen_area(kvl_draw_window& draw_window, const int_rect& r, bool first) {
+    int_rect& a = draw_window.area;
+    if (first) {
+        a = r;
+        return;
+    }
+    a = {std::min(a.x0, r.x0), std::min(a.y0, r.y0), std::max(a.x1, r.x1), std::max(a.y1, r.y1)};
+}
+
+bool has_windows(const kvl_draw_window& draw_window) {
+    for (const kvl_scene& s : draw_window.scenes)
+        if (!s.windows.empty()) return true;
+    return false;
+}
+
+void set_up_dome(kvl_scene& scene) {
+    const vector3<float> eye = get_eye_position(scene, global_settings.configuration.eye_distance).first;
+    scene.dome_master.viewpoint_x = eye.x;
+    scene.dome_master.viewpoint_y = eye.y;
+    scene.dome_master.viewpoint_z = eye.z;
+    init_dome_master(scene);
+}
 
 bool enum_name_table::find(const std::string& name, int& value) const {
     for (const auto& [n, v] : values)

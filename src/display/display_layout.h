@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "display/joints.h"
+#include "display/warp_mesh.h"
 #include "display/window_buttons.h"
 #include "formats/dome_config.h"
 #include "formats/settings.h"
@@ -40,6 +41,7 @@ struct kvl_window {
     int_rect area;   // layout coordinates, y down
     int_rect pixel;  // GL window coordinates, y up
     bool distorted = false;
+    warp_mesh mesh;
     std::string blend_map_file;
     unsigned blend_map_texture = 0;  // shared by copies
     dome_projector_config projector;
@@ -104,6 +106,12 @@ void add_default_scene(int display_mode, const render_camera& camera, bool eye_s
                        const scene_factors& factors, bool with_buttons);
 // Every draw window emptied and built again from the settings (no GL call).
 void build_draw_windows(bool network_mode);
+
+// The draw window's area widened by a window's (set by it when `first`).
+void widen_area(kvl_draw_window& draw_window, const int_rect& r, bool first);
+bool has_windows(const kvl_draw_window& draw_window);
+// The dome's viewpoint at the scene's eye, then the dome set up for it.
+void set_up_dome(kvl_scene& scene);
 
 const dome_master_config& get_dome_master_config();
 const dome_projector_config& get_dome_projector_config();

@@ -37,9 +37,6 @@
 [[gnu::weak]] void video_rewind() {}
 [[gnu::weak]] void capture_dome_master(image&) {}
 [[gnu::weak]] void capture_equirectangular(image&) {}
-[[gnu::weak]] bool read_window_config_file(const std::string&, kvl_draw_window&, bool) {
-    return false;
-}
 [[gnu::weak]] void load_blend_map(kvl_window&) {}
 [[gnu::weak]] void init_dome_master(kvl_scene&) {}
 [[gnu::weak]] void init_cube_faces(kvl_scene&) {}

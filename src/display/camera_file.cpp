@@ -1,0 +1,60 @@
+#include "display/camera_file.h"
+
+#include <cmath>
+#include <numbers>
+#include <sstream>
+#include <vector>
+
+#include "display/display_layout.h"
+#include "display/window_config.h"
+#include "formats/file_open.h"
+#include "formats/settings_file.h"
+
+namespace {
+
+// The next `count` tokens as numbers; false at the first that is not one (it is then read again as
+// a keyword).
+bool read_numbers(const std::vector<std::string>& tokens, size_t& i, float* out, int count) {
+    for (int k = 0; k < count; ++k) {
+        if (i >= tokens.size() || !set_prm_val(key_value{"", tokens[i]}, "", out[k])) return false;
+        ++i;
+    }
+    return true;
+}
+
+}  // namespace
+
+void parse_glrc_file(const std::string& text, render_camera& camera, bool& has_frustum) {
+    std::vector<std::string> tokens;
+    std::istringstream in(text);
+    for (std::string t; in >> t;) tokens.push_back(t);
+    has_frustum = false;
+    camera.position = {0, 0, 0};
+    quaternion<double> q{1, 0, 0, 0};
+    for (size_t i = 0; i < tokens.size();) {
+        const std::string& word = tokens[i++];
+        float v[6];
+        if (word == "Translate" && read_numbers(tokens, i, v, 3)) {
+            camera.position = {100.0 * v[0], 100.0 * v[1], 100.0 * v[2]};
+        } else if (word == "Rotate" && read_numbers(tokens, i, v, 4)) {
+            const double h = v[0] * std::numbers::pi / 360, s = std::sin(h);
+            q = quaternion<double>{std::cos(h), s * v[1], s * v[2], s * v[3]} * q;
+        } else if (word == "Frustum" && read_numbers(tokens, i, v, 6) && v[4] > 0) {
+            set_frustum_pair(camera.near_frustum, camera.far_frustum, v[0], v[1], v[2], v[3], v[4]);
+            has_frustum = true;
+        }
+    }
+    const double n = std::sqrt(q.norm2());
+    camera.orientation =
+        n > 0 ? quaternion<double>{q.w / n, q.x / n, q.y / n, q.z / n} : quaternion<double>{};
+}
+
+bool read_glrc_file(const std::string& file_name, render_camera& camera, bool& has_frustum) {
+    const unique_file file(fopen_utf8(expand_percent_m(file_name).c_str(), "rt"));
+    if (!file) return false;
+    std::string text;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, file.get())) > 0;) text.append(buffer, n);
+    parse_glrc_file(text, camera, has_frustum);
+    return true;
+}

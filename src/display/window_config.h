@@ -1,0 +1,30 @@
+#pragma once
+// The window configuration file: window groups placing output windows (distortion and blend maps,
+// buttons, dome projector) and scene groups (camera model, colour mode, eye, local camera, dome
+// record), read once at start-up into display mode 0's draw window. Main thread.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "display/display_layout.h"
+#include "formats/key_value_groups.h"
+
+// Value readers: true when the entry's key is `key` (any case) and its value was taken; otherwise
+// `out` is untouched. Numbers are the value's leading decimal number within the 32-bit range.
+bool set_prm_val(const key_value& entry, const char* key, int& out);
+bool set_prm_val(const key_value& entry, const char* key, float& out);
+bool set_prm_val_array(const key_value& entry, const char* key, int* out, int count);
+bool set_prm_val_array(const key_value& entry, const char* key, float* out, int count);
+bool set_prm_val_bool(const key_value& entry, const char* key, bool& out);
+bool set_prm_val_str(const key_value& entry, const char* key, std::string& out);
+bool set_prm_val_enum(const key_value& entry, const enum_name_table& table, int& out);
+
+using windows_by_scene = std::map<std::string, std::vector<kvl_window>>;
+// One window appended to the list of its scene name; false when it is dropped (no scene name, no
+// usable area).
+bool parse_window_group(const std::vector<key_value>& entries, windows_by_scene& windows);
+// False (no scene) when the scene has no window.
+bool parse_scene_group(const std::vector<key_value>& entries, std::vector<kvl_window>& windows,
+                       kvl_scene& scene);
+// Window groups, then scene groups, each in byte order of their group names.
+void build_scenes_from_config(const key_value_groups& groups, kvl_draw_window& draw_window);
