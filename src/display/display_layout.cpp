@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <mutex>
 
 #include "display/stereo.h"
+#include "formats/locks.h"
 #include "formats/modes.h"
 #include "scene/render_camera_setup.h"
 
@@ -193,6 +195,7 @@ void set_dome_projector_config(const dome_projector_config& config) {
 }
 
 void update_eye_positions() {
+    const std::lock_guard lock(scene_lock());
     for (kvl_draw_window& draw_window : draw_windows)
         for (kvl_scene& scene : draw_window.scenes)
             if (scene.camera_type == camera_type::dome_master && !scene.windows.empty()) set_up_dome(scene);

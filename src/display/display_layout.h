@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "display/cube_faces.h"
 #include "display/joints.h"
 #include "display/warp_mesh.h"
 #include "display/window_buttons.h"
@@ -74,6 +75,8 @@ struct kvl_scene {
     float current_aspect = 1;
     scene_factors factors;
     dome_master_config dome_master;
+    gl_dome_master dome;
+    equirectangular_map equirect;
     // Pipeline state: the last perspective view's context, valid once one was drawn.
     bool view_valid = false;
     kvl_draw_struct view;
@@ -110,6 +113,8 @@ void build_draw_windows(bool network_mode);
 // The draw window's area widened by a window's (set by it when `first`).
 void widen_area(kvl_draw_window& draw_window, const int_rect& r, bool first);
 bool has_windows(const kvl_draw_window& draw_window);
+// The dome's faces recomputed for a new viewpoint.
+void set_dome_viewpoint(kvl_scene& scene, const vector3<float>& viewpoint);
 // The dome's viewpoint at the scene's eye, then the dome set up for it.
 void set_up_dome(kvl_scene& scene);
 

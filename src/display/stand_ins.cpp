@@ -20,7 +20,6 @@
 }
 [[gnu::weak]] void clear_video_playing() {}
 [[gnu::weak]] void video_release() {}
-[[gnu::weak]] void init_dome_master_buffer() {}
 [[gnu::weak]] void show_media_item(const media_file_info&) {}
 [[gnu::weak]] void open_media_file(const std::string&) {}
 [[gnu::weak]] bool video_open(const std::string&, int, int) {
@@ -37,13 +36,8 @@
 [[gnu::weak]] void video_rewind() {}
 [[gnu::weak]] void capture_dome_master(image&) {}
 [[gnu::weak]] void capture_equirectangular(image&) {}
-[[gnu::weak]] void load_blend_map(kvl_window&) {}
-[[gnu::weak]] void init_dome_master(kvl_scene&) {}
-[[gnu::weak]] void init_cube_faces(kvl_scene&) {}
 [[gnu::weak]] void render_dome_master_view(kvl_scene&, const frame_parameters*, const int_rect&) {}
 [[gnu::weak]] void render_equirectangular_view(kvl_scene&, const frame_parameters*, const int_rect&) {}
-[[gnu::weak]] void draw_warped_texture(const kvl_window&, unsigned) {}
-[[gnu::weak]] void apply_blend_map(const kvl_window&) {}
 [[gnu::weak]] void draw_frame_output_status() {}
 [[gnu::weak]] std::optional<media_file_info> make_media_menu_item(const std::string&, const std::string&) {
     return std::nullopt;

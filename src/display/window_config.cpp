@@ -105,18 +105,21 @@ void read_window_entry(const key_value& e, window_group_values& w) {
         set_prm_val(e, "DM_IntersectionAzimuth", w.aim_azimuth);
 }
 
-// The window's mesh from its distortion image; a file that does not read as an RGB(A) PNG leaves it
-// undistorted.
+// The window's mesh from its distortion image; a missing file, or one that is not an RGB(A) PNG,
+// leaves it undistorted.
 void load_distortion_map(kvl_window& window, const std::string& name, const int* mesh_size) {
     image map;
-    bool read = false;
+    bool read = false, usable = false;
     try {
         read = load_png(map, name);
+        usable = read && map.channels >= 3;
     } catch (const img_err&) {
+        read = true;
     }
-    if (!read || map.channels < 3) {
-        std::fprintf(stderr, "Distortion map %s is not an RGB PNG image; the window is not distorted\n",
-                     name.c_str());
+    if (!usable) {
+        if (read)
+            std::fprintf(stderr, "Distortion map %s is not an RGB PNG image; the window is not distorted\n",
+                         name.c_str());
         return;
     }
     window.mesh.resize(mesh_size[0], mesh_size[1]);

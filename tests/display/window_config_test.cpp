@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <vector>
 
 #include "core/quaternion.h"
 #include "display/camera_file.h"
@@ -281,15 +282,17 @@ TEST_F(WindowConfig, DistortionMapsBuildTheWindowMesh) {
     });
     write_rgb("grey.png", 4, 4, 1, [](int, int, unsigned char* p) { p[0] = 128; });
     write_text("broken.png", "not a picture");
+    // One scene each: a scene of several windows gets projector meshes in place of these.
     const kvl_draw_window w =
-        read("[a]\nType: Window\nScene: S\nArea: 0, 0, 10, 10\nDistortionMapFilename: mirror.png\n"
+        read("[a]\nType: Window\nScene: S1\nArea: 0, 0, 10, 10\nDistortionMapFilename: mirror.png\n"
              "DistortionMapMeshSize: 5, 1\n"
-             "[b]\nType: Window\nScene: S\nArea: 0, 0, 10, 10\nDistortionMapFilename: grey.png\n"
-             "[c]\nType: Window\nScene: S\nArea: 0, 0, 10, 10\nDistortionMapFilename: broken.png\n"
-             "[d]\nType: Window\nScene: S\nArea: 0, 0, 10, 10\nDistortionMapFilename: none.png\n"
-             "[S]\nType: Scene\n");
-    const auto& windows = w.scenes.at(0).windows;
-    ASSERT_EQ(windows.size(), 4u);
+             "[b]\nType: Window\nScene: S2\nArea: 0, 0, 10, 10\nDistortionMapFilename: grey.png\n"
+             "[c]\nType: Window\nScene: S3\nArea: 0, 0, 10, 10\nDistortionMapFilename: broken.png\n"
+             "[d]\nType: Window\nScene: S4\nArea: 0, 0, 10, 10\nDistortionMapFilename: none.png\n"
+             "[S1]\nType: Scene\n[S2]\nType: Scene\n[S3]\nType: Scene\n[S4]\nType: Scene\n");
+    ASSERT_EQ(w.scenes.size(), 4u);
+    std::vector<kvl_window> windows;
+    for (const kvl_scene& s : w.scenes) windows.push_back(s.windows.at(0));
     const warp_mesh& m = windows[0].mesh;
     EXPECT_TRUE(windows[0].distorted);
     ASSERT_EQ(m.cols, 30);
