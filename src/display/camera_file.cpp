@@ -24,6 +24,19 @@ bool read_numbers(const std::vector<std::string>& tokens, size_t& i, float* out,
 
 }  // namespace
 
+bool set_camera_frusta(render_camera& camera, const float* v) {
+    if (!(v[4] > 0)) return false;
+    render_camera c;
+    set_frustum_pair(c.near_frustum, c.far_frustum, v[0], v[1], v[2], v[3], v[4]);
+    const frustum& n = c.near_frustum;
+    const frustum& f = c.far_frustum;
+    for (const float x : {n.left, n.right, n.bottom, n.top, f.left, f.right, f.bottom, f.top})
+        if (!std::isfinite(x)) return false;
+    camera.near_frustum = n;
+    camera.far_frustum = f;
+    return true;
+}
+
 void parse_glrc_file(const std::string& text, render_camera& camera, bool& has_frustum) {
     std::vector<std::string> tokens;
     std::istringstream in(text);
@@ -39,9 +52,10 @@ void parse_glrc_file(const std::string& text, render_camera& camera, bool& has_f
         } else if (word == "Rotate" && read_numbers(tokens, i, v, 4)) {
             const double h = v[0] * std::numbers::pi / 360, s = std::sin(h);
             q = quaternion<double>{std::cos(h), s * v[1], s * v[2], s * v[3]} * q;
-        } else if (word == "Frustum" && read_numbers(tokens, i, v, 6) && v[4] > 0) {
-            set_frustum_pair(camera.near_frustum, camera.far_frustum, v[0], v[1], v[2], v[3], v[4]);
-            has_frustum = true;
+            // Scaling does not change the final direction; it keeps long chains of turns finite.
+            if (const double n = std::sqrt(q.norm2()); n > 0) q = {q.w / n, q.x / n, q.y / n, q.z / n};
+        } else if (word == "Frustum" && read_numbers(tokens, i, v, 6)) {
+            has_frustum = set_camera_frusta(camera, v) || has_frustum;
         }
     }
     const double n = std::sqrt(q.norm2());

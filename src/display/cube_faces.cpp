@@ -108,7 +108,8 @@ void gl_dome_master::calc_face_meshes() {
         config.viewpoint_x = config.viewpoint_y = config.viewpoint_z = 0;
     }
     const float c0 = dot(v, v) - 1;
-    const vector3<float> o{projector.offset_x * k, projector.offset_y * k, projector.offset_z * k};
+    vector3<float> o{projector.offset_x * k, projector.offset_y * k, projector.offset_z * k};
+    if (!std::isfinite(dot(o, o))) o = {0, 0, 0};  // a tiny radius must not make NaN
     const float s = 180 / std::clamp(projector.view_angle, 5.0f, 300.0f);
     const projector_rows rot = projector_rotation(projector);
     for (kvl_cube_face& f : faces) {

@@ -8,8 +8,12 @@
 
 #include "core/vector.h"
 
+bool warp_mesh_side_allowed(int side) {
+    return side >= warp_mesh_min_side && side <= warp_mesh_max_side;
+}
+
 bool warp_mesh::resize(int new_cols, int new_rows) {
-    if (new_cols < 2 || new_rows < 2) return false;
+    if (!warp_mesh_side_allowed(new_cols) || !warp_mesh_side_allowed(new_rows)) return false;
     cols = new_cols;
     rows = new_rows;
     data.assign(size_t(cols) * size_t(rows), {});
@@ -65,7 +69,8 @@ void calc_projector_distortion_mesh(warp_mesh& mesh, const dome_projector_config
     const vector3<float> row2{l * G + n * A * E, n * G - l * A * E, E * t};
     const vector3<float> row3{-n * t, l * t, A};
     const float R = dome_radius != 0 ? dome_radius : 1;
-    const vector3<float> offset{projector.offset_x / R, projector.offset_y / R, projector.offset_z / R};
+    vector3<float> offset{projector.offset_x / R, projector.offset_y / R, projector.offset_z / R};
+    if (!std::isfinite(dot(offset, offset))) offset = {0, 0, 0};  // a tiny radius must not make NaN
     for (int r = 0; r < mesh.rows; ++r) {
         const float q = float(r) / float(mesh.rows - 1);
         for (int c = 0; c < mesh.cols; ++c) {

@@ -11,11 +11,16 @@ struct warp_vertex {
     float x = 0, y = 0, u = 0, v = 0;
 };
 
+// Mesh sides a file may ask for: two at least (the build steps divide by cols - 1 and rows - 1), and
+// not so many that the vertices cannot be held.
+constexpr int warp_mesh_min_side = 2, warp_mesh_max_side = 1024;
+bool warp_mesh_side_allowed(int side);
+
 struct warp_mesh {
     int cols = 0, rows = 0;
     std::vector<warp_vertex> data;  // row by row: column c of row r at c + r * cols
 
-    // False (mesh unchanged) below two columns or rows: the build steps divide by cols - 1 and rows - 1.
+    // False (mesh unchanged) for a side that is not allowed.
     bool resize(int new_cols, int new_rows);
     void clear();
     bool empty() const { return cols < 2 || rows < 2; }

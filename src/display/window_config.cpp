@@ -87,7 +87,8 @@ void read_window_entry(const key_value& e, window_group_values& w) {
     }
     if (set_prm_val_str(e, "DistortionMapFilename", w.distortion_map)) return;
     if (set_prm_val_array(e, "DistortionMapMeshSize", mesh, 2)) {
-        if (mesh[0] >= 2 && mesh[1] >= 2) std::copy(mesh, mesh + 2, w.mesh_size);
+        if (warp_mesh_side_allowed(mesh[0]) && warp_mesh_side_allowed(mesh[1]))
+            std::copy(mesh, mesh + 2, w.mesh_size);
         return;
     }
     float offset[3];
@@ -149,9 +150,8 @@ bool read_local_camera_entry(const key_value& e, scene_group_values& s) {
         return s.has_orientation = true;
     }
     if (set_prm_val_array(e, "LocalCameraFrustum", v, 6)) {
-        if (v[4] <= 0) return true;  // the edges are scaled by near distance / this
-        set_frustum_pair(s.camera.near_frustum, s.camera.far_frustum, v[0], v[1], v[2], v[3], v[4]);
-        return s.has_frustum = true;
+        s.has_frustum = set_camera_frusta(s.camera, v) || s.has_frustum;
+        return true;
     }
     std::string file;
     if (set_prm_val_str(e, "GLRC_File", file)) {
@@ -179,7 +179,7 @@ void read_scene_entry(const key_value& e, scene_group_values& s) {
     for (const auto& [key, field] : {std::pair{"DM_MeshNum", &s.dome.mesh_count},
                                      std::pair{"DM_DistortionMapSize", &s.dome.distortion_map_size}})
         if (set_prm_val(e, key, count)) {
-            if (count >= 2) *field = count;  // a mesh needs two columns and two rows
+            if (warp_mesh_side_allowed(count)) *field = count;
             return;
         }
     dome_master_config& d = s.dome;

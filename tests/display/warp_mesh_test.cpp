@@ -22,6 +22,7 @@ TEST(WarpMesh, SizesBelowTwoAreRefusedAndCopiesAreDeep) {
     warp_mesh m;
     EXPECT_FALSE(m.resize(1, 30));
     EXPECT_FALSE(m.resize(30, 0));
+    EXPECT_FALSE(m.resize(2, warp_mesh_max_side + 1));
     EXPECT_TRUE(m.empty());
     ASSERT_TRUE(m.resize(3, 2));
     m.build_from_distortion_map(nullptr);

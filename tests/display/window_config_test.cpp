@@ -157,7 +157,8 @@ TEST_F(WindowConfig, SceneKeysFillTheScene) {
         "[S]\nType: Scene\nCameraType: equirectangular\nDrawMode: AnaglyphCyan\nEyeRole: Right\nEyeShift: "
         "left\n"
         "Rescale: False\nDispMenu: 0\nFBOSize: 512, 256\nSceneSize: 100, 100\nLabelFactor: 2\n"
-        "DM_MeshNum: 1\nDM_DistortionMapSize: 64\nDM_DomeR: 250\nEyeShiftedLocalCamera: true\n");
+        "DM_MeshNum: 1\nDM_MeshNum: 99999\nDM_DistortionMapSize: 64\nDM_DomeR: 250\nEyeShiftedLocalCamera: "
+        "true\n");
     ASSERT_EQ(w.scenes.size(), 1u);
     const kvl_scene& s = w.scenes[0];
     EXPECT_EQ(s.camera_type, camera_type::equirectangular);
