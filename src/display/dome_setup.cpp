@@ -5,6 +5,12 @@
 #include "display/display_layout.h"
 #include "gfx/gl_context_setup.h"
 
+void set_projector_mesh(kvl_window& window, int cols, int rows, const dome_master_config& cfg) {
+    window.distorted = true;
+    window.mesh.resize(cols, rows);
+    calc_projector_distortion_mesh(window.mesh, window.projector, cfg.dome_radius);
+}
+
 void init_dome_master(kvl_scene& scene) {
     if (scene.windows.empty()) return;
     const dome_master_config& cfg = scene.dome_master;
@@ -14,11 +20,8 @@ void init_dome_master(kvl_scene& scene) {
     }
     // Several projectors share one centred dome master, each warping it through its own mesh.
     scene.dome.init(cfg, dome_projector_config{});
-    for (kvl_window& window : scene.windows) {
-        window.distorted = true;
-        window.mesh.resize(cfg.distortion_map_size, cfg.distortion_map_size);
-        calc_projector_distortion_mesh(window.mesh, window.projector, cfg.dome_radius);
-    }
+    for (kvl_window& window : scene.windows)
+        set_projector_mesh(window, cfg.distortion_map_size, cfg.distortion_map_size, cfg);
 }
 
 void init_cube_faces(kvl_scene& scene) {

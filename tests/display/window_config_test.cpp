@@ -114,6 +114,12 @@ TEST_F(WindowConfig, WindowsFollowTheirGroupNamesAndWidenTheDrawWindow) {
     EXPECT_EQ(w.area.x1, 200);
     EXPECT_EQ(w.area.y1, 100);
     EXPECT_FLOAT_EQ(w.scenes[0].configured_aspect, 1);
+    // Two projectors of one dome: each window warps the centred dome master through its own mesh.
+    for (const kvl_window& window : w.scenes[0].windows) {
+        EXPECT_TRUE(window.distorted);
+        EXPECT_EQ(window.mesh.cols, 128);
+        EXPECT_EQ(window.mesh.rows, 128);
+    }
 }
 
 TEST_F(WindowConfig, ScenesComeInByteOrderAndMatchTheirWindowsWithCase) {
