@@ -6,6 +6,7 @@
 
 #include "display/display_layout.h"
 #include "gfx/mipmaps.h"
+#include "gfx/pixel_format.h"
 #include "gfx/png_file.h"
 
 namespace {
@@ -21,19 +22,6 @@ void full_viewport_strip() {
     glTexCoord2f(1, 0);
     glVertex3f(1, -1, 0);
     glEnd();
-}
-
-unsigned blend_map_format(int channels) {
-    switch (channels) {
-    case 1:
-        return GL_LUMINANCE;
-    case 2:
-        return GL_LUMINANCE_ALPHA;
-    case 4:
-        return GL_RGBA;
-    default:
-        return GL_RGB;
-    }
 }
 
 }  // namespace
@@ -55,7 +43,7 @@ void load_blend_map(kvl_window& window) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    build_mipmaps_from_image(GL_TEXTURE_2D, blend_map_format(im.channels), im, 1);
+    build_mipmaps_from_image(GL_TEXTURE_2D, gl_pixel_format(im.channels), im, 1);
 }
 
 void draw_warped_texture(const kvl_window& window, unsigned texture) {

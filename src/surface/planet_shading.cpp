@@ -10,6 +10,7 @@
 #include "gfx/shader_programs.h"
 #include "gfx/shared_meshes.h"
 #include "solar/ring_textures.h"
+#include "surface/shader_uniforms.h"
 
 // The lunar regolith (w, B0, h, g1, g2, f, theta).
 const std::array<hapke_row, 1> hapke_params = {{{0.279f, 1.0f, 0.158f, -0.235f, 0.638f, 0.444f, 26.7f}}};
@@ -19,56 +20,31 @@ namespace {
 constexpr float LOD_THRESHOLD = 0.08726646f;  // 5 degrees
 constexpr float RING_INNER = 1.2363f, RING_OUTER = 2.3294f;
 
-GLint location(unsigned program, const char* name) {
-    return glGetUniformLocation(program, name);
-}
-
-void uniform3(unsigned program, const char* name, const vector3<double>& v) {
-    glUniform3f(location(program, name), float(v.x), float(v.y), float(v.z));
-}
-
-void uniform3(unsigned program, const char* name, const vector3<float>& v) {
-    glUniform3f(location(program, name), v.x, v.y, v.z);
-}
-
-void uniform_mvp(unsigned program) {
-    float p[16], mv[16], mvp[16];
-    glGetFloatv(GL_PROJECTION_MATRIX, p);
-    glGetFloatv(GL_MODELVIEW_MATRIX, mv);
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r) {
-            float s = 0;
-            for (int k = 0; k < 4; ++k) s += p[4 * k + r] * mv[4 * c + k];
-            mvp[4 * c + r] = s;
-        }
-    glUniformMatrix4fv(location(program, "MVP"), 1, GL_FALSE, mvp);
-}
-
 void uniform_mpw(unsigned program, const matrix3<double>& mpw) {
     float m[9];
     for (int k = 0; k < 9; ++k) m[k] = float(mpw.m[k]);
-    glUniformMatrix3fv(location(program, "Mpw"), 1, GL_TRUE, m);
+    glUniformMatrix3fv(uniform_location(program, "Mpw"), 1, GL_TRUE, m);
 }
 
 void set_common_uniforms(unsigned program, const body_shading& body, float texture_shift, const float light[3],
                          const float sky[3]) {
-    uniform_mvp(program);
-    glUniform1f(location(program, "az"), float(1 - body.flattening));
-    glUniform1f(location(program, "amb"), global_settings.lighting.ambient);
-    glUniform1f(location(program, "tex_u_shift"), texture_shift);
-    glUniform1i(location(program, "bPlanetariumMode"), body.planetarium ? 1 : 0);
-    glUniform1i(location(program, "Tex"), 0);
-    uniform3(program, "pos0", body.dir);
-    glUniform1f(location(program, "Rn"), float(body.ratio));
+    set_mvp_uniform(program);
+    glUniform1f(uniform_location(program, "az"), float(1 - body.flattening));
+    glUniform1f(uniform_location(program, "amb"), global_settings.lighting.ambient);
+    glUniform1f(uniform_location(program, "tex_u_shift"), texture_shift);
+    glUniform1i(uniform_location(program, "bPlanetariumMode"), body.planetarium ? 1 : 0);
+    glUniform1i(uniform_location(program, "Tex"), 0);
+    set_uniform3(program, "pos0", body.dir);
+    glUniform1f(uniform_location(program, "Rn"), float(body.ratio));
     uniform_mpw(program, body.mpw);
-    glUniform1f(location(program, "pos0_norm2"), float(body.dir.norm2()));
-    glUniform3f(location(program, "col0"), light[0], light[1], light[2]);
-    glUniform3f(location(program, "col_sky"), sky[0], sky[1], sky[2]);
+    glUniform1f(uniform_location(program, "pos0_norm2"), float(body.dir.norm2()));
+    glUniform3f(uniform_location(program, "col0"), light[0], light[1], light[2]);
+    glUniform3f(uniform_location(program, "col_sky"), sky[0], sky[1], sky[2]);
 }
 
 void bind_normal_map(unsigned program, unsigned normal_map) {
     if (!normal_map) return;
-    glUniform1i(location(program, "NormalMap"), 1);
+    glUniform1i(uniform_location(program, "NormalMap"), 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, normal_map);
     glActiveTexture(GL_TEXTURE0);
@@ -80,18 +56,18 @@ unsigned set_ring_shadow_uniforms(const body_shading& body, float texture_shift,
     if (!program) return 0;
     glUseProgram(program);
     set_common_uniforms(program, body, texture_shift, light, sky);
-    uniform3(program, "lv", body.light);
+    set_uniform3(program, "lv", body.light);
     const ring_shadow_uniform_values v = ring_shadow_uniforms_of(body.mpw, body.light, body.ratio);
-    uniform3(program, "nv_ring", v.nv_ring);
-    glUniform1f(location(program, "mu_ring"), v.mu_ring);
-    glUniform1f(location(program, "dp_ln"), v.dp_ln);
-    uniform3(program, "tau0", v.tau0);
-    uniform3(program, "tau_max", v.tau_max);
-    glUniform1f(location(program, "R1"), v.R1);
-    glUniform1f(location(program, "R1_sqr"), v.R1_sqr);
-    glUniform1f(location(program, "R2_sqr"), v.R2_sqr);
-    glUniform1f(location(program, "DR"), v.DR);
-    glUniform1i(location(program, "Tau"), 1);
+    set_uniform3(program, "nv_ring", v.nv_ring);
+    glUniform1f(uniform_location(program, "mu_ring"), v.mu_ring);
+    glUniform1f(uniform_location(program, "dp_ln"), v.dp_ln);
+    set_uniform3(program, "tau0", v.tau0);
+    set_uniform3(program, "tau_max", v.tau_max);
+    glUniform1f(uniform_location(program, "R1"), v.R1);
+    glUniform1f(uniform_location(program, "R1_sqr"), v.R1_sqr);
+    glUniform1f(uniform_location(program, "R2_sqr"), v.R2_sqr);
+    glUniform1f(uniform_location(program, "DR"), v.DR);
+    glUniform1i(uniform_location(program, "Tau"), 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_1D, ring_tau_texture);
     glActiveTexture(GL_TEXTURE0);
@@ -104,7 +80,7 @@ unsigned set_normal_map_uniforms_hapke(const body_shading& body, float texture_s
     if (!program) return 0;
     glUseProgram(program);
     set_common_uniforms(program, body, texture_shift, light, sky);
-    uniform3(program, "s", -body.light);
+    set_uniform3(program, "s", -body.light);
     set_hapke_uniforms(program, 0);
     bind_normal_map(program, body.normal_map);
     return program;
@@ -116,7 +92,7 @@ unsigned set_normal_map_uniforms(const body_shading& body, float texture_shift, 
     if (!program) return 0;
     glUseProgram(program);
     set_common_uniforms(program, body, texture_shift, light, sky);
-    uniform3(program, "lv", body.light);
+    set_uniform3(program, "lv", body.light);
     bind_normal_map(program, body.normal_map);
     return program;
 }
@@ -238,7 +214,7 @@ bool set_hapke_uniforms(unsigned program, int row) {
                   {"g2", v.g2},         {"g1_sqr", v.g1_sqr}, {"g2_sqr", v.g2_sqr},   {"f", v.f},
                   {"hcb_inv", v.hcb_inv}, {"gm", v.gm},       {"a1", v.a1},           {"a2", v.a2},
                   {"a3", v.a3},         {"a4", v.a4}};
-    for (const auto& [name, value] : values) glUniform1f(location(program, name), value);
+    for (const auto& [name, value] : values) glUniform1f(uniform_location(program, name), value);
     return true;
 }
 
@@ -247,12 +223,12 @@ bool set_patch_uniforms(int row, const vector3<double>& eye_dir, double ratio, c
     if (!surface_programs_ready) return false;
     const unsigned program = textured ? surface_hapke_program : surface_hapke_color_program;
     glUseProgram(program);
-    uniform3(program, "s", -light);
-    uniform3(program, "pos0", eye_dir);
-    glUniform1f(location(program, "Rn"), float(ratio));
+    set_uniform3(program, "s", -light);
+    set_uniform3(program, "pos0", eye_dir);
+    glUniform1f(uniform_location(program, "Rn"), float(ratio));
     uniform_mpw(program, mpw);
-    glUniform1f(location(program, "amb"), global_settings.lighting.ambient);
-    if (textured) glUniform1i(location(program, "Tex"), 0);
+    glUniform1f(uniform_location(program, "amb"), global_settings.lighting.ambient);
+    if (textured) glUniform1i(uniform_location(program, "Tex"), 0);
     set_hapke_uniforms(program, row);
     return true;
 }

@@ -15,18 +15,11 @@
 #include "script/switches.h"
 #include "solar/particle_ring.h"
 #include "solar/ring_textures.h"
+#include "surface/shader_uniforms.h"
 
 namespace {
 
 constexpr float RING_SHADOW_OPACITY = 1;  // the ring texture's alpha carries the rings' own
-
-GLint location(unsigned program, const char* name) {
-    return glGetUniformLocation(program, name);
-}
-
-void uniform3(unsigned program, const char* name, const vector3<double>& v) {
-    glUniform3f(location(program, name), float(v.x), float(v.y), float(v.z));
-}
 
 void set_particle_constants(unsigned program) {
     const struct {
@@ -34,35 +27,26 @@ void set_particle_constants(unsigned program) {
         float value;
     } constants[] = {{"w0", 0.83f},   {"K", 2.28f},      {"g", -0.4f},   {"g2", 0.16f}, {"B_0S", 0.27f},
                      {"h_sh", 0.012f}, {"B_0C", 0.82f}, {"h_cb", 0.0025f}, {"I_F0", 0.7f}};
-    for (const auto& [name, value] : constants) glUniform1f(location(program, name), value);
+    for (const auto& [name, value] : constants) glUniform1f(uniform_location(program, name), value);
 }
 
 void set_ring_geometry(unsigned program, const body_shading& body) {
-    float p[16], mv[16], mvp[16];
-    glGetFloatv(GL_PROJECTION_MATRIX, p);
-    glGetFloatv(GL_MODELVIEW_MATRIX, mv);
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r) {
-            float s = 0;
-            for (int k = 0; k < 4; ++k) s += p[4 * k + r] * mv[4 * c + k];
-            mvp[4 * c + r] = s;
-        }
-    glUniformMatrix4fv(location(program, "MVP"), 1, GL_FALSE, mvp);
+    set_mvp_uniform(program);
     const vector3<double> lv = body.light, nv = body.mpw.column(2);
-    uniform3(program, "lv", lv);
-    uniform3(program, "nv", nv);
+    set_uniform3(program, "lv", lv);
+    set_uniform3(program, "nv", nv);
     const double mu0 = dot(lv, nv);
-    glUniform1f(location(program, "mu0"), float(mu0));
+    glUniform1f(uniform_location(program, "mu0"), float(mu0));
     // The planet's shadow is that of the flattened body: stretch the light's polar part.
     vector3<double> lvs = lv + nv * (mu0 * (1 / (1 - body.flattening) - 1));
     if (const double n = lvs.norm(); n > 0) lvs = lvs / n;
-    uniform3(program, "lvs", lvs);
-    uniform3(program, "pos0", body.dir);
-    glUniform1f(location(program, "Rn"), float(body.ratio));
-    glUniform1f(location(program, "R2"), float(body.ratio * body.ratio));
+    set_uniform3(program, "lvs", lvs);
+    set_uniform3(program, "pos0", body.dir);
+    glUniform1f(uniform_location(program, "Rn"), float(body.ratio));
+    glUniform1f(uniform_location(program, "R2"), float(body.ratio * body.ratio));
     float m[9];
     for (int k = 0; k < 9; ++k) m[k] = float(body.mpw.m[k]);
-    glUniformMatrix3fv(location(program, "Mpw"), 1, GL_TRUE, m);
+    glUniformMatrix3fv(uniform_location(program, "Mpw"), 1, GL_TRUE, m);
 }
 
 struct trig_tables {
@@ -195,12 +179,12 @@ bool draw_rings_shader(const body_shading& body, bool body_near, const float lig
     ring_vertex_array.bind();
     set_ring_geometry(program, body);
     set_particle_constants(program);
-    glUniform1f(location(program, "amb"), global_settings.lighting.ambient);
-    glUniform1i(location(program, "bPlanetariumMode"), body.planetarium ? 1 : 0);
-    if (body.planetarium) glUniform1i(location(program, "bPlntNear"), body_near ? 1 : 0);
-    glUniform3f(location(program, "col0"), light_color[0], light_color[1], light_color[2]);
-    glUniform1i(location(program, "Tex"), 0);
-    glUniform1i(location(program, "Tau"), 1);
+    glUniform1f(uniform_location(program, "amb"), global_settings.lighting.ambient);
+    glUniform1i(uniform_location(program, "bPlanetariumMode"), body.planetarium ? 1 : 0);
+    if (body.planetarium) glUniform1i(uniform_location(program, "bPlntNear"), body_near ? 1 : 0);
+    glUniform3f(uniform_location(program, "col0"), light_color[0], light_color[1], light_color[2]);
+    glUniform1i(uniform_location(program, "Tex"), 0);
+    glUniform1i(uniform_location(program, "Tau"), 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_1D, ring_color_texture);
     glActiveTexture(GL_TEXTURE1);
