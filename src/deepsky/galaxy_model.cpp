@@ -106,9 +106,14 @@ bool read_star_list(FILE* file, std::vector<vector3<float>>& list) {
     if (!read_value(file, n)) return false;
     const long left = bytes_left(file);
     if (n < 0 || left < 0 || int64_t(n) * 12 > left) return false;
-    list.resize(size_t(n));
-    for (vector3<float>& p : list)
+    list.clear();
+    list.reserve(size_t(n));
+    for (int32_t i = 0; i < n; ++i) {
+        vector3<float> p;
         if (!read_value(file, p.x) || !read_value(file, p.y) || !read_value(file, p.z)) return false;
+        // A damaged point would put a star nowhere; the others still draw.
+        if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) list.push_back(p);
+    }
     return true;
 }
 

@@ -175,6 +175,11 @@ TEST_F(GalaxyModel, model_file_reads_and_rejects) {
     ASSERT_TRUE(read_bytes(model_file(NAN, 7.0f, {0, 0, 0, 0})));
     EXPECT_EQ(galaxy_emission_map[0], uint8_t(0.3f * 255));
     EXPECT_EQ(galaxy_dust_map[0], 255);
+    auto damaged = model_file(1, 1, {0, 3, 0, 0});  // the second of three points not finite
+    const float bad_coordinate[] = {NAN, INFINITY, 1.5f};
+    std::memcpy(&damaged[damaged.size() - 8 - 24], bad_coordinate, sizeof bad_coordinate);  // before two empty lists
+    ASSERT_TRUE(read_bytes(damaged));
+    EXPECT_EQ(galaxy_star_lists[1].size(), 2u);
     auto good = model_file(1, 1, {2, 2, 2, 2});
     const std::vector<std::vector<unsigned char>> bad = {
         {},
