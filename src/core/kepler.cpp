@@ -119,6 +119,12 @@ double eccentric_anomaly(double e, double M, double tolerance) {
     return sign * E;
 }
 
+// sqrt(e^2 - 1) for e > 1. Squaring the eccentricity a damaged record can carry overflowed, and at
+// the epoch infinity x sinh(0) made the position NaN.
+static double hyperbolic_axis_ratio(double e) {
+    return e < 1e150 ? std::sqrt(e * e - 1) : e;  // beyond, e^2 - 1 and e^2 are one double
+}
+
 vector3<double> solve_kepler_elliptic(double a, double e, double M, double tolerance) {
     const double E = eccentric_anomaly(e, M, tolerance);
     return {a * (std::cos(E) - e), a * std::sqrt(1 - e * e) * std::sin(E), 0};
@@ -127,7 +133,7 @@ vector3<double> solve_kepler_elliptic(double a, double e, double M, double toler
 vector3<double> solve_kepler_hyperbolic(double a, double e, double M) {
     const double H = solve_increasing([&](double h) { return e * std::sinh(h) - h - M; },
                                       [&](double h) { return e * std::cosh(h) - 1; }, 10, std::asinh(M / e));
-    return {a * (e - std::cosh(H)), a * std::sqrt(e * e - 1) * std::sinh(H), 0};
+    return {a * (e - std::cosh(H)), a * hyperbolic_axis_ratio(e) * std::sinh(H), 0};
 }
 
 vector3<double> solve_kepler_repulsive(double a, double e, double M) {
@@ -135,7 +141,7 @@ vector3<double> solve_kepler_repulsive(double a, double e, double M) {
     const double H =
         solve_increasing([&](double h) { return eps * std::sinh(h) + h - M; },
                          [&](double h) { return eps * std::cosh(h) + 1; }, 20, std::asinh(M / eps));
-    return {a * (eps + std::cosh(H)), a * std::sqrt(eps * eps - 1) * std::sinh(H), 0};
+    return {a * (eps + std::cosh(H)), a * hyperbolic_axis_ratio(eps) * std::sinh(H), 0};
 }
 
 vector3<double> solve_kepler(double a, double e, double M0, double n, double epoch, double jd) {

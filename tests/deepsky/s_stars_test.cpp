@@ -99,6 +99,13 @@ TEST(SStars, OpenOrbitsKeepOnlyTheirBranch) {
     ASSERT_FALSE(curve.points.empty());
     EXPECT_LT(curve.points.size(), size_t(360));
     for (const auto& p : curve.points) EXPECT_TRUE(std::isfinite(p.norm()));
+    // An eccentricity whose square overflows (a damaged record) still gives finite positions.
+    ASSERT_TRUE(s_star_from_values("Y", values({"0.1416", "0.8E201", "171.10", "101.06", "17.99", "3.19", "19.2", "L", "-1"}), s));
+    for (double years : {0.0, 3.19, 30.0}) {
+        s_star_update_position(s, 2451545 + 365.25 * years);
+        const vector3<double>& p = s.orbit.position;
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << years;
+    }
     s_stars.clear();
 }
 
