@@ -36,8 +36,6 @@
 [[gnu::weak]] void video_rewind() {}
 [[gnu::weak]] void capture_dome_master(image&) {}
 [[gnu::weak]] void capture_equirectangular(image&) {}
-[[gnu::weak]] void render_dome_master_view(kvl_scene&, const frame_parameters*, const int_rect&) {}
-[[gnu::weak]] void render_equirectangular_view(kvl_scene&, const frame_parameters*, const int_rect&) {}
 [[gnu::weak]] void draw_frame_output_status() {}
 [[gnu::weak]] std::optional<media_file_info> make_media_menu_item(const std::string&, const std::string&) {
     return std::nullopt;
