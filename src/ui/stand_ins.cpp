@@ -1,7 +1,6 @@
 #include "ui/joints.h"
 
 // Their owners are not built yet: each does nothing and answers "none", "off" or "empty".
-[[gnu::weak]] void init_joystick_defaults() {}
 [[gnu::weak]] void build_menu_bar() {}
 [[gnu::weak]] void show_menu_bar(window_handle, bool) {}
 [[gnu::weak]] int menu_bar_height() {
@@ -9,10 +8,6 @@
 }
 [[gnu::weak]] void destroy_menus() {}
 [[gnu::weak]] void update_landing_menu_item(const std::string&) {}
-[[gnu::weak]] void gamepad_acquire(bool) {}
-[[gnu::weak]] bool input_active() {
-    return false;
-}
 [[gnu::weak]] bool on_menu_command(window_handle, int) {
     return false;
 }

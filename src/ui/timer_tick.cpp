@@ -1,5 +1,8 @@
 #include "ui/timer_tick.h"
 
+#include <atomic>
+
+#include "formats/modes.h"
 #include "formats/settings.h"
 #include "scene/target_change.h"
 #include "scene/view_target_change.h"
@@ -7,8 +10,16 @@
 #include "script/head_reset.h"
 #include "script/scale_commands.h"
 #include "script/state_services.h"
+#include "script/submodes.h"
+#include "ui/gamepad_state.h"
+#include "ui/joints.h"
 
 namespace {
+
+// Shared with the main thread: it reads input_active for low-resolution frames and tells activation.
+std::atomic<bool> window_is_active{false};
+std::atomic<bool> input_active_now{false};
+bool input_active_last_tick = false;
 
 bool step_head_reset_if_running() {
     if (!head_reset_running()) return false;
@@ -16,18 +27,56 @@ bool step_head_reset_if_running() {
     return true;
 }
 
-// Each navigation that runs takes one step, in this order, and asks for a redraw.
-void step_navigation() {
+// Each navigation that runs takes one step, in this order.
+bool step_navigation() {
+    bool moved = false;
     for (bool (*step)() : {advance_target_change, advance_view_target_change, step_head_reset_if_running,
                            advance_transition}) {
-        if (step()) state_effect_calls.request_redraw();
+        moved |= step();
     }
+    return moved;
+}
+
+bool blackout_buttons(const gamepad_state& state) {
+    const gamepad_button& crs = state.buttons[btn_crs];
+    if (!(crs.down && crs.changed)) return false;
+    leave_sub_mode();
+    return true;
+}
+
+bool run_submode_handler(const gamepad_state& state) {
+    switch (get_mode(MODE_SUBMODE)) {
+    case SUBMODE_BLACKOUT:
+        return blackout_buttons(state);
+    default:
+        return false;
+    }
+}
+
+bool redraw_wanted(bool acted, bool moved) {
+    return acted || moved || (input_active_last_tick && !input_active_now);
 }
 
 }  // namespace
 
+void mark_input_active() { input_active_now = true; }
+
+bool input_active() { return input_active_now; }
+
+void gamepad_acquire(bool acquire) { window_is_active = acquire; }
+
+bool poll_gamepad() {
+    read_gamepad_state(gamepad, nullptr, global_settings.joystick.enable);
+    const bool acted = run_submode_handler(gamepad);
+    const bool moved = step_navigation();
+    if (redraw_wanted(acted, moved)) state_effect_calls.request_redraw();
+    return acted || moved;
+}
+
 void timer_tick() {
     if (current_machine_role() == machine_role::display_machine) return;
+    input_active_last_tick = input_active_now;
+    input_active_now = false;
+    if (window_is_active) poll_gamepad();
     step_countdown();
-    step_navigation();
 }

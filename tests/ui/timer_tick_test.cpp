@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "formats/command_ids.h"
+#include "formats/modes.h"
+#include "platform/keycodes.h"
 #include "scene/view_target_change.h"
 #include "script/command.h"
 #include "script/countdown.h"
@@ -16,6 +18,8 @@
 #include "script/scale_commands.h"
 #include "support/command_effects.h"
 #include "support/machine_role.h"
+#include "ui/gamepad_state.h"
+#include "ui/joints.h"
 
 namespace {
 
@@ -28,8 +32,12 @@ class TimerTick : public command_engine_test {
         register_int_commands();
         register_no_param_commands();
         head_reset = {};
+        gamepad_acquire(true);
     }
     void TearDown() override {
+        gamepad_acquire(false);
+        release_all_keys();
+        mode_array[MODE_SUBMODE] = SUBMODE_NORMAL;
         head_reset = {};
         scale_transition = {};
         view_turn = {};
@@ -65,7 +73,7 @@ TEST_F(TimerTick, HeadResetIsSteppedWithARedrawUntilItEnds) {
     EXPECT_TRUE(take_effects().empty());
 }
 
-// One step of each running navigation per tick, in a fixed order, each asking for a redraw: the
+// One step of each running navigation per tick, in a fixed order, and one redraw for them all: the
 // records a controller sends show the order.
 TEST_F(TimerTick, NavigationStepsRunOncePerTickInOrder) {
     const scoped_machine_role controller(machine_role::controller);
@@ -87,7 +95,7 @@ TEST_F(TimerTick, NavigationStepsRunOncePerTickInOrder) {
         << "the shared progress moves once per running change";
     int redraws = 0;
     for (const std::string& e : take_effects()) redraws += e == "redraw";
-    EXPECT_EQ(redraws, 4);
+    EXPECT_EQ(redraws, 1);
 }
 
 TEST_F(TimerTick, ADisplayMachineStepsNothing) {
@@ -100,6 +108,42 @@ TEST_F(TimerTick, ADisplayMachineStepsNothing) {
     EXPECT_EQ(countdown.remaining, 2);
     EXPECT_EQ(head_reset.progress, 0.0f);
     EXPECT_TRUE(take_effects().empty());
+}
+
+TEST_F(TimerTick, AnInactiveWindowPollsNothingButTheCountDownGoesOn) {
+    gamepad_acquire(false);
+    set_progress_steps(2);
+    countdown.ticks_per_step = 1;
+    world.head = {std::sqrt(0.5), 0, 0, std::sqrt(0.5)};
+    kvl_command_no_param(COMMAND_RESET_HEAD_ORIENTATION).exec();
+    take_effects();
+    timer_tick();
+    EXPECT_EQ(countdown.remaining, 1);
+    EXPECT_EQ(head_reset.progress, 0.0f) << "the navigation pauses";
+}
+
+TEST_F(TimerTick, IdleTicksAskForNoRedrawButTheTickAfterInputEndsDoes) {
+    timer_tick();
+    EXPECT_TRUE(take_effects().empty());
+    mark_input_active();
+    timer_tick();
+    EXPECT_EQ(take_effects(), (calls{"redraw"})) << "input ended with the previous tick";
+    timer_tick();
+    EXPECT_TRUE(take_effects().empty());
+    EXPECT_FALSE(input_active());
+}
+
+TEST_F(TimerTick, ACrossPressLeavesBlackout) {
+    init_joystick_defaults();
+    clear_submode_stack();
+    mode_array[MODE_SUBMODE] = SUBMODE_BLACKOUT;
+    set_key_down('S', true);
+    timer_tick();
+    EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_BLACKOUT) << "other buttons do nothing there";
+    set_key_down('Z', true);
+    timer_tick();
+    EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_NORMAL);
+    EXPECT_FALSE(take_effects().empty());
 }
 
 }  // namespace
