@@ -59,15 +59,24 @@ bool redraw_wanted(bool acted, bool moved) {
 
 }  // namespace
 
+static bool input_step(bool read_input);
+
 void mark_input_active() { input_active_now = true; }
 
 bool input_active() { return input_active_now; }
 
 void gamepad_acquire(bool acquire) { window_is_active = acquire; }
 
-bool poll_gamepad() {
-    read_gamepad_state(gamepad, nullptr, global_settings.joystick.enable);
-    const bool acted = run_submode_handler(gamepad);
+bool poll_gamepad() { return input_step(true); }
+
+// Without focus the keys and the stick are not read, but the animations go on: a window that never
+// receives a focus event (no window manager) still flies to its targets.
+bool input_step(bool read_input) {
+    bool acted = false;
+    if (read_input) {
+        read_gamepad_state(gamepad, nullptr, global_settings.joystick.enable);
+        acted = run_submode_handler(gamepad);
+    }
     const bool moved = step_navigation();
     if (redraw_wanted(acted, moved)) state_effect_calls.request_redraw();
     return acted || moved;
@@ -77,6 +86,6 @@ void timer_tick() {
     if (current_machine_role() == machine_role::display_machine) return;
     input_active_last_tick = input_active_now;
     input_active_now = false;
-    if (window_is_active) poll_gamepad();
+    input_step(window_is_active);
     step_countdown();
 }

@@ -110,16 +110,16 @@ TEST_F(TimerTick, ADisplayMachineStepsNothing) {
     EXPECT_TRUE(take_effects().empty());
 }
 
-TEST_F(TimerTick, AnInactiveWindowPollsNothingButTheCountDownGoesOn) {
+TEST_F(TimerTick, AnInactiveWindowReadsNoKeysButTheCountDownGoesOn) {
     gamepad_acquire(false);
+    init_joystick_defaults();
     set_progress_steps(2);
     countdown.ticks_per_step = 1;
-    world.head = {std::sqrt(0.5), 0, 0, std::sqrt(0.5)};
-    kvl_command_no_param(COMMAND_RESET_HEAD_ORIENTATION).exec();
-    take_effects();
+    mode_array[MODE_SUBMODE] = SUBMODE_BLACKOUT;
+    set_key_down('Z', true);
     timer_tick();
     EXPECT_EQ(countdown.remaining, 1);
-    EXPECT_EQ(head_reset.progress, 0.0f) << "the navigation pauses";
+    EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_BLACKOUT);
 }
 
 TEST_F(TimerTick, IdleTicksAskForNoRedrawButTheTickAfterInputEndsDoes) {
