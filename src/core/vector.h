@@ -55,3 +55,8 @@ vector3<T> get_a_normal_unit_vector(const vector3<T>& v) {
     else r = {v.y, -v.x, 0};
     return r * (T(1) / r.norm());
 }
+
+// A float vector in double, for sums and products that must not round to float.
+inline vector3<double> widened(const vector3<float>& v) {
+    return {v.x, v.y, v.z};
+}

@@ -8,14 +8,6 @@ const cube_face cube_faces[6] = {
     {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{1, 0, 0}, {0, 1, 0}, {0, 0, -1}},
 };
 
-namespace {
-
-vector3<double> widened(const vector3<float>& v) {
-    return {double(v.x), double(v.y), double(v.z)};
-}
-
-}  // namespace
-
 // The normal is u x v, which for the -z face points away from its centre; the offsets put the
 // face's centre at the origin of its coordinates either way.
 void init_face_quadtree(quadtree<float>& tree, int face) {

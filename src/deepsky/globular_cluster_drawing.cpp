@@ -20,10 +20,6 @@ vector3<float> narrowed(const vector3<double>& v) {
     return {float(v.x), float(v.y), float(v.z)};
 }
 
-vector3<double> widened(const vector3<float>& v) {
-    return {v.x, v.y, v.z};
-}
-
 void faint_quad(const vector3<double>& p, const vector3<double>& up, double k) {
     const double r = p.norm();
     const vector3<double> u = p / r;

@@ -26,10 +26,6 @@ void sprite_quad(const vector3<double>& c, const vector3<double>& r, const vecto
     glEnd();
 }
 
-vector3<double> widened(const vector3<float>& v) {
-    return {v.x, v.y, v.z};
-}
-
 void set_sprite_state() {
     glEnable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);

@@ -25,10 +25,6 @@ void vertex(const vector3<double>& p) {
     glVertex3d(p.x, p.y, p.z);
 }
 
-vector3<double> widened(const vector3<float>& v) {
-    return {double(v.x), double(v.y), double(v.z)};
-}
-
 // The quad's corner axes: the star's own billboard axes, or the view's.
 void quad_axes(const kvl_draw_struct& draw, const kvl_star& star, float e, vector3<float>& a,
                vector3<float>& b) {

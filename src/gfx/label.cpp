@@ -32,10 +32,6 @@ double direction_label_radius() {
     return s.configuration.far_z * 0.5 * gfx_calls.display_scale() / screen_factor;
 }
 
-vector3<double> to_double(const vector3<float>& v) {
-    return {v.x, v.y, v.z};
-}
-
 }  // namespace
 
 bool hidden_inside_sphere(const kvl_draw_struct& context, const vector3<double>& position) {
@@ -81,7 +77,7 @@ float label_fade(const kvl_draw_struct& context, const vector3<float>& position,
                  float fade_far) {
     const double v = context.view_scale;
     if (fade_far > v) return fade_far > fade_near ? float((v - fade_near) / (fade_far - fade_near)) : 0.0f;
-    const vector3<double> p = to_double(position);
+    const vector3<double> p = widened(position);
     const double distance = (p - context.eye_position).norm();
     const double m = global_settings.configuration.fade_angle_factor * FADE_ANGLE;
     if (distance == 0) return 1;
@@ -106,7 +102,7 @@ label_placement place_label(const kvl_draw_struct& context, const vector3<float>
         placement.fade = direction_label_fade(context.origin_distance);
     }
     if (!(placement.fade > 0)) return placement;
-    const vector3<double> p = to_double(position);
+    const vector3<double> p = widened(position);
     placement.position = context.main_mode != 0 && in_space ? p - context.eye_position : p * radius;
     if (context.main_mode == 0 && hidden_inside_sphere(context, placement.position)) return placement;
     placement.visible = true;

@@ -18,10 +18,6 @@ namespace {
 // Labels name labels and subtitles name any entry: a chain that loops ends here at the origin.
 constexpr int MAX_HOPS = 8;
 
-vector3<double> widened(const vector3<float>& p) {
-    return {p.x, p.y, p.z};
-}
-
 template <class T, class... A>
 T call_or_zero(T (*service)(A...), A... arguments) {
     return service ? service(arguments...) : T{};
