@@ -13,11 +13,13 @@ find_package(GLEW REQUIRED)
 find_package(nlohmann_json 3.9 REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+# The image clipboard owns the X11 selection on a connection of its own.
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil libswscale libswresample)
 
 add_library(kvl_deps_platform INTERFACE)
 target_link_libraries(kvl_deps_platform INTERFACE
-  PkgConfig::SDL2 PkgConfig::FONTCONFIG PkgConfig::FFMPEG GLEW::GLEW OpenGL::GL Threads::Threads)
+  PkgConfig::SDL2 PkgConfig::FONTCONFIG PkgConfig::X11 PkgConfig::FFMPEG GLEW::GLEW OpenGL::GL Threads::Threads)
 
 add_library(kvl_deps_system INTERFACE)
 target_link_libraries(kvl_deps_system INTERFACE

@@ -22,6 +22,7 @@
 #include "deepsky/star_names.h"
 #include "deepsky/star_services.h"
 #include "deepsky/star_sprites.h"
+#include "display/capture.h"
 #include "display/joints.h"
 #include "display/scene_rendering.h"
 #include "display/retained_frame.h"
@@ -31,6 +32,7 @@
 #include "formats/locks.h"
 #include "formats/send_queue.h"
 #include "formats/settings.h"
+#include "gfx/gl_context_setup.h"
 #include "gfx/draw_list_state.h"
 #include "gfx/gfx_services.h"
 #include "gfx/label.h"
@@ -303,6 +305,11 @@ formats_services formats_calls = {
     .append_to_send_queue = append_to_send_queue,
     .resolve_label_colors = resolve_label_colors,
     .language_count = language_count,
+};
+
+capture_context_services capture_context_calls = {
+    .make_current = [] { return main_gl_context && make_gl_current(main_window, main_gl_context); },
+    .release = release_gl_current,
 };
 
 window_frame_services window_frame_calls = {

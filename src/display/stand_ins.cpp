@@ -3,13 +3,6 @@
 #include "formats/dome_config.h"
 
 // Their owners are not built yet: each does nothing and answers "none", "off" or "empty".
-[[gnu::weak]] void start_frame_output(int, int, const kvl_state_object&, const kvl_state_object&) {}
-[[gnu::weak]] bool recording_active() {
-    return false;
-}
-[[gnu::weak]] bool output_sequence_frame() {
-    return false;
-}
 [[gnu::weak]] bool video_exists() {
     return false;
 }
@@ -30,13 +23,9 @@
 }
 [[gnu::weak]] void video_paint() {}
 [[gnu::weak]] void video_seek(int64_t) {}
-[[gnu::weak]] void set_output_frames_params(const std::vector<std::string>&) {}
 [[gnu::weak]] void video_play() {}
 [[gnu::weak]] void video_stop() {}
 [[gnu::weak]] void video_rewind() {}
-[[gnu::weak]] void capture_dome_master(image&) {}
-[[gnu::weak]] void capture_equirectangular(image&) {}
-[[gnu::weak]] void draw_frame_output_status() {}
 [[gnu::weak]] std::optional<media_file_info> make_media_menu_item(const std::string&, const std::string&) {
     return std::nullopt;
 }

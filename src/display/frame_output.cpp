@@ -1,0 +1,179 @@
+#include "display/frame_output.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+#include <stdexcept>
+
+#include "core/cube_face_table.h"
+#include "display/capture.h"
+#include "display/joints.h"
+#include "formats/key_data.h"
+#include "formats/modes.h"
+#include "gfx/png_file.h"
+#include "platform/task_queue.h"
+#include "scene/scene_state.h"
+#include "script/argument_converters.h"
+#include "script/state_blend.h"
+#include "script/state_object.h"
+#include "script/state_services.h"
+#include "script/text_helpers.h"
+
+namespace {
+
+// One record under one lock: a step may start on the input timer thread while the main loop writes.
+struct frame_output_state {
+    bool recording = false;
+    int first = 0, last = 0, current = 0;
+    kvl_state_object from, to;
+    unsigned generation = 0;  // a new step or a stop since a frame began
+    bool write_failure_reported = false;
+};
+
+std::mutex output_lock;
+output_frames_params params;       // under output_lock
+frame_output_state output_state;   // under output_lock
+image frame_image;                 // main thread only
+
+bool apply_item(output_frames_params& p, const std::string& key, const std::string& value) {
+    if (stricmp(key, "BaseFileName") == 0) {
+        if (!value.empty()) p.base_file_name = value;
+    } else if (stricmp(key, "OutputType") == 0) {
+        static const char* const names[] = {"NORMAL", "DOME_MASTER", "CUBE", "EQUIRECTANGULAR"};
+        static const int types[] = {OUTPUT_NORMAL, OUTPUT_DOME_MASTER, OUTPUT_CUBE, OUTPUT_EQUIRECTANGULAR};
+        for (int i = 0; i < 4; ++i)
+            if (stricmp(value, names[i]) == 0) {
+                p.output_type = types[i];
+                break;
+            }
+    } else if (stricmp(key, "Width") == 0 || stricmp(key, "W") == 0) {
+        p.width = parse_int(value);
+    } else if (stricmp(key, "Height") == 0 || stricmp(key, "H") == 0) {
+        p.height = parse_int(value);
+    } else if (stricmp(key, "NumDigits") == 0) {
+        p.num_digits = std::clamp(parse_int(value), 0, 10);
+    } else if (stricmp(key, "FPS") == 0) {
+        p.fps = std::max(parse_float_e(value), 0.001f);
+    }
+    return true;
+}
+
+void render_frame(const output_frames_params& p, const frame_parameters& frame, const std::string& stem) {
+    switch (p.output_type) {
+    case OUTPUT_DOME_MASTER: capture_draw_window(MODE_DISPLAY_DOME_MASTER, frame, frame_image, p.width, p.width); break;
+    case OUTPUT_EQUIRECTANGULAR:
+        capture_draw_window(MODE_DISPLAY_EQUIRECTANGULAR, frame, frame_image, p.width, p.height);
+        break;
+    case OUTPUT_CUBE: capture_cube_map(frame, stem, frame_image, p.width, false); break;
+    default: capture_scene_offscreen(frame, frame_image, p.width, p.height); break;
+    }
+}
+
+void release_frame_image() {
+    frame_image.clear();
+    frame_image.channels = 3;
+}
+
+}  // namespace
+
+output_frames_params apply_output_frames_items(output_frames_params p, const std::vector<std::string>& items) {
+    for (const std::string& item : items) {
+        const std::vector<std::string> parts = split_key_value(item, ":", TRIM_SET);
+        if (parts.size() < 2 || parts[0].empty()) continue;
+        output_frames_params changed = p;
+        try {
+            apply_item(changed, parts[0], parts[1]);
+        } catch (const std::invalid_argument&) {
+            continue;
+        }
+        p = changed;
+    }
+    return p;
+}
+
+output_frames_params get_output_frames_params() {
+    const std::lock_guard guard(output_lock);
+    return params;
+}
+
+void set_output_frames_params(const std::vector<std::string>& items) {
+    if (items.empty()) return;
+    const output_frames_params changed = apply_output_frames_items(get_output_frames_params(), items);
+    const std::lock_guard guard(output_lock);
+    params = changed;
+}
+
+std::string frame_file_stem(const std::string& base, int num_digits, int frame) {
+    const int digits = std::clamp(num_digits, 0, 10);
+    char number[32];
+    std::snprintf(number, sizeof number, "%0*d", digits, frame);
+    return base + "_" + number;
+}
+
+frame_output_progress get_frame_output_progress() {
+    const std::lock_guard guard(output_lock);
+    return {output_state.recording, output_state.first, output_state.last, output_state.current};
+}
+
+void start_frame_output(int first, int last, const kvl_state_object& from, const kvl_state_object& to) {
+    const std::lock_guard guard(output_lock);
+    output_state.recording = true;
+    output_state.first = first;
+    output_state.last = last;
+    output_state.current = first;
+    output_state.from = from;
+    output_state.to = to;
+    output_state.write_failure_reported = false;
+    ++output_state.generation;
+}
+
+bool recording_active() {
+    const std::lock_guard guard(output_lock);
+    return output_state.recording;
+}
+
+void stop_frame_output() {
+    {
+        const std::lock_guard guard(output_lock);
+        output_state.recording = false;
+        ++output_state.generation;
+    }
+    if (is_main_thread())
+        release_frame_image();
+    else
+        post_main_thread_task(release_frame_image);
+}
+
+bool output_sequence_frame() {
+    std::unique_lock guard(output_lock);
+    if (!output_state.recording) return false;
+    const frame_output_state s = output_state;
+    const output_frames_params p = params;
+    guard.unlock();
+
+    const std::string stem = frame_file_stem(p.base_file_name, p.num_digits, s.current);
+    // A step without duration shows its end state.
+    if (s.last > s.first)
+        interpolate_state(s.from, s.to, float(double(s.current - s.first) / p.fps),
+                          float(double(s.last - s.first) / p.fps));
+    else
+        interpolate_state(s.from, s.to, 1, 1);
+    if (frame_image.channels == 0) frame_image.channels = 3;
+    render_frame(p, *current_scene_state(), stem);
+    bool failed = false;
+    if (p.output_type != OUTPUT_CUBE && !save_png(frame_image, stem + ".png")) failed = true;
+    if (state_effect_calls.request_redraw) state_effect_calls.request_redraw();
+
+    guard.lock();
+    if (failed && !output_state.write_failure_reported) {
+        std::fprintf(stderr, "frame output: cannot write %s.png; recording goes on\n", stem.c_str());
+        output_state.write_failure_reported = true;
+    }
+    // Stopped or restarted meanwhile: that decides, not this frame.
+    if (output_state.generation != s.generation || !output_state.recording) return false;
+    if (++output_state.current <= output_state.last) return false;
+    output_state.recording = false;
+    guard.unlock();
+    release_frame_image();
+    return true;
+}
