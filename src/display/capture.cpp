@@ -36,7 +36,11 @@ namespace {
 class capture_target {
   public:
     capture_target(int w, int h) {
+        // Making the target binds the window's frame buffer: what was bound is bound again after it.
+        GLint bound = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
         ok_ = fb_.create(COLOR_RENDERBUFFER, w, h, true, false);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
         if (!ok_) {
             std::fprintf(stderr, "capture: no complete %d x %d frame buffer; nothing written\n", w, h);
             return;

@@ -1,0 +1,314 @@
+// The dome master, the equirectangular map and the captures, over a fake world that paints the six
+// directions of the sky in six colours: each sampled pixel shows the colour of the direction that an
+// independently coded projection gives for it (an equidistant fisheye: zenith at the centre, the
+// horizon at radius 1; the plain longitude-latitude map).
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+#include <string>
+
+#include "core/current_time.h"
+#include "core/cube_face_table.h"
+#include "core/seam.h"
+#include "display/capture.h"
+#include "display/capture_orientation.h"
+#include "display/cube_faces.h"
+#include "display/display_layout.h"
+#include "display/frame_output.h"
+#include "display/framebuffer_stack.h"
+#include "display/joints.h"
+#include "display/scene_rendering.h"
+#include "display/view_layers.h"
+#include "formats/command_ids.h"
+#include "formats/modes.h"
+#include "gfx/png_file.h"
+#include "scene/camera_math.h"
+#include "scene/object_table.h"
+#include "scene/scene_state.h"
+#include "script/capture.h"
+#include "script/state_object.h"
+#include "script/command_handlers.h"
+#include "script/switches.h"
+#include "script/time_commands.h"
+#include "six_colour_sky.h"
+#include "solar/sun.h"
+#include "support/scratch_directory.h"
+
+namespace {
+
+constexpr int W = 160, H = 120;
+constexpr double pi = std::numbers::pi;
+constexpr double deg = pi / 180;
+
+vector3<double> turn_x(const vector3<double>& v, double degrees) {
+    const double c = std::cos(degrees * deg), s = std::sin(degrees * deg);
+    return {v.x, c * v.y - s * v.z, s * v.y + c * v.z};
+}
+
+vector3<double> turn_y(const vector3<double>& v, double degrees) {
+    const double c = std::cos(degrees * deg), s = std::sin(degrees * deg);
+    return {c * v.x + s * v.z, v.y, -s * v.x + c * v.z};
+}
+
+// The camera direction at (u, v) of the fisheye disc (v up the picture): the dome's zenith is the
+// camera's forward raised by 90 - elevation degrees, front at the bottom of the disc, the camera's
+// right on the right; the camera rotation turns the dome about the camera's vertical.
+vector3<double> dome_direction(double u, double v, double elevation, double rotation) {
+    const auto dome = [&](const vector3<double>& a) { return turn_y(turn_x(a, 90 - elevation), -rotation); };
+    const vector3<double> zenith = dome({0, 0, -1}), up = dome({0, 1, 0}), right = dome({1, 0, 0});
+    const double r = std::sqrt(u * u + v * v), theta = r * pi / 2;
+    if (r == 0) return zenith;
+    return zenith * std::cos(theta) + (right * (u / r) + up * (v / r)) * std::sin(theta);
+}
+
+// Longitude to the right of the view direction, latitude up.
+vector3<double> map_direction(double longitude, double latitude) {
+    return {std::cos(latitude) * std::sin(longitude), std::sin(latitude),
+            -std::cos(latitude) * std::cos(longitude)};
+}
+
+image read_png_file(const std::string& path) {
+    image im;
+    EXPECT_TRUE(load_png(im, path)) << path;
+    return im;
+}
+
+class CaptureViews : public gl_test {
+  protected:
+    kvl_settings saved = global_settings;
+    seam_guard<view_layer_services> layers{view_layer_calls};
+    frame_parameters frame;
+
+    void SetUp() override {
+        gl_test::SetUp();
+        check_fbo_support();
+        ASSERT_TRUE(fbo_supported);
+        clear_all_switches();
+        clear_scene_objects();
+        init_sun_object();
+        mode_array[TARGET] = sun_object_index();
+        mode_array[MODE_MAIN] = MODE_MAIN_SPACE;
+        frame.main_mode = MODE_MAIN_SPACE;
+        global_settings.window = {0, 0, W, H};
+        global_settings.dome_master.buffer_size = 128;
+        setup_windows_and_scenes(false);
+        for (int w = 0; w < DRAW_WINDOW_COUNT; ++w) resize_draw_window(w, W, H);
+        init_dome_master_buffer();
+        view_layer_calls = {};
+        view_layer_calls.perspective_view = render_perspective_view;
+        view_layer_calls.world = draw_six_colour_sky;
+        draw_offscreen(W, H);
+    }
+    void TearDown() override {
+        mode_array[MODE_DISPMODE] = MODE_DISPLAY_NORMAL;
+        mode_array[MODE_MAIN] = MODE_MAIN_PLANETARIUM;
+        mode_array[TARGET] = 0;
+        clear_scene_objects();
+        clear_all_switches();
+        for (kvl_draw_window& dw : draw_windows) dw = {};
+        cube_face_buffer.release();
+        global_settings = saved;
+        gl_test::TearDown();
+    }
+
+    kvl_scene& scene_of(int display_mode) { return draw_windows[size_t(display_mode)].scenes.at(0); }
+};
+
+TEST_F(CaptureViews, DomeMasterIsAnEquidistantFisheyeAroundTheZenith) {
+    constexpr int S = 96;
+    const float cases[][2] = {{90, 0}, {30, 0}, {90, 90}, {30, 90}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "elevation " << c[0] << " rotation " << c[1]);
+        dome_master_config& cfg = scene_of(MODE_DISPLAY_DOME_MASTER).dome.config;
+        cfg.elevation_angle = c[0];
+        cfg.camera_rotation_angle = c[1];
+        image im;
+        im.channels = 3;
+        ASSERT_TRUE(capture_draw_window(MODE_DISPLAY_DOME_MASTER, frame, im, S, S));
+        ASSERT_EQ(im.width, S);
+        ASSERT_EQ(im.height, S);
+        for (const auto& corner : {std::pair{1, 1}, std::pair{S - 2, 1}, std::pair{1, S - 2}, std::pair{S - 2, S - 2}})
+            EXPECT_EQ(image_pixel(im, corner.first, corner.second), (rgba{0, 0, 0, 255}));
+        int checked = 0;
+        for (int y = 2; y < S; y += 5)
+            for (int x = 2; x < S; x += 5) {
+                const double u = (x + 0.5) / (S / 2.0) - 1, v = (y + 0.5) / (S / 2.0) - 1;
+                rgba want;
+                if (u * u + v * v > 0.93 * 0.93 || !sky_colour(dome_direction(u, v, c[0], c[1]), want)) continue;
+                ++checked;
+                EXPECT_EQ(image_pixel(im, x, y), want) << "at " << x << ", " << y;
+            }
+        EXPECT_GT(checked, 60);
+    }
+}
+
+TEST_F(CaptureViews, EquirectangularMapSpansEveryLongitudeAndLatitude) {
+    constexpr int S = 64;
+    image im;
+    im.channels = 3;
+    ASSERT_TRUE(capture_draw_window(MODE_DISPLAY_EQUIRECTANGULAR, frame, im, 2 * S, S));
+    ASSERT_EQ(im.width, 2 * S);
+    ASSERT_EQ(im.height, S);
+    int checked = 0;
+    for (int y = 1; y < S; y += 4)
+        for (int x = 1; x < 2 * S; x += 4) {
+            const double longitude = ((x + 0.5) / S - 1) * pi, latitude = ((y + 0.5) / S - 0.5) * pi;
+            rgba want;
+            if (!sky_colour(map_direction(longitude, latitude), want)) continue;
+            ++checked;
+            EXPECT_EQ(image_pixel(im, x, y), want) << "at " << x << ", " << y;
+        }
+    EXPECT_GT(checked, 200);
+    // Both poles, and both sides of the seam behind the camera.
+    EXPECT_EQ(image_pixel(im, S, S - 1), axis_colour(1, true));
+    EXPECT_EQ(image_pixel(im, S / 3, 0), axis_colour(1, false));
+    EXPECT_EQ(image_pixel(im, 0, S / 2), axis_colour(2, true));
+    EXPECT_EQ(image_pixel(im, 2 * S - 1, S / 2), axis_colour(2, true));
+    EXPECT_EQ(image_pixel(im, S, S / 2), axis_colour(2, false));
+}
+
+TEST_F(CaptureViews, OffscreenCaptureHasTheAskedSizeWhateverTheWindow) {
+    const GLint test_target = gl_integer(GL_FRAMEBUFFER_BINDING);
+    image im;
+    im.channels = 3;
+    ASSERT_TRUE(capture_scene_offscreen(frame, im, 300, 70));
+    EXPECT_EQ(im.width, 300);
+    EXPECT_EQ(im.height, 70);
+    EXPECT_EQ(image_pixel(im, 150, 35), axis_colour(2, false));
+    EXPECT_EQ(gl_integer(GL_FRAMEBUFFER_BINDING), test_target);
+    EXPECT_TRUE(framebuffer_stack.empty());
+    EXPECT_EQ(clamp_capture_side(0), 1);
+    EXPECT_EQ(clamp_capture_side(-7), 1);
+    EXPECT_EQ(clamp_capture_side(max_framebuffer_size.width + 1), max_framebuffer_size.width);
+}
+
+TEST_F(CaptureViews, CubeMapFilesShowTheFacesOfTheChosenFrame) {
+    const scratch_directory dir("cube_capture");
+    global_settings.capture_cube_map.capture_size = 32;
+    // The camera turned 30 degrees to the left and 20 up.
+    const double a = 15 * deg, b = 10 * deg;
+    const quaternion<double> camera = quaternion<double>{std::cos(a), 0, std::sin(a), 0} *
+                                      quaternion<double>{std::cos(b), std::sin(b), 0, 0};
+    set_observer_orientation(frame.camera, camera);
+    for (int coordinates = 0; coordinates < 4; ++coordinates) {
+        SCOPED_TRACE(coordinates);
+        global_settings.capture_cube_map.coordinates = coordinates;
+        capture_cube_map_files(frame);
+        const matrix3<double> turn = quaternion_to_matrix3(capture_orientation(coordinates, camera));
+        for (const cube_face_entry& face : cube_face_table) {
+            SCOPED_TRACE(face.name);
+            const image im = read_png_file(std::string("capture__") + face.name + ".png");
+            ASSERT_EQ(im.width, 32);
+            ASSERT_EQ(im.height, 32);
+            const vector3<float>& d = face.direction;
+            rgba want;
+            ASSERT_TRUE(sky_colour(turn * vector3<double>{d.x, d.y, d.z}, want));
+            EXPECT_EQ(image_pixel(im, 16, 16), want);
+        }
+    }
+}
+
+TEST_F(CaptureViews, CaptureCommandInDomeMasterModeSavesTheCaptureSize) {
+    const scratch_directory dir("dome_capture");
+    global_settings.dome_master.capture_size = 100;
+    mode_array[MODE_DISPMODE] = MODE_DISPLAY_DOME_MASTER;
+    capture_screen();
+    capture_drawn_frame(W, H);
+    const image im = read_png_file("capture.png");
+    EXPECT_EQ(im.width, 100);
+    EXPECT_EQ(im.height, 100);
+    mode_array[MODE_DISPMODE] = MODE_DISPLAY_EQUIRECTANGULAR;
+    capture_screen();
+    capture_drawn_frame(W, H);
+    const image map = read_png_file("capture.png");
+    EXPECT_EQ(map.width, 200);
+    EXPECT_EQ(map.height, 100);
+}
+
+class FrameOutput : public CaptureViews {
+  protected:
+    void SetUp() override {
+        CaptureViews::SetUp();
+        set_command_handler<double>(COMMAND_SET_TIME, set_time_command);
+    }
+    void TearDown() override {
+        stop_frame_output();
+        set_output_frames_params(
+            {"BaseFileName:output_frames", "OutputType:NORMAL", "W:640", "H:400", "NumDigits:3", "FPS:1"});
+        CaptureViews::TearDown();
+    }
+    static kvl_state_object state_at(double jd) {
+        kvl_state_object s;
+        s.time = jd;
+        s.target = s.view_target = sun_object_index();
+        s.acceleration_time = s.deceleration_time = 0;
+        return s;
+    }
+};
+
+TEST_F(FrameOutput, StepWritesOneFramePerPassAlongTheTransition) {
+    const scratch_directory dir("frame_output");
+    const kvl_state_object from = state_at(2451545.0), to = state_at(2451545.5);
+    start_frame_output(0, 2, from, to);
+    ASSERT_TRUE(recording_active());
+    for (int n = 0; n < 3; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(output_sequence_frame(), n == 2);
+        // Frame n shows the step at n seconds of two.
+        EXPECT_NEAR(current_jd(), 2451545.0 + 0.5 * n / 2, 1e-6);
+        const image im = read_png_file(frame_file_stem("output_frames", 3, n) + ".png");
+        EXPECT_EQ(im.width, 640);
+        EXPECT_EQ(im.height, 400);
+    }
+    EXPECT_FALSE(recording_active());
+    EXPECT_FALSE(std::filesystem::exists("output_frames_003.png"));
+}
+
+TEST_F(FrameOutput, DomeMasterIgnoresTheHeightAndCubeWritesSixFaces) {
+    const scratch_directory dir("frame_output_types");
+    set_output_frames_params({"OutputType:DOME_MASTER", "W:64", "H:300", "BaseFileName:dome"});
+    start_frame_output(3, 3, state_at(2451545.0), state_at(2451546.0));
+    EXPECT_TRUE(output_sequence_frame());
+    const image dome = read_png_file("dome_003.png");
+    EXPECT_EQ(dome.width, 64);
+    EXPECT_EQ(dome.height, 64);
+    // A step without duration shows its end state.
+    EXPECT_NEAR(current_jd(), 2451546.0, 1e-6);
+
+    set_output_frames_params({"OutputType:CUBE", "W:32", "BaseFileName:seq"});
+    start_frame_output(4, 4, state_at(2451545.0), state_at(2451545.0));
+    EXPECT_TRUE(output_sequence_frame());
+    for (const cube_face_entry& face : cube_face_table) {
+        const image im = read_png_file(std::string("seq_004_") + face.name + ".png");
+        EXPECT_EQ(im.width, 32);
+        EXPECT_EQ(im.height, 32);
+    }
+    EXPECT_FALSE(std::filesystem::exists("seq_004.png"));
+}
+
+TEST_F(FrameOutput, StopEndsRecordingAfterTheCurrentFrame) {
+    const scratch_directory dir("frame_output_stop");
+    set_output_frames_params({"W:16", "H:8"});
+    start_frame_output(0, 5, state_at(2451545.0), state_at(2451546.0));
+    EXPECT_FALSE(output_sequence_frame());
+    stop_frame_output();
+    EXPECT_FALSE(recording_active());
+    EXPECT_FALSE(output_sequence_frame());
+    EXPECT_TRUE(std::filesystem::exists("output_frames_000.png"));
+    EXPECT_FALSE(std::filesystem::exists("output_frames_001.png"));
+    EXPECT_EQ(get_frame_output_progress().current, 1);
+}
+
+TEST_F(FrameOutput, StatusPanelDimsTheWindowWhileRecording) {
+    start_frame_output(0, 5, state_at(2451545.0), state_at(2451546.0));
+    clear_to(1, 1, 1, 1);
+    draw_frame_output_status();
+    const rgba corner = pixel_at(2, 2);
+    EXPECT_NEAR(corner.r, 230, 2);
+    EXPECT_NEAR(corner.b, 230, 2);
+}
+
+}  // namespace
