@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <numbers>
 #include <string>
@@ -25,6 +27,7 @@
 #include "formats/command_ids.h"
 #include "formats/modes.h"
 #include "gfx/png_file.h"
+#include "platform/clipboard.h"
 #include "scene/camera_math.h"
 #include "scene/object_table.h"
 #include "scene/scene_state.h"
@@ -36,6 +39,7 @@
 #include "six_colour_sky.h"
 #include "solar/sun.h"
 #include "support/scratch_directory.h"
+#include "support/x_selection_reader.h"
 
 namespace {
 
@@ -226,6 +230,47 @@ TEST_F(CaptureViews, CaptureCommandInDomeMasterModeSavesTheCaptureSize) {
     const image map = read_png_file("capture.png");
     EXPECT_EQ(map.width, 200);
     EXPECT_EQ(map.height, 100);
+}
+
+TEST_F(CaptureViews, ClipboardCopyInDomeMasterModeOffersTheCaptureAsPngAndBmp) {
+    x_selection_reader reader;
+    ASSERT_TRUE(reader.connected());
+    global_settings.dome_master.capture_size = 100;
+    mode_array[MODE_DISPMODE] = MODE_DISPLAY_DOME_MASTER;
+    image captured;
+    captured.channels = 3;
+    capture_dome_master(captured);
+    ASSERT_EQ(captured.width, 100);
+    copy_frame_to_clipboard();
+
+    const auto png = reader.request("image/png");
+    ASSERT_TRUE(png);
+    FILE* stream = fmemopen(const_cast<unsigned char*>(png->bytes.data()), png->bytes.size(), "rb");
+    ASSERT_NE(stream, nullptr);
+    image pasted;
+    EXPECT_TRUE(read_png(pasted, stream));
+    std::fclose(stream);
+    ASSERT_EQ(pasted.width, 100);
+    ASSERT_EQ(pasted.height, 100);
+    ASSERT_EQ(pasted.channels, 3);
+    EXPECT_EQ(std::memcmp(pasted.data, captured.data, size_t(captured.byte_size)), 0);
+
+    const auto bmp = reader.request("image/bmp");
+    ASSERT_TRUE(bmp);
+    const std::vector<unsigned char>& b = bmp->bytes;
+    ASSERT_EQ(b.size(), 14u + 40u + 300u * 100u);
+    EXPECT_EQ(b[0], 'B');
+    EXPECT_EQ(b[1], 'M');
+    EXPECT_EQ(b[14 + 4], 100);
+    EXPECT_EQ(b[14 + 8], 100);
+    EXPECT_EQ(b[14 + 14], 24);
+    // Row 0 is the bottom of the picture, as the read-back has it; pixels blue, green, red.
+    for (const auto& [x, y] : {std::pair{50, 50}, std::pair{10, 90}, std::pair{70, 20}}) {
+        const unsigned char* p = &b[54 + size_t(y) * 300 + size_t(x) * 3];
+        const rgba want = image_pixel(captured, x, y);
+        EXPECT_EQ((rgba{p[2], p[1], p[0], 255}), want);
+    }
+    release_clipboard_owner();
 }
 
 class FrameOutput : public CaptureViews {
