@@ -13,6 +13,7 @@
 #include "display/joints.h"
 #include "display/scene_rendering.h"
 #include "display/view_layers.h"
+#include "display/window_frame.h"
 #include "formats/modes.h"
 #include "gfx/frame_buffer.h"
 #include "gl_bench_support.h"
@@ -117,7 +118,7 @@ void cube_view_frame(benchmark::State& state) {
     state.counters["frame"] = per_item(1);
     state.counters["vs_perspective"] = frames > 0 && perspective > 0 ? total / double(frames) / perspective : 0;
 }
-BENCHMARK(cube_view_frame)->Arg(MODE_DISPLAY_DOME_MASTER)->Arg(MODE_DISPLAY_EQUIRECTANGULAR)->Unit(benchmark::kMillisecond);
+BENCHMARK(cube_view_frame)->Arg(MODE_DISPLAY_DOME_MASTER)->Arg(MODE_DISPLAY_EQUIRECTANGULAR)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void perspective_frame(benchmark::State& state) {
     if (!gl_ready()) {
@@ -132,7 +133,7 @@ void perspective_frame(benchmark::State& state) {
     }
     state.counters["frame"] = per_item(1);
 }
-BENCHMARK(perspective_frame)->Unit(benchmark::kMillisecond);
+BENCHMARK(perspective_frame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void offscreen_capture(benchmark::State& state) {
     if (!gl_ready()) {
@@ -146,6 +147,6 @@ void offscreen_capture(benchmark::State& state) {
     for (auto _ : state) capture_scene_offscreen(frame, im, 1920, 1080);
     state.counters["capture"] = per_item(1);
 }
-BENCHMARK(offscreen_capture)->Unit(benchmark::kMillisecond);
+BENCHMARK(offscreen_capture)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
