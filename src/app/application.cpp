@@ -1,7 +1,6 @@
 #include "app/application.h"
 
 #include "app/frame_stats.h"
-#include "app/inertia.h"
 #include "app/main_window.h"
 #include "app/shell_services.h"
 #include "app/system_info.h"
@@ -24,6 +23,7 @@
 #include "script/value_commands.h"
 #include "solar/solar_system_positions.h"
 #include "surface/joints.h"
+#include "ui/inertia.h"
 
 thread_pool_work* sky_work = nullptr;
 thread_pool_work* galaxy_work = nullptr;

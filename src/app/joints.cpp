@@ -28,6 +28,7 @@
 #include "display/retained_frame.h"
 #include "display/view_layers.h"
 #include "display/window_frame.h"
+#include "formats/command_ids.h"
 #include "formats/formats_services.h"
 #include "formats/locks.h"
 #include "formats/send_queue.h"
@@ -142,6 +143,7 @@
 #include "ui/joints.h"
 #include "ui/key_bindings.h"
 #include "ui/menu_items.h"
+#include "ui/navigation_step.h"
 #include "ui/program_load.h"
 #include "ui/timer_tick.h"
 
@@ -715,10 +717,13 @@ landing_site_services landing_site_calls = {
 };
 
 navigation_services navigation_calls = {
+    // Through commands 79 and 80, so that display machines face the same way.
     .face_view_target =
         [] {
             const std::lock_guard lock(scene_lock());
             track_view_target();
+            exec_float_command(COMMAND_SET_PLANETARIUM_AZIMUTH, planetarium_azimuth);
+            exec_float_command(COMMAND_SET_PLANETARIUM_LATITUDE, planetarium_latitude);
         },
 };
 

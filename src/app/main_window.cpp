@@ -22,6 +22,7 @@
 #include "formats/version.h"
 #include "gfx/gl_context_setup.h"
 #include "gfx/gl_resources.h"
+#include "platform/gamepad.h"
 #include "platform/gl_context.h"
 #include "platform/keycodes.h"
 #include "platform/message_box.h"
@@ -33,9 +34,7 @@ client_size window_size;
 std::atomic<bool> frame_requested{false};
 std::atomic<bool> low_res_drawing{false};
 std::atomic<bool> network_receiving{false};
-std::atomic<bool> cursor_hide_request{false};
 std::atomic<bool> cursor_hidden{false};
-std::atomic<float> cursor_hide_countdown{0};
 std::atomic<bool> window_active{false};
 bool window_sizing = false;
 bool window_maximized = false;
@@ -48,6 +47,8 @@ namespace {
 periodic_timer frame_timer;
 
 void start_frame_timer() {
+    // Without a joystick subsystem the mapped keys still drive the tick.
+    gamepad_init();
     frame_timer.start(unsigned(global_settings.joystick.timer_interval), shell_calls.timer_tick);
     frame_timer_active = true;
 }
@@ -105,6 +106,7 @@ void stop_frame_timer() {
     if (!frame_timer_active) return;
     timer_thread_done = false;
     frame_timer.stop();
+    gamepad_release();
     timer_thread_done = true;
 }
 

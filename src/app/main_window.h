@@ -8,7 +8,8 @@
 
 #include "platform/messages.h"
 #include "platform/window.h"
-#include "ui/key_bindings.h"  // shift_held
+#include "ui/key_bindings.h"     // shift_held
+#include "ui/timer_animations.h"  // the cursor-hide request and count-down
 
 struct client_size {
     int width = 0, height = 0;
@@ -22,9 +23,7 @@ extern client_size window_size;
 extern std::atomic<bool> frame_requested;      // network mode: a frame must be rendered
 extern std::atomic<bool> low_res_drawing;      // the requested frame may be drawn at low resolution
 extern std::atomic<bool> network_receiving;    // received data is being applied: no frame meanwhile
-extern std::atomic<bool> cursor_hide_request;  // the input timer asks the loop to hide the cursor
 extern std::atomic<bool> cursor_hidden;
-extern std::atomic<float> cursor_hide_countdown;  // seconds; not above 0: no countdown
 extern std::atomic<bool> window_active;           // the timer polls the gamepad only then
 // Main thread only: the window procedure and the full-screen switch (run there) use them.
 extern bool window_sizing;                    // the window manager is resizing the window

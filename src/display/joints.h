@@ -77,6 +77,14 @@ void start_frame_output(int first, int last, const kvl_state_object& from, const
 void video_play();
 void video_stop();
 void video_rewind();
+// The player as the gamepad's video handler reads it: playing, the current position and the stop
+// position (the end), both in the player's 100 ns units (0 when closed or unreadable); the pause that
+// puts every display machine on the controller's frame; the fade-in that opening a movie starts.
+bool video_playing();
+int64_t video_position();
+int64_t video_duration();
+void video_pause_and_sync();
+bool video_fading();
 // Main thread, context current: the dome-master and equirectangular views as RGB images.
 void capture_dome_master(image& im);
 void capture_equirectangular(image& im);

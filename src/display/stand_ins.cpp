@@ -26,6 +26,19 @@
 [[gnu::weak]] void video_play() {}
 [[gnu::weak]] void video_stop() {}
 [[gnu::weak]] void video_rewind() {}
+[[gnu::weak]] bool video_playing() {
+    return false;
+}
+[[gnu::weak]] int64_t video_position() {
+    return 0;
+}
+[[gnu::weak]] int64_t video_duration() {
+    return 0;
+}
+[[gnu::weak]] void video_pause_and_sync() {}
+[[gnu::weak]] bool video_fading() {
+    return false;
+}
 [[gnu::weak]] std::optional<media_file_info> make_media_menu_item(const std::string&, const std::string&) {
     return std::nullopt;
 }

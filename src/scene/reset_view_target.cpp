@@ -43,5 +43,6 @@ void reset_view_target() {
         exec_mode_option(VIEW_TARGET_MODE, 0);
         exec_mode_option(VIEW_TARGET, get_mode(TARGET));
     }
-    set_mode_if_valid(VIEW_TARGET_MODE, 0);
+    // As a command, so that display machines leave the view-target mode too.
+    if (get_mode(VIEW_TARGET_MODE) != 0) exec_mode_option(VIEW_TARGET_MODE, 0);
 }

@@ -181,14 +181,16 @@ bool sequence_in_transition_step() {
     return running.sequence && running.transition_running;
 }
 
-void advance_sequence_by_hand() {
+bool advance_sequence_by_hand() {
     const std::lock_guard lock(sequence_lock());
     std::optional<int> step;
     {
         const std::lock_guard guard(running_lock);
-        if (!running.sequence) return;
+        if (!running.sequence) return false;
         step = running.step_animation;
     }
-    if (step && finish_animation(*step)) return;
-    if (sequence_advance()) start_sequence_item();
+    if (step && finish_animation(*step)) return true;
+    if (!sequence_advance()) return false;
+    start_sequence_item();
+    return true;
 }

@@ -36,5 +36,6 @@ void forget_running_sequence();
 // Whether the running sequence's current step is a transition.
 bool sequence_in_transition_step();
 // The user's advance: the current step's pause or transition finished at once (which starts the
-// next step); without one, the next step started. Takes sequence_lock().
-void advance_sequence_by_hand();
+// next step); without one, the next step started. Takes sequence_lock(). False when no sequence
+// runs or its last step is current.
+bool advance_sequence_by_hand();

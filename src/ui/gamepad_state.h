@@ -3,6 +3,8 @@
 // Written only by the timer thread after start-up.
 #include <cstdint>
 
+#include "platform/gamepad.h"
+
 struct gamepad_axis {
     int value = 0;  // -1000..1000, 0 centred
     int prev = 0;
@@ -33,14 +35,6 @@ enum gamepad_button_id {
 struct gamepad_state {
     gamepad_axis axes[gamepad_axis_count];
     gamepad_button buttons[gamepad_button_count];
-};
-
-// One successful read of the attached device: its axes by source (lX, lY, lRz, lZ) in -1000..1000 and
-// its raw buttons; buttons at or past button_count are never pressed.
-struct joystick_reading {
-    int32_t axes[4] = {0, 0, 0, 0};
-    uint8_t buttons[32] = {};
-    int button_count = 32;
 };
 
 extern gamepad_state gamepad;

@@ -7,6 +7,7 @@
 
 #include "formats/media_file_info.h"
 #include "platform/window.h"
+#include "ui/gamepad_state.h"
 
 // Interaction: program start, menu bar, input.
 void init_joystick_defaults();
@@ -42,9 +43,11 @@ int media_item_count();
 media_file_info media_item_at(int index);
 // The item selected in the menu on top of the menu stack; nothing when the stack is empty.
 void select_menu_item(int item);
-// The mouse's head spin rate stopped (commands 76 and 77).
-void stop_head_spin();
 // The menu-state stack: the child menu of the selected item pushed; its depth; its top entry removed.
 void open_child_menu();
 int menu_state_depth();
 void pop_menu_state();
+// The on-screen menus at work: the menu sub-mode's gamepad handler (true when it acted), and the media
+// of the top open menu stepped by one with wrap, the item shown by command 73.
+bool gamepad_buttons_menu(const gamepad_state& state);
+void menu_step_media(int direction);

@@ -22,9 +22,12 @@
 [[gnu::weak]] void start_menu_submode() {}
 [[gnu::weak]] void clear_menu_state_stack() {}
 [[gnu::weak]] void select_menu_item(int) {}
-[[gnu::weak]] void stop_head_spin() {}
 [[gnu::weak]] void open_child_menu() {}
 [[gnu::weak]] int menu_state_depth() {
     return 0;
 }
 [[gnu::weak]] void pop_menu_state() {}
+[[gnu::weak]] bool gamepad_buttons_menu(const gamepad_state&) {
+    return false;
+}
+[[gnu::weak]] void menu_step_media(int) {}

@@ -4,15 +4,14 @@
 
 #include "formats/modes.h"
 #include "formats/settings.h"
-#include "scene/target_change.h"
-#include "scene/view_target_change.h"
+#include "platform/gamepad.h"
 #include "script/countdown.h"
-#include "script/head_reset.h"
-#include "script/scale_commands.h"
 #include "script/state_services.h"
-#include "script/submodes.h"
+#include "ui/gamepad_handlers.h"
 #include "ui/gamepad_state.h"
+#include "ui/inertia.h"
 #include "ui/joints.h"
+#include "ui/navigation_step.h"
 
 namespace {
 
@@ -20,38 +19,6 @@ namespace {
 std::atomic<bool> window_is_active{false};
 std::atomic<bool> input_active_now{false};
 bool input_active_last_tick = false;
-
-bool step_head_reset_if_running() {
-    if (!head_reset_running()) return false;
-    step_head_reset();
-    return true;
-}
-
-// Each navigation that runs takes one step, in this order.
-bool step_navigation() {
-    bool moved = false;
-    for (bool (*step)() : {advance_target_change, advance_view_target_change, step_head_reset_if_running,
-                           advance_transition}) {
-        moved |= step();
-    }
-    return moved;
-}
-
-bool blackout_buttons(const gamepad_state& state) {
-    const gamepad_button& crs = state.buttons[btn_crs];
-    if (!(crs.down && crs.changed)) return false;
-    leave_sub_mode();
-    return true;
-}
-
-bool run_submode_handler(const gamepad_state& state) {
-    switch (get_mode(MODE_SUBMODE)) {
-    case SUBMODE_BLACKOUT:
-        return blackout_buttons(state);
-    default:
-        return false;
-    }
-}
 
 bool redraw_wanted(bool acted, bool moved) {
     return acted || moved || (input_active_last_tick && !input_active_now);
@@ -74,10 +41,12 @@ bool poll_gamepad() { return input_step(true); }
 bool input_step(bool read_input) {
     bool acted = false;
     if (read_input) {
-        read_gamepad_state(gamepad, nullptr, global_settings.joystick.enable);
-        acted = run_submode_handler(gamepad);
+        joystick_reading device;
+        const bool device_read = global_settings.joystick.enable && gamepad_read(device);
+        read_gamepad_state(gamepad, device_read ? &device : nullptr, global_settings.joystick.enable);
+        acted = run_submode_handler(get_mode(MODE_SUBMODE), gamepad);
     }
-    const bool moved = step_navigation();
+    const bool moved = gamepad_navigate();
     if (redraw_wanted(acted, moved)) state_effect_calls.request_redraw();
     return acted || moved;
 }
@@ -86,6 +55,7 @@ void timer_tick() {
     if (current_machine_role() == machine_role::display_machine) return;
     input_active_last_tick = input_active_now;
     input_active_now = false;
+    clear_stick_rates();
     input_step(window_is_active);
     step_countdown();
 }

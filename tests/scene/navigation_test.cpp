@@ -311,7 +311,8 @@ TEST_F(Navigation, ResetViewTargetTurnsTheHeadBackBeforeItDropsTheViewTarget) {
     } rows[] = {
         {"head turned 3 degrees in space", MODE_MAIN_SPACE, {c3, 0, 0, s3}, true, 45, {77}, 1, planet[1]},
         {"the same without animation", MODE_MAIN_SPACE, {c3, 0, 0, s3}, false, 45, {76}, 1, planet[1]},
-        {"head at the front in space", MODE_MAIN_SPACE, {1, 0, 0, 0}, true, 45, {}, 0, planet[1]},
+        // Display machines must leave the view-target mode too: a SetMode record.
+        {"head at the front in space", MODE_MAIN_SPACE, {1, 0, 0, 0}, true, 45, {19}, 0, planet[1]},
         {"3 degrees under a 90-degree sky",
          MODE_MAIN_PLANETARIUM,
          {c3, 0, 0, s3},

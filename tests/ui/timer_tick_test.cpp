@@ -16,6 +16,7 @@
 #include "script/int_commands.h"
 #include "script/no_param_commands.h"
 #include "script/scale_commands.h"
+#include "script/view_params.h"
 #include "support/command_effects.h"
 #include "support/machine_role.h"
 #include "ui/gamepad_state.h"
@@ -32,6 +33,7 @@ class TimerTick : public command_engine_test {
         register_int_commands();
         register_no_param_commands();
         head_reset = {};
+        menu_fade_rate = 0;  // the menus' start-up fade-in would ask for a redraw on every tick
         gamepad_acquire(true);
     }
     void TearDown() override {

@@ -1,0 +1,16 @@
+#pragma once
+// The per-tick navigation step: the inertia records driven toward the stick rates and their motion
+// issued as orientation, scale and planetarium commands, then the animations that run on the timer
+// thread (menu fade, movie fade, real-time clock, target, view-target, head-reset and scale changes,
+// cursor hide, date fade). Reads, changes and writes of the view values happen under the scene lock,
+// as the mouse's do.
+
+// The tick length in seconds: every rate uses it, never a measured time.
+float tick_seconds();
+// One step; true when anything moved.
+bool gamepad_navigate();
+// A zoom lever's movement s: the space scale divided (s > 0) or multiplied by |s| + 1, or the
+// planetarium view angle likewise within its limits (outside them nothing changes).
+void zoom_step(float s);
+// The head's coasting spin stopped, as commands 76 and 77 and a view-target turn need.
+void stop_head_spin();
