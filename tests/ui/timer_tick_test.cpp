@@ -35,6 +35,9 @@ class TimerTick : public command_engine_test {
         head_reset = {};
         menu_fade_rate = 0;  // the menus' start-up fade-in would ask for a redraw on every tick
         gamepad_acquire(true);
+        // Input that an earlier test left active ends here, with its one redraw.
+        timer_tick();
+        take_effects();
     }
     void TearDown() override {
         gamepad_acquire(false);
