@@ -12,7 +12,9 @@
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "guides/submode_overlays.h"
+#include "scene/camera_bodies.h"
 #include "scene/navigation.h"
+#include "scene/object_table.h"
 #include "script/int_commands.h"
 #include "script/submodes.h"
 #include "script/view_params.h"
@@ -276,6 +278,42 @@ TEST_F(GamepadHandlers, SequenceCircleWithNothingToAdvanceLeavesTheSubMode) {
     press(btn_cir);
     EXPECT_TRUE(gamepad_buttons_sequence(state));
     EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_NORMAL);
+}
+
+}  // namespace
+
+namespace {
+
+// Close to a planet that overfills the view the stick orbits it: the pitch flips sign, the yaw
+// becomes a roll and L2's roll is dropped, all scaled by the apparent-size factor.
+TEST_F(GamepadHandlers, APlanetFillingTheViewTurnsTheStickIntoAnOrbit) {
+    seam_guard<camera_body_services> bodies{camera_body_calls};
+    camera_body_calls.planet_radius_km = [](int) { return 6378.0; };
+    camera_body_calls.planet_count = [] { return 1; };
+    clear_scene_objects();
+    mode_array[TARGET] = register_object(kvl_object(OBJECT_PLANET, 0, 0, 0), "PLNT_TEST");
+    mode_array[MODE_MAIN] = MODE_MAIN_SPACE;
+    const double saved_scale = view_scale;
+    view_scale = 1e-11;
+    const float f = apparent_size_factor();
+    EXPECT_LT(f, 0.2f);
+    EXPECT_GT(f, 0.0f);
+    const float n = 1000.0f / 1001, g = 0.7f, h = 5 * g * f;
+    state.axes[axis_x].value = state.axes[axis_y].value = 1000;
+    gamepad_buttons_normal(state);
+    vector3<float> spin = observer_spin_rate();
+    EXPECT_NEAR(spin.x, 0.5f * h * n, 1e-6f);
+    EXPECT_EQ(spin.y, 0.0f);
+    EXPECT_NEAR(spin.z, -2.5f * g * n, 1e-6f);
+    hold(btn_l2);
+    gamepad_buttons_normal(state);
+    spin = observer_spin_rate();
+    EXPECT_EQ(spin.x, 0.0f);
+    EXPECT_EQ(spin.z, 0.0f) << "no roll from L2 here";
+    view_scale = 1;
+    EXPECT_EQ(apparent_size_factor(), 1.0f) << "far off the planet is small";
+    view_scale = saved_scale;
+    clear_scene_objects();
 }
 
 }  // namespace
