@@ -1,4 +1,5 @@
-// The gamepad through the platform's device: an SDL virtual joystick stands in for a real one.
+// The gamepad through the platform's device: an SDL virtual joystick stands in for a real one. SDL
+// leaves a D-Bus allocation behind when a session bus is found, hence the GL tests, without leak checks.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
