@@ -1,0 +1,92 @@
+// Kovalu on a copy of the default data set, driven by synthetic key presses on the X server
+// (xdotool): with the window focused, holding the Right arrow (the gamepad's X axis) turns the
+// planetarium view east through the input tick, and the view coasts on a little after the release.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "app/application.h"
+#include "app/main_window.h"
+#include "display/scene_rendering.h"
+#include "formats/locks.h"
+#include "formats/modes.h"
+#include "scene/navigation.h"
+#include "support/program_run.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class MappedKeysRun : public data_copy_run {
+  protected:
+    MappedKeysRun() : data_copy_run("kvl_mapped_keys_run") {}
+};
+
+double drawn_date() {
+    const std::lock_guard lock(scene_lock());
+    return scene_view_context(current_display_mode()).julian_date;
+}
+
+float azimuth() {
+    const std::lock_guard lock(scene_lock());
+    return planetarium_azimuth;
+}
+
+bool xdotool(const std::string& arguments) {
+    return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// How far the azimuth went east, in degrees, across north.
+float eastward(float from, float to) {
+    return std::fmod(to - from + 360.0f, 360.0f);
+}
+
+TEST_F(MappedKeysRun, HoldingTheRightArrowTurnsThePlanetariumViewEast) {
+    if (!xdotool("version")) GTEST_SKIP() << "xdotool is not installed";
+    struct {
+        bool drawn = false, focused = false;
+        int main_mode = -1;
+        float before = 0, held = 0, coasted = 0;
+    } seen;
+    std::thread user([&seen, stale = drawn_date()] {
+        seen.drawn =
+            wait_for([stale] { return main_window.load() != nullptr && drawn_date() != stale; }, 180s);
+        if (seen.drawn) {
+            seen.main_mode = get_mode(MODE_MAIN);
+            // Focus makes the window active: only then does the tick read the keys.
+            seen.focused = xdotool("search --pid " + std::to_string(getpid()) + " . windowfocus --sync %1");
+            std::this_thread::sleep_for(300ms);
+            seen.before = azimuth();
+            xdotool("keydown Right");
+            // Every step of the tick waits for the frame being drawn, so a slow renderer turns slowly.
+            std::this_thread::sleep_for(2s);
+            xdotool("keyup Right");
+            seen.held = azimuth();
+            std::this_thread::sleep_for(500ms);
+            seen.coasted = azimuth();
+        }
+        if (main_window.load()) post_to_main_window(message_kind::close, 0);
+    });
+    const char* arguments[] = {"kovalu", "-irun.ini"};
+    const int result = kovalu_main(2, arguments);
+    user.join();
+    EXPECT_EQ(result, 0);
+    ASSERT_TRUE(seen.drawn);
+    ASSERT_TRUE(seen.focused);
+    ASSERT_EQ(seen.main_mode, MODE_MAIN_PLANETARIUM);
+    const float turned = eastward(seen.before, seen.held);
+    EXPECT_GT(turned, 0.2f);
+    EXPECT_LT(turned, 180.0f);
+    const float coasted = eastward(seen.held, seen.coasted);
+    EXPECT_GT(coasted, 0.0f) << "the view coasts after the release";
+    EXPECT_LT(coasted, 90.0f);
+}
+
+}  // namespace
