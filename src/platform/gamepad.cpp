@@ -83,6 +83,11 @@ bool gamepad_system_available() {
     return started;
 }
 
+bool joystick_available() {
+    const std::lock_guard guard(device_lock);
+    return started && joystick != nullptr;
+}
+
 bool gamepad_read(joystick_reading& out) {
     const std::lock_guard guard(device_lock);
     if (!started) return false;

@@ -19,6 +19,8 @@ bool gamepad_init();
 void gamepad_release();
 // Whether the subsystem runs (a device may still be missing).
 bool gamepad_system_available();
+// Whether a device is open: the about box tells it.
+bool joystick_available();
 // False, leaving `out` alone, when no device is attached or it could not be read; never waits.
 bool gamepad_read(joystick_reading& out);
 // An SDL raw axis value (-32768..32767) as -1000..1000.

@@ -1,8 +1,9 @@
 #include <algorithm>
+#include <mutex>
 
 #include "formats/command_ids.h"
+#include "formats/locks.h"
 #include "formats/modes.h"
-#include "formats/settings.h"
 #include "formats/switch_ids.h"
 #include "scene/navigation.h"
 #include "scene/reset_view_target.h"
@@ -24,8 +25,11 @@ constexpr int TIME_STEP_LAST = 12;
 constexpr int ZOOM_LAST = 5;
 
 void set_head_rates(const gamepad_state& state) {
-    float g = global_settings.performance.speed * speed_factor * 0.7f;
-    if (get_mode(MODE_MAIN) != MODE_MAIN_SPACE) g *= view_angle / 45;
+    float g = speed_gain();
+    if (get_mode(MODE_MAIN) != MODE_MAIN_SPACE) {
+        const std::lock_guard lock(scene_lock());
+        g *= view_angle / 45;
+    }
     float tx = stick(state.axes[axis_x]), ty = stick(state.axes[axis_y]), roll = 0;
     if (state.buttons[btn_l2].down) {
         roll = tx;

@@ -37,6 +37,8 @@ extern time_repeat_state time_repeat;
 // -1, 0 or 1 for this tick; true when it stepped.
 bool step_time_repeat(int direction);
 
+// The user's speed g: the settings' Speed times the speed factor the commands change, times 0.7.
+float speed_gain();
 // The stick rates of the normal and sequence sub-modes for the main mode.
 void set_navigation_stick_rates(const gamepad_state& state);
 // How much smaller a target that fills the view turns: 1 unless the target is a planet or a satellite

@@ -13,11 +13,6 @@
 
 namespace {
 
-// The user's speed: the settings' Speed times the speed factor the commands change.
-float speed_gain() {
-    return global_settings.performance.speed * speed_factor * 0.7f;
-}
-
 struct stick_turn {
     float tx = 0, ty = 0, roll = 0, zoom = 0;
 };
@@ -62,6 +57,11 @@ void set_planetarium_rates(const stick_turn& t, float g) {
 }
 
 }  // namespace
+
+float speed_gain() {
+    const std::lock_guard lock(scene_lock());
+    return global_settings.performance.speed * speed_factor * 0.7f;
+}
 
 float apparent_size_factor() {
     const std::lock_guard lock(scene_lock());

@@ -103,7 +103,9 @@ TEST_F(GamepadHandlers, TimeDirectionsOfButtonsAndWindowButtons) {
         EXPECT_EQ(gamepad_buttons_normal(state), r.direction != 0);
         const auto steps = with_id(take_records(), COMMAND_SET_TIME);
         ASSERT_EQ(steps.size(), r.direction != 0 ? 1u : 0u);
-        if (!steps.empty()) EXPECT_EQ(value_of<double>(steps[0]) > before, r.direction > 0);
+        if (!steps.empty()) {
+            EXPECT_EQ(value_of<double>(steps[0]) > before, r.direction > 0);
+        }
     }
 }
 
