@@ -7,6 +7,8 @@
 #include "app/full_screen.h"
 #include "app/loading_services.h"
 #include "app/main_window.h"
+#include "app/base_orientation.h"
+#include "app/loading_sequence.h"
 #include "app/network_state.h"
 #include "app/redraw.h"
 #include "app/shell_services.h"
@@ -29,6 +31,7 @@
 #include "display/view_layers.h"
 #include "display/window_frame.h"
 #include "formats/command_ids.h"
+#include "formats/display_index.h"
 #include "formats/formats_services.h"
 #include "formats/locks.h"
 #include "formats/send_queue.h"
@@ -54,6 +57,7 @@
 #include "guides/subtitle_drawing.h"
 #include "guides/subtitles.h"
 #include "net/joints.h"
+#include "net/network_session.h"
 #include "platform/task_queue.h"
 #include "scene/camera_bodies.h"
 #include "scene/camera_math.h"
@@ -321,6 +325,13 @@ window_frame_services window_frame_calls = {
     .draw_screen_overlays = draw_screen_overlays,
 };
 
+network_shell_services network_shell_calls = {
+    .load_data_and_set_time = load_data_and_set_time,
+    .show_loading_message = show_loading_message,
+    .read_and_post_base_orientation = read_and_post_base_orientation,
+    .request_close = request_main_window_close,
+};
+
 hud_services hud_calls = {
     .frame_times =
         [](float& render_ms, float& gap_ms) {
@@ -333,7 +344,7 @@ hud_services hud_calls = {
             height = window_size.height;
         },
     .waiting_for_controller =
-        [] { return current_machine_role() == machine_role::display_machine && !network_ready(); },
+        [] { return current_machine_role() == machine_role::display_machine && !controller_connected(); },
     .minor_planet_count = [] { return int(small_objects.size()); },
     .star_count = [] { return int(stars.size()); },
     .nearby_galaxy_count = [] { return int(nearby_galaxies.size()); },
@@ -768,6 +779,7 @@ command_effect_services command_effect_calls = {
     .cmd_set_subtitle = cmd_set_subtitle,
     .cmd_delete_subtitle_windows = cmd_delete_subtitle_windows,
     .archive_places = archive_places,
+    .archive_asterisms = archive_asterisms,
     .spacecraft_keys = spacecraft_keys,
     .start_sequence = [](const std::string& name) { start_sequence(name); },
     .sequence_in_transition_step = sequence_in_transition_step,

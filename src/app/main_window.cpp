@@ -33,7 +33,6 @@ client_size window_size;
 
 std::atomic<bool> frame_requested{false};
 std::atomic<bool> low_res_drawing{false};
-std::atomic<bool> network_receiving{false};
 std::atomic<bool> cursor_hidden{false};
 std::atomic<bool> window_active{false};
 bool window_sizing = false;

@@ -22,7 +22,6 @@ extern client_size window_size;
 
 extern std::atomic<bool> frame_requested;      // network mode: a frame must be rendered
 extern std::atomic<bool> low_res_drawing;      // the requested frame may be drawn at low resolution
-extern std::atomic<bool> network_receiving;    // received data is being applied: no frame meanwhile
 extern std::atomic<bool> cursor_hidden;
 extern std::atomic<bool> window_active;           // the timer polls the gamepad only then
 // Main thread only: the window procedure and the full-screen switch (run there) use them.
@@ -35,6 +34,8 @@ extern std::atomic<bool> timer_thread_done;   // the input timer's thread has be
 // Both create the window after the data are loaded, run their loop and return 0 once it quits.
 int run_main_window();
 int run_network_window();
+// Any thread: the main window is asked to close (the loop quits when there is none yet); returns at once.
+void request_main_window_close();
 intptr_t main_wndproc(window_handle window, const message& m);
 intptr_t network_wndproc(window_handle window, const message& m);
 

@@ -9,6 +9,7 @@
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
+#include "net/network_flags.h"
 #include "platform/timer.h"
 
 namespace {
@@ -39,7 +40,7 @@ int run_network_loop() {
         const pump_result pumped = pump_one_message();
         if (pumped == pump_result::quit) return 0;
         if (pumped == pump_result::none) {
-            if (frame_requested && !network_receiving) {
+            if (frame_requested && !receiving_archive()) {
                 frame_requested = false;
                 render_frame();
             } else {
@@ -83,6 +84,14 @@ intptr_t network_wndproc(window_handle window, const message& m) {
         break;
     }
     return common_window_procedure(window, m);
+}
+
+void request_main_window_close() {
+    window_handle window = main_window;
+    if (window_exists(window))
+        post_message({.window = window, .kind = message_kind::close});
+    else
+        post_quit_message(0);
 }
 
 int run_network_window() {

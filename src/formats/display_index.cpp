@@ -7,8 +7,17 @@
 namespace {
 
 std::atomic<int> own_index{0};
+std::atomic<bool> connected{false};
 
 }  // namespace
+
+bool controller_connected() {
+    return connected;
+}
+
+void set_controller_connected(bool value) {
+    connected = value;
+}
 
 int own_display_index() {
     return own_index;

@@ -4,6 +4,10 @@
 // media paths). Any thread reads it.
 #include <cstdint>
 
+// A display machine is serving a controller connection; the waiting text shows while it is not.
+bool controller_connected();
+void set_controller_connected(bool connected);
+
 // 0 until the controller has sent one.
 int own_display_index();
 void set_own_display_index(int index);

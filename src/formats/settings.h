@@ -38,6 +38,10 @@ struct kvl_settings {
         int port = 50004;
         std::string servers_dat_file_name = "servers.dat";
         bool sync_colors = true;  // colour changes from outside the settings apply only when set
+        // Display machine: the hosts a controller may connect from, separated by blanks or commas;
+        // none named: the loopback address only.
+        std::string controller_hosts;
+        int max_archive_size = 64 << 20;  // bytes of one received archive; a larger one is dropped
     } network;
     struct {
         float screen_z = 217.3f;

@@ -84,6 +84,8 @@ void read_network(const profile_file& ini, kvl_settings& s) {
     s.network.servers_dat_file_name =
         network.text("ServersDatFileName", s.network.servers_dat_file_name, 260);
     network.read("SyncColors", s.network.sync_colors);
+    s.network.controller_hosts = network.text("ControllerHost", "", 1024);
+    network.read("MaxArchiveSize", s.network.max_archive_size, 1 << 16, 1 << 30);
 }
 
 void read_configuration(const profile_file& ini, kvl_settings& s) {

@@ -9,7 +9,7 @@
 #include "formats/settings.h"
 #include "guides/asterisms.h"
 #include "guides/joints.h"
-#include "net/joints.h"
+#include "script/command_services.h"
 #include "script/text_helpers.h"
 
 namespace {
@@ -48,7 +48,8 @@ void cmd_load_asterism_file(const std::string& name) {
     const split_path parts = split_file_path(name);
     load_asterisms_json(
         make_path(directories[DIR_DATA], std::string(parts.name) + std::string(parts.extension)));
-    if (global_settings.network.network_mode && global_settings.network.controller) archive_asterisms();
+    if (current_machine_role() == machine_role::controller && command_effect_calls.archive_asterisms)
+        command_effect_calls.archive_asterisms();
 }
 
 void cmd_def_asterism_collection(const std::vector<std::string>& items) {

@@ -67,8 +67,9 @@ struct command_effect_services {
     void (*cmd_def_asterism_collection)(const std::vector<std::string>& items) = nullptr;
     void (*cmd_set_subtitle)(const std::vector<std::string>& items) = nullptr;
     void (*cmd_delete_subtitle_windows)(const std::vector<std::string>& items) = nullptr;
-    // Network: controller, the place snapshot queued for the display machines.
+    // Network: controller, the place and asterism snapshots queued for the display machines.
     void (*archive_places)() = nullptr;
+    void (*archive_asterisms)() = nullptr;
     // Solar-system bodies.
     std::vector<std::string> (*spacecraft_keys)() = nullptr;
     // Sequences: the named one started; whether the running one plays a transition step.

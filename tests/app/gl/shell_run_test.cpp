@@ -10,6 +10,7 @@
 #include "app/frame_stats.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
+#include "net/network_flags.h"
 #include "shell_test_support.h"
 
 namespace {
@@ -120,7 +121,7 @@ TEST_F(ShellRun, DisplayMachineHasNoTimerAsksForNothingAndKeepsItsVideo) {
 
 TEST_F(ShellRun, NoNetworkFrameWhileReceivedDataAreApplied) {
     shell.draw_window = {0, 0, 64, 64};
-    network_receiving = true;
+    set_receiving_archive(true);
     // The listener finishes applying what it received a while after the window asked for a frame; it
     // gives up when the run ends first, so a run that never asks fails instead of hanging.
     std::atomic<bool> run_ended = false;
@@ -129,12 +130,12 @@ TEST_F(ShellRun, NoNetworkFrameWhileReceivedDataAreApplied) {
         if (run_ended) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         record("received");
-        network_receiving = false;
+        set_receiving_archive(false);
     });
     EXPECT_EQ(run("NetworkMode=1\nControler=0\n"), 0);
     run_ended = true;
     listener.join();
-    network_receiving = false;
+    set_receiving_archive(false);
     const std::vector<std::string> calls = milestones(recorded_calls());
     const auto received = std::find(calls.begin(), calls.end(), "received");
     ASSERT_NE(received, calls.end());

@@ -1,0 +1,27 @@
+#pragma once
+// The controller's connections to its display machines, one per entry of the server list, and the
+// sends to them. Every send holds the socket lock (inside the send-queue lock when both are held).
+// A send that fails or times out closes that machine's socket with one line on stderr: the others
+// are served on, and the dropped one gets nothing more.
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "net/wire_protocol.h"
+
+// Sends to a machine that accepts nothing give up after this long.
+constexpr int DISPLAY_SEND_TIMEOUT_MS = 5000;
+
+std::recursive_mutex& socket_lock();
+
+// Every server-list entry tried in passes, 100 ms apart, until all accepted; then each machine is
+// sent its index. False, with every socket closed, when a stop was requested first.
+bool connect_to_display_machines();
+// Type 6, sub-type 0, with the machine's position in the server list.
+void send_client_indices();
+// One payload to every open connection; true when every one took it whole.
+bool broadcast_payload(const std::vector<uint8_t>& payload);
+bool broadcast_control_message(control_value value);
+void close_display_connections();
+// Open connections (tests).
+int open_display_connection_count();

@@ -1,0 +1,74 @@
+#include "net/network_session.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "formats/settings.h"
+#include "net/display_connections.h"
+#include "net/joints.h"
+#include "net/network_flags.h"
+#include "net/sync_listener.h"
+
+namespace {
+
+std::thread listener_thread;
+socket_handle listen_socket = invalid_socket;
+int listen_port = 0;
+bool shutdown_registered = false;
+
+void register_shutdown() {
+    if (shutdown_registered) return;
+    shutdown_registered = true;
+    std::atexit(network_shutdown);
+}
+
+bool start_listener() {
+    listen_socket = create_listen_socket(global_settings.network.port);
+    if (listen_socket == invalid_socket) {
+        std::fprintf(stderr, "Cannot listen on port %d ([Network] Port): no controller can connect\n",
+                     global_settings.network.port);
+        return false;
+    }
+    listen_port = socket_port(listen_socket);
+    const std::string& hosts = global_settings.network.controller_hosts;
+    if (hosts.empty())
+        std::fputs("Only a controller on this machine may connect; name others in [Network] ControllerHost\n",
+                   stderr);
+    listener_thread = std::thread(network_listen_thread, listen_socket, resolve_allowed_peers(hosts));
+    return true;
+}
+
+}  // namespace
+
+bool network_init(bool controller) {
+    register_shutdown();
+    return controller ? connect_to_display_machines() : start_listener();
+}
+
+void network_shutdown() {
+    close_display_connections();
+    if (listen_socket == invalid_socket && !listener_thread.joinable()) return;
+    request_network_stop();
+    shutdown_socket(listen_socket);
+    shutdown_served_connection();
+    if (listener_thread.joinable() && listener_thread.get_id() != std::this_thread::get_id()) listener_thread.join();
+    close_socket(listen_socket);
+    listen_socket = invalid_socket;
+    listen_port = 0;
+}
+
+int listening_port() {
+    return listen_port;
+}
+
+void signal_network_ready() {
+    set_network_ready();
+    if (current_machine_role() == machine_role::controller) broadcast_control_message(CONTROL_READY);
+}
+
+void exit_all_machines() {
+    if (current_machine_role() == machine_role::controller) broadcast_control_message(CONTROL_EXIT);
+    request_network_stop();
+    if (network_shell_calls.request_close) network_shell_calls.request_close();
+}

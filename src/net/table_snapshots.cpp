@@ -1,0 +1,189 @@
+#include "net/table_snapshots.h"
+
+#include <mutex>
+
+#include "formats/color_table.h"
+#include "formats/key_groups.h"
+#include "formats/locks.h"
+#include "formats/modes.h"
+#include "formats/programs.h"
+#include "gfx/languages.h"
+#include "gfx/ui_strings.h"
+#include "net/snapshot_io.h"
+#include "script/selection.h"
+
+namespace {
+
+bool write_list_record(kvl_archive& record, uint8_t tag, const std::vector<std::string>& list) {
+    if (list.empty() || !string_vector_fits_archive(list)) return false;
+    archive_write_byte(record, tag);
+    return archive_string_vector(record, list);
+}
+
+bool write_key_groups(kvl_archive& record, key_group_kind kind) {
+    const std::vector<uint8_t> bytes = write_key_groups_record(kind);
+    if (bytes.empty()) return false;
+    archive_write_bytes(record, bytes.data(), bytes.size());
+    return true;
+}
+
+void read_key_groups(kvl_archive& archive, key_group_kind kind) {
+    const std::vector<uint8_t> bytes = archive_copy_bytes(archive);
+    const uint8_t* cursor = bytes.data();
+    if (!read_key_groups_archive(kind, cursor, bytes.data() + bytes.size())) throw archive_underflow();
+    archive_read_bytes(archive, size_t(cursor - bytes.data()));
+}
+
+bool write_strings(kvl_archive& record, const std::vector<std::string>& strings) {
+    for (const std::string& text : strings)
+        if (!archive_write_string(record, text)) return false;
+    return true;
+}
+
+bool write_program(kvl_archive& record, const kvl_program& p) {
+    return write_strings(record, {p.title, p.sub_title, p.menu_title, p.root_menu, p.initial_landing_site});
+}
+
+kvl_program read_program(kvl_archive& archive) {
+    kvl_program p;
+    p.title = archive_read_string(archive);
+    p.sub_title = archive_read_string(archive);
+    p.menu_title = archive_read_string(archive);
+    p.root_menu = archive_read_string(archive);
+    p.initial_landing_site = archive_read_string(archive);
+    return p;
+}
+
+bool write_language(kvl_archive& record, const language& l) {
+    return write_strings(record, {l.name, l.name_key, l.iso639, l.lang_id, l.caution_text, l.title_image,
+                                  l.end_credits}) &&
+           archive_string_vector(record, l.fonts);
+}
+
+language read_language(kvl_archive& archive) {
+    language l;
+    l.name = archive_read_string(archive);
+    l.name_key = archive_read_string(archive);
+    l.iso639 = archive_read_string(archive);
+    l.lang_id = archive_read_string(archive);
+    l.caution_text = archive_read_string(archive);
+    l.title_image = archive_read_string(archive);
+    l.end_credits = archive_read_string(archive);
+    l.fonts = archive_read_string_list(archive);
+    return l;
+}
+
+}  // namespace
+
+bool write_ui_strings_record(kvl_archive& record) {
+    return write_list_record(record, SNAPSHOT_UI_STRINGS, ui_string_items());
+}
+
+bool write_selection_record(kvl_archive& record) {
+    return write_list_record(record, SNAPSHOT_SELECTION, selected_keys());
+}
+
+bool write_user_key_groups_record(kvl_archive& record) {
+    return write_key_groups(record, key_group_kind::user);
+}
+
+bool write_system_key_groups_record(kvl_archive& record) {
+    return write_key_groups(record, key_group_kind::system);
+}
+
+bool write_programs_record(kvl_archive& record) {
+    const std::lock_guard lock(scene_lock());
+    const std::vector<kvl_program>& programs = program_list();
+    if (programs.empty()) return false;
+    archive_write_byte(record, SNAPSHOT_PROGRAMS);
+    if (!write_count(record, programs.size())) return false;
+    for (const kvl_program& p : programs)
+        if (!write_program(record, p)) return false;
+    return true;
+}
+
+bool write_languages_record(kvl_archive& record) {
+    const std::lock_guard lock(scene_lock());
+    const std::vector<language>& languages = language_list();
+    if (languages.empty()) return false;
+    archive_write_byte(record, SNAPSHOT_LANGUAGES);
+    if (!write_count(record, languages.size())) return false;
+    for (const language& l : languages)
+        if (!write_language(record, l)) return false;
+    archive_write_u16(record, uint16_t(get_mode(LANGUAGE)));
+    return true;
+}
+
+bool write_colors_record(kvl_archive& record) {
+    const std::lock_guard lock(scene_lock());
+    if (named_colors.index.empty()) return false;
+    std::vector<key_color_pair> pairs;
+    for (const auto& [key, index] : named_colors.index) pairs.push_back({key, color_at(index)});
+    archive_write_byte(record, SNAPSHOT_COLORS);
+    return archive_write_color_list(record, pairs);
+}
+
+void read_ui_strings_record(kvl_archive& archive) {
+    const std::vector<std::string> items = archive_read_string_list(archive);
+    const std::lock_guard lock(scene_lock());
+    clear_ui_strings();
+    for (const std::string& item : items) {
+        const size_t colon = item.find(':');
+        if (colon != std::string::npos) set_ui_text(item.substr(0, colon), item.substr(colon + 1));
+    }
+}
+
+void read_selection_record(kvl_archive& archive) {
+    replace_selection(archive_read_string_list(archive));
+}
+
+void read_user_key_groups_record(kvl_archive& archive) {
+    read_key_groups(archive, key_group_kind::user);
+}
+
+void read_system_key_groups_record(kvl_archive& archive) {
+    read_key_groups(archive, key_group_kind::system);
+}
+
+void read_programs_record(kvl_archive& archive) {
+    const size_t count = read_count(archive, 10);
+    std::vector<kvl_program> programs;
+    for (size_t i = 0; i < count; ++i) programs.push_back(read_program(archive));
+    replace_program_list(std::move(programs));
+}
+
+void read_languages_record(kvl_archive& archive) {
+    const size_t count = read_count(archive, 16);
+    std::vector<language> languages;
+    for (size_t i = 0; i < count; ++i) languages.push_back(read_language(archive));
+    const int current = archive_read_u16(archive);
+    const std::lock_guard lock(scene_lock());
+    if (current < int(languages.size())) set_mode_if_valid(LANGUAGE, current);
+    replace_language_list(std::move(languages));
+}
+
+void read_colors_record(kvl_archive& archive) {
+    const size_t count = read_count(archive, 18);
+    std::vector<key_color_pair> pairs;
+    for (size_t i = 0; i < count; ++i) pairs.push_back(archive_read_key_color_pair(archive));
+    apply_color_list(pairs);
+}
+
+void archive_string_table() {
+    queue_snapshot(write_ui_strings_record);
+}
+void archive_selection() {
+    queue_snapshot(write_selection_record);
+}
+void archive_user_key_groups() {
+    queue_snapshot(write_user_key_groups_record);
+}
+void archive_program_list() {
+    queue_snapshot(write_programs_record);
+}
+void archive_language_list() {
+    queue_snapshot(write_languages_record);
+}
+void archive_color_table() {
+    queue_snapshot(write_colors_record);
+}

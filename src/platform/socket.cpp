@@ -1,0 +1,146 @@
+#include "platform/socket.h"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+sockaddr_in to_sockaddr(const ipv4_address& a) {
+    sockaddr_in s{};
+    s.sin_family = AF_INET;
+    s.sin_addr.s_addr = htonl(a.address);
+    s.sin_port = htons(a.port);
+    return s;
+}
+
+bool valid_port(int port) {
+    return port >= 0 && port <= 65535;
+}
+
+}  // namespace
+
+bool resolve_host_address(const std::string& host, int port, ipv4_address& out) {
+    if (!valid_port(port) || host.empty()) return false;
+    in_addr dotted{};
+    if (inet_pton(AF_INET, host.c_str(), &dotted) == 1) {
+        out = {ntohl(dotted.s_addr), uint16_t(port)};
+        return true;
+    }
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found) return false;
+    const auto* s = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
+    out = {ntohl(s->sin_addr.s_addr), uint16_t(port)};
+    freeaddrinfo(found);
+    return true;
+}
+
+bool is_loopback(const ipv4_address& address) {
+    return (address.address >> 24) == 127;
+}
+
+std::string format_address(const ipv4_address& address) {
+    char text[INET_ADDRSTRLEN] = {};
+    const in_addr a{htonl(address.address)};
+    inet_ntop(AF_INET, &a, text, sizeof text);
+    return text;
+}
+
+socket_handle connect_socket(const std::string& host, int port) {
+    ipv4_address address;
+    if (!resolve_host_address(host, port, address)) return invalid_socket;
+    const socket_handle s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (s < 0) return invalid_socket;
+    const sockaddr_in target = to_sockaddr(address);
+    if (::connect(s, reinterpret_cast<const sockaddr*>(&target), sizeof target) != 0) {
+        ::close(s);
+        return invalid_socket;
+    }
+    return s;
+}
+
+socket_handle create_listen_socket(int port) {
+    if (!valid_port(port)) return invalid_socket;
+    const socket_handle s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (s < 0) return invalid_socket;
+    const int on = 1;
+    const sockaddr_in any = to_sockaddr({INADDR_ANY, uint16_t(port)});
+    if (setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
+        ::bind(s, reinterpret_cast<const sockaddr*>(&any), sizeof any) != 0 || ::listen(s, SOMAXCONN) != 0) {
+        ::close(s);
+        return invalid_socket;
+    }
+    return s;
+}
+
+int socket_port(socket_handle socket) {
+    sockaddr_in s{};
+    socklen_t size = sizeof s;
+    if (getsockname(socket, reinterpret_cast<sockaddr*>(&s), &size) != 0) return 0;
+    return ntohs(s.sin_port);
+}
+
+socket_handle accept_connection(socket_handle listener, ipv4_address& peer) {
+    sockaddr_in s{};
+    socklen_t size = sizeof s;
+    socket_handle accepted;
+    do {
+        accepted = ::accept4(listener, reinterpret_cast<sockaddr*>(&s), &size, SOCK_CLOEXEC);
+    } while (accepted < 0 && errno == EINTR);
+    if (accepted < 0) return invalid_socket;
+    peer = {ntohl(s.sin_addr.s_addr), ntohs(s.sin_port)};
+    return accepted;
+}
+
+void set_no_delay(socket_handle socket) {
+    const int on = 1;
+    setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+}
+
+void set_send_timeout(socket_handle socket, int milliseconds) {
+    const timeval t{milliseconds / 1000, (milliseconds % 1000) * 1000};
+    setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &t, sizeof t);
+}
+
+bool send_all(socket_handle socket, const void* data, size_t size) {
+    if (socket == invalid_socket) return false;
+    const auto* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t sent = ::send(socket, bytes, size, MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR) continue;
+        if (sent <= 0) return false;
+        bytes += sent;
+        size -= size_t(sent);
+    }
+    return true;
+}
+
+bool receive_exactly(socket_handle socket, void* data, size_t size) {
+    if (socket == invalid_socket) return false;
+    auto* bytes = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t got = ::recv(socket, bytes, size, 0);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        bytes += got;
+        size -= size_t(got);
+    }
+    return true;
+}
+
+void shutdown_socket(socket_handle socket) {
+    if (socket != invalid_socket) ::shutdown(socket, SHUT_RDWR);
+}
+
+void close_socket(socket_handle socket) {
+    if (socket != invalid_socket) ::close(socket);
+}

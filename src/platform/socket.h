@@ -1,0 +1,42 @@
+#pragma once
+// TCP over IPv4 for the network synchronisation: look-up, connect, listen, accept, whole sends and
+// exact receives. Sends never raise SIGPIPE; a peer that vanished is a failed send.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+using socket_handle = int;
+inline constexpr socket_handle invalid_socket = -1;
+
+// An IPv4 address in host byte order.
+struct ipv4_address {
+    uint32_t address = 0;
+    uint16_t port = 0;
+    bool operator==(const ipv4_address&) const = default;
+};
+
+// A dotted address as it stands, else the first IPv4 address of the host name; false when neither.
+bool resolve_host_address(const std::string& host, int port, ipv4_address& out);
+bool is_loopback(const ipv4_address& address);
+std::string format_address(const ipv4_address& address);
+
+// Connected, or invalid_socket (and nothing left open) on any failure.
+socket_handle connect_socket(const std::string& host, int port);
+// Bound to every local address with SO_REUSEADDR and listening; port 0 takes a free port.
+// invalid_socket on any failure.
+socket_handle create_listen_socket(int port);
+// The local port of a bound socket; 0 when unknown.
+int socket_port(socket_handle socket);
+// Blocks until a connection arrives; invalid_socket when accept fails or the listener was shut.
+socket_handle accept_connection(socket_handle listener, ipv4_address& peer);
+
+void set_no_delay(socket_handle socket);
+// A send that cannot hand over its bytes within this time fails.
+void set_send_timeout(socket_handle socket, int milliseconds);
+// Every byte, looping over partial sends; false on an error or a time-out.
+bool send_all(socket_handle socket, const void* data, size_t size);
+// Exactly `size` bytes; false on an error or when the peer closed first.
+bool receive_exactly(socket_handle socket, void* data, size_t size);
+// Wakes a thread blocked in accept or a receive on the socket; the handle stays to be closed.
+void shutdown_socket(socket_handle socket);
+void close_socket(socket_handle socket);

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "formats/display_index.h"
+#include "formats/little_endian.h"
+#include "formats/settings.h"
+#include "net/network_flags.h"
+#include "net/snapshot_io.h"
+#include "net/sync_listener.h"
+#include "net/wire_protocol.h"
+#include "script/selection.h"
+#include "support/machine_role.h"
+
+namespace {
+
+using bytes = std::vector<uint8_t>;
+
+bytes operator+(bytes a, const bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// A selection snapshot of one key: its effect shows whether the archive was applied.
+bytes selection_record(const std::string& key) {
+    bytes record{SNAPSHOT_SELECTION, 1, 0, uint8_t(key.size()), 0};
+    record.insert(record.end(), key.begin(), key.end());
+    return record;
+}
+
+bytes frame_of(int32_t length, const bytes& payload) {
+    bytes f(4);
+    put_u32(f.data(), uint32_t(length));
+    f.insert(f.end(), payload.begin(), payload.end());
+    return f;
+}
+
+bytes message(uint8_t type, const bytes& data) {
+    bytes payload{type};
+    payload.insert(payload.end(), data.begin(), data.end());
+    return frame_of(int32_t(payload.size()), payload);
+}
+
+// A controller on one end of a socket pair; the display machine serves the other end on this
+// thread, where received archives are applied at once.
+class Receiver : public testing::Test {
+  protected:
+    void SetUp() override {
+        int ends[2];
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+        controller_ = ends[0];
+        display_ = ends[1];
+        clear_selection();
+        set_own_display_index(0);
+        set_receiving_archive(false);
+        clear_network_stop();
+    }
+    void TearDown() override {
+        close_socket(controller_);
+        close_socket(display_);
+        clear_selection();
+        set_own_display_index(0);
+        clear_network_stop();
+        clear_network_ready();
+    }
+    void send(const bytes& b) { ASSERT_TRUE(send_all(controller_, b.data(), b.size())); }
+    // Sends everything, closes the controller's end and serves until the connection ends.
+    serve_result serve(const bytes& b) {
+        send(b);
+        shutdown(controller_, SHUT_WR);
+        return serve_sync_connection(display_);
+    }
+
+    socket_handle controller_ = invalid_socket;
+    socket_handle display_ = invalid_socket;
+    scoped_machine_role role_{machine_role::display_machine};
+};
+
+TEST_F(Receiver, AChunkedArchiveIsAppliedOnlyWithItsLastChunkAndKeepsFramesOffUntilThen) {
+    const bytes record = selection_record("PLNT_MARS");
+    const bytes first(record.begin(), record.begin() + 3), last(record.begin() + 3, record.end());
+    std::atomic<bool> seen_between{false};
+    std::atomic<bool> receiving{false};
+    std::thread controller([&] {
+        send(message(MESSAGE_FIRST_CHUNK, first));
+        for (int i = 0; i < 500 && !receiving_archive(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        receiving = receiving_archive();
+        seen_between = is_selected("PLNT_MARS");
+        send(message(MESSAGE_LAST_CHUNK, last));
+        shutdown(controller_, SHUT_WR);
+    });
+    EXPECT_EQ(serve_sync_connection(display_), serve_result::lost);
+    controller.join();
+    EXPECT_TRUE(receiving);
+    EXPECT_FALSE(seen_between);
+    EXPECT_TRUE(is_selected("PLNT_MARS"));
+    EXPECT_FALSE(receiving_archive());
+}
+
+TEST_F(Receiver, ControlAndIndexMessages) {
+    EXPECT_EQ(serve(message(MESSAGE_INDEXED_VALUE, {0, 9, 9, 9, 3, 0, 0, 0}) +
+                    message(MESSAGE_INDEXED_VALUE, {1, 0, 0, 0, 7, 0, 0, 0}) +
+                    message(MESSAGE_CONTROL, {CONTROL_READY}) + message(MESSAGE_CONTROL, {9}) +
+                    message(9, {1, 2, 3})),
+              serve_result::lost);
+    EXPECT_EQ(own_display_index(), 3);
+    EXPECT_TRUE(network_ready());
+    EXPECT_FALSE(network_stop_requested());
+}
+
+TEST_F(Receiver, TheExitMessageEndsTheServingAndWhatFollowsIsNotRead) {
+    EXPECT_EQ(serve(message(MESSAGE_CONTROL, {CONTROL_EXIT}) +
+                    message(MESSAGE_ARCHIVE, selection_record("PLNT_MARS"))),
+              serve_result::exit);
+    EXPECT_TRUE(network_stop_requested());
+    EXPECT_FALSE(is_selected("PLNT_MARS"));
+}
+
+// A length the controller never sends ends the connection before anything is read into the buffer;
+// the valid message behind it is never applied.
+TEST_F(Receiver, ALengthOutside1To65536EndsTheConnection) {
+    for (int32_t length : {0, -1, -65536, 65537, 0x7fffffff}) {
+        SCOPED_TRACE(length);
+        TearDown();
+        SetUp();
+        EXPECT_EQ(serve(frame_of(length, bytes(16, MESSAGE_ARCHIVE)) +
+                        message(MESSAGE_ARCHIVE, selection_record("PLNT_MARS"))),
+                  serve_result::lost);
+        EXPECT_FALSE(is_selected("PLNT_MARS"));
+    }
+}
+
+// A connection lost inside a chunked archive leaves no flag set and no partial bytes: the next
+// controller's last chunk alone belongs to no archive.
+TEST_F(Receiver, ALossInsideAChunkedArchiveDropsItAndClearsTheFlag) {
+    const bytes record = selection_record("PLNT_MARS");
+    EXPECT_EQ(serve(message(MESSAGE_FIRST_CHUNK, bytes(record.begin(), record.begin() + 3))),
+              serve_result::lost);
+    EXPECT_FALSE(receiving_archive());
+    TearDown();
+    SetUp();
+    EXPECT_EQ(serve(message(MESSAGE_LAST_CHUNK, bytes(record.begin() + 3, record.end()))), serve_result::lost);
+    EXPECT_FALSE(is_selected("PLNT_MARS"));
+    EXPECT_FALSE(receiving_archive());
+}
+
+TEST_F(Receiver, AnArchiveAboveTheSizeLimitIsDroppedWithTheConnection) {
+    const int saved = global_settings.network.max_archive_size;
+    global_settings.network.max_archive_size = 100000;
+    std::thread controller([&] {
+        for (int i = 0; i < 3; ++i)
+            if (!send_all(controller_, message(i == 0 ? MESSAGE_FIRST_CHUNK : MESSAGE_MIDDLE_CHUNK,
+                                               bytes(65535, 0xEE))
+                                           .data(),
+                          65540))
+                break;
+        shutdown(controller_, SHUT_WR);
+    });
+    EXPECT_EQ(serve_sync_connection(display_), serve_result::lost);
+    shutdown(display_, SHUT_RDWR);
+    controller.join();
+    global_settings.network.max_archive_size = saved;
+    EXPECT_FALSE(receiving_archive());
+}
+
+TEST(AllowedPeers, OnlyTheNamedHostsOrElseTheLoopbackAddress) {
+    const allowed_peers loopback_only = resolve_allowed_peers("");
+    EXPECT_TRUE(loopback_only.allows({0x7f000001, 1}));
+    EXPECT_FALSE(loopback_only.allows({0x0a000001, 1}));
+    const allowed_peers named = resolve_allowed_peers("10.0.0.1, 192.168.1.2");
+    EXPECT_TRUE(named.allows({0x0a000001, 5}));
+    EXPECT_TRUE(named.allows({0xc0a80102, 5}));
+    EXPECT_FALSE(named.allows({0x7f000001, 5}));
+}
+
+}  // namespace

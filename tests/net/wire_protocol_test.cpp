@@ -1,0 +1,118 @@
+#include "net/wire_protocol.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "formats/little_endian.h"
+#include "formats/send_queue.h"
+#include "formats/server_list.h"
+#include "net/display_connections.h"
+#include "net/joints.h"
+#include "support/machine_role.h"
+
+namespace {
+
+using bytes = std::vector<uint8_t>;
+
+struct frame {
+    int32_t length = 0;
+    uint8_t type = 0;
+    size_t data_size = 0;
+    bool operator==(const frame&) const = default;
+};
+
+bool read_frame(socket_handle s, frame& f, bytes* data = nullptr) {
+    uint8_t length[4];
+    if (!receive_exactly(s, length, 4)) return false;
+    f.length = int32_t(get_u32(length));
+    bytes payload(size_t(f.length));
+    if (!receive_exactly(s, payload.data(), payload.size())) return false;
+    f.type = payload[0];
+    f.data_size = payload.size() - 1;
+    if (data) data->assign(payload.begin() + 1, payload.end());
+    return true;
+}
+
+// A display machine of the server list listening on a free loopback port.
+class ControllerLink : public testing::Test {
+  protected:
+    void SetUp() override {
+        listener_ = create_listen_socket(0);
+        ASSERT_NE(listener_, invalid_socket);
+        saved_ = {server_list[0], server_count};
+        server_list[0] = {"127.0.0.1", socket_port(listener_)};
+        server_count = 1;
+        ASSERT_TRUE(connect_to_display_machines());
+        ipv4_address peer;
+        display_ = accept_connection(listener_, peer);
+        ASSERT_NE(display_, invalid_socket);
+    }
+    void TearDown() override {
+        close_display_connections();
+        close_socket(display_);
+        close_socket(listener_);
+        server_list[0] = saved_.first;
+        server_count = saved_.second;
+    }
+
+    socket_handle listener_ = invalid_socket;
+    socket_handle display_ = invalid_socket;
+    std::pair<server_entry, int> saved_;
+    scoped_machine_role controller_{machine_role::controller};
+};
+
+TEST_F(ControllerLink, TheQueueGoesOutWholeOrInChunksOf65535) {
+    frame index;
+    bytes index_data;
+    ASSERT_TRUE(read_frame(display_, index, &index_data));
+    EXPECT_EQ(index, (frame{9, MESSAGE_INDEXED_VALUE, 8}));
+    EXPECT_EQ(index_data[0], INDEXED_VALUE_MACHINE_INDEX);
+    EXPECT_EQ(get_u32(index_data.data() + 4), 0u);
+
+    const struct {
+        size_t size;
+        std::vector<frame> frames;
+    } cases[] = {
+        {10, {{11, 1, 10}}},
+        {65535, {{65536, 1, 65535}}},
+        {65536, {{65536, 2, 65535}, {2, 4, 1}}},
+        {2 * 65535, {{65536, 2, 65535}, {65536, 4, 65535}}},
+        {2 * 65535 + 1, {{65536, 2, 65535}, {65536, 3, 65535}, {2, 4, 1}}},
+    };
+    for (const auto& c : cases) {
+        bytes queued(c.size);
+        for (size_t i = 0; i < queued.size(); ++i) queued[i] = uint8_t(i * 7);
+        append_to_send_queue(queued);
+        std::thread sender([] { flush_send_queue(); });
+        std::vector<frame> got;
+        bytes received;
+        for (size_t i = 0; i < c.frames.size(); ++i) {
+            frame f;
+            bytes data;
+            ASSERT_TRUE(read_frame(display_, f, &data));
+            got.push_back(f);
+            received.insert(received.end(), data.begin(), data.end());
+        }
+        sender.join();
+        EXPECT_EQ(got, c.frames) << c.size;
+        EXPECT_EQ(received, queued) << c.size;
+        EXPECT_TRUE(send_queue_empty());
+    }
+}
+
+// The controller outlives a display machine that went away: the send fails, that machine is dropped
+// and later sends skip it, without SIGPIPE.
+TEST_F(ControllerLink, AVanishedDisplayMachineIsDroppedAndTheControllerGoesOn) {
+    close_socket(display_);
+    display_ = invalid_socket;
+    bool failed = false;
+    for (int i = 0; i < 50 && !failed; ++i) failed = !broadcast_payload(bytes(65536, 1));
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(open_display_connection_count(), 0);
+    EXPECT_FALSE(broadcast_control_message(CONTROL_READY));
+}
+
+}  // namespace
