@@ -102,6 +102,11 @@ int open_display_connection_count() {
     return count;
 }
 
+socket_handle display_socket(int i) {
+    const std::lock_guard lock(socket_lock());
+    return i >= 0 && size_t(i) < display_sockets.size() ? display_sockets[size_t(i)] : invalid_socket;
+}
+
 void flush_send_queue() {
     const std::vector<uint8_t> bytes = take_send_queue();
     if (bytes.empty()) return;

@@ -23,5 +23,6 @@ void send_client_indices();
 bool broadcast_payload(const std::vector<uint8_t>& payload);
 bool broadcast_control_message(control_value value);
 void close_display_connections();
-// Open connections (tests).
+// Open connections, and the socket of machine i (invalid_socket when none), for tests and benchmarks.
 int open_display_connection_count();
+socket_handle display_socket(int i);

@@ -31,6 +31,7 @@ bool start_listener() {
         return false;
     }
     listen_port = socket_port(listen_socket);
+    std::fprintf(stderr, "Display machine listening on port %d\n", listen_port);
     const std::string& hosts = global_settings.network.controller_hosts;
     if (hosts.empty())
         std::fputs("Only a controller on this machine may connect; name others in [Network] ControllerHost\n",

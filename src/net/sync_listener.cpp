@@ -176,6 +176,7 @@ void network_listen_thread(socket_handle listener, allowed_peers peers) {
             continue;
         }
         set_no_delay(connection);
+        std::fprintf(stderr, "Controller connected from %s\n", format_address(peer).c_str());
         set_controller_connected(true);
         served_connection = connection;
         const serve_result result = network_stop_requested() ? serve_result::exit : serve_sync_connection(connection);

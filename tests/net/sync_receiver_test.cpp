@@ -177,4 +177,28 @@ TEST(AllowedPeers, OnlyTheNamedHostsOrElseTheLoopbackAddress) {
     EXPECT_FALSE(named.allows({0x7f000001, 5}));
 }
 
+// A connection from a host that is not allowed is closed before anything is read from it.
+TEST(AllowedPeers, ALoopbackPeerIsClosedAtOnceWhenOnlyAnotherHostIsNamed) {
+    const scoped_machine_role role(machine_role::display_machine);
+    clear_network_stop();
+    const socket_handle listener = create_listen_socket(0);
+    ASSERT_NE(listener, invalid_socket);
+    std::thread thread(network_listen_thread, listener, resolve_allowed_peers("10.9.9.9"));
+    const socket_handle peer = connect_socket("127.0.0.1", socket_port(listener));
+    ASSERT_NE(peer, invalid_socket);
+    const bytes ready = message(MESSAGE_CONTROL, {CONTROL_READY});
+    send_all(peer, ready.data(), ready.size());
+    uint8_t byte;
+    EXPECT_FALSE(receive_exactly(peer, &byte, 1));
+    EXPECT_FALSE(controller_connected());
+    EXPECT_FALSE(network_ready());
+    request_network_stop();
+    shutdown_socket(listener);
+    thread.join();
+    close_socket(peer);
+    close_socket(listener);
+    clear_network_stop();
+    clear_network_ready();
+}
+
 }  // namespace

@@ -1,0 +1,115 @@
+#pragma once
+// A kovalu process of the build tree run in a directory of its own with a settings file, its stderr
+// read line by line, for the tests that drive whole machines over loopback.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+// The build tree, where the tests start (before any test changes the current directory).
+inline const std::filesystem::path build_tree = std::filesystem::current_path();
+
+class kovalu_process {
+  public:
+    // `directory` holds "kovalu.ini"; the binary is the build tree's.
+    explicit kovalu_process(const std::filesystem::path& directory) {
+        const std::string binary = (build_tree / "kovalu").string();
+        int err[2];
+        if (pipe(err) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(err[1], 2);
+            close(err[0]);
+            close(err[1]);
+            if (chdir(directory.c_str()) != 0) _exit(127);
+            setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+            setenv("KOVALU_NO_DIALOGS", "1", 1);
+            execl(binary.c_str(), binary.c_str(), "-ikovalu.ini", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(err[1]);
+        stderr_ = err[0];
+        fcntl(stderr_, F_SETFL, O_NONBLOCK);
+    }
+    ~kovalu_process() {
+        if (running()) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (stderr_ >= 0) close(stderr_);
+    }
+    kovalu_process(const kovalu_process&) = delete;
+    kovalu_process& operator=(const kovalu_process&) = delete;
+
+    bool running() {
+        if (pid_ <= 0 || exited_) return false;
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            exited_ = true;
+            status_ = status;
+            return false;
+        }
+        return true;
+    }
+    // The exit code, waiting up to `seconds`; nothing when it did not end normally in time.
+    std::optional<int> exit_code(int seconds) {
+        for (int i = 0; i < seconds * 100 && running(); ++i) usleep(10000);
+        if (running() || !WIFEXITED(status_)) return std::nullopt;
+        return WEXITSTATUS(status_);
+    }
+    void signal(int number) {
+        if (running()) kill(pid_, number);
+    }
+    // The rest of the first stderr line that starts with `prefix`, waiting up to `seconds`.
+    std::optional<std::string> wait_for_line(const std::string& prefix, int seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            size_t newline;
+            while ((newline = buffer_.find('\n')) != std::string::npos) {
+                const std::string line = buffer_.substr(0, newline);
+                buffer_.erase(0, newline + 1);
+                log_ += line + "\n";
+                if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
+            }
+            if (!read_some(100) && !running()) break;
+        }
+        return std::nullopt;
+    }
+    // What the process wrote to stderr so far.
+    const std::string& log() {
+        while (read_some(0)) {
+        }
+        log_ += buffer_;
+        buffer_.clear();
+        return log_;
+    }
+
+  private:
+    bool read_some(int timeout_ms) {
+        pollfd p{stderr_, POLLIN, 0};
+        if (poll(&p, 1, timeout_ms) <= 0) return false;
+        char chunk[4096];
+        const ssize_t got = read(stderr_, chunk, sizeof chunk);
+        if (got <= 0) return false;
+        buffer_.append(chunk, size_t(got));
+        return true;
+    }
+
+    pid_t pid_ = -1;
+    int stderr_ = -1;
+    bool exited_ = false;
+    int status_ = 0;
+    std::string buffer_, log_;
+};
+
+inline void write_text(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path) << text;
+}

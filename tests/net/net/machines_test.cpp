@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "formats/little_endian.h"
+#include "kovalu_process.h"
+#include "net/snapshot_io.h"
+#include "net/wire_protocol.h"
+#include "platform/socket.h"
+#include "support/scratch_directory.h"
+
+namespace {
+
+using bytes = std::vector<uint8_t>;
+
+constexpr int START_SECONDS = 120;
+
+bytes framed(int32_t length, const bytes& payload) {
+    bytes f(4);
+    put_u32(f.data(), uint32_t(length));
+    f.insert(f.end(), payload.begin(), payload.end());
+    return f;
+}
+
+bytes message(uint8_t type, const bytes& data) {
+    bytes payload{type};
+    payload.insert(payload.end(), data.begin(), data.end());
+    return framed(int32_t(payload.size()), payload);
+}
+
+// Settings of a machine of the tests: no data, any number of copies side by side.
+std::string settings(const std::string& network) {
+    return "[System]\nMultipleLaunch=1\n[Window]\nWinX=0\nWinY=0\nWinW=160\nWinH=120\n[Network]\nNetworkMode=1\n" +
+           network;
+}
+
+std::filesystem::path machine_directory(const std::filesystem::path& root, const std::string& name,
+                                        const std::string& network) {
+    const std::filesystem::path directory = root / name;
+    std::filesystem::create_directories(directory);
+    write_text(directory / "kovalu.ini", settings(network));
+    // The one data file the program cannot start without; empty, the rings are clear.
+    std::filesystem::create_directories(directory / "data");
+    write_text(directory / "data/saturn_ring_tau.dat", "");
+    std::filesystem::create_directories(directory / "locale");
+    write_text(directory / "locale/languages.dat", "english.lang\n");
+    write_text(directory / "locale/english.lang", "NAME: English\nNAME_KEY: LANG_ENGLISH\nISO639: en\n");
+    return directory;
+}
+
+// A display machine of its own directory; its port as it reports it.
+struct display_machine {
+    std::unique_ptr<kovalu_process> process;
+    int port = 0;
+
+    display_machine(const std::filesystem::path& root, const std::string& name) {
+        process = std::make_unique<kovalu_process>(
+            machine_directory(root, name, "Port=0\nMaxArchiveSize=1000000\n"));
+        if (std::optional<std::string> line = process->wait_for_line("Display machine listening on port ",
+                                                                     START_SECONDS))
+            port = std::atoi(line->c_str());
+    }
+};
+
+// A controller whose program starts a short show and ends it with ExitAll.
+std::unique_ptr<kovalu_process> start_controller(const std::filesystem::path& root,
+                                                 const std::vector<int>& ports) {
+    std::string servers;
+    for (int port : ports) servers += "127.0.0.1 " + std::to_string(port) + "\n";
+    const std::filesystem::path directory = machine_directory(root, "controller", "Controler=1\n");
+    write_text(directory / "servers.dat", servers);
+    std::filesystem::create_directories(directory / "program");
+    write_text(directory / "program/programs.dat", "show.def\n");
+    write_text(directory / "program/show.def",
+               "[en]\nTITLE: Show\nCOMMAND_DEF_FILE: show.kvd\n");
+    write_text(directory / "program/show.kvd",
+               "DefCommandSet[INIT]\n\tStartSequence(SHOW)\n\n"
+               "DefSequence[SHOW]\n\tSetScale(7)\n\tPause(4)\n\tAddSelection(PLNT_MARS)\n\tSetMode(ZOOM, 2)\n"
+               "\tPause(1)\n\tExitAll()\n");
+    return std::make_unique<kovalu_process>(directory);
+}
+
+bool send_bytes(int port, const bytes& b) {
+    const socket_handle s = connect_socket("127.0.0.1", port);
+    if (s == invalid_socket) return false;
+    send_all(s, b.data(), b.size());
+    shutdown_socket(s);
+    close_socket(s);
+    return true;
+}
+
+class Machines : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (scripts/xvfb.sh)";
+    }
+    scratch_directory scratch_{"kvl_machines"};
+};
+
+// Whatever a peer sends, the display machine stays up, and serves a real controller afterwards.
+TEST_F(Machines, ADisplayMachineSurvivesHostilePeersAndThenSyncs) {
+    display_machine display(scratch_.path(), "display");
+    ASSERT_GT(display.port, 0) << display.process->log();
+    std::mt19937 random(1);
+    auto random_bytes = [&](size_t n) {
+        bytes b(n);
+        for (uint8_t& x : b) x = uint8_t(random());
+        return b;
+    };
+    bytes valid_frames;
+    for (int i = 0; i < 300; ++i) {
+        uint8_t type = uint8_t(1 + random() % 6);
+        bytes data = random_bytes(1 + random() % 300);
+        if (type == MESSAGE_CONTROL && data[0] == CONTROL_EXIT) data[0] = CONTROL_READY;
+        if (type == MESSAGE_FIRST_CHUNK || type == MESSAGE_MIDDLE_CHUNK) type = MESSAGE_ARCHIVE;
+        const bytes m = message(type, data);
+        valid_frames.insert(valid_frames.end(), m.begin(), m.end());
+    }
+    const std::vector<std::pair<const char*, bytes>> attacks = {
+        {"truncated frame", framed(100, bytes(10, 1))},
+        {"oversized length", framed(70000, bytes(64, 1))},
+        {"negative length", framed(-5, bytes(64, 1))},
+        {"zero length", framed(0, bytes(64, 1))},
+        {"random bytes", random_bytes(1 << 16)},
+        {"valid frames, random payloads", valid_frames},
+    };
+    for (const auto& [name, attack] : attacks) {
+        EXPECT_TRUE(send_bytes(display.port, attack)) << name;
+        usleep(200000);
+        ASSERT_TRUE(display.process->running()) << name << "\n" << display.process->log();
+    }
+    // An endless chunked archive: the display machine drops it and the connection past the limit.
+    {
+        const socket_handle s = connect_socket("127.0.0.1", display.port);
+        ASSERT_NE(s, invalid_socket);
+        const bytes first = message(MESSAGE_FIRST_CHUNK, bytes(ARCHIVE_CHUNK_SIZE, 0xEE));
+        const bytes middle = message(MESSAGE_MIDDLE_CHUNK, bytes(ARCHIVE_CHUNK_SIZE, 0xEE));
+        bool dropped = !send_all(s, first.data(), first.size());
+        for (int i = 0; i < 1000 && !dropped; ++i) dropped = !send_all(s, middle.data(), middle.size());
+        EXPECT_TRUE(dropped);
+        close_socket(s);
+    }
+    ASSERT_TRUE(display.process->running()) << display.process->log();
+
+    const std::unique_ptr<kovalu_process> controller = start_controller(scratch_.path(), {display.port});
+    EXPECT_EQ(controller->exit_code(START_SECONDS), 0) << controller->log();
+    EXPECT_EQ(display.process->exit_code(30), 0) << display.process->log();
+}
+
+// A controller and two display machines run the show to its ExitAll; the second display machine is
+// killed midway, and the other two run to the end all the same.
+TEST_F(Machines, ThreeMachinesRunAShowAndOneLostDisplayMachineStopsNothing) {
+    display_machine first(scratch_.path(), "display0");
+    display_machine second(scratch_.path(), "display1");
+    ASSERT_GT(first.port, 0) << first.process->log();
+    ASSERT_GT(second.port, 0) << second.process->log();
+    const std::unique_ptr<kovalu_process> controller =
+        start_controller(scratch_.path(), {first.port, second.port});
+    ASSERT_TRUE(second.process->wait_for_line("Controller connected", START_SECONDS)) << second.process->log();
+    second.process->signal(SIGKILL);
+    EXPECT_EQ(controller->exit_code(START_SECONDS), 0) << controller->log();
+    EXPECT_EQ(first.process->exit_code(30), 0) << first.process->log();
+}
+
+}  // namespace
