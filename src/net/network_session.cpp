@@ -8,6 +8,7 @@
 #include "net/display_connections.h"
 #include "net/joints.h"
 #include "net/network_flags.h"
+#include "net/state_dump.h"
 #include "net/sync_listener.h"
 
 namespace {
@@ -49,14 +50,18 @@ bool network_init(bool controller) {
 
 void network_shutdown() {
     close_display_connections();
-    if (listen_socket == invalid_socket && !listener_thread.joinable()) return;
-    request_network_stop();
-    shutdown_socket(listen_socket);
-    shutdown_served_connection();
-    if (listener_thread.joinable() && listener_thread.get_id() != std::this_thread::get_id()) listener_thread.join();
-    close_socket(listen_socket);
-    listen_socket = invalid_socket;
-    listen_port = 0;
+    if (listen_socket != invalid_socket || listener_thread.joinable()) {
+        request_network_stop();
+        shutdown_socket(listen_socket);
+        shutdown_served_connection();
+        if (listener_thread.joinable() && listener_thread.get_id() != std::this_thread::get_id())
+            listener_thread.join();
+        close_socket(listen_socket);
+        listen_socket = invalid_socket;
+        listen_port = 0;
+    }
+    // Nothing is decoded any more: the state is final.
+    write_state_archive_if_asked();
 }
 
 int listening_port() {

@@ -18,7 +18,8 @@ extern network_shell_services network_shell_calls;
 // own (false when the port cannot be listened on; one line on stderr says so). Either way
 // network_shutdown runs at exit.
 bool network_init(bool controller);
-// Closes every socket and ends the listener thread; safe to call more than once.
+// Closes every socket and ends the listener thread, then writes the state archive when the
+// environment asks for it (state_dump.h); safe to call more than once.
 void network_shutdown();
 // The port the display machine listens on (the setting's, or the one taken for port 0); 0 when none.
 int listening_port();

@@ -183,6 +183,8 @@ void network_listen_thread(socket_handle listener, allowed_peers peers) {
         served_connection = invalid_socket;
         close_socket(connection);
         set_controller_connected(false);
+        // A frame shows the waiting text until the next controller comes.
+        kvl_command_no_param(COMMAND_FRAME).exec();
         if (result == serve_result::exit) return;
     }
 }

@@ -20,7 +20,7 @@ inline const std::filesystem::path build_tree = std::filesystem::current_path();
 class kovalu_process {
   public:
     // `directory` holds "kovalu.ini"; the binary is the build tree's.
-    explicit kovalu_process(const std::filesystem::path& directory) {
+    explicit kovalu_process(const std::filesystem::path& directory, const std::string& state_archive = "") {
         const std::string binary = (build_tree / "kovalu").string();
         int err[2];
         if (pipe(err) != 0) return;
@@ -32,6 +32,7 @@ class kovalu_process {
             if (chdir(directory.c_str()) != 0) _exit(127);
             setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
             setenv("KOVALU_NO_DIALOGS", "1", 1);
+            if (!state_archive.empty()) setenv("KOVALU_STATE_ARCHIVE", state_archive.c_str(), 1);
             execl(binary.c_str(), binary.c_str(), "-ikovalu.ini", static_cast<char*>(nullptr));
             _exit(127);
         }

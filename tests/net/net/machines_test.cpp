@@ -2,6 +2,8 @@
 #include <signal.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <random>
@@ -49,8 +51,9 @@ std::filesystem::path machine_directory(const std::filesystem::path& root, const
     std::filesystem::create_directories(directory / "data");
     write_text(directory / "data/saturn_ring_tau.dat", "");
     std::filesystem::create_directories(directory / "locale");
-    write_text(directory / "locale/languages.dat", "english.lang\n");
+    write_text(directory / "locale/languages.dat", "english.lang\nsecond.lang\n");
     write_text(directory / "locale/english.lang", "NAME: English\nNAME_KEY: LANG_ENGLISH\nISO639: en\n");
+    write_text(directory / "locale/second.lang", "NAME: Second\nNAME_KEY: LANG_SECOND\nISO639: xx\n");
     return directory;
 }
 
@@ -60,15 +63,16 @@ struct display_machine {
     int port = 0;
 
     display_machine(const std::filesystem::path& root, const std::string& name) {
-        process = std::make_unique<kovalu_process>(
-            machine_directory(root, name, "Port=0\nMaxArchiveSize=1000000\n"));
+        const std::filesystem::path directory = machine_directory(root, name, "Port=0\nMaxArchiveSize=1000000\n");
+        process = std::make_unique<kovalu_process>(directory, (directory / "state.bin").string());
         if (std::optional<std::string> line = process->wait_for_line("Display machine listening on port ",
                                                                      START_SECONDS))
             port = std::atoi(line->c_str());
     }
 };
 
-// A controller whose program starts a short show and ends it with ExitAll.
+// A controller whose program runs a short show (time, switches, a mode, scale, selection and colours)
+// and ends it with ExitAll.
 std::unique_ptr<kovalu_process> start_controller(const std::filesystem::path& root,
                                                  const std::vector<int>& ports) {
     std::string servers;
@@ -78,12 +82,14 @@ std::unique_ptr<kovalu_process> start_controller(const std::filesystem::path& ro
     std::filesystem::create_directories(directory / "program");
     write_text(directory / "program/programs.dat", "show.def\n");
     write_text(directory / "program/show.def",
-               "[en]\nTITLE: Show\nCOMMAND_DEF_FILE: show.kvd\n");
+               "[en]\nTITLE: Show\nCOMMAND_DEF_FILE: show.kvd\n[xx]\nTITLE: Second show\nCOMMAND_DEF_FILE: show.kvd\n");
     write_text(directory / "program/show.kvd",
                "DefCommandSet[INIT]\n\tStartSequence(SHOW)\n\n"
-               "DefSequence[SHOW]\n\tSetScale(7)\n\tPause(4)\n\tAddSelection(PLNT_MARS)\n\tSetMode(ZOOM, 2)\n"
-               "\tPause(1)\n\tExitAll()\n");
-    return std::make_unique<kovalu_process>(directory);
+               "DefCommandSet[CHANGE]\n\tSetMode(ZOOM, ZOOM_2)\n\n"
+               "DefSequence[SHOW]\n\tSetJDTT(2451545)\n\tSwitchOn(SUN_DISP, PLANET_DISP)\n\tSetScale(7)\n"
+               "\tPause(3)\n\tAddSelection(PLNT_MARS)\n\tSetColors(\"MenuTitle:#FF0000\")\n"
+               "\tExecCommandSet(CHANGE)\n\tSwitchOff(SUN_DISP)\n\tPause(1)\n\tExitAll()\n");
+    return std::make_unique<kovalu_process>(directory, (directory / "state.bin").string());
 }
 
 bool send_bytes(int port, const bytes& b) {
@@ -153,9 +159,30 @@ TEST_F(Machines, ADisplayMachineSurvivesHostilePeersAndThenSyncs) {
     EXPECT_EQ(display.process->exit_code(30), 0) << display.process->log();
 }
 
-// A controller and two display machines run the show to its ExitAll; the second display machine is
-// killed midway, and the other two run to the end all the same.
-TEST_F(Machines, ThreeMachinesRunAShowAndOneLostDisplayMachineStopsNothing) {
+std::string file_bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A controller and two display machines run the show to its ExitAll and end in the same state.
+TEST_F(Machines, ThreeMachinesRunAShowAndEndInTheSameState) {
+    display_machine first(scratch_.path(), "display0");
+    display_machine second(scratch_.path(), "display1");
+    ASSERT_GT(first.port, 0) << first.process->log();
+    ASSERT_GT(second.port, 0) << second.process->log();
+    const std::unique_ptr<kovalu_process> controller =
+        start_controller(scratch_.path(), {first.port, second.port});
+    EXPECT_EQ(controller->exit_code(START_SECONDS), 0) << controller->log();
+    EXPECT_EQ(first.process->exit_code(30), 0) << first.process->log();
+    EXPECT_EQ(second.process->exit_code(30), 0) << second.process->log();
+    const std::string expected = file_bytes(scratch_.path() / "controller/state.bin");
+    EXPECT_GT(expected.size(), 100u);
+    EXPECT_TRUE(file_bytes(scratch_.path() / "display0/state.bin") == expected);
+    EXPECT_TRUE(file_bytes(scratch_.path() / "display1/state.bin") == expected);
+}
+
+// The second display machine is killed midway; the other two run to the end all the same.
+TEST_F(Machines, ALostDisplayMachineStopsNothing) {
     display_machine first(scratch_.path(), "display0");
     display_machine second(scratch_.path(), "display1");
     ASSERT_GT(first.port, 0) << first.process->log();

@@ -1,0 +1,12 @@
+#pragma once
+// The machine's shared state as one archive, written at exit when the environment variable
+// KOVALU_STATE_ARCHIVE names a file: the snapshot records of every table and the modes, switches,
+// time and camera as command records, written alike on every role. This machine's own index and
+// media paths are left out, so a controller and its display machines in step write the same bytes.
+#include "formats/archive.h"
+
+constexpr const char* STATE_ARCHIVE_VARIABLE = "KOVALU_STATE_ARCHIVE";
+
+kvl_archive state_archive();
+// Once per process; nothing without the variable.
+void write_state_archive_if_asked();
