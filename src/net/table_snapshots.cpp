@@ -1,5 +1,6 @@
 #include "net/table_snapshots.h"
 
+#include <deque>
 #include <mutex>
 
 #include "formats/color_table.h"
@@ -27,11 +28,32 @@ bool write_key_groups(kvl_archive& record, key_group_kind kind) {
     return true;
 }
 
+// The length of a key-group record body at the front of the archive, found without copying the
+// rest of the archive (which may be large).
+size_t key_groups_body_size(const kvl_archive& archive) {
+    const std::deque<uint8_t>& b = archive.bytes;
+    size_t at = 0;
+    auto u16 = [&] {
+        if (at + 2 > b.size()) throw archive_underflow();
+        const size_t value = size_t(b[at] | b[at + 1] << 8);
+        at += 2;
+        return value;
+    };
+    auto skip_string = [&] {
+        at += u16();
+        if (at > b.size()) throw archive_underflow();
+    };
+    for (size_t groups = u16(); groups > 0; --groups) {
+        skip_string();
+        for (size_t members = u16(); members > 0; --members) skip_string();
+    }
+    return at;
+}
+
 void read_key_groups(kvl_archive& archive, key_group_kind kind) {
-    const std::vector<uint8_t> bytes = archive_copy_bytes(archive);
+    const std::vector<uint8_t> bytes = archive_read_bytes(archive, key_groups_body_size(archive));
     const uint8_t* cursor = bytes.data();
     if (!read_key_groups_archive(kind, cursor, bytes.data() + bytes.size())) throw archive_underflow();
-    archive_read_bytes(archive, size_t(cursor - bytes.data()));
 }
 
 bool write_strings(kvl_archive& record, const std::vector<std::string>& strings) {
