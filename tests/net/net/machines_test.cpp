@@ -71,8 +71,8 @@ struct display_machine {
     }
 };
 
-// A controller whose program runs a short show (time, switches, a mode, scale, selection and colours)
-// and ends it with ExitAll.
+// A controller whose program has menus and runs a short show (time, switches, a mode, scale,
+// selection and colours) that ends with ExitAll.
 std::unique_ptr<kovalu_process> start_controller(const std::filesystem::path& root,
                                                  const std::vector<int>& ports) {
     std::string servers;
@@ -81,8 +81,12 @@ std::unique_ptr<kovalu_process> start_controller(const std::filesystem::path& ro
     write_text(directory / "servers.dat", servers);
     std::filesystem::create_directories(directory / "program");
     write_text(directory / "program/programs.dat", "show.def\n");
-    write_text(directory / "program/show.def",
-               "[en]\nTITLE: Show\nCOMMAND_DEF_FILE: show.kvd\n[xx]\nTITLE: Second show\nCOMMAND_DEF_FILE: show.kvd\n");
+    const std::string definition =
+        "TITLE: Show\nCOMMAND_DEF_FILE: show.kvd\nMENU_FILE: show.menu\nROOT_MENU: MENU_ROOT\n";
+    write_text(directory / "program/show.def", "[en]\n" + definition + "[xx]\n" + definition);
+    write_text(directory / "program/show.menu",
+               "[MENU_ROOT]\nCHILD_MENU: MENU_SUB\nCHILD_MENU: MENU_LANGUAGE\nCHILD_MENU: MENU_GONE\n"
+               "ITEM_COMMAND: MENU_CMD_EXIT_ALL\n[MENU_SUB]\nITEM_COMMAND: MENU_CMD_EXIT_ALL\n");
     write_text(directory / "program/show.kvd",
                "DefCommandSet[INIT]\n\tStartSequence(SHOW)\n\n"
                "DefCommandSet[CHANGE]\n\tSetMode(ZOOM, ZOOM_2)\n\n"
@@ -162,6 +166,24 @@ TEST_F(Machines, ADisplayMachineSurvivesHostilePeersAndThenSyncs) {
 std::string file_bytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A display machine that names its controller's host closes a connection from anywhere else at once.
+TEST_F(Machines, APeerThatIsNotConfiguredIsClosedAtOnce) {
+    const std::filesystem::path directory =
+        machine_directory(scratch_.path(), "display", "Port=0\nControllerHost=10.9.9.9\n");
+    kovalu_process display(directory);
+    const std::optional<std::string> port = display.wait_for_line("Display machine listening on port ", START_SECONDS);
+    ASSERT_TRUE(port) << display.log();
+    const socket_handle s = connect_socket("127.0.0.1", std::atoi(port->c_str()));
+    ASSERT_NE(s, invalid_socket);
+    const bytes ready = message(MESSAGE_CONTROL, {CONTROL_READY});
+    send_all(s, ready.data(), ready.size());
+    uint8_t byte;
+    EXPECT_FALSE(receive_exactly(s, &byte, 1));
+    close_socket(s);
+    EXPECT_TRUE(display.running());
+    EXPECT_EQ(display.log().find("Controller connected"), std::string::npos);
 }
 
 // A controller and two display machines run the show to its ExitAll and end in the same state.
