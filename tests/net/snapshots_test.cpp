@@ -111,20 +111,36 @@ TEST_F(Snapshots, SelectionRoundTripsAndAnEmptyOneWritesNothing) {
     EXPECT_EQ(selected_keys(), (std::vector<std::string>{"PLNT_MARS", "STAR_7"}));
 }
 
-TEST_F(Snapshots, UserKeyGroupsMergeByGroup) {
-    key_group_add("NET_TEST_G1", "A");
-    key_group_add("NET_TEST_G1", "B");
-    const bytes record = written(write_user_key_groups_record);
-    clear_key_group("NET_TEST_G1");
-    key_group_add("NET_TEST_G2", "C");
-    decode(record);
-    {
+// User groups (tag 3) and system groups (tag 4) merge by group: a group the record names is
+// replaced, the others stay.
+TEST_F(Snapshots, KeyGroupsMergeByGroup) {
+    const struct {
+        key_group_kind kind;
+        snapshot_writer write;
+    } cases[] = {{key_group_kind::user, write_user_key_groups_record},
+                 {key_group_kind::system, write_system_key_groups_record}};
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> body = {2, 0, 11, 0, 'N', 'E', 'T', '_', 'T', 'E', 'S', 'T', '_', 'G', '1',
+                                           2, 0, 1, 0, 'A', 1, 0, 'B', 11, 0, 'N', 'E', 'T', '_', 'T', 'E',
+                                           'S', 'T', '_', 'G', '2', 0, 0};
+        const uint8_t* cursor = body.data();
+        ASSERT_TRUE(read_key_groups_archive(c.kind, cursor, body.data() + body.size()));
+        const bytes record = written(c.write);
+        ASSERT_FALSE(record.empty());
+        EXPECT_EQ(record[0], c.kind == key_group_kind::user ? SNAPSHOT_USER_KEY_GROUPS : SNAPSHOT_SYSTEM_KEY_GROUPS);
+        const std::vector<uint8_t> replaced = {2, 0, 11, 0, 'N', 'E', 'T', '_', 'T', 'E', 'S', 'T', '_', 'G', '1',
+                                               1, 0, 1, 0, 'Z', 11, 0, 'N', 'E', 'T', '_', 'T', 'E', 'S', 'T',
+                                               '_', 'G', '3', 1, 0, 1, 0, 'C'};
+        cursor = replaced.data();
+        ASSERT_TRUE(read_key_groups_archive(c.kind, cursor, replaced.data() + replaced.size()));
+        decode(record);
         const std::lock_guard lock(scene_lock());
         EXPECT_EQ(get_key_group("NET_TEST_G1"), (key_group{"A", "B"}));
-        EXPECT_EQ(get_key_group("NET_TEST_G2"), (key_group{"C"}));
+        EXPECT_TRUE(get_key_group("NET_TEST_G2").empty());
+        EXPECT_EQ(get_key_group("NET_TEST_G3"), (key_group{"C"}));
     }
-    clear_key_group("NET_TEST_G1");
-    clear_key_group("NET_TEST_G2");
+    for (const char* group : {"NET_TEST_G1", "NET_TEST_G2", "NET_TEST_G3"}) clear_key_group(group);
+    rebuild_system_key_groups();
 }
 
 TEST_F(Snapshots, ProgramsArriveWithoutTheirFileLists) {
