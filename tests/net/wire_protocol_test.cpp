@@ -11,6 +11,7 @@
 #include "formats/server_list.h"
 #include "net/display_connections.h"
 #include "net/joints.h"
+#include "net/network_flags.h"
 #include "support/machine_role.h"
 
 namespace {
@@ -113,6 +114,31 @@ TEST_F(ControllerLink, AVanishedDisplayMachineIsDroppedAndTheControllerGoesOn) {
     EXPECT_TRUE(failed);
     EXPECT_EQ(open_display_connection_count(), 0);
     EXPECT_FALSE(broadcast_control_message(CONTROL_READY));
+}
+
+// A reset connects the machines again and sends each, on its new connection, its index, the
+// program's state and the ready message last.
+TEST_F(ControllerLink, AResetConnectsAgainAndEndsWithTheReadyMessage) {
+    std::thread reset([] { network_reset(); });
+    ipv4_address peer;
+    const socket_handle again = accept_connection(listener_, peer);
+    ASSERT_NE(again, invalid_socket);
+    std::vector<uint8_t> types;
+    frame f;
+    bytes data;
+    while (read_frame(again, f, &data)) {
+        types.push_back(f.type);
+        if (f.type == MESSAGE_CONTROL) break;
+    }
+    reset.join();
+    ASSERT_GE(types.size(), 3u);
+    EXPECT_EQ(types.front(), MESSAGE_INDEXED_VALUE);
+    EXPECT_EQ(types[1], MESSAGE_ARCHIVE);
+    EXPECT_EQ(types.back(), MESSAGE_CONTROL);
+    EXPECT_EQ(data, bytes{CONTROL_READY});
+    EXPECT_EQ(open_display_connection_count(), 1);
+    close_socket(again);
+    clear_network_ready();
 }
 
 }  // namespace
