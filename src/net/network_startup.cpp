@@ -70,8 +70,9 @@ void network_startup() {
     if (network_shell_calls.load_data_and_set_time) network_shell_calls.load_data_and_set_time();
     if (network_shell_calls.show_loading_message)
         network_shell_calls.show_loading_message("WATING_FOR_NETWORK_CONNECTION");
-    const bool started = network_init(controller) || !controller;
+    // Before the listener starts: a ready message that comes at once must not be cleared afterwards.
     clear_network_ready();
+    const bool started = network_init(controller) || !controller;
     if (started && controller) start_controller();
     if (!controller) wait_until_network_ready();
     restore_network_stop_signals();
