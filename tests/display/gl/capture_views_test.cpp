@@ -5,12 +5,15 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <numbers>
 #include <string>
+#include <thread>
 
 #include "core/current_time.h"
 #include "core/cube_face_table.h"
@@ -28,6 +31,7 @@
 #include "formats/modes.h"
 #include "gfx/png_file.h"
 #include "platform/clipboard.h"
+#include "platform/task_queue.h"
 #include "scene/camera_math.h"
 #include "scene/object_table.h"
 #include "scene/scene_state.h"
@@ -213,6 +217,23 @@ TEST_F(CaptureViews, CubeMapFilesShowTheFacesOfTheChosenFrame) {
             EXPECT_EQ(image_pixel(im, 16, 16), want);
         }
     }
+}
+
+TEST_F(CaptureViews, CubeCaptureAskedOnAnotherThreadIsMadeOnTheMainThread) {
+    const scratch_directory dir("cube_capture_thread");
+    global_settings.capture_cube_map.capture_size = 16;
+    std::atomic<bool> done{false};
+    std::thread asker([&done] {
+        run_cube_map_capture();
+        done = true;
+    });
+    while (!done) {
+        run_main_thread_tasks();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    asker.join();
+    for (const cube_face_entry& face : cube_face_table)
+        EXPECT_EQ(read_png_file(std::string("capture__") + face.name + ".png").width, 16) << face.name;
 }
 
 TEST_F(CaptureViews, CaptureCommandInDomeMasterModeSavesTheCaptureSize) {
