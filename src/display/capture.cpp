@@ -19,7 +19,6 @@
 #include "formats/settings.h"
 #include "gfx/gl_context_setup.h"
 #include "gfx/image_files.h"
-#include "gfx/png_file.h"
 #include "gfx/read_frame_buffer.h"
 #include "platform/gl_context.h"
 #include "platform/task_queue.h"

@@ -36,11 +36,14 @@ std::vector<unsigned char> write_to_memory(Write write) {
 // Display modes 5 and 6 at their capture size; any other the window's picture as it was shown.
 void read_view(image& im) {
     const int mode = current_display_mode();
-    if (mode == MODE_DISPLAY_DOME_MASTER) return capture_dome_master(im);
-    if (mode == MODE_DISPLAY_EQUIRECTANGULAR) return capture_equirectangular(im);
-    if (read_retained_frame(im)) return;
-    const kvl_draw_window& dw = get_draw_window(mode);
-    read_buffer_region(im, GL_FRONT, 0, 0, dw.width, dw.height);
+    if (mode == MODE_DISPLAY_DOME_MASTER) {
+        capture_dome_master(im);
+    } else if (mode == MODE_DISPLAY_EQUIRECTANGULAR) {
+        capture_equirectangular(im);
+    } else if (!read_retained_frame(im)) {
+        const kvl_draw_window& dw = get_draw_window(mode);
+        read_buffer_region(im, GL_FRONT, 0, 0, dw.width, dw.height);
+    }
 }
 
 }  // namespace

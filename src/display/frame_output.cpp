@@ -35,7 +35,8 @@ output_frames_params params;       // under output_lock
 frame_output_state output_state;   // under output_lock
 image frame_image;                 // main thread only
 
-bool apply_item(output_frames_params& p, const std::string& key, const std::string& value) {
+// A numeric value that does not read throws std::invalid_argument.
+void apply_item(output_frames_params& p, const std::string& key, const std::string& value) {
     if (stricmp(key, "BaseFileName") == 0) {
         if (!value.empty()) p.base_file_name = value;
     } else if (stricmp(key, "OutputType") == 0) {
@@ -55,7 +56,6 @@ bool apply_item(output_frames_params& p, const std::string& key, const std::stri
     } else if (stricmp(key, "FPS") == 0) {
         p.fps = std::max(parse_float_e(value), 0.001f);
     }
-    return true;
 }
 
 void render_frame(const output_frames_params& p, const frame_parameters& frame, const std::string& stem) {
@@ -67,6 +67,22 @@ void render_frame(const output_frames_params& p, const frame_parameters& frame, 
     case OUTPUT_CUBE: capture_cube_map(frame, stem, frame_image, p.width, false); break;
     default: capture_scene_offscreen(frame, frame_image, p.width, p.height); break;
     }
+}
+
+// The state the step's transition reaches at the frame's time; a step without duration shows its end.
+void show_step_state(const frame_output_state& s, float fps) {
+    if (s.last > s.first)
+        interpolate_state(s.from, s.to, float(double(s.current - s.first) / fps),
+                          float(double(s.last - s.first) / fps));
+    else
+        interpolate_state(s.from, s.to, 1, 1);
+}
+
+// False when the frame's file could not be written (CUBE writes and reports its own six).
+bool write_frame(const output_frames_params& p, const std::string& stem) {
+    if (frame_image.channels == 0) frame_image.channels = 3;
+    render_frame(p, *current_scene_state(), stem);
+    return p.output_type == OUTPUT_CUBE || save_png(frame_image, stem + ".png");
 }
 
 void release_frame_image() {
@@ -152,20 +168,12 @@ bool output_sequence_frame() {
     guard.unlock();
 
     const std::string stem = frame_file_stem(p.base_file_name, p.num_digits, s.current);
-    // A step without duration shows its end state.
-    if (s.last > s.first)
-        interpolate_state(s.from, s.to, float(double(s.current - s.first) / p.fps),
-                          float(double(s.last - s.first) / p.fps));
-    else
-        interpolate_state(s.from, s.to, 1, 1);
-    if (frame_image.channels == 0) frame_image.channels = 3;
-    render_frame(p, *current_scene_state(), stem);
-    bool failed = false;
-    if (p.output_type != OUTPUT_CUBE && !save_png(frame_image, stem + ".png")) failed = true;
+    show_step_state(s, p.fps);
+    const bool written = write_frame(p, stem);
     if (state_effect_calls.request_redraw) state_effect_calls.request_redraw();
 
     guard.lock();
-    if (failed && !output_state.write_failure_reported) {
+    if (!written && !output_state.write_failure_reported) {
         std::fprintf(stderr, "frame output: cannot write %s.png; recording goes on\n", stem.c_str());
         output_state.write_failure_reported = true;
     }
