@@ -25,6 +25,7 @@
 #include "display/frame_output.h"
 #include "display/framebuffer_stack.h"
 #include "display/joints.h"
+#include "display/retained_frame.h"
 #include "display/scene_rendering.h"
 #include "display/view_layers.h"
 #include "formats/command_ids.h"
@@ -118,6 +119,8 @@ class CaptureViews : public gl_test {
         clear_all_switches();
         for (kvl_draw_window& dw : draw_windows) dw = {};
         cube_face_buffer.release();
+        release_retained_frame();
+        release_clipboard_owner();
         global_settings = saved;
         gl_test::TearDown();
     }
@@ -191,6 +194,40 @@ TEST_F(CaptureViews, OffscreenCaptureHasTheAskedSizeWhateverTheWindow) {
     EXPECT_EQ(clamp_capture_side(0), 1);
     EXPECT_EQ(clamp_capture_side(-7), 1);
     EXPECT_EQ(clamp_capture_side(max_framebuffer_size.width + 1), max_framebuffer_size.width);
+}
+
+TEST_F(CaptureViews, TargetTheDriverCannotMakeWritesNothing) {
+    const scratch_directory dir("capture_too_wide");
+    const GLint test_target = gl_integer(GL_FRAMEBUFFER_BINDING);
+    // A limit above the driver's own lets the size through to the driver, which refuses it.
+    max_framebuffer_size = {1 << 20, 1 << 20};
+    image im;
+    im.channels = 3;
+    EXPECT_FALSE(capture_scene_offscreen(frame, im, 1 << 17, 4));
+    EXPECT_EQ(im.data, nullptr);
+    global_settings.capture_cube_map.capture_size = 1 << 17;
+    capture_cube_map_files(frame);
+    EXPECT_FALSE(std::filesystem::exists("capture__posx.png"));
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    check_fbo_support();
+    EXPECT_EQ(gl_integer(GL_FRAMEBUFFER_BINDING), test_target);
+    EXPECT_TRUE(framebuffer_stack.empty());
+}
+
+TEST_F(CaptureViews, ClipboardCopyOfTheNormalViewIsTheWindowsPicture) {
+    x_selection_reader reader;
+    ASSERT_TRUE(reader.connected());
+    draw_frame_contents(&frame);
+    copy_frame_to_clipboard();
+    const auto bmp = reader.request("image/bmp");
+    ASSERT_TRUE(bmp);
+    ASSERT_GE(bmp->bytes.size(), 54u);
+    EXPECT_EQ(bmp->bytes[14 + 4] | bmp->bytes[14 + 5] << 8, W);
+    EXPECT_EQ(bmp->bytes[14 + 8] | bmp->bytes[14 + 9] << 8, H);
+    // The view looks along -z: the yellow of that face at the centre, blue, green, red.
+    const unsigned char* p = &bmp->bytes[54 + size_t(H / 2) * size_t(W) * 3 + size_t(W / 2) * 3];
+    EXPECT_EQ((rgba{p[2], p[1], p[0], 255}), axis_colour(2, false));
 }
 
 TEST_F(CaptureViews, CubeMapFilesShowTheFacesOfTheChosenFrame) {
@@ -291,7 +328,6 @@ TEST_F(CaptureViews, ClipboardCopyInDomeMasterModeOffersTheCaptureAsPngAndBmp) {
         const rgba want = image_pixel(captured, x, y);
         EXPECT_EQ((rgba{p[2], p[1], p[0], 255}), want);
     }
-    release_clipboard_owner();
 }
 
 class FrameOutput : public CaptureViews {
