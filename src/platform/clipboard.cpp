@@ -179,6 +179,7 @@ class clipboard_owner {
         case PropertyNotify:
             if (event.xproperty.state == PropertyDelete) continue_send(event.xproperty.window, event.xproperty.atom);
             break;
+        case DestroyNotify: forget_sends(event.xdestroywindow.window); break;
         default: break;
         }
     }
@@ -224,11 +225,16 @@ class clipboard_owner {
     }
 
     void start_send(Window requestor, Atom property, const owned_format& f) {
-        XSelectInput(display_, requestor, PropertyChangeMask);
+        // A requestor that goes away before the end takes its transfer with it.
+        XSelectInput(display_, requestor, PropertyChangeMask | StructureNotifyMask);
         const long size = long(std::min<size_t>(f.bytes->size(), size_t(0x7fffffff)));
         XChangeProperty(display_, requestor, property, incr_, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&size), 1);
         sends_.push_back({requestor, property, f.type, f.bytes, 0});
+    }
+
+    void forget_sends(Window requestor) {
+        sends_.remove_if([requestor](const incremental_send& send) { return send.requestor == requestor; });
     }
 
     // The requestor deleted the property: the next piece, and an empty one to finish.

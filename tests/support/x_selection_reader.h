@@ -57,6 +57,19 @@ class x_selection_reader {
         return read_increments();
     }
 
+    // Asks for a target sent in increments, takes the first notice and goes away without the rest.
+    bool abandon_incremental(const char* target) {
+        XConvertSelection(display_, clipboard_, atom(target), property_, window_, CurrentTime);
+        XFlush(display_);
+        XEvent event;
+        if (!wait_for([&](const XEvent& e) { return e.type == SelectionNotify; }, event)) return false;
+        const bool incremental = read_property(true).type == atom("INCR");
+        XDestroyWindow(display_, window_);
+        XCloseDisplay(display_);
+        display_ = nullptr;
+        return incremental;
+    }
+
     // Takes the selection away from whoever owns it.
     void take_selection() {
         XSetSelectionOwner(display_, clipboard_, window_, CurrentTime);

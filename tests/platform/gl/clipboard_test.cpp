@@ -50,6 +50,22 @@ TEST_F(ImageClipboard, OffersItsFormatsSmallOnesWholeAndLargeOnesInIncrements) {
     EXPECT_FALSE(reader.request("text/plain"));
 }
 
+TEST_F(ImageClipboard, RequestorLeavingInTheMiddleOfATransferDoesNotStopTheOwner) {
+    const std::vector<unsigned char> large = pattern(2'000'000);
+    ASSERT_TRUE(set_clipboard_image({{"image/png", pattern(10)}, {"image/bmp", large}}));
+    {
+        x_selection_reader leaving;
+        ASSERT_TRUE(leaving.connected());
+        EXPECT_TRUE(leaving.abandon_incremental("image/bmp"));
+    }
+    x_selection_reader reader;
+    ASSERT_TRUE(reader.connected());
+    const auto bmp = reader.request("image/bmp");
+    ASSERT_TRUE(bmp);
+    EXPECT_TRUE(bmp->bytes == large);
+    EXPECT_TRUE(clipboard_image_owned());
+}
+
 TEST_F(ImageClipboard, AnotherOwnerTakesTheSelectionAndANewImageTakesItBack) {
     x_selection_reader reader;
     ASSERT_TRUE(reader.connected());
