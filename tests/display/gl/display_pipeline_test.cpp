@@ -103,7 +103,7 @@ TEST_F(DisplayPipeline, EveryDisplayModePutsItsEyesWhereTheLayoutSays) {
          combined(left_colour, right_colour), combined(left_colour, right_colour)},
         {MODE_DISPLAY_SIDE_BY_SIDE, left_colour, right_colour, left_colour, right_colour},
         {MODE_DISPLAY_TOP_AND_BOTTOM, right_colour, right_colour, left_colour, left_colour},
-        // Their renderers are not there yet: the cleared colour.
+        // Its cube faces draw the world, which these fakes leave out: the cleared colour.
         {MODE_DISPLAY_DOME_MASTER, clear_colour, clear_colour, clear_colour, clear_colour},
     };
     for (const auto& c : cases) {
