@@ -60,15 +60,20 @@ TEST_F(MappedKeysRun, HoldingTheRightArrowTurnsThePlanetariumViewEast) {
             wait_for([stale] { return main_window.load() != nullptr && drawn_date() != stale; }, 180s);
         if (seen.drawn) {
             seen.main_mode = get_mode(MODE_MAIN);
-            // Focus makes the window active: only then does the tick read the keys.
-            seen.focused = xdotool("search --pid " + std::to_string(getpid()) + " . windowfocus --sync %1");
-            std::this_thread::sleep_for(300ms);
-            seen.before = azimuth();
-            xdotool("keydown Right");
-            // Every step of the tick waits for the frame being drawn, so a slow renderer turns slowly.
-            std::this_thread::sleep_for(2s);
-            xdotool("keyup Right");
-            seen.held = azimuth();
+            const std::string window = "search --pid " + std::to_string(getpid()) + " . ";
+            // Other tests' windows on the same X screen can take the focus away mid-hold: the hold
+            // is tried again, each time after focusing this window, which makes it active (only
+            // then does the tick read the keys).
+            for (int attempt = 0; attempt < 4 && !(eastward(seen.before, seen.held) > 0.2f); ++attempt) {
+                seen.focused = xdotool(window + "windowfocus --sync %1");
+                std::this_thread::sleep_for(300ms);
+                seen.before = azimuth();
+                xdotool(window + "keydown --window %1 Right");
+                // Every step of the tick waits for the frame being drawn: a slow renderer turns slowly.
+                std::this_thread::sleep_for(2s);
+                xdotool(window + "keyup --window %1 Right");
+                seen.held = azimuth();
+            }
             std::this_thread::sleep_for(500ms);
             seen.coasted = azimuth();
         }
