@@ -17,6 +17,7 @@
 #include "display/scene_rendering.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
+#include "platform/keycodes.h"
 #include "scene/navigation.h"
 #include "support/program_run.h"
 
@@ -60,16 +61,24 @@ TEST_F(MappedKeysRun, HoldingTheRightArrowTurnsThePlanetariumViewEast) {
             wait_for([stale] { return main_window.load() != nullptr && drawn_date() != stale; }, 180s);
         if (seen.drawn) {
             seen.main_mode = get_mode(MODE_MAIN);
-            // Focus makes the window active: only then does the tick read the keys.
-            seen.focused = xdotool("search --pid " + std::to_string(getpid()) + " . windowfocus --sync %1");
-            std::this_thread::sleep_for(300ms);
-            seen.before = azimuth();
-            xdotool("keydown Right");
-            // Every step of the tick waits for the frame being drawn, so a slow renderer turns slowly.
-            std::this_thread::sleep_for(2s);
-            xdotool("keyup Right");
-            seen.held = azimuth();
-            std::this_thread::sleep_for(500ms);
+            const std::string window = "search --pid " + std::to_string(getpid()) + " . ";
+            // Other tests' windows on the same X screen can take the focus away mid-hold: the hold
+            // is tried again, each time after focusing this window, which makes it active (only
+            // then does the tick read the keys). A loaded machine draws slowly and every step of the
+            // tick waits for the frame being drawn, so each stage waits for its effect.
+            bool turned = false;
+            for (int attempt = 0; attempt < 4 && !turned; ++attempt) {
+                seen.focused = xdotool(window + "windowfocus --sync %1");
+                wait_for([] { return window_active.load(); }, 10s);
+                seen.before = azimuth();
+                xdotool(window + "keydown --window %1 Right");
+                wait_for([] { return key_is_down(vk_right); }, 10s);
+                turned = wait_for([&seen] { return eastward(seen.before, azimuth()) > 0.2f; }, 20s);
+                xdotool(window + "keyup --window %1 Right");
+                wait_for([] { return !key_is_down(vk_right); }, 10s);
+                seen.held = azimuth();
+            }
+            wait_for([&seen] { return azimuth() != seen.held; }, 5s);
             seen.coasted = azimuth();
         }
         if (main_window.load()) post_to_main_window(message_kind::close, 0);
