@@ -28,6 +28,7 @@
 #include "display/joints.h"
 #include "display/scene_rendering.h"
 #include "display/retained_frame.h"
+#include "display/video_player.h"
 #include "display/view_layers.h"
 #include "display/window_frame.h"
 #include "formats/command_ids.h"
@@ -660,6 +661,11 @@ state_effect_services state_effect_calls = {
     .stop_sequence = stop_sequence,
     .video_release = video_release,
     .clear_video_playing = clear_video_playing,
+};
+
+video_player_services video_player_calls = {
+    .open_file = open_video_file,
+    .main_window = [] { return main_window.load(); },
 };
 
 menu_build_services menu_build_calls = {

@@ -88,6 +88,7 @@ bool video_fading();
 // Main thread, context current: the dome-master and equirectangular views as RGB images.
 void capture_dome_master(image& im);
 void capture_equirectangular(image& im);
-// The media item that a menu line names: the media definition at `path` read for the language;
-// nothing (or an exception) when it cannot be read.
-std::optional<media_file_info> make_media_menu_item(const std::string& path, const std::string& lang_id);
+// The media item that a menu line names: the media definition at `path` read for the language, its
+// menu title in `menu_title`; nothing (or an exception) when it cannot be read.
+std::optional<media_file_info> make_media_menu_item(const std::string& path, const std::string& lang_id,
+                                                    std::string& menu_title);

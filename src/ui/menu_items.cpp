@@ -76,19 +76,22 @@ std::optional<menu_item2> landing_site_item(menu_item2 item) {
     return item;
 }
 
-std::optional<media_file_info> read_media_item(const std::string& file_name, const std::string& lang_id) {
+std::optional<media_file_info> read_media_item(const std::string& file_name, const std::string& lang_id,
+                                               std::string& menu_title) {
     if (!menu_build_calls.make_media_menu_item) return std::nullopt;
     try {
-        return menu_build_calls.make_media_menu_item(make_path(directories[DIR_MEDIA], file_name), lang_id);
+        return menu_build_calls.make_media_menu_item(make_path(directories[DIR_MEDIA], file_name), lang_id,
+                                                     menu_title);
     } catch (...) {
         // Whatever the reader throws costs this line only.
         return std::nullopt;
     }
 }
 
-// An ITEM_COMMAND item that opens the media file; its text is the media item's title.
+// An ITEM_COMMAND item that opens the media file; its text is the description's menu title.
 std::optional<menu_item2> media_item(menu_item2 item, const std::string& lang_id, menu2& menu) {
-    std::optional<media_file_info> media = read_media_item(item.text_key, lang_id);
+    std::string menu_title;
+    std::optional<media_file_info> media = read_media_item(item.text_key, lang_id, menu_title);
     if (!media) return std::nullopt;
     const std::string file_name = item.text_key;
     media_list.push_back(std::move(*media));
@@ -96,7 +99,7 @@ std::optional<menu_item2> media_item(menu_item2 item, const std::string& lang_id
     item.kind = ITEM_COMMAND;
     item.id = n;
     item.text_key = "MEDIA_MENU_TITLE_KEY_" + std::to_string(n);
-    set_ui_string(item.text_key, media_list.back().title);
+    set_ui_string(item.text_key, menu_title);
     add_command(item, COMMAND_OPEN_MEDIA_FILE, file_name);
     const int type = media_list.back().type;
     if (type == MEDIA_IMAGE || type == MEDIA_POPUP_IMAGE) menu.media_indices.push_back(n);

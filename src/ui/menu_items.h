@@ -9,10 +9,10 @@
 // The media reader of the display subsystem, bound at start-up (app/joints.cpp); a test replaces it
 // with seam_guard (core/seam.h). Unbound, a media line makes no item.
 struct menu_build_services {
-    // The media item of a menu line, its title included; nothing (or an exception) when the media
-    // definition at `path` cannot be read.
-    std::optional<media_file_info> (*make_media_menu_item)(const std::string& path,
-                                                           const std::string& lang_id) = nullptr;
+    // The media item of a menu line, its menu title in `menu_title`; nothing (or an exception) when
+    // the media definition at `path` cannot be read.
+    std::optional<media_file_info> (*make_media_menu_item)(const std::string& path, const std::string& lang_id,
+                                                           std::string& menu_title) = nullptr;
 };
 extern menu_build_services menu_build_calls;
 

@@ -1,0 +1,250 @@
+#include "display/video_player.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+
+#include "display/joints.h"
+#include "display/video_picture.h"
+#include "formats/command_ids.h"
+#include "formats/modes.h"
+#include "formats/paths.h"
+#include "formats/settings.h"
+#include "gfx/gl_context_setup.h"
+#include "platform/gl_context.h"
+#include "script/command_records.h"
+#include "script/selection.h"
+
+namespace {
+
+struct video_player {
+    std::recursive_mutex lock;
+    std::unique_ptr<kvl_video> renderer;
+    int state = VIDEO_NONE;
+    int64_t stop_position = 0;
+    video_rect rect;
+    video_picture picture;  // the last one taken from the renderer
+};
+
+video_player player;
+// Play was asked and neither a pause, a seek, a stop, the end nor a release came since.
+std::atomic<bool> playing{false};
+std::atomic<bool> fading{false};
+
+void release_locked() {
+    player.renderer.reset();
+    player.state = VIDEO_NONE;
+    player.stop_position = 0;
+    player.picture = {};
+}
+
+// Pauses unless paused; false when the pause fails.
+bool pause_locked() {
+    if (player.state == VIDEO_PAUSED) return true;
+    if (!player.renderer->pause()) return false;
+    player.state = VIDEO_PAUSED;
+    return true;
+}
+
+// A position from a peer or a stick lands inside the media.
+void seek_locked(int64_t position) {
+    if (!player.renderer || !pause_locked()) return;
+    player.renderer->seek(std::clamp<int64_t>(position, 0, std::max<int64_t>(player.stop_position, 0)));
+}
+
+void paint_window(window_handle window) {
+    if (!window || !main_gl_context || !make_gl_current(window, main_gl_context)) return;
+    const window_rect area = get_window_rect(window);
+    draw_video_frame(area.width(), area.height());
+    swap_gl_buffers(window);
+    release_gl_current();
+}
+
+bool full_screen_area(window_handle window, int width, int height) {
+    if (current_machine_role() == machine_role::stand_alone) return get_mode(FULL_SCREEN) != 0;
+    const window_rect monitor = monitor_rect(window);
+    return monitor.width() == width && monitor.height() == height;
+}
+
+}  // namespace
+
+video_rect fit_video_rect(int video_width, int video_height, int left, int top, int width, int height) {
+    video_rect r;
+    if (video_width <= 0 || video_height <= 0 || width <= 0 || height <= 0) return {0, 0, left, top};
+    const float aspect = float(video_height) / float(video_width);
+    if (aspect > float(height) / float(width)) {
+        r.height = height;
+        r.width = int(float(height) / aspect);
+    } else {
+        r.width = width;
+        r.height = int(float(width) * float(video_height) / float(video_width));
+    }
+    r.left = left + (width - r.width) / 2;
+    r.top = top + (height - r.height) / 2;
+    return r;
+}
+
+bool video_open_in(const std::string& path, window_handle window, int left, int top, int width, int height,
+                   bool notify) {
+    const std::lock_guard guard(player.lock);
+    release_locked();
+    std::string error = "no file path";
+    std::unique_ptr<kvl_video> renderer =
+        path.empty() ? nullptr : video_player_calls.open_file(path, window, notify, error);
+    if (!renderer) {
+        std::fprintf(stderr, "The media file \"%s\" does not open: %s\n", path.c_str(), error.c_str());
+        return false;
+    }
+    int video_width = 0, video_height = 0;
+    renderer->native_size(video_width, video_height);
+    player.rect = fit_video_rect(video_width, video_height, left, top, width, height);
+    player.stop_position = renderer->stop_position();
+    player.renderer = std::move(renderer);
+    player.state = VIDEO_LOADED;
+    return true;
+}
+
+int current_video_state() {
+    const std::lock_guard guard(player.lock);
+    return player.state;
+}
+
+video_rect current_video_rect() {
+    const std::lock_guard guard(player.lock);
+    return player.rect;
+}
+
+int64_t video_stop_position() {
+    const std::lock_guard guard(player.lock);
+    return player.stop_position;
+}
+
+void draw_video_frame(int client_width, int client_height) {
+    const std::lock_guard guard(player.lock);
+    if (player.renderer) player.renderer->take_picture(player.picture);
+    draw_video_picture(player.picture, player.state == VIDEO_NONE ? video_rect{} : player.rect, client_width,
+                       client_height);
+}
+
+bool video_open(const std::string& path, int flags, int) {
+    // Every value of the renderer setting gives the one renderer there is.
+    fading = true;
+    playing = false;
+    const window_handle window = video_player_calls.main_window ? video_player_calls.main_window() : nullptr;
+    const window_rect area = window ? get_window_rect(window) : window_rect{};
+    const int width = area.width(), height = area.height();
+    bool opened = false;
+    if (current_machine_role() == machine_role::display_machine && !stays_inside_directory(path))
+        std::fprintf(stderr, "The media file \"%s\" from the controller lies outside the program's directory\n",
+                     path.c_str());
+    else
+        opened = video_open_in(path, window, 0, 0, width, height, flags != 0);
+    if (!opened) {
+        paint_window(window);
+        return false;
+    }
+    if (window && full_screen_area(window, width, height)) {
+        raise_window(window);
+        warp_cursor(area.left, area.top + height);
+    }
+    return true;
+}
+
+void video_release() {
+    const std::lock_guard guard(player.lock);
+    release_locked();
+}
+
+bool video_exists() {
+    const std::lock_guard guard(player.lock);
+    return player.state != VIDEO_NONE;
+}
+
+bool video_busy() {
+    return render_in_progress;
+}
+
+void video_paint() {
+    paint_window(video_player_calls.main_window ? video_player_calls.main_window() : nullptr);
+}
+
+void video_repaint(window_handle window) {
+    paint_window(window);
+}
+
+void video_display_changed() {}
+
+bool video_get_event(int& event_code) {
+    const std::lock_guard guard(player.lock);
+    return player.renderer && player.renderer->get_event(event_code);
+}
+
+void clear_video_playing() {
+    playing = false;
+}
+
+void video_seek(int64_t position) {
+    const std::lock_guard guard(player.lock);
+    seek_locked(position);
+}
+
+void video_play() {
+    fading = true;
+    {
+        const std::lock_guard guard(player.lock);
+        if ((player.state == VIDEO_PAUSED || player.state == VIDEO_LOADED) && player.renderer->run())
+            player.state = VIDEO_RUNNING;
+    }
+    playing = true;
+}
+
+void video_stop() {
+    {
+        const std::lock_guard guard(player.lock);
+        seek_locked(0);
+    }
+    playing = false;
+}
+
+void video_rewind() {
+    {
+        const std::lock_guard guard(player.lock);
+        seek_locked(player.stop_position);
+    }
+    playing = false;
+}
+
+bool video_playing() {
+    return playing;
+}
+
+bool video_fading() {
+    return fading;
+}
+
+int64_t video_position() {
+    const std::lock_guard guard(player.lock);
+    return player.renderer ? player.renderer->position() : 0;
+}
+
+int64_t video_duration() {
+    return video_stop_position();
+}
+
+void video_pause_and_sync() {
+    int64_t position = 0;
+    {
+        const std::lock_guard guard(player.lock);
+        if (player.state == VIDEO_RUNNING && player.renderer->pause()) player.state = VIDEO_PAUSED;
+        if (current_machine_role() == machine_role::controller && player.renderer) {
+            position = player.renderer->position();
+            seek_locked(position);
+        }
+    }
+    playing = false;
+    if (current_machine_role() != machine_role::controller) return;
+    // The display machines pause and seek to exactly this frame.
+    send_command_record<int64_t>(COMMAND_VIDEO_SEEK, position);
+    update_selection_flags();
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The program's one video player: the open media file, its state, the stop position and where its
+// picture lies in the window. Commands 109 to 112 drive it from the main, timer or listener thread,
+// under the player's one lock; painting runs on the main thread. A display machine opens no events.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/video.h"
+#include "platform/window.h"
+
+enum video_state { VIDEO_NONE = 0, VIDEO_RUNNING = 1, VIDEO_PAUSED = 2, VIDEO_LOADED = 3 };
+
+struct video_rect {
+    int width = 0, height = 0, left = 0, top = 0;
+    bool operator==(const video_rect&) const = default;
+};
+
+// A picture of video_width x video_height fitted into the area keeping its aspect, and centred.
+video_rect fit_video_rect(int video_width, int video_height, int left, int top, int width, int height);
+
+// How files open and which window is the main one: the platform's player, bound at start-up
+// (app/joints.cpp); a test puts a fake decoder in its place with seam_guard (core/seam.h).
+struct video_player_services {
+    std::unique_ptr<kvl_video> (*open_file)(const std::string& path, window_handle window, bool notify,
+                                            std::string& error) = open_video_file;
+    window_handle (*main_window)() = nullptr;
+};
+extern video_player_services video_player_calls;
+
+// Opens `path` in the area of `window`, cued on its first picture (LOADED). False, with the player
+// closed and the reason on stderr, when it does not open.
+bool video_open_in(const std::string& path, window_handle window, int left, int top, int width, int height,
+                   bool notify);
+int current_video_state();
+video_rect current_video_rect();
+int64_t video_stop_position();
+// Main thread, context current on the window: black outside the video rectangle and the picture due
+// inside it.
+void draw_video_frame(int client_width, int client_height);

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "display/joints.h"
+#include "display/media_items.h"
+#include "formats/archive.h"
+#include "formats/command_ids.h"
+#include "formats/modes.h"
+#include "formats/paths.h"
+#include "formats/send_queue.h"
+#include "formats/server_list.h"
+#include "guides/submode_overlays.h"
+#include "support/command_effects.h"
+#include "support/machine_role.h"
+
+namespace {
+
+using calls = std::vector<std::string>;
+const std::string MEDIA_DIR = KVL_FIXTURES_DIR "/display/media/";
+
+media_file_info parse(const std::string& name, const std::string& lang, std::string& menu_title) {
+    return parse_media_file_info(MEDIA_DIR + name, lang, menu_title);
+}
+
+// The display title falls back to the menu title, the last FILE_PATH is this machine's file, the
+// type is read in any case and an unknown type leaves it; lines of other languages are left out.
+TEST(MediaDescriptions, ReadTitlesPathsAndTypes) {
+    std::string menu_title;
+    const media_file_info movie = parse("two_paths.med", "en", menu_title);
+    EXPECT_EQ(movie.type, MEDIA_MOVIE);
+    EXPECT_EQ(menu_title, "Jupiter");
+    EXPECT_EQ(movie.title, "Jupiter");
+    EXPECT_EQ(movie.file_paths, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(movie.file_path, "b");
+
+    menu_title.clear();
+    const media_file_info untyped = parse("menu_title_only.med", "en", menu_title);
+    EXPECT_EQ(untyped.type, MEDIA_TYPE_NONE);
+    EXPECT_EQ(untyped.title, "Saturn rings");
+    EXPECT_TRUE(untyped.file_path.empty());
+    EXPECT_TRUE(untyped.file_paths.empty());
+
+    menu_title.clear();
+    const media_file_info english = parse("popup_by_language.med", "en", menu_title);
+    EXPECT_EQ(english.type, MEDIA_POPUP_IMAGE);
+    EXPECT_EQ(menu_title, "Ring");
+    EXPECT_EQ(english.title, "The ring");
+    EXPECT_EQ(english.file_path, "media/ring.png");
+
+    menu_title.clear();
+    const media_file_info japanese = parse("popup_by_language.med", "ja", menu_title);
+    EXPECT_EQ(menu_title, "環");
+    EXPECT_EQ(japanese.title, "環");
+
+    EXPECT_THROW(parse("missing.med", "en", menu_title), std::invalid_argument);
+}
+
+TEST(MediaDescriptions, TypeNames) {
+    const struct {
+        const char* name;
+        int type;
+    } cases[] = {{"Image", MEDIA_IMAGE}, {"IMAGE", MEDIA_IMAGE},  {"popupimage", MEDIA_POPUP_IMAGE},
+                 {"Movie", MEDIA_MOVIE}, {"audio", MEDIA_AUDIO},  {"Sound", -1},
+                 {"", -1},               {"Image ", -1},          {"Movies", -1}};
+    for (const auto& c : cases) EXPECT_EQ(media_type_from_name(c.name), c.type) << c.name;
+}
+
+// One path per display machine: copies of the first, or empty paths for an item without any.
+TEST(MediaDescriptions, PaddingToTheDisplayMachines) {
+    media_file_info one;
+    one.file_paths = {"a"};
+    pad_machine_paths(one, 3);
+    EXPECT_EQ(one.file_paths, (std::vector<std::string>{"a", "a", "a"}));
+
+    media_file_info two;
+    two.file_paths = {"a", "b"};
+    pad_machine_paths(two, 3);
+    EXPECT_EQ(two.file_paths, (std::vector<std::string>{"a", "b", "a"}));
+
+    media_file_info none;
+    pad_machine_paths(none, 3);
+    EXPECT_EQ(none.file_paths, (std::vector<std::string>{"", "", ""}));
+
+    media_file_info longer;
+    longer.file_paths = {"a", "b", "c", "d"};
+    pad_machine_paths(longer, 3);
+    EXPECT_EQ(longer.file_paths.size(), 4u);
+}
+
+// A received media command: the machine's own index picks its path; an index the list does not hold
+// (negative from a bad peer, or too large) takes the first path.
+TEST(MediaDescriptions, ReceivedPathsByMachineIndex) {
+    const std::vector<std::string> paths = {"a", "b"};
+    EXPECT_EQ(media_path_for_index(paths, 0), "a");
+    EXPECT_EQ(media_path_for_index(paths, 1), "b");
+    EXPECT_EQ(media_path_for_index(paths, -1), "a");
+    EXPECT_EQ(media_path_for_index(paths, 4), "a");
+    EXPECT_EQ(media_path_for_index({}, 0), "");
+}
+
+class MediaItems : public command_engine_test {
+  protected:
+    void SetUp() override {
+        command_engine_test::SetUp();
+        saved_media_ = directories[DIR_MEDIA];
+        set_directory(directories[DIR_MEDIA], MEDIA_DIR);
+        saved_servers_ = server_count;
+    }
+    void TearDown() override {
+        directories[DIR_MEDIA] = saved_media_;
+        server_count = saved_servers_;
+        command_engine_test::TearDown();
+    }
+
+  private:
+    directory_slot saved_media_;
+    int saved_servers_ = 0;
+};
+
+// OpenMediaFile shows the item through the media command and fades out for a movie; a missing
+// description does nothing.
+TEST_F(MediaItems, OpenMediaFileShowsTheItem) {
+    open_media_file("two_paths.med");
+    EXPECT_EQ(take_effects(), (calls{"show b", "fade out"}));
+    open_media_file("popup_by_language.med");
+    EXPECT_EQ(take_effects(), calls{"show media/ring.png"});
+    open_media_file("missing.med");
+    EXPECT_EQ(take_effects(), calls{});
+}
+
+// On a controller the item goes out as a media command with one path per display machine.
+TEST_F(MediaItems, ControllerSendsPaddedPaths) {
+    const scoped_machine_role controller(machine_role::controller);
+    server_count = 3;
+    open_media_file("menu_title_only.med");
+    take_send_queue();
+    take_effects();
+    open_media_file("two_paths.med");
+    EXPECT_EQ(take_effects(), (calls{"show b", "fade out"}));
+    const std::vector<uint8_t> bytes = take_send_queue();
+    ASSERT_GE(bytes.size(), 4u);
+    EXPECT_EQ(bytes[1], 19);
+    EXPECT_EQ(bytes[2] | (bytes[3] << 8), COMMAND_SHOW_MEDIA_ITEM);
+    kvl_archive record;
+    record.bytes.assign(bytes.begin() + 4, bytes.end());
+    const media_file_info sent = archive_read_media_file_info(record);
+    EXPECT_EQ(sent.type, MEDIA_MOVIE);
+    EXPECT_EQ(sent.title, "Jupiter");
+    EXPECT_EQ(sent.file_paths, (std::vector<std::string>{"a", "b", "a"}));
+}
+
+// An image item becomes the shown image in the image sub-mode; an item of no known type does
+// nothing; an image path from the controller that leaves the directory is not shown.
+TEST_F(MediaItems, ShowingImages) {
+    media_file_info image;
+    image.type = MEDIA_POPUP_IMAGE;
+    image.title = "Ring";
+    image.file_path = "ring.png";
+    show_media_item(image);
+    EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_IMAGE);
+    EXPECT_EQ(overlay_media.type, MEDIA_POPUP_IMAGE);
+    EXPECT_EQ(overlay_media.title, "Ring");
+    EXPECT_EQ(overlay_media.image.path, "ring.png");
+
+    mode_array[MODE_SUBMODE] = 0;
+    media_file_info none;
+    none.type = MEDIA_TYPE_NONE;
+    show_media_item(none);
+    EXPECT_EQ(get_mode(MODE_SUBMODE), 0);
+
+    const scoped_machine_role display(machine_role::display_machine);
+    image.file_path = "../../etc/passwd";
+    image.title = "Outside";
+    show_media_item(image);
+    EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_IMAGE);
+    EXPECT_EQ(overlay_media.title, "Outside");
+    EXPECT_EQ(overlay_media.image.path, "");
+}
+
+}  // namespace
