@@ -6,7 +6,6 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
-#include <libavutil/imgutils.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
@@ -116,7 +115,12 @@ struct media_decoder::state {
 std::unique_ptr<media_decoder> media_decoder::open(const std::string& path, std::string& error) {
     av_log_set_level(AV_LOG_ERROR);
     auto s = std::make_unique<state>();
-    int rc = avformat_open_input(&s->format, path.c_str(), nullptr, nullptr);
+    // Local files only: a path is never taken for a network address or another protocol.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    const std::string url = "file:" + path;
+    int rc = avformat_open_input(&s->format, url.c_str(), nullptr, &options);
+    av_dict_free(&options);
     if (rc < 0) {
         error = av_error_text(rc);
         return nullptr;
