@@ -14,11 +14,10 @@ namespace {
 class VideoFiles : public testing::Test {
   protected:
     static void SetUpTestSuite() {
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
         directory = std::filesystem::path(testing::TempDir()) / ("kvl_video_" + std::to_string(getpid()));
         std::filesystem::create_directories(directory);
         clip = (directory / "clip.avi").string();
-        clip_made = make_test_clip(clip, 32, 24, 1);
+        clip_made = make_test_clip(clip, 32, 24, 1, true, false);
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(directory); }
     void SetUp() override { ASSERT_TRUE(clip_made) << "the test clip needs the ffmpeg command line"; }
