@@ -1,7 +1,5 @@
 #include "display/media_items.h"
 
-#include <cstdio>
-
 #include "display/joints.h"
 #include "formats/command_ids.h"
 #include "formats/file_open.h"
@@ -77,17 +75,10 @@ void open_media_file(const std::string& name) {
 void show_media_item(const media_file_info& item) {
     switch (item.type) {
     case MEDIA_IMAGE:
-    case MEDIA_POPUP_IMAGE: {
-        media_file_info shown = item;
-        if (current_machine_role() == machine_role::display_machine && !stays_inside_directory(item.file_path)) {
-            std::fprintf(stderr, "The image \"%s\" from the controller lies outside the program's directory\n",
-                         item.file_path.c_str());
-            shown.file_path.clear();
-        }
-        set_overlay_media(shown);
+    case MEDIA_POPUP_IMAGE:
+        set_overlay_media(image_item_to_show(item));
         enter_submode(SUBMODE_IMAGE);
         break;
-    }
     case MEDIA_MOVIE:
     case MEDIA_AUDIO:
         open_video(item);

@@ -57,13 +57,23 @@ void open_video(const media_file_info& item) {
         post_main_thread_task([path = item.file_path] { open_video_on_main_thread(path); });
 }
 
+media_file_info image_item_to_show(const media_file_info& item) {
+    media_file_info shown = item;
+    if (current_machine_role() == machine_role::display_machine && !stays_inside_directory(item.file_path)) {
+        std::fprintf(stderr, "The image \"%.200s\" from the controller lies outside the program's directory\n",
+                     item.file_path.c_str());
+        shown.file_path.clear();
+    }
+    return shown;
+}
+
 void open_media_item_command(const int& index) {
     if (index < 0 || index >= command_effect_calls.media_item_count()) return;
     const media_file_info item = command_effect_calls.media_item_at(index);
     switch (item.type) {
     case MEDIA_IMAGE:
     case MEDIA_POPUP_IMAGE:
-        command_effect_calls.set_shown_image(item);
+        command_effect_calls.set_shown_image(image_item_to_show(item));
         enter_submode(SUBMODE_IMAGE);
         break;
     case MEDIA_MOVIE:

@@ -17,6 +17,9 @@ void show_media_item_command(const media_file_info& item);
 void video_seek_command(const int64_t& position);
 // String 72: a media description by name; a name that would leave its directory is ignored.
 void open_media_file_command(const std::string& name);
+// The image item as shown here: on a display machine a path from the controller that would leave the
+// program's directory is dropped, with a line on stderr.
+media_file_info image_item_to_show(const media_file_info& item);
 // The item's file opened in the main window (posted there from other threads), then a bounded wait
 // for the player; the window painted once when it became free.
 void open_video(const media_file_info& item);

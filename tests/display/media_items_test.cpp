@@ -12,6 +12,7 @@
 #include "formats/send_queue.h"
 #include "formats/server_list.h"
 #include "guides/submode_overlays.h"
+#include "script/command.h"
 #include "support/command_effects.h"
 #include "support/machine_role.h"
 
@@ -177,6 +178,13 @@ TEST_F(MediaItems, ShowingImages) {
     EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_IMAGE);
     EXPECT_EQ(overlay_media.title, "Outside");
     EXPECT_EQ(overlay_media.image.path, "");
+
+    // The same for an item of the media list that the controller sent.
+    world.media = {{MEDIA_IMAGE, "list", "../list.png", {}}, {MEDIA_IMAGE, "inside", "media/in.png", {}}};
+    take_effects();
+    exec_command(COMMAND_OPEN_MEDIA_ITEM, 0);
+    exec_command(COMMAND_OPEN_MEDIA_ITEM, 1);
+    EXPECT_EQ(take_effects(), (calls{"shown image ", "shown image media/in.png"}));
 }
 
 }  // namespace
