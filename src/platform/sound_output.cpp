@@ -2,14 +2,25 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdio>
 
 #include "platform/media_decoder.h"
 
+namespace {
+
+// Once per run: a machine without sound stays without it.
+void tell_silent(const char* what) {
+    static std::atomic<bool> told{false};
+    if (!told.exchange(true)) std::fprintf(stderr, "%s (%s): media play silently\n", what, SDL_GetError());
+}
+
+}  // namespace
+
 sound_output::sound_output(int rate) : rate_(rate) {
     if (rate <= 0) return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "No sound (%s): the media plays silently\n", SDL_GetError());
+        tell_silent("No sound");
         return;
     }
     subsystem_ = true;
@@ -19,7 +30,7 @@ sound_output::sound_output(int rate) : rate_(rate) {
     wanted.channels = MEDIA_AUDIO_CHANNELS;
     wanted.samples = 1024;
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-    if (device_ == 0) std::fprintf(stderr, "No sound device (%s): the media plays silently\n", SDL_GetError());
+    if (device_ == 0) tell_silent("No sound device");
 }
 
 sound_output::~sound_output() {
