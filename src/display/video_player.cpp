@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <vector>
 
 #include "display/joints.h"
 #include "display/video_picture.h"
@@ -63,8 +64,9 @@ void paint_window(window_handle window) {
 
 bool full_screen_area(window_handle window, int width, int height) {
     if (current_machine_role() == machine_role::stand_alone) return get_mode(FULL_SCREEN) != 0;
-    const window_rect monitor = monitor_rect(window);
-    return monitor.width() == width && monitor.height() == height;
+    const auto same_size = [&](const window_rect& r) { return r.width() == width && r.height() == height; };
+    const std::vector<window_rect> monitors = monitor_rects();
+    return same_size(monitor_rect(window)) || (!monitors.empty() && same_size(monitors.front()));
 }
 
 }  // namespace
