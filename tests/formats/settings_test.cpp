@@ -361,6 +361,10 @@ TEST_F(SettingsFile, WordsAndLimitsTable) {
              EXPECT_EQ(global_settings.configuration.default_eye_shift, eye_shift::right);
          }},
         {"[Movie]\nRenderer=windowlessvmr9", [] { EXPECT_EQ(global_settings.movie.renderer, 2); }},
+        {"[movie]\nrenderer=WINDOWLESSVMR", [] { EXPECT_EQ(global_settings.movie.renderer, 1); }},
+        {"[Movie]\nRenderer=EVR", [] { EXPECT_EQ(global_settings.movie.renderer, 3); }},
+        {"[Movie]\nRenderer=Overlay", [] { EXPECT_EQ(global_settings.movie.renderer, 3); }},
+        {"[Movie]\nRenderer=", [] { EXPECT_EQ(global_settings.movie.renderer, 3); }},
         {"[QUVO_Logo]\nPosition=Ur", [] { EXPECT_EQ(global_settings.logo.position, TOP_RIGHT); }},
         {"[OnScreenCredits]\nPosition=dl",
          [] { EXPECT_EQ(global_settings.on_screen_credits.position, BOTTOM_LEFT); }},
