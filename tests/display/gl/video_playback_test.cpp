@@ -164,6 +164,26 @@ TEST_F(VideoPlayback, SoundOnlyPlaysWithABlackWindow) {
     EXPECT_FALSE(video_playing());
 }
 
+// A file cut short (a copy broken off, a full disk) plays what it holds and ends; seeks stay inside.
+TEST_F(VideoPlayback, ACutFileEndsWhereItsDataEnds) {
+    const std::string cut = temp_file("cut.avi");
+    const auto size = std::filesystem::file_size(clip_path);
+    std::filesystem::copy_file(clip_path, cut, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::resize_file(cut, size * 6 / 10);
+    const bool opened = video_open_in(cut, nullptr, 0, 0, AREA, AREA, true);
+    std::filesystem::remove(cut);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(shown_index(), 0);
+    EXPECT_LT(video_duration(), 2 * VIDEO_UNITS_PER_SECOND);
+    video_seek(video_duration());
+    const int last = shown_index();
+    EXPECT_GE(last, 5);
+    EXPECT_LT(last, TEST_CLIP_FRAMES - 1);
+    video_stop();
+    video_play();
+    EXPECT_TRUE(wait_for_end(std::chrono::seconds(10)));
+}
+
 TEST_F(VideoPlayback, AFileThatDoesNotOpenLeavesNothingOpen) {
     EXPECT_FALSE(video_open_in(temp_file("missing.avi"), nullptr, 0, 0, AREA, AREA, true));
     const std::string not_media = temp_file("not_media.avi");
