@@ -50,10 +50,16 @@ function(kvl_test_folder folder)
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
       PROPERTIES LABELS ${kind} ENVIRONMENT "${environment}")
     # gtest_discover_tests flattens a list of labels, so both are set once the tests are known.
+    # The X server has one CLIPBOARD: tests that own or read it take turns.
     set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)
     file(WRITE ${labels_file}
       "if(${target}_TESTS)\n"
       "  set_tests_properties(\${${target}_TESTS} PROPERTIES LABELS \"${kind};${folder}\")\n"
+      "  foreach(test \${${target}_TESTS})\n"
+      "    if(test MATCHES \"Clipboard\")\n"
+      "      set_tests_properties(\${test} PROPERTIES RESOURCE_LOCK x_clipboard)\n"
+      "    endif()\n"
+      "  endforeach()\n"
       "endif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
   endforeach()
