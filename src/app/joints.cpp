@@ -147,7 +147,9 @@
 #include "surface/topography_drawing.h"
 #include "ui/joints.h"
 #include "ui/key_bindings.h"
+#include "ui/menu_drawing.h"
 #include "ui/menu_items.h"
+#include "ui/menu_runtime.h"
 #include "ui/navigation_step.h"
 #include "ui/program_load.h"
 #include "ui/timer_tick.h"
@@ -371,7 +373,9 @@ view_layer_services view_layer_calls = {
     .title_image = draw_title_image,
     .size_chart = draw_size_chart,
     .title_page = draw_title_page,
+    .menus = draw_menus,
     .window_overlays = draw_view_overlays,
+    .blackout = [](const kvl_draw_struct& draw, float level) { draw_blackout(draw.render_camera.near_frustum, level); },
     .window_sizing = [] { return window_sizing; },
 };
 

@@ -30,13 +30,6 @@ bool pop_submode(int& value) {
     return true;
 }
 
-// The menus fade in from 0 over the settings' fading time.
-void start_menu_fade_in() {
-    exec_command(COMMAND_SET_MENU_FADE, 0.0f);
-    const std::lock_guard lock(scene_lock());
-    menu_fade_rate = 1 / std::max(1e-4f, global_settings.menu.fading_duration);
-}
-
 void run_entry_action(int submode) {
     switch (submode) {
     case SUBMODE_MENU:
@@ -76,6 +69,12 @@ void run_exit_action(int submode) {
 }
 
 }  // namespace
+
+void start_menu_fade_in() {
+    exec_command(COMMAND_SET_MENU_FADE, 0.0f);
+    const std::lock_guard lock(scene_lock());
+    menu_fade_rate = 1 / std::max(1e-4f, global_settings.menu.fading_duration);
+}
 
 std::deque<int> submode_stack_copy() {
     const std::lock_guard lock(submode_stack_lock);

@@ -19,6 +19,8 @@ void enter_submode_command(const int& value);
 // "LeaveSubMode" (22): back to the sub-mode on top of the stack, or to 0 when the stack is empty.
 // Nothing on a display machine.
 void leave_sub_mode();
+// The top menu fades in from 0 over the settings' fading time (command 100, then the local rate).
+void start_menu_fade_in();
 // Int command 23: the sub-mode stored through the check, then the exit action of the one left,
 // which runs even when the value was not stored.
 void return_to_submode_command(const int& value);

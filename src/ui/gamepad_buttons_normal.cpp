@@ -10,6 +10,7 @@
 #include "script/switches.h"
 #include "ui/gamepad_handlers.h"
 #include "ui/joints.h"
+#include "ui/menu_runtime.h"
 
 namespace {
 

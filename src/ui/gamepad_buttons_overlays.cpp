@@ -11,6 +11,7 @@
 #include "script/view_params.h"
 #include "ui/gamepad_handlers.h"
 #include "ui/joints.h"
+#include "ui/menu_runtime.h"
 
 namespace {
 

@@ -31,23 +31,6 @@ void on_right_button_up(int x, int y, int up, int key_flags);
 void on_mouse_wheel(uintptr_t wheel_wparam);
 // On-screen menus.
 void build_onscreen_menus(const std::string& lang_id);
-// The key of the menu open on top of the menu stack; "" when none is open.
-std::string current_menu_key();
-// The menu path down to that key opened again in the current program.
-void open_menu_by_key(const std::string& key);
-// The menu stack restarted at the root menu, or emptied.
-void start_menu_submode();
-void clear_menu_state_stack();
 // The media list of the program's menus; an index outside it gives an empty item.
 int media_item_count();
 media_file_info media_item_at(int index);
-// The item selected in the menu on top of the menu stack; nothing when the stack is empty.
-void select_menu_item(int item);
-// The menu-state stack: the child menu of the selected item pushed; its depth; its top entry removed.
-void open_child_menu();
-int menu_state_depth();
-void pop_menu_state();
-// The on-screen menus at work: the menu sub-mode's gamepad handler (true when it acted), and the media
-// of the top open menu stepped by one with wrap, the item shown by command 73.
-bool gamepad_buttons_menu(const gamepad_state& state);
-void menu_step_media(int direction);
