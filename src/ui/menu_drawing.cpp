@@ -21,6 +21,7 @@
 namespace {
 
 constexpr float GLYPH_SIZE = 0.6f;
+constexpr float TITLE_LEFT = 0.4f;
 constexpr size_t SPEED_TEXT_BYTES = 256;
 
 // The caller holds the scene lock, as the view drawing does.
@@ -121,19 +122,22 @@ void draw_check_column(const menu2& menu, float alpha) {
         glTranslatef(0, -1, 0);
     }
     glPopMatrix();
-    glTranslatef(1, 0, 0);
 }
 
+// From the title's left edge, the texts stand past the check column when there is one.
 void draw_rows(const menu2& menu, const menu_panel_layout& layout, int selected, float alpha) {
+    glTranslatef(layout.text_left() - TITLE_LEFT, 0, 0);
     for (size_t i = 0; i < menu.items.size(); ++i) {
         const bool chosen = int(i) == selected;
         const RGBAf& c = menu_color(chosen ? "MenuSelect" : "MenuText");
         glPushMatrix();
         if (chosen) glTranslatef(0, 0, 0.1f);
         set_color(c, alpha);
+        glPushMatrix();
         draw_text(layout.texts[i]);
+        glPopMatrix();
         if (menu.items[i].kind == CHILD_MENU) {
-            glTranslatef(0.5f, global_settings.menu.triangle_dy - 0.15f, 0);
+            glTranslatef(layout.arrow_offset(i), global_settings.menu.triangle_dy - 0.15f, 0);
             glColor4f(c.r * 0.7f, c.g * 0.7f, c.b * 0.7f, c.a * alpha);
             draw_fan(child_arrow(GLYPH_SIZE));
         }
@@ -195,7 +199,7 @@ void draw_menu_panel(const menu_state& state, float x, float y, float z, float a
     draw_menu_background(layout.panel_width(), layout.panel_height(), global_settings.menu.corner_r,
                          background_alpha, state.item, layout.row_top());
     glLineWidth(1);
-    glTranslatef(0.4f, -0.4f - layout.title_height, 0);
+    glTranslatef(TITLE_LEFT, -0.4f - layout.title_height, 0);
     set_color(menu_color("MenuTitle"), alpha);
     glPushMatrix();
     glScalef(1.1f, 1.1f, 1.1f);

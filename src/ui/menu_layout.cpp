@@ -85,6 +85,7 @@ menu_panel_layout layout_menu_panel(const menu2& menu, const text_measurer& meas
     for (const menu_item2& item : menu.items) {
         layout.texts.push_back(ui_text(item.text_key));
         text_extent text = measure(layout.texts.back());
+        layout.text_widths.push_back(text.width);
         if (item.kind == CHILD_MENU) text.width += CHILD_ARROW_WIDTH;
         layout.width = std::max(layout.width, text.width);
         layout.height += text.height;

@@ -29,6 +29,7 @@ using text_measurer = std::function<text_extent(std::string_view)>;
 struct menu_panel_layout {
     std::string title;
     std::vector<std::string> texts;  // one per item
+    std::vector<float> text_widths;  // as measured, one per item
     float title_height = 0;          // 1.1 x the title's measured height
     float width = 0, height = 0;     // of the texts, margins not included
     bool check_column = false;
@@ -37,6 +38,10 @@ struct menu_panel_layout {
     float panel_height() const { return height + 0.8f; }
     // The top of the first row, where the highlight band of row 0 begins.
     float row_top() const { return -0.9f - title_height; }
+    // Where the item texts start, from the panel's left edge: past the margin and the check column.
+    float text_left() const { return 0.4f + (check_column ? 1.0f : 0.0f); }
+    // Where a child menu's arrow starts, from the start of its text.
+    float arrow_offset(size_t item) const { return text_widths[item] + 0.5f; }
 };
 menu_panel_layout layout_menu_panel(const menu2& menu, const text_measurer& measure);
 // Whether items of this kind show a check mark when on.

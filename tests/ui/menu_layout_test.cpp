@@ -66,12 +66,16 @@ TEST(MenuLayout, PanelSizeFromTheMeasuredTexts) {
     EXPECT_FLOAT_EQ(plain.height, 0.5f + 1.1f + 2);
     EXPECT_FLOAT_EQ(plain.panel_width(), 8.3f);
 
+    EXPECT_FLOAT_EQ(plain.text_left(), 0.4f);
+    EXPECT_FLOAT_EQ(plain.arrow_offset(1), 2.5f) << "half a unit after the text";
+
     menu.key = "T";
     EXPECT_FLOAT_EQ(layout_menu_panel(menu, fake_measure).width, 2 + 1.1f) << "the child arrow's room";
     for (int kind : {ITEM_SWITCH, ITEM_OPTION, TOGGLE_SELECTION, TOGGLE_KEY, CHANGE_TARGET, CHANGE_VIEW_TARGET}) {
         menu2 checked = menu;
         checked.items.push_back(item(kind, "X"));
         EXPECT_TRUE(layout_menu_panel(checked, fake_measure).check_column) << kind;
+        EXPECT_FLOAT_EQ(layout_menu_panel(checked, fake_measure).text_left(), 1.4f);
         EXPECT_FLOAT_EQ(layout_menu_panel(checked, fake_measure).panel_width(), 2 + 1.1f + 1 + 0.8f);
     }
 }

@@ -84,7 +84,9 @@ TEST_F(MenuDrawing, TheSelectedRowIsHighlightedAndTheTitleDrawnInItsColour) {
     set_ui_text("TEST_MENU_TITLE", "Planets and moons");
     menu2 menu;
     menu.key = "TEST_MENU_TITLE";
-    menu.items = {command_item("A"), command_item("B"), command_item("C")};
+    menu_item2 child = command_item("Child");
+    child.kind = CHILD_MENU;
+    menu.items = {command_item("A"), command_item("B"), command_item("C"), child};
     menu_list = {menu};
     menu_stack = {{0, 1}};
     menu_fade_level = 1;
