@@ -1,6 +1,6 @@
-// Kovalu on a copy of the default data set: the menu sub-mode entered as the circle button's command
-// set enters it, then the keys mapped onto the gamepad walk from the root menu into its display menu
-// and toggle a switch item; the view is captured with the cascade open in the normal view and in the
+// Kovalu on a copy of the default data set: the key mapped onto the circle button opens the root
+// menu (the program's "BUTTON_CIR"), then the mapped keys walk into its display menu and toggle a
+// switch item; the view is captured with the cascade open in the normal view and in the
 // dome master (KVL_KEEP_CAPTURES names a directory to keep them in).
 #include <gtest/gtest.h>
 
@@ -20,8 +20,8 @@
 #include "platform/messages.h"
 #include "script/exec_calls.h"
 #include "script/mode_commands.h"
-#include "script/submodes.h"
 #include "script/switches.h"
+#include "script/view_params.h"
 #include "support/program_run.h"
 #include "ui/joints.h"
 #include "ui/menu_keyword_tables.h"
@@ -93,7 +93,7 @@ TEST_F(MenuKeysRun, MappedKeysWalkToASwitchAndToggleIt) {
     std::thread user([&seen] {
         if (wait_for([] { return main_window.load() != nullptr && !menu_list.empty(); }, 120s)) {
             std::this_thread::sleep_for(1s);
-            enter_submode(SUBMODE_MENU);
+            press_until('X', [] { return get_mode(MODE_SUBMODE) == SUBMODE_MENU; });
             seen.root = top().key;
             press_until('D', [] { return top().selected == 1; });  // the display menu
             press_until('X', [] { return top().depth == 2; });
@@ -106,7 +106,7 @@ TEST_F(MenuKeysRun, MappedKeysWalkToASwitchAndToggleIt) {
             seen.switch_before = is_switch_on(seen.switch_id);
             press_until('X', [&seen] { return is_switch_on(seen.switch_id) != seen.switch_before; });
             seen.switch_after = is_switch_on(seen.switch_id);
-            exec_float_command(COMMAND_SET_MENU_FADE, 1);  // what the fade step will do
+            wait_for([] { return menu_fade_level == 1.0f; }, 30s);
             capture_view("menu_normal.png");
             exec_mode_option(MODE_DISPMODE, MODE_DISPLAY_DOME_MASTER);
             std::this_thread::sleep_for(500ms);
