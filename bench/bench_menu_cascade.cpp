@@ -66,7 +66,8 @@ bool prepare_target(gl_frame_buffer& target) {
 // The cube faces of a dome master: front, left, right, up and down.
 kvl_draw_struct face_view(int face) {
     static const double h = std::sqrt(0.5);
-    static const quaternion<double> turns[5] = {{1, 0, 0, 0}, {h, 0, h, 0}, {h, 0, -h, 0}, {h, h, 0, 0}, {h, -h, 0, 0}};
+    static const quaternion<double> turns[5] = {
+        {1, 0, 0, 0}, {h, 0, h, 0}, {h, 0, -h, 0}, {h, h, 0, 0}, {h, -h, 0, 0}};
     kvl_draw_struct draw;
     draw.render_camera.orientation = turns[face];
     return draw;

@@ -191,7 +191,8 @@ void apply_menu_transform(const kvl_draw_struct& draw, float angle) {
     glTranslatef(0, 0, -1.2f * global_settings.configuration.screen_z);
 }
 
-void draw_menu_panel(const menu_state& state, float x, float y, float z, float alpha, float background_alpha) {
+void draw_menu_panel(const menu_state& state, float x, float y, float z, float alpha,
+                     float background_alpha) {
     if (state.menu < 0 || state.menu >= int(menu_list.size())) return;
     const menu2& menu = menu_list[size_t(state.menu)];
     glTranslatef(x, -y, z);

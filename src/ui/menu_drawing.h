@@ -2,8 +2,8 @@
 // The open menus drawn into a view as a cascade of translucent rounded panels, and the blackout
 // that covers a view while the screen fades to black. Fixed-function GL on the main thread, inside
 // the view's drawing (which holds the scene lock); texts under the font lock.
-#include "gfx/camera_types.h"
 #include "formats/color_table.h"
+#include "gfx/camera_types.h"
 #include "gfx/kvl_draw_struct.h"
 #include "ui/onscreen_menus.h"
 

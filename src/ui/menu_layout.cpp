@@ -39,7 +39,8 @@ menu_level_look menu_level_at(int level, int count, float t, float behind_alpha,
                 behind_alpha_at_rest(k, behind_alpha, rate) * t;
     }
     const float i = float(level);
-    return {origin.x + LEVEL_STEP * i, origin.y + LEVEL_STEP * i, (i + slide) * LEVEL_DEPTH + origin.z, alpha};
+    return {origin.x + LEVEL_STEP * i, origin.y + LEVEL_STEP * i, (i + slide) * LEVEL_DEPTH + origin.z,
+            alpha};
 }
 
 bool has_check_mark(int kind) {

@@ -51,7 +51,8 @@ TEST(MenuLayout, ANewChildStartsInvisibleBehindItsPlace) {
 
 TEST(MenuLayout, AFadingRateBelowOneTenthActsAsOneTenth) {
     for (float t : {0.0f, 0.5f, 1.0f})
-        EXPECT_EQ(menu_level_at(0, 3, t, 0.4f, 0.05f, {}).alpha, menu_level_at(0, 3, t, 0.4f, 0.1f, {}).alpha);
+        EXPECT_EQ(menu_level_at(0, 3, t, 0.4f, 0.05f, {}).alpha,
+                  menu_level_at(0, 3, t, 0.4f, 0.1f, {}).alpha);
 }
 
 TEST(MenuLayout, PanelSizeFromTheMeasuredTexts) {
@@ -71,7 +72,8 @@ TEST(MenuLayout, PanelSizeFromTheMeasuredTexts) {
 
     menu.key = "T";
     EXPECT_FLOAT_EQ(layout_menu_panel(menu, fake_measure).width, 2 + 1.1f) << "the child arrow's room";
-    for (int kind : {ITEM_SWITCH, ITEM_OPTION, TOGGLE_SELECTION, TOGGLE_KEY, CHANGE_TARGET, CHANGE_VIEW_TARGET}) {
+    for (int kind :
+         {ITEM_SWITCH, ITEM_OPTION, TOGGLE_SELECTION, TOGGLE_KEY, CHANGE_TARGET, CHANGE_VIEW_TARGET}) {
         menu2 checked = menu;
         checked.items.push_back(item(kind, "X"));
         EXPECT_TRUE(layout_menu_panel(checked, fake_measure).check_column) << kind;

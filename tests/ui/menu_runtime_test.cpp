@@ -142,8 +142,9 @@ TEST_F(MenuRuntime, TheSelectionWrapsAtBothEnds) {
         gamepad_state state;
         int from, to;
     } cases[] = {
-        {pressing({btn_up}), 0, 3},     {pressing({btn_down}), 3, 0},  {pressing({btn_down}), 1, 2},
-        {stick(axis_y, -1000), 0, 3},   {stick(axis_y, 1000), 3, 0},   {pressing({btn_up, btn_down}), 0, 0},
+        {pressing({btn_up}), 0, 3},          {pressing({btn_down}), 3, 0},
+        {pressing({btn_down}), 1, 2},        {stick(axis_y, -1000), 0, 3},
+        {stick(axis_y, 1000), 3, 0},         {pressing({btn_up, btn_down}), 0, 0},
         {stick(axis_y, -1000, false), 1, 1},
     };
     for (const auto& c : cases) {
@@ -224,7 +225,8 @@ TEST_F(MenuRuntime, AnItemCommandLooksInTheMenuSetsFirst) {
         clear_all_switches();
         set_stack({{0, 2}});
         run_selected_menu_item();
-        for (int s : expected) EXPECT_EQ(is_switch_on(s), s == expected[runs]) << "run " << runs << " switch " << s;
+        for (int s : expected)
+            EXPECT_EQ(is_switch_on(s), s == expected[runs]) << "run " << runs << " switch " << s;
         if (runs == 0) menu_command_sets.clear();
         if (runs == 1) clear_command_set_slot(PROGRAM_SLOT);
     }
@@ -232,9 +234,7 @@ TEST_F(MenuRuntime, AnItemCommandLooksInTheMenuSetsFirst) {
 
 TEST_F(MenuRuntime, MediaStepsWrapBothWays) {
     set_stack({{4, 0}});
-    const struct {
-        int from, n, to;
-    } cases[] = {{2, 1, 0}, {0, -1, 2}, {0, 1, 1}, {1, 5, 0}, {1, -5, 2}};
+    const struct { int from, n, to; } cases[] = {{2, 1, 0}, {0, -1, 2}, {0, 1, 1}, {1, 5, 0}, {1, -5, 2}};
     for (const auto& c : cases) {
         menu_list[4].media_pos = c.from;
         menu_step_media(c.n);
@@ -290,9 +290,9 @@ TEST_F(MenuRuntime, AControllerSendsEveryMenuChange) {
     gamepad_buttons_menu(pressing({btn_cir}));
     gamepad_buttons_menu(pressing({btn_crs}));
     EXPECT_EQ(record_ids(take_records()),
-              (std::vector<int>{COMMAND_SELECT_MENU_ITEM, COMMAND_SET_MENU_AZIMUTH, COMMAND_SET_MENU_ELEVATION,
-                                COMMAND_OPEN_MEDIA_ITEM, COMMAND_OPEN_CHILD_MENU, COMMAND_SET_MENU_FADE,
-                                COMMAND_MENU_BACK}));
+              (std::vector<int>{COMMAND_SELECT_MENU_ITEM, COMMAND_SET_MENU_AZIMUTH,
+                                COMMAND_SET_MENU_ELEVATION, COMMAND_OPEN_MEDIA_ITEM, COMMAND_OPEN_CHILD_MENU,
+                                COMMAND_SET_MENU_FADE, COMMAND_MENU_BACK}));
 }
 
 // Commands from a peer or out of order name positions that do not exist.

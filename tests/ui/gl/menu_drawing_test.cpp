@@ -38,10 +38,14 @@ class MenuDrawing : public gl_test {
         saved_menu_ = global_settings.menu;
         saved_colors_ = named_colors;
         global_settings.menu.bg_alpha = 1;
-        for (const auto& [key, value] : {std::pair{"MenuTitle", "#FF0000"}, {"MenuHighlight1", "#00FF00"},
-                                         {"MenuHighlight2", "#00FF00"}, {"MenuBackground1", "#0000FF"},
-                                         {"MenuBackground2", "#0000FF"}, {"MenuText", "#FFFFFF"},
-                                         {"MenuSelect", "#FFFF00"}, {"MenuBorder", "#0000FF"}})
+        for (const auto& [key, value] : {std::pair{"MenuTitle", "#FF0000"},
+                                         {"MenuHighlight1", "#00FF00"},
+                                         {"MenuHighlight2", "#00FF00"},
+                                         {"MenuBackground1", "#0000FF"},
+                                         {"MenuBackground2", "#0000FF"},
+                                         {"MenuText", "#FFFFFF"},
+                                         {"MenuSelect", "#FFFF00"},
+                                         {"MenuBorder", "#0000FF"}})
             set_color_by_key(key, value);
         set_font_bitmap_size(1024, 64);
         ASSERT_TRUE(init_freetype());
