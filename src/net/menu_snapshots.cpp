@@ -8,6 +8,7 @@
 #include "formats/server_list.h"
 #include "net/snapshot_io.h"
 #include "ui/menu_keyword_tables.h"
+#include "ui/menu_runtime.h"
 #include "ui/onscreen_menus.h"
 
 namespace {
@@ -44,11 +45,6 @@ menu2 read_menu(kvl_archive& archive) {
         if (known_kind(item.kind)) menu.items.push_back(std::move(item));
     }
     return menu;
-}
-
-bool valid_entry(const menu_state& entry) {
-    return entry.menu >= 0 && entry.menu < int(menu_list.size()) && entry.item >= 0 &&
-           entry.item < int(menu_list[size_t(entry.menu)].items.size());
 }
 
 }  // namespace
@@ -111,12 +107,7 @@ void read_menu_stack_record(kvl_archive& archive) {
         entry.item = read_index_u16(archive);
         stack.push_back(entry);
     }
-    const std::lock_guard lock(scene_lock());
-    menu_stack.clear();
-    for (const menu_state& entry : stack) {
-        if (!valid_entry(entry)) break;
-        menu_stack.push_back(entry);
-    }
+    menu_stack_from_buffer(stack);
 }
 
 void read_media_list_record(kvl_archive& archive) {

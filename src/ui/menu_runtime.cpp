@@ -231,18 +231,13 @@ void menu_step_media(int n) {
     exec_int_command(COMMAND_OPEN_MEDIA_ITEM, media_index);
 }
 
-void menu_stack_from_buffer(kvl_archive& record) {
-    std::vector<menu_state> entries(archive_read_u16(record));
-    for (menu_state& entry : entries) {
-        entry.menu = archive_read_u16(record);
-        entry.item = archive_read_u16(record);
-    }
+void menu_stack_from_buffer(const std::vector<menu_state>& entries) {
     const std::lock_guard lock(scene_lock());
     menu_stack.clear();
     for (const menu_state& entry : entries) {
-        // An empty menu is opened with item 0 selected, as the root menu is.
         const menu2* menu = menu_at(entry.menu);
-        if (menu && entry.item < std::max(1, int(menu->items.size()))) menu_stack.push_back(entry);
+        if (!menu || entry.item < 0 || entry.item >= std::max(1, int(menu->items.size()))) break;
+        menu_stack.push_back(entry);
     }
 }
 

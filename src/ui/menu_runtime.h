@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "formats/archive.h"
 #include "ui/gamepad_state.h"
 #include "ui/onscreen_menus.h"
 
@@ -32,10 +31,9 @@ void menu_seek_media(int media_index);
 // The top menu's image position moved by n with wrap-around, and that item shown (command 73).
 void menu_step_media(int n);
 
-// The stack replaced by the entries of an open-menu-stack record: a u16 count, then per entry the
-// u16 menu and u16 item. Entries that name no menu or no item of it are dropped; a truncated
-// record throws archive_underflow and leaves the stack as it was.
-void menu_stack_from_buffer(kvl_archive& record);
+// The stack replaced by the entries of an open-menu-stack record of a state archive, in record order,
+// up to the first entry that names no menu or no item of it (an empty menu is open at item 0).
+void menu_stack_from_buffer(const std::vector<menu_state>& entries);
 std::vector<menu_state> menu_stack_copy();
 
 // What the sub-mode change and the menu commands do to the stack: the root menu opened with its

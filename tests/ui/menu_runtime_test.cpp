@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "formats/archive.h"
 #include "formats/command_ids.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
@@ -324,22 +323,24 @@ TEST_F(MenuRuntime, AnEmptyTopMenuIsNotNavigated) {
     EXPECT_EQ(open_stack(), (stack{{5, 0}}));
 }
 
-TEST_F(MenuRuntime, AStackRecordKeepsOnlyEntriesThatExist) {
-    kvl_archive record;
-    const stack written{{0, 1}, {1, 2}, {2, 9}, {999, 0}, {5, 0}, {65535, 65535}};
-    archive_write_u16(record, uint16_t(written.size()));
-    for (auto [m, i] : written) {
-        archive_write_u16(record, uint16_t(m));
-        archive_write_u16(record, uint16_t(i));
+// What a display machine receives names menus of its own menu list: the path ends at the first entry
+// that does not.
+TEST_F(MenuRuntime, AStackFromAnArchiveEndsAtAnEntryThatDoesNotExist) {
+    const struct {
+        std::vector<menu_state> received;
+        stack kept;
+    } cases[] = {
+        {{{0, 1}, {1, 2}, {2, 0}}, {{0, 1}, {1, 2}, {2, 0}}},
+        {{{0, 1}, {1, 9}, {2, 0}}, {{0, 1}}},
+        {{{0, 1}, {999, 0}}, {{0, 1}}},
+        {{{-1, 0}, {0, 0}}, {}},
+        {{{5, 0}}, {{5, 0}}},  // an empty menu, open at item 0
+        {{{5, 1}}, {}},
+    };
+    for (const auto& c : cases) {
+        menu_stack_from_buffer(c.received);
+        EXPECT_EQ(open_stack(), c.kept);
     }
-    menu_stack_from_buffer(record);
-    EXPECT_EQ(open_stack(), (stack{{0, 1}, {1, 2}, {5, 0}}));
-
-    kvl_archive truncated;
-    archive_write_u16(truncated, 3);
-    archive_write_u16(truncated, 0);
-    EXPECT_THROW(menu_stack_from_buffer(truncated), archive_underflow);
-    EXPECT_EQ(open_stack(), (stack{{0, 1}, {1, 2}, {5, 0}}));
 }
 
 }  // namespace
