@@ -50,7 +50,9 @@ function(kvl_test_folder folder)
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
       PROPERTIES LABELS ${kind} ENVIRONMENT "${environment}")
     # gtest_discover_tests flattens a list of labels, so both are set once the tests are known.
-    # The X server has one CLIPBOARD: tests that own or read it take turns.
+    # The X server has one CLIPBOARD: tests that own or read it take turns. Whole runs of the program
+    # (fixtures named "...Run") each open a window that can take the X focus from another run's, so
+    # they never run side by side either.
     set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)
     file(WRITE ${labels_file}
       "if(${target}_TESTS)\n"
@@ -58,6 +60,9 @@ function(kvl_test_folder folder)
       "  foreach(test \${${target}_TESTS})\n"
       "    if(test MATCHES \"Clipboard\")\n"
       "      set_tests_properties(\${test} PROPERTIES RESOURCE_LOCK x_clipboard)\n"
+      "    endif()\n"
+      "    if(test MATCHES \"Run[.]\")\n"
+      "      set_tests_properties(\${test} PROPERTIES RESOURCE_LOCK window_focus)\n"
       "    endif()\n"
       "  endforeach()\n"
       "endif()\n")
