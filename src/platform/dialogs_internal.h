@@ -1,0 +1,7 @@
+#pragma once
+// What the dialogs share with the UI drawing inside the platform layer.
+
+// Every open dialog drawn, in opening order, a raised one on top. Inside the UI frame.
+void draw_dialogs();
+// The tasks of run_after_ui_frame, in order; tasks they add wait for the next frame.
+void run_after_ui_frame_tasks();

@@ -1,0 +1,543 @@
+#include "ui/menu_bar_table.h"
+
+#include <iterator>
+
+namespace {
+
+constexpr menu_bar_item entry_0[] = {
+    {MB_COMMAND, 11000, "MENUB_FILE_SAVE_IMAGE_AS"},
+    {MB_COMMAND, 11001, "MENUB_FILE_SAVE_IMAGE_ARB"},
+    {MB_SEPARATOR, 0, ""},
+    {MB_COMMAND, 11002, "MENUB_FILE_LOAD_COMMANDS"},
+    {MB_SEPARATOR, 0, ""},
+    {MB_COMMAND, 11003, "MENUB_FILE_SAVE_STATE"},
+    {MB_SEPARATOR, 0, ""},
+    {MB_COMMAND, 11004, "MENUB_FILE_EXIT"},
+};
+constexpr menu_bar_item entry_1[] = {
+    {MB_COMMAND, 11100, "MENUB_LANDING_LANDING"},
+    {MB_SEPARATOR, 0, ""},
+    {MB_COMMAND, 11101, "MENUB_LANDING_INIT"},
+    {MB_SUBMENU, 3, ""},
+    {MB_SEPARATOR, 0, ""},
+    {MB_SUBMENU, 2, ""},
+};
+constexpr menu_bar_item entry_2[] = {
+    {MB_COMMAND, 11102, "MENUB_LANDING_MODE_HOR"},
+    {MB_COMMAND, 11103, "MENUB_LANDING_MODE_SUR"},
+};
+constexpr menu_bar_item entry_4[] = {
+    {MB_SUBMENU, 5, ""},
+    {MB_SUBMENU, 6, ""},
+    {MB_SUBMENU, 7, ""},
+    {MB_SUBMENU, 8, ""},
+    {MB_SUBMENU, 9, ""},
+    {MB_SEPARATOR, 0, ""},
+    {MB_SUBMENU, 10, ""},
+    {MB_SUBMENU, 11, ""},
+    {MB_SUBMENU, 12, ""},
+    {MB_SEPARATOR, 0, ""},
+    {MB_SUBMENU, 13, ""},
+    {MB_SEPARATOR, 0, ""},
+    {MB_COMMAND, 12800, "FIXED_VIEW_POINT"},
+    {MB_SEPARATOR, 0, ""},
+    {MB_COMMAND, 12900, "MENUB_TARGET_MOVE_TARGET"},
+};
+constexpr menu_bar_item entry_5[] = {
+    {MB_COMMAND, 12000, "MENUB_TARGET_SUN"},
+    {MB_SEPARATOR, 0, ""},
+    {MB_COMMAND, 12001, "MENUB_TARGET_MERCURY"},
+    {MB_COMMAND, 12002, "MENUB_TARGET_VENUS"},
+    {MB_COMMAND, 12003, "MENUB_TARGET_EARTH"},
+    {MB_COMMAND, 12004, "MENUB_TARGET_MARS"},
+    {MB_COMMAND, 12005, "MENUB_TARGET_JUPITER"},
+    {MB_COMMAND, 12006, "MENUB_TARGET_SATURN"},
+    {MB_COMMAND, 12007, "MENUB_TARGET_URANUS"},
+    {MB_COMMAND, 12008, "MENUB_TARGET_NEPTUNE"},
+};
+constexpr menu_bar_item entry_6[] = {
+    {MB_COMMAND, 12100, "MENUB_TARGET_MOON"},
+    {MB_SEPARATOR, 0, ""},
+    {MB_COMMAND, 12101, "MENUB_TARGET_PHOBOS"},
+    {MB_COMMAND, 12102, "MENUB_TARGET_DEIMOS"},
+    {MB_SEPARATOR, 0, ""},
+    {MB_COMMAND, 12103, "MENUB_TARGET_IO"},
+    {MB_COMMAND, 12104, "MENUB_TARGET_EUROPA"},
+    {MB_COMMAND, 12105, "MENUB_TARGET_GANYMEDE"},
+    {MB_COMMAND, 12106, "MENUB_TARGET_CALLISTO"},
+    {MB_SEPARATOR, 0, ""},
+    {MB_COMMAND, 12107, "MENUB_TARGET_MIMAS"},
+    {MB_COMMAND, 12108, "MENUB_TARGET_ENCELADUS"},
+    {MB_COMMAND, 12109, "MENUB_TARGET_TITAN"},
+    {MB_COMMAND, 12110, "MENUB_TARGET_IAPETUS"},
+    {MB_SEPARATOR, 0, ""},
+    {MB_COMMAND, 12111, "MENUB_TARGET_TRITON"},
+    {MB_SEPARATOR, 0, ""},
+    {MB_COMMAND, 12112, "MENUB_TARGET_CHARON"},
+};
+constexpr menu_bar_item entry_7[] = {
+    {MB_COMMAND, 12200, "MENUB_TARGET_CERES"},
+    {MB_COMMAND, 12201, "MENUB_TARGET_ITOKAWA"},
+    {MB_COMMAND, 12202, "MENUB_TARGET_RYUGU"},
+    {MB_COMMAND, 12203, "MENUB_TARGET_CHARIKLO"},
+};
+constexpr menu_bar_item entry_8[] = {
+    {MB_COMMAND, 12300, "MENUB_TARGET_PLUTO"},
+    {MB_COMMAND, 12301, "MENUB_TARGET_ERIS"},
+    {MB_COMMAND, 12302, "MENUB_TARGET_HAUMEA"},
+    {MB_COMMAND, 12303, "MENUB_TARGET_MAKEMAKE"},
+    {MB_COMMAND, 12304, "MENUB_TARGET_SEDNA"},
+};
+constexpr menu_bar_item entry_9[] = {
+    {MB_COMMAND, 12310, "MENUB_TARGET_OUMUAMUA"},
+    {MB_COMMAND, 12311, "MENUB_TARGET_BORISOV"},
+};
+constexpr menu_bar_item entry_10[] = {
+    {MB_COMMAND, 12400, "MENUB_TARGET_ALPHA_CEN"},
+    {MB_COMMAND, 12401, "MENUB_TARGET_SIRIUS"},
+    {MB_COMMAND, 12402, "MENUB_TARGET_PLEIADES"},
+    {MB_COMMAND, 12403, "MENUB_TARGET_CASTOR"},
+};
+constexpr menu_bar_item entry_11[] = {
+    {MB_COMMAND, 12500, "MENUB_TARGET_SGR_A_STAR"},
+    {MB_COMMAND, 12501, "MENUB_TARGET_M13"},
+    {MB_COMMAND, 12502, "MENUB_TARGET_OUR_GALAXY_CENTER"},
+};
+constexpr menu_bar_item entry_12[] = {
+    {MB_COMMAND, 12600, "MENUB_TARGET_ANDROMEDA_GAL"},
+    {MB_COMMAND, 12601, "MENUB_TARGET_VIRGO_CLUSTER"},
+};
+constexpr menu_bar_item entry_14[] = {
+    {MB_COMMAND, 13800, "MENUB_VIEW_TARGET_RESET"},
+    {MB_SEPARATOR, 0, ""},
+    {MB_SUBMENU, 15, ""},
+    {MB_SUBMENU, 16, ""},
+    {MB_SUBMENU, 17, ""},
+    {MB_SUBMENU, 18, ""},
+    {MB_SUBMENU, 19, ""},
+    {MB_SEPARATOR, 0, ""},
+    {MB_SUBMENU, 20, ""},
+    {MB_SUBMENU, 21, ""},
+    {MB_SUBMENU, 22, ""},
+    {MB_SEPARATOR, 0, ""},
+    {MB_SUBMENU, 23, ""},
+    {MB_SEPARATOR, 0, ""},
+    {MB_SUBMENU, 24, ""},
+};
+constexpr menu_bar_item entry_15[] = {
+    {MB_COMMAND, 13000, "MENUB_TARGET_SUN"},
+    {MB_SEPARATOR, 0, ""},
+    {MB_COMMAND, 13001, "MENUB_TARGET_MERCURY"},
+    {MB_COMMAND, 13002, "MENUB_TARGET_VENUS"},
+    {MB_COMMAND, 13003, "MENUB_TARGET_EARTH"},
+    {MB_COMMAND, 13004, "MENUB_TARGET_MARS"},
+    {MB_COMMAND, 13005, "MENUB_TARGET_JUPITER"},
+    {MB_COMMAND, 13006, "MENUB_TARGET_SATURN"},
+    {MB_COMMAND, 13007, "MENUB_TARGET_URANUS"},
+    {MB_COMMAND, 13008, "MENUB_TARGET_NEPTUNE"},
+};
+constexpr menu_bar_item entry_16[] = {
+    {MB_COMMAND, 13100, "MENUB_TARGET_MOON"},
+    {MB_SEPARATOR, 0, ""},
+    {MB_COMMAND, 13101, "MENUB_TARGET_PHOBOS"},
+    {MB_COMMAND, 13102, "MENUB_TARGET_DEIMOS"},
+    {MB_SEPARATOR, 0, ""},
+    {MB_COMMAND, 13103, "MENUB_TARGET_IO"},
+    {MB_COMMAND, 13104, "MENUB_TARGET_EUROPA"},
+    {MB_COMMAND, 13105, "MENUB_TARGET_GANYMEDE"},
+    {MB_COMMAND, 13106, "MENUB_TARGET_CALLISTO"},
+    {MB_SEPARATOR, 0, ""},
+    {MB_COMMAND, 13107, "MENUB_TARGET_MIMAS"},
+    {MB_COMMAND, 13108, "MENUB_TARGET_ENCELADUS"},
+    {MB_COMMAND, 13109, "MENUB_TARGET_TITAN"},
+    {MB_COMMAND, 13110, "MENUB_TARGET_IAPETUS"},
+    {MB_SEPARATOR, 0, ""},
+    {MB_COMMAND, 13111, "MENUB_TARGET_TRITON"},
+    {MB_SEPARATOR, 0, ""},
+    {MB_COMMAND, 13112, "MENUB_TARGET_CHARON"},
+};
+constexpr menu_bar_item entry_17[] = {
+    {MB_COMMAND, 13200, "MENUB_TARGET_CERES"},
+    {MB_COMMAND, 13201, "MENUB_TARGET_ITOKAWA"},
+    {MB_COMMAND, 13202, "MENUB_TARGET_RYUGU"},
+    {MB_COMMAND, 13203, "MENUB_TARGET_CHARIKLO"},
+};
+constexpr menu_bar_item entry_18[] = {
+    {MB_COMMAND, 13300, "MENUB_TARGET_PLUTO"},
+    {MB_COMMAND, 13301, "MENUB_TARGET_ERIS"},
+    {MB_COMMAND, 13302, "MENUB_TARGET_HAUMEA"},
+    {MB_COMMAND, 13303, "MENUB_TARGET_MAKEMAKE"},
+    {MB_COMMAND, 13304, "MENUB_TARGET_SEDNA"},
+};
+constexpr menu_bar_item entry_19[] = {
+    {MB_COMMAND, 13310, "MENUB_TARGET_OUMUAMUA"},
+    {MB_COMMAND, 13311, "MENUB_TARGET_BORISOV"},
+};
+constexpr menu_bar_item entry_20[] = {
+    {MB_COMMAND, 13400, "MENUB_TARGET_ALPHA_CEN"},
+    {MB_COMMAND, 13401, "MENUB_TARGET_SIRIUS"},
+    {MB_COMMAND, 13402, "MENUB_TARGET_PLEIADES"},
+    {MB_COMMAND, 13403, "MENUB_TARGET_CASTOR"},
+};
+constexpr menu_bar_item entry_21[] = {
+    {MB_COMMAND, 13500, "MENUB_TARGET_SGR_A_STAR"},
+    {MB_COMMAND, 13501, "MENUB_TARGET_M13"},
+    {MB_COMMAND, 13502, "MENUB_TARGET_OUR_GALAXY_CENTER"},
+};
+constexpr menu_bar_item entry_22[] = {
+    {MB_COMMAND, 13600, "MENUB_TARGET_ANDROMEDA_GAL"},
+    {MB_COMMAND, 13601, "MENUB_TARGET_VIRGO_CLUSTER"},
+};
+constexpr menu_bar_item entry_24[] = {
+    {MB_COMMAND, 13810, "MENUB_VIEW_UP_DIRECTION_BASE_CAMERA"},
+    {MB_COMMAND, 13811, "MENUB_VIEW_UP_DIRECTION_ECLIPTIC_NORTH"},
+    {MB_COMMAND, 13812, "MENUB_VIEW_UP_DIRECTION_EQUITORIAL_NORTH"},
+    {MB_COMMAND, 13813, "MENUB_VIEW_UP_DIRECTION_GALACTIC_NORTH"},
+    {MB_COMMAND, 13814, "MENUB_VIEW_UP_DIRECTION_ZENITH"},
+};
+constexpr menu_bar_item entry_25[] = {
+    {MB_COMMAND, 14000, "MENUB_SCALE_10MKM"},
+    {MB_COMMAND, 14001, "MENUB_SCALE_1AU"},
+    {MB_COMMAND, 14002, "MENUB_SCALE_10AU"},
+    {MB_COMMAND, 14003, "MENUB_SCALE_100AU"},
+    {MB_COMMAND, 14004, "MENUB_SCALE_1KAU"},
+    {MB_COMMAND, 14005, "MENUB_SCALE_10KAU"},
+    {MB_COMMAND, 14006, "MENUB_SCALE_1LY"},
+    {MB_COMMAND, 14007, "MENUB_SCALE_10LY"},
+    {MB_COMMAND, 14008, "MENUB_SCALE_100LY"},
+    {MB_COMMAND, 14009, "MENUB_SCALE_1KLY"},
+    {MB_COMMAND, 14010, "MENUB_SCALE_10KLY"},
+    {MB_COMMAND, 14011, "MENUB_SCALE_100KLY"},
+    {MB_COMMAND, 14012, "MENUB_SCALE_1MLY"},
+    {MB_COMMAND, 14013, "MENUB_SCALE_10MLY"},
+    {MB_COMMAND, 14014, "MENUB_SCALE_100MLY"},
+    {MB_COMMAND, 14015, "MENUB_SCALE_1GLY"},
+    {MB_COMMAND, 14016, "MENUB_SCALE_10GLY"},
+};
+constexpr menu_bar_item entry_26[] = {
+    {MB_SUBMENU, 27, ""},
+    {MB_SUBMENU, 28, ""},
+    {MB_SUBMENU, 33, ""},
+    {MB_SUBMENU, 34, ""},
+    {MB_SUBMENU, 35, ""},
+    {MB_SUBMENU, 36, ""},
+    {MB_SEPARATOR, 0, ""},
+    {MB_SUBMENU, 37, ""},
+    {MB_SUBMENU, 39, ""},
+    {MB_SEPARATOR, 0, ""},
+    {MB_SUBMENU, 40, ""},
+    {MB_SUBMENU, 41, ""},
+    {MB_SEPARATOR, 0, ""},
+    {MB_SUBMENU, 43, ""},
+    {MB_SEPARATOR, 0, ""},
+    {MB_SUBMENU, 45, ""},
+    {MB_SUBMENU, 46, ""},
+    {MB_SUBMENU, 47, ""},
+    {MB_SEPARATOR, 0, ""},
+    {MB_SUBMENU, 50, ""},
+    {MB_SUBMENU, 51, ""},
+    {MB_SEPARATOR, 0, ""},
+    {MB_COMMAND, 16200, "MENUB_VIEW_CALC_ABERRATION"},
+    {MB_SEPARATOR, 0, ""},
+    {MB_COMMAND, 16300, "MENUB_VIEW_HEADLIGHT"},
+    {MB_COMMAND, 16301, "MENUB_VIEW_PLANET_POINTER"},
+    {MB_SUBMENU, 52, ""},
+    {MB_COMMAND, 16302, "MENUB_VIEW_VIEW_INFO"},
+    {MB_COMMAND, 16303, "MENUB_VIEW_QUVO_LOGO"},
+    {MB_COMMAND, 16304, "MENUB_VIEW_ON_SCREEN_CREDITS"},
+    {MB_SEPARATOR, 0, ""},
+    {MB_COMMAND, 16305, "MENUB_VIEW_RESET_VIEW"},
+    {MB_SEPARATOR, 0, ""},
+    {MB_SUBMENU, 53, ""},
+    {MB_SEPARATOR, 0, ""},
+    {MB_COMMAND, 16306, "MENUB_VIEW_FULLSCREEN"},
+};
+constexpr menu_bar_item entry_27[] = {
+    {MB_COMMAND, 14900, "MENUB_VIEW_SUN_DISPLAY"},
+    {MB_COMMAND, 14901, "MENUB_VIEW_SUN_NAME"},
+    {MB_COMMAND, 14902, "MENUB_VIEW_SUN_GLARE"},
+};
+constexpr menu_bar_item entry_28[] = {
+    {MB_COMMAND, 15000, "MENUB_VIEW_PLANET_DISPLAY"},
+    {MB_COMMAND, 15001, "MENUB_VIEW_PLANET_NAME"},
+    {MB_COMMAND, 15002, "MENUB_VIEW_PLANET_ORBIT"},
+    {MB_COMMAND, 15003, "MENUB_VIEW_PLANET_SELECT"},
+    {MB_COMMAND, 15004, "MENUB_VIEW_PLANET_DISPLAY_BILLBOARD"},
+    {MB_COMMAND, 15005, "MENUB_VIEW_PLANET_AXIS_ROTATION"},
+    {MB_SEPARATOR, 0, ""},
+    {MB_SUBMENU, 29, ""},
+    {MB_COMMAND, 15009, "MENUB_VIEW_PLANET_CLOUD"},
+    {MB_COMMAND, 15010, "MENUB_VIEW_PLANET_GROUND"},
+    {MB_COMMAND, 15011, "MENUB_VIEW_PLANET_CITY_LIGHT"},
+    {MB_SUBMENU, 30, ""},
+    {MB_SEPARATOR, 0, ""},
+    {MB_SUBMENU, 31, ""},
+    {MB_SUBMENU, 32, ""},
+};
+constexpr menu_bar_item entry_29[] = {
+    {MB_COMMAND, 15006, "MENUB_VIEW_PLANET_ATMOSPHERE_NONE"},
+    {MB_COMMAND, 15007, "MENUB_VIEW_PLANET_ATMOSPHERE_SINGLE"},
+    {MB_COMMAND, 15008, "MENUB_VIEW_PLANET_ATMOSPHERE_MULTIPLE"},
+};
+constexpr menu_bar_item entry_30[] = {
+    {MB_COMMAND, 15012, "MENUB_VIEW_PLANET_ECLIPSE_DISPLAY"},
+    {MB_COMMAND, 15013, "MENUB_VIEW_PLANET_ECLIPSE_BORDER"},
+    {MB_COMMAND, 15014, "MENUB_VIEW_PLANET_ECLIPSE_APPLY_ZOOM"},
+};
+constexpr menu_bar_item entry_31[] = {
+    {MB_COMMAND, 15020, "MENUB_VIEW_PLANET_MAG_RATE_0"},
+    {MB_COMMAND, 15021, "MENUB_VIEW_PLANET_MAG_RATE_1"},
+    {MB_COMMAND, 15022, "MENUB_VIEW_PLANET_MAG_RATE_2"},
+    {MB_COMMAND, 15023, "MENUB_VIEW_PLANET_MAG_RATE_3"},
+    {MB_COMMAND, 15024, "MENUB_VIEW_PLANET_MAG_RATE_4"},
+    {MB_COMMAND, 15025, "MENUB_VIEW_PLANET_MAG_RATE_5"},
+};
+constexpr menu_bar_item entry_32[] = {
+    {MB_COMMAND, 15030, "MENUB_VIEW_PLANET_AMP_TOPO_0"},
+    {MB_COMMAND, 15031, "MENUB_VIEW_PLANET_AMP_TOPO_1"},
+    {MB_COMMAND, 15032, "MENUB_VIEW_PLANET_AMP_TOPO_2"},
+    {MB_COMMAND, 15033, "MENUB_VIEW_PLANET_AMP_TOPO_3"},
+    {MB_COMMAND, 15034, "MENUB_VIEW_PLANET_AMP_TOPO_4"},
+};
+constexpr menu_bar_item entry_33[] = {
+    {MB_COMMAND, 15100, "MENUB_VIEW_SATELLITE_DISPLAY"},
+    {MB_COMMAND, 15101, "MENUB_VIEW_SATELLITE_NAME"},
+    {MB_COMMAND, 15102, "MENUB_VIEW_SATELLITE_ORBIT"},
+    {MB_COMMAND, 15103, "MENUB_VIEW_SATELLITE_SELECT"},
+};
+constexpr menu_bar_item entry_34[] = {
+    {MB_COMMAND, 15200, "MENUB_VIEW_MINOR_PLANET_DISPLAY"},
+    {MB_COMMAND, 15201, "MENUB_VIEW_MINOR_PLANET_NAME"},
+    {MB_COMMAND, 15202, "MENUB_VIEW_MINOR_PLANET_ORBIT"},
+    {MB_COMMAND, 15203, "MENUB_VIEW_MINOR_PLANET_SELECT"},
+};
+constexpr menu_bar_item entry_35[] = {
+    {MB_COMMAND, 15300, "MENUB_VIEW_TNO_DISPLAY"},
+    {MB_COMMAND, 15301, "MENUB_VIEW_TNO_NAME"},
+    {MB_COMMAND, 15302, "MENUB_VIEW_TNO_ORBIT"},
+    {MB_COMMAND, 15303, "MENUB_VIEW_TNO_SELECT"},
+    {MB_COMMAND, 15304, "MENUB_VIEW_OORT_CLOUD_DISPLAY"},
+};
+constexpr menu_bar_item entry_36[] = {
+    {MB_COMMAND, 15310, "MENUB_VIEW_ISO_DISPLAY"},
+    {MB_COMMAND, 15311, "MENUB_VIEW_ISO_NAME"},
+    {MB_COMMAND, 15312, "MENUB_VIEW_ISO_ORBIT"},
+    {MB_COMMAND, 15313, "MENUB_VIEW_ISO_SELECT"},
+};
+constexpr menu_bar_item entry_37[] = {
+    {MB_COMMAND, 15400, "MENUB_VIEW_STAR_DISPLAY"},
+    {MB_COMMAND, 15401, "MENUB_VIEW_STAR_PROPER_NAME"},
+    {MB_COMMAND, 15402, "MENUB_VIEW_STAR_SELECT"},
+    {MB_COMMAND, 15403, "MENUB_VIEW_STAR_BAYER"},
+    {MB_COMMAND, 15404, "MENUB_VIEW_STAR_FRAMSTEED"},
+    {MB_COMMAND, 15405, "MENUB_VIEW_STAR_HIP"},
+    {MB_COMMAND, 15406, "MENUB_VIEW_STAR_ORBIT"},
+    {MB_SUBMENU, 38, ""},
+    {MB_SEPARATOR, 0, ""},
+    {MB_COMMAND, 15410, "MENUB_VIEW_STAR_BRIGHTEN"},
+    {MB_COMMAND, 15411, "MENUB_VIEW_STAR_DARKEN"},
+    {MB_COMMAND, 15412, "MENUB_VIEW_STAR_DEFAULT"},
+};
+constexpr menu_bar_item entry_38[] = {
+    {MB_COMMAND, 15407, "MENUB_VIEW_STAR_MARK_NONE"},
+    {MB_COMMAND, 15408, "MENUB_VIEW_STAR_MARK_BINARY"},
+    {MB_COMMAND, 15409, "MENUB_VIEW_STAR_MARK_EXOPLANET"},
+};
+constexpr menu_bar_item entry_39[] = {
+    {MB_COMMAND, 15502, "MENUB_VIEW_SGR_A_STAR"},
+    {MB_COMMAND, 15503, "MENUB_VIEW_KESO"},
+    {MB_COMMAND, 15504, "MENUB_VIEW_GC"},
+    {MB_SEPARATOR, 0, ""},
+    {MB_COMMAND, 15505, "MENUB_VIEW_GAL_CENTER_BG"},
+};
+constexpr menu_bar_item entry_40[] = {
+    {MB_COMMAND, 15500, "MENUB_VIEW_MILKY_WAY_GALAXY_DISP"},
+    {MB_COMMAND, 15501, "MENUB_VIEW_MILKY_WAY_GALAXY_NAME"},
+};
+constexpr menu_bar_item entry_41[] = {
+    {MB_SUBMENU, 42, ""},
+    {MB_COMMAND, 15520, "MENUB_VIEW_SDSS"},
+    {MB_COMMAND, 15521, "MENUB_VIEW_QSO"},
+    {MB_COMMAND, 15522, "MENUB_VIEW_CMB"},
+    {MB_SEPARATOR, 0, ""},
+    {MB_COMMAND, 15523, "MENUB_VIEW_GALAXY_MARK_VIRGO"},
+};
+constexpr menu_bar_item entry_42[] = {
+    {MB_COMMAND, 15510, "MENUB_VIEW_NBG_DISP"},
+    {MB_COMMAND, 15511, "MENUB_VIEW_NBG_NAME"},
+    {MB_COMMAND, 15512, "MENUB_VIEW_NBG_SELECT"},
+};
+constexpr menu_bar_item entry_43[] = {
+    {MB_COMMAND, 15600, "MENUB_VIEW_SPACECRAFT_DISPLAY"},
+    {MB_COMMAND, 15601, "MENUB_VIEW_SPACECRAFT_NAME"},
+    {MB_COMMAND, 15602, "MENUB_VIEW_SPACECRAFT_TRAJECTORY"},
+    {MB_SUBMENU, 44, ""},
+};
+constexpr menu_bar_item entry_45[] = {
+    {MB_COMMAND, 15700, "MENUB_VIEW_CONSTELLATION_NAME"},
+    {MB_COMMAND, 15701, "MENUB_VIEW_CONSTELLATION_LINE"},
+    {MB_COMMAND, 15702, "MENUB_VIEW_CONSTELLATION_ILLUST"},
+    {MB_COMMAND, 15703, "MENUB_VIEW_CONSTELLATION_BOUNDARY"},
+    {MB_COMMAND, 15704, "MENUB_VIEW_CONSTELLATION_SELECT_PLNT"},
+    {MB_COMMAND, 15705, "MENUB_VIEW_CONSTELLATION_SELECT_SPACE"},
+};
+constexpr menu_bar_item entry_46[] = {
+    {MB_COMMAND, 15710, "MENUB_VIEW_ASTERISM_DISP"},
+    {MB_COMMAND, 15711, "MENUB_VIEW_ASTERISM_NAME"},
+    {MB_COMMAND, 15712, "MENUB_VIEW_ASTERISM_SELECT_PLNT"},
+    {MB_COMMAND, 15713, "MENUB_VIEW_ASTERISM_SELECT_SPACE"},
+};
+constexpr menu_bar_item entry_47[] = {
+    {MB_COMMAND, 15800, "MENUB_VIEW_MILKYWAY_NONE"},
+    {MB_SEPARATOR, 0, ""},
+    {MB_COMMAND, 15801, "MENUB_VIEW_MILKYWAY_NORMAL"},
+    {MB_COMMAND, 15802, "MENUB_VIEW_MILKYWAY_BRIGHTER"},
+    {MB_SUBMENU, 48, ""},
+    {MB_SUBMENU, 49, ""},
+    {MB_SEPARATOR, 0, ""},
+    {MB_COMMAND, 15820, "MENUB_VIEW_MILKYWAY_IR"},
+    {MB_COMMAND, 15821, "MENUB_VIEW_MILKYWAY_CMB"},
+};
+constexpr menu_bar_item entry_48[] = {
+    {MB_COMMAND, 15803, "MENUB_VIEW_MILKYWAY_BRIGHTEN"},
+    {MB_COMMAND, 15804, "MENUB_VIEW_MILKYWAY_DARKEN"},
+    {MB_COMMAND, 15805, "MENUB_VIEW_MILKYWAY_DEFAULT_BRIGHTNESS"},
+    {MB_SEPARATOR, 0, ""},
+    {MB_COMMAND, 15806, "MENUB_VIEW_MILKYWAY_GRAYSCALE"},
+};
+constexpr menu_bar_item entry_49[] = {
+    {MB_COMMAND, 15810, "MENUB_VIEW_H_ALPHA_BRIGHTEN"},
+    {MB_COMMAND, 15811, "MENUB_VIEW_H_ALPHA_DARKEN"},
+    {MB_COMMAND, 15812, "MENUB_VIEW_H_ALPHA_DEFAULT_BRIGHTNESS"},
+};
+constexpr menu_bar_item entry_50[] = {
+    {MB_COMMAND, 15900, "MENUB_VIEW_GRID_EQ"},
+    {MB_COMMAND, 15901, "MENUB_VIEW_GRID_EC"},
+    {MB_COMMAND, 15902, "MENUB_VIEW_GRID_GALACTIC"},
+    {MB_COMMAND, 15903, "MENUB_VIEW_GRID_HORIZONTAL"},
+};
+constexpr menu_bar_item entry_51[] = {
+    {MB_COMMAND, 16000, "MENUB_VIEW_SCALELINE_CIRCLE"},
+    {MB_COMMAND, 16001, "MENUB_VIEW_SCALELINE_SQUARE"},
+};
+constexpr menu_bar_item entry_52[] = {
+    {MB_COMMAND, 16400, "MENUB_VIEW_INFO_WINDOW_DISP"},
+    {MB_SEPARATOR, 0, ""},
+    {MB_COMMAND, 16401, "MENUB_VIEW_INFO_WINDOW_OBJECT_INFO"},
+    {MB_COMMAND, 16402, "MENUB_VIEW_INFO_WINDOW_EQUATORIAL_HMS"},
+    {MB_COMMAND, 16403, "MENUB_VIEW_INFO_WINDOW_EQUATORIAL_DEG"},
+    {MB_COMMAND, 16404, "MENUB_VIEW_INFO_WINDOW_ECLIPTIC_DEG"},
+    {MB_COMMAND, 16405, "MENUB_VIEW_INFO_WINDOW_GALACTIC_DEG"},
+};
+constexpr menu_bar_item entry_53[] = {
+    {MB_COMMAND, 16100, "MENUB_VIEW_TEXTSIZE_LARGEST"},
+    {MB_COMMAND, 16101, "MENUB_VIEW_TEXTSIZE_LARGER"},
+    {MB_COMMAND, 16102, "MENUB_VIEW_TEXTSIZE_MEDIUM"},
+    {MB_COMMAND, 16103, "MENUB_VIEW_TEXTSIZE_SMALLER"},
+    {MB_COMMAND, 16104, "MENUB_VIEW_TEXTSIZE_SMALLEST"},
+};
+constexpr menu_bar_item entry_54[] = {
+    {MB_COMMAND, 17000, "MENUB_TIME_DISP"},
+    {MB_COMMAND, 17001, "MENUB_TIME_DISP_SEC"},
+    {MB_SEPARATOR, 0, ""},
+    {MB_COMMAND, 17010, "MENUB_TIME_1SEC"},
+    {MB_COMMAND, 17011, "MENUB_TIME_10SEC"},
+    {MB_COMMAND, 17012, "MENUB_TIME_1MIN"},
+    {MB_COMMAND, 17013, "MENUB_TIME_10MIN"},
+    {MB_COMMAND, 17014, "MENUB_TIME_1HOUR"},
+    {MB_COMMAND, 17015, "MENUB_TIME_4HOURS"},
+    {MB_COMMAND, 17016, "MENUB_TIME_1_SIDEREAL_DAY"},
+    {MB_COMMAND, 17017, "MENUB_TIME_1DAY"},
+    {MB_COMMAND, 17018, "MENUB_TIME_1WEEK"},
+    {MB_COMMAND, 17019, "MENUB_TIME_1MONTH"},
+    {MB_COMMAND, 17020, "MENUB_TIME_1YEAR"},
+    {MB_COMMAND, 17021, "MENUB_TIME_10YEARS"},
+    {MB_COMMAND, 17022, "MENUB_TIME_100YEARS"},
+    {MB_COMMAND, 17023, "MENUB_TIME_SETTING"},
+    {MB_SEPARATOR, 0, ""},
+    {MB_COMMAND, 17024, "MENUB_TIME_REALTIME_MODE"},
+};
+constexpr menu_bar_item entry_55[] = {
+    {MB_SUBMENU, 56, ""},
+};
+constexpr menu_bar_item entry_56[] = {
+    {MB_COMMAND, 19000, "MENUB_SETTING_DISPMODE_NORMAL"},
+    {MB_SEPARATOR, 0, ""},
+    {MB_COMMAND, 19001, "MENUB_SETTING_DISPMODE_ANAGLYPH"},
+    {MB_COMMAND, 19002, "MENUB_SETTING_DISPMODE_COLOR_ANAGLYPH"},
+    {MB_COMMAND, 19003, "MENUB_SETTING_DISPMODE_SIDE_BY_SIDE"},
+    {MB_COMMAND, 19004, "MENUB_SETTING_DISPMODE_TOP_AND_BOTTOM"},
+    {MB_SEPARATOR, 0, ""},
+    {MB_COMMAND, 19005, "MENUB_SETTING_DISPMODE_DOMEMASTER"},
+    {MB_COMMAND, 19006, "MENUB_SETTING_DISPMODE_EQUIRECTANGULAR"},
+};
+constexpr menu_bar_item entry_57[] = {
+    {MB_COMMAND, 19200, "MENUB_HELP_ABOUT"},
+};
+
+constexpr menu_bar_entry table[MENU_BAR_ENTRY_COUNT] = {
+    {"MENUB_FILE", entry_0, int(std::size(entry_0))},
+    {"MENUB_LANDING", entry_1, int(std::size(entry_1))},
+    {"MENUB_LANDING_MODE", entry_2, int(std::size(entry_2))},
+    {"MENUB_LANDING_SELECT_LANDING_SITE", nullptr, 0},
+    {"MENUB_TARGET", entry_4, int(std::size(entry_4))},
+    {"MENUB_TARGET_SUN_PLANETS", entry_5, int(std::size(entry_5))},
+    {"MENUB_TARGET_SATELLITES", entry_6, int(std::size(entry_6))},
+    {"MENUB_TARGET_MINOR_PLANETS", entry_7, int(std::size(entry_7))},
+    {"MENUB_TARGET_TNOS", entry_8, int(std::size(entry_8))},
+    {"MENUB_TARGET_ISOS", entry_9, int(std::size(entry_9))},
+    {"MENUB_TARGET_STARS", entry_10, int(std::size(entry_10))},
+    {"MENUB_TARGET_GALACTIC_OBJECTS", entry_11, int(std::size(entry_11))},
+    {"MENUB_TARGET_EXTRAGALACTIC_OBJECTS", entry_12, int(std::size(entry_12))},
+    {"MENUB_TARGET_SPACECRAFT", nullptr, 0},
+    {"MENUB_VIEW_TARGET", entry_14, int(std::size(entry_14))},
+    {"MENUB_VIEW_TARGET_SUN_PLANETS", entry_15, int(std::size(entry_15))},
+    {"MENUB_VIEW_TARGET_SATELLITES", entry_16, int(std::size(entry_16))},
+    {"MENUB_VIEW_TARGET_MINOR_PLANETS", entry_17, int(std::size(entry_17))},
+    {"MENUB_VIEW_TARGET_TNOS", entry_18, int(std::size(entry_18))},
+    {"MENUB_VIEW_TARGET_ISOS", entry_19, int(std::size(entry_19))},
+    {"MENUB_VIEW_TARGET_STARS", entry_20, int(std::size(entry_20))},
+    {"MENUB_VIEW_TARGET_GALACTIC_OBJECTS", entry_21, int(std::size(entry_21))},
+    {"MENUB_VIEW_TARGET_EXTRAGALACTIC_OBJECTS", entry_22, int(std::size(entry_22))},
+    {"MENUB_VIEW_TARGET_SPACECRAFT", nullptr, 0},
+    {"MENUB_VIEW_TARGET_UP_DIRECTION", entry_24, int(std::size(entry_24))},
+    {"MENUB_SCALE", entry_25, int(std::size(entry_25))},
+    {"MENUB_VIEW", entry_26, int(std::size(entry_26))},
+    {"MENUB_VIEW_SUN", entry_27, int(std::size(entry_27))},
+    {"MENUB_VIEW_PLANET", entry_28, int(std::size(entry_28))},
+    {"MENUB_VIEW_PLANET_ATMOSPHERE", entry_29, int(std::size(entry_29))},
+    {"MENUB_VIEW_PLANET_ECLIPSE", entry_30, int(std::size(entry_30))},
+    {"MENUB_VIEW_PLANET_MAG_RATE", entry_31, int(std::size(entry_31))},
+    {"MENUB_VIEW_PLANET_AMP_TOPO", entry_32, int(std::size(entry_32))},
+    {"MENUB_VIEW_SATELLITE", entry_33, int(std::size(entry_33))},
+    {"MENUB_VIEW_MINOR_PLANET", entry_34, int(std::size(entry_34))},
+    {"MENUB_VIEW_TNO", entry_35, int(std::size(entry_35))},
+    {"MENUB_VIEW_ISO", entry_36, int(std::size(entry_36))},
+    {"MENUB_VIEW_STAR", entry_37, int(std::size(entry_37))},
+    {"MENUB_VIEW_STAR_MARK", entry_38, int(std::size(entry_38))},
+    {"MENUB_VIEW_GALACTIC_OBJECT", entry_39, int(std::size(entry_39))},
+    {"MENUB_VIEW_MILKY_WAY_GALAXY", entry_40, int(std::size(entry_40))},
+    {"MENUB_VIEW_EXTRAGALACTIC_OBJECT", entry_41, int(std::size(entry_41))},
+    {"MENUB_VIEW_NEARBY_GALAXY", entry_42, int(std::size(entry_42))},
+    {"MENUB_VIEW_SPACECRAFT", entry_43, int(std::size(entry_43))},
+    {"MENUB_VIEW_SPACECRAFT_TRAJECTORY_SELECT", nullptr, 0},
+    {"MENUB_VIEW_CONSTELLATION", entry_45, int(std::size(entry_45))},
+    {"MENUB_VIEW_ASTERISM", entry_46, int(std::size(entry_46))},
+    {"MENUB_VIEW_MILKYWAY", entry_47, int(std::size(entry_47))},
+    {"MENUB_VIEW_MILKYWAY_BRIGHTNESS", entry_48, int(std::size(entry_48))},
+    {"MENUB_VIEW_H_ALPHA_BRIGHTNESS", entry_49, int(std::size(entry_49))},
+    {"MENUB_VIEW_GRID", entry_50, int(std::size(entry_50))},
+    {"MENUB_VIEW_SCALELINE", entry_51, int(std::size(entry_51))},
+    {"MENUB_VIEW_INFO_WINDOW", entry_52, int(std::size(entry_52))},
+    {"MENUB_VIEW_TEXTSIZE", entry_53, int(std::size(entry_53))},
+    {"MENUB_TIME", entry_54, int(std::size(entry_54))},
+    {"MENUB_SETTING", entry_55, int(std::size(entry_55))},
+    {"MENUB_SETTING_DISP_MODE", entry_56, int(std::size(entry_56))},
+    {"MENUB_HELP", entry_57, int(std::size(entry_57))},
+};
+
+}  // namespace
+
+const menu_bar_entry* menu_bar_table_entry(int number) {
+    return number >= 0 && number < MENU_BAR_ENTRY_COUNT ? &table[number] : nullptr;
+}
