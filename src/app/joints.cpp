@@ -829,6 +829,3 @@ command_effect_services command_effect_calls = {
 menu_ui_services menu_ui_calls = {
     .init_menu_popup = on_init_menu_popup,
 };
-
-// The off-screen render at a size and the joystick test are not bound yet.
-dialog_services dialog_calls = {};

@@ -5,6 +5,7 @@
 #include "gfx/ui_format.h"
 #include "gfx/ui_strings.h"
 #include "platform/dialogs.h"
+#include "platform/gamepad.h"
 #include "platform/system.h"
 #include "ui/dialogs.h"
 
@@ -28,7 +29,7 @@ std::string extensions_line() {
 
 bool draw_about_box() {
     dialog_text(version_title.empty() ? std::string(product_name) : version_title);
-    dialog_text(dialog_calls.joystick_available && dialog_calls.joystick_available() ? "A joystick is available." : " ");
+    dialog_text(joystick_available() ? "A joystick is available." : " ");
     dialog_text(format_ui_text("CPU: %d", {(long long)processor_count()}));
     dialog_text(extensions_line());
     dialog_text(format_ui_text("OpenGL Version: %s", {std::string_view(gl_version_string)}));

@@ -16,6 +16,13 @@ void save_image_with_size();
 void load_commands_dialog();
 void save_state_dialog();
 
+// What the file dialogs do with the chosen path. The view comes from the retained frame, so neither
+// the menu bar nor a dialog is in it; a failure shows the "Error" message box.
+bool save_view_image(const std::string& path, int filter_index);
+// The sequence sub-mode left, the file loaded into the state slot and its "STATE" run, and the menu
+// bar rebuilt to list the file's flagged sets and sequences.
+void load_command_file(const std::string& path);
+
 // The image written by the 1-based filter index of the image dialogs: 1 JPEG (quality 90), 2 PNG,
 // 3 BMP; false for any other index, an empty image or a writer's error.
 bool write_image_by_filter(const image& im, const std::string& path, int filter_index);
@@ -29,12 +36,3 @@ std::string image_size_caution(int width, int height, int max_width, int max_hei
 // The redraw asked for after a dialog's work.
 void redraw_after_dialog();
 
-// What the dialogs ask of the display and input code, bound at start-up (app/joints.cpp); a test
-// replaces entries with seam_guard (core/seam.h). Unbound: saving at a size writes nothing, and the
-// about box names no joystick.
-struct dialog_services {
-    // The current scene rendered at that size into a three-channel image; false when it cannot be.
-    bool (*capture_scene_offscreen)(image& im, int width, int height) = nullptr;
-    bool (*joystick_available)() = nullptr;
-};
-extern dialog_services dialog_calls;

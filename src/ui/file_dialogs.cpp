@@ -37,25 +37,27 @@ void ask_file(const char* title_key, const char* filter_key, bool save,
     redraw_after_dialog();
 }
 
-void save_view(const std::string& path, int filter_index) {
+}  // namespace
+
+bool save_view_image(const std::string& path, int filter_index) {
     image im;
     im.channels = 3;
     if (!command_effect_calls.read_retained_frame || !command_effect_calls.read_retained_frame(im)) {
         show_message_box(nullptr, "The view could not be read.", "Error");
-        return;
+        return false;
     }
-    if (!write_image_by_filter(im, path, filter_index)) show_message_box(nullptr, path, "Error");
+    if (write_image_by_filter(im, path, filter_index)) return true;
+    show_message_box(nullptr, path, "Error");
+    return false;
 }
 
-void load_commands(const std::string& path) {
+void load_command_file(const std::string& path) {
     if (get_mode(MODE_SUBMODE) == SUBMODE_SEQUENCE) leave_sub_mode();
     load_state_file(path);
     if (current_machine_role() == machine_role::stand_alone && state_effect_calls.rebuild_menu_bar)
         state_effect_calls.rebuild_menu_bar();
     redraw_after_dialog();
 }
-
-}  // namespace
 
 void redraw_after_dialog() {
     if (state_effect_calls.request_redraw) state_effect_calls.request_redraw();
@@ -78,13 +80,13 @@ bool write_image_by_filter(const image& im, const std::string& path, int filter_
 
 void save_image_dialog() {
     ask_file("SAVEIMAGE_TITLE", "SAVEIMAGE_FILTER", true, [](const std::string& path, int filter_index) {
-        run_after_ui_frame([path, filter_index] { save_view(path, filter_index); });
+        run_after_ui_frame([path, filter_index] { save_view_image(path, filter_index); });
     });
 }
 
 void load_commands_dialog() {
     ask_file("LOAD_COMMANDS_TITLE", "LOAD_COMMANDS_FILTER", false,
-             [](const std::string& path, int) { post_main_thread_task([path] { load_commands(path); }); });
+             [](const std::string& path, int) { post_main_thread_task([path] { load_command_file(path); }); });
 }
 
 void save_state_dialog() {

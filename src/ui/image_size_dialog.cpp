@@ -2,6 +2,7 @@
 #include <memory>
 #include <mutex>
 
+#include "display/capture.h"
 #include "gfx/gl_context_setup.h"
 #include "gfx/ui_format.h"
 #include "gfx/ui_strings.h"
@@ -10,6 +11,7 @@
 #include "platform/message_box.h"
 #include "platform/window_ui.h"
 #include "formats/paths.h"
+#include "scene/scene_state.h"
 #include "ui/dialogs.h"
 #include "ui/time_dialog_model.h"
 
@@ -138,13 +140,14 @@ void save_image_with_size() {
 
 bool render_and_save_image_at_size() {
     image_size_state& s = state();
-    if (s.path.empty() || !dialog_calls.capture_scene_offscreen) return false;
+    const frame_parameters* frame = current_scene_state();
+    if (s.path.empty() || !frame) return false;
     int max_width = 0, max_height = 0;
     max_image_size(max_width, max_height);
     image im;
     im.channels = 3;
-    if (!dialog_calls.capture_scene_offscreen(im, std::min(s.requested_width, max_width),
-                                                    std::min(s.requested_height, max_height)))
+    if (!capture_scene_offscreen(*frame, im, std::min(s.requested_width, max_width),
+                                 std::min(s.requested_height, max_height)))
         return false;
     return write_image_by_filter(im, s.path, s.filter_index);
 }

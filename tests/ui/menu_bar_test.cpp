@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -329,6 +330,30 @@ TEST_F(MenuBar, IdRoomsTakeNoMoreItems) {
     EXPECT_TRUE(on_menu_command(nullptr, 15700));
     EXPECT_TRUE(is_switch_on(menu_bar_switches().at(15700)));
     EXPECT_FALSE(is_selected("SC_97"));
+}
+
+// A command file loaded while a sequence runs: the sequence sub-mode is left, STATE runs, and the
+// rebuilt bar lists the file's sets and sequences after the program's own.
+TEST_F(MenuBar, ALoadedCommandFileJoinsTheBar) {
+    store_command_set(PROGRAM_SLOT, "PROGRAM_TOUR", refresh_set(MENU_FLAG_MENU_BAR));
+    store_sequence(PROGRAM_SLOT, "PRESET_SEQ", one_step_sequence(MENU_FLAG_PRESET));
+    build_menu_bar();
+    ASSERT_TRUE(on_menu_command(nullptr, 14100));
+    ASSERT_EQ(get_mode(MODE_SUBMODE), SUBMODE_SEQUENCE);
+    take_effects();
+
+    load_command_file(KVL_FIXTURES_DIR "/ui/menu_bar_commands.kvd");
+    EXPECT_NE(get_mode(MODE_SUBMODE), SUBMODE_SEQUENCE);
+    EXPECT_TRUE(is_switch_on(menu_bar_switches().at(14900)));  // STATE: the Sun shown
+    const std::vector<std::string> effects = take_effects();
+    EXPECT_NE(std::find(effects.begin(), effects.end(), "rebuild_menu_bar"), effects.end());
+
+    build_menu_bar();  // what the rebuild does in the program
+    const menu_bar_handles bar = current_menu_bar();
+    EXPECT_EQ(entry_ids(submenu_at(bar.bar, 8)), (std::vector<int>{18000, -1, 18002}));
+    EXPECT_EQ(bar.menu_bar_command_set_ids.at(18002), "CITY_TOUR");
+    EXPECT_EQ(entry_ids(submenu_at(bar.bar, 4)), (std::vector<int>{14100, -1, 14102}));
+    EXPECT_EQ(bar.preset_sequence_ids.at(14102), "NIGHT_SKY");
 }
 
 }  // namespace
