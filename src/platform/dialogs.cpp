@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "platform/dialogs_internal.h"
 
@@ -23,6 +24,7 @@ struct dialog_registry {
     std::vector<std::shared_ptr<dialog_entry>> dialogs;
     dialog_id next = 1;
     std::vector<std::function<void()>> after_frame;
+    bool changed = false;
 };
 
 dialog_registry& registry() {
@@ -37,6 +39,8 @@ std::vector<std::shared_ptr<dialog_entry>> open_entries() {
 
 void forget_closed() {
     std::lock_guard guard(registry().lock);
+    if (std::any_of(registry().dialogs.begin(), registry().dialogs.end(), [](const auto& d) { return d->closing; }))
+        registry().changed = true;
     std::erase_if(registry().dialogs, [](const auto& d) { return d->closing; });
 }
 
@@ -120,6 +124,7 @@ dialog_id open_dialog(dialog_spec spec) {
     entry->id = registry().next++;
     entry->spec = std::move(spec);
     registry().dialogs.push_back(entry);
+    registry().changed = true;
     return entry->id;
 }
 
@@ -133,12 +138,14 @@ void raise_dialog(dialog_id dialog) {
     std::lock_guard guard(registry().lock);
     for (auto& d : registry().dialogs)
         if (d->id == dialog) d->raise = true;
+    registry().changed = true;
 }
 
 void close_dialog(dialog_id dialog) {
     std::lock_guard guard(registry().lock);
     for (auto& d : registry().dialogs)
         if (d->id == dialog) d->closing = true;
+    registry().changed = true;
 }
 
 bool dialogs_open() {
@@ -158,6 +165,11 @@ void run_after_ui_frame_tasks() {
         tasks.swap(registry().after_frame);
     }
     for (auto& task : tasks) task();
+}
+
+bool take_dialogs_changed() {
+    std::lock_guard guard(registry().lock);
+    return std::exchange(registry().changed, false);
 }
 
 int open_dialog_count() {
@@ -295,7 +307,7 @@ bool dialog_month_calendar(std::string_view id, calendar_date& date, unsigned ba
     ImGui::PushID(std::string(id).c_str());
     ImGui::PushStyleColor(ImGuiCol_ChildBg, to_colour(background_rgb));
     const float cell = ImGui::GetFrameHeight() * 1.4f;
-    ImGui::BeginChild("##calendar", ImVec2(cell * 7 + 16, cell * 8 + 16), true, ImGuiWindowFlags_NoScrollbar);
+    ImGui::BeginChild("##calendar", ImVec2(cell * 7 + 16, cell * 6.5f + 16), true, ImGuiWindowFlags_NoScrollbar);
     if (ImGui::ArrowButton("##previous", ImGuiDir_Left)) {
         date = add_months(date, -1);
         changed = true;
@@ -318,7 +330,11 @@ bool dialog_month_calendar(std::string_view id, calendar_date& date, unsigned ba
     const int count = days_in_month(date.year, date.month);
     for (int day = 1; day <= count; ++day) {
         const int column = (first + day - 1) % 7;
-        if (column != 0) ImGui::SameLine(cell * float(column));
+        // A week's first day starts a row; the others follow on it.
+        if (column != 0 && day != 1)
+            ImGui::SameLine(cell * float(column));
+        else
+            ImGui::SetCursorPosX(cell * float(column));
         const std::string text = std::to_string(day);
         if (ImGui::Selectable(text.c_str(), day == date.day, 0, ImVec2(cell - 6, 0)) && day != date.day) {
             date.day = day;

@@ -286,6 +286,7 @@ void draw_window_ui(window_handle window) {
     ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
     note_open_state();
     run_after_ui_frame_tasks();
+    if (take_dialogs_changed()) frames_wanted = std::max(frames_wanted, 3);
     if (popup_open || modal_open) frames_wanted = std::max(frames_wanted, 1);
     if (frames_wanted > 0) {
         --frames_wanted;
