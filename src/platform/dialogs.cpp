@@ -39,7 +39,8 @@ std::vector<std::shared_ptr<dialog_entry>> open_entries() {
 
 void forget_closed() {
     std::lock_guard guard(registry().lock);
-    if (std::any_of(registry().dialogs.begin(), registry().dialogs.end(), [](const auto& d) { return d->closing; }))
+    if (std::any_of(registry().dialogs.begin(), registry().dialogs.end(),
+                    [](const auto& d) { return d->closing; }))
         registry().changed = true;
     std::erase_if(registry().dialogs, [](const auto& d) { return d->closing; });
 }
@@ -63,7 +64,8 @@ void draw_modeless(dialog_entry& d) {
     if (d.spec.width > 0) ImGui::SetNextWindowSize(ImVec2(d.spec.width, 0), ImGuiCond_Appearing);
     ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
     bool open = true;
-    if (ImGui::Begin(window_name(d).c_str(), &open, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse))
+    if (ImGui::Begin(window_name(d).c_str(), &open,
+                     ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse))
         draw_contents(d);
     ImGui::End();
     if (!open) d.closing = true;
@@ -79,7 +81,8 @@ void draw_modals(const std::vector<std::shared_ptr<dialog_entry>>& entries, size
             ImGui::OpenPopup(name.c_str());
             d.opened = true;
         }
-        ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+        ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Appearing,
+                                ImVec2(0.5f, 0.5f));
         if (d.spec.width > 0) ImGui::SetNextWindowSize(ImVec2(d.spec.width, 0), ImGuiCond_Appearing);
         if (!ImGui::BeginPopupModal(name.c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
             d.closing = true;
@@ -150,7 +153,8 @@ void close_dialog(dialog_id dialog) {
 
 bool dialogs_open() {
     std::lock_guard guard(registry().lock);
-    return std::any_of(registry().dialogs.begin(), registry().dialogs.end(), [](const auto& d) { return !d->closing; });
+    return std::any_of(registry().dialogs.begin(), registry().dialogs.end(),
+                       [](const auto& d) { return !d->closing; });
 }
 
 void run_after_ui_frame(std::function<void()> task) {
@@ -213,8 +217,8 @@ void dialog_digit_field(std::string_view id, std::string& text, float width, con
     ImGui::SetNextItemWidth(width);
     const std::string label(id);
     ImGui::InputText(label.c_str(), buffer, sizeof buffer,
-                     ImGuiInputTextFlags_CallbackCharFilter | ImGuiInputTextFlags_CallbackEdit, digit_field_callback,
-                     const_cast<field_edit*>(&edited));
+                     ImGuiInputTextFlags_CallbackCharFilter | ImGuiInputTextFlags_CallbackEdit,
+                     digit_field_callback, const_cast<field_edit*>(&edited));
     last_field = ImGui::IsItemActive() ? ImGui::GetID(label.c_str()) : no_field;
     text = buffer;
 }
@@ -300,14 +304,16 @@ calendar_date add_months(calendar_date date, int months) {
 
 bool dialog_month_calendar(std::string_view id, calendar_date& date, unsigned background_rgb,
                            unsigned month_background_rgb) {
-    static constexpr const char* months[] = {"January", "February", "March",     "April",   "May",      "June",
-                                             "July",    "August",   "September", "October", "November", "December"};
+    static constexpr const char* months[] = {"January",   "February", "March",    "April",
+                                             "May",       "June",     "July",     "August",
+                                             "September", "October",  "November", "December"};
     static constexpr const char* weekdays[] = {"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"};
     bool changed = false;
     ImGui::PushID(std::string(id).c_str());
     ImGui::PushStyleColor(ImGuiCol_ChildBg, to_colour(background_rgb));
     const float cell = ImGui::GetFrameHeight() * 1.4f;
-    ImGui::BeginChild("##calendar", ImVec2(cell * 7 + 16, cell * 6.5f + 16), true, ImGuiWindowFlags_NoScrollbar);
+    ImGui::BeginChild("##calendar", ImVec2(cell * 7 + 16, cell * 6.5f + 16), true,
+                      ImGuiWindowFlags_NoScrollbar);
     if (ImGui::ArrowButton("##previous", ImGuiDir_Left)) {
         date = add_months(date, -1);
         changed = true;

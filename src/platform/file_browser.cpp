@@ -172,16 +172,18 @@ bool matches_filter(std::string_view file_name, const file_filter& filter) {
 std::string with_filter_extension(const std::string& file_name, const file_filter& filter) {
     if (filter.patterns.empty() || std::filesystem::path(file_name).has_extension()) return file_name;
     const std::string& pattern = filter.patterns.front();
-    if (pattern.size() < 3 || pattern.compare(0, 2, "*.") != 0 || pattern.find_first_of("*?", 2) != std::string::npos)
+    if (pattern.size() < 3 || pattern.compare(0, 2, "*.") != 0 ||
+        pattern.find_first_of("*?", 2) != std::string::npos)
         return file_name;
     return file_name + pattern.substr(1);
 }
 
-std::vector<file_browser_entry> list_directory(const std::filesystem::path& directory, const file_filter* filter) {
+std::vector<file_browser_entry> list_directory(const std::filesystem::path& directory,
+                                               const file_filter* filter) {
     std::vector<file_browser_entry> entries;
     std::error_code error;
-    std::filesystem::directory_iterator it(directory, std::filesystem::directory_options::skip_permission_denied,
-                                           error);
+    std::filesystem::directory_iterator it(directory,
+                                           std::filesystem::directory_options::skip_permission_denied, error);
     if (error) return entries;
     for (const auto& item : it) {
         const std::string name = item.path().filename().string();

@@ -29,7 +29,8 @@ struct file_browser_entry {
 };
 // Sub-directories first, then the files that match the filter, each in name order; nothing for a
 // directory that cannot be read.
-std::vector<file_browser_entry> list_directory(const std::filesystem::path& directory, const file_filter* filter);
+std::vector<file_browser_entry> list_directory(const std::filesystem::path& directory,
+                                               const file_filter* filter);
 
 struct file_dialog_request {
     std::string title;

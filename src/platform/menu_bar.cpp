@@ -113,7 +113,9 @@ void insert_menu_separator(menu_handle menu, int position) {
 void insert_submenu(menu_handle menu, int position, menu_handle child, std::string_view title,
                     bool right_justified) {
     insert_entry(menu, position,
-                 {.kind = menu_entry_kind::submenu, .text = std::string(title), .right_justified = right_justified,
+                 {.kind = menu_entry_kind::submenu,
+                  .text = std::string(title),
+                  .right_justified = right_justified,
                   .child = child});
 }
 
@@ -168,7 +170,8 @@ void set_window_menu(window_handle window, menu_handle menu) {
 menu_handle window_menu(window_handle window) {
     std::lock_guard guard(model().lock);
     auto found = model().window_bars.find(window);
-    return found == model().window_bars.end() || !model().menus.contains(found->second) ? no_menu : found->second;
+    return found == model().window_bars.end() || !model().menus.contains(found->second) ? no_menu
+                                                                                        : found->second;
 }
 
 int menu_strip_height() {

@@ -161,7 +161,12 @@ void to_every_window(message_kind kind) {
 }
 
 void translate(const SDL_Event& e) {
-    if (window_ui_takes_event(e)) return;
+    if (window_ui_takes_event(e)) {
+        // A key let go over a dialog was perhaps pressed over the view: it is up either way.
+        if (e.type == SDL_KEYUP)
+            set_key_down(virtual_key_from_scancode(e.key.keysym.scancode, e.key.keysym.sym), false);
+        return;
+    }
     switch (e.type) {
     case SDL_QUIT:
         to_every_window(message_kind::close);

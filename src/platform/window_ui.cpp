@@ -32,8 +32,8 @@ bool ui_ready = false;
 ImVec2 mouse_position{-FLT_MAX, -FLT_MAX};
 bool mouse_held[3] = {};
 bool mouse_pressed[3] = {};
-bool mouse_taken = false;   // a press went to the UI: its release goes there too
-int frames_wanted = 0;       // the UI settles over a few frames after an event
+bool mouse_taken = false;         // a press went to the UI: its release goes there too
+int frames_wanted = 0;            // the UI settles over a few frames after an event
 std::vector<ui_rect> ui_windows;  // drawn in the last UI frame
 bool popup_open = false;
 bool modal_open = false;
@@ -108,10 +108,14 @@ bool over_ui(float x, float y) {
 
 int button_index(uint8_t button) {
     switch (button) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+        return 0;
+    case SDL_BUTTON_RIGHT:
+        return 1;
+    case SDL_BUTTON_MIDDLE:
+        return 2;
+    default:
+        return -1;
     }
 }
 

@@ -35,4 +35,3 @@ void max_image_size(int& width, int& height);
 std::string image_size_caution(int width, int height, int max_width, int max_height);
 // The redraw asked for after a dialog's work.
 void redraw_after_dialog();
-

@@ -67,10 +67,14 @@ bool write_image_by_filter(const image& im, const std::string& path, int filter_
     if (!im.data) return false;
     try {
         switch (filter_index) {
-        case JPEG_FILTER: return save_jpeg_w(im, utf8_to_wide(path));
-        case PNG_FILTER: return save_png(im, path);
-        case BMP_FILTER: return save_bmp_path(im, path);
-        default: return false;
+        case JPEG_FILTER:
+            return save_jpeg_w(im, utf8_to_wide(path));
+        case PNG_FILTER:
+            return save_png(im, path);
+        case BMP_FILTER:
+            return save_bmp_path(im, path);
+        default:
+            return false;
         }
     } catch (const img_err& e) {
         std::fprintf(stderr, "%s: %s\n", path.c_str(), e.message);
@@ -85,8 +89,9 @@ void save_image_dialog() {
 }
 
 void load_commands_dialog() {
-    ask_file("LOAD_COMMANDS_TITLE", "LOAD_COMMANDS_FILTER", false,
-             [](const std::string& path, int) { post_main_thread_task([path] { load_command_file(path); }); });
+    ask_file("LOAD_COMMANDS_TITLE", "LOAD_COMMANDS_FILTER", false, [](const std::string& path, int) {
+        post_main_thread_task([path] { load_command_file(path); });
+    });
 }
 
 void save_state_dialog() {

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "display/capture.h"
+#include "formats/paths.h"
 #include "gfx/gl_context_setup.h"
 #include "gfx/ui_format.h"
 #include "gfx/ui_strings.h"
@@ -10,7 +11,6 @@
 #include "platform/file_browser.h"
 #include "platform/message_box.h"
 #include "platform/window_ui.h"
-#include "formats/paths.h"
 #include "scene/scene_state.h"
 #include "ui/dialogs.h"
 #include "ui/time_dialog_model.h"
@@ -125,7 +125,8 @@ void max_image_size(int& width, int& height) {
 std::string image_size_caution(int width, int height, int max_width, int max_height) {
     if (width <= 0 || height <= 0) return format_ui_text(ui_text("DLG_IMAGE_SIZE_MIN_CAUTION"), {});
     if (width > max_width || height > max_height)
-        return format_ui_text(ui_text("DLG_IMAGE_SIZE_MAX_CAUTION"), {(long long)max_width, (long long)max_height});
+        return format_ui_text(ui_text("DLG_IMAGE_SIZE_MAX_CAUTION"),
+                              {(long long)max_width, (long long)max_height});
     return {};
 }
 
@@ -133,8 +134,9 @@ void save_image_with_size() {
     limit_to_maximum(state());
     state().path.clear();
     auto dialog = std::make_shared<int>(0);
-    *dialog = open_dialog({.title = ui_text("DLG_IMAGE_TITLE"), .modal = true, .width = 0,
-                           .draw = [dialog] { return draw_image_size_dialog(dialog); }});
+    *dialog = open_dialog({.title = ui_text("DLG_IMAGE_TITLE"), .modal = true, .width = 0, .draw = [dialog] {
+                               return draw_image_size_dialog(dialog);
+                           }});
     redraw_after_dialog();
 }
 

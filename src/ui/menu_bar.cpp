@@ -56,10 +56,12 @@ menu_handle build_runtime_entry(int entry) {
     const menu_handle menu = create_menu();
     switch (entry) {
     case ENTRY_LANDING_SITES:
-        add_list_items(menu, LANDING_SITE_ID_BASE, LANDING_SITE_ID_ROOM, landing_site_texts(), "landing sites");
+        add_list_items(menu, LANDING_SITE_ID_BASE, LANDING_SITE_ID_ROOM, landing_site_texts(),
+                       "landing sites");
         break;
     case ENTRY_TARGET_SPACECRAFT:
-        add_list_items(menu, SPACECRAFT_TARGET_ID_BASE, SPACECRAFT_TARGET_ID_ROOM, spacecraft_texts(), "spacecraft");
+        add_list_items(menu, SPACECRAFT_TARGET_ID_BASE, SPACECRAFT_TARGET_ID_ROOM, spacecraft_texts(),
+                       "spacecraft");
         break;
     case ENTRY_VIEW_TARGET_SPACECRAFT:
         add_list_items(menu, SPACECRAFT_VIEW_TARGET_ID_BASE, SPACECRAFT_TARGET_ID_ROOM, spacecraft_texts(),
@@ -76,8 +78,8 @@ menu_handle build_runtime_entry(int entry) {
 }
 
 bool is_runtime_entry(int entry) {
-    return entry == ENTRY_LANDING_SITES || entry == ENTRY_TARGET_SPACECRAFT || entry == ENTRY_VIEW_TARGET_SPACECRAFT ||
-           entry == ENTRY_SPACECRAFT_TRAJECTORY_SELECT;
+    return entry == ENTRY_LANDING_SITES || entry == ENTRY_TARGET_SPACECRAFT ||
+           entry == ENTRY_VIEW_TARGET_SPACECRAFT || entry == ENTRY_SPACECRAFT_TRAJECTORY_SELECT;
 }
 
 std::string entry_title(int entry) {
@@ -193,7 +195,8 @@ menu_handle build_command_set_menu(int id_base, int id_room, int flag, std::map<
     const std::vector<std::string> state_sequences = flagged_sequences(STATE_FILE_SLOT, flag);
     if (!state_sets.empty() || !state_sequences.empty()) {
         // The separator takes a position, and so the id of that position stays unused.
-        if (items.position > 0 && items.position < id_room) insert_menu_separator(items.menu, items.position++);
+        if (items.position > 0 && items.position < id_room)
+            insert_menu_separator(items.menu, items.position++);
         items.append(state_sets, set_ids);
         items.append(state_sequences, sequence_ids);
     }
@@ -201,7 +204,10 @@ menu_handle build_command_set_menu(int id_base, int id_room, int flag, std::map<
     return items.menu;
 }
 
+// The scene lock before the bar's own: the landing-site change holds the scene lock when it retitles
+// the landing item.
 void build_menu_bar() {
+    const std::lock_guard scene(scene_lock());
     const std::lock_guard lock(bar_lock());
     destroy_bar_menus();
     bar.bar = create_menu();
@@ -212,8 +218,8 @@ void build_menu_bar() {
     insert_entry(bar.bar, 2, ENTRY_TARGET);
     insert_entry(bar.bar, 3, ENTRY_VIEW_TARGET);
     insert_submenu(bar.bar, 4,
-                   build_command_set_menu(PRESET_ID_BASE, PRESET_ID_ROOM, MENU_FLAG_PRESET, bar.preset_command_set_ids,
-                                          bar.preset_sequence_ids),
+                   build_command_set_menu(PRESET_ID_BASE, PRESET_ID_ROOM, MENU_FLAG_PRESET,
+                                          bar.preset_command_set_ids, bar.preset_sequence_ids),
                    ui_text("MENUB_PRESET"));
     insert_entry(bar.bar, 5, ENTRY_SCALE);
     insert_entry(bar.bar, 6, ENTRY_VIEW);

@@ -27,9 +27,11 @@ void on_init_menu_popup(menu_handle menu) {
     const bool frame_buffers = fbo_supported;
     for (const int id : {MENU_ID_SAVE_IMAGE_AT_SIZE, MENU_ID_DOME_MASTER, MENU_ID_EQUIRECTANGULAR})
         enable_menu_item(menu, id, frame_buffers);
-    for (const auto& [id, switch_id] : menu_bar_switches()) check_menu_item(menu, id, is_switch_on(switch_id));
+    for (const auto& [id, switch_id] : menu_bar_switches())
+        check_menu_item(menu, id, is_switch_on(switch_id));
     for (const auto& [id, option] : menu_bar_options())
-        if (frame_buffers || !needs_frame_buffers(id)) check_menu_item(menu, id, get_mode(option.mode) == option.value);
+        if (frame_buffers || !needs_frame_buffers(id))
+            check_menu_item(menu, id, get_mode(option.mode) == option.value);
     check_objects(menu, menu_bar_targets(), TARGET);
     check_objects(menu, menu_bar_view_targets(), VIEW_TARGET);
     const std::vector<std::string> keys = spacecraft_keys();

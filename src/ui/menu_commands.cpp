@@ -74,14 +74,16 @@ int list_index(int id, int base, int count, int room) {
 }
 
 bool spacecraft_item(int id) {
-    if (id < SPACECRAFT_TARGET_ID_BASE || id >= SPACECRAFT_SELECT_ID_BASE + SPACECRAFT_SELECT_ID_ROOM) return false;
+    if (id < SPACECRAFT_TARGET_ID_BASE || id >= SPACECRAFT_SELECT_ID_BASE + SPACECRAFT_SELECT_ID_ROOM)
+        return false;
     const std::vector<std::string> keys = spacecraft_keys();
     const int count = int(keys.size());
     if (const int n = list_index(id, SPACECRAFT_TARGET_ID_BASE, count, SPACECRAFT_TARGET_ID_ROOM); n >= 0) {
         if (in_space_view()) change_target_by_name(keys[size_t(n)]);
         return true;
     }
-    if (const int n = list_index(id, SPACECRAFT_VIEW_TARGET_ID_BASE, count, SPACECRAFT_TARGET_ID_ROOM); n >= 0) {
+    if (const int n = list_index(id, SPACECRAFT_VIEW_TARGET_ID_BASE, count, SPACECRAFT_TARGET_ID_ROOM);
+        n >= 0) {
         change_view_target_by_name(keys[size_t(n)]);
         return true;
     }
@@ -128,15 +130,32 @@ void close_window(window_handle window) {
 
 bool fixed_item(window_handle window, int id) {
     switch (id) {
-    case MENU_ID_SAVE_IMAGE: save_image_dialog(); return true;
-    case MENU_ID_SAVE_IMAGE_AT_SIZE: save_image_with_size(); return true;
-    case MENU_ID_LOAD_COMMANDS: load_commands_dialog(); return true;
-    case MENU_ID_SAVE_STATE: save_state_dialog(); return true;
-    case MENU_ID_EXIT: close_window(window); return true;
-    case MENU_ID_LANDING_TAKEOFF: landing_takeoff(); return true;
-    case MENU_ID_TIME_SETTING: open_time_dialog(); return true;
-    case MENU_ID_ABOUT: open_about_box(); return true;
-    default: return false;
+    case MENU_ID_SAVE_IMAGE:
+        save_image_dialog();
+        return true;
+    case MENU_ID_SAVE_IMAGE_AT_SIZE:
+        save_image_with_size();
+        return true;
+    case MENU_ID_LOAD_COMMANDS:
+        load_commands_dialog();
+        return true;
+    case MENU_ID_SAVE_STATE:
+        save_state_dialog();
+        return true;
+    case MENU_ID_EXIT:
+        close_window(window);
+        return true;
+    case MENU_ID_LANDING_TAKEOFF:
+        landing_takeoff();
+        return true;
+    case MENU_ID_TIME_SETTING:
+        open_time_dialog();
+        return true;
+    case MENU_ID_ABOUT:
+        open_about_box();
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -184,6 +203,7 @@ void start_menu_sequence(const std::string& name) {
 }
 
 bool on_menu_command(window_handle window, int id) {
-    return run_builtin_command(id) || toggle_switch(id) || set_option(id) || target_item(id) || language_item(id) ||
-           spacecraft_item(id) || named_item(id) || landing_site_item(id) || fixed_item(window, id);
+    return run_builtin_command(id) || toggle_switch(id) || set_option(id) || target_item(id) ||
+           language_item(id) || spacecraft_item(id) || named_item(id) || landing_site_item(id) ||
+           fixed_item(window, id);
 }

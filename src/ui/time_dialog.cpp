@@ -54,7 +54,8 @@ void draw_time(time_dialog_model& m) {
     if (const int step = dialog_spin_buttons("##time_spin")) spin_time_field(m, m.spin_field, step);
     if (dialog_button(ui_text("DLG_TIME_TONIGHT"))) set_tonight(m);
     dialog_same_line();
-    if (dialog_button(ui_text("DLG_TIME_PRESENT_TIME"))) set_present_time(m, system_time_to_jd(), time_zone());
+    if (dialog_button(ui_text("DLG_TIME_PRESENT_TIME")))
+        set_present_time(m, system_time_to_jd(), time_zone());
 }
 
 // False when the dialog closes.
@@ -82,8 +83,10 @@ void open_time_dialog() {
         return;
     }
     auto model = std::make_shared<time_dialog_model>(time_dialog_at(current_jd(), time_zone()));
-    time_dialog = open_dialog({.title = ui_text("DLG_TIME_TITLE"), .modal = false, .width = 0,
-                               .draw = [model] { return draw_time_dialog(*model); }});
+    time_dialog =
+        open_dialog({.title = ui_text("DLG_TIME_TITLE"), .modal = false, .width = 0, .draw = [model] {
+                         return draw_time_dialog(*model);
+                     }});
     redraw_after_dialog();
 }
 

@@ -25,7 +25,8 @@ TEST(FileFilterList, PairsReadToTheEndOfTheText) {
         {R"(C:\data\0*.kvd\0)", {"C:\\data"}},  // a backslash before anything but 0 stays
         {"", {}},
     };
-    for (const filter_case& c : cases) EXPECT_EQ(descriptions(parse_filter_list(c.text)), c.descriptions) << c.text;
+    for (const filter_case& c : cases)
+        EXPECT_EQ(descriptions(parse_filter_list(c.text)), c.descriptions) << c.text;
     const std::vector<file_filter> jpeg = parse_filter_list(R"(JPEG\0*.jpg; *.jpeg\0)");
     ASSERT_EQ(jpeg.size(), 1u);
     EXPECT_EQ(jpeg[0].patterns, (std::vector<std::string>{"*.jpg", "*.jpeg"}));

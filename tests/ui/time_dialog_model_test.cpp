@@ -59,8 +59,11 @@ TEST(TimeDialogModel, TheSpinnerWraps) {
     struct step_case {
         time_field field;
         int from, step, to;
-    } cases[] = {{HOUR_FIELD, 23, 1, 0}, {HOUR_FIELD, 0, -1, 23}, {HOUR_FIELD, 5, 1, 6},
-                 {MINUTE_FIELD, 59, 1, 0}, {SECOND_FIELD, 0, -1, 59}};
+    } cases[] = {{HOUR_FIELD, 23, 1, 0},
+                 {HOUR_FIELD, 0, -1, 23},
+                 {HOUR_FIELD, 5, 1, 6},
+                 {MINUTE_FIELD, 59, 1, 0},
+                 {SECOND_FIELD, 0, -1, 59}};
     for (const step_case& c : cases) {
         m.time[c.field] = c.from;
         spin_time_field(m, c.field, c.step);
@@ -81,8 +84,13 @@ TEST(TimeDialogModel, IntegerFieldsParseWithoutFixedBuffers) {
     struct parse_case {
         std::string text;
         std::optional<int> value;
-    } cases[] = {{"12", 12},        {" 7 ", 7},      {"-3", -3},     {"12a", std::nullopt},
-                 {"", std::nullopt}, {"99999999999", std::nullopt}, {std::string(5000, '1'), std::nullopt},
+    } cases[] = {{"12", 12},
+                 {" 7 ", 7},
+                 {"-3", -3},
+                 {"12a", std::nullopt},
+                 {"", std::nullopt},
+                 {"99999999999", std::nullopt},
+                 {std::string(5000, '1'), std::nullopt},
                  {"1" + std::string(2000, ' '), 1}};
     for (const parse_case& c : cases) EXPECT_EQ(parse_int_field(c.text), c.value) << c.text.substr(0, 20);
 }
