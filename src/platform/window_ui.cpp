@@ -73,6 +73,8 @@ bool init_ui(window_handle window) {
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
+    // The window's own cursor rules (hidden after a while, the wait cursor) stay in force.
+    io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
     io.LogFilename = nullptr;
     ImGui::StyleColorsLight();
     ImGuiStyle& style = ImGui::GetStyle();
