@@ -38,3 +38,15 @@ if(KVL_TESTS)
   add_library(kvl_test_support INTERFACE)
   target_link_libraries(kvl_test_support INTERFACE kvl_erfa)
 endif()
+
+# Dear ImGui draws the menu bar and the dialogs inside the GL window. Debian ships the core as a
+# library and the SDL2 and OpenGL2 backends only as sources, which are compiled here.
+find_library(IMGUI_LIBRARY imgui REQUIRED)
+find_path(IMGUI_INCLUDE_DIR imgui.h PATH_SUFFIXES imgui REQUIRED)
+find_library(STB_LIBRARY stb REQUIRED)
+set(IMGUI_BACKEND_DIR /usr/share/doc/libimgui-dev/examples/backends)
+add_library(kvl_imgui STATIC ${IMGUI_BACKEND_DIR}/imgui_impl_sdl.cpp ${IMGUI_BACKEND_DIR}/imgui_impl_opengl2.cpp)
+target_include_directories(kvl_imgui SYSTEM PUBLIC ${IMGUI_INCLUDE_DIR} ${IMGUI_INCLUDE_DIR}/backends)
+target_compile_options(kvl_imgui PRIVATE -w)
+target_link_libraries(kvl_imgui PUBLIC ${IMGUI_LIBRARY} ${STB_LIBRARY} PkgConfig::SDL2 OpenGL::GL)
+target_link_libraries(kvl_deps_platform INTERFACE kvl_imgui)

@@ -13,10 +13,12 @@
 #include "gfx/font_faces.h"
 #include "gfx/gl_context_setup.h"
 #include "gfx/languages.h"
+#include "platform/gl_context.h"
 #include "platform/single_instance.h"
 #include "platform/system.h"
 #include "platform/thread_pool.h"
 #include "platform/timer.h"
+#include "platform/window_ui.h"
 #include "script/list_commands.h"
 #include "script/no_param_commands.h"
 #include "script/state_commands.h"
@@ -94,6 +96,8 @@ void shut_down() {
     if (role != machine_role::display_machine) shell_calls.video_release();
     if (role != machine_role::stand_alone) enable_screen_saver(true);
     if (frame_timer_active) stop_frame_timer();
+    if (main_gl_context && window_exists(main_window)) make_gl_current(main_window, main_gl_context);
+    shutdown_window_ui();
     // Here rather than at exit, while the display connection surely exists.
     delete_main_gl_context();
 }

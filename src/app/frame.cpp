@@ -5,6 +5,7 @@
 #include "app/frame_stats.h"
 #include "app/main_window.h"
 #include "app/shell_services.h"
+#include "display/retained_frame.h"
 #include "display/window_frame.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
@@ -13,6 +14,7 @@
 #include "gfx/gl_window_helpers.h"
 #include "platform/gl_context.h"
 #include "platform/timer.h"
+#include "platform/window_ui.h"
 #include "script/capture.h"
 
 namespace {
@@ -37,15 +39,31 @@ void record_frame_gap(bool& first_frame) {
 
 // Without a context nothing is drawn: the user has been told, and GL calls would find no functions.
 template <typename Draw>
-void draw_with_context(Draw draw) {
+void draw_with_context(Draw draw, bool with_ui = false) {
     if (!main_gl_context || !make_gl_current(main_window, main_gl_context)) return;
     {
         std::lock_guard guard(scene_lock());
         draw();
         capture_drawn_frame(window_size.width, window_size.height);
+        if (with_ui) draw_window_ui(main_window);
     }
     swap_gl_buffers(main_window);
     release_gl_current();
+}
+
+// The menus and dialogs alone changed: the view as it was, with them over it. False when no view
+// was kept, so that the frame is drawn whole.
+bool repaint_ui_only() {
+    if (!main_gl_context || !make_gl_current(main_window, main_gl_context)) return false;
+    bool shown = false;
+    {
+        std::lock_guard guard(scene_lock());
+        shown = show_retained_frame();
+        if (shown) draw_window_ui(main_window);
+    }
+    if (shown) swap_gl_buffers(main_window);
+    release_gl_current();
+    return shown;
 }
 
 void finish_frame() {
@@ -62,11 +80,12 @@ void reset_first_frames() {
 
 void render_frame_on_paint() {
     if (showing_video()) return;
+    if (take_ui_only_repaint() && window_ui_open() && repaint_ui_only()) return;
     record_frame_gap(paint_first_frame);
     render_time_stats.tick = tick_count_ms();
     const frame_parameters* frame = shell_calls.current_scene_state();
     render_in_progress = true;
-    draw_with_context([frame] { shell_calls.draw_frame_contents(frame); });
+    draw_with_context([frame] { shell_calls.draw_frame_contents(frame); }, true);
     finish_frame();
     frame_gap_stats.tick = tick_count_ms();
 }

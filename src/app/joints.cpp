@@ -59,6 +59,7 @@
 #include "guides/subtitles.h"
 #include "net/joints.h"
 #include "net/network_session.h"
+#include "platform/menu_bar.h"
 #include "platform/task_queue.h"
 #include "scene/camera_bodies.h"
 #include "scene/camera_math.h"
@@ -145,7 +146,9 @@
 #include "surface/ring_shading.h"
 #include "surface/topography.h"
 #include "surface/topography_drawing.h"
+#include "ui/dialogs.h"
 #include "ui/joints.h"
+#include "ui/menu_bar.h"
 #include "ui/key_bindings.h"
 #include "ui/menu_drawing.h"
 #include "ui/menu_items.h"
@@ -825,4 +828,8 @@ command_effect_services command_effect_calls = {
     .capture_dome_master = capture_dome_master,
     .capture_equirectangular = capture_equirectangular,
     .read_retained_frame = read_retained_frame,
+};
+
+menu_ui_services menu_ui_calls = {
+    .init_menu_popup = on_init_menu_popup,
 };

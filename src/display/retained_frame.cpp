@@ -43,6 +43,20 @@ void end_retained_frame() {
     if (previous_binding == 0) glReadBuffer(GL_BACK);
 }
 
+bool show_retained_frame() {
+    if (!kept || !retained.framebuffer) return false;
+    GLint draw_binding = 0, read_binding = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw_binding);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read_binding);
+    retained.bind_read();
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(draw_binding));
+    glBlitFramebuffer(0, 0, retained.width, retained.height, 0, 0, retained.width, retained.height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(read_binding));
+    if (read_binding == 0) glReadBuffer(GL_BACK);
+    return true;
+}
+
 bool read_retained_frame(image& im) {
     if (!kept || !retained.framebuffer) return false;
     GLint binding = 0;

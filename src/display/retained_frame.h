@@ -9,6 +9,9 @@
 bool begin_retained_frame(int width, int height);
 // Copies the retained picture into the target that was bound before and binds that again.
 void end_retained_frame();
+// The retained picture copied into the bound target (the window) where the last frame put it; false
+// when no frame has been kept. A repaint for the menus and dialogs alone draws over this.
+bool show_retained_frame();
 // The retained picture, RGB rows bottom-up; false when no frame has been kept.
 bool read_retained_frame(image& im);
 // Its GL objects deleted (before the context goes).

@@ -113,6 +113,10 @@ bool load_jpeg_w(image& im, std::u16string_view path) {
 }
 
 bool write_jpeg(const image& im, FILE* stream) {
+    return write_jpeg_at_quality(im, stream, 0);
+}
+
+bool write_jpeg_at_quality(const image& im, FILE* stream, int quality) {
     if (!image_is_consistent(im)) throw img_err{"error in JPEG save"};
     compressor codec;
     jpeg_compress_struct& info = codec.info;
@@ -125,6 +129,7 @@ bool write_jpeg(const image& im, FILE* stream) {
         info.input_components = 3;
         info.in_color_space = JCS_RGB;
         jpeg_set_defaults(&info);
+        if (quality > 0) jpeg_set_quality(&info, std::min(quality, 100), TRUE);
         jpeg_start_compress(&info, TRUE);
         while (info.next_scanline < info.image_height) {
             const int32_t y = im.height - 1 - int32_t(info.next_scanline);
@@ -145,5 +150,5 @@ bool save_jpeg(const image& im, const std::string& path) {
     return write_image_path(im, path, write_jpeg);
 }
 bool save_jpeg_w(const image& im, std::u16string_view path) {
-    return write_image_path(im, path, write_jpeg);
+    return write_image_path(im, path, [](const image& i, FILE* stream) { return write_jpeg_at_quality(i, stream, 90); });
 }

@@ -14,6 +14,9 @@ bool read_jpeg(image& im, FILE* stream);
 bool load_jpeg(image& im, const std::string& path);
 bool load_jpeg_w(image& im, std::u16string_view path);
 
+// The library's default quality (75); the wide-path writer, which saves the view, uses 90.
 bool write_jpeg(const image& im, FILE* stream);
+// quality 1 .. 100; 0 keeps the default.
+bool write_jpeg_at_quality(const image& im, FILE* stream, int quality);
 bool save_jpeg(const image& im, const std::string& path);
 bool save_jpeg_w(const image& im, std::u16string_view path);

@@ -5,9 +5,11 @@
 #include <mutex>
 
 #include "platform/keycodes.h"
+#include "platform/menu_bar_internal.h"
 #include "platform/mouse_input.h"
 #include "platform/task_queue.h"
 #include "platform/timer.h"
+#include "platform/window_ui.h"
 #include "platform/window_internal.h"
 
 namespace {
@@ -55,7 +57,7 @@ void on_window_event(const SDL_WindowEvent& e) {
     if (!window) return;
     switch (e.event) {
     case SDL_WINDOWEVENT_EXPOSED:
-        mark_paint_pending(window);
+        invalidate_window(window);
         break;
     case SDL_WINDOWEVENT_MOVED:
         remember_normal_rect(window);
@@ -159,6 +161,12 @@ void to_every_window(message_kind kind) {
 }
 
 void translate(const SDL_Event& e) {
+    if (window_ui_takes_event(e)) {
+        // A key let go over a dialog was perhaps pressed over the view: it is up either way.
+        if (e.type == SDL_KEYUP)
+            set_key_down(virtual_key_from_scancode(e.key.keysym.scancode, e.key.keysym.sym), false);
+        return;
+    }
     switch (e.type) {
     case SDL_QUIT:
         to_every_window(message_kind::close);
@@ -274,6 +282,7 @@ void post_quit_message(int exit_code) {
 }
 
 void invalidate_window(window_handle window) {
+    note_scene_repaint();
     mark_paint_pending(window);
 }
 

@@ -85,6 +85,9 @@ void program_change_effect() {
     const std::string open_menu = state_effect_calls.current_menu_key();
     state_effect_calls.change_program();
     state_effect_calls.open_menu_by_key(open_menu);
-    if (role == machine_role::controller) send_program_state();
+    if (role == machine_role::controller)
+        send_program_state();
+    else
+        state_effect_calls.rebuild_menu_bar();  // its lists would otherwise name the old program's items
     state_effect_calls.request_redraw();
 }

@@ -86,7 +86,10 @@ TEST_F(Modes, EachModeStoresThroughTheCheckAndRunsItsSideEffect) {
         {FONT_SIZE, 4, 6, {}},
         {TARGET, 2, 3, {}},
         {VIEW_TARGET, 2, -1, {}},
-        {PROGRAM, 1, 2, {"current_menu_key", "change_program 1", "open_menu_by_key ", "redraw"}},
+        {PROGRAM,
+         1,
+         2,
+         {"current_menu_key", "change_program 1", "open_menu_by_key ", "rebuild_menu_bar", "redraw"}},
         {LANGUAGE, 1, -1, {"apply_language 1", "reload_program_for_language", "rebuild_menu_bar"}},
     };
     for (const auto& c : cases) {

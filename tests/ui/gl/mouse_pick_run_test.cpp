@@ -31,6 +31,7 @@
 #include "script/time_commands.h"
 #include "script/view_params.h"
 #include "support/program_run.h"
+#include "ui/joints.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ void post_mouse(message_kind kind, const screen_point& p, int flags) {
     m.kind = kind;
     m.wparam = uintptr_t(flags);
     m.x = p.x;
-    m.y = p.height - p.y;
+    m.y = p.height - p.y + menu_bar_height();  // window coordinates count the menu bar's strip
     post_message(m);
 }
 

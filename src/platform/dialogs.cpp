@@ -1,0 +1,356 @@
+#include "platform/dialogs.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+#include "platform/dialogs_internal.h"
+
+namespace {
+
+struct dialog_entry {
+    dialog_id id = 0;
+    dialog_spec spec;
+    bool opened = false;  // the modal popup has been opened
+    bool raise = false;
+    bool closing = false;
+};
+
+struct dialog_registry {
+    std::mutex lock;
+    std::vector<std::shared_ptr<dialog_entry>> dialogs;
+    dialog_id next = 1;
+    std::vector<std::function<void()>> after_frame;
+    bool changed = false;
+};
+
+dialog_registry& registry() {
+    static dialog_registry* r = new dialog_registry;
+    return *r;
+}
+
+std::vector<std::shared_ptr<dialog_entry>> open_entries() {
+    std::lock_guard guard(registry().lock);
+    return registry().dialogs;
+}
+
+void forget_closed() {
+    std::lock_guard guard(registry().lock);
+    if (std::any_of(registry().dialogs.begin(), registry().dialogs.end(),
+                    [](const auto& d) { return d->closing; }))
+        registry().changed = true;
+    std::erase_if(registry().dialogs, [](const auto& d) { return d->closing; });
+}
+
+std::string window_name(const dialog_entry& d) {
+    return d.spec.title + "###dialog" + std::to_string(d.id);
+}
+
+// Draws the contents; false when the dialog closes now.
+bool draw_contents(dialog_entry& d) {
+    if (d.closing) return false;
+    if (!d.spec.draw || !d.spec.draw()) d.closing = true;
+    return !d.closing;
+}
+
+void draw_modeless(dialog_entry& d) {
+    if (d.raise) {
+        ImGui::SetNextWindowFocus();
+        d.raise = false;
+    }
+    if (d.spec.width > 0) ImGui::SetNextWindowSize(ImVec2(d.spec.width, 0), ImGuiCond_Appearing);
+    ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+    bool open = true;
+    if (ImGui::Begin(window_name(d).c_str(), &open,
+                     ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse))
+        draw_contents(d);
+    ImGui::End();
+    if (!open) d.closing = true;
+}
+
+// Modal dialogs stack: each one opened later is drawn inside the one before, as the UI wants.
+void draw_modals(const std::vector<std::shared_ptr<dialog_entry>>& entries, size_t from) {
+    for (size_t i = from; i < entries.size(); ++i) {
+        dialog_entry& d = *entries[i];
+        if (!d.spec.modal || d.closing) continue;
+        const std::string name = window_name(d);
+        if (!d.opened) {
+            ImGui::OpenPopup(name.c_str());
+            d.opened = true;
+        }
+        ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Appearing,
+                                ImVec2(0.5f, 0.5f));
+        if (d.spec.width > 0) ImGui::SetNextWindowSize(ImVec2(d.spec.width, 0), ImGuiCond_Appearing);
+        if (!ImGui::BeginPopupModal(name.c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
+            d.closing = true;
+            return;
+        }
+        if (!draw_contents(d))
+            ImGui::CloseCurrentPopup();
+        else
+            draw_modals(entries, i + 1);
+        ImGui::EndPopup();
+        return;
+    }
+}
+
+const ImGuiID no_field = 0;
+ImGuiID last_field = no_field;
+
+ImU32 to_colour(unsigned rgb) {
+    return IM_COL32((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff, 255);
+}
+
+int digit_field_callback(ImGuiInputTextCallbackData* data) {
+    if (data->EventFlag == ImGuiInputTextFlags_CallbackCharFilter) {
+        const ImWchar c = data->EventChar;
+        return c >= '0' && c <= '9' ? 0 : 1;
+    }
+    const auto* edited = static_cast<const field_edit*>(data->UserData);
+    const std::string now(data->Buf, size_t(data->BufTextLen));
+    const std::string shown = *edited ? (*edited)(now) : now;
+    if (shown != now) {
+        data->DeleteChars(0, data->BufTextLen);
+        data->InsertChars(0, shown.c_str(), shown.c_str() + shown.size());
+    }
+    return 0;
+}
+
+}  // namespace
+
+dialog_id open_dialog(dialog_spec spec) {
+    std::lock_guard guard(registry().lock);
+    auto entry = std::make_shared<dialog_entry>();
+    entry->id = registry().next++;
+    entry->spec = std::move(spec);
+    registry().dialogs.push_back(entry);
+    registry().changed = true;
+    return entry->id;
+}
+
+bool dialog_is_open(dialog_id dialog) {
+    std::lock_guard guard(registry().lock);
+    return std::any_of(registry().dialogs.begin(), registry().dialogs.end(),
+                       [dialog](const auto& d) { return d->id == dialog && !d->closing; });
+}
+
+void raise_dialog(dialog_id dialog) {
+    std::lock_guard guard(registry().lock);
+    for (auto& d : registry().dialogs)
+        if (d->id == dialog) d->raise = true;
+    registry().changed = true;
+}
+
+void close_dialog(dialog_id dialog) {
+    std::lock_guard guard(registry().lock);
+    for (auto& d : registry().dialogs)
+        if (d->id == dialog) d->closing = true;
+    registry().changed = true;
+}
+
+bool dialogs_open() {
+    std::lock_guard guard(registry().lock);
+    return std::any_of(registry().dialogs.begin(), registry().dialogs.end(),
+                       [](const auto& d) { return !d->closing; });
+}
+
+void run_after_ui_frame(std::function<void()> task) {
+    std::lock_guard guard(registry().lock);
+    registry().after_frame.push_back(std::move(task));
+}
+
+void run_after_ui_frame_tasks() {
+    std::vector<std::function<void()>> tasks;
+    {
+        std::lock_guard guard(registry().lock);
+        tasks.swap(registry().after_frame);
+    }
+    for (auto& task : tasks) task();
+}
+
+bool take_dialogs_changed() {
+    std::lock_guard guard(registry().lock);
+    return std::exchange(registry().changed, false);
+}
+
+int open_dialog_count() {
+    std::lock_guard guard(registry().lock);
+    return int(std::count_if(registry().dialogs.begin(), registry().dialogs.end(),
+                             [](const auto& d) { return !d->closing; }));
+}
+
+void close_all_dialogs() {
+    std::lock_guard guard(registry().lock);
+    registry().dialogs.clear();
+}
+
+void draw_dialogs() {
+    const std::vector<std::shared_ptr<dialog_entry>> entries = open_entries();
+    for (const auto& d : entries)
+        if (!d->spec.modal && !d->closing) draw_modeless(*d);
+    draw_modals(entries, 0);
+    forget_closed();
+}
+
+void dialog_text(std::string_view text) {
+    ImGui::TextUnformatted(text.data(), text.data() + text.size());
+}
+
+void dialog_same_line(float offset) {
+    ImGui::SameLine(offset);
+}
+
+void dialog_separator() {
+    ImGui::Separator();
+}
+
+bool dialog_button(std::string_view label, float width) {
+    return ImGui::Button(std::string(label).c_str(), ImVec2(width, 0));
+}
+
+void dialog_digit_field(std::string_view id, std::string& text, float width, const field_edit& edited) {
+    char buffer[32] = {};
+    text.copy(buffer, sizeof buffer - 1);
+    ImGui::SetNextItemWidth(width);
+    const std::string label(id);
+    ImGui::InputText(label.c_str(), buffer, sizeof buffer,
+                     ImGuiInputTextFlags_CallbackCharFilter | ImGuiInputTextFlags_CallbackEdit,
+                     digit_field_callback, const_cast<field_edit*>(&edited));
+    last_field = ImGui::IsItemActive() ? ImGui::GetID(label.c_str()) : no_field;
+    text = buffer;
+}
+
+bool dialog_last_field_focused() {
+    return last_field != no_field;
+}
+
+int dialog_spin_buttons(std::string_view id) {
+    ImGui::PushID(std::string(id).c_str());
+    ImGui::PushButtonRepeat(true);
+    int step = 0;
+    if (ImGui::ArrowButton("##up", ImGuiDir_Up)) step = 1;
+    ImGui::SameLine(0, 2);
+    if (ImGui::ArrowButton("##down", ImGuiDir_Down)) step = -1;
+    ImGui::PopButtonRepeat();
+    ImGui::PopID();
+    return step;
+}
+
+bool dialog_text_field(std::string_view id, std::string& text, float width) {
+    std::vector<char> buffer(std::max<size_t>(text.size() + 512, 1024), '\0');
+    text.copy(buffer.data(), buffer.size() - 1);
+    ImGui::SetNextItemWidth(width);
+    const bool changed = ImGui::InputText(std::string(id).c_str(), buffer.data(), buffer.size());
+    if (changed) text = buffer.data();
+    return changed;
+}
+
+bool dialog_combo(std::string_view id, const std::vector<std::string>& items, int& index, float width) {
+    ImGui::SetNextItemWidth(width);
+    const char* preview = index >= 0 && size_t(index) < items.size() ? items[size_t(index)].c_str() : "";
+    bool changed = false;
+    if (ImGui::BeginCombo(std::string(id).c_str(), preview)) {
+        for (size_t i = 0; i < items.size(); ++i)
+            if (ImGui::Selectable((items[i] + "##" + std::to_string(i)).c_str(), int(i) == index)) {
+                changed = int(i) != index;
+                index = int(i);
+            }
+        ImGui::EndCombo();
+    }
+    return changed;
+}
+
+void dialog_begin_list(std::string_view id, float height) {
+    ImGui::BeginChild(std::string(id).c_str(), ImVec2(0, height), true);
+}
+
+void dialog_end_list() {
+    ImGui::EndChild();
+}
+
+bool dialog_list_row(std::string_view text, bool selected, bool& activated) {
+    const bool clicked =
+        ImGui::Selectable(std::string(text).c_str(), selected, ImGuiSelectableFlags_AllowDoubleClick);
+    activated = clicked && ImGui::IsMouseDoubleClicked(0);
+    return clicked;
+}
+
+int days_in_month(int year, int month) {
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12) return 30;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
+// Sakamoto's method, proleptic Gregorian.
+int weekday_of(int year, int month, int day) {
+    static constexpr int offsets[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+    if (month < 1 || month > 12) return 0;
+    if (month < 3) year -= 1;
+    const int w = (year + year / 4 - year / 100 + year / 400 + offsets[month - 1] + day) % 7;
+    return w < 0 ? w + 7 : w;
+}
+
+calendar_date add_months(calendar_date date, int months) {
+    const int index = date.year * 12 + (date.month - 1) + months;
+    date.year = index >= 0 ? index / 12 : (index - 11) / 12;
+    date.month = index - date.year * 12 + 1;
+    date.day = std::min(date.day, days_in_month(date.year, date.month));
+    return date;
+}
+
+bool dialog_month_calendar(std::string_view id, calendar_date& date, unsigned background_rgb,
+                           unsigned month_background_rgb) {
+    static constexpr const char* months[] = {"January",   "February", "March",    "April",
+                                             "May",       "June",     "July",     "August",
+                                             "September", "October",  "November", "December"};
+    static constexpr const char* weekdays[] = {"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"};
+    bool changed = false;
+    ImGui::PushID(std::string(id).c_str());
+    ImGui::PushStyleColor(ImGuiCol_ChildBg, to_colour(background_rgb));
+    const float cell = ImGui::GetFrameHeight() * 1.4f;
+    ImGui::BeginChild("##calendar", ImVec2(cell * 7 + 16, cell * 6.5f + 16), true,
+                      ImGuiWindowFlags_NoScrollbar);
+    if (ImGui::ArrowButton("##previous", ImGuiDir_Left)) {
+        date = add_months(date, -1);
+        changed = true;
+    }
+    ImGui::SameLine();
+    const int month_index = std::clamp(date.month, 1, 12) - 1;
+    ImGui::Text("%s %d", months[month_index], date.year);
+    ImGui::SameLine(cell * 7 - ImGui::GetFrameHeight() + 8);
+    if (ImGui::ArrowButton("##next", ImGuiDir_Right)) {
+        date = add_months(date, 1);
+        changed = true;
+    }
+    ImGui::PushStyleColor(ImGuiCol_ChildBg, to_colour(month_background_rgb));
+    ImGui::BeginChild("##month", ImVec2(0, 0), false, ImGuiWindowFlags_NoScrollbar);
+    for (int w = 0; w < 7; ++w) {
+        if (w) ImGui::SameLine(cell * float(w));
+        ImGui::TextUnformatted(weekdays[w]);
+    }
+    const int first = weekday_of(date.year, date.month, 1);
+    const int count = days_in_month(date.year, date.month);
+    for (int day = 1; day <= count; ++day) {
+        const int column = (first + day - 1) % 7;
+        // A week's first day starts a row; the others follow on it.
+        if (column != 0 && day != 1)
+            ImGui::SameLine(cell * float(column));
+        else
+            ImGui::SetCursorPosX(cell * float(column));
+        const std::string text = std::to_string(day);
+        if (ImGui::Selectable(text.c_str(), day == date.day, 0, ImVec2(cell - 6, 0)) && day != date.day) {
+            date.day = day;
+            changed = true;
+        }
+    }
+    ImGui::EndChild();
+    ImGui::PopStyleColor();
+    ImGui::EndChild();
+    ImGui::PopStyleColor();
+    ImGui::PopID();
+    return changed;
+}

@@ -1,0 +1,66 @@
+#pragma once
+// Dialog windows drawn by the window's UI (platform/window_ui.h) on the main thread, in place of
+// Win32 dialog resources: a dialog is a draw function that lays out its pieces with the widgets
+// below on every UI frame until it returns false. Modal dialogs take every event of the window while
+// they are open; non-modal ones only those over them. The widgets are called only from a draw function.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/calendar.h"
+
+using dialog_id = int;  // 0 is none
+
+struct dialog_spec {
+    std::string title;
+    bool modal = false;
+    float width = 0;  // pixels; 0 fits the contents
+    // Lays out the contents; false closes the dialog.
+    std::function<bool()> draw;
+};
+
+// Any thread may open, raise or close a dialog; it appears at the next UI frame.
+dialog_id open_dialog(dialog_spec spec);
+bool dialog_is_open(dialog_id dialog);
+void raise_dialog(dialog_id dialog);
+void close_dialog(dialog_id dialog);
+bool dialogs_open();
+int open_dialog_count();
+void close_all_dialogs();
+// Work that a dialog's answer starts, run once the current UI frame is drawn: on the main thread,
+// with the window's GL context still current (reading the view, rendering off-screen).
+void run_after_ui_frame(std::function<void()> task);
+
+void dialog_text(std::string_view text);
+void dialog_same_line(float offset = 0);
+void dialog_separator();
+// True when pressed.
+bool dialog_button(std::string_view label, float width = 0);
+// A field that takes digits only. Each edit hands the new text to `edited`, which answers the text
+// the field shows (the same text, or the value it had when the new one is refused).
+using field_edit = std::function<std::string(const std::string& text)>;
+void dialog_digit_field(std::string_view id, std::string& text, float width, const field_edit& edited);
+// Whether the field drawn last has the keyboard focus.
+bool dialog_last_field_focused();
+// Up and down arrow buttons: +1 when up was pressed, -1 for down, else 0.
+int dialog_spin_buttons(std::string_view id);
+// A one-line text field; true when its text changed.
+bool dialog_text_field(std::string_view id, std::string& text, float width);
+// A drop-down list; true when the choice changed.
+bool dialog_combo(std::string_view id, const std::vector<std::string>& items, int& index, float width);
+// A list row; true when clicked, `activated` also when double-clicked.
+bool dialog_list_row(std::string_view text, bool selected, bool& activated);
+void dialog_begin_list(std::string_view id, float height);
+void dialog_end_list();
+
+// Days of a month in the proleptic Gregorian calendar that the month grid shows.
+int days_in_month(int year, int month);
+// 0 Sunday .. 6 Saturday.
+int weekday_of(int year, int month, int day);
+// The date moved by whole months, its day kept inside the new month.
+calendar_date add_months(calendar_date date, int months);
+// A month grid with arrows to the previous and next month; true when a day was picked or the
+// month was changed (the date then holds the choice).
+bool dialog_month_calendar(std::string_view id, calendar_date& date, unsigned background_rgb,
+                           unsigned month_background_rgb);

@@ -1,0 +1,337 @@
+#include "platform/window_ui.h"
+
+#include <imgui.h>
+#include <imgui_impl_opengl2.h>
+#include <imgui_impl_sdl.h>
+#include <imgui_internal.h>
+
+#include <atomic>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/dialogs.h"
+#include "platform/dialogs_internal.h"
+#include "platform/menu_bar_internal.h"
+#include "platform/messages.h"
+#include "platform/system.h"
+#include "platform/window_internal.h"
+
+namespace {
+
+struct ui_rect {
+    float left, top, right, bottom;
+    bool holds(float x, float y) const { return x >= left && x < right && y >= top && y < bottom; }
+};
+
+// Main thread only.
+window_handle ui_window = nullptr;
+bool ui_ready = false;
+// The mouse as the events told it, so that pushed events work without a real pointer.
+ImVec2 mouse_position{-FLT_MAX, -FLT_MAX};
+bool mouse_held[3] = {};
+bool mouse_pressed[3] = {};
+bool mouse_taken = false;         // a press went to the UI: its release goes there too
+int frames_wanted = 0;            // the UI settles over a few frames after an event
+std::vector<ui_rect> ui_windows;  // drawn in the last UI frame
+bool popup_open = false;
+bool modal_open = false;
+std::set<menu_handle> menus_open;  // in the last frame, to see which ones open now
+std::set<menu_handle> menus_open_now;
+SDL_Cursor* wait_cursor = nullptr;
+
+std::atomic<bool> ui_repaint{false};
+std::atomic<bool> scene_repaint{false};
+
+std::string find_font_file(const std::string& name) {
+    for (const std::string& folder : fonts_folders()) {
+        std::error_code error;
+        const std::filesystem::path path = std::filesystem::path(folder) / name;
+        if (std::filesystem::is_regular_file(path, error)) return path.string();
+    }
+    return {};
+}
+
+void load_ui_font(ImGuiIO& io) {
+    const std::string path = find_font_file(fallback_font_file());
+    if (!path.empty()) {
+        ImFontConfig config;
+        config.OversampleH = 1;
+        config.OversampleV = 1;
+        static const ImWchar* ranges = io.Fonts->GetGlyphRangesJapanese();
+        if (io.Fonts->AddFontFromFileTTF(path.c_str(), menu_ui_font_pixels, &config, ranges)) return;
+    }
+    ImFontConfig config;
+    config.SizePixels = menu_ui_font_pixels;
+    io.Fonts->AddFontDefault(&config);
+}
+
+bool init_ui(window_handle window) {
+    if (ui_ready) return ui_window == window;
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    // The window's own cursor rules (hidden after a while, the wait cursor) stay in force.
+    io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+    io.LogFilename = nullptr;
+    ImGui::StyleColorsLight();
+    ImGuiStyle& style = ImGui::GetStyle();
+    style.FramePadding.y = float(menu_ui_frame_padding_y);
+    style.DisplaySafeAreaPadding = ImVec2(0, 0);
+    load_ui_font(io);
+    ImGui_ImplSDL2_InitForOpenGL(window->sdl, nullptr);
+    ImGui_ImplOpenGL2_Init();
+    ui_window = window;
+    ui_ready = true;
+    return true;
+}
+
+void ask_frames(int count) {
+    frames_wanted = std::max(frames_wanted, count);
+    if (window_exists(ui_window)) {
+        ui_repaint = true;
+        mark_paint_pending(ui_window);
+    }
+}
+
+float strip_height() {
+    return window_menu(ui_window) != no_menu ? float(menu_strip_height()) : 0.0f;
+}
+
+bool over_ui(float x, float y) {
+    if (popup_open || modal_open || mouse_taken) return true;
+    if (y >= 0 && y < strip_height()) return true;
+    for (const ui_rect& r : ui_windows)
+        if (r.holds(x, y)) return true;
+    return false;
+}
+
+int button_index(uint8_t button) {
+    switch (button) {
+    case SDL_BUTTON_LEFT:
+        return 0;
+    case SDL_BUTTON_RIGHT:
+        return 1;
+    case SDL_BUTTON_MIDDLE:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+bool take_mouse_button(const SDL_MouseButtonEvent& e) {
+    const int i = button_index(e.button);
+    mouse_position = ImVec2(float(e.x), float(e.y));
+    if (i < 0) return over_ui(float(e.x), float(e.y));
+    const bool down = e.state == SDL_PRESSED;
+    if (down) {
+        if (!over_ui(float(e.x), float(e.y))) return false;
+        mouse_taken = true;
+        mouse_pressed[i] = true;
+        mouse_held[i] = true;
+        return true;
+    }
+    if (!mouse_taken) return false;
+    mouse_held[i] = false;
+    if (!mouse_held[0] && !mouse_held[1] && !mouse_held[2]) mouse_taken = false;
+    return true;
+}
+
+bool take_event(const SDL_Event& e) {
+    ImGuiIO& io = ImGui::GetIO();
+    switch (e.type) {
+    case SDL_MOUSEMOTION:
+        mouse_position = ImVec2(float(e.motion.x), float(e.motion.y));
+        if (!over_ui(mouse_position.x, mouse_position.y)) {
+            if (!ui_windows.empty()) ask_frames(1);  // hover highlights go away
+            return false;
+        }
+        ask_frames(2);
+        return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (!take_mouse_button(e.button)) return false;
+        ask_frames(3);
+        return true;
+    case SDL_MOUSEWHEEL: {
+        if (!over_ui(mouse_position.x, mouse_position.y)) return false;
+        ImGui_ImplSDL2_ProcessEvent(&e);
+        ask_frames(2);
+        return true;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+        ImGui_ImplSDL2_ProcessEvent(&e);
+        if (!(io.WantCaptureKeyboard || io.WantTextInput || popup_open || modal_open)) return false;
+        ask_frames(2);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void feed_mouse(ImGuiIO& io) {
+    io.MousePos = mouse_position;
+    for (int i = 0; i < 3; ++i) {
+        io.MouseDown[i] = mouse_held[i] || mouse_pressed[i];
+        mouse_pressed[i] = false;
+    }
+}
+
+void draw_menu_items(menu_handle menu, int depth);
+
+// Before a menu shows, its owner sets its checks and greys, as Win32 sends WM_INITMENUPOPUP.
+void open_menu_contents(menu_handle menu, int depth) {
+    menus_open_now.insert(menu);
+    if (!menus_open.contains(menu) && menu_ui_calls.init_menu_popup) menu_ui_calls.init_menu_popup(menu);
+    draw_menu_items(menu, depth + 1);
+}
+
+void choose(int id) {
+    message m;
+    m.window = ui_window;
+    m.kind = message_kind::command;
+    m.wparam = uintptr_t(id);
+    post_message(m);
+}
+
+std::string label(const menu_entry& e, int index) {
+    return e.text + "##" + std::to_string(index);
+}
+
+void draw_menu_items(menu_handle menu, int depth) {
+    if (depth > 32) return;
+    const std::vector<menu_entry> entries = menu_entries(menu);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const menu_entry& e = entries[i];
+        switch (e.kind) {
+        case menu_entry_kind::separator:
+            ImGui::Separator();
+            break;
+        case menu_entry_kind::command:
+            if (ImGui::MenuItem(label(e, int(i)).c_str(), nullptr, e.checked, !e.greyed)) choose(e.id);
+            break;
+        case menu_entry_kind::submenu:
+            if (ImGui::BeginMenu(label(e, int(i)).c_str())) {
+                open_menu_contents(e.child, depth);
+                ImGui::EndMenu();
+            }
+            break;
+        }
+    }
+}
+
+void draw_bar(menu_handle bar) {
+    if (bar == no_menu || !ImGui::BeginMainMenuBar()) return;
+    const std::vector<menu_entry> entries = menu_entries(bar);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const menu_entry& e = entries[i];
+        if (e.kind != menu_entry_kind::submenu) continue;
+        if (e.right_justified) {
+            const float width = ImGui::CalcTextSize(e.text.c_str()).x + 2 * ImGui::GetStyle().ItemSpacing.x;
+            ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), ImGui::GetWindowWidth() - width));
+        }
+        if (ImGui::BeginMenu(label(e, int(i)).c_str())) {
+            open_menu_contents(e.child, 0);
+            ImGui::EndMenu();
+        }
+    }
+    ImGui::EndMainMenuBar();
+}
+
+menu_handle popup_menu = no_menu;
+
+void draw_popup() {
+    if (std::optional<pending_popup> asked = take_pending_popup(ui_window)) {
+        popup_menu = asked->menu;
+        ImGui::SetNextWindowPos(ImVec2(float(asked->x), float(asked->y)));
+        ImGui::OpenPopup("##popup_menu");
+        ask_frames(2);
+    }
+    if (popup_menu == no_menu) return;
+    if (ImGui::BeginPopup("##popup_menu")) {
+        open_menu_contents(popup_menu, 0);
+        ImGui::EndPopup();
+    } else {
+        popup_menu = no_menu;
+    }
+}
+
+void note_open_state() {
+    ImGuiContext& g = *GImGui;
+    ui_windows.clear();
+    for (ImGuiWindow* w : g.Windows)
+        if (w->Active && !w->Hidden && !(w->Flags & ImGuiWindowFlags_MenuBar && w->Name[0] == '#'))
+            ui_windows.push_back({w->Pos.x, w->Pos.y, w->Pos.x + w->Size.x, w->Pos.y + w->Size.y});
+    popup_open = !g.OpenPopupStack.empty();
+    modal_open = ImGui::GetTopMostPopupModal() != nullptr;
+    menus_open = menus_open_now;
+    menus_open_now.clear();
+}
+
+}  // namespace
+
+bool window_ui_takes_event(const SDL_Event& e) {
+    if (!ui_ready) return false;
+    return take_event(e);
+}
+
+void draw_window_ui(window_handle window) {
+    if (!window_exists(window) || !init_ui(window)) return;
+    ImGui_ImplOpenGL2_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    feed_mouse(ImGui::GetIO());
+    ImGui::NewFrame();
+    draw_bar(window_menu(window));
+    draw_popup();
+    draw_dialogs();
+    ImGui::Render();
+    ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+    note_open_state();
+    run_after_ui_frame_tasks();
+    if (take_dialogs_changed()) frames_wanted = std::max(frames_wanted, 3);
+    if (popup_open || modal_open) frames_wanted = std::max(frames_wanted, 1);
+    if (frames_wanted > 0) {
+        --frames_wanted;
+        if (frames_wanted > 0) ask_frames(frames_wanted);
+    }
+}
+
+bool window_ui_open() {
+    return popup_open || modal_open || dialogs_open();
+}
+
+bool take_ui_only_repaint() {
+    const bool ui = ui_repaint.exchange(false);
+    const bool scene = scene_repaint.exchange(false);
+    return ui && !scene;
+}
+
+void note_scene_repaint() {
+    scene_repaint = true;
+}
+
+void shutdown_window_ui() {
+    if (!ui_ready) return;
+    // The font texture goes with the context when none is current.
+    if (SDL_GL_GetCurrentContext()) ImGui_ImplOpenGL2_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+    close_all_dialogs();
+    ui_ready = false;
+    ui_window = nullptr;
+    ui_windows.clear();
+    popup_open = modal_open = false;
+}
+
+void show_wait_cursor(bool waiting) {
+    if (!video_ready()) return;
+    if (!wait_cursor) wait_cursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+    if (waiting && wait_cursor)
+        SDL_SetCursor(wait_cursor);
+    else
+        SDL_SetCursor(SDL_GetDefaultCursor());
+}

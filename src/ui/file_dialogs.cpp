@@ -1,0 +1,100 @@
+#include <cstdio>
+
+#include "formats/modes.h"
+#include "formats/paths.h"
+#include "formats/settings.h"
+#include "formats/unicode.h"
+#include "gfx/bmp_file.h"
+#include "gfx/jpeg_file.h"
+#include "gfx/png_file.h"
+#include "gfx/ui_strings.h"
+#include "platform/dialogs.h"
+#include "platform/file_browser.h"
+#include "platform/message_box.h"
+#include "platform/task_queue.h"
+#include "script/command_def_file.h"
+#include "script/command_services.h"
+#include "script/state_file.h"
+#include "script/state_services.h"
+#include "script/submodes.h"
+#include "ui/dialogs.h"
+
+namespace {
+
+enum image_filter { JPEG_FILTER = 1, PNG_FILTER = 2, BMP_FILTER = 3 };
+
+// The working directory goes back to the program's after every file dialog, as callers expect.
+void ask_file(const char* title_key, const char* filter_key, bool save,
+              std::function<void(const std::string&, int)> chosen) {
+    show_file_dialog({.title = ui_text(title_key),
+                      .filter_text = ui_text(filter_key),
+                      .save = save,
+                      .directory = {},
+                      .done = [chosen = std::move(chosen)](const std::string& path, int filter_index) {
+                          restore_program_directory();
+                          if (filter_index > 0) chosen(path, filter_index);
+                      }});
+    redraw_after_dialog();
+}
+
+}  // namespace
+
+bool save_view_image(const std::string& path, int filter_index) {
+    image im;
+    im.channels = 3;
+    if (!command_effect_calls.read_retained_frame || !command_effect_calls.read_retained_frame(im)) {
+        show_message_box(nullptr, "The view could not be read.", "Error");
+        return false;
+    }
+    if (write_image_by_filter(im, path, filter_index)) return true;
+    show_message_box(nullptr, path, "Error");
+    return false;
+}
+
+void load_command_file(const std::string& path) {
+    if (get_mode(MODE_SUBMODE) == SUBMODE_SEQUENCE) leave_sub_mode();
+    load_state_file(path);
+    if (current_machine_role() == machine_role::stand_alone && state_effect_calls.rebuild_menu_bar)
+        state_effect_calls.rebuild_menu_bar();
+    redraw_after_dialog();
+}
+
+void redraw_after_dialog() {
+    if (state_effect_calls.request_redraw) state_effect_calls.request_redraw();
+}
+
+bool write_image_by_filter(const image& im, const std::string& path, int filter_index) {
+    if (!im.data) return false;
+    try {
+        switch (filter_index) {
+        case JPEG_FILTER:
+            return save_jpeg_w(im, utf8_to_wide(path));
+        case PNG_FILTER:
+            return save_png(im, path);
+        case BMP_FILTER:
+            return save_bmp_path(im, path);
+        default:
+            return false;
+        }
+    } catch (const img_err& e) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), e.message);
+        return false;
+    }
+}
+
+void save_image_dialog() {
+    ask_file("SAVEIMAGE_TITLE", "SAVEIMAGE_FILTER", true, [](const std::string& path, int filter_index) {
+        run_after_ui_frame([path, filter_index] { save_view_image(path, filter_index); });
+    });
+}
+
+void load_commands_dialog() {
+    ask_file("LOAD_COMMANDS_TITLE", "LOAD_COMMANDS_FILTER", false, [](const std::string& path, int) {
+        post_main_thread_task([path] { load_command_file(path); });
+    });
+}
+
+void save_state_dialog() {
+    ask_file("SAVE_STATE_TITLE", "SAVE_STATE_FILTER", true,
+             [](const std::string& path, int) { post_main_thread_task([path] { write_state_file(path); }); });
+}

@@ -1,0 +1,151 @@
+#include "platform/window_ui.h"
+
+#include <GL/glew.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "gfx/gl_context_setup.h"
+#include "platform/dialogs.h"
+#include "platform/gl_context.h"
+#include "platform/menu_bar.h"
+#include "platform/messages.h"
+#include "platform/window.h"
+
+namespace {
+
+constexpr int width = 480, height = 320;
+
+intptr_t quiet_procedure(window_handle window, const message& m) {
+    return default_window_procedure(window, m);
+}
+
+// A window with a bar (File: Open 101, Exit 102), its GL context current; the UI drawn on request.
+class WindowUi : public testing::Test {
+  protected:
+    window_handle window = nullptr;
+    gl_context_handle context = nullptr;
+    menu_handle bar = no_menu;
+    menu_handle file = no_menu;
+    std::vector<message> seen;  // messages that reached the window
+
+    void SetUp() override {
+        window_params params;
+        params.title = "kovalu UI test";
+        params.rect = {0, 0, width, height};
+        window = create_window(params, quiet_procedure);
+        ASSERT_NE(window, nullptr) << platform_error();
+        context = create_gl_context(window);
+        ASSERT_NE(context, nullptr) << platform_error();
+        ASSERT_TRUE(init_gl_extensions());
+        bar = create_menu();
+        file = create_menu();
+        insert_menu_command(file, 0, 101, "Open");
+        insert_menu_command(file, 1, 102, "Exit");
+        insert_submenu(bar, 0, file, "File");
+        set_window_menu(window, bar);
+        frame();
+    }
+
+    void TearDown() override {
+        shutdown_window_ui();
+        destroy_menu(bar);
+        release_gl_current();
+        delete_gl_context(context);
+        destroy_window(window);
+    }
+
+    // The view cleared to blue, then the UI over it.
+    void frame() {
+        make_gl_current(window, context);
+        glViewport(0, 0, width, height);
+        glClearColor(0, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        draw_window_ui(window);
+        glFinish();
+    }
+
+    void pump() {
+        message m;
+        while (peek_message(m)) seen.push_back(m);
+    }
+
+    void push_mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+        pump();
+        for (int i = 0; i < 3; ++i) frame();
+    }
+
+    void click(int x, int y) {
+        push_mouse(SDL_MOUSEMOTION, x, y);
+        push_mouse(SDL_MOUSEBUTTONDOWN, x, y);
+        push_mouse(SDL_MOUSEBUTTONUP, x, y);
+        pump();
+    }
+
+    bool saw(message_kind kind, uintptr_t wparam = 0) const {
+        for (const message& m : seen)
+            if (m.kind == kind && (kind != message_kind::command || m.wparam == wparam)) return true;
+        return false;
+    }
+
+    // Red, green and blue of a pixel counted from the window's top edge.
+    std::vector<int> pixel_from_top(int x, int y) {
+        unsigned char rgb[3] = {};
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(x, height - 1 - y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+        return {rgb[0], rgb[1], rgb[2]};
+    }
+};
+
+TEST_F(WindowUi, TheBarStandsInTheStripAboveTheView) {
+    const std::vector<int> in_strip = pixel_from_top(width - 5, menu_strip_height() / 2);
+    EXPECT_GT(in_strip[0], 128) << "a light bar, not the blue view";
+    EXPECT_EQ(pixel_from_top(width - 5, menu_strip_height() + 4), (std::vector<int>{0, 0, 255}));
+}
+
+TEST_F(WindowUi, AClickOnAnItemPostsItsIdAndNeverReachesTheView) {
+    click(15, menu_strip_height() / 2);  // opens File
+    EXPECT_TRUE(window_ui_open());
+    EXPECT_FALSE(saw(message_kind::left_button_down));
+    click(30, menu_strip_height() + 12);  // the first item of the open menu
+    EXPECT_TRUE(saw(message_kind::command, 101)) << "Open chosen";
+    EXPECT_FALSE(saw(message_kind::left_button_down));
+    EXPECT_FALSE(saw(message_kind::left_button_up));
+    // Below the bar with no menu open the view gets the click.
+    seen.clear();
+    for (int i = 0; i < 3; ++i) frame();
+    click(200, 200);
+    EXPECT_TRUE(saw(message_kind::left_button_down));
+}
+
+TEST_F(WindowUi, AModalDialogTakesEveryClick) {
+    bool drawn = false;
+    open_dialog({.title = "Modal", .modal = true, .width = 200, .draw = [&] {
+                     drawn = true;
+                     return true;
+                 }});
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_TRUE(drawn);
+    EXPECT_TRUE(window_ui_open());
+    click(5, height - 5);
+    EXPECT_FALSE(saw(message_kind::left_button_down));
+    close_all_dialogs();
+}
+
+}  // namespace

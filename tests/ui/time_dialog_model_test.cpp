@@ -1,0 +1,110 @@
+#include "ui/time_dialog_model.h"
+
+#include <gtest/gtest.h>
+
+#include "core/time_scales.h"
+#include "formats/command_ids.h"
+#include "script/time_commands.h"
+#include "support/machine_role.h"
+#include "support/state_engine.h"
+
+namespace {
+
+constexpr double second = 1.0 / 86400;
+constexpr double j2000_noon_ut = 2451545.0;  // 2000-01-01 12:00:00 UT
+
+TEST(TimeDialogModel, ShowsLocalTimeAndAppliesHalfASecondLater) {
+    const time_dialog_model m = time_dialog_at(jd_ut_to_tt(j2000_noon_ut), 9);
+    EXPECT_EQ(m.date.year, 2000);
+    EXPECT_EQ(m.date.month, 1);
+    EXPECT_EQ(m.date.day, 1);
+    EXPECT_EQ(m.time[HOUR_FIELD], 21);
+    EXPECT_EQ(m.time[MINUTE_FIELD], 0);
+    EXPECT_EQ(m.time[SECOND_FIELD], 0);
+    EXPECT_EQ(m.time_text[HOUR_FIELD], "21");
+    EXPECT_NEAR(jd_tt_to_ut(applied_jd_tt(m, 9)), j2000_noon_ut + 0.5 * second, 1e-4 * second);
+}
+
+TEST(TimeDialogModel, TypedFieldsWithinTheirLimits) {
+    time_dialog_model m = time_dialog_at(jd_ut_to_tt(j2000_noon_ut), 0);
+    edit_time_field(m, HOUR_FIELD, "24");
+    EXPECT_EQ(m.time[HOUR_FIELD], 12);
+    EXPECT_EQ(m.time_text[HOUR_FIELD], "12");
+    edit_time_field(m, MINUTE_FIELD, "59");
+    EXPECT_EQ(m.time[MINUTE_FIELD], 59);
+    edit_time_field(m, SECOND_FIELD, "-1");  // negative counts as above the limit
+    EXPECT_EQ(m.time_text[SECOND_FIELD], "0");
+    edit_time_field(m, MINUTE_FIELD, "");  // being typed: nothing changes
+    EXPECT_EQ(m.time[MINUTE_FIELD], 59);
+    EXPECT_EQ(m.time_text[MINUTE_FIELD], "");
+
+    edit_year_field(m, "3000");
+    EXPECT_EQ(m.date.year, 2000);
+    EXPECT_EQ(m.year_text, "2000");
+    edit_year_field(m, "1500");
+    EXPECT_EQ(m.date.year, 1500);
+}
+
+// Dates before the reform are Julian-calendar dates: 1500 March 1 is JD 2268992.5 at 0 h.
+TEST(TimeDialogModel, AnEarlyYearAppliesInTheJulianCalendar) {
+    time_dialog_model m = time_dialog_at(jd_ut_to_tt(j2000_noon_ut), 0);
+    pick_date(m, {2000, 3, 1});
+    edit_year_field(m, "1500");
+    for (const time_field f : {HOUR_FIELD, MINUTE_FIELD, SECOND_FIELD}) edit_time_field(m, f, "0");
+    EXPECT_NEAR(jd_tt_to_ut(applied_jd_tt(m, 0)), 2268992.5 + 0.5 * second, 1e-3 * second);
+}
+
+TEST(TimeDialogModel, TheSpinnerWraps) {
+    time_dialog_model m;
+    struct step_case {
+        time_field field;
+        int from, step, to;
+    } cases[] = {{HOUR_FIELD, 23, 1, 0},
+                 {HOUR_FIELD, 0, -1, 23},
+                 {HOUR_FIELD, 5, 1, 6},
+                 {MINUTE_FIELD, 59, 1, 0},
+                 {SECOND_FIELD, 0, -1, 59}};
+    for (const step_case& c : cases) {
+        m.time[c.field] = c.from;
+        spin_time_field(m, c.field, c.step);
+        EXPECT_EQ(m.time[c.field], c.to) << c.from << " " << c.step;
+        EXPECT_EQ(m.time_text[c.field], std::to_string(c.to));
+    }
+}
+
+TEST(TimeDialogModel, TonightKeepsTheDate) {
+    time_dialog_model m = time_dialog_at(jd_ut_to_tt(j2000_noon_ut), 0);
+    set_tonight(m);
+    EXPECT_EQ(m.date.day, 1);
+    EXPECT_EQ(m.time[HOUR_FIELD], 20);
+    EXPECT_EQ(m.time[MINUTE_FIELD], 0);
+}
+
+TEST(TimeDialogModel, IntegerFieldsParseWithoutFixedBuffers) {
+    struct parse_case {
+        std::string text;
+        std::optional<int> value;
+    } cases[] = {{"12", 12},
+                 {" 7 ", 7},
+                 {"-3", -3},
+                 {"12a", std::nullopt},
+                 {"", std::nullopt},
+                 {"99999999999", std::nullopt},
+                 {std::string(5000, '1'), std::nullopt},
+                 {"1" + std::string(2000, ' '), 1}};
+    for (const parse_case& c : cases) EXPECT_EQ(parse_int_field(c.text), c.value) << c.text.substr(0, 20);
+}
+
+class TimeDialogApply : public state_engine_test {};
+
+// The dialog's time goes through command 59, whose record only a controller queues.
+TEST_F(TimeDialogApply, RecordedOnlyOnAController) {
+    const time_dialog_model m = time_dialog_at(jd_ut_to_tt(j2000_noon_ut), 0);
+    set_time_jd_command(applied_jd_tt(m, 0));
+    EXPECT_TRUE(take_records().empty());
+    scoped_machine_role role(machine_role::controller);
+    set_time_jd_command(applied_jd_tt(m, 0));
+    EXPECT_EQ(record_ids(take_records()), (std::vector<int>{COMMAND_SET_TIME}));
+}
+
+}  // namespace
