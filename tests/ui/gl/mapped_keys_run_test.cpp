@@ -61,7 +61,7 @@ TEST_F(MappedKeysRun, HoldingTheRightArrowTurnsThePlanetariumViewEast) {
             wait_for([stale] { return main_window.load() != nullptr && drawn_date() != stale; }, 180s);
         if (seen.drawn) {
             seen.main_mode = get_mode(MODE_MAIN);
-            const std::string window = "search --pid " + std::to_string(getpid()) + " . ";
+            const std::string window = "search --onlyvisible --pid " + std::to_string(getpid()) + " . ";
             // Other tests' windows on the same X screen can take the focus away mid-hold: the hold
             // is tried again, each time after focusing this window, which makes it active (only
             // then does the tick read the keys). A loaded machine draws slowly and every step of the

@@ -3,6 +3,8 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -22,7 +24,9 @@ constexpr int side = 64;
 
 class SavedImage : public gl_test {
   protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "kvl_saved_image_test";
+    // Each test runs in its own process, side by side with the others: one directory per process.
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("kvl_saved_image_test_" + std::to_string(getpid()));
 
     void SetUp() override {
         gl_test::SetUp();
