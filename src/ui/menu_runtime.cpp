@@ -1,6 +1,7 @@
 #include "ui/menu_runtime.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <mutex>
 #include <optional>
 
@@ -111,11 +112,25 @@ command_list command_set_of(const menu_item2& item) {
     return item.commands;
 }
 
+// The caller holds the scene lock.
+void seek_media(menu2& menu, int media_index) {
+    for (int p = 0; p < int(menu.media_indices.size()); ++p)
+        if (menu.media_indices[size_t(p)] == media_index) menu.media_pos = p;
+}
+
+// A media item's text key ends in its index in the media list: an image chosen from the menu is
+// where R1 and L1 step on from. The caller holds the scene lock.
+void seek_media_of_item(menu2& menu, const menu_item2& item) {
+    static const std::string prefix = "MEDIA_MENU_TITLE_KEY_";
+    if (item.text_key.rfind(prefix, 0) == 0) seek_media(menu, std::atoi(item.text_key.c_str() + prefix.size()));
+}
+
 std::optional<item_run> take_selected_item() {
     const std::lock_guard tables(command_tables_lock());
     const std::lock_guard scene(scene_lock());
     const menu_item2* item = selected_item();
     if (!item) return std::nullopt;
+    if (item->kind == ITEM_COMMAND) seek_media_of_item(*top_menu(), *item);
     item_run run{item->kind, item->text_key, item->commands};
     if (item->kind == ITEM_COMMAND) run.commands = command_set_of(*item);
     return run;
@@ -207,10 +222,7 @@ bool find_menu_path(int menu, const std::string& key) {
 
 void menu_seek_media(int media_index) {
     const std::lock_guard lock(scene_lock());
-    menu2* menu = top_menu();
-    if (!menu) return;
-    for (int p = 0; p < int(menu->media_indices.size()); ++p)
-        if (menu->media_indices[size_t(p)] == media_index) menu->media_pos = p;
+    if (menu2* menu = top_menu()) seek_media(*menu, media_index);
 }
 
 void menu_step_media(int n) {

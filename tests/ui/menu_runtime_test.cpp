@@ -68,7 +68,7 @@ void build_fixture_menus() {
         menu("VIEW", {option_item(ZOOM, 1), option_item(ZOOM, 2), item(CHILD_MENU, "DEEP", 2)}),
         menu("DEEP", {switch_item("SUN_NAME", SWITCH_SUN_NAME)}),
         menu("LOOP", {item(CHILD_MENU, "ROOT", 0), item(CHILD_MENU, "LOOP", 3)}),
-        menu("MEDIA", {item(ITEM_COMMAND, "A"), item(ITEM_COMMAND, "B")}),
+        menu("MEDIA", {item(ITEM_COMMAND, "A"), item(ITEM_COMMAND, "MEDIA_MENU_TITLE_KEY_9")}),
         menu("EMPTY", {}),
     };
     menu_list[4].media_indices = {4, 7, 9};
@@ -243,6 +243,10 @@ TEST_F(MenuRuntime, MediaStepsWrapBothWays) {
     EXPECT_EQ(menu_list[4].media_pos, 1);
     menu_seek_media(5);
     EXPECT_EQ(menu_list[4].media_pos, 1) << "an index the menu does not list";
+    set_stack({{4, 1}});
+    run_selected_menu_item();
+    EXPECT_EQ(menu_list[4].media_pos, 2) << "the image item run from the menu";
+    set_stack({{4, 0}});
     set_stack({{0, 0}});
     menu_list[0].media_pos = 0;
     menu_step_media(1);
