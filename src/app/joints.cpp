@@ -14,6 +14,7 @@
 #include "app/shell_services.h"
 #include "app/splash.h"
 #include "app/view_state.h"
+#include "app/window_messages.h"
 #include "deepsky/joints.h"
 #include "deepsky/nearby_galaxies.h"
 #include "deepsky/point_clouds.h"
@@ -61,6 +62,8 @@
 #include "net/network_session.h"
 #include "platform/menu_bar.h"
 #include "platform/task_queue.h"
+#include "platform/timer.h"
+#include "platform/window.h"
 #include "scene/camera_bodies.h"
 #include "scene/camera_math.h"
 #include "scene/camera_orientations.h"
@@ -147,6 +150,7 @@
 #include "surface/topography.h"
 #include "surface/topography_drawing.h"
 #include "ui/dialogs.h"
+#include "ui/input_platform.h"
 #include "ui/joints.h"
 #include "ui/menu_bar.h"
 #include "ui/key_bindings.h"
@@ -672,6 +676,15 @@ state_effect_services state_effect_calls = {
 
 video_player_services video_player_calls = {
     .open_file = open_video_file,
+    .main_window = [] { return main_window.load(); },
+};
+
+input_platform_services input_platform_calls = {
+    .now_ms = tick_count_ms,
+    .ask_yes_no = ask_yes_no,
+    .post_close = post_close,
+    .capture_mouse = capture_mouse,
+    .restore_cursor = restore_cursor,
     .main_window = [] { return main_window.load(); },
 };
 

@@ -299,6 +299,10 @@ void warp_cursor(int x, int y) {
     if (video_ready()) SDL_WarpMouseGlobal(x, y);
 }
 
+void capture_mouse(bool capture) {
+    if (video_ready()) SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
+}
+
 bool cursor_position(window_handle window, int& x, int& y) {
     if (!video_ready()) return false;
     SDL_GetGlobalMouseState(&x, &y);

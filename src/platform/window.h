@@ -86,6 +86,8 @@ void raise_window(window_handle window);
 int show_cursor(bool show);
 // Screen coordinates.
 void warp_cursor(int x, int y);
+// While captured the window keeps receiving the mouse when the pointer leaves it (a drag).
+void capture_mouse(bool capture);
 // The cursor in the window's drawing-area coordinates; false without a display.
 bool cursor_position(window_handle window, int& x, int& y);
 

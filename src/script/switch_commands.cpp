@@ -9,16 +9,16 @@
 #include "script/switch_names.h"
 #include "script/switches.h"
 
-namespace {
-
-void set_and_send(int switch_id, bool on) {
+void set_switch_and_send(int switch_id, bool on) {
     set_switch_bit(switch_id, on);
     broadcast_switch_bits();
     if (is_star_label_switch(switch_id)) kvl_command_no_param(COMMAND_STAR_LABELS).exec();
 }
 
+namespace {
+
 void set_each(const std::vector<int>& ids, bool on) {
-    for (const int id : ids) set_and_send(id, on);
+    for (const int id : ids) set_switch_and_send(id, on);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+// One switch as the commands set it: the bit, the broadcast and the star-label rebuild.
+void set_switch_and_send(int switch_id, bool on);
 void switch_on_command(const std::vector<std::string>& names);
 void switch_off_command(const std::vector<std::string>& names);
 // Every resolved switch set to the opposite of the first one's state, read once.

@@ -5,20 +5,41 @@
 #include <string>
 #include <vector>
 
+#include "display/joints.h"
+#include "formats/command_ids.h"
+#include "formats/modes.h"
+#include "formats/switch_ids.h"
+#include "gfx/ui_strings.h"
 #include "platform/keycodes.h"
 #include "script/command.h"
 #include "script/command_set_tables.h"
+#include "script/exec_calls.h"
+#include "script/mode_commands.h"
 #include "script/scale_commands.h"
 #include "script/sequences.h"
 #include "script/state_file.h"
 #include "script/state_services.h"
+#include "script/switch_commands.h"
+#include "script/switches.h"
+#include "ui/dialogs.h"
+#include "ui/input_platform.h"
+#include "ui/joints.h"
 
 std::atomic<bool> shift_held{false};
 
 namespace {
 
-constexpr int vk_s = vk_a + ('S' - 'A');
-constexpr int vk_t = vk_a + ('T' - 'A');
+constexpr int vk_letter(char c) {
+    return vk_a + (c - 'A');
+}
+constexpr int vk_b = vk_letter('B');
+constexpr int vk_c = vk_letter('C');
+constexpr int vk_e = vk_letter('E');
+constexpr int vk_f = vk_letter('F');
+constexpr int vk_l = vk_letter('L');
+constexpr int vk_o = vk_letter('O');
+constexpr int vk_s = vk_letter('S');
+constexpr int vk_t = vk_letter('T');
 constexpr int FUNCTION_KEYS = 24;
 constexpr int NUMPAD_DIGITS = 10;
 
@@ -103,27 +124,105 @@ bool exec_key_binding(int virtual_key) {
     return run_bound_command_set(virtual_key, map);
 }
 
-int on_key_down(window_handle, int virtual_key) {
-    if (exec_key_binding(virtual_key)) {
-        redraw_request();
-        return 0;
-    }
+namespace {
+
+void toggle_switch_by_key(int switch_id) {
+    set_switch_and_send(switch_id, !is_switch_on(switch_id));
+}
+
+bool ctrl_held() {
+    return key_is_down(vk_control);
+}
+
+// Full screen is left first, then a frame output stopped, and only then is the user asked.
+void escape_key(window_handle window) {
+    if (get_mode(FULL_SCREEN) != 0)
+        exec_mode_option(FULL_SCREEN, 0);
+    else if (!recording_active())
+        exit_query(window);
+}
+
+void blackout_key() {
+    if (is_switch_on(SWITCH_ENABLE_BLACKOUT_SHORTCUT) && get_mode(MODE_SUBMODE) != SUBMODE_BLACKOUT)
+        exec_int_command(COMMAND_ENTER_SUBMODE, SUBMODE_BLACKOUT);
+}
+
+void capture_key() {
+    if (!shift_held && !ctrl_held()) exec_command_no_param(COMMAND_CAPTURE_SCREEN);
+}
+
+void save_key(window_handle window) {
+    if (!ctrl_held()) return;
+    if (shift_held)
+        save_state_dialog();
+    else
+        quick_save_state();
+}
+
+// The fixed keys; -1 for a key that is none of them, else whether a redraw follows.
+int fixed_key(window_handle window, int virtual_key) {
     switch (virtual_key) {
     case vk_shift:
         shift_held = true;
         run_sequence_at_exit = false;
-        redraw_request();
+        return 1;
+    case vk_escape:
+        escape_key(window);
+        return 0;
+    case vk_b:
+        blackout_key();
+        return 0;
+    case vk_c:
+        capture_key();
+        return 0;
+    case vk_e:
+        toggle_logo_and_credits();
+        return 1;
+    case vk_f:
+        toggle_switch_by_key(SWITCH_FPS_DISP);
+        return 1;
+    case vk_l:
+        toggle_switch_by_key(SWITCH_PLANET_CITY_LIGHT);
+        return 1;
+    case vk_o:
+        if (ctrl_held()) load_commands_dialog();
         return 0;
     case vk_s:
-        // Ctrl+Shift+S belongs to the save dialog.
-        if (key_is_down(vk_control) && !shift_held) quick_save_state();
+        save_key(window);
         return 0;
     case vk_t:
         start_scale_transition();
         return 0;
     default:
-        return 1;
+        return -1;
     }
+}
+
+}  // namespace
+
+void toggle_logo_and_credits() {
+    const bool on = !(is_switch_on(SWITCH_QUVO_LOGO_DISP) && is_switch_on(SWITCH_ON_SCREEN_CREDITS_DISP));
+    set_switch_and_send(SWITCH_QUVO_LOGO_DISP, on);
+    set_switch_and_send(SWITCH_ON_SCREEN_CREDITS_DISP, on);
+}
+
+void exit_query(window_handle window) {
+    input_platform_calls.restore_cursor(0);
+    const std::string question = ui_text("DLG_MB_EXIT_QUERY");
+    const std::string title = ui_text("DLG_MB_EXIT_TITLE");
+    if (input_platform_calls.ask_yes_no(window, question, title) == message_box_answer::yes)
+        input_platform_calls.post_close(window);
+}
+
+int on_key_down(window_handle window, int virtual_key) {
+    if (exec_key_binding(virtual_key)) {
+        redraw_request();
+        return 0;
+    }
+    const int redraw = fixed_key(window, virtual_key);
+    if (redraw < 0) return 1;
+    if (redraw) redraw_request();
+    return 0;
 }
 
 int on_key_up(window_handle, int virtual_key) {

@@ -20,6 +20,11 @@ bool run_bound_command_set(int virtual_key, key_map_kind map);
 // With Shift held the Shift map, else with Ctrl the Ctrl map, else the plain map.
 bool exec_key_binding(int virtual_key);
 
+// E: the logo and the credits both on, unless both are on already, which turns both off.
+void toggle_logo_and_credits();
+// Esc's last stage: Yes closes the window, No changes nothing.
+void exit_query(window_handle window);
+
 // 0 when the key was handled; otherwise the default window procedure takes it.
 int on_key_down(window_handle window, int virtual_key);
 int on_key_up(window_handle window, int virtual_key);

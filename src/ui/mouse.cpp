@@ -2,9 +2,9 @@
 
 #include <mutex>
 
-#include "display/scene_rendering.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
+#include "formats/settings.h"
 #include "platform/keycodes.h"
 #include "platform/mouse_input.h"
 #include "scene/picking.h"
@@ -14,15 +14,19 @@
 #include "script/mode_commands.h"
 #include "script/state_services.h"
 #include "script/view_params.h"
+#include "ui/input_platform.h"
 #include "ui/joints.h"
+#include "ui/mouse_drags.h"
+#include "ui/surface_click.h"
 
 namespace {
 
 constexpr int INFO_WINDOW_MODES = 5;
 
-void request_redraw() {
-    if (state_effect_calls.request_redraw) state_effect_calls.request_redraw();
-}
+// The last position, to drop repeated moves; y below the strip.
+struct {
+    int x = -1, y = -1;
+} last_mouse;
 
 // The dome master and the equirectangular view have no single ray per pixel to pick along.
 bool picking_applies() {
@@ -36,30 +40,77 @@ int current_pointed_object() {
     return pointed_object;
 }
 
+// The object and the sky direction under the pointer, in a window whose view can say.
+bool hover(int x, int y_from_top) {
+    bool changed = update_current_button_hover(x, y_from_top, false);
+    const window_hit hit = mouse_hit(x, y_from_top);
+    if (!hit.window) return changed;
+    if (hit.view) {
+        const view_rect rect = window_view_rect(*hit.window);
+        const int up_y = mouse_draw_window().height - y_from_top;
+        if (picking_applies()) pick_object_at(*hit.view, rect, x, up_y);
+        update_pointer_direction(*hit.view, rect, x, up_y);
+    }
+    return true;
+}
+
+void shift_wheel(int delta) {
+    if (delta == 0) return;
+    const int mode = get_mode(INFO_WINDOW_MODE);
+    const int step = delta < 0 ? 1 : INFO_WINDOW_MODES - 1;
+    exec_mode_option(INFO_WINDOW_MODE, (mode + step) % INFO_WINDOW_MODES);
+}
+
 }  // namespace
 
-view_rect mouse_view_rect(const kvl_draw_struct& draw) {
-    const view_rect& v = draw.viewport;
-    return {.left = v.left, .right = v.right, .top = v.height, .bottom = 0, .width = v.width, .height = v.height};
+int mouse_y_below_strip(int y) {
+    return y - menu_bar_height();
 }
 
-int mouse_view_y(const kvl_draw_struct& draw, int y) {
-    return draw.viewport.height + menu_bar_height() - y;
+kvl_draw_window& mouse_draw_window() {
+    return get_draw_window(current_display_mode());
 }
 
-void on_mouse_move(int x, int y, int) {
-    const kvl_draw_struct& draw = scene_view_context(current_display_mode());
-    const view_rect rect = mouse_view_rect(draw);
-    const int up_y = mouse_view_y(draw, y);
-    if (picking_applies()) pick_object_at(draw, rect, x, up_y);
-    update_pointer_direction(draw, rect, x, up_y);
-    request_redraw();
+window_hit mouse_hit(int x, int y_from_top) {
+    return hit_test(mouse_draw_window(), x, y_from_top);
 }
 
-void on_double_click(int, int, int key_flags) {
+view_rect window_view_rect(const kvl_window& window) {
+    const int_rect& p = window.pixel;
+    return {
+        .left = p.x0, .right = p.x1, .top = p.y1, .bottom = p.y0, .width = p.width(), .height = p.height()};
+}
+
+void mouse_repaint() {
+    if (state_effect_calls.request_redraw) state_effect_calls.request_redraw();
+}
+
+void on_mouse_move(int x, int y, int key_flags) {
+    y = mouse_y_below_strip(y);
+    if (x == last_mouse.x && y == last_mouse.y) return;
+    last_mouse = {x, y};
+    input_platform_calls.restore_cursor(global_settings.mouse.hide_timeout);
+    if (key_flags & mk_lbutton)
+        left_drag(x, y);
+    else if (key_flags & mk_rbutton)
+        right_drag(x, y);
+    else if (hover(x, y))
+        mouse_repaint();
+}
+
+void on_double_click(int x, int y, int key_flags) {
     if (get_mode(MODE_MAIN) != MODE_MAIN_SPACE) return;
+    y = mouse_y_below_strip(y);
+    const window_hit hit = mouse_hit(x, y);
+    if (!hit.window || hit.button) return;
     const int object = current_pointed_object();
-    if (object < 0 || object == get_mode(TARGET)) return;
+    if (object < 0) return;
+    if (object == get_mode(TARGET)) {
+        if (!(key_flags & mk_control) && hit.view)
+            turn_to_clicked_surface_point(*hit.view, window_view_rect(*hit.window), x,
+                                          mouse_draw_window().height - y);
+        return;
+    }
     if (key_flags & mk_control)
         start_view_target_change(object);
     else
@@ -68,10 +119,9 @@ void on_double_click(int, int, int key_flags) {
 
 void on_mouse_wheel(uintptr_t wheel_wparam) {
     const int delta = wheel_delta(wheel_wparam);
-    if ((wparam_key_flags(wheel_wparam) & mk_shift) && delta != 0) {
-        const int mode = get_mode(INFO_WINDOW_MODE);
-        const int step = delta < 0 ? 1 : INFO_WINDOW_MODES - 1;
-        exec_mode_option(INFO_WINDOW_MODE, (mode + step) % INFO_WINDOW_MODES);
-    }
-    request_redraw();
+    if (wparam_key_flags(wheel_wparam) & mk_shift)
+        shift_wheel(delta);
+    else if (delta != 0)
+        wheel_zoom(delta);
+    mouse_repaint();
 }

@@ -1,10 +1,18 @@
 #pragma once
-// The mouse over the main window: the object and the sky direction under the pointer, a double click
-// that flies to the pointed object, and the Shift wheel that steps the information window's form.
-// Coordinates are client pixels, y down. Main thread. (The handlers are declared in ui/joints.h.)
+// The mouse over the main window: the object and the sky direction under the pointer, the wheel that
+// zooms (with Shift it steps the information window's form) and the double click that flies to the
+// pointed object. Coordinates reach the handlers as client pixels, y down from the window's top (over
+// the menu bar while it is shown). Main thread. (The handlers are declared in ui/joints.h.)
+#include "display/window_hit_tests.h"
 #include "gfx/kvl_draw_struct.h"
 
-// The rectangle of the scene that fills the draw window, y growing upwards from its bottom edge.
-view_rect mouse_view_rect(const kvl_draw_struct& draw);
-// A client y (down from the window's top, over the menu bar when it is shown) as the rectangle's y.
-int mouse_view_y(const kvl_draw_struct& draw, int y);
+// A client y as y down from the top of the draw window, below the menu bar's strip.
+int mouse_y_below_strip(int y);
+// The draw window of the current display mode.
+kvl_draw_window& mouse_draw_window();
+// What lies under a client point (x, y below the strip).
+window_hit mouse_hit(int x, int y_from_top);
+// A window's pixel rectangle as a view rectangle, y up.
+view_rect window_view_rect(const kvl_window& window);
+// A changed picture asks for a frame.
+void mouse_repaint();

@@ -6,13 +6,22 @@
 #include <filesystem>
 #include <string>
 
+#include "core/seam.h"
+#include "formats/command_ids.h"
+#include "formats/modes.h"
+#include "formats/switch_ids.h"
+#include "gfx/ui_strings.h"
 #include "platform/keycodes.h"
 #include "script/command_def_file.h"
+#include "script/command_handlers.h"
 #include "script/command_set_tables.h"
 #include "script/scale_commands.h"
 #include "script/sequences.h"
+#include "script/switches.h"
 #include "support/command_effects.h"
+#include "support/machine_role.h"
 #include "support/scratch_directory.h"
+#include "ui/input_platform.h"
 
 namespace {
 
@@ -92,6 +101,13 @@ TEST_F(Keys, TheMapsNameEveryBindableKey) {
         {'A', KEY_MAP_PLAIN, ""},
     };
     for (const auto& c : cases) EXPECT_EQ(bound_command_set_name(c.key, c.map), c.name) << c.key;
+    int counts[3] = {};
+    for (int map : {KEY_MAP_PLAIN, KEY_MAP_SHIFT, KEY_MAP_CTRL})
+        for (int key = 0; key < 256; ++key)
+            counts[map] += !bound_command_set_name(key, key_map_kind(map)).empty();
+    EXPECT_EQ(counts[KEY_MAP_PLAIN], 46);
+    EXPECT_EQ(counts[KEY_MAP_SHIFT], 31);
+    EXPECT_EQ(counts[KEY_MAP_CTRL], 46);
 }
 
 TEST_F(Keys, ShiftHoldsBackTheAtExitCommandsUntilItIsReleased) {
@@ -124,6 +140,99 @@ TEST_F(Keys, TStartsTheScaleChangeToTheTargetsViewingDistance) {
     EXPECT_DOUBLE_EQ(scale_transition.log_scale_from, std::log(10.0));
     EXPECT_DOUBLE_EQ(scale_transition.log_scale_to, std::log(1004.0));
     scale_transition = {};
+}
+
+// The fixed keys, each pressed alone: what it does and that it counts as handled.
+TEST_F(Keys, FixedKeysActOrAtLeastCountAsHandled) {
+    set_no_param_handler(COMMAND_CAPTURE_SCREEN, [] { record_effect("capture"); });
+    const struct {
+        int key;
+        bool shift, ctrl;
+        int result;
+        const char* effect;  // the first effect recorded, "" for none
+    } cases[] = {
+        {'C', false, false, 0, "capture"}, {'C', true, false, 0, ""},  // the cube-map capture's key
+        {'C', false, true, 0, ""},                                     // the clipboard's key
+        {'O', false, false, 0, ""},        {'S', false, false, 0, ""},
+        {'B', false, false, 0, ""},  // the shortcut switch is off
+        {'A', false, false, 1, ""},        {vk_numpad0 + 5, true, false, 1, ""},
+    };
+    for (const auto& c : cases) {
+        take_effects();
+        EXPECT_EQ(press(c.key, c.shift, c.ctrl), c.result) << char(c.key) << c.shift << c.ctrl;
+        const std::vector<std::string> effects = take_effects();
+        const std::string first = effects.empty() || effects[0] == "redraw" ? "" : effects[0];
+        EXPECT_EQ(first, c.effect) << char(c.key) << c.shift << c.ctrl;
+    }
+    EXPECT_EQ(get_mode(MODE_SUBMODE), 0);
+    set_switch_bit(SWITCH_ENABLE_BLACKOUT_SHORTCUT, true);
+    EXPECT_EQ(press('B', false, false), 0);
+    EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_BLACKOUT);
+}
+
+TEST_F(Keys, ETurnsLogoAndCreditsOnUnlessBothAreOn) {
+    const struct {
+        bool logo, credits, after;
+    } cases[] = {{false, false, true}, {true, false, true}, {false, true, true}, {true, true, false}};
+    for (const auto& c : cases) {
+        set_switch_bit(SWITCH_QUVO_LOGO_DISP, c.logo);
+        set_switch_bit(SWITCH_ON_SCREEN_CREDITS_DISP, c.credits);
+        take_effects();
+        EXPECT_EQ(press('E', false, false), 0);
+        EXPECT_EQ(is_switch_on(SWITCH_QUVO_LOGO_DISP), c.after) << c.logo << c.credits;
+        EXPECT_EQ(is_switch_on(SWITCH_ON_SCREEN_CREDITS_DISP), c.after) << c.logo << c.credits;
+        EXPECT_EQ(take_effects(), std::vector<std::string>{"redraw"});
+    }
+}
+
+TEST_F(Keys, FAndLToggleTheirSwitchesAndSendTheArrayFromAController) {
+    const scoped_machine_role controller(machine_role::controller);
+    for (const auto& [key, id] :
+         {std::pair{'F', SWITCH_FPS_DISP}, std::pair{'L', SWITCH_PLANET_CITY_LIGHT}}) {
+        take_records();
+        EXPECT_EQ(press(key, false, false), 0);
+        EXPECT_TRUE(is_switch_on(id)) << key;
+        EXPECT_EQ(record_ids(take_records()), std::vector<int>{COMMAND_SET_SWITCH_BITS}) << key;
+        EXPECT_EQ(press(key, false, false), 0);
+        EXPECT_FALSE(is_switch_on(id)) << key;
+    }
+}
+
+// Full screen is left first; only a window in a frame asks whether to quit, and only Yes closes it.
+TEST_F(Keys, EscLeavesFullScreenThenAsksWhetherToQuit) {
+    struct asked {
+        std::string text, caption;
+        int closes = 0;
+    };
+    static asked seen;
+    static message_box_answer answer;
+    seen = {};
+    const seam_guard<input_platform_services> guard(input_platform_calls);
+    input_platform_calls.ask_yes_no = [](window_handle, std::string_view text, std::string_view caption) {
+        seen.text = text;
+        seen.caption = caption;
+        return answer;
+    };
+    input_platform_calls.post_close = [](window_handle) { ++seen.closes; };
+    set_ui_text("DLG_MB_EXIT_QUERY", "Quit Kovalu?");
+    set_ui_text("DLG_MB_EXIT_TITLE", "Quit");
+
+    set_mode_if_valid(FULL_SCREEN, 1);
+    answer = message_box_answer::yes;
+    EXPECT_EQ(press(vk_escape, false, false), 0);
+    EXPECT_EQ(get_mode(FULL_SCREEN), 0);
+    EXPECT_TRUE(seen.text.empty()) << "no question while full screen was on";
+
+    answer = message_box_answer::no;
+    EXPECT_EQ(press(vk_escape, false, false), 0);
+    EXPECT_EQ(seen.text, "Quit Kovalu?") << "the question is the message";
+    EXPECT_EQ(seen.caption, "Quit");
+    EXPECT_EQ(seen.closes, 0);
+
+    answer = message_box_answer::yes;
+    EXPECT_EQ(press(vk_escape, false, false), 0);
+    EXPECT_EQ(seen.closes, 1);
+    clear_ui_strings();
 }
 
 }  // namespace

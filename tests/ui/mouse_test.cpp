@@ -1,21 +1,57 @@
-// The mouse handlers' choices: what a double click starts and what the Shift wheel steps. Picking
-// and the pointer's direction over a drawn view are in tests/ui/gl.
+// The mouse handlers' choices: the drags with their hand-off to the inertia at the release, the
+// wheel, what a double click starts and what the Shift wheel steps, over a draw window of 800 x 600
+// with its window buttons, on an injected clock. Picking and the pointer's direction over a drawn
+// view are in tests/ui/gl.
 #include "ui/mouse.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
 #include <vector>
 
+#include "core/seam.h"
+#include "display/display_layout.h"
+#include "display/layout_mapping.h"
+#include "display/window_buttons.h"
+#include "formats/command_ids.h"
 #include "formats/modes.h"
+#include "formats/settings.h"
 #include "platform/keycodes.h"
 #include "platform/mouse_input.h"
+#include "scene/camera_orientations.h"
+#include "scene/navigation.h"
+#include "scene/object_table.h"
+#include "scene/scene_state.h"
 #include "scene/view_target_change.h"
 #include "script/scale_commands.h"
 #include "script/view_params.h"
 #include "support/command_effects.h"
+#include "support/machine_role.h"
+#include "ui/input_platform.h"
 #include "ui/joints.h"
+#include "ui/mouse_drags.h"
+#include "ui/surface_click.h"
+#include "ui/timer_tick.h"
 
 namespace {
+
+uint32_t clock_ms = 0;
+
+// One window over the whole draw window, with the time buttons top right and the zoom buttons bottom
+// right.
+kvl_draw_window one_window() {
+    kvl_draw_window dw;
+    kvl_scene scene;
+    scene.windows.resize(1);
+    scene.windows[0].area = {0, 0, 800, 600};
+    scene.windows[0].add_horizontal_button_group();
+    scene.windows[0].add_vertical_button_group();
+    dw.area = {0, 0, 800, 600};
+    dw.scenes.push_back(std::move(scene));
+    layout_draw_window(dw, 800, 600);
+    return dw;
+}
 
 class Mouse : public command_engine_test {
   protected:
@@ -23,14 +59,201 @@ class Mouse : public command_engine_test {
         command_engine_test::SetUp();
         scale_transition = {};
         view_turn = {};
+        saved_window_ = std::move(get_draw_window(current_display_mode()));
+        get_draw_window(current_display_mode()) = one_window();
+        input_platform_calls.now_ms = [] { return clock_ms; };
+        input_platform_calls.capture_mouse = [](bool) {};
+        clock_ms = 1000;
+        saved_settings_ = global_settings;
+        set_observer_orientation({});
+        set_head_orientation({});
+        view_angle = 45;
     }
     void TearDown() override {
         scale_transition = {};
         view_turn = {};
         pointed_object = -1;
+        left_drag_record = {};
+        right_drag_record = {};
+        held_window_button = 0;
+        global_settings = saved_settings_;
+        get_draw_window(current_display_mode()) = std::move(saved_window_);
+        clear_scene_objects();
+        set_observer_orientation({});
+        set_head_orientation({});
+        // The input activity that the drags marked runs out over two idle ticks.
+        timer_tick();
+        timer_tick();
         command_engine_test::TearDown();
     }
+    // A planet as the target.
+    static void target_a_planet() {
+        kvl_object planet;
+        planet.kind = OBJECT_PLANET;
+        mode_array[TARGET] = register_object(planet, "PLNT_TEST");
+    }
+    static void move(int x, int y, int flags, uint32_t at) {
+        clock_ms = at;
+        on_mouse_move(x, y, flags);
+    }
+
+    seam_guard<input_platform_services> platform_{input_platform_calls};
+    kvl_draw_window saved_window_;
+    kvl_settings saved_settings_;
 };
+
+double angle_between(const quaternion<double>& a, const quaternion<double>& b) {
+    const double c = std::abs(a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z);
+    return 2 * std::acos(std::min(1.0, c));
+}
+
+TEST_F(Mouse, ALeftDragTurnsTheViewSendsItAndComesBackWithThePointer) {
+    const scoped_machine_role controller(machine_role::controller);
+    set_mode_if_valid(MODE_MAIN, MODE_MAIN_SPACE);
+    take_records();
+    on_left_button_down(400, 300, 0, mk_lbutton);
+    const quaternion<double> press = get_scene_camera().orientation;
+    move(560, 220, mk_lbutton, 1020);
+    EXPECT_GT(angle_between(get_scene_camera().orientation, press), 0.1);
+    const std::vector<int> sent = record_ids(take_records());
+    EXPECT_EQ(sent, std::vector<int>{COMMAND_SET_ORIENTATION});
+    move(100, 500, mk_lbutton, 1040);
+    move(400, 300, mk_lbutton, 1060);
+    EXPECT_LT(angle_between(get_scene_camera().orientation, press), 1e-9);
+    on_left_button_up(400, 300, 1, 0);
+    EXPECT_FALSE(left_drag_record.dragging);
+}
+
+TEST_F(Mouse, WithCtrlTheDragTurnsTheHeadInstead) {
+    const scoped_machine_role controller(machine_role::controller);
+    set_mode_if_valid(MODE_MAIN, MODE_MAIN_SPACE);
+    take_records();
+    on_left_button_down(400, 300, 0, mk_lbutton | mk_control);
+    move(450, 300, mk_lbutton | mk_control, 1020);
+    EXPECT_GT(angle_between(get_head_orientation(), {}), 0.01);
+    EXPECT_EQ(get_scene_camera().orientation, (quaternion<double>{}));
+    EXPECT_EQ(record_ids(take_records()), std::vector<int>{COMMAND_SET_HEAD_ORIENTATION});
+    clock_ms = 1025;
+    on_left_button_up(450, 300, 1, 0);
+    EXPECT_NE(drag_inertia.head_spin[1].load(), 0) << "a sideways drag spins the head about y";
+}
+
+// The last move's velocity goes to the inertia when the release follows within 10 ms.
+TEST_F(Mouse, AQuickReleaseLeavesTheViewCoasting) {
+    set_mode_if_valid(MODE_MAIN, MODE_MAIN_SPACE);
+    for (const auto& [gap, coasting] : {std::pair{10u, true}, std::pair{11u, false}}) {
+        drag_inertia.observer_spin[0] = drag_inertia.observer_spin[1] = 7;
+        on_left_button_down(400, 300, 0, mk_lbutton);
+        move(410, 300, mk_lbutton, 1020);
+        move(430, 300, mk_lbutton, 1040);
+        clock_ms = 1040 + gap;
+        on_left_button_up(430, 300, 1, 0);
+        EXPECT_EQ(drag_inertia.observer_spin[1] != 0, coasting) << gap;
+        EXPECT_EQ(drag_inertia.observer_spin[0], 0) << gap;
+        clock_ms = 1000;
+    }
+}
+
+TEST_F(Mouse, APressOnAWindowButtonHoldsItUntilTheRelease) {
+    on_left_button_down(760, 10, 0, mk_lbutton);  // the time-back button, top right
+    EXPECT_EQ(held_window_button, BUTTON_TIME_BACK);
+    EXPECT_FALSE(left_drag_record.view_drag);
+    const quaternion<double> before = get_scene_camera().orientation;
+    move(300, 300, mk_lbutton, 1020);
+    EXPECT_EQ(get_scene_camera().orientation, before) << "no view drag from a button";
+    on_left_button_up(300, 300, 1, 0);
+    EXPECT_EQ(held_window_button, 0);
+}
+
+TEST_F(Mouse, ARightDragZoomsAndZoomReverseTurnsItRound) {
+    set_mode_if_valid(MODE_MAIN, MODE_MAIN_SPACE);
+    set_scale(100);
+    for (const bool reverse : {false, true}) {
+        global_settings.mouse.zoom_reverse = reverse;
+        world.scale = 100;
+        on_right_button_down(400, 300, 0, mk_rbutton);
+        move(400 + reverse, 400, mk_rbutton, 1020);  // down by 100 pixels in 20 ms: d = 0.1
+        EXPECT_NEAR(world.scale, reverse ? 110 : 100 / 1.1, 1e-3) << reverse;
+        // Released 10 ms after the move it coasts; 11 ms after, it stops.
+        clock_ms = reverse ? 1031 : 1030;
+        on_right_button_up(400, 400, 1, 0);
+        EXPECT_FLOAT_EQ(drag_inertia.space_zoom, reverse ? 0 : 0.1f / 0.02f) << reverse;
+    }
+}
+
+TEST_F(Mouse, APlanetariumDragWrapsTheAzimuthAndStopsTheAltitude) {
+    // 800 x 600 at 45 degrees: 0.03 degrees per pixel.
+    const struct {
+        int dx, dy;
+        float azimuth, altitude;
+        const char* set_azimuth;
+        const char* set_altitude;
+    } cases[] = {
+        {-1000, 1000, 350, 80, "azimuth 20", "latitude 90"},
+        {1000, -1000, 10, 10, "azimuth 340", "latitude 0"},
+        {0, 100, 359.5f, 45, "azimuth 359", "latitude 48"},
+    };
+    for (const auto& c : cases) {
+        take_effects();
+        plnt_drag_turn(c.dx, c.dy, c.azimuth, c.altitude);
+        EXPECT_EQ(take_effects(), (std::vector<std::string>{c.set_azimuth, c.set_altitude}))
+            << c.dx << " " << c.dy;
+    }
+}
+
+TEST_F(Mouse, OnAPlanetTheRightDragChangesTheViewAngleWithinItsRange) {
+    target_a_planet();
+    const struct {
+        float d, a0;
+        bool set;
+    } cases[] = {{-0.01f, 100, true}, {-0.01f, 179, false}, {0.5f, 0.0101f, false}, {0.5f, 30, true}};
+    for (const auto& c : cases) {
+        take_effects();
+        drag_scale(c.d, 100, c.a0);
+        const std::vector<std::string> effects = take_effects();
+        EXPECT_EQ(!effects.empty() && effects[0].rfind("set_view_angle", 0) == 0, c.set)
+            << c.d << " " << c.a0;
+    }
+}
+
+TEST_F(Mouse, TheWheelPushesTheZoomLeverOfTheMainMode) {
+    drag_inertia.space_zoom = drag_inertia.plnt_zoom = 0;
+    set_mode_if_valid(MODE_MAIN, MODE_MAIN_SPACE);
+    on_mouse_wheel(wheel_wparam(1, 0));
+    EXPECT_FLOAT_EQ(drag_inertia.space_zoom, 14.0f / 10);
+    set_mode_if_valid(MODE_MAIN, MODE_MAIN_PLANETARIUM);
+    on_mouse_wheel(wheel_wparam(-1, 0));
+    EXPECT_FLOAT_EQ(drag_inertia.plnt_zoom, -0.7f * 14 / 10);
+}
+
+// The ray and the sphere worked out here by hand: from 10 units out on +z, a ray tilted toward +x
+// by 0.05 meets the unit sphere where x = 10 t sin a ...
+TEST(SurfaceClick, TheNearerCrossingGivesTheDirectionFromTheCentre) {
+    const vector3<double> origin{0, 0, 10};
+    const double slope = 0.05;
+    const vector3<double> ray{slope, 0, -1};
+    const double a = 1 + slope * slope, b = -10, c = 100 - 1;  // a t^2 + 2 b t + c = 0
+    const double t = (-b - std::sqrt(b * b - a * c)) / a;
+    const vector3<double> expected{slope * t, 0, 10 - t};
+    const auto hit = sphere_hit_direction(origin, ray, {}, 1);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->x, expected.x, 1e-12);
+    EXPECT_NEAR(hit->z, expected.z, 1e-12);
+    EXPECT_NEAR(hit->norm(), 1, 1e-12);
+    EXPECT_FALSE(sphere_hit_direction(origin, {0.2, 0, -1}, {}, 1)) << "misses";
+    EXPECT_FALSE(sphere_hit_direction(origin, {0, 0, 1}, {}, 1)) << "behind";
+    const auto offset = sphere_hit_direction({5, 5, 10}, {0, 0, -1}, {5, 5, 0}, 2);
+    ASSERT_TRUE(offset);
+    EXPECT_EQ(*offset, (vector3<double>{0, 0, 1}));
+}
+
+TEST(SurfaceClick, APlanetSmallerThanTwoDegreesIsNotAimedAt) {
+    const double limit = std::tan(2 * std::acos(-1.0) / 180);
+    EXPECT_TRUE(large_enough_to_click(limit * 1000, 1000));
+    EXPECT_FALSE(large_enough_to_click(0.0349, 1));
+    EXPECT_TRUE(large_enough_to_click(0.035, 1));
+    EXPECT_FALSE(large_enough_to_click(1, 0));
+}
 
 TEST_F(Mouse, ShiftWheelStepsTheInformationWindowsFormRoundFive) {
     set_mode_if_valid(INFO_WINDOW_MODE, 0);

@@ -1,0 +1,15 @@
+#include "ui/input_platform.h"
+
+#include "platform/messages.h"
+
+// Enter alone does not end the program.
+message_box_answer ask_yes_no(window_handle owner, std::string_view text, std::string_view caption) {
+    return show_message_box(owner, text, caption, message_box_buttons::yes_no, message_box_icon::question, 1);
+}
+
+void post_close(window_handle window) {
+    message m;
+    m.window = window;
+    m.kind = message_kind::close;
+    post_message(m);
+}
