@@ -1,0 +1,123 @@
+// The mouse over the default solar system seen from above the inner planets (1024 x 640, the names
+// on), as the program's F3 view shows it: one pointer move, which picks the object under it and the
+// sky direction, alternating between the Earth and empty sky; one step of a left drag, which turns
+// the trackball and issues the orientation command (queued for the display machines, as on a
+// controller); and the trackball rotation alone. Time per move or step.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <utility>
+
+#include "core/constants.h"
+#include "display/display_layout.h"
+#include "display/layout_mapping.h"
+#include "formats/modes.h"
+#include "formats/send_queue.h"
+#include "formats/settings.h"
+#include "formats/switch_ids.h"
+#include "frame_bench_support.h"
+#include "gfx/font_faces.h"
+#include "gl_bench_support.h"
+#include "platform/keycodes.h"
+#include "platform/system.h"
+#include "scene/draw_list_space.h"
+#include "scene/object_table.h"
+#include "scene/render_camera_setup.h"
+#include "script/view_params.h"
+#include "solar/orbit_curves.h"
+#include "solar/sun.h"
+#include "ui/input_platform.h"
+#include "ui/joints.h"
+#include "ui/mouse_drags.h"
+#include "ui/trackball.h"
+
+namespace {
+
+uint32_t bench_clock_ms = 0;
+
+// The F3 view as the scene of the current draw window, its view drawn.
+frame_setup& mouse_scene() {
+    static frame_setup* setup = [] {
+        init_freetype();
+        reload_fonts(fonts_folders(), {"DejaVuSans.ttf"}, 0);
+        frame_setup* s = load_solar_system_frame(
+            {SWITCH_SUN_DISP, SWITCH_SUN_NAME, SWITCH_PLANET_DISP, SWITCH_PLANET_NAME, SWITCH_PLANET_ORBIT});
+        update_orbit_curves(frame_jd);
+        s->camera.position = {0, 0, 6.4 * AU_IN_PC_EXACT};
+        s->camera.world_to_gl = 2e7;  // the scale of the default program, 1e-4 parsecs
+        s->state.main_mode = MODE_MAIN_SPACE;
+        s->state.target_index = sun_object_index();
+        render_camera_init(s->draw, s->view, s->camera, s->state);
+        build_draw_list_space(&s->draw, 1);
+        kvl_draw_window dw;
+        kvl_scene scene;
+        scene.windows.resize(1);
+        scene.windows[0].area = {0, 0, frame_width, frame_height};
+        scene.windows[0].add_horizontal_button_group();
+        scene.windows[0].add_vertical_button_group();
+        scene.view = s->draw;
+        scene.view_valid = true;
+        dw.area = {0, 0, frame_width, frame_height};
+        dw.scenes.push_back(std::move(scene));
+        layout_draw_window(dw, frame_width, frame_height);
+        get_draw_window(current_display_mode()) = std::move(dw);
+        set_mode_if_valid(MODE_MAIN, MODE_MAIN_SPACE);
+        input_platform_calls.now_ms = [] { return bench_clock_ms; };
+        input_platform_calls.capture_mouse = [](bool) {};
+        input_platform_calls.restore_cursor = [](float) {};
+        return s;
+    }();
+    return *setup;
+}
+
+void mouse_move_with_picking(benchmark::State& state) {
+    frame_setup& s = mouse_scene();
+    const vector3<float> earth =
+        project_to_window(s.draw, get_object_position(scene_object(find_object_index("PLNT_EARTH"))));
+    const int x[2] = {int(std::lround(earth.x)), 10};
+    const int y[2] = {frame_height - int(std::lround(earth.y)), 10};
+    int hits = 0, i = 0;
+    for (auto _ : state) {
+        on_mouse_move(x[i], y[i], 0);
+        hits += i == 0 && pointed_object >= 0;
+        i ^= 1;
+    }
+    state.counters["move"] = per_item(1);
+    state.counters["earth picked"] = hits > 0;
+}
+
+void left_drag_step(benchmark::State& state) {
+    mouse_scene();
+    global_settings.network.network_mode = global_settings.network.controller = true;
+    bench_clock_ms = 1000;
+    on_left_button_down(512, 320, 0, mk_lbutton);
+    int step = 0;
+    for (auto _ : state) {
+        bench_clock_ms += 5;
+        on_mouse_move(512 + 200 * (step & 1) - 100, 320 + (step % 7), mk_lbutton);
+        if (++step % 1024 == 0) {
+            state.PauseTiming();
+            take_send_queue();
+            state.ResumeTiming();
+        }
+    }
+    on_left_button_up(512, 320, 1, 0);
+    take_send_queue();
+    global_settings.network = {};
+    state.counters["step"] = per_item(1);
+}
+
+void trackball_rotation(benchmark::State& state) {
+    trackball_record ball;
+    set_trackball_rect(ball, 0, 0, frame_width, frame_height);
+    ball.start_point = trackball_surface_point(ball, 0, 0);
+    int step = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(trackball_rotate(ball, 300 + (++step & 255), 200, 1));
+    state.counters["rotation"] = per_item(1);
+}
+
+}  // namespace
+
+BENCHMARK(mouse_move_with_picking)->Unit(benchmark::kMicrosecond);
+BENCHMARK(left_drag_step)->Unit(benchmark::kMicrosecond);
+BENCHMARK(trackball_rotation);

@@ -1,0 +1,183 @@
+// Kovalu on a copy of the default data set, driven by xdotool through the X server as a user would:
+// a left drag on the ground turns the planetarium view, in space it turns the observer, and Esc
+// asks whether to quit: No keeps Kovalu running, Yes ends it with exit code 0.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "app/application.h"
+#include "app/main_window.h"
+#include "core/seam.h"
+#include "display/scene_rendering.h"
+#include "formats/locks.h"
+#include "formats/modes.h"
+#include "platform/keycodes.h"
+#include "platform/messages.h"
+#include "scene/navigation.h"
+#include "scene/scene_state.h"
+#include "support/program_run.h"
+#include "ui/input_platform.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class MouseKeysRun : public data_copy_run {
+  protected:
+    MouseKeysRun() : data_copy_run("kvl_mouse_keys_run") {}
+};
+
+int drawn_main_mode() {
+    const std::lock_guard lock(scene_lock());
+    const kvl_draw_struct& draw = scene_view_context(current_display_mode());
+    return draw.label_modes ? draw.main_mode : -1;
+}
+
+double drawn_date() {
+    const std::lock_guard lock(scene_lock());
+    return scene_view_context(current_display_mode()).julian_date;
+}
+
+bool first_frame_drawn(double stale_date) {
+    return wait_for([stale_date] { return main_window.load() != nullptr && drawn_date() != stale_date; },
+                    180s);
+}
+
+// The X window of this process's Kovalu window; "" while there is none.
+std::string kovalu_window() {
+    const std::string command =
+        "xdotool search --pid " + std::to_string(getpid()) + " --name Kovalu 2>/dev/null";
+    FILE* out = popen(command.c_str(), "r");
+    if (!out) return {};
+    std::array<char, 64> line{};
+    const bool read = std::fgets(line.data(), int(line.size()), out) != nullptr;
+    pclose(out);
+    std::string id = read ? std::string(line.data()) : std::string();
+    while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
+    return id;
+}
+
+bool xdotool(const std::string& arguments) {
+    return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The window's top-left corner on the screen.
+bool window_origin(const std::string& window, int& x, int& y) {
+    FILE* out = popen(("xdotool getwindowgeometry --shell " + window + " 2>/dev/null").c_str(), "r");
+    if (!out) return false;
+    std::array<char, 64> line{};
+    bool found_x = false, found_y = false;
+    while (std::fgets(line.data(), int(line.size()), out)) {
+        if (std::sscanf(line.data(), "X=%d", &x) == 1) found_x = true;
+        if (std::sscanf(line.data(), "Y=%d", &y) == 1) found_y = true;
+    }
+    pclose(out);
+    return found_x && found_y;
+}
+
+// A left drag from (x, y) of the window by dx to the right in four steps, on screen coordinates.
+bool drag(const std::string& window, int x, int y, int dx) {
+    int left = 0, top = 0;
+    if (!window_origin(window, left, top)) return false;
+    x += left;
+    y += top;
+    std::string steps;
+    for (int i = 1; i <= 4; ++i)
+        steps += " mousemove " + std::to_string(x + dx * i / 4) + " " + std::to_string(y) + " sleep 0.1";
+    return xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) +
+                   " sleep 0.2 mousedown 1 sleep 0.1" + steps + " mouseup 1");
+}
+
+double turned_from(const quaternion<double>& a, const quaternion<double>& b) {
+    const double c = std::abs(a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z);
+    return 2 * std::acos(std::min(1.0, c));
+}
+
+float azimuth_now() {
+    const std::lock_guard lock(scene_lock());
+    return planetarium_azimuth;
+}
+
+struct drag_result {
+    bool finished = false;
+    float azimuth_before = 0, azimuth_after = 0;
+    double space_turn = 0;
+};
+
+TEST_F(MouseKeysRun, ALeftDragTurnsThePlanetariumAndTheSpaceView) {
+    drag_result seen;
+    std::thread user([&seen, stale = drawn_date()] {
+        std::string window;
+        if (first_frame_drawn(stale) &&
+            wait_for([&window] { return !(window = kovalu_window()).empty(); }, 30s)) {
+            wait_for([] { return drawn_main_mode() == MODE_MAIN_PLANETARIUM; }, 30s);
+            seen.azimuth_before = azimuth_now();
+            drag(window, 300, 300, 200);
+            wait_for([&seen] { return azimuth_now() != seen.azimuth_before; }, 10s);
+            seen.azimuth_after = azimuth_now();
+            post_to_main_window(message_kind::key_down, vk_f1 + 2);  // the inner solar system from space
+            post_to_main_window(message_kind::key_up, vk_f1 + 2);
+            wait_for([] { return drawn_main_mode() == MODE_MAIN_SPACE; }, 60s);
+            std::this_thread::sleep_for(2s);  // the flight there ends
+            const quaternion<double> before = get_scene_camera().orientation;
+            drag(window, 300, 300, 200);
+            wait_for([&before] { return turned_from(get_scene_camera().orientation, before) > 0.01; }, 10s);
+            seen.space_turn = turned_from(get_scene_camera().orientation, before);
+            seen.finished = true;
+        }
+        if (main_window.load()) post_to_main_window(message_kind::close, 0);
+    });
+    const char* arguments[] = {"kovalu", "-irun.ini"};
+    const int result = kovalu_main(2, arguments);
+    user.join();
+    EXPECT_EQ(result, 0);
+    ASSERT_TRUE(seen.finished);
+    EXPECT_NE(seen.azimuth_after, seen.azimuth_before);
+    EXPECT_GT(seen.space_turn, 0.01);
+}
+
+std::atomic<bool> say_yes = false;
+
+// No until the test says otherwise, as the message box answers when no one can.
+message_box_answer answer(window_handle, std::string_view, std::string_view) {
+    return say_yes ? message_box_answer::yes : message_box_answer::no;
+}
+
+TEST_F(MouseKeysRun, EscAnsweredNoKeepsRunningAndYesQuits) {
+    const seam_guard<input_platform_services> guard(input_platform_calls);
+    say_yes = false;
+    input_platform_calls.ask_yes_no = answer;
+    std::atomic<bool> running_after_no = false, closed_by_yes = false;
+    std::thread user([&running_after_no, &closed_by_yes, stale = drawn_date()] {
+        std::string window;
+        if (first_frame_drawn(stale) &&
+            wait_for([&window] { return !(window = kovalu_window()).empty(); }, 30s)) {
+            xdotool("mousemove --window " + window + " 200 200 sleep 0.1 key Escape");
+            const double date = drawn_date();
+            invalidate_window(main_window);
+            running_after_no = wait_for([date] { return drawn_date() != date; }, 30s) && main_window.load();
+            say_yes = true;
+            xdotool("mousemove --window " + window + " 210 200 sleep 0.1 key Escape");
+            closed_by_yes = wait_for([] { return main_window.load() == nullptr; }, 30s);
+            if (closed_by_yes) return;
+        }
+        if (main_window.load()) post_to_main_window(message_kind::close, 0);
+    });
+    const char* arguments[] = {"kovalu", "-irun.ini"};
+    const int result = kovalu_main(2, arguments);
+    user.join();
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(running_after_no);
+    EXPECT_TRUE(closed_by_yes);
+}
+
+}  // namespace
