@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "display/capture.h"
+#include "display/frame_output.h"
 #include "display/joints.h"
 #include "formats/command_ids.h"
 #include "formats/modes.h"
@@ -138,7 +140,9 @@ bool ctrl_held() {
 void escape_key(window_handle window) {
     if (get_mode(FULL_SCREEN) != 0)
         exec_mode_option(FULL_SCREEN, 0);
-    else if (!recording_active())
+    else if (recording_active())
+        stop_frame_output();
+    else
         exit_query(window);
 }
 
@@ -148,7 +152,12 @@ void blackout_key() {
 }
 
 void capture_key() {
-    if (!shift_held && !ctrl_held()) exec_command_no_param(COMMAND_CAPTURE_SCREEN);
+    if (shift_held)
+        run_cube_map_capture();
+    else if (ctrl_held())
+        copy_frame_to_clipboard();
+    else
+        exec_command_no_param(COMMAND_CAPTURE_SCREEN);
 }
 
 void save_key(window_handle window) {

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "core/seam.h"
+#include "display/frame_output.h"
+#include "display/joints.h"
 #include "formats/command_ids.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
@@ -198,8 +200,9 @@ TEST_F(Keys, FAndLToggleTheirSwitchesAndSendTheArrayFromAController) {
     }
 }
 
-// Full screen is left first; only a window in a frame asks whether to quit, and only Yes closes it.
-TEST_F(Keys, EscLeavesFullScreenThenAsksWhetherToQuit) {
+// Full screen is left first, then a frame output stopped; only then is the user asked whether to
+// quit, and only Yes closes the window.
+TEST_F(Keys, EscLeavesFullScreenThenStopsTheFrameOutputThenAsksWhetherToQuit) {
     struct asked {
         std::string text, caption;
         int closes = 0;
@@ -222,6 +225,11 @@ TEST_F(Keys, EscLeavesFullScreenThenAsksWhetherToQuit) {
     EXPECT_EQ(press(vk_escape, false, false), 0);
     EXPECT_EQ(get_mode(FULL_SCREEN), 0);
     EXPECT_TRUE(seen.text.empty()) << "no question while full screen was on";
+
+    start_frame_output(0, 10, {}, {});
+    EXPECT_EQ(press(vk_escape, false, false), 0);
+    EXPECT_FALSE(recording_active());
+    EXPECT_TRUE(seen.text.empty()) << "no question while frames were recorded";
 
     answer = message_box_answer::no;
     EXPECT_EQ(press(vk_escape, false, false), 0);
