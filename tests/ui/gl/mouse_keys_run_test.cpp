@@ -1,6 +1,7 @@
 // Kovalu on a copy of the default data set, driven by xdotool through the X server as a user would:
 // a left drag on the ground turns the planetarium view, in space it turns the observer, and Esc
-// asks whether to quit: No keeps Kovalu running, Yes ends it with exit code 0.
+// asks whether to quit: No keeps Kovalu running, Yes ends it with exit code 0. And a double click on
+// the target planet close by turns the view to the clicked point.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -18,12 +20,20 @@
 #include "app/main_window.h"
 #include "core/seam.h"
 #include "display/scene_rendering.h"
+#include "formats/command_ids.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "platform/keycodes.h"
 #include "platform/messages.h"
+#include "platform/mouse_input.h"
 #include "scene/navigation.h"
+#include "scene/object_positions.h"
+#include "scene/object_table.h"
+#include "scene/render_camera_setup.h"
 #include "scene/scene_state.h"
+#include "script/exec_calls.h"
+#include "script/mode_commands.h"
+#include "script/view_params.h"
 #include "support/program_run.h"
 #include "ui/input_platform.h"
 
@@ -178,6 +188,67 @@ TEST_F(MouseKeysRun, EscAnsweredNoKeepsRunningAndYesQuits) {
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(running_after_no);
     EXPECT_TRUE(closed_by_yes);
+}
+
+void post_mouse(message_kind kind, int x, int y, int flags) {
+    message m;
+    m.window = main_window;
+    m.kind = kind;
+    m.wparam = uintptr_t(flags);
+    m.x = x;
+    m.y = y;
+    post_message(m);
+}
+
+TEST_F(MouseKeysRun, ADoubleClickOnTheTargetPlanetTurnsTheViewToThePoint) {
+    struct {
+        bool finished = false;
+        bool pointed = false;
+        double turn = 0;
+        int target_before = -1, target_after = -1;
+    } seen;
+    std::thread user([&seen, stale = drawn_date()] {
+        if (first_frame_drawn(stale)) {
+            const int earth = find_object_index("PLNT_EARTH");
+            exec_mode_option(MODE_MAIN, MODE_MAIN_SPACE);
+            exec_mode_option(TARGET, earth);
+            exec_double_command(COMMAND_SET_SCALE, object_view_distance(earth));
+            wait_for([] { return drawn_main_mode() == MODE_MAIN_SPACE; }, 60s);
+            std::this_thread::sleep_for(1s);
+            invalidate_window(main_window);
+            std::this_thread::sleep_for(500ms);
+            seen.target_before = get_mode(TARGET);
+            const quaternion<double> before = get_scene_camera().orientation;
+            // A little off the centre of the globe.
+            int x = 0, y = 0;
+            {
+                const std::lock_guard lock(scene_lock());
+                const kvl_draw_struct& draw = scene_view_context(current_display_mode());
+                const vector3<float> at =
+                    project_to_window(draw, object_position_under_lock(scene_object(earth)));
+                x = int(std::lround(at.x)) + 20;
+                y = draw.viewport.height - int(std::lround(at.y)) + 10;
+            }
+            for (int attempt = 0; attempt < 3 && !seen.pointed; ++attempt) {
+                post_mouse(message_kind::mouse_move, x + attempt, y, 0);
+                seen.pointed = wait_for([earth] { return pointed_object == earth; }, 5s);
+            }
+            post_mouse(message_kind::left_button_double_click, x + 2, y, mk_lbutton);
+            wait_for([&before] { return turned_from(get_scene_camera().orientation, before) > 1e-3; }, 10s);
+            seen.turn = turned_from(get_scene_camera().orientation, before);
+            seen.target_after = get_mode(TARGET);
+            seen.finished = true;
+        }
+        if (main_window.load()) post_to_main_window(message_kind::close, 0);
+    });
+    const char* arguments[] = {"kovalu", "-irun.ini"};
+    const int result = kovalu_main(2, arguments);
+    user.join();
+    EXPECT_EQ(result, 0);
+    ASSERT_TRUE(seen.finished);
+    EXPECT_TRUE(seen.pointed);
+    EXPECT_GT(seen.turn, 1e-3);
+    EXPECT_EQ(seen.target_after, seen.target_before) << "the target stays";
 }
 
 }  // namespace
