@@ -4,10 +4,15 @@
 // the target planet close by turns the view to the clicked point.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -41,9 +46,61 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// An X server of the test process's own: the pointer and the keyboard focus that xdotool moves are
+// shared by every window of a display, and other tests running beside this one open theirs on the
+// same one. It lasts as long as the process, since the X connection does.
+class private_x_display {
+  public:
+    private_x_display() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);  // not left behind by a test process that dies
+            close(fds[0]);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char number[16] = {};
+        const ssize_t n = pid_ > 0 ? read(fds[0], number, sizeof number - 1) : 0;
+        close(fds[0]);
+        std::string digits;
+        for (ssize_t i = 0; i < n && std::isdigit(static_cast<unsigned char>(number[i])); ++i)
+            digits += number[i];
+        if (digits.empty()) return;
+        if (const char* display = std::getenv("DISPLAY")) saved_ = display;
+        setenv("DISPLAY", (":" + digits).c_str(), 1);
+        ready_ = true;
+    }
+    ~private_x_display() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (ready_) setenv("DISPLAY", saved_.c_str(), 1);
+    }
+    bool ready() const { return ready_; }
+
+  private:
+    pid_t pid_ = -1;
+    bool ready_ = false;
+    std::string saved_;
+};
+
 class MouseKeysRun : public data_copy_run {
   protected:
     MouseKeysRun() : data_copy_run("kvl_mouse_keys_run") {}
+    void SetUp() override {
+        static private_x_display display;
+        ASSERT_TRUE(display.ready()) << "no Xvfb of its own";
+        data_copy_run::SetUp();
+    }
 };
 
 int drawn_main_mode() {
@@ -94,7 +151,15 @@ bool window_origin(const std::string& window, int& x, int& y) {
     return found_x && found_y;
 }
 
-// A left drag from (x, y) of the window by dx to the right in four steps, on screen coordinates.
+// A move of the pointer to (x, y) of the window, on screen coordinates: a move relative to a window
+// that is still being placed lands elsewhere.
+std::string move_to(const std::string& window, int x, int y) {
+    int left = 0, top = 0;
+    window_origin(window, left, top);
+    return "mousemove " + std::to_string(x + left) + " " + std::to_string(y + top);
+}
+
+// A left drag from (x, y) of the window by dx to the right in four steps.
 bool drag(const std::string& window, int x, int y, int dx) {
     int left = 0, top = 0;
     if (!window_origin(window, left, top)) return false;
@@ -156,27 +221,30 @@ TEST_F(MouseKeysRun, ALeftDragTurnsThePlanetariumAndTheSpaceView) {
 }
 
 std::atomic<bool> say_yes = false;
+std::atomic<int> questions = 0;
 
 // No until the test says otherwise, as the message box answers when no one can.
 message_box_answer answer(window_handle, std::string_view, std::string_view) {
+    ++questions;
     return say_yes ? message_box_answer::yes : message_box_answer::no;
 }
 
 TEST_F(MouseKeysRun, EscAnsweredNoKeepsRunningAndYesQuits) {
     const seam_guard<input_platform_services> guard(input_platform_calls);
     say_yes = false;
+    questions = 0;
     input_platform_calls.ask_yes_no = answer;
     std::atomic<bool> running_after_no = false, closed_by_yes = false;
     std::thread user([&running_after_no, &closed_by_yes, stale = drawn_date()] {
         std::string window;
         if (first_frame_drawn(stale) &&
             wait_for([&window] { return !(window = kovalu_window()).empty(); }, 30s)) {
-            xdotool("mousemove --window " + window + " 200 200 sleep 0.1 key Escape");
-            const double date = drawn_date();
-            invalidate_window(main_window);
-            running_after_no = wait_for([date] { return drawn_date() != date; }, 30s) && main_window.load();
+            xdotool(move_to(window, 200, 200) + " sleep 0.2 key Escape");
+            const bool asked = wait_for([] { return questions == 1; }, 30s);
+            std::this_thread::sleep_for(1s);
+            running_after_no = asked && main_window.load() != nullptr;
             say_yes = true;
-            xdotool("mousemove --window " + window + " 210 200 sleep 0.1 key Escape");
+            xdotool(move_to(window, 210, 200) + " sleep 0.2 key Escape");
             closed_by_yes = wait_for([] { return main_window.load() == nullptr; }, 30s);
             if (closed_by_yes) return;
         }
