@@ -18,17 +18,18 @@
 #include "script/scale_commands.h"
 #include "script/selection.h"
 #include "script/view_params.h"
-#include "ui/apparent_size.h"
+#include "ui/gamepad_handlers.h"
+#include "ui/inertia.h"
 #include "ui/input_platform.h"
 #include "ui/joints.h"
 #include "ui/menu_bar.h"
 #include "ui/mouse.h"
+#include "ui/navigation_step.h"
 #include "ui/timer_tick.h"
 #include "ui/trackball.h"
 
 left_drag_state left_drag_record;
 right_drag_state right_drag_record;
-drag_inertia_handoff drag_inertia;
 
 namespace {
 
@@ -58,12 +59,6 @@ bool coasts(uint32_t last_move_ms) {
 
 quaternion<double> widened(const quaternion<float>& q) {
     return {q.w, q.x, q.y, q.z};
-}
-
-void store(std::atomic<float> (&to)[3], const vector3<float>& v) {
-    to[0] = v.x;
-    to[1] = v.y;
-    to[2] = v.z;
 }
 
 void release_capture() {
@@ -97,7 +92,7 @@ void start_view_drag(int x, int y, bool head) {
 // target fills the view.
 float trackball_angle_scale(left_drag_kind kind) {
     if (kind == left_drag_kind::head) return space_view() ? 1.0f : view_angle / 45;
-    return space_view() ? target_apparent_size_factor() : 1.0f;
+    return space_view() ? apparent_size_factor() : 1.0f;
 }
 
 void trackball_drag(int x, int y, float dt) {
@@ -137,11 +132,11 @@ void hand_off_left_drag() {
     }
     if (s.kind == left_drag_kind::planetarium) {
         if (get_mode(VIEW_TARGET_MODE) != 0) return;
-        drag_inertia.plnt_azimuth = s.azimuth_velocity;
-        drag_inertia.plnt_altitude = s.altitude_velocity;
+        set_lever_velocity(plnt_azimuth_lever, s.azimuth_velocity);
+        set_lever_velocity(plnt_altitude_lever, s.altitude_velocity);
     } else {
-        store(s.kind == left_drag_kind::head ? drag_inertia.head_spin : drag_inertia.observer_spin,
-              s.angular_velocity);
+        set_spin_velocity(s.kind == left_drag_kind::head ? head_spin_inertia : observer_spin_inertia,
+                          s.angular_velocity);
     }
 }
 
@@ -262,7 +257,11 @@ void drag_scale(float d, float s0, float a0) {
     mark_input_active();
     const float b = std::abs(d) + 1;
     if (space_view() || current_target_object().kind != OBJECT_PLANET) {
-        set_scale_command(d > 0 ? double(s0) / b : double(s0) * b);
+        const std::lock_guard lock(scene_lock());
+        const double before = current_scale();
+        const double after = d > 0 ? double(s0) / b : double(s0) * b;
+        set_scale_command(after);
+        disarm_crossed_scale_mark(before, after);
         return;
     }
     const float angle = d > 0 ? a0 / b : a0 * b;
@@ -278,19 +277,21 @@ void on_right_button_up(int x, int y, int, int) {
         release_capture();
         s.dragging = false;
         if (!coasts(s.last_move_ms)) s.velocity = 0;
-        (space_view() ? drag_inertia.space_zoom : drag_inertia.plnt_zoom) = s.velocity;
+        set_lever_velocity(space_view() ? space_zoom_lever : plnt_zoom_lever, s.velocity);
     }
     mouse_repaint();
 }
 
 void wheel_zoom(int delta) {
     if (delta == 0) return;
-    const float friction = global_settings.inertia.zoom_lever_friction;
-    if (!(friction > 0)) return;
     float v = global_settings.performance.speed * speed_factor * WHEEL_SPEED;
     if (delta < 0) v = -v;
-    if (space_view())
-        drag_inertia.space_zoom = v / friction;
-    else
-        drag_inertia.plnt_zoom = PLANETARIUM_WHEEL_SHARE * v / friction;
+    lever_inertia& lever = space_view() ? space_zoom_lever : plnt_zoom_lever;
+    float friction = 0;
+    {
+        const std::lock_guard lock(scene_lock());
+        friction = lever.friction;
+    }
+    if (!(friction > 0)) return;
+    set_lever_velocity(lever, (space_view() ? v : PLANETARIUM_WHEEL_SHARE * v) / friction);
 }

@@ -5,7 +5,6 @@
 // until the release. At a quick release the drag's last velocity goes to the navigation's inertia, so
 // the view coasts. Coordinates: client pixels, y down from the top of the draw window (below the menu
 // bar's strip). Main thread.
-#include <atomic>
 #include <cstdint>
 
 #include "core/quaternion.h"
@@ -44,23 +43,13 @@ struct right_drag_state {
 extern left_drag_state left_drag_record;
 extern right_drag_state right_drag_record;
 
-// What the last release and the wheel handed to the navigation's inertia: the timer thread reads
-// them, so each is an atomic of its own.
-struct drag_inertia_handoff {
-    std::atomic<float> observer_spin[3] = {0, 0, 0};
-    std::atomic<float> head_spin[3] = {0, 0, 0};
-    std::atomic<float> plnt_azimuth{0}, plnt_altitude{0};  // degrees per second
-    std::atomic<float> space_zoom{0}, plnt_zoom{0};
-};
-extern drag_inertia_handoff drag_inertia;
-
 void left_drag(int x, int y);
 void right_drag(int x, int y);
 // Sets the planetarium azimuth (wrapped into 0..360) and altitude (0..90) for a drag of (dx, dy)
 // pixels from the press values; returns the turned degrees (da, db).
 vector2<float> plnt_drag_turn(int dx, int dy, float azimuth, float altitude);
-// A right drag of d: the scale from s0, or in the planetarium the view angle from a0 (kept within
-// 0.01..180 degrees).
+// A right drag of d: the scale from s0 (an armed scale mark it passes is used up), or in the
+// planetarium the view angle from a0 (kept within 0.01..180 degrees).
 void drag_scale(float d, float s0, float a0);
 // A wheel notch pushes the zoom lever of the main mode.
 void wheel_zoom(int delta);

@@ -93,16 +93,6 @@ bool step_head_reset_if_running() {
     return true;
 }
 
-// The first armed mark that the step crossed is used up.
-void disarm_crossed_scale_mark(double before, double after) {
-    for (scale_threshold& mark : image_popup_thresholds) {
-        if (mark.armed && (before < mark.scale) != (after < mark.scale)) {
-            mark.armed = false;
-            return;
-        }
-    }
-}
-
 void zoom_space(float s) {
     const std::lock_guard lock(scene_lock());
     const double b = std::abs(double(s)) + 1;
@@ -121,6 +111,15 @@ void zoom_planetarium(float s) {
 }
 
 }  // namespace
+
+void disarm_crossed_scale_mark(double before, double after) {
+    for (scale_threshold& mark : image_popup_thresholds) {
+        if (mark.armed && (before < mark.scale) != (after < mark.scale)) {
+            mark.armed = false;
+            return;
+        }
+    }
+}
 
 float tick_seconds() {
     return float(global_settings.joystick.timer_interval) / 1000;

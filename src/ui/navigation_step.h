@@ -12,5 +12,7 @@ bool gamepad_navigate();
 // A zoom lever's movement s: the space scale divided (s > 0) or multiplied by |s| + 1, or the
 // planetarium view angle likewise within its limits (outside them nothing changes).
 void zoom_step(float s);
+// A scale change from `before` to `after` uses up the first armed scale mark it crosses.
+void disarm_crossed_scale_mark(double before, double after);
 // The head's coasting spin stopped, as commands 76 and 77 and a view-target turn need.
 void stop_head_spin();

@@ -28,6 +28,7 @@
 #include "script/view_params.h"
 #include "support/command_effects.h"
 #include "support/machine_role.h"
+#include "ui/inertia.h"
 #include "ui/input_platform.h"
 #include "ui/joints.h"
 #include "ui/mouse_drags.h"
@@ -75,6 +76,11 @@ class Mouse : public command_engine_test {
         pointed_object = -1;
         left_drag_record = {};
         right_drag_record = {};
+        for (spin_inertia* spin : {&head_spin_inertia, &observer_spin_inertia}) spin->omega = {};
+        for (lever_inertia* lever :
+             {&space_zoom_lever, &plnt_zoom_lever, &plnt_azimuth_lever, &plnt_altitude_lever})
+            lever->velocity = 0;
+        image_popup_thresholds[0] = image_popup_thresholds[1] = {};
         held_window_button = 0;
         global_settings = saved_settings_;
         get_draw_window(current_display_mode()) = std::move(saved_window_);
@@ -135,21 +141,21 @@ TEST_F(Mouse, WithCtrlTheDragTurnsTheHeadInstead) {
     EXPECT_EQ(record_ids(take_records()), std::vector<int>{COMMAND_SET_HEAD_ORIENTATION});
     clock_ms = 1025;
     on_left_button_up(450, 300, 1, 0);
-    EXPECT_NE(drag_inertia.head_spin[1].load(), 0) << "a sideways drag spins the head about y";
+    EXPECT_NE(head_spin_inertia.omega.y, 0) << "a sideways drag spins the head about y";
 }
 
 // The last move's velocity goes to the inertia when the release follows within 10 ms.
 TEST_F(Mouse, AQuickReleaseLeavesTheViewCoasting) {
     set_mode_if_valid(MODE_MAIN, MODE_MAIN_SPACE);
     for (const auto& [gap, coasting] : {std::pair{10u, true}, std::pair{11u, false}}) {
-        drag_inertia.observer_spin[0] = drag_inertia.observer_spin[1] = 7;
+        observer_spin_inertia.omega = {7, 7, 0};
         on_left_button_down(400, 300, 0, mk_lbutton);
         move(410, 300, mk_lbutton, 1020);
         move(430, 300, mk_lbutton, 1040);
         clock_ms = 1040 + gap;
         on_left_button_up(430, 300, 1, 0);
-        EXPECT_EQ(drag_inertia.observer_spin[1] != 0, coasting) << gap;
-        EXPECT_EQ(drag_inertia.observer_spin[0], 0) << gap;
+        EXPECT_EQ(observer_spin_inertia.omega.y != 0, coasting) << gap;
+        EXPECT_EQ(observer_spin_inertia.omega.x, 0) << gap;
         clock_ms = 1000;
     }
 }
@@ -171,13 +177,15 @@ TEST_F(Mouse, ARightDragZoomsAndZoomReverseTurnsItRound) {
     for (const bool reverse : {false, true}) {
         global_settings.mouse.zoom_reverse = reverse;
         world.scale = 100;
+        image_popup_thresholds[0] = {true, 95};
         on_right_button_down(400, 300, 0, mk_rbutton);
         move(400 + reverse, 400, mk_rbutton, 1020);  // down by 100 pixels in 20 ms: d = 0.1
         EXPECT_NEAR(world.scale, reverse ? 110 : 100 / 1.1, 1e-3) << reverse;
+        EXPECT_EQ(image_popup_thresholds[0].armed, reverse) << "a scale mark passed on the way is used up";
         // Released 10 ms after the move it coasts; 11 ms after, it stops.
         clock_ms = reverse ? 1031 : 1030;
         on_right_button_up(400, 400, 1, 0);
-        EXPECT_FLOAT_EQ(drag_inertia.space_zoom, reverse ? 0 : 0.1f / 0.02f) << reverse;
+        EXPECT_FLOAT_EQ(space_zoom_lever.velocity, reverse ? 0 : 0.1f / 0.02f) << reverse;
     }
 }
 
@@ -217,13 +225,13 @@ TEST_F(Mouse, OnAPlanetTheRightDragChangesTheViewAngleWithinItsRange) {
 }
 
 TEST_F(Mouse, TheWheelPushesTheZoomLeverOfTheMainMode) {
-    drag_inertia.space_zoom = drag_inertia.plnt_zoom = 0;
+    space_zoom_lever.friction = plnt_zoom_lever.friction = 10;
     set_mode_if_valid(MODE_MAIN, MODE_MAIN_SPACE);
     on_mouse_wheel(wheel_wparam(1, 0));
-    EXPECT_FLOAT_EQ(drag_inertia.space_zoom, 14.0f / 10);
+    EXPECT_FLOAT_EQ(space_zoom_lever.velocity, 14.0f / 10);
     set_mode_if_valid(MODE_MAIN, MODE_MAIN_PLANETARIUM);
     on_mouse_wheel(wheel_wparam(-1, 0));
-    EXPECT_FLOAT_EQ(drag_inertia.plnt_zoom, -0.7f * 14 / 10);
+    EXPECT_FLOAT_EQ(plnt_zoom_lever.velocity, -0.7f * 14 / 10);
 }
 
 // The ray and the sphere worked out here by hand: from 10 units out on +z, a ray tilted toward +x

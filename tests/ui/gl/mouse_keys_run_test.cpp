@@ -23,11 +23,15 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
+#include "core/current_time.h"
 #include "core/seam.h"
+#include "display/display_layout.h"
 #include "display/scene_rendering.h"
+#include "display/window_buttons.h"
 #include "formats/command_ids.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
+#include "formats/switch_ids.h"
 #include "platform/keycodes.h"
 #include "platform/messages.h"
 #include "platform/mouse_input.h"
@@ -38,6 +42,7 @@
 #include "scene/scene_state.h"
 #include "script/exec_calls.h"
 #include "script/mode_commands.h"
+#include "script/switches.h"
 #include "script/view_params.h"
 #include "support/program_run.h"
 #include "ui/input_platform.h"
@@ -167,9 +172,10 @@ bool drag(const std::string& window, int x, int y, int dx) {
     y += top;
     std::string steps;
     for (int i = 1; i <= 4; ++i)
-        steps += " mousemove " + std::to_string(x + dx * i / 4) + " " + std::to_string(y) + " sleep 0.1";
-    return xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) +
-                   " sleep 0.2 mousedown 1 sleep 0.1" + steps + " mouseup 1");
+        steps += " sleep 0.1 mousemove " + std::to_string(x + dx * i / 4) + " " + std::to_string(y);
+    // Released right after the last move, so the view coasts on.
+    return xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.2 mousedown 1" +
+                   steps + " mouseup 1");
 }
 
 double turned_from(const quaternion<double>& a, const quaternion<double>& b) {
@@ -185,7 +191,7 @@ float azimuth_now() {
 struct drag_result {
     bool finished = false;
     float azimuth_before = 0, azimuth_after = 0;
-    double space_turn = 0;
+    double space_turn = 0, coasted = 0;
 };
 
 TEST_F(MouseKeysRun, ALeftDragTurnsThePlanetariumAndTheSpaceView) {
@@ -207,6 +213,9 @@ TEST_F(MouseKeysRun, ALeftDragTurnsThePlanetariumAndTheSpaceView) {
             drag(window, 300, 300, 200);
             wait_for([&before] { return turned_from(get_scene_camera().orientation, before) > 0.01; }, 10s);
             seen.space_turn = turned_from(get_scene_camera().orientation, before);
+            const quaternion<double> released = get_scene_camera().orientation;
+            std::this_thread::sleep_for(500ms);
+            seen.coasted = turned_from(get_scene_camera().orientation, released);
             seen.finished = true;
         }
         if (main_window.load()) post_to_main_window(message_kind::close, 0);
@@ -218,6 +227,72 @@ TEST_F(MouseKeysRun, ALeftDragTurnsThePlanetariumAndTheSpaceView) {
     ASSERT_TRUE(seen.finished);
     EXPECT_NE(seen.azimuth_after, seen.azimuth_before);
     EXPECT_GT(seen.space_turn, 0.01);
+    EXPECT_GT(seen.coasted, 1e-4) << "the view turns on after the release";
+}
+
+// The draw window's size in pixels.
+void draw_window_size(int& width, int& height) {
+    const std::lock_guard lock(scene_lock());
+    const kvl_draw_window& dw = get_draw_window(current_display_mode());
+    width = dw.width;
+    height = dw.height;
+}
+
+double scale_now() {
+    const std::lock_guard lock(scene_lock());
+    return current_scale();
+}
+
+TEST_F(MouseKeysRun, AWheelNotchZoomsAndAHeldTimeButtonStepsTheTime) {
+    struct {
+        bool finished = false;
+        double scale_before = 0, scale_after = 0;
+        double seconds_stepped = 0;
+        int held = 0, held_after = -1;
+        bool clock_running_before = false, clock_running_after = true;
+    } seen;
+    std::thread user([&seen, stale = drawn_date()] {
+        std::string window;
+        if (first_frame_drawn(stale) &&
+            wait_for([&window] { return !(window = kovalu_window()).empty(); }, 30s)) {
+            post_to_main_window(message_kind::key_down, vk_f1 + 2);
+            post_to_main_window(message_kind::key_up, vk_f1 + 2);
+            wait_for([] { return drawn_main_mode() == MODE_MAIN_SPACE; }, 60s);
+            std::this_thread::sleep_for(2s);
+            seen.scale_before = scale_now();
+            xdotool(move_to(window, 300, 300) + " sleep 0.2 click 4");
+            wait_for([&seen] { return std::abs(scale_now() / seen.scale_before - 1) > 0.01; }, 10s);
+            seen.scale_after = scale_now();
+            // The time-forward button, the right one of the pair in the top right corner.
+            int width = 0, height = 0;
+            draw_window_size(width, height);
+            const double jd = current_jd();
+            seen.clock_running_before = is_switch_on(SWITCH_REALTIME_MODE);
+            xdotool(move_to(window, width - 12, 12) + " sleep 0.2 mousedown 1");
+            std::this_thread::sleep_for(700ms);
+            seen.held = held_window_button;
+            std::this_thread::sleep_for(800ms);
+            xdotool("mouseup 1");
+            std::this_thread::sleep_for(200ms);
+            seen.held_after = held_window_button;
+            seen.clock_running_after = is_switch_on(SWITCH_REALTIME_MODE);
+            seen.seconds_stepped = (current_jd() - jd) * 86400;
+            seen.finished = true;
+        }
+        if (main_window.load()) post_to_main_window(message_kind::close, 0);
+    });
+    const char* arguments[] = {"kovalu", "-irun.ini"};
+    const int result = kovalu_main(2, arguments);
+    user.join();
+    EXPECT_EQ(result, 0);
+    ASSERT_TRUE(seen.finished);
+    EXPECT_GT(std::abs(seen.scale_after / seen.scale_before - 1), 0.01) << "a wheel notch zooms";
+    EXPECT_EQ(seen.held, BUTTON_TIME_FORWARD);
+    EXPECT_EQ(seen.held_after, 0);
+    // The clock stands still, so only steps move the time (one second each, as the program leaves it).
+    EXPECT_FALSE(seen.clock_running_before);
+    EXPECT_FALSE(seen.clock_running_after);
+    EXPECT_GT(seen.seconds_stepped, 0.5);
 }
 
 std::atomic<bool> say_yes = false;
