@@ -67,7 +67,7 @@ class private_x_display {
             dup2(null, 1);
             dup2(null, 2);
             const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1200x24", "-nolisten",
                    "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -124,16 +124,17 @@ bool first_frame_drawn(double stale_date) {
                     180s);
 }
 
-// The X window of this process's Kovalu window; "" while there is none.
+// The X window of this process's Kovalu window, the one made last (the splash window goes before the
+// main window comes); "" while there is none.
 std::string kovalu_window() {
     const std::string command =
-        "xdotool search --pid " + std::to_string(getpid()) + " --name Kovalu 2>/dev/null";
+        "xdotool search --onlyvisible --pid " + std::to_string(getpid()) + " --name Kovalu 2>/dev/null";
     FILE* out = popen(command.c_str(), "r");
     if (!out) return {};
     std::array<char, 64> line{};
-    const bool read = std::fgets(line.data(), int(line.size()), out) != nullptr;
+    std::string id;
+    while (std::fgets(line.data(), int(line.size()), out)) id = line.data();
     pclose(out);
-    std::string id = read ? std::string(line.data()) : std::string();
     while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
     return id;
 }
@@ -158,16 +159,16 @@ bool window_origin(const std::string& window, int& x, int& y) {
 
 // A move of the pointer to (x, y) of the window, on screen coordinates: a move relative to a window
 // that is still being placed lands elsewhere.
-std::string move_to(const std::string& window, int x, int y) {
+std::string move_to(const std::string&, int x, int y) {
     int left = 0, top = 0;
-    window_origin(window, left, top);
+    window_origin(kovalu_window(), left, top);
     return "mousemove " + std::to_string(x + left) + " " + std::to_string(y + top);
 }
 
 // A left drag from (x, y) of the window by dx to the right in four steps.
-bool drag(const std::string& window, int x, int y, int dx) {
+bool drag(const std::string&, int x, int y, int dx) {
     int left = 0, top = 0;
-    if (!window_origin(window, left, top)) return false;
+    if (!window_origin(kovalu_window(), left, top)) return false;
     x += left;
     y += top;
     std::string steps;
