@@ -65,6 +65,8 @@ class Mouse : public command_engine_test {
         input_platform_calls.now_ms = [] { return clock_ms; };
         input_platform_calls.capture_mouse = [](bool) {};
         clock_ms = 1000;
+        // Full screen has no menu bar strip above the view, so client and view coordinates agree.
+        mode_array[FULL_SCREEN] = 1;
         saved_settings_ = global_settings;
         set_observer_orientation({});
         set_head_orientation({});

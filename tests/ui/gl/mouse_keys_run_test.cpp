@@ -46,6 +46,7 @@
 #include "script/view_params.h"
 #include "support/program_run.h"
 #include "ui/input_platform.h"
+#include "ui/joints.h"
 
 namespace {
 
@@ -269,7 +270,7 @@ TEST_F(MouseKeysRun, AWheelNotchZoomsAndAHeldTimeButtonStepsTheTime) {
             draw_window_size(width, height);
             const double jd = current_jd();
             seen.clock_running_before = is_switch_on(SWITCH_REALTIME_MODE);
-            xdotool(move_to(window, width - 12, 12) + " sleep 0.2 mousedown 1");
+            xdotool(move_to(window, width - 12, 12 + menu_bar_height()) + " sleep 0.2 mousedown 1");
             std::this_thread::sleep_for(700ms);
             seen.held = held_window_button;
             std::this_thread::sleep_for(800ms);
@@ -371,7 +372,7 @@ TEST_F(MouseKeysRun, ADoubleClickOnTheTargetPlanetTurnsTheViewToThePoint) {
                 const vector3<float> at =
                     project_to_window(draw, object_position_under_lock(scene_object(earth)));
                 x = int(std::lround(at.x)) + 20;
-                y = draw.viewport.height - int(std::lround(at.y)) + 10;
+                y = draw.viewport.height - int(std::lround(at.y)) + 10 + menu_bar_height();
             }
             for (int attempt = 0; attempt < 3 && !seen.pointed; ++attempt) {
                 post_mouse(message_kind::mouse_move, x + attempt, y, 0);
