@@ -160,7 +160,7 @@ void capture_key() {
         exec_command_no_param(COMMAND_CAPTURE_SCREEN);
 }
 
-void save_key(window_handle window) {
+void save_key() {
     if (!ctrl_held()) return;
     if (shift_held)
         save_state_dialog();
@@ -197,7 +197,7 @@ int fixed_key(window_handle window, int virtual_key) {
         if (ctrl_held()) load_commands_dialog();
         return 0;
     case vk_s:
-        save_key(window);
+        save_key();
         return 0;
     case vk_t:
         start_scale_transition();
