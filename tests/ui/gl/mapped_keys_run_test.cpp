@@ -19,6 +19,7 @@
 #include "formats/modes.h"
 #include "platform/keycodes.h"
 #include "scene/navigation.h"
+#include "support/private_x_display.h"
 #include "support/program_run.h"
 
 namespace {
@@ -28,6 +29,11 @@ using namespace std::chrono_literals;
 class MappedKeysRun : public data_copy_run {
   protected:
     MappedKeysRun() : data_copy_run("kvl_mapped_keys_run") {}
+    void SetUp() override {
+        static private_x_display display;
+        ASSERT_TRUE(display.ready()) << "no Xvfb of its own";
+        data_copy_run::SetUp();
+    }
 };
 
 double drawn_date() {
