@@ -94,10 +94,11 @@ TEST_F(MappedKeysRun, HoldingTheRightArrowTurnsThePlanetariumViewEast) {
     user.join();
     EXPECT_EQ(result, 0);
     ASSERT_TRUE(seen.drawn);
-    ASSERT_TRUE(seen.focused);
     ASSERT_EQ(seen.main_mode, MODE_MAIN_PLANETARIUM);
     const float turned = eastward(seen.before, seen.held);
-    EXPECT_GT(turned, 0.2f);
+    // Without a window manager the pointer's window may have the keys already, so a failed focus is
+    // only a clue.
+    EXPECT_GT(turned, 0.2f) << (seen.focused ? "" : "the window could not be focused");
     EXPECT_LT(turned, 180.0f);
     const float coasted = eastward(seen.held, seen.coasted);
     EXPECT_GT(coasted, 0.0f) << "the view coasts after the release";
