@@ -73,18 +73,5 @@ void open_media_file(const std::string& name) {
 }
 
 void show_media_item(const media_file_info& item) {
-    switch (item.type) {
-    case MEDIA_IMAGE:
-    case MEDIA_POPUP_IMAGE:
-        set_overlay_media(image_item_to_show(item));
-        enter_submode(SUBMODE_IMAGE);
-        break;
-    case MEDIA_MOVIE:
-    case MEDIA_AUDIO:
-        open_video(item);
-        enter_submode(SUBMODE_VIDEO);
-        break;
-    default:
-        break;
-    }
+    show_media(item);
 }

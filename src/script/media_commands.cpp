@@ -67,9 +67,7 @@ media_file_info image_item_to_show(const media_file_info& item) {
     return shown;
 }
 
-void open_media_item_command(const int& index) {
-    if (index < 0 || index >= command_effect_calls.media_item_count()) return;
-    const media_file_info item = command_effect_calls.media_item_at(index);
+void show_media(const media_file_info& item) {
     switch (item.type) {
     case MEDIA_IMAGE:
     case MEDIA_POPUP_IMAGE:
@@ -82,11 +80,17 @@ void open_media_item_command(const int& index) {
         // whatever there is.
         open_video(item);
         enter_submode(SUBMODE_VIDEO);
-        if (item.type == MEDIA_MOVIE) state_effect_calls.start_fade_out();
         break;
     default:
         break;
     }
+}
+
+void open_media_item_command(const int& index) {
+    if (index < 0 || index >= command_effect_calls.media_item_count()) return;
+    const media_file_info item = command_effect_calls.media_item_at(index);
+    show_media(item);
+    if (item.type == MEDIA_MOVIE) state_effect_calls.start_fade_out();
 }
 
 void show_media_item_command(const media_file_info& item) {

@@ -23,3 +23,5 @@ media_file_info image_item_to_show(const media_file_info& item);
 // The item's file opened in the main window (posted there from other threads), then a bounded wait
 // for the player; the window painted once when it became free.
 void open_video(const media_file_info& item);
+// An image enters the image sub-mode, a movie or sound the video sub-mode.
+void show_media(const media_file_info& item);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/seam.h"
 #include "display/joints.h"
 #include "display/media_items.h"
 #include "formats/archive.h"
@@ -13,6 +15,7 @@
 #include "formats/server_list.h"
 #include "guides/submode_overlays.h"
 #include "script/command.h"
+#include "script/command_services.h"
 #include "support/command_effects.h"
 #include "support/machine_role.h"
 
@@ -155,6 +158,8 @@ TEST_F(MediaItems, ControllerSendsPaddedPaths) {
 // An image item becomes the shown image in the image sub-mode; an item of no known type does
 // nothing; an image path from the controller that leaves the directory is not shown.
 TEST_F(MediaItems, ShowingImages) {
+    auto seams = std::make_unique<seam_guard<command_effect_services>>(command_effect_calls);
+    command_effect_calls.set_shown_image = set_overlay_media;
     media_file_info image;
     image.type = MEDIA_POPUP_IMAGE;
     image.title = "Ring";
@@ -179,7 +184,8 @@ TEST_F(MediaItems, ShowingImages) {
     EXPECT_EQ(overlay_media.title, "Outside");
     EXPECT_EQ(overlay_media.image.path, "");
 
-    // The same for an item of the media list that the controller sent.
+    // The same for an item of the media list that the controller sent, seen through the fakes.
+    seams.reset();
     world.media = {{MEDIA_IMAGE, "list", "../list.png", {}}, {MEDIA_IMAGE, "inside", "media/in.png", {}}};
     take_effects();
     exec_command(COMMAND_OPEN_MEDIA_ITEM, 0);
