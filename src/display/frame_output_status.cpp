@@ -6,10 +6,10 @@
 #include "display/display_layout.h"
 #include "display/frame_output.h"
 #include "display/joints.h"
+#include "display/status_panel.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "gfx/gl_font.h"
-#include "gfx/gl_window_helpers.h"
 #include "gfx/text_draw.h"
 
 namespace {
@@ -44,26 +44,12 @@ void draw_frame_output_status() {
     const kvl_draw_window& dw = get_draw_window(current_display_mode());
     const int w = dw.width, h = dw.height;
     if (w <= 0 || h <= 0) return;
-    glPushAttrib(GL_ENABLE_BIT);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_TEXTURE_2D);
-    glViewport(0, 0, w, h);
-    begin_2d_overlay(true);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(0, 0, 0, 0.1f);
-    glRecti(0, 0, w, h);
-    glDisable(GL_BLEND);
-    glColor3f(1, 0.4f, 0);
-    glTranslatef(float(w / 2), float(h / 2), 0);
-    glScalef(16, -16, 16);
+    begin_status_panel(w, h, 0.1f, 1, 0.4f, 0);
     {
         const std::lock_guard lock(font_lock());
         centred_line("Saving frame images...", 0);
         centred_line(mode, 1);
         centred_line(frame, 3);
     }
-    end_2d_overlay();
-    glPopAttrib();
+    end_status_panel();
 }

@@ -9,6 +9,7 @@
 #include "display/framebuffer_stack.h"
 #include "display/joints.h"
 #include "display/retained_frame.h"
+#include "display/status_panel.h"
 #include "display/stereo.h"
 #include "display/view_layers.h"
 #include "display/window_frame.h"
@@ -272,20 +273,7 @@ void draw_size_readout(int width, int height) {
     if (width <= 0 || height <= 0) return;
     char text[32];
     std::snprintf(text, sizeof text, "%d x %d", width, height);
-    glPushAttrib(GL_ENABLE_BIT);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_TEXTURE_2D);
-    glViewport(0, 0, width, height);
-    begin_2d_overlay(true);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(0, 0, 0, 0.3f);
-    glRecti(0, 0, width, height);
-    glDisable(GL_BLEND);
-    glColor3f(0, 1, 0);
-    glTranslatef(float(width / 2), float(height / 2), 0);
-    glScalef(16, -16, 16);
+    begin_status_panel(width, height, 0.3f, 0, 1, 0);
     {
         const std::lock_guard lock(font_lock());
         float w = 0, scale = 1;
@@ -293,8 +281,7 @@ void draw_size_readout(int width, int height) {
         glTranslatef(-w / 2, 0, 0);
         draw_text_utf8(glyph_font, text, false);
     }
-    end_2d_overlay();
-    glPopAttrib();
+    end_status_panel();
 }
 
 void init_draw_window_framebuffers() {
