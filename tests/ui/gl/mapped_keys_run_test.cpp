@@ -19,6 +19,7 @@
 #include "formats/modes.h"
 #include "platform/keycodes.h"
 #include "scene/navigation.h"
+#include "support/drawn_frame.h"
 #include "support/private_x_display.h"
 #include "support/program_run.h"
 
@@ -35,16 +36,6 @@ class MappedKeysRun : public data_copy_run {
         data_copy_run::SetUp();
     }
 };
-
-double drawn_date() {
-    const std::lock_guard lock(scene_lock());
-    return scene_view_context(current_display_mode()).julian_date;
-}
-
-float azimuth() {
-    const std::lock_guard lock(scene_lock());
-    return planetarium_azimuth;
-}
 
 bool xdotool(const std::string& arguments) {
     return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
@@ -76,16 +67,17 @@ TEST_F(MappedKeysRun, HoldingTheRightArrowTurnsThePlanetariumViewEast) {
             for (int attempt = 0; attempt < 4 && !turned; ++attempt) {
                 seen.focused = xdotool(window + "windowfocus --sync %1");
                 wait_for([] { return window_active.load(); }, 10s);
-                seen.before = azimuth();
+                seen.before = planetarium_azimuth_now();
                 xdotool(window + "keydown --window %1 Right");
                 wait_for([] { return key_is_down(vk_right); }, 10s);
-                turned = wait_for([&seen] { return eastward(seen.before, azimuth()) > 0.2f; }, 20s);
+                turned = wait_for([&seen] { return eastward(seen.before, planetarium_azimuth_now()) > 0.2f; },
+                                  20s);
                 xdotool(window + "keyup --window %1 Right");
                 wait_for([] { return !key_is_down(vk_right); }, 10s);
-                seen.held = azimuth();
+                seen.held = planetarium_azimuth_now();
             }
-            wait_for([&seen] { return azimuth() != seen.held; }, 5s);
-            seen.coasted = azimuth();
+            wait_for([&seen] { return planetarium_azimuth_now() != seen.held; }, 5s);
+            seen.coasted = planetarium_azimuth_now();
         }
         if (main_window.load()) post_to_main_window(message_kind::close, 0);
     });

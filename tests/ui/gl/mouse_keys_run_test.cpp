@@ -40,6 +40,7 @@
 #include "script/mode_commands.h"
 #include "script/switches.h"
 #include "script/view_params.h"
+#include "support/drawn_frame.h"
 #include "support/private_x_display.h"
 #include "support/program_run.h"
 #include "ui/input_platform.h"
@@ -58,22 +59,6 @@ class MouseKeysRun : public data_copy_run {
         data_copy_run::SetUp();
     }
 };
-
-int drawn_main_mode() {
-    const std::lock_guard lock(scene_lock());
-    const kvl_draw_struct& draw = scene_view_context(current_display_mode());
-    return draw.label_modes ? draw.main_mode : -1;
-}
-
-double drawn_date() {
-    const std::lock_guard lock(scene_lock());
-    return scene_view_context(current_display_mode()).julian_date;
-}
-
-bool first_frame_drawn(double stale_date) {
-    return wait_for([stale_date] { return main_window.load() != nullptr && drawn_date() != stale_date; },
-                    180s);
-}
 
 // The X window of this process's Kovalu window, the one made last (the splash window goes before the
 // main window comes); "" while there is none.
@@ -135,11 +120,6 @@ double turned_from(const quaternion<double>& a, const quaternion<double>& b) {
     return 2 * std::acos(std::min(1.0, c));
 }
 
-float azimuth_now() {
-    const std::lock_guard lock(scene_lock());
-    return planetarium_azimuth;
-}
-
 struct drag_result {
     bool finished = false;
     float azimuth_before = 0, azimuth_after = 0;
@@ -153,10 +133,10 @@ TEST_F(MouseKeysRun, ALeftDragTurnsThePlanetariumAndTheSpaceView) {
         if (first_frame_drawn(stale) &&
             wait_for([&window] { return !(window = kovalu_window()).empty(); }, 30s)) {
             wait_for([] { return drawn_main_mode() == MODE_MAIN_PLANETARIUM; }, 30s);
-            seen.azimuth_before = azimuth_now();
+            seen.azimuth_before = planetarium_azimuth_now();
             drag(window, 300, 300, 200);
-            wait_for([&seen] { return azimuth_now() != seen.azimuth_before; }, 10s);
-            seen.azimuth_after = azimuth_now();
+            wait_for([&seen] { return planetarium_azimuth_now() != seen.azimuth_before; }, 10s);
+            seen.azimuth_after = planetarium_azimuth_now();
             post_to_main_window(message_kind::key_down, vk_f1 + 2);  // the inner solar system from space
             post_to_main_window(message_kind::key_up, vk_f1 + 2);
             wait_for([] { return drawn_main_mode() == MODE_MAIN_SPACE; }, 60s);

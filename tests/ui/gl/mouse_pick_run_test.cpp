@@ -30,6 +30,7 @@
 #include "script/scale_commands.h"
 #include "script/time_commands.h"
 #include "script/view_params.h"
+#include "support/drawn_frame.h"
 #include "support/program_run.h"
 #include "ui/joints.h"
 
@@ -43,24 +44,6 @@ class MousePickRun : public data_copy_run {
   protected:
     MousePickRun() : data_copy_run("kvl_mouse_pick_run") {}
 };
-
-// The main mode of the last frame drawn; -1 before the first.
-int drawn_main_mode() {
-    const std::lock_guard lock(scene_lock());
-    const kvl_draw_struct& draw = scene_view_context(current_display_mode());
-    return draw.label_modes ? draw.main_mode : -1;
-}
-
-// The date of the last frame drawn, which moves on with every frame; the views' contexts outlive a
-// run, so a run waits for a date the one before did not leave.
-double drawn_date() {
-    const std::lock_guard lock(scene_lock());
-    return scene_view_context(current_display_mode()).julian_date;
-}
-
-bool first_frame_drawn(double stale_date) {
-    return wait_for([stale_date] { return main_window.load() != nullptr && drawn_date() != stale_date; }, 180s);
-}
 
 struct screen_point {
     int object = -1;
@@ -167,7 +150,7 @@ TEST_F(MousePickRun, APlanetUnderThePointerIsHighlightedAndADoubleClickFliesTher
     run_result seen;
     std::thread user([&seen, stale = drawn_date()] {
         if (first_frame_drawn(stale)) {
-            set_time_jd_command(FIXED_DATE);  // the planets where they stood on a date that was tried
+            set_time_jd_command(FIXED_DATE);          // the planets where they stood on a date that was tried
             for (int key : {vk_f1 + 2, vk_f1 + 3}) {  // the inner solar system, else the outer one
                 post_to_main_window(message_kind::key_down, key);
                 post_to_main_window(message_kind::key_up, key);
