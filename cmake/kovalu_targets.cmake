@@ -45,8 +45,15 @@ function(kvl_test_folder folder)
     if(kind STREQUAL "gl")
       set(environment "ASAN_OPTIONS=detect_leaks=0")
     endif()
+    if(KVL_TSAN)
+      # Inherited by the program processes that the net tests start, so they run under the same rules.
+      set(environment "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/tsan_suppressions.txt:second_deadlock_stack=1")
+    endif()
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
+      # Listing the tests of a sanitised binary can take far longer than the default five seconds on
+      # a busy machine, and a discovery that times out fails the whole ctest run.
+      DISCOVERY_TIMEOUT 300
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
       PROPERTIES LABELS ${kind} ENVIRONMENT "${environment}")
     # gtest_discover_tests flattens a list of labels, so both are set once the tests are known.

@@ -1,8 +1,9 @@
 #pragma once
-// The process's re-entrant locks. When nested they are taken in this order only: scene, then fonts;
-// send queue, then sockets; sequence, then animations (script/animations.h), then command tables,
-// then scene. None is held while a command set runs another thread's work. Each exists from program
-// load, before any thread can take it.
+// The process's re-entrant locks. When nested they are taken in this order only: sequence, then
+// command tables, then scene, then fonts; send queue, then sockets. The animation registry's lock
+// (script/animations.h) is a leaf, taken last under any of them and never held around other work.
+// None is held while a command set runs another thread's work. Each exists from program load,
+// before any thread can take it.
 #include <mutex>
 
 // One view drawn at a time, against changes of the shared scene state (colours, programs,

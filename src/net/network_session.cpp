@@ -8,6 +8,7 @@
 #include "net/display_connections.h"
 #include "net/joints.h"
 #include "net/network_flags.h"
+#include "net/send_pending.h"
 #include "net/state_dump.h"
 #include "net/sync_listener.h"
 
@@ -74,7 +75,12 @@ void signal_network_ready() {
 }
 
 void exit_all_machines() {
-    if (current_machine_role() == machine_role::controller) broadcast_control_message(CONTROL_EXIT);
+    // The records of this pass go out first: a show whose last pause ends within one slow pass
+    // would otherwise close the display machines before its last commands reach them.
+    if (current_machine_role() == machine_role::controller) {
+        send_pending_archives();
+        broadcast_control_message(CONTROL_EXIT);
+    }
     request_network_stop();
     if (network_shell_calls.request_close) network_shell_calls.request_close();
 }

@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "formats/command_ids.h"
@@ -21,7 +23,8 @@ animation_clock_source animation_clock{clock_100ns};
 namespace {
 
 struct animation_registry {
-    std::map<int, std::unique_ptr<animation_base>> entries;
+    // Shared so that a pass can run an animation with the lock released.
+    std::map<int, std::shared_ptr<animation_base>> entries;
     int next_id = 0;
     std::optional<int64_t> previous_ticks;
     // Ids removed while a pass runs: erasing them then would pull the entry from under the loop.
@@ -40,16 +43,25 @@ float seconds_between(int64_t earlier, int64_t later) {
     return float((later - earlier) / 10) * 1e-6f;
 }
 
+// The next animation after id `last` that this pass has not removed, or none.
+std::pair<int, std::shared_ptr<animation_base>> next_in_pass(int last) {
+    const std::lock_guard lock(animation_lock());
+    auto it = registry.entries.upper_bound(last);
+    while (it != registry.entries.end() && registry.removed_in_pass.count(it->first)) ++it;
+    if (it == registry.entries.end()) return {last, nullptr};
+    return *it;
+}
+
 // Advances every animation in id order, those registered meanwhile included; the ids that finished.
+// The registry lock is not held while an animation runs: its commands take the scene lock, and a
+// thread holding that may register an animation.
 std::vector<int> proceed_all(float dt, bool& changed) {
     std::vector<int> done;
-    for (auto it = registry.entries.begin(); it != registry.entries.end(); ++it) {
-        if (registry.removed_in_pass.count(it->first)) continue;
-        animation_base& animation = *it->second;
-        if (!animation.proceed(dt)) {
-            done.push_back(it->first);
+    for (auto [id, animation] = next_in_pass(-1); animation; std::tie(id, animation) = next_in_pass(id)) {
+        if (!animation->proceed(dt)) {
+            done.push_back(id);
             changed = true;
-        } else if (!animation.finished) {
+        } else if (!animation->finished) {
             changed = true;
         }
     }
@@ -135,13 +147,16 @@ void remove_animation(int id) {
 }
 
 bool finish_animation(int id) {
-    const std::lock_guard lock(animation_lock());
-    const auto found = registry.entries.find(id);
-    if (found == registry.entries.end() || registry.removed_in_pass.count(id)) return false;
-    if (found->second->finished) return false;
-    // Out of the registry before finish() runs: the step it starts may remove this id again.
-    std::unique_ptr<animation_base> animation = std::move(found->second);
-    registry.entries.erase(found);
+    std::shared_ptr<animation_base> animation;
+    {
+        const std::lock_guard lock(animation_lock());
+        const auto found = registry.entries.find(id);
+        if (found == registry.entries.end() || registry.removed_in_pass.count(id)) return false;
+        if (found->second->finished) return false;
+        // Out of the registry before finish() runs: the step it starts may remove this id again.
+        animation = std::move(found->second);
+        registry.entries.erase(found);
+    }
     animation->elapsed = animation->duration;
     animation->finished = true;
     animation->finish();
@@ -151,25 +166,29 @@ bool finish_animation(int id) {
 void step_animations() {
     const int64_t ticks = animation_clock.now_100ns();
     const std::lock_guard sequence(sequence_lock());
-    std::unique_lock lock(animation_lock());
-    if (registry.stepping) return;  // a finish() that stepped again: the outer pass goes on
-    if (!registry.previous_ticks) {
+    float dt = 0;
+    {
+        const std::lock_guard lock(animation_lock());
+        if (registry.stepping) return;  // a finish() that stepped again: the outer pass goes on
+        if (!registry.previous_ticks) {
+            registry.previous_ticks = ticks;
+            return;
+        }
+        dt = seconds_between(*registry.previous_ticks, ticks);
         registry.previous_ticks = ticks;
-        return;
+        registry.stepping = true;
     }
-    const float dt = seconds_between(*registry.previous_ticks, ticks);
-    registry.previous_ticks = ticks;
-
     bool changed = false;
-    registry.stepping = true;
     std::vector<int> done = proceed_all(dt, changed);
-    registry.stepping = false;
-    done.insert(done.end(), registry.removed_in_pass.begin(), registry.removed_in_pass.end());
-    registry.removed_in_pass.clear();
+    {
+        const std::lock_guard lock(animation_lock());
+        registry.stepping = false;
+        done.insert(done.end(), registry.removed_in_pass.begin(), registry.removed_in_pass.end());
+        registry.removed_in_pass.clear();
+    }
     if (changed && current_machine_role() != machine_role::display_machine &&
         state_effect_calls.request_redraw)
         state_effect_calls.request_redraw();
-    lock.unlock();
     for (const int id : done) remove_animation(id);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Timed objects advanced once per main-loop pass by the real time that passed: the pause and
 // transition steps of a running sequence and the screen fade. One registry owns them, keyed by ids
-// that are never reused, under animation_lock(); lock order: sequence_lock() first, then this one.
+// that are never reused, under animation_lock(). That lock is a leaf: it is held only around the
+// registry itself, never while an animation runs, so any thread may register under any other lock.
 #include <cstdint>
 #include <mutex>
 

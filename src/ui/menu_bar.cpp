@@ -205,8 +205,9 @@ menu_handle build_command_set_menu(int id_base, int id_room, int flag, std::map<
 }
 
 // The scene lock before the bar's own: the landing-site change holds the scene lock when it retitles
-// the landing item.
+// the landing item. The command tables, which the preset entries read, come before both.
 void build_menu_bar() {
+    const std::lock_guard tables(command_tables_lock());
     const std::lock_guard scene(scene_lock());
     const std::lock_guard lock(bar_lock());
     destroy_bar_menus();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -72,7 +73,7 @@ struct display_machine {
 };
 
 // A controller whose program has menus and runs a short show (time, switches, a mode, scale,
-// selection and colours) that ends with ExitAll.
+// selection and colours) that ends with ExitAll in the same step as a last command.
 std::unique_ptr<kovalu_process> start_controller(const std::filesystem::path& root,
                                                  const std::vector<int>& ports) {
     std::string servers;
@@ -92,7 +93,7 @@ std::unique_ptr<kovalu_process> start_controller(const std::filesystem::path& ro
                "DefCommandSet[CHANGE]\n\tSetMode(ZOOM, ZOOM_2)\n\n"
                "DefSequence[SHOW]\n\tSetJDTT(2451545)\n\tSwitchOn(SUN_DISP, PLANET_DISP)\n\tSetScale(7)\n"
                "\tPause(3)\n\tAddSelection(PLNT_MARS)\n\tSetColors(\"MenuTitle:#FF0000\")\n"
-               "\tExecCommandSet(CHANGE)\n\tSwitchOff(SUN_DISP)\n\tPause(1)\n\tExitAll()\n");
+               "\tExecCommandSet(CHANGE)\n\tSwitchOff(SUN_DISP)\n\tPause(1)\n\tSetScale(8)\n\tExitAll()\n");
     return std::make_unique<kovalu_process>(directory, (directory / "state.bin").string());
 }
 
@@ -168,6 +169,16 @@ std::string file_bytes(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// Where two state files part: the engine records come last, so the distance from the end tells
+// which one differs.
+std::string first_difference(const std::string& actual, const std::string& expected) {
+    size_t at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+    if (at == actual.size() && at == expected.size()) return "the same";
+    return "differs at byte " + std::to_string(at) + " of " + std::to_string(actual.size()) + " (" +
+           std::to_string(expected.size() - std::min(at, expected.size())) + " before the expected end)";
+}
+
 // A display machine that names its controller's host closes a connection from anywhere else at once.
 TEST_F(Machines, APeerThatIsNotConfiguredIsClosedAtOnce) {
     const std::filesystem::path directory =
@@ -199,8 +210,11 @@ TEST_F(Machines, ThreeMachinesRunAShowAndEndInTheSameState) {
     EXPECT_EQ(second.process->exit_code(30), 0) << second.process->log();
     const std::string expected = file_bytes(scratch_.path() / "controller/state.bin");
     EXPECT_GT(expected.size(), 100u);
-    EXPECT_TRUE(file_bytes(scratch_.path() / "display0/state.bin") == expected);
-    EXPECT_TRUE(file_bytes(scratch_.path() / "display1/state.bin") == expected);
+    for (const char* display : {"display0", "display1"}) {
+        const std::string actual = file_bytes(scratch_.path() / display / "state.bin");
+        EXPECT_TRUE(actual == expected) << display << ": " << first_difference(actual, expected) << "\n"
+                                        << controller->log();
+    }
 }
 
 // The second display machine is killed midway; the other two run to the end all the same.

@@ -201,11 +201,12 @@ TEST_F(MouseKeysRun, AWheelNotchZoomsAndAHeldTimeButtonStepsTheTime) {
             const double jd = current_jd();
             seen.clock_running_before = is_switch_on(SWITCH_REALTIME_MODE);
             xdotool(move_to(window, width - 12, 12 + menu_bar_height()) + " sleep 0.2 mousedown 1");
-            std::this_thread::sleep_for(700ms);
+            wait_for([] { return held_window_button != 0; }, 30s);
             seen.held = held_window_button;
-            std::this_thread::sleep_for(800ms);
+            // Held until the input tick has stepped the time at least once.
+            wait_for([jd] { return current_jd() != jd; }, 30s);
             xdotool("mouseup 1");
-            std::this_thread::sleep_for(200ms);
+            wait_for([] { return held_window_button == 0; }, 30s);
             seen.held_after = held_window_button;
             seen.clock_running_after = is_switch_on(SWITCH_REALTIME_MODE);
             seen.seconds_stepped = (current_jd() - jd) * 86400;
