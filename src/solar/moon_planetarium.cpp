@@ -151,8 +151,8 @@ sky_weights eclipsed_sky_weights(double g, float intensity) {
 
 bool set_moon_shader_uniforms(int hapke_row, double radius, const vector3<double>& centre,
                               const vector3<double>& to_sun, const vector3<double>& pole,
-                              const vector3<float>& extinction, const vector3<float>& sky) {
-    const GLuint program = moon_hapke_program;
+                              const vector3<float>& extinction, const vector3<float>& sky, bool normal_mapped) {
+    const GLuint program = normal_mapped ? moon_hapke_program : moon_hapke_plain_program;
     const auto hapke = planet_surface_calls.set_hapke_uniforms;
     if (!program || !hapke) return false;
     glUseProgram(program);
@@ -197,7 +197,8 @@ void draw_moon_planetarium(const kvl_draw_struct& draw, double radius, int atmos
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
-    if (shaders_in_use() && set_moon_shader_uniforms(0, radius, u, to_sun, orientation.row(2), extinction, sky))
+    if (shaders_in_use() &&
+        set_moon_shader_uniforms(0, radius, u, to_sun, orientation.row(2), extinction, sky, s.normal_map != 0))
         draw_with_program(mesh, s.normal_map);
     else
         draw_fixed(mesh, extinction, sky);

@@ -75,21 +75,35 @@ void main() {
 }
 )glsl";
 
-// The sky colour is added before encoding here, unlike the planet sources.
-inline constexpr char hapke_normal_map_sky_fs_main[] = R"glsl(
+// The Moon's colour at normal n: the sky colour is added before encoding here, unlike the planet
+// sources.
+inline constexpr char moon_sky_colour[] = R"glsl(
 in vec3 pos;
 in vec3 nv;
 in vec3 tv;
 in vec2 uv;
 uniform sampler2D Tex;
-uniform sampler2D NormalMap;
 uniform vec3 col0;
 uniform vec3 sky_col;
-void main() {
-    vec3 n = normal_from_map(NormalMap, uv, nv, tv, false);
+vec4 moon_colour(vec3 n) {
     vec3 v = -normalize(pos);
     float r = HAPKE_BRIGHTNESS * 0.7 * hapke_reflectance(n, v, clamp(dot(s, v), -0.999, 0.999));
-    gl_FragColor = vec4(encode(decode(texture(Tex, uv).rgb) * (r * col0 + amb) + sky_col), 1.0);
+    return vec4(encode(decode(texture(Tex, uv).rgb) * (r * col0 + amb) + sky_col), 1.0);
+}
+)glsl";
+
+inline constexpr char hapke_normal_map_sky_fs_main[] = R"glsl(
+uniform sampler2D NormalMap;
+void main() {
+    gl_FragColor = moon_colour(normal_from_map(NormalMap, uv, nv, tv, false));
+}
+)glsl";
+
+// A Moon without a normal map is shaded by the sphere's own normal: the map's texture unit would
+// read black, a normal pointing into the Moon that lights the limb away from the Sun.
+inline constexpr char hapke_sky_fs_main[] = R"glsl(
+void main() {
+    gl_FragColor = moon_colour(normalize(nv));
 }
 )glsl";
 
