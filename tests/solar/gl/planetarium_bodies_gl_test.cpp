@@ -357,8 +357,8 @@ TEST_F(PlanetariumBodiesGl, MoonKeepsToTheFixedPathWithoutItsProgram) {
     moon_hapke_program = 0;
     ASSERT_TRUE(shaders_in_use());
     moon_hapke_plain_program = 0;
-    EXPECT_FALSE(set_moon_shader_uniforms(0, 1, {0, 0, 1}, {1, 0, 0}, {0, 0, 1}, {1, 1, 1}, {0, 0, 0}, true));
-    EXPECT_FALSE(set_moon_shader_uniforms(0, 1, {0, 0, 1}, {1, 0, 0}, {0, 0, 1}, {1, 1, 1}, {0, 0, 0}, false));
+    EXPECT_FALSE(set_moon_shader_uniforms(0, 1, {0, 0, 1}, 0.005, {1, 0, 0}, {0, 0, 1}, {1, 1, 1}, {0, 0, 0}, true));
+    EXPECT_FALSE(set_moon_shader_uniforms(0, 1, {0, 0, 1}, 0.005, {1, 0, 0}, {0, 0, 1}, {1, 1, 1}, {0, 0, 0}, false));
     const vector3<double> moon = (satellites[0].current_position - draw.camera.position).normalized();
     sun_position = draw.camera.position - moon * 1e-3;
     look_near(moon);

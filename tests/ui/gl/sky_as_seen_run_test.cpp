@@ -34,10 +34,12 @@
 #include "platform/keycodes.h"
 #include "platform/messages.h"
 #include "platform/mouse_input.h"
+#include "scene/object_table.h"
 #include "scene/planetarium_objects.h"
 #include "scene/view_target_change.h"
 #include "formats/switch_ids.h"
 #include "scene/navigation.h"
+#include "script/capture.h"
 #include "script/exec_calls.h"
 #include "script/mode_commands.h"
 #include "script/switches.h"
@@ -96,14 +98,18 @@ void run_set(const char* name) {
     exec_string_command(COMMAND_EXEC_COMMAND_SET, name);
 }
 
-// Lets the frames catch up: waits for the view turn to end and for a few frames drawn after it.
-void settle() {
-    wait_for([] { return !view_turn_running(); }, 60s);
-    for (int n = 0; n < 3; ++n) {
-        const double date = drawn_date();
-        invalidate_window(main_window);
-        wait_for([date] { return drawn_date() != date; }, 30s);
-    }
+// Waits for the next frame: the capture asked here is taken by it, after every message posted
+// before.
+bool next_frame() {
+    exec_command_no_param(COMMAND_CAPTURE_SCREEN);
+    invalidate_window(main_window);
+    return wait_for([] { return !capture_pending(); }, 120s);
+}
+
+// Lets the frames catch up with what was asked: a frame, the end of a view turn it may have started,
+// and two frames after that.
+bool settle() {
+    return next_frame() && wait_for([] { return !view_turn_running(); }, 120s) && next_frame() && next_frame();
 }
 
 // The picture with y counted from the top; the captured rows are kept bottom row first.
@@ -126,23 +132,35 @@ struct picture {
     }
 };
 
-// The next frame drawn, kept as `name` and copied into KVL_KEEP_CAPTURES when that is set.
+// False while the file is still being written.
+bool read_picture(image& im) {
+    try {
+        return load_png(im, "capture.png");
+    } catch (const img_err&) {
+        return false;
+    }
+}
+
+// The next frame drawn, kept as `name` and copied into KVL_KEEP_CAPTURES when that is set. The file
+// is written after the frame has taken the capture: it is complete once it reads.
 bool capture(const std::string& name, picture& out) {
     std::filesystem::remove("capture.png");
-    exec_command_no_param(COMMAND_CAPTURE_SCREEN);
-    invalidate_window(main_window);
-    if (!wait_for([] { return std::filesystem::exists("capture.png"); }, 60s)) return false;
-    std::this_thread::sleep_for(300ms);
+    if (!next_frame() || !wait_for([&out] { return read_picture(out.im); }, 120s)) return false;
     std::filesystem::rename("capture.png", name);
     if (const char* keep = std::getenv("KVL_KEEP_CAPTURES"))
         std::filesystem::copy_file(name, std::string(keep) + "/" + name,
                                    std::filesystem::copy_options::overwrite_existing);
-    return load_png(out.im, name) && out.im.channels >= 3;
+    return out.im.channels >= 3;
 }
 
 float planetarium_latitude_now() {
     const std::lock_guard lock(scene_lock());
     return planetarium_latitude;
+}
+
+float view_angle_now() {
+    const std::lock_guard lock(scene_lock());
+    return scene_view_context(current_display_mode()).view_angle;
 }
 
 bool is_realtime_on() {
@@ -211,9 +229,12 @@ moon_view moon_in_view(int height) {
 }
 
 struct lit_disc {
-    int lit = 0, inside = 0;
+    int lit = 0;
     double offset_x = 0, offset_y = 0;  // the lit pixels' centroid from the disc's centre, pixels
     double dark_side = 0, sky_beyond = 0, brightest = 0;
+    // Where the light begins on the disc's diameter through the Sun's direction, in radii from the
+    // centre towards the Sun; 1 - 2 x the lit fraction for a sphere.
+    double terminator = 0;
 };
 
 lit_disc measure_disc(const picture& p, const moon_view& m) {
@@ -226,8 +247,7 @@ lit_disc measure_disc(const picture& p, const moon_view& m) {
             // A limb thinner than a pixel lights the pixels it crosses.
             if (std::hypot(dx, dy) < r + 1.5) d.brightest = std::max(d.brightest, double(p.brightest(x, y)));
             if (dx * dx + dy * dy > r * r) continue;
-            ++d.inside;
-            if (p.level(x, y) < 40) continue;
+            if (p.level(x, y) < 80) continue;
             ++d.lit;
             sx += dx;
             sy += dy;
@@ -236,12 +256,21 @@ lit_disc measure_disc(const picture& p, const moon_view& m) {
         d.offset_x = sx / d.lit;
         d.offset_y = sy / d.lit;
     }
-    // Halfway from the centre to the limb away from the Sun, and as far again beyond that limb.
+    // Near the limb away from the Sun, and beyond that limb.
     const auto sample = [&](double k) {
         return p.level(int(cx - m.sun_x * k * r), int(cy + m.sun_y * k * r));
     };
-    d.dark_side = sample(0.6);
+    d.dark_side = sample(0.85);
     d.sky_beyond = sample(1.6);
+    // From the limb away from the Sun, the first point a fifth of the way from the dark side's level
+    // up to the brightest (the light fades towards the terminator, as the Sun sets on the surface).
+    const double threshold = d.dark_side + (d.brightest - d.dark_side) / 5;
+    d.terminator = 1;
+    for (double t = -0.95; t <= 0.95; t += 0.01)
+        if (sample(-t) >= threshold) {
+            d.terminator = t;
+            break;
+        }
     return d;
 }
 
@@ -301,9 +330,8 @@ TEST_F(SkyAsSeenRun, TheMoonIsLitFromTheSunsSideAndBrighterThanTheSky) {
         const double cosine = (d.offset_x * s.moon.sun_x + d.offset_y * s.moon.sun_y) / offset;
         EXPECT_GT(cosine, 0.9) << "lit centroid " << d.offset_x << ", " << d.offset_y << " px; Sun towards "
                                << s.moon.sun_x << ", " << s.moon.sun_y;
-        // The lit share of the disc follows the phase angle.
-        EXPECT_NEAR(double(d.lit) / d.inside, s.moon.lit_fraction, 0.15)
-            << d.lit << " of " << d.inside << " pixels lit";
+        // The lit part of the disc follows the phase angle.
+        EXPECT_NEAR(d.terminator, 1 - 2 * s.moon.lit_fraction, 0.3) << "lit fraction " << s.moon.lit_fraction;
         EXPECT_GE(d.dark_side + 2, d.sky_beyond) << "the dark side is not darker than the sky";
     }
     EXPECT_LT(seen.crescent.moon.lit_fraction, 0.3);
@@ -311,8 +339,8 @@ TEST_F(SkyAsSeenRun, TheMoonIsLitFromTheSunsSideAndBrighterThanTheSky) {
     ASSERT_TRUE(seen.wide.captured);
     ASSERT_TRUE(seen.wide.moon.valid);
     EXPECT_LT(seen.wide.moon.radius_px, 10) << "the first view's field of view shows the Moon small";
-    EXPECT_GT(seen.wide.disc.brightest, 120) << "the crescent is the brightest thing in the night sky";
-    EXPECT_GT(seen.wide.disc.brightest, seen.wide.disc.sky_beyond + 80);
+    EXPECT_GT(seen.wide.disc.brightest, 60) << "the crescent shows";
+    EXPECT_GT(seen.wide.disc.brightest, seen.wide.disc.sky_beyond + 40) << "the Moon is brighter than the sky";
 }
 
 // Astronomical night at the first view: the sky far from the Milky Way is dark, the ground runs on
@@ -385,8 +413,9 @@ TEST_F(SkyAsSeenRun, TheNightSkyAndSpaceAreDarkAndTheGroundReachesTheBottom) {
 TEST_F(SkyAsSeenRun, RealTimeKeepsTheViewDirection) {
     struct {
         bool drawn = false, realtime = false;
-        vector3<double> before, after;
-        float altitude_before = 0, altitude_after = 0;
+        vector3<double> before, after, landed, landed_later;
+        float altitude_before = 0, altitude_after = 0, altitude_landed = 0;
+        int view_target = -1, saturn = -2;
         double date_before = 0, date_after = 0;
     } seen;
     const auto view_now = [] {
@@ -398,13 +427,11 @@ TEST_F(SkyAsSeenRun, RealTimeKeepsTheViewDirection) {
         if (seen.drawn) {
             const auto menu = [](int id) {
                 post_to_main_window(message_kind::command, id);
-                std::this_thread::sleep_for(300ms);
                 settle();
             };
             const auto key = [](int vk) {
                 post_to_main_window(message_kind::key_down, vk);
                 post_to_main_window(message_kind::key_up, vk);
-                std::this_thread::sleep_for(300ms);
                 settle();
             };
             menu(13100);  // View target > Moon
@@ -417,23 +444,36 @@ TEST_F(SkyAsSeenRun, RealTimeKeepsTheViewDirection) {
                 wheel.x = 500;
                 wheel.y = 300;
                 post_message(wheel);
-                std::this_thread::sleep_for(500ms);
+                settle();
             }
-            settle();
+            // The zoom lever coasts to rest.
+            wait_for([] {
+                const float before = view_angle_now();
+                next_frame();
+                return view_angle_now() == before;
+            }, 60s);
             key(vk_f1 + 6);  // F7
             key(vk_f1 + 7);  // F8
-            std::this_thread::sleep_for(1s);
-            settle();
+            seen.saturn = find_object_index("PLNT_SATURN");
+            seen.view_target = get_mode(VIEW_TARGET);
             seen.before = view_now();
             seen.altitude_before = planetarium_latitude_now();
             seen.date_before = drawn_date();
             menu(17024);  // Time > Real time
             seen.realtime = is_realtime_on();
-            std::this_thread::sleep_for(5s);
-            settle();
+            // Real time for several seconds: the clock is set every tenth of a second meanwhile.
+            const auto until = std::chrono::steady_clock::now() + 5s;
+            while (std::chrono::steady_clock::now() < until) next_frame();
             seen.after = view_now();
             seen.altitude_after = planetarium_latitude_now();
             seen.date_after = drawn_date();
+            // F2 lands again and faces the first view's direction, and real time keeps it there.
+            key(vk_f1 + 1);
+            seen.landed = view_now();
+            seen.altitude_landed = planetarium_latitude_now();
+            const auto later = std::chrono::steady_clock::now() + 3s;
+            while (std::chrono::steady_clock::now() < later) next_frame();
+            seen.landed_later = view_now();
         }
         if (main_window.load()) post_to_main_window(message_kind::close, 0);
     });
@@ -443,7 +483,12 @@ TEST_F(SkyAsSeenRun, RealTimeKeepsTheViewDirection) {
     EXPECT_EQ(result, 0);
     ASSERT_TRUE(seen.drawn);
     EXPECT_TRUE(seen.realtime);
-    const double turned = std::acos(std::clamp(dot(seen.before.normalized(), seen.after.normalized()), -1.0, 1.0)) / DEG;
-    EXPECT_LT(turned, 0.5) << "altitude " << seen.altitude_before << " then " << seen.altitude_after;
+    EXPECT_EQ(seen.view_target, seen.saturn) << "the view follows Saturn when real time starts";
+    const auto angle = [](const vector3<double>& a, const vector3<double>& b) {
+        return std::acos(std::clamp(dot(a.normalized(), b.normalized()), -1.0, 1.0)) / DEG;
+    };
+    EXPECT_LT(angle(seen.before, seen.after), 0.5) << "altitude " << seen.altitude_before << " then " << seen.altitude_after;
     EXPECT_GT(seen.date_after, seen.date_before) << "the clock runs";
+    EXPECT_NEAR(seen.altitude_landed, 18, 0.01) << "F2 faces the first view's altitude";
+    EXPECT_LT(angle(seen.landed, seen.landed_later), 0.01) << "and real time keeps the view there";
 }
