@@ -111,6 +111,27 @@ bool load_model(const char* model_path) {
     return true;
 }
 
+// The model's smooth discs and halo light every direction, the galactic poles included, with
+// about a quarter of the band's brightest light: drawn as it comes, the darkest sky would be a grey
+// of about 21 / 255. The light common to every direction (each channel's least value over the whole
+// sky) is taken off and what stands out above it is stretched so that the brightest light of the
+// band keeps its level (one gain for every channel, from the largest channel's range), as the star
+// clouds of a survey map stand out of a dark sky.
+void take_off_common_light(std::vector<float>& values, int channels) {
+    std::vector<float> low(size_t(channels), values[0]), high(size_t(channels), values[0]);
+    for (size_t i = 0; i < values.size(); ++i) {
+        const size_t c = i % size_t(channels);
+        low[c] = std::min(low[c], values[i]);
+        high[c] = std::max(high[c], values[i]);
+    }
+    size_t widest = 0;
+    for (size_t c = 1; c < size_t(channels); ++c)
+        if (high[c] > high[widest]) widest = c;
+    const float range = high[widest] - low[widest];
+    const float gain = range > 0 ? high[widest] / range : 1;
+    for (size_t i = 0; i < values.size(); ++i) values[i] = (values[i] - low[i % size_t(channels)]) * gain;
+}
+
 int write_map(const char* path, int n, bool stars, const char* model_path) {
     if (!load_model(model_path)) return 1;
     const int channels = stars ? 3 : 1;
@@ -118,6 +139,7 @@ int write_map(const char* path, int n, bool stars, const char* model_path) {
     std::vector<std::thread> threads;
     for (int f = 0; f < 6; ++f) threads.emplace_back(render_face, f, n, stars, values.data());
     for (std::thread& t : threads) t.join();
+    take_off_common_light(values, channels);
     std::vector<unsigned char> content(4 + values.size() * 4);
     const int32_t size = n;
     std::memcpy(content.data(), &size, 4);

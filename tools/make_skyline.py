@@ -2,7 +2,9 @@
 """Paints the default landing site's horizon panoramas into a skyline directory: skyline_day.png and
 skyline_night.png, RGBA 4096 x 512, the picture wrapping once around the horizon from azimuth 0 and
 its bottom row on the horizon. A hill line with a ragged tree line (fixed seed) stands in front of a
-transparent sky; by day it is lit green and brown, by night nearly black with a few warm lights.
+transparent sky; by day it is lit green and brown, by night nearly black with a few warm lights. The
+ground darkens into black over its lowest rows, so that it runs on without an edge into the black
+lower hemisphere that the planetarium view draws below the horizon.
 
 usage: make_skyline.py [OUT_DIR]   (default: data/skyline/ of the repository)
 """
@@ -15,6 +17,12 @@ import sys
 import zlib
 
 WIDTH, HEIGHT = 4096, 512
+# Rows over which the ground darkens into the black below the horizon (about two degrees of a
+# 45-degree panorama).
+FADE_ROWS = 24
+LIGHT = (255, 200, 120)
+# Darker than the dark night sky, so that the hills stand out against it as a silhouette.
+NIGHT_GROUND = (2, 2, 3)
 SEED = 1983
 DAY, NIGHT = "skyline_day.png", "skyline_night.png"
 
@@ -68,10 +76,12 @@ def paint(heights, rng, night):
                 continue
             if night:
                 lit = any((x + dx, up + dy) in lights for dx in (-1, 0, 1) for dy in (-1, 0, 1))
-                colour = (255, 200, 120) if lit else (8, 9, 12)
+                colour = LIGHT if lit else NIGHT_GROUND
             else:
                 t = up / h
                 colour = (int(40 + 50 * t), int(55 + 45 * t), int(25 + 15 * t))
+            if up < FADE_ROWS and colour != LIGHT:
+                colour = tuple(int(c * up / FADE_ROWS) for c in colour)
             row[4 * x:4 * x + 4] = bytes((*colour, 255))
         rows.append(bytes(row))
     return rows

@@ -21,6 +21,7 @@ bool surface_programs_ready = false;
 unsigned surface_hapke_program = 0;
 unsigned surface_hapke_color_program = 0;
 unsigned moon_hapke_program = 0;
+unsigned moon_hapke_plain_program = 0;
 unsigned planet_program = 0;
 unsigned planet_normal_map_program = 0;
 unsigned planet_ring_shadow_program = 0;
@@ -114,6 +115,7 @@ void build_optional_programs() {
         {"surface_hapke_program", surface_hapke_program, surface_vs, hapke_textured_fs},
         {"surface_hapke_color_program", surface_hapke_color_program, surface_color_vs, hapke_vertex_color_fs},
         {"moon_hapke_program", moon_hapke_program, moon_sky_vs, hapke_normal_map_sky_fs},
+        {"moon_hapke_plain_program", moon_hapke_plain_program, moon_sky_vs, hapke_sky_fs},
     };
     for (const program_recipe& recipe : recipes)
         if (!build(recipe)) return;
@@ -143,10 +145,10 @@ bool build_model_programs() {
 
 void release_shader_programs() {
     for (unsigned* program :
-         {&surface_hapke_program, &surface_hapke_color_program, &moon_hapke_program, &planet_program,
-          &planet_normal_map_program, &planet_ring_shadow_program, &planet_hapke_normal_map_program,
-          &planet_hapke_program, &ring_program, &model_program_full, &model_program_textured,
-          &model_program_normal_map, &model_program_plain, &flat_texture_program})
+         {&surface_hapke_program, &surface_hapke_color_program, &moon_hapke_program, &moon_hapke_plain_program,
+          &planet_program, &planet_normal_map_program, &planet_ring_shadow_program,
+          &planet_hapke_normal_map_program, &planet_hapke_program, &ring_program, &model_program_full,
+          &model_program_textured, &model_program_normal_map, &model_program_plain, &flat_texture_program})
         delete_program(*program);
     release_shared_meshes();
     glsl_available = false;

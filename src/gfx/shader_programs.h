@@ -1,5 +1,5 @@
 #pragma once
-// The fourteen GLSL programs of the shaded drawing paths and the gate that decides whether they
+// The fifteen GLSL programs of the shaded drawing paths and the gate that decides whether they
 // exist. Drawing code takes a GLSL path only when glsl_available and switch 91 (ENABLE_SHADER) are
 // both on; it selects a program with use_program and sets its uniforms by name. Main thread only,
 // with the context current; the flags are written once during start-up. The programs and meshes
@@ -8,7 +8,7 @@
 
 // Shaders not switched off in the settings ("EnableShader") and a GL of at least 3.1.
 extern bool glsl_available;
-// The three surface programs all built.
+// The four surface programs (the surface patches and the Moon) all built.
 extern bool surface_programs_ready;
 
 // Program handles, 0 while not built. Attribute locations: 0 "VertexPosition" and 1
@@ -17,6 +17,7 @@ extern bool surface_programs_ready;
 extern unsigned surface_hapke_program;        // textured surface, Hapke law (GLSL 1.30)
 extern unsigned surface_hapke_color_program;  // vertex-coloured surface patches (GLSL 1.30)
 extern unsigned moon_hapke_program;           // the Moon of the planetarium view (GLSL 1.30)
+extern unsigned moon_hapke_plain_program;     // the same for a Moon without a normal map
 extern unsigned planet_program;
 extern unsigned planet_normal_map_program;
 extern unsigned planet_ring_shadow_program;

@@ -37,8 +37,10 @@ const std::string hapke_textured_fs =
     join({version_130, srgb_conversions, photometry, hapke_law, hapke_textured_fs_main});
 const std::string hapke_vertex_color_fs =
     join({version_130, srgb_conversions, photometry, hapke_law, hapke_vertex_color_fs_main});
-const std::string hapke_normal_map_sky_fs = join(
-    {version_130, srgb_conversions, photometry, hapke_law, normal_from_map, hapke_normal_map_sky_fs_main});
+const std::string hapke_normal_map_sky_fs =
+    join({version_130, srgb_conversions, photometry, hapke_law, moon_sky_colour, hapke_normal_map_sky_fs_main});
+const std::string hapke_sky_fs =
+    join({version_130, srgb_conversions, photometry, hapke_law, moon_sky_colour, hapke_sky_fs_main});
 const std::string planet_fs = join(
     {version_140, srgb_conversions, planetarium_cut, planet_fs_inputs, planet_plain_normal, planet_fs_main});
 const std::string planet_normal_map_fs =

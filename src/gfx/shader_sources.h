@@ -17,6 +17,7 @@ extern const std::string quad_vs;
 extern const std::string hapke_textured_fs;
 extern const std::string hapke_vertex_color_fs;
 extern const std::string hapke_normal_map_sky_fs;
+extern const std::string hapke_sky_fs;
 extern const std::string planet_fs;
 extern const std::string planet_normal_map_fs;
 extern const std::string planet_ring_shadow_fs;

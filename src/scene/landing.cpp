@@ -59,6 +59,8 @@ void landing_init() {
     const double distance = object_view_distance(get_mode(TARGET));
     if (distance > current_scale()) exec_double_command(COMMAND_SET_SCALE, distance);
     set_mode_if_valid(VIEW_TARGET, get_mode(TARGET));
+    // The target as view target means no view-target mode, as a view turn back to it leaves it.
+    set_mode_if_valid(VIEW_TARGET_MODE, 0);
     set_head_orientation({});
     const location site = landing_site_record();
     land_at_lonlat(site.longitude, site.latitude, false);

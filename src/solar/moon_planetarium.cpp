@@ -94,11 +94,42 @@ void bind_texture(unsigned texture) {
         glDisable(GL_TEXTURE_2D);
 }
 
-void draw_with_program(const moon_sky_mesh& mesh, unsigned normal_map) {
+// The angle of one pixel at the centre of the current perspective view.
+double pixel_angle() {
+    double projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const double scale = std::abs(projection[5]) * viewport[3];
+    return scale > 0 ? 2 / scale : 0;
+}
+
+// A rim two pixels wide beyond the limb: the program covers the limb's pixels by the share of each
+// that the Moon takes, and a thin crescent lies right on the limb.
+void emit_limb_rim(const moon_sky_mesh& mesh, const vector3<double>& u, double v) {
+    const double rim = v + 2 * pixel_angle();
+    const vector3<double> p = get_a_normal_unit_vector(u), q = cross(u, p);
+    const int limb = MOON_MESH_RINGS - 1;
+    glBegin(GL_TRIANGLE_STRIP);
+    for (int j = 0; j < MOON_MESH_POINTS; ++j) {
+        const size_t n = size_t(limb * MOON_MESH_POINTS + j);
+        glTexCoord2f(mesh.tex_coords[n].x, mesh.tex_coords[n].y);
+        glVertex3d(mesh.surface[n].x, mesh.surface[n].y, mesh.surface[n].z);
+        const vector3<double> w = disc_offset_point(u, p, q, rim, j * MESH_STEP).normalized();
+        glVertex3d(w.x, w.y, w.z);
+    }
+    glEnd();
+}
+
+void draw_with_program(const moon_sky_mesh& mesh, unsigned normal_map, const vector3<double>& u, double v) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, normal_map);
     glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     emit_mesh(mesh, true, nullptr);
+    emit_limb_rim(mesh, u, v);
+    glDisable(GL_BLEND);
     glUseProgram(0);
 }
 
@@ -149,10 +180,10 @@ sky_weights eclipsed_sky_weights(double g, float intensity) {
     return {single, 0.96f * single + 0.04f * intensity};
 }
 
-bool set_moon_shader_uniforms(int hapke_row, double radius, const vector3<double>& centre,
+bool set_moon_shader_uniforms(int hapke_row, double radius, const vector3<double>& centre, double moon_radius,
                               const vector3<double>& to_sun, const vector3<double>& pole,
-                              const vector3<float>& extinction, const vector3<float>& sky) {
-    const GLuint program = moon_hapke_program;
+                              const vector3<float>& extinction, const vector3<float>& sky, bool normal_mapped) {
+    const GLuint program = normal_mapped ? moon_hapke_program : moon_hapke_plain_program;
     const auto hapke = planet_surface_calls.set_hapke_uniforms;
     if (!program || !hapke) return false;
     glUseProgram(program);
@@ -165,6 +196,7 @@ bool set_moon_shader_uniforms(int hapke_row, double radius, const vector3<double
         glUniform3f(glGetUniformLocation(program, name), float(x), float(y), float(z));
     };
     glUniform1f(glGetUniformLocation(program, "Rc"), float(radius));
+    glUniform1f(glGetUniformLocation(program, "moon_radius"), float(moon_radius));
     vec3("pos0", centre.x, centre.y, centre.z);
     vec3("s", to_sun.x, to_sun.y, to_sun.z);
     vec3("ez", pole.x, pole.y, pole.z);
@@ -197,8 +229,9 @@ void draw_moon_planetarium(const kvl_draw_struct& draw, double radius, int atmos
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
-    if (shaders_in_use() && set_moon_shader_uniforms(0, radius, u, to_sun, orientation.row(2), extinction, sky))
-        draw_with_program(mesh, s.normal_map);
+    if (shaders_in_use() &&
+        set_moon_shader_uniforms(0, radius, u, v, to_sun, orientation.row(2), extinction, sky, s.normal_map != 0))
+        draw_with_program(mesh, s.normal_map, u, v);
     else
         draw_fixed(mesh, extinction, sky);
     glFrontFace(GL_CCW);

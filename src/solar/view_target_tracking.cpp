@@ -11,6 +11,11 @@
 
 void track_view_target() {
     if (get_mode(MODE_MAIN) != MODE_MAIN_PLANETARIUM || get_mode(VIEW_TARGET_MODE) != 1) return;
+    // The body one stands on as view target (the landing makes it so) lies straight down: followed,
+    // every change of the time, real time ten times a second, would turn the view to the nadir.
+    // While a view turn runs its view target is the floating point, and the turn sets the view.
+    const int view_target = get_mode(VIEW_TARGET);
+    if (view_target == get_mode(TARGET) || view_target == floating_object_index()) return;
     if (!camera_body_calls.landing_site) return;
     double longitude = 0, latitude = 0, height = 0;
     body_landing_site(longitude, latitude, height);

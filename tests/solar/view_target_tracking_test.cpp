@@ -116,12 +116,15 @@ TEST_F(ViewTargetTracking, LeavesTheViewAloneWhenNotTracking) {
         {"space view", MODE_MAIN, MODE_MAIN_SPACE, true},
         {"view target is the target", VIEW_TARGET_MODE, 0, true},
         {"no landing site yet", VIEW_TARGET_MODE, 1, false},
+        // The landing makes the Earth the view target and the mode may stay on: followed, the
+        // Earth's centre would turn the view to the nadir.
+        {"the body stood on as view target", VIEW_TARGET, -1, true},
     };
     double jd = 2460400.8;
     for (const row& r : rows) {
         SCOPED_TRACE(r.why);
         const int saved = mode_array[r.mode].load();
-        mode_array[r.mode].store(r.value);
+        mode_array[r.mode].store(r.mode == VIEW_TARGET ? mode_array[TARGET].load() : r.value);
         camera_body_calls.landing_site = r.with_site ? fixed_site : nullptr;
         step_to(jd += 0.1, 101.287, -16.716);
         EXPECT_EQ(planetarium_azimuth, 180);

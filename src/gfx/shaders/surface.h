@@ -75,21 +75,83 @@ void main() {
 }
 )glsl";
 
-// The sky colour is added before encoding here, unlike the planet sources.
-inline constexpr char hapke_normal_map_sky_fs_main[] = R"glsl(
+// The Moon's colour: the sky colour is added before encoding here, unlike the planet sources. Each
+// fragment casts its rays at the sphere of the Moon itself (centre pos0, radius moon_radius, in the
+// units of the sky sphere), so the shading does not depend on the mesh. While the disc is small on
+// the screen a fragment averages 4 x 4 rays over its pixel: a crescent thinner than a pixel then
+// lights the pixels it crosses by the share of them it covers, as a camera would record it, instead
+// of being missed by the rays through the pixels' centres. The share of rays that meet the Moon is
+// the fragment's alpha, so the pixels on the limb, which a rim beyond the disc reaches, let the sky
+// behind show through.
+inline constexpr char moon_sky_colour[] = R"glsl(
 in vec3 pos;
 in vec3 nv;
 in vec3 tv;
 in vec2 uv;
 uniform sampler2D Tex;
-uniform sampler2D NormalMap;
 uniform vec3 col0;
 uniform vec3 sky_col;
+uniform vec3 pos0;
+uniform vec3 ez;
+uniform float moon_radius;
+vec3 shading_normal(vec3 n);
+// False for a ray past the limb.
+bool moon_radiance(vec3 albedo, vec3 d, out vec3 colour) {
+    float c = dot(pos0, d);
+    float h = c * c - dot(pos0, pos0) + moon_radius * moon_radius;
+    if (h < 0.0) return false;
+    vec3 n = normalize(d * (c - sqrt(h)) - pos0);
+    vec3 v = -d;
+    float r = HAPKE_BRIGHTNESS * 0.7 * hapke_reflectance(shading_normal(n), v, clamp(dot(s, v), -0.999, 0.999));
+    colour = albedo * (r * col0 + amb) + sky_col;
+    return true;
+}
+vec4 moon_colour() {
+    vec3 albedo = decode(texture(Tex, uv).rgb);
+    vec3 d = normalize(pos);
+    vec3 dx = dFdx(d);
+    vec3 dy = dFdy(d);
+    float pixel = max(length(dx), length(dy));
+    int k = moon_radius < 24.0 * pixel ? 4 : 1;
+    vec3 sum = vec3(0.0);
+    float hits = 0.0;
+    for (int i = 0; i < k; ++i)
+        for (int j = 0; j < k; ++j) {
+            vec2 o = (vec2(float(i), float(j)) + 0.5) / float(k) - 0.5;
+            vec3 colour;
+            if (moon_radiance(albedo, normalize(d + o.x * dx + o.y * dy), colour)) {
+                sum += colour;
+                hits += 1.0;
+            }
+        }
+    if (hits == 0.0) discard;
+    return vec4(encode(sum / hits), hits / float(k * k));
+}
+)glsl";
+
+// The normal map's texel, one per fragment, tilts the sphere's normal of every ray.
+inline constexpr char hapke_normal_map_sky_fs_main[] = R"glsl(
+uniform sampler2D NormalMap;
+vec3 map_normal;
+vec3 shading_normal(vec3 n) {
+    vec3 w = cross(ez, n);
+    vec3 t = length(w) < 0.01 ? ez : normalize(w);
+    return normalize(map_normal.x * t + map_normal.y * cross(n, t) + map_normal.z * n);
+}
 void main() {
-    vec3 n = normal_from_map(NormalMap, uv, nv, tv, false);
-    vec3 v = -normalize(pos);
-    float r = HAPKE_BRIGHTNESS * 0.7 * hapke_reflectance(n, v, clamp(dot(s, v), -0.999, 0.999));
-    gl_FragColor = vec4(encode(decode(texture(Tex, uv).rgb) * (r * col0 + amb) + sky_col), 1.0);
+    map_normal = normalize(2.0 * texture(NormalMap, uv).rgb - 1.0);
+    gl_FragColor = moon_colour();
+}
+)glsl";
+
+// A Moon without a normal map is shaded by the sphere's own normal: the map's texture unit would
+// read black, a normal pointing into the Moon that lights the limb away from the Sun.
+inline constexpr char hapke_sky_fs_main[] = R"glsl(
+vec3 shading_normal(vec3 n) {
+    return n;
+}
+void main() {
+    gl_FragColor = moon_colour();
 }
 )glsl";
 

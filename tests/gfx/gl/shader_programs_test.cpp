@@ -260,13 +260,14 @@ struct expected_program {
     std::vector<const char*> attributes;  // by location; empty for the fixed-function inputs
 };
 
-TEST_F(ShaderPrograms, AllFourteenLinkWithTheirAttributeLocations) {
+TEST_F(ShaderPrograms, AllFifteenLinkWithTheirAttributeLocations) {
     build_all();
     const std::vector<const char*> textured = {"VertexPosition", "VertexTexCoord"};
     const expected_program programs[] = {
         {"surface_hapke_program", surface_hapke_program, {}},
         {"surface_hapke_color_program", surface_hapke_color_program, {}},
         {"moon_hapke_program", moon_hapke_program, {}},
+        {"moon_hapke_plain_program", moon_hapke_plain_program, {}},
         {"planet_program", planet_program, textured},
         {"planet_normal_map_program", planet_normal_map_program, textured},
         {"planet_ring_shadow_program", planet_ring_shadow_program, textured},
@@ -312,7 +313,7 @@ TEST_F(ShaderPrograms, ShadersSwitchedOffBuildNothingAndClearSwitch91) {
     EXPECT_FALSE(glsl_available);
     EXPECT_FALSE(surface_programs_ready);
     EXPECT_EQ(gl_services_seen.calls, std::vector<std::string>{"set_switch_bit 91 off"});
-    for (unsigned handle : {surface_hapke_program, surface_hapke_color_program, moon_hapke_program,
+    for (unsigned handle : {surface_hapke_program, surface_hapke_color_program, moon_hapke_program, moon_hapke_plain_program,
                             planet_program, planet_normal_map_program, planet_ring_shadow_program,
                             planet_hapke_normal_map_program, planet_hapke_program, ring_program})
         EXPECT_EQ(handle, 0u);

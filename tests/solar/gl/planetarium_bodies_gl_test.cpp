@@ -95,6 +95,7 @@ class PlanetariumBodiesGl : public gl_test {
     vector3<double> saved_sun = sun_position;
     bool saved_glsl = glsl_available;
     unsigned saved_moon_program = moon_hapke_program;
+    unsigned saved_moon_plain_program = moon_hapke_plain_program;
     kvl_draw_struct draw;
     location tokyo = default_location();
     matrix3<double> eye;  // rows right, up, backward
@@ -124,6 +125,7 @@ class PlanetariumBodiesGl : public gl_test {
         sun_position = saved_sun;
         glsl_available = saved_glsl;
         moon_hapke_program = saved_moon_program;
+        moon_hapke_plain_program = saved_moon_plain_program;
         clear_scene_objects();
         clear_all_switches();
         body_rotations.clear();
@@ -354,7 +356,9 @@ TEST_F(PlanetariumBodiesGl, MoonKeepsToTheFixedPathWithoutItsProgram) {
     set_switch_bit(SWITCH_ENABLE_SHADER, true);
     moon_hapke_program = 0;
     ASSERT_TRUE(shaders_in_use());
-    EXPECT_FALSE(set_moon_shader_uniforms(0, 1, {0, 0, 1}, {1, 0, 0}, {0, 0, 1}, {1, 1, 1}, {0, 0, 0}));
+    moon_hapke_plain_program = 0;
+    EXPECT_FALSE(set_moon_shader_uniforms(0, 1, {0, 0, 1}, 0.005, {1, 0, 0}, {0, 0, 1}, {1, 1, 1}, {0, 0, 0}, true));
+    EXPECT_FALSE(set_moon_shader_uniforms(0, 1, {0, 0, 1}, 0.005, {1, 0, 0}, {0, 0, 1}, {1, 1, 1}, {0, 0, 0}, false));
     const vector3<double> moon = (satellites[0].current_position - draw.camera.position).normalized();
     sun_position = draw.camera.position - moon * 1e-3;
     look_near(moon);
