@@ -3,6 +3,8 @@
 fetches into build/data-sources (see data/README.md for every source, version and licence).
 
 usage: make_default_data.py --sources DIR --tools DIR [--out DIR]   build everything, then stamp it
+       make_default_data.py --stars-only [--sources DIR] [--out DIR]
+                                  only the star catalogue and the star and constellation names, unstamped
        make_default_data.py --check [--sources DIR] [--out DIR]     exit 0 when the data set is current
 """
 import argparse
@@ -59,6 +61,7 @@ TEXTURES = {
 }
 STAR_TABLES = {"en": "star_names_en.txt", "ja": "star_names_ja.txt"}
 CONSTELLATION_TABLES = {"en": "constellation_names_en.txt", "ja": "constellation_names_ja.txt"}
+NAMED_STAR_SELECTION = "program/named_stars.dat"
 ASTERISM_FILE = "constellations.json"
 BOUNDARY_FILE = "constellation_boundaries.json"
 ILLUSTRATION_FILE = "cnst_illust.dat"
@@ -79,6 +82,7 @@ def generated_files():
                                                            "textures/uranus_rings.png"]
     files += MILKYWAY_FILES + [GALAXY_ATLAS] + GALACTIC_CENTRE_FILES
     files += [f"locale/{name}" for name in list(STAR_TABLES.values()) + list(CONSTELLATION_TABLES.values())]
+    files += [NAMED_STAR_SELECTION]
     files += [f"skyline/{name}" for name in (make_skyline.DAY, make_skyline.NIGHT)]
     return files + [STAMP]
 
@@ -190,25 +194,36 @@ def make_stars(cache, out):
     return records, star_names
 
 
-def make_names_and_figures(cache, out, records, star_names):
+def make_star_names(cache, out, records, star_names):
     constellation_names = load_json(source_path(cache, "constellations.json"))["features"]
     locale = os.path.join(out, "locale")
-    hip_numbers = {record.hip for record in records}
-    for (language, star_field, constellation_field) in names.LANGUAGES:
-        star_table, constellation_table = {}, {}
-        fields = [names.FALLBACK[language]] if language in names.FALLBACK else []
-        for star_from, constellation_from in fields + [(star_field, constellation_field)]:
-            star_table.update(names.star_name_table(star_names, hip_numbers, star_from))
+    os.makedirs(locale, exist_ok=True)
+    magnitudes = {record.hip: record.v for record in records}
+    star_tables = names.star_name_tables(star_names, magnitudes)
+    for (language, _, constellation_field) in names.LANGUAGES:
+        constellation_table = {}
+        fields = [names.FALLBACK[language][1]] if language in names.FALLBACK else []
+        for constellation_from in fields + [constellation_field]:
             constellation_table.update(names.constellation_name_table(constellation_names, constellation_from))
         names.write_string_table(os.path.join(locale, STAR_TABLES[language]), language,
-                                 "Star names by catalogue key, from d3-celestial. Generated.", star_table)
+                                 "Star names by catalogue key, from d3-celestial. Generated.", star_tables[language])
         names.write_string_table(os.path.join(locale, CONSTELLATION_TABLES[language]), language,
                                  "Constellation names, from d3-celestial. Generated.", constellation_table)
+    selected = names.selected_named_stars(star_tables["en"], magnitudes)
+    os.makedirs(os.path.join(out, "program"), exist_ok=True)
+    names.write_selection(os.path.join(out, NAMED_STAR_SELECTION), "The named stars to V "
+                          f"{names.SELECTED_NAMES_BRIGHTEST_V}, whose names the default program shows. Generated.",
+                          selected, star_tables["en"])
+    log(f"{len(star_tables['en'])} star names (one per star, each name on one star), {len(selected)} of them "
+        "selected, and the constellation names, in English and Japanese")
+
+
+def make_figures(cache, out, records):
+    constellation_names = load_json(source_path(cache, "constellations.json"))["features"]
     lines = load_json(source_path(cache, "constellations.lines.json"))["features"]
     document, unresolved = asterisms.build_asterisms(lines, constellation_names, records)
     asterisms.write_asterisms(os.path.join(out, ASTERISM_FILE), document)
-    log(f"{len(document[asterisms.GROUP])} constellation figures ({unresolved} vertices without a star), "
-        "star and constellation names in English and Japanese")
+    log(f"{len(document[asterisms.GROUP])} constellation figures ({unresolved} vertices without a star)")
     bounds = load_json(source_path(cache, "constellations.bounds.json"))["features"]
     boundary_document = boundaries.build_boundaries(bounds)
     asterisms.write_asterisms(os.path.join(out, BOUNDARY_FILE), boundary_document)
@@ -216,6 +231,13 @@ def make_names_and_figures(cache, out, records, star_names):
     description = os.path.join(HERE, "default_data", "constellation_illustrations.txt")
     make_illustrations.main(["make_illustrations", description, os.path.join(out, ILLUSTRATION_FILE)])
     log("constellation illustrations from the project's outline description")
+
+
+def build_stars(cache, out):
+    os.makedirs(out, exist_ok=True)
+    records, star_names = make_stars(cache, out)
+    make_star_names(cache, out, records, star_names)
+    return records
 
 
 def build(cache, tools, out):
@@ -235,8 +257,8 @@ def build(cache, tools, out):
     make_milkyway(tools, out)
     make_galaxy_atlas_file(out)
     make_galactic_centre(tools, out)
-    records, star_names = make_stars(cache, out)
-    make_names_and_figures(cache, out, records, star_names)
+    records = build_stars(cache, out)
+    make_figures(cache, out, records)
     make_skyline.main(["make_skyline", os.path.join(out, "skyline")])
     log("the default site's day and night skylines")
     with open(stamp, "w", encoding="utf-8") as stamp_file:
@@ -252,11 +274,15 @@ def main(argv=None):
     parser.add_argument("--tools", default=os.path.join(root, "build", "release"))
     parser.add_argument("--out", default=os.path.join(root, "data"))
     parser.add_argument("--check", action="store_true")
+    parser.add_argument("--stars-only", action="store_true")
     arguments = parser.parse_args(argv)
     if arguments.check:
         return 0 if is_current(arguments.out, arguments.sources) else 1
     try:
-        build(arguments.sources, arguments.tools, arguments.out)
+        if arguments.stars_only:
+            build_stars(arguments.sources, arguments.out)
+        else:
+            build(arguments.sources, arguments.tools, arguments.out)
     except MissingSource as missing:
         print(f"make_default_data: {missing}", file=sys.stderr)
         return 1

@@ -9,6 +9,7 @@
 #include "formats/command_ids.h"
 #include "formats/switch_ids.h"
 #include "formats/version.h"
+#include "gfx/ui_strings.h"
 #include "platform/keycodes.h"
 #include "platform/message_box.h"
 #include "platform/mouse_input.h"
@@ -142,6 +143,12 @@ void sleep_if_idle(int64_t pass_start) {
     if ((clock_100ns() - pass_start) / 10 < 1000) sleep_ms(1);
 }
 
+std::string window_creation_failed_text() {
+    // In the language in use; a data set without the text still says what happened.
+    constexpr std::string_view key = "WINDOW_CREATION_FAILED";
+    return is_ui_key(key) ? ui_text(key) : "The window could not be created";
+}
+
 window_handle create_main_window(window_kind kind, const window_rect& rect, window_procedure procedure) {
     window_params params;
     params.title = product_name;
@@ -151,7 +158,7 @@ window_handle create_main_window(window_kind kind, const window_rect& rect, wind
     if (window) return window;
     close_splash();
     std::fprintf(stderr, "%s: %s\n", product_name, platform_error().c_str());
-    show_message_box(nullptr, "ウィンドウを作成できませんでした", product_name, message_box_buttons::ok,
+    show_message_box(nullptr, window_creation_failed_text(), product_name, message_box_buttons::ok,
                      message_box_icon::error);
     return nullptr;
 }

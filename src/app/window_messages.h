@@ -1,6 +1,7 @@
 #pragma once
 // What the stand-alone and the network window procedures do alike.
 #include <cstdint>
+#include <string>
 
 #include "platform/messages.h"
 
@@ -18,5 +19,7 @@ void sleep_if_idle(int64_t pass_start);
 // The main or network window at the rectangle; when it cannot be made, the splash is closed, the user
 // told and null returned.
 window_handle create_main_window(window_kind kind, const window_rect& rect, window_procedure procedure);
+// The message when the window cannot be created, in the language in use.
+std::string window_creation_failed_text();
 // Shown with the size message that showing brings, painted at once and raised.
 void show_and_paint(window_handle window);

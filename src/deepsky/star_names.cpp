@@ -143,17 +143,25 @@ void update_star_name_strings() {
 }
 
 // Only the stars of this frame's visible list have a direction of this frame.
-void draw_star_names_planetarium(const kvl_draw_struct& draw) {
+std::vector<int> planetarium_star_labels(const kvl_draw_struct& draw) {
+    std::vector<int> labelled;
     if (!is_switch_on(SWITCH_STAR_NAME) && !is_switch_on(SWITCH_STAR_BAYER) &&
         !is_switch_on(SWITCH_STAR_FRAMSTEED) && !is_switch_on(SWITCH_STAR_HIP))
-        return;
-    glDisable(GL_DEPTH_TEST);
+        return labelled;
     for (int i : planetarium_visible_stars) {
         if (i < 0 || i >= star_count()) continue;
         const kvl_star& star = stars[size_t(i)];
         if ((star.show_name || star.has_designation) &&
             !planetarium_label_hidden(draw, star.apparent_direction))
-            draw_planetarium_label(draw, star);
+            labelled.push_back(i);
     }
+    return labelled;
+}
+
+void draw_star_names_planetarium(const kvl_draw_struct& draw) {
+    const std::vector<int> labelled = planetarium_star_labels(draw);
+    if (labelled.empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    for (int i : labelled) draw_planetarium_label(draw, stars[size_t(i)]);
     glEnable(GL_DEPTH_TEST);
 }

@@ -3,8 +3,10 @@
 // UI strings under the star's name and designation keys, so every view (and every display machine)
 // only looks them up.
 #include <string>
+#include <vector>
 
 struct kvl_star;
+struct kvl_draw_struct;
 
 // What the names read of the sky guides: the constellation abbreviation of an index (null for
 // none). app/joints.cpp binds it; null gives no abbreviations.
@@ -21,5 +23,8 @@ std::string make_star_designation(int bayer, int superscript, int flamsteed, cha
 void make_star_label_strings(kvl_star& star, std::string& designation, std::string& name);
 // The width of a text in the label font.
 float measure_label_text(const std::string& text);
+// The stars whose name or designation the planetarium view draws for the list built last (star
+// indices, in list order); read under the scene lock.
+std::vector<int> planetarium_star_labels(const kvl_draw_struct& draw);
 // SetStrings carries at most this many texts.
 constexpr size_t STAR_STRINGS_PER_COMMAND = 1000;

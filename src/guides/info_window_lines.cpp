@@ -8,6 +8,7 @@
 #include "core/constants.h"
 #include "core/coordinate_conversions.h"
 #include "formats/modes.h"
+#include "gfx/ui_strings.h"
 #include "guides/object_info.h"
 #include "scene/landing_site.h"
 #include "scene/object_table.h"
@@ -23,8 +24,13 @@ std::string text(const char* format, double a, double b = 0, double c = 0) {
     return buffer;
 }
 
-std::string degrees_line(const char* label, double radians) {
-    return std::string(label) + text("%.3f°", radians * DEG);
+// "Label:  " in the language in use.
+std::string label(const char* key) {
+    return ui_text(key) + ":  ";
+}
+
+std::string degrees_line(const char* label_key, double radians) {
+    return label(label_key) + text("%.3f°", radians * DEG);
 }
 
 double wrap_turn(double angle) {
@@ -38,14 +44,14 @@ sky_angles rotated_angles(const matrix3<double>& rotation, const vector3<double>
     return {wrap_turn(std::atan2(e.y, e.x)), std::asin(std::clamp(e.z, -1.0, 1.0))};
 }
 
-void pair_lines(std::vector<std::string>& lines, const char* title, const char* first, double a,
-                const char* second, double b) {
-    lines = {title, degrees_line(first, a), degrees_line(second, b)};
+void pair_lines(std::vector<std::string>& lines, const char* title_key, const char* first_key, double a,
+                const char* second_key, double b) {
+    lines = {ui_text(title_key), degrees_line(first_key, a), degrees_line(second_key, b)};
 }
 
 void object_lines(const kvl_draw_struct& draw, int picked, std::vector<std::string>& lines) {
     if (picked < 0 || picked >= scene_object_count() || scene_object(picked).kind == OBJECT_NONE) {
-        lines = {"天体情報", " --- "};
+        lines = {ui_text("INFO_WINDOW_OBJECT"), " --- "};
         return;
     }
     compose_object_info(scene_object(picked), draw, lines);
@@ -55,7 +61,8 @@ void horizontal_lines(const kvl_draw_struct& draw, const vector3<double>& d,
                       std::vector<std::string>& lines) {
     const location here = current_location();
     const azimuth_altitude aa = calc_azimuth_altitude(draw.target_index, d, here.longitude, here.latitude);
-    pair_lines(lines, "地平座標", "方位角:  ", aa.azimuth, "高度:  ", aa.altitude);
+    pair_lines(lines, "INFO_WINDOW_HORIZONTAL", "INFO_WINDOW_AZIMUTH", aa.azimuth, "INFO_WINDOW_ALTITUDE",
+               aa.altitude);
 }
 
 }  // namespace
@@ -95,22 +102,25 @@ std::vector<std::string> info_window_lines(const kvl_draw_struct& draw, int mode
         break;
     case 1: {
         const ra_dec_rad e = direction_to_ra_dec(d);
-        lines = {"赤道座標", "赤経:  " + ra_hms_text(e.ra * DEG), "赤緯:  " + dec_dms_text(e.dec * DEG)};
+        lines = {ui_text("INFO_WINDOW_EQUATORIAL"), label("INFO_WINDOW_RA") + ra_hms_text(e.ra * DEG),
+                 label("INFO_WINDOW_DEC") + dec_dms_text(e.dec * DEG)};
         break;
     }
     case 2: {
         const ra_dec_rad e = direction_to_ra_dec(d);
-        pair_lines(lines, "赤道座標", "赤経:  ", e.ra, "赤緯:  ", e.dec);
+        pair_lines(lines, "INFO_WINDOW_EQUATORIAL", "INFO_WINDOW_RA", e.ra, "INFO_WINDOW_DEC", e.dec);
         break;
     }
     case 3: {
         const sky_angles a = direction_to_ecliptic(d);
-        pair_lines(lines, "黄道座標", "黄経:  ", a.lon, "黄緯:  ", a.lat);
+        pair_lines(lines, "INFO_WINDOW_ECLIPTIC", "INFO_WINDOW_ECLIPTIC_LONGITUDE", a.lon,
+                   "INFO_WINDOW_ECLIPTIC_LATITUDE", a.lat);
         break;
     }
     case 4: {
         const sky_angles a = direction_to_galactic(d);
-        pair_lines(lines, "銀河座標", "銀経:  ", a.lon, "銀緯:  ", a.lat);
+        pair_lines(lines, "INFO_WINDOW_GALACTIC", "INFO_WINDOW_GALACTIC_LONGITUDE", a.lon,
+                   "INFO_WINDOW_GALACTIC_LATITUDE", a.lat);
         break;
     }
     default:

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/body_positions.h"
+#include "formats/locks.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
 #include "scene/draw_list_services.h"
@@ -101,6 +102,9 @@ struct sky_pass {
 }  // namespace
 
 void build_draw_list_planetarium(const kvl_draw_struct& d) {
+    // Held over the pass, as for the space view's list: the list and the stars' sky points change
+    // together, never while another thread reads them (the workers take no lock).
+    const std::lock_guard lock(scene_lock());
     planetarium_visible_stars.clear();
     const draw_list_services& s = draw_list_calls;
     if (!s.all_stars || !s.star_brightness || !object_position_calls.star || !(d.sky_radius > 0)) return;

@@ -528,7 +528,8 @@ void build_draw_list_space(kvl_draw_struct* draw, int views) {
     // Held over the whole pass, so that each object's position is read without a lock of its own.
     const std::lock_guard lock(scene_lock());
     const int n = int(scene_objects.size());
-    if (draw->label_modes && int(draw->label_modes->size()) != n) draw->label_modes->assign(size_t(n), 0);
+    // Every mode starts at none: a star out of this view's star list keeps no mode of an earlier one.
+    if (draw->label_modes) draw->label_modes->assign(size_t(n), LABEL_NONE);
     if (draw->z_list) reset_z_list(*draw->z_list, n);
     const double u = star_size_scale(draw->view_scale);
     const double divisor = star_brightness_divisor();

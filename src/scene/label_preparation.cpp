@@ -10,6 +10,7 @@
 #include "gfx/text_draw.h"
 #include "gfx/ui_strings.h"
 #include "scene/draw_list_services.h"
+#include "scene/draw_list_space.h"
 #include "scene/object_label_fade.h"
 #include "scene/object_positions.h"
 #include "scene/object_table.h"
@@ -40,6 +41,13 @@ double text_width(const kvl_draw_struct& d, const kvl_label& label, const kvl_ob
     return characters(ui_text(label.name));
 }
 
+// A star's name goes with the star: only while the star itself is wide enough on screen for a label
+// (its own label mode in this view's list, prepared before the labels).
+bool star_wide_enough(const kvl_draw_struct& d, int star_object) {
+    return d.label_modes && size_t(star_object) < d.label_modes->size() &&
+           (*d.label_modes)[size_t(star_object)] != LABEL_NONE;
+}
+
 double observer_distance(const kvl_draw_struct& d, int object) {
     return (object_position_under_lock(scene_object(object)) - d.observer_camera.position).norm();
 }
@@ -67,6 +75,7 @@ label_sizing prepare_label_object(const kvl_draw_struct& d, int index) {
     if (index < 0 || size_t(index) >= labels.size()) return {};
     const kvl_label& label = labels[size_t(index)];
     if (label.object < 0 || !object_label_shown(d, label.owner)) return {};
+    if (scene_object(label.owner).kind == OBJECT_STAR && !star_wide_enough(d, label.owner)) return {};
     const float fade = label.apparent_size_factor * calc_object_fade(d, label.owner);
     if (!(fade >= MIN_FADE)) return {};
     const double width = text_width(d, label, scene_object(label.owner));

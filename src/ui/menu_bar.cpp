@@ -13,10 +13,12 @@
 #include "gfx/ui_strings.h"
 #include "scene/landing_site.h"
 #include "scene/locations.h"
+#include "scene/object_table.h"
 #include "script/command_set_tables.h"
 #include "solar/spacecraft.h"
 #include "ui/joints.h"
 #include "ui/menu_bar_table.h"
+#include "ui/menu_keyword_tables.h"
 
 namespace {
 
@@ -145,21 +147,45 @@ void build_language_menu(menu_handle parent, int position) {
     insert_submenu(parent, position, menu, ui_text("MENUB_LANGUAGE"), true);
 }
 
+// A target or view-target row whose object the data set lacks offers nothing: it stays out.
+bool names_missing_object(int id) {
+    for (const std::map<int, std::string>* rows : {&menu_bar_targets(), &menu_bar_view_targets()})
+        if (const auto row = rows->find(id); row != rows->end()) return find_object_index(row->second) < 0;
+    return false;
+}
+
+// The rows in order, leaving out what leads nowhere: rows of missing objects, sub-menus of the layout
+// left empty by them, and the separators that would then stand first, last or twice.
 menu_handle build_rows_menu(int entry) {
     const menu_handle menu = create_menu();
     const menu_bar_entry* e = menu_bar_table_entry(entry);
     if (!e) return menu;
+    int position = 0;
+    bool separator_due = false;
+    const auto place = [&] {
+        if (separator_due && position > 0) insert_menu_separator(menu, position++);
+        separator_due = false;
+    };
     for (int i = 0; i < e->count; ++i) {
         const menu_bar_item& item = e->items[i];
         switch (item.kind) {
         case MB_SEPARATOR:
-            insert_menu_separator(menu, i);
+            separator_due = true;
             break;
-        case MB_SUBMENU:
-            insert_entry(menu, i, item.value);
+        case MB_SUBMENU: {
+            const menu_handle child = build_menu_bar_entry(item.value);
+            if (!is_runtime_entry(item.value) && menu_item_count(child) == 0) {
+                destroy_menu(child);
+                break;
+            }
+            place();
+            insert_submenu(menu, position++, child, entry_title(item.value));
             break;
+        }
         case MB_COMMAND:
-            insert_menu_command(menu, i, item.value, ui_text(item.text_key));
+            if (names_missing_object(item.value)) break;
+            place();
+            insert_menu_command(menu, position++, item.value, ui_text(item.text_key));
             break;
         }
     }

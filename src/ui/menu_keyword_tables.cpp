@@ -338,7 +338,7 @@ std::map<int, std::string> make_bar_targets() {
             {12102, "SAT_M_DEIMOS"},
             {12103, "SAT_J_IO"},
             {12104, "SAT_J_EUROPA"},
-            {12105, "SAT_J_GANYMEDE"},
+            {12105, "SAT_J_GANUMEDE"},  // the key the satellites register Ganymede under
             {12106, "SAT_J_CALLISTO"},
             {12107, "SAT_S_MIMAS"},
             {12108, "SAT_S_ENCELADUS"},

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "core/constants.h"
 #include "formats/modes.h"
+#include "gfx/ui_strings.h"
 #include "formats/switch_ids.h"
 #include "script/switches.h"
 
@@ -26,7 +29,22 @@ double degrees_in(const std::string& line) {
     return std::stod(line.substr(line.find(":  ") + 3));
 }
 
-TEST(InfoWindowContent, EquatorialTexts) {
+// The UI texts of one language of the default data set, for one test.
+class InfoWindowTexts : public testing::Test {
+  protected:
+    void TearDown() override { clear_ui_strings(); }
+    static void use_language(const std::string& id) {
+        clear_ui_strings();
+        const std::string path = std::string(KVL_SOURCE_DIR) + "/data/locale/ui_strings_" + id + ".txt";
+        FILE* file = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(file, nullptr) << path;
+        load_ui_string_file(file, id);
+        std::fclose(file);
+    }
+};
+
+TEST_F(InfoWindowTexts, EquatorialTexts) {
+    use_language("ja");
     kvl_draw_struct draw;
     EXPECT_EQ(ra_hms_text(359.999), "23\\Sh 59\\Sm 60\\Ss");  // seconds not carried
     EXPECT_EQ(dec_dms_text(-0.5), "-0° 30' 00''");
@@ -41,7 +59,8 @@ TEST(InfoWindowContent, EquatorialTexts) {
     EXPECT_EQ(degrees[2], "赤緯:  10.000°");
 }
 
-TEST(InfoWindowContent, EclipticAndGalacticAgainstErfa) {
+TEST_F(InfoWindowTexts, EclipticAndGalacticAgainstErfa) {
+    use_language("ja");
     kvl_draw_struct draw;
     for (const auto& [ra, dec] : {std::pair{10.0, 20.0}, {266.4, -28.9}, {123.0, 60.0}, {300.0, -75.0}}) {
         const info_pointer p{from_equatorial(ra, dec), -1};
@@ -60,12 +79,35 @@ TEST(InfoWindowContent, EclipticAndGalacticAgainstErfa) {
     }
 }
 
-TEST(InfoWindowContent, NothingPickedInSpace) {
+TEST_F(InfoWindowTexts, NothingPickedInSpace) {
+    use_language("ja");
     kvl_draw_struct draw;
     draw.main_mode = MODE_MAIN_SPACE;
     for (int picked : {-1, 1 << 30})  // none, and an index past the table
         EXPECT_EQ(info_window_lines(draw, 0, info_pointer{{1, 0, 0}, picked}),
                   (lines_t{"天体情報", " --- "}));
+}
+
+// With the interface in English every line of every presentation is English.
+TEST_F(InfoWindowTexts, InTheLanguageInUse) {
+    use_language("en");
+    kvl_draw_struct draw;
+    // Half a second and half a minute from any rounding step: 13 h 21 m 30 s, +10 deg 15' 30".
+    const vector3<double> d = from_equatorial(200.375, 10 + 15.5 / 60);
+    const lines_t expected[] = {
+        {"Equatorial coordinates", "RA:  13\\Sh 21\\Sm 30\\Ss", "Dec:  +10° 15' 30''"},
+        {"Equatorial coordinates", "RA:  200.375°", "Dec:  10.258°"},
+    };
+    EXPECT_EQ(info_window_lines(draw, 1, {d, -1}), expected[0]);
+    EXPECT_EQ(info_window_lines(draw, 2, {d, -1}), expected[1]);
+    const lines_t titles = {info_window_lines(draw, 3, {d, -1})[0], info_window_lines(draw, 4, {d, -1})[0]};
+    EXPECT_EQ(titles, (lines_t{"Ecliptic coordinates", "Galactic coordinates"}));
+    draw.main_mode = MODE_MAIN_SPACE;
+    EXPECT_EQ(info_window_lines(draw, 0, {d, -1}), (lines_t{"Object information", " --- "}));
+    for (int mode = 1; mode <= 4; ++mode)
+        for (const std::string& line : info_window_lines(draw, mode, {d, -1}))
+            for (unsigned char c : line.substr(0, line.find(":  ")))
+                EXPECT_LT(c, 0x80) << "mode " << mode << ": " << line;
 }
 
 TEST(InfoWindowGeometry, SizesAndEdges) {

@@ -13,6 +13,7 @@
 #include "deepsky/star_indexes.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
+#include "gfx/label.h"
 #include "scene/camera_bodies.h"
 #include "scene/draw_list_services.h"
 #include "scene/draw_list_space.h"
@@ -192,6 +193,41 @@ TEST_F(DrawListSpace, AStarLabelNeedsVOfFive) {
     p = float(std::sqrt(1.5) * PX / (2.2 * 9e-4));
     int mode = -1;
     EXPECT_EQ(prepare(star, mode), PASS_HIDDEN);
+}
+
+TEST_F(DrawListSpace, AStarsNameGoesWithTheStarsOwnLabelMode) {
+    static float p = 0;
+    static std::vector<int> listed_stars;
+    draw_list_calls.star_brightness = [](int) { return 1.0f; };
+    draw_list_calls.star_point_size = [](float) { return p; };
+    draw_list_calls.star_label_flag = [](int) { return true; };
+    draw_list_calls.star_label_width = [](int) { return 3.0f; };
+    draw_list_calls.all_stars = []() -> const std::vector<int>& { return listed_stars; };
+    draw_list_calls.star_octree_outside = [](const vector3<double>*, const double*) { return false; };
+    object_position_calls.star = [](int) { return vector3<double>{0, 0, -100}; };
+    set_switch_bit(SWITCH_STAR_DISP, true);
+    set_switch_bit(SWITCH_STAR_NAME, true);
+    draw.size_factors[0] = 1;
+    draw.origin_distance = 10;
+    const int star = register_object(kvl_object(OBJECT_STAR, 0, 0, 1), "STAR");
+    listed_stars = {star};
+    const int name = labels[size_t(add_label("STAR", star, "NameObject", 1, 1, 0, 0, true))].object;
+    const auto name_listed = [this, name] {
+        build_draw_list_space(&draw, 1);
+        const auto has = [name](const std::vector<z_list_elem>& l, int count) {
+            return std::any_of(l.begin(), l.begin() + count, [name](const z_list_elem& e) { return e.index == name; });
+        };
+        return has(list.near_list, list.near_count) || has(list.far_list, list.far_count);
+    };
+    for (const auto& [v, expected] : {std::pair{4.99, false}, std::pair{5.01, true}}) {
+        p = float(std::sqrt(v) * PX / (2.2 * 9e-4));
+        EXPECT_EQ(name_listed(), expected) << v;
+    }
+    // Out of this view's star list, the star keeps no label mode of the frame before, nor its name.
+    listed_stars.clear();
+    EXPECT_FALSE(name_listed());
+    EXPECT_EQ(modes[size_t(star)], LABEL_NONE);
+    labels.clear();
 }
 
 TEST(DrawListScales, SizeScaleAndFadeRamps) {

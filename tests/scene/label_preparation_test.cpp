@@ -275,12 +275,17 @@ TEST_F(LabelPreparation, LabelSizeIsItsTextLengthAtTheObject) {
     draw.origin_distance = 1.5;
     const int star = add(OBJECT_STAR, 0, "VEGA");
     const int star_label = add_label("VEGA", star, "NameObject", 1, 1, 0, 0, true);
+    modes.assign(scene_objects.size(), LABEL_NONE);
+    modes[size_t(star)] = LABEL_SMALL;  // the star itself wide enough for a label in this view
     width = 0.009f;
     EXPECT_FALSE(prepare_label_object(draw, star_label).shown);
     width = 3;
     s = prepare_label_object(draw, star_label);
     ASSERT_TRUE(s.shown);
     EXPECT_NEAR(s.size, unit * 3, 1e-6);
+    // A star too small on screen for a label shows no name either.
+    modes[size_t(star)] = LABEL_NONE;
+    EXPECT_FALSE(prepare_label_object(draw, star_label).shown);
 
     // An erased label, or an index outside the list, is hidden.
     erase_object(erase_label(label));

@@ -9,7 +9,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 
 import make_default_data  # noqa: E402
-from default_data import asterisms, stars  # noqa: E402
+from default_data import asterisms, names, stars  # noqa: E402
 from default_data.sources import MissingSource, source_path  # noqa: E402
 
 DATA = os.path.join(ROOT, "data")
@@ -45,6 +45,13 @@ class BuiltStars(unittest.TestCase):
                         fixed.append(point)
         # Xi Ursae Majoris has no parallax in kstars-data and so is not in the catalogue.
         self.assertEqual(fixed, ["EQU(169.5468,31.5308)"])
+
+    def test_each_star_name_on_one_star(self):
+        for language in ("en", "ja"):
+            with open(os.path.join(DATA, "locale", f"star_names_{language}.txt"), encoding="utf-8") as f:
+                texts = [line.split(": ", 1)[1].strip() for line in f if line.startswith("HIP_")]
+            spelled = [names.same_name(text) for text in texts]
+            self.assertEqual(sorted(t for t in set(spelled) if spelled.count(t) > 1), [], language)
 
     def test_every_bright_source_star_is_present(self):
         try:

@@ -192,6 +192,72 @@ class Names(unittest.TestCase):
         self.assertEqual(constellations["CNST_CMa"], "おおいぬ座")
 
 
+class OneNamePerStar(unittest.TestCase):
+    # Names as the source gives them: some on several stars, one only another star's name spelled
+    # otherwise, one whose other spelling no catalogue star has.
+    NAMES = {
+        "1": {"name": "Shared", "ja": "シェア", "ar": "\u200eمشترك\u200e"},
+        "2": {"name": "Shared"},
+        "3": {"name": "Tied"},
+        "4": {"name": "tied"},
+        "17448": {"name": "Atik"},
+        "18246": {"name": "Atik", "ja": "アティク", "ar": "\u200eعاتق\u200e"},
+        "5": {"name": "KeKouan"},
+        "6": {"name": "Ke Kwan"},
+        "7": {"name": "Barani"},
+        "8": {"name": "Deneb", "ja": "デネブ", "ar": "\u200eذنب\u200e"},
+        "9": {"name": "Dheneb", "ja": "デネブ"},
+        "10": {"name": "Not In The Catalogue"},
+    }
+    MAGNITUDES = {1: 4.0, 2: 2.0, 3: 5.0, 4: 3.0, 17448: 3.8, 18246: 2.8, 5: 2.7, 6: 3.1, 7: 5.2, 8: 1.3, 9: 3.4}
+
+    def test_each_name_on_one_star(self):
+        tables = names.star_name_tables(self.NAMES, self.MAGNITUDES)
+        cases = [
+            # key, English, Japanese
+            ("HIP_1", "Shared", "シェア"),     # the source's main entry, though fainter
+            ("HIP_2", None, None),
+            ("HIP_3", None, None),
+            ("HIP_4", "tied", "tied"),         # equal entries, letter case aside: the brighter star
+            ("HIP_17448", "Atik", "Atik"),     # the IAU's holder, though the source describes it less
+            ("HIP_18246", None, None),         # losing its English name it loses the Japanese one too
+            ("HIP_5", None, None),             # another star's name spelled otherwise
+            ("HIP_6", "Ke Kwan", "Ke Kwan"),
+            ("HIP_7", "Barani", "Barani"),     # no star has the other spelling
+            ("HIP_8", "Deneb", "デネブ"),
+            ("HIP_9", "Dheneb", "Dheneb"),     # its Japanese name is another star's: the English one
+            ("HIP_10", None, None),
+        ]
+        for key, english, japanese in cases:
+            with self.subTest(key=key):
+                self.assertEqual(tables["en"].get(key), english)
+                self.assertEqual(tables["ja"].get(key), japanese)
+        for language, table in tables.items():
+            spelled = [names.same_name(text) for text in table.values()]
+            self.assertEqual(len(spelled), len(set(spelled)), language)
+
+    def test_selection_of_bright_named_stars(self):
+        table = {"HIP_8": "Deneb", "HIP_4": "tied", "HIP_6": "Ke Kwan", "HIP_1": "Shared"}
+        self.assertEqual(names.selected_named_stars(table, self.MAGNITUDES, 3.1), ["HIP_8", "HIP_4", "HIP_6"])
+
+    def test_stars_only_build_from_the_sources(self):
+        with tempfile.TemporaryDirectory() as out:
+            self.assertEqual(make_default_data.main(["--stars-only", "--sources", SOURCES, "--out", out]), 0)
+            tables = {}
+            for language in ("en", "ja"):
+                with open(os.path.join(out, "locale", f"star_names_{language}.txt"), encoding="utf-8") as f:
+                    tables[language] = dict(line.rstrip("\n").split(": ", 1) for line in f
+                                            if line.startswith("HIP_"))
+            self.assertEqual(tables["en"], {"HIP_1001": "Polar One", "HIP_1004": "Ke Kwan", "HIP_1005": "Deneb",
+                                            "HIP_1006": "Dheneb", "HIP_32349": "Sirius", "HIP_600": "Test Star"})
+            self.assertEqual((tables["ja"]["HIP_1005"], tables["ja"]["HIP_1006"]), ("デネブ", "Dheneb"))
+            with open(os.path.join(out, make_default_data.NAMED_STAR_SELECTION), encoding="utf-8") as f:
+                keys = [line.split("//")[0].strip() for line in f if line.strip() and not line.startswith("//")]
+            self.assertEqual(keys, ["HIP_32349", "HIP_1005", "HIP_1001", "HIP_600", "HIP_1006", "HIP_1004"])
+            self.assertTrue(os.path.exists(os.path.join(out, "hip.dat")))
+            self.assertFalse(os.path.exists(os.path.join(out, make_default_data.STAMP)))
+
+
 class SolarFiles(unittest.TestCase):
     def test_small_objects(self):
         lines = small_bodies.small_object_lines(source_path(SOURCES, "asteroids.dat"))

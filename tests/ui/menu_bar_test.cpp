@@ -142,6 +142,11 @@ std::vector<int> runs(std::initializer_list<std::pair<int, int>> list) {
 }
 
 TEST_F(MenuBar, EveryIdOfTheBarInOrder) {
+    {
+        const std::lock_guard lock(scene_lock());
+        for (const auto& [id, key] : menu_bar_targets())
+            if (find_object_index(key) < 0) register_object(kvl_object{}, key);
+    }
     build_menu_bar();
     const std::vector<int> expected = runs(
         {{11000, 11004},                                  // File
@@ -166,6 +171,29 @@ TEST_F(MenuBar, EveryIdOfTheBarInOrder) {
     EXPECT_TRUE(top[11].right_justified);
     EXPECT_EQ(menu_command_ids(current_menu_bar().time_popup), runs({{17000, 17001}, {17010, 17024}}));
     EXPECT_EQ(menu_command_ids(current_menu_bar().scale_popup), runs({{14000, 14016}}));
+}
+
+// Only Earth and Chariklo exist: the other target rows, the sub-menus they leave empty and the
+// separators that would stand first, last or twice stay out; the run-time lists stay.
+TEST_F(MenuBar, TargetsOfMissingObjectsStayOut) {
+    build_menu_bar();
+    const auto kinds = [](menu_handle menu) {
+        std::vector<menu_entry_kind> k;
+        for (const menu_entry& e : menu_entries(menu)) k.push_back(e.kind);
+        return k;
+    };
+    using enum menu_entry_kind;
+    const menu_handle target = submenu_at(current_menu_bar().bar, 2);
+    EXPECT_EQ(menu_command_ids(target), (std::vector<int>{12003, 12203, 12700, 12900}));
+    EXPECT_EQ(kinds(target), (std::vector<menu_entry_kind>{submenu, submenu, separator, submenu, separator, command}));
+    EXPECT_EQ(menu_command_ids(submenu_at(target, 0)), std::vector<int>{12003});  // no separator first
+    const menu_handle view_target = submenu_at(current_menu_bar().bar, 3);
+    EXPECT_EQ(menu_command_ids(view_target), runs({{13800, 13800}, {13003, 13003}, {13203, 13203}, {13700, 13700},
+                                                    {13810, 13814}}));
+    EXPECT_EQ(kinds(view_target), (std::vector<menu_entry_kind>{command, separator, submenu, submenu, separator,
+                                                                submenu, separator, submenu}));
+    EXPECT_FALSE(find_menu_item(current_menu_bar().bar, 12107));  // Mimas
+    EXPECT_FALSE(find_menu_item(current_menu_bar().bar, 12800));  // the fixed view point
 }
 
 TEST_F(MenuBar, EmptyListsLeaveEmptySubMenus) {
@@ -300,7 +328,7 @@ TEST_F(MenuBar, ChecksAndGreysBeforeAMenuOpens) {
     EXPECT_TRUE(find_menu_item(bar, 14900)->checked);
     EXPECT_FALSE(find_menu_item(bar, 14901)->checked);
     EXPECT_TRUE(find_menu_item(bar, 12003)->checked);
-    EXPECT_FALSE(find_menu_item(bar, 12000)->checked);
+    EXPECT_FALSE(find_menu_item(bar, 12203)->checked);  // Chariklo, not the target
     EXPECT_TRUE(find_menu_item(bar, 15603)->checked);
     EXPECT_FALSE(find_menu_item(bar, 1000)->checked);
     EXPECT_TRUE(find_menu_item(bar, 1001)->checked);

@@ -1,0 +1,35 @@
+// The message when the main window cannot be made (started without a display, say) is in the
+// language in use, as the default data set's string tables give it.
+#include "app/window_messages.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "gfx/ui_strings.h"
+
+namespace {
+
+void use_language(const std::string& id) {
+    clear_ui_strings();
+    const std::string path = std::string(KVL_SOURCE_DIR) + "/data/locale/ui_strings_" + id + ".txt";
+    FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr) << path;
+    load_ui_string_file(file, id);
+    std::fclose(file);
+}
+
+TEST(WindowCreationMessage, InTheLanguageInUse) {
+    const std::pair<const char*, const char*> rows[] = {{"en", "The window could not be created"},
+                                                        {"ja", "ウィンドウを作成できませんでした"}};
+    for (const auto& [language, text] : rows) {
+        use_language(language);
+        EXPECT_EQ(window_creation_failed_text(), text) << language;
+    }
+    // A data set without the text still says what happened.
+    clear_ui_strings();
+    EXPECT_EQ(window_creation_failed_text(), "The window could not be created");
+}
+
+}  // namespace
