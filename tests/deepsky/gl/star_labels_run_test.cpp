@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <set>
@@ -55,6 +56,8 @@ class StarLabelsRun : public data_copy_run {
                                     "/tools/make_default_data.py --stars-only --sources " +
                                     std::string(KVL_FIXTURES_DIR) + "/tools/sources --out . > converter.log";
         ASSERT_EQ(std::system(command.c_str()), 0) << "the converter made no star files: " << command;
+        // Without the minor-body catalogue the loading stops before the stars; an empty one holds none.
+        if (!std::filesystem::exists("small_objects.dat")) std::ofstream("small_objects.dat");
     }
 };
 

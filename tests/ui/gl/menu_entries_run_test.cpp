@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <regex>
@@ -47,6 +48,8 @@ class MenuEntriesRun : public data_copy_run {
                                     "/tools'); from default_data import satellites; "
                                     "satellites.write_satellites('satellites.dat')\"";
         ASSERT_EQ(std::system(command.c_str()), 0) << "the converter wrote no satellites: " << command;
+        // Without the minor-body catalogue the loading stops before the galaxies; an empty one holds none.
+        if (!std::filesystem::exists("small_objects.dat")) std::ofstream("small_objects.dat");
     }
 };
 
