@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "formats/locks.h"
+#include "script/command_set_guard.h"
 #include "script/sequences.h"
 
 std::map<std::string, kvl_command_set, std::less<>> command_set_tables[COMMAND_SET_SLOTS];
@@ -42,12 +43,6 @@ std::string name_at(const std::vector<std::string> (&names)[COMMAND_SET_SLOTS], 
     const std::lock_guard lock(command_tables_lock());
     if (!valid_slot(slot) || index < 0 || size_t(index) >= names[slot].size()) return {};
     return names[slot][size_t(index)];
-}
-
-// The set's commands run outside the lock, on the copy.
-void run_set(const kvl_command_set& set) {
-    for (const auto& command : set.commands)
-        if (command) command->exec();
 }
 
 }  // namespace
@@ -95,11 +90,11 @@ kvl_command_set find_command_set(std::string_view name) {
     return std::move(*set);
 }
 
+// The set's commands run outside the lock, on the copy.
 bool run_command_set(std::string_view name) {
     for (int slot = 0; slot < COMMAND_SET_SLOTS; ++slot) {
         try {
-            run_set(command_set_in_slot(slot, name));
-            return true;
+            return run_guarded_set(name, command_set_in_slot(slot, name).commands, exec_command_plain);
         } catch (...) {
             // Not there, or it failed: the next slot's set of that name runs instead.
         }

@@ -35,9 +35,9 @@ void clear_sequence_slot(int slot);
 std::optional<kvl_command_set> lookup_command_set(std::string_view name);
 // The same; a name that neither slot holds throws std::invalid_argument.
 kvl_command_set find_command_set(std::string_view name);
-// Slot 0, then slot 1: the set of that name runs, every command in order; when the look-up or a
-// command throws, the rest of that set is skipped and the next slot is tried. True when a slot
-// completed its run.
+// Slot 0, then slot 1: the set of that name runs, every command in order, under the nesting guard of
+// command_set_guard.h; when the look-up or a command throws, the rest of that set is skipped and the
+// next slot is tried. True when a slot completed its run; false also when the guard cut it short.
 bool run_command_set(std::string_view name);
 // The set "STATE", as run_command_set runs it.
 void exec_state_command_set();

@@ -1,7 +1,6 @@
 #include "script/next_state.h"
 
 #include <cmath>
-#include <cstdio>
 #include <optional>
 
 #include "core/current_time.h"
@@ -11,6 +10,7 @@
 #include "formats/command_ids.h"
 #include "formats/modes.h"
 #include "script/command.h"
+#include "script/command_set_guard.h"
 #include "script/command_set_tables.h"
 #include "script/state_params.h"
 #include "script/time_replacement.h"
@@ -21,47 +21,18 @@ namespace {
 constexpr float RESET_VIEW_ANGLE = 45;  // degrees
 constexpr quaternion<double> IDENTITY{1, 0, 0, 0};
 
-// The command sets being followed on this thread for one outer command.
-struct set_walk {
-    int nesting = 0;
-    long commands_left = 0;
-    bool reported = false;
-};
-thread_local set_walk walk;
-
-struct nesting_scope {
-    nesting_scope() { ++walk.nesting; }
-    ~nesting_scope() { --walk.nesting; }
-    nesting_scope(const nesting_scope&) = delete;
-    nesting_scope& operator=(const nesting_scope&) = delete;
-};
-
-// One line per outer command.
-void report_cut(std::string_view name) {
-    if (!walk.reported)
-        std::fprintf(stderr, "Command set %.80s cut short: sets nested too deep or too many commands\n",
-                     std::string(name).c_str());
-    walk.reported = true;
-}
-
-bool may_follow_set(std::string_view name) {
-    if (walk.nesting == 0) walk = {0, MAX_COMMANDS_PER_NEXT_STATE, false};
-    if (walk.nesting < MAX_COMMAND_SET_NESTING && walk.commands_left > 0) return true;
-    report_cut(name);
-    return false;
-}
+// The command sets being followed on this thread for one outer command; apart from the executed
+// ones, since a sequence started inside a running set follows its sets afresh.
+thread_local set_budget followed_sets;
 
 kvl_state_object next_state_of_set(std::string_view name, const kvl_state_object& state) {
     const std::optional<kvl_command_set> set = lookup_command_set(name);
-    if (!set || !may_follow_set(name)) return state;
-    const nesting_scope scope;
+    if (!set) return state;
+    set_nesting level(followed_sets, name);
+    if (!level.entered()) return state;
     kvl_state_object next = state;
     for (const auto& command : set->commands) {
-        if (walk.commands_left <= 0) {
-            report_cut(name);
-            break;
-        }
-        --walk.commands_left;
+        if (!level.take_command()) break;
         if (command) next = command->calc_next_state(next);
     }
     return next;

@@ -8,12 +8,8 @@
 #include "script/command_types.h"
 #include "script/state_object.h"
 
-// ExecCommandSet follows the set of that name in the command-set tables (command_set_tables.h). Sets
-// inside sets are followed this deep, and no more than this many commands are applied for one
-// outer command, so that a set that names itself ends.
-inline constexpr int MAX_COMMAND_SET_NESTING = 16;
-inline constexpr long MAX_COMMANDS_PER_NEXT_STATE = 100000;
-
+// ExecCommandSet follows the set of that name in the command-set tables (command_set_tables.h), within
+// the depth and command limits of command_set_guard.h, so that a set that names itself ends.
 kvl_state_object next_state_no_param(int id, const kvl_state_object& state);
 kvl_state_object next_state(int id, int value, const kvl_state_object& state);
 kvl_state_object next_state(int id, float value, const kvl_state_object& state);

@@ -7,6 +7,7 @@
 
 #include "formats/locks.h"
 #include "script/animations.h"
+#include "script/command_set_guard.h"
 #include "script/command_set_tables.h"
 #include "script/sequence_view.h"
 #include "script/state_capture.h"
@@ -122,8 +123,7 @@ void start_sequence_item() {
     }
     if (i < 0 || size_t(i) >= sequence->steps.size()) return;
     const seq_command_set& step = sequence->steps[size_t(i)];
-    for (const auto& command : step.commands.commands)
-        if (command) command->exec();
+    run_guarded_set("in a sequence step", step.commands.commands, exec_command_plain);
     {
         const std::lock_guard lock(running_lock);
         if (running.sequence != sequence) return;  // replaced or stopped by its own commands
@@ -166,9 +166,7 @@ void stop_sequence() {
     if (!sequence) return;
     const bool at_exit = run_sequence_at_exit;
     replace_running(nullptr);
-    if (!at_exit) return;
-    for (const auto& command : sequence->at_exit.commands)
-        if (command) command->exec();
+    if (at_exit) run_guarded_set("at a sequence's exit", sequence->at_exit.commands, exec_command_plain);
 }
 
 void forget_running_sequence() {

@@ -14,6 +14,7 @@
 #include "gfx/ui_strings.h"
 #include "platform/keycodes.h"
 #include "script/command.h"
+#include "script/command_set_guard.h"
 #include "script/command_set_tables.h"
 #include "script/exec_calls.h"
 #include "script/mode_commands.h"
@@ -114,8 +115,7 @@ bool run_bound_command_set(int virtual_key, key_map_kind map) {
     } catch (const std::invalid_argument&) {
         return false;
     }
-    for (const auto& command : set.commands)
-        if (command) exec_guarded(*command);
+    run_guarded_set(name, set.commands, exec_guarded);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "scene/target_change.h"
 #include "scene/view_target_change.h"
 #include "script/command.h"
+#include "script/command_set_guard.h"
 #include "script/command_set_tables.h"
 #include "script/exec_calls.h"
 #include "script/menu_command_sets.h"
@@ -30,8 +31,8 @@
 
 namespace {
 
-void run_commands(const command_list& commands) {
-    for (const auto& command : commands) exec_guarded(*command);
+void run_commands(std::string_view name, const command_list& commands) {
+    run_guarded_set(name, commands, exec_guarded);
 }
 
 bool run_builtin_command(int id) {
@@ -43,7 +44,7 @@ bool run_builtin_command(int id) {
         const auto entry = menu_command_sets.find(found->second);
         if (entry != menu_command_sets.end()) set = entry->second;
     }
-    if (set) run_commands(set->commands);
+    if (set) run_commands(found->second, set->commands);
     return true;
 }
 
@@ -190,7 +191,7 @@ void change_view_target_by_name(const std::string& key) {
 }
 
 void run_menu_command_set(const std::string& name) {
-    if (std::optional<kvl_command_set> set = lookup_command_set(name)) run_commands(set->commands);
+    if (std::optional<kvl_command_set> set = lookup_command_set(name)) run_commands(name, set->commands);
 }
 
 void start_menu_sequence(const std::string& name) {

@@ -9,6 +9,7 @@
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
+#include "script/command_set_guard.h"
 #include "script/command_set_tables.h"
 #include "script/exec_calls.h"
 #include "script/menu_command_sets.h"
@@ -195,7 +196,7 @@ void run_selected_menu_item() {
     case CHILD_MENU:
         return open_selected_child();
     default:
-        for (const auto& command : run->commands) exec_guarded(*command);
+        run_guarded_set(run->name, run->commands, exec_guarded);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "gfx/ui_strings.h"
 #include "script/command.h"
 #include "script/command_set_exec.h"
+#include "script/command_set_guard.h"
 #include "script/command_set_tables.h"
 #include "script/language_texts.h"
 #include "script/time_commands.h"
@@ -109,13 +110,14 @@ TEST_F(ListCommands, SetsThatCallThemselvesStopAtTheDepthLimit) {
     store_command_set(PROGRAM_SLOT, "B", b);
 
     exec_set("LOOP");
-    EXPECT_EQ(take_effects().size(), size_t(MAX_EXEC_SET_NESTING));
+    EXPECT_EQ(take_effects().size(), size_t(MAX_COMMAND_SET_NESTING));
     exec_set("A");
     const calls through_each_other = take_effects();
-    ASSERT_EQ(through_each_other.size(), size_t(MAX_EXEC_SET_NESTING));
+    ASSERT_EQ(through_each_other.size(), size_t(MAX_COMMAND_SET_NESTING));
     EXPECT_EQ(through_each_other.back(), "mark 3");
     exec_set("LOOP");
-    EXPECT_EQ(take_effects().size(), size_t(MAX_EXEC_SET_NESTING)) << "the limit starts again per outer set";
+    EXPECT_EQ(take_effects().size(), size_t(MAX_COMMAND_SET_NESTING))
+        << "the limit starts again per outer set";
 }
 
 TEST_F(ListCommands, KeyGroupCommands) {

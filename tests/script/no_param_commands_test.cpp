@@ -11,6 +11,8 @@
 #include "core/julian_date.h"
 #include "core/time_scales.h"
 #include "script/command.h"
+#include "script/command_def_file.h"
+#include "script/command_set_tables.h"
 #include "script/head_reset.h"
 #include "support/command_effects.h"
 #include "support/machine_role.h"
@@ -216,6 +218,19 @@ TEST_F(LandingAndTakeOff, LandingThresholdAndSteps) {
         EXPECT_EQ(take_effects(), r.effects) << r.what;
         EXPECT_EQ(get_mode(MODE_MAIN), r.effects.empty() ? MODE_MAIN_SPACE : MODE_MAIN_PLANETARIUM) << r.what;
     }
+}
+
+// The nesting guard ends a landing set that lands again, with one line, and the outer landing ends.
+TEST_F(LandingAndTakeOff, ALandingSetThatLandsAgainIsCutShort) {
+    ASSERT_TRUE(
+        read_command_def_file(std::string(KVL_FIXTURES_DIR) + "/script/at_landing_lands.kvd", PROGRAM_SLOT));
+    mode_array[MODE_MAIN] = MODE_MAIN_SPACE;
+    testing::internal::CaptureStderr();
+    run(COMMAND_LAND);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    clear_command_set_slot(PROGRAM_SLOT);
+    EXPECT_EQ(errors, "Command set AT_LANDING cut short: sets nested too deep or too many commands\n");
+    EXPECT_EQ(get_mode(MODE_MAIN), MODE_MAIN_PLANETARIUM);
 }
 
 TEST_F(LandingAndTakeOff, TakeOffLeavesThePlanetAtAScaleOfItsRadius) {
