@@ -24,7 +24,6 @@ const milkyway_entry milkyway_info[4] = {
 };
 
 std::atomic<bool> milkyway_texture_loaded{false};
-std::atomic<bool> milkyway_faces_dirty{false};
 
 namespace {
 
@@ -134,7 +133,8 @@ milkyway_face_params milkyway_params_for_mode(int mode) {
     milkyway_face_params p;
     const int i = mode == 1 ? 0 : 1;
     p.brightness = (i == 0 ? s.brightness1 : s.brightness2) * milkyway_brightness[i];
-    p.halpha_weight = mode == 1 || mode == 2 ? s.halpha_brightness[mode - 1] : 0.0f;
+    p.halpha_weight =
+        mode == 1 || mode == 2 ? s.halpha_brightness[mode - 1] * halpha_brightness_factor[mode - 1] : 0.0f;
     p.colour_factor[0] = s.color_factor_r;
     p.colour_factor[1] = s.color_factor_g;
     p.colour_factor[2] = s.color_factor_b;
@@ -190,8 +190,8 @@ void ensure_milkyway_texture() {
     milkyway_texture_loaded = true;
 }
 
-// Both a change of the mode and of a brightness come here: the next draw loads the mode's texture
-// afresh, which for computed faces also applies the new brightness.
+// A change of the mode: the next draw loads the mode's texture afresh. A brightness change only sets
+// milkyway_faces_dirty, and the next draw refills the faces it has.
 void mark_milkyway_textures_stale() {
     milkyway_texture_loaded = false;
     milkyway_faces_dirty = true;

@@ -16,7 +16,6 @@ struct milkyway_entry {
 extern const milkyway_entry milkyway_info[4];
 
 extern std::atomic<bool> milkyway_texture_loaded;
-extern std::atomic<bool> milkyway_faces_dirty;
 
 // The face parameters of MILKYWAY value `mode` from the settings, the command factors and the
 // grey-scale switch.

@@ -67,7 +67,7 @@ void issue_change(int id, int change, float current, float up, float down) {
     if (change_factor(change, up, down, factor)) exec_command(id, current * factor);
 }
 
-// The Milky Way brightness entry of the current MILKYWAY value; 0 for a value without one, which
+// The Milky Way or H-alpha factor of the current MILKYWAY value; 0 for a value without one, which
 // the float command then ignores.
 float current_milkyway_entry(const float (&entries)[2]) {
     const int mode = get_mode(MILKYWAY);
@@ -125,8 +125,8 @@ void change_milkyway_brightness_command(const int& change) {
 }
 
 void change_halpha_brightness_command(const int& change) {
-    issue_change(COMMAND_SET_HALPHA_BRIGHTNESS, change,
-                 current_milkyway_entry(global_settings.milky_way.halpha_brightness), BRIGHTER, DARKER);
+    issue_change(COMMAND_SET_HALPHA_BRIGHTNESS, change, current_milkyway_entry(halpha_brightness_factor),
+                 BRIGHTER, DARKER);
 }
 
 void change_speed_command(const int& change) {

@@ -28,12 +28,12 @@ void store(float& field, float value) {
     field = value;
 }
 
-// MILKYWAY 1 and 2 have a brightness of their own; other values change nothing.
+// MILKYWAY 1 and 2 have factors of their own; other values change nothing.
 void store_milkyway_entry(float (&entries)[2], float value) {
     const int mode = get_mode(MILKYWAY);
     if (mode != 1 && mode != 2) return;
     store(entries[mode - 1], value);
-    state_effect_calls.mark_milkyway_textures_stale();
+    milkyway_faces_dirty = true;
 }
 
 // The scenes' eye positions and the dome meshes need the window's GL context.
@@ -102,7 +102,7 @@ void float_command(int id, float value) {
     case COMMAND_SET_MW_BRIGHTNESS:
         return store_milkyway_entry(milkyway_brightness, value);
     case COMMAND_SET_HALPHA_BRIGHTNESS:
-        return store_milkyway_entry(global_settings.milky_way.halpha_brightness, value);
+        return store_milkyway_entry(halpha_brightness_factor, value);
     case COMMAND_SET_PLANETARIUM_AZIMUTH:
         return command_effect_calls.set_planetarium_azimuth(value);
     case COMMAND_SET_PLANETARIUM_LATITUDE:

@@ -8,6 +8,8 @@
 chart_view_state chart_view;
 float star_brightness_factor = 1;
 float milkyway_brightness[2] = {1, 1};
+float halpha_brightness_factor[2] = {1, 1};
+std::atomic<bool> milkyway_faces_dirty{false};
 float screen_fade_level = 1;
 std::atomic<float> date_fade_level{1};
 std::atomic<bool> date_visible{true};

@@ -27,9 +27,13 @@ void set_chart_scale(float scale);
 void set_chart_kind(uint8_t kind);
 
 extern float star_brightness_factor;  // float command 95
-// The Milky Way and H-alpha brightness of MILKYWAY values 1 and 2 (the H-alpha pair is the
-// settings' own, which the settings file fills).
+// The run-time factors of the Milky Way brightness and of the H-alpha share of MILKYWAY values 1 and
+// 2, set by the brightness commands; the configured values they multiply stay as the settings hold
+// them, so that "DEFAULT" (a factor of 1) brings those back.
 extern float milkyway_brightness[2];
+extern float halpha_brightness_factor[2];
+// The computed Milky Way faces wait to be refilled with a new brightness; the next draw does it.
+extern std::atomic<bool> milkyway_faces_dirty;
 extern float screen_fade_level;  // float command 118: 1 shows the view, 0 is black
 // Written by commands on the timer thread while the views read them: atomics.
 extern std::atomic<float> date_fade_level;  // float command 119

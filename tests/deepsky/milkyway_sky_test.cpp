@@ -51,14 +51,16 @@ TEST(milkyway_sky, mode_two_takes_the_second_brightness_and_halpha) {
     global_settings.milky_way.halpha_brightness[1] = 3;
     milkyway_brightness[0] = 2;
     milkyway_brightness[1] = 1;
+    halpha_brightness_factor[1] = 0.5f;
     const milkyway_face_params one = milkyway_params_for_mode(1), two = milkyway_params_for_mode(2),
                                ir = milkyway_params_for_mode(3);
     EXPECT_FLOAT_EQ(one.brightness, 2);
     EXPECT_FLOAT_EQ(one.halpha_weight, 0.5f);
     EXPECT_FLOAT_EQ(two.brightness, 8);
-    EXPECT_FLOAT_EQ(two.halpha_weight, 3);
+    EXPECT_FLOAT_EQ(two.halpha_weight, 1.5f) << "the configured share times the command's factor";
     EXPECT_FLOAT_EQ(ir.halpha_weight, 0);
     milkyway_brightness[0] = milkyway_brightness[1] = 1;
+    halpha_brightness_factor[1] = 1;
     global_settings.milky_way.halpha_brightness[0] = global_settings.milky_way.halpha_brightness[1] = 1;
 }
 

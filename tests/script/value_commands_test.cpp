@@ -91,16 +91,42 @@ TEST_F(ValueCommands, ChangeCommandsIssueTheirFloatCommandWithTheFactor) {
     EXPECT_FLOAT_EQ(star_brightness_factor, float(std::pow(10.0, 0.2)));
 
     mode_array[MILKYWAY] = 3;
+    milkyway_faces_dirty = false;
     exec_command(COMMAND_CHANGE_MW_BRIGHTNESS, 0);
     EXPECT_FLOAT_EQ(milkyway_brightness[0], 1);
     EXPECT_FLOAT_EQ(milkyway_brightness[1], 1);
-    EXPECT_EQ(take_effects(), calls{}) << "MILKYWAY 3 has no brightness: nothing is marked stale";
+    EXPECT_FALSE(milkyway_faces_dirty) << "MILKYWAY 3 has no brightness: no face waits for one";
     mode_array[MILKYWAY] = 2;
     exec_command(COMMAND_CHANGE_MW_BRIGHTNESS, 0);
     EXPECT_FLOAT_EQ(milkyway_brightness[1], float(std::pow(10.0, 0.2)));
-    exec_command(COMMAND_CHANGE_HALPHA_BRIGHTNESS, 1);
-    EXPECT_FLOAT_EQ(global_settings.milky_way.halpha_brightness[1], float(std::pow(10.0, -0.2)));
-    EXPECT_EQ(take_effects(), (calls{"milky way stale", "milky way stale"}));
+    EXPECT_TRUE(milkyway_faces_dirty.exchange(false));
+    EXPECT_EQ(take_effects(), calls{}) << "the faces are refilled, not loaded afresh";
+}
+
+// The H-alpha commands change a run-time factor: the configured share stays as the settings hold it,
+// the weight is the two multiplied, and DEFAULT brings the configured share back.
+TEST_F(ValueCommands, HAlphaCommandsLeaveTheConfiguredShare) {
+    global_settings.milky_way.halpha_brightness[1] = 2.5f;
+    mode_array[MILKYWAY] = 2;
+    milkyway_faces_dirty = false;
+    const struct {
+        const char* what;
+        std::function<void()> run;
+        float factor;
+    } steps[] = {
+        {"SetHAlphaBrightness 3", [] { exec_command(COMMAND_SET_HALPHA_BRIGHTNESS, 3.0f); }, 3},
+        {"ChangeHAlphaBrightness DARKEN", [] { exec_command(COMMAND_CHANGE_HALPHA_BRIGHTNESS, 1); },
+         3 * float(std::pow(10.0, -0.2))},
+        {"ChangeHAlphaBrightness DEFAULT", [] { exec_command(COMMAND_CHANGE_HALPHA_BRIGHTNESS, 2); }, 1},
+    };
+    for (const auto& step : steps) {
+        step.run();
+        EXPECT_FLOAT_EQ(global_settings.milky_way.halpha_brightness[1], 2.5f) << step.what;
+        EXPECT_FLOAT_EQ(halpha_brightness_factor[1], step.factor) << step.what;
+        EXPECT_FLOAT_EQ(halpha_brightness_factor[0], 1) << step.what << ": MILKYWAY 1 keeps its own";
+        EXPECT_TRUE(milkyway_faces_dirty.exchange(false)) << step.what;
+    }
+    EXPECT_EQ(take_effects(), calls{});
 }
 
 // Which commands write their own record: one row per command, with the ids written in order.

@@ -157,6 +157,8 @@ inline void reset_view_params() {
     chart_view = {};
     star_brightness_factor = 1;
     milkyway_brightness[0] = milkyway_brightness[1] = 1;
+    halpha_brightness_factor[0] = halpha_brightness_factor[1] = 1;
+    milkyway_faces_dirty = false;
     screen_fade_level = 1;
     set_date_fade_level(1);
     video_fade_level = 0;

@@ -6,8 +6,11 @@
 
 #include "deepsky/joints.h"
 #include "deepsky/milkyway_sky.h"
+#include "formats/command_ids.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
+#include "script/value_commands.h"
+#include "script/view_params.h"
 #include "support/gl_test_context.h"
 
 namespace {
@@ -81,6 +84,25 @@ TEST_F(MilkywayFaces, switching_to_mode_two_rebuilds_brighter) {
     int brighter = 0;
     for (size_t i = 0; i < one.size(); ++i) brighter += two[i] > one[i];
     EXPECT_GT(brighter, int(one.size()) / 2);
+}
+
+// A brightness command leaves the textures in place; the next draw refills the six faces it has.
+TEST_F(MilkywayFaces, a_brightness_command_refills_the_faces_on_the_next_draw) {
+    milkyway_texture_loaded = false;
+    ensure_milkyway_texture();
+    unsigned names[6];
+    for (int f = 0; f < 6; ++f) names[f] = milkyway_face_texture(f);
+    float_command(COMMAND_SET_HALPHA_BRIGHTNESS, 4);
+    EXPECT_TRUE(milkyway_texture_loaded) << "a brightness does not load the textures afresh";
+    kvl_draw_struct view;
+    view.main_mode = 0;
+    draw_milkyway_layer(view);
+    EXPECT_FALSE(milkyway_faces_dirty);
+    for (int f = 0; f < 6; ++f) EXPECT_EQ(milkyway_face_texture(f), names[f]) << f;
+    std::vector<uint8_t> expected;
+    compute_milkyway_face_level(gaia_map, halpha_map, 2, 0, N, milkyway_params_for_mode(1), expected);
+    EXPECT_EQ(read_face(2, 0), expected);
+    halpha_brightness_factor[0] = 1;
 }
 
 }  // namespace
