@@ -38,8 +38,10 @@ bool connect_pass(std::vector<bool>& connected) {
         }
         set_no_delay(s);
         set_send_timeout(s, DISPLAY_SEND_TIMEOUT_MS);
+        const std::lock_guard lock(socket_lock());
         display_sockets[i] = s;
         connected[i] = true;
+        send_to_display_machine(i, indexed_value_payload(INDEXED_VALUE_MACHINE_INDEX, int32_t(i)));
     }
     return all;
 }
@@ -66,14 +68,7 @@ bool connect_to_display_machines() {
         }
         sleep_ms(100);
     }
-    send_client_indices();
     return true;
-}
-
-void send_client_indices() {
-    const std::lock_guard lock(socket_lock());
-    for (size_t i = 0; i < display_sockets.size(); ++i)
-        send_to_display_machine(i, indexed_value_payload(INDEXED_VALUE_MACHINE_INDEX, int32_t(i)));
 }
 
 bool broadcast_payload(const std::vector<uint8_t>& payload) {

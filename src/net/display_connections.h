@@ -14,11 +14,11 @@ constexpr int DISPLAY_SEND_TIMEOUT_MS = 5000;
 
 std::recursive_mutex& socket_lock();
 
-// Every server-list entry tried in passes, 100 ms apart, until all accepted; then each machine is
-// sent its index. False, with every socket closed, when a stop was requested first.
+// Every server-list entry tried in passes, 100 ms apart, until all accepted; each machine is sent its
+// index (type 6, sub-type 0, its position in the server list) as soon as it accepts, since a display
+// machine closes a connection that stays silent. False, with every socket closed, when a stop was
+// requested first.
 bool connect_to_display_machines();
-// Type 6, sub-type 0, with the machine's position in the server list.
-void send_client_indices();
 // One payload to every open connection; true when every one took it whole.
 bool broadcast_payload(const std::vector<uint8_t>& payload);
 bool broadcast_control_message(control_value value);

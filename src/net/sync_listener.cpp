@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <future>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "formats/command_ids.h"
@@ -101,26 +102,69 @@ void handle_indexed_value(const uint8_t* data, size_t size) {
     set_own_index_from_record(record);
 }
 
-bool receive_length(socket_handle connection, int64_t& length) {
-    uint8_t bytes[4];
-    if (!receive_exactly(connection, bytes, sizeof bytes)) return false;
-    length = int32_t(get_u32(bytes));
-    return true;
+using steady = std::chrono::steady_clock;
+constexpr auto MESSAGE_TIME = std::chrono::seconds(SYNC_MESSAGE_SECONDS);
+
+enum class frame_read { whole, ended, stalled };
+
+frame_read receive_by(socket_handle connection, void* data, size_t size, steady::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - steady::now()).count();
+    if (left <= 0) return frame_read::stalled;
+    switch (receive_exactly_within(connection, data, size, int(left))) {
+    case receive_status::done:
+        return frame_read::whole;
+    case receive_status::timed_out:
+        return frame_read::stalled;
+    default:
+        return frame_read::ended;
+    }
+}
+
+// One message: its first byte by `start_by` (whenever it comes, without one), the rest within the
+// message time of that byte and by `start_by` too. A length outside 1..65536 ends the connection.
+frame_read read_message(socket_handle connection, std::vector<uint8_t>& buffer, size_t& length,
+                        std::optional<steady::time_point> start_by) {
+    uint8_t prefix[4];
+    if (start_by) {
+        if (const frame_read r = receive_by(connection, prefix, 1, *start_by); r != frame_read::whole)
+            return r;
+    } else if (!receive_exactly(connection, prefix, 1)) {
+        return frame_read::ended;
+    }
+    const steady::time_point end_by =
+        std::min(steady::now() + MESSAGE_TIME, start_by.value_or(steady::time_point::max()));
+    if (const frame_read r = receive_by(connection, prefix + 1, 3, end_by); r != frame_read::whole) return r;
+    const int64_t n = int32_t(get_u32(prefix));
+    if (n < 1 || n > int64_t(MESSAGE_BUFFER_SIZE)) return frame_read::ended;
+    length = size_t(n);
+    return receive_by(connection, buffer.data(), length, end_by);
+}
+
+bool known_type(uint8_t type) {
+    return type >= MESSAGE_ARCHIVE && type <= MESSAGE_INDEXED_VALUE;
 }
 
 }  // namespace
 
-serve_result serve_sync_connection(socket_handle connection) {
+serve_result serve_sync_connection(socket_handle connection, const std::function<void()>& announce) {
     received_archive archive;
     std::vector<uint8_t> message_buffer(MESSAGE_BUFFER_SIZE);
+    std::optional<steady::time_point> first_by = steady::now() + MESSAGE_TIME;
     for (;;) {
-        int64_t length = 0;
-        if (!receive_length(connection, length) || length < 1 || length > int64_t(MESSAGE_BUFFER_SIZE) ||
-            !receive_exactly(connection, message_buffer.data(), size_t(length)))
-            break;
+        size_t length = 0;
+        const frame_read got = read_message(connection, message_buffer, length, first_by);
+        if (got == frame_read::stalled) {
+            drop_archive(archive);
+            return serve_result::stalled;
+        }
+        if (got != frame_read::whole) break;
         const uint8_t type = message_buffer[0];
         const uint8_t* data = message_buffer.data() + 1;
-        const size_t size = size_t(length) - 1;
+        const size_t size = length - 1;
+        if (first_by && known_type(type)) {
+            first_by.reset();
+            if (announce) announce();
+        }
         if (type >= MESSAGE_ARCHIVE && type <= MESSAGE_LAST_CHUNK) {
             if (!handle_archive_message(archive, type, data, size)) break;
         } else if (type == MESSAGE_CONTROL && size >= 1) {
@@ -176,15 +220,26 @@ void network_listen_thread(socket_handle listener, allowed_peers peers) {
             continue;
         }
         set_no_delay(connection);
-        std::fprintf(stderr, "Controller connected from %s\n", format_address(peer).c_str());
-        set_controller_connected(true);
         served_connection = connection;
-        const serve_result result = network_stop_requested() ? serve_result::exit : serve_sync_connection(connection);
+        const std::string from = format_address(peer);
+        bool announced = false;
+        const auto announce = [&] {
+            std::fprintf(stderr, "Controller connected from %s\n", from.c_str());
+            set_controller_connected(true);
+            announced = true;
+        };
+        const serve_result result =
+            network_stop_requested() ? serve_result::exit : serve_sync_connection(connection, announce);
         served_connection = invalid_socket;
         close_socket(connection);
-        set_controller_connected(false);
-        // A frame shows the waiting text until the next controller comes.
-        kvl_command_no_param(COMMAND_FRAME).exec();
+        if (result == serve_result::stalled)
+            std::fprintf(stderr, "Connection from %s closed: no whole message within %d seconds\n",
+                         from.c_str(), SYNC_MESSAGE_SECONDS);
+        if (announced) {
+            set_controller_connected(false);
+            // A frame shows the waiting text until the next controller comes.
+            kvl_command_no_param(COMMAND_FRAME).exec();
+        }
         if (result == serve_result::exit) return;
     }
 }

@@ -4,11 +4,13 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 
 namespace {
 
@@ -135,6 +137,29 @@ bool receive_exactly(socket_handle socket, void* data, size_t size) {
         size -= size_t(got);
     }
     return true;
+}
+
+receive_status receive_exactly_within(socket_handle socket, void* data, size_t size, int milliseconds) {
+    if (socket == invalid_socket) return receive_status::closed;
+    using clock = std::chrono::steady_clock;
+    const clock::time_point deadline = clock::now() + std::chrono::milliseconds(milliseconds);
+    auto* bytes = static_cast<char*>(data);
+    while (size > 0) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count();
+        if (left <= 0) return receive_status::timed_out;
+        pollfd readable{socket, POLLIN, 0};
+        const int ready = ::poll(&readable, 1, int(left));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0) return receive_status::closed;
+        if (ready == 0) return receive_status::timed_out;
+        const ssize_t got = ::recv(socket, bytes, size, 0);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return receive_status::closed;
+        bytes += got;
+        size -= size_t(got);
+    }
+    return receive_status::done;
 }
 
 void shutdown_socket(socket_handle socket) {

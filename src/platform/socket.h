@@ -37,6 +37,9 @@ void set_send_timeout(socket_handle socket, int milliseconds);
 bool send_all(socket_handle socket, const void* data, size_t size);
 // Exactly `size` bytes; false on an error or when the peer closed first.
 bool receive_exactly(socket_handle socket, void* data, size_t size);
+enum class receive_status { done, closed, timed_out };
+// Exactly `size` bytes within `milliseconds` for all of them; `closed` also for an error.
+receive_status receive_exactly_within(socket_handle socket, void* data, size_t size, int milliseconds);
 // Wakes a thread blocked in accept or a receive on the socket; the handle stays to be closed.
 void shutdown_socket(socket_handle socket);
 void close_socket(socket_handle socket);

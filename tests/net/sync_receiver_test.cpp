@@ -167,6 +167,62 @@ TEST_F(Receiver, AnArchiveAboveTheSizeLimitIsDroppedWithTheConnection) {
     EXPECT_FALSE(receiving_archive());
 }
 
+// A peer is announced as a controller with its first whole message of a known type, once; one that
+// sends junk and leaves is never announced.
+TEST_F(Receiver, AConnectionIsAnnouncedWithItsFirstWellFormedMessageOnly) {
+    const struct {
+        const char* what;
+        bytes sent;
+        int announced;
+    } cases[] = {
+        {"an unknown type, then two known ones",
+         message(9, {1, 2}) + message(MESSAGE_CONTROL, {CONTROL_READY}) +
+             message(MESSAGE_CONTROL, {CONTROL_READY}),
+         1},
+        {"junk that ends the connection", frame_of(0x474554, bytes(8, 'x')), 0},
+        {"a message cut short by the close", frame_of(40, bytes(10, MESSAGE_ARCHIVE)), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        int announced = 0;
+        send(c.sent);
+        shutdown(controller_, SHUT_WR);
+        EXPECT_EQ(serve_sync_connection(display_, [&] { ++announced; }), serve_result::lost);
+        EXPECT_EQ(announced, c.announced);
+    }
+}
+
+// A peer that says nothing, or stops inside a message, is let go while its end stays open.
+TEST_F(Receiver, ASilentOrStallingConnectionIsLetGo) {
+    const struct {
+        const char* what;
+        bytes sent;
+    } cases[] = {
+        {"nothing at all", {}},
+        {"only an unknown type", message(9, {1})},
+        {"half a length", bytes{5, 0}},
+        {"a message without its end", frame_of(100, bytes(10, MESSAGE_ARCHIVE))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        int announced = 0;
+        if (!c.sent.empty()) send(c.sent);
+        EXPECT_EQ(serve_sync_connection(display_, [&] { ++announced; }), serve_result::stalled);
+        EXPECT_EQ(announced, 0);
+        EXPECT_FALSE(receiving_archive());
+    }
+    // One that spoke first is let go too when it stops inside a message.
+    TearDown();
+    SetUp();
+    send(message(MESSAGE_INDEXED_VALUE, {0, 0, 0, 0, 2, 0, 0, 0}) + bytes{7, 0, 0});
+    EXPECT_EQ(serve_sync_connection(display_), serve_result::stalled);
+    EXPECT_EQ(own_display_index(), 2);
+}
+
 TEST(AllowedPeers, OnlyTheNamedHostsOrElseTheLoopbackAddress) {
     const allowed_peers loopback_only = resolve_allowed_peers("");
     EXPECT_TRUE(loopback_only.allows({0x7f000001, 1}));

@@ -2,13 +2,16 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "formats/little_endian.h"
@@ -195,6 +198,52 @@ TEST_F(Machines, APeerThatIsNotConfiguredIsClosedAtOnce) {
     close_socket(s);
     EXPECT_TRUE(display.running());
     EXPECT_EQ(display.log().find("Controller connected"), std::string::npos);
+}
+
+size_t count_lines(const std::string& log, const std::string& start) {
+    size_t n = 0;
+    for (size_t at = 0; (at = log.find(start, at)) != std::string::npos; at += start.size())
+        n += at == 0 || log[at - 1] == '\n';
+    return n;
+}
+
+// A connection that says nothing and one that sends a byte a second, both held open ahead of the
+// controller, keep it out no longer than the display machine gives each: the two are closed with a
+// line each, never announced, and the show runs to its end in the same state on both machines.
+TEST_F(Machines, SilentAndSlowConnectionsKeepNoControllerOut) {
+    display_machine display(scratch_.path(), "display");
+    ASSERT_GT(display.port, 0) << display.process->log();
+    const socket_handle idle = connect_socket("127.0.0.1", display.port);
+    const socket_handle slow = connect_socket("127.0.0.1", display.port);
+    ASSERT_NE(idle, invalid_socket);
+    ASSERT_NE(slow, invalid_socket);
+    std::mutex pace;
+    std::condition_variable stop_dribbling;
+    bool stop = false;
+    std::thread dribble([&] {
+        const bytes archive = message(MESSAGE_ARCHIVE, bytes(1000, 0));
+        std::unique_lock lock(pace);
+        for (size_t i = 0; i < archive.size() && send_all(slow, &archive[i], 1); ++i)
+            if (stop_dribbling.wait_for(lock, std::chrono::seconds(1), [&] { return stop; })) break;
+    });
+    const std::unique_ptr<kovalu_process> controller = start_controller(scratch_.path(), {display.port});
+    EXPECT_EQ(controller->exit_code(START_SECONDS), 0) << controller->log();
+    EXPECT_EQ(display.process->exit_code(60), 0) << "the display machine never took the controller's exit\n"
+                                                 << display.process->log();
+    {
+        const std::lock_guard lock(pace);
+        stop = true;
+    }
+    stop_dribbling.notify_one();
+    dribble.join();
+    close_socket(idle);
+    close_socket(slow);
+    const std::string& log = display.process->log();
+    EXPECT_EQ(count_lines(log, "Controller connected"), 1u) << log;
+    EXPECT_EQ(count_lines(log, "Connection from 127.0.0.1 closed: no whole message"), 2u) << log;
+    const std::string expected = file_bytes(scratch_.path() / "controller/state.bin");
+    EXPECT_GT(expected.size(), 100u);
+    EXPECT_TRUE(file_bytes(scratch_.path() / "display/state.bin") == expected);
 }
 
 // A controller and two display machines run the show to its ExitAll and end in the same state.
