@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/body_positions.h"
 #include "core/body_rotation_table.h"
 #include "core/constants.h"
 #include "core/satellite_orbit.h"
@@ -15,6 +16,7 @@
 #include "scene/landing_site.h"
 #include "scene/planetarium_objects.h"
 #include "script/switches.h"
+#include "solar/places_from_ground.h"
 #include "solar/planet_drawing.h"
 #include "solar/planet_lonlat.h"
 #include "solar/planet_positions.h"
@@ -23,7 +25,6 @@
 #include "solar/planetarium_geometry.h"
 #include "solar/satellites.h"
 #include "solar/zoom_magnification.h"
-#include "core/body_positions.h"
 
 namespace {
 
@@ -241,6 +242,8 @@ void draw_moon_planetarium(const kvl_draw_struct& draw, double radius, int atmos
         draw_moon_eclipse_shading(draw, radius);
         glPopMatrix();
     }
+    draw_places_seen_from_ground(draw, SWITCH_SATELLITE_NAME, s.key, s.topography, u * radius, orientation,
+                                 v * radius);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_DEPTH_TEST);

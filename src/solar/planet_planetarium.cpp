@@ -17,6 +17,7 @@
 #include "scene/planetarium_objects.h"
 #include "script/switches.h"
 #include "solar/particle_ring.h"
+#include "solar/places_from_ground.h"
 #include "solar/planet_lonlat.h"
 #include "solar/planet_positions.h"
 #include "solar/planet_surface_services.h"
@@ -47,7 +48,7 @@ struct planet_pass {
 };
 
 bool is_observer_planet(const kvl_draw_struct& draw, int planet) {
-    const kvl_object& body = scene_object(draw.target_index);
+    const kvl_object body = scene_object(draw.target_index);
     return body.kind == OBJECT_PLANET && body.index == planet;
 }
 
@@ -215,6 +216,9 @@ void draw_sphere_and_rings(const kvl_draw_struct& draw, int planet, double radiu
     if (!shaded) draw_fixed(mesh, pass, ring, radius);
     if (any_switch_on({SWITCH_ECLIPSE_DISP, SWITCH_ECLIPSE_BORDER}) && planetarium_sky_calls.planet_shadows)
         planetarium_sky_calls.planet_shadows(draw, planet, radius);
+    draw_places_seen_from_ground(draw, SWITCH_PLANET_NAME, pass.body->key, pass.body->topography,
+                                 pass.view->relative_position * radius, pass.body_to_world.transposed(),
+                                 pass.view->radius * radius);
     if (ring) draw_ring_half(draw, pass, *ring, radius, true);
     if (!shaded && observer_on_earth(draw) && atmosphere != 0) add_sky(mesh, pass);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/body_rotation_table.h"
 #include "core/constants.h"
 #include "core/satellite_orbit.h"
 #include "formats/modes.h"
@@ -16,6 +17,7 @@
 #include "scene/object_table.h"
 #include "script/switches.h"
 #include "solar/lighting.h"
+#include "solar/places_from_ground.h"
 #include "solar/planetarium_geometry.h"
 #include "solar/satellites.h"
 #include "solar/zoom_magnification.h"
@@ -23,7 +25,7 @@
 namespace {
 
 bool stands_on(const kvl_draw_struct& draw, int satellite) {
-    const kvl_object& body = scene_object(draw.target_index);
+    const kvl_object body = scene_object(draw.target_index);
     return body.kind == OBJECT_SATELLITE && body.index == satellite;
 }
 
@@ -78,6 +80,11 @@ void draw_satellite_planetarium(const kvl_draw_struct& draw, int satellite, doub
     // The shadows lie on the sky sphere, in the sky's frame.
     if (any_switch_on({SWITCH_ECLIPSE_DISP, SWITCH_ECLIPSE_BORDER}) && planetarium_sky_calls.satellite_shadows)
         planetarium_sky_calls.satellite_shadows(draw, satellite, radius);
+    const auto& body = satellites[satellite];
+    const matrix3<double> world_to_body =
+        body.rotation >= 0 ? get_rotation_matrix(body.rotation, true) : matrix3<double>::identity();
+    draw_places_seen_from_ground(draw, SWITCH_SATELLITE_NAME, body.key, body.topography, p, world_to_body,
+                                 r * radius);
 }
 
 void draw_satellite_sphere(const kvl_draw_struct& draw, int satellite) {

@@ -15,16 +15,19 @@
 #include "core/body_rotation_table.h"
 #include "core/constants.h"
 #include "core/seam.h"
+#include "deepsky/joints.h"
 #include "formats/color_table.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
 #include "gfx/font_faces.h"
 #include "gfx/gl_font.h"
-#include "gfx/label.h"
 #include "gfx/kvl_draw_struct.h"
+#include "gfx/label.h"
 #include "gfx/shader_programs.h"
-#include "solar/planet_surface_services.h"
+#include "gfx/ui_strings.h"
+#include "guides/place_drawing.h"
+#include "guides/places.h"
 #include "platform/system.h"
 #include "scene/camera_bodies.h"
 #include "scene/locations.h"
@@ -33,17 +36,17 @@
 #include "scene/planetarium_objects.h"
 #include "scene/surface_frames.h"
 #include "script/switches.h"
-#include "solar/moon_planetarium.h"
 #include "solar/body_names.h"
 #include "solar/joints.h"
+#include "solar/moon_planetarium.h"
 #include "solar/planet_planetarium.h"
+#include "solar/planet_surface_services.h"
 #include "solar/planet_tables.h"
 #include "solar/planetarium_geometry.h"
 #include "solar/planets.h"
 #include "solar/satellites.h"
 #include "solar/sun_planetarium.h"
 #include "support/gl_test_context.h"
-#include "deepsky/joints.h"
 
 namespace {
 
@@ -368,6 +371,49 @@ TEST_F(PlanetariumBodiesGl, MoonKeepsToTheFixedPathWithoutItsProgram) {
     const vector2<double> c = centroid(read_rgba(0, 0, size, size), 100, lit);
     EXPECT_GT(lit, 200);
     EXPECT_NEAR(c.x, project(moon).x, 2);
+}
+
+// The Moon seen from the ground carries the names of its places, on the half that faces the viewer
+// only. The disc is unlit, so that a green name is all the green there is.
+TEST_F(PlanetariumBodiesGl, APlaceNameOnTheMoonSeenFromTheGround) {
+    const instant t{2460386.5, 4.18 / 24};
+    stand_at(t);
+    add_moon(t);
+    set_font_bitmap_size(1024, 64);
+    ASSERT_TRUE(init_freetype());
+    ASSERT_TRUE(reload_fonts(fonts_folders(), {"DejaVuSans.ttf"}, 0));
+    glyph_font.textures.clear();
+    const seam_guard<planet_surface_services> surface(planet_surface_calls);
+    planet_surface_calls.find_places_of_object = find_places_of_object;
+    planet_surface_calls.draw_places_on_body = draw_places_on_body;
+    set_ui_text("PLACE_TEST", "Mare");
+    const vector3<double> moon = (satellites[0].current_position - draw.camera.position).normalized();
+    sun_position = satellites[0].current_position + moon * 1e-3;
+    draw.label_size = 0.5f;
+    // The Moon's frame is the scene's (no rotation model): a place's direction is a scene direction.
+    const auto green_pixels = [&](const vector3<double>& direction) {
+        Places places;
+        PlaceItem& place = places.items["PLACE_TEST"];
+        place.lon = float(std::atan2(direction.y, direction.x) * RAD_TO_DEG);
+        place.lat = float(std::asin(direction.z) * RAD_TO_DEG);
+        place.r1 = 10;  // large enough to show on the Moon at its real size
+        place.color = {0, 1, 0, 1};
+        replace_place_table({{"SAT_E_MOON", places}});
+        look_near(moon);
+        draw_moon_planetarium(draw, 1, 0, 20);
+        const image im = read_rgba(0, 0, size, size);
+        int green = 0;
+        for (size_t i = 0; i < size_t(4 * size * size); i += 4)
+            green += im.data[i + 1] > 100 && im.data[i] < 60 && im.data[i + 2] < 60;
+        return green;
+    };
+    set_switch_bit(SWITCH_SATELLITE_NAME, true);
+    EXPECT_GT(green_pixels(-moon), 30) << "a name on the half toward the viewer";
+    EXPECT_EQ(green_pixels(moon), 0) << "a name on the far side";
+    set_switch_bit(SWITCH_SATELLITE_NAME, false);
+    EXPECT_EQ(green_pixels(-moon), 0) << "SATELLITE_NAME off";
+    clear_places();
+    clear_ui_strings();
 }
 
 // The names drawn beside the bodies: a planet's up and to the right of its icon, in its class's
