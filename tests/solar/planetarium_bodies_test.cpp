@@ -87,6 +87,7 @@ class PlanetariumBodies : public ::testing::Test {
         satellites.clear();
         clear_scene_objects();
         clear_all_switches();
+        set_mode_if_valid(ZOOM, 0);
     }
     void stand_on(int kind, int index) {
         draw.target_index = register_object(kvl_object(kind, index, 0, 0), "BODY_" + std::to_string(index));
