@@ -17,6 +17,7 @@
 #include "platform/system.h"
 #include "scene/draw_list_space.h"
 #include "scene/fixed_objects.h"
+#include "scene/object_storage.h"
 #include "scene/object_table.h"
 #include "scene/picking.h"
 #include "scene/render_camera_setup.h"

@@ -299,7 +299,6 @@ gfx_services gfx_calls = {
     .ensure_milkyway_texture = ensure_milkyway_texture,
     .load_galactic_center_background = load_galactic_center_background,
     .load_cmb_texture = load_cmb_texture,
-    .init_object_ref = init_object_ref,
     .register_object = register_object,
     .display_scale = display_scale,
     .find_asterism_label = find_asterism_label,
@@ -388,12 +387,7 @@ view_layer_services view_layer_calls = {
 
 object_index_services object_index_calls = {
     .find_object_index = find_object_index,
-    .object_key =
-        [](int index) {
-            const std::lock_guard lock(scene_lock());
-            return index >= 0 && size_t(index) < scene_objects.size() ? scene_objects[size_t(index)].key
-                                                                      : std::string();
-        },
+    .object_key = scene_object_key,
 };
 
 star_name_services star_name_calls = {
@@ -602,7 +596,7 @@ camera_body_services camera_body_calls = {
     .terrain_height_under_view_m =
         [](int planet) {
             // Only the targeted planet lies under the view.
-            const kvl_object& target = current_target_object();
+            const kvl_object target = current_target_object();
             if (target.kind != OBJECT_PLANET || target.index != planet) return 0.0;
             const auto [longitude, latitude] = get_lonlat_over_target();
             return planet_site_terrain_height_m(planet, longitude, latitude);

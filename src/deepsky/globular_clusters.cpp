@@ -173,12 +173,12 @@ void load_gc_model(const directory_slot& data) {
 
 void rebuild_globular_cluster_name_labels() {
     const std::lock_guard lock(scene_lock());
-    remove_labels_of_kind(OBJECT_GLOBULAR_CLUSTER);
-    for (const globular_cluster& c : globular_clusters) {
-        if (!is_ui_key(c.name)) continue;
-        add_label(c.name, c.object_index, "NameObject", 1.0f, global_settings.color.object_name_size,
-                  5 * c.radius, LABEL_ANGLE, true);
-    }
+    std::vector<label_spec> named;
+    for (const globular_cluster& c : globular_clusters)
+        if (is_ui_key(c.name))
+            named.push_back({c.name, c.object_index, "NameObject", 1.0f,
+                             global_settings.color.object_name_size, 5 * c.radius, LABEL_ANGLE, true});
+    replace_labels_of_kind(OBJECT_GLOBULAR_CLUSTER, named);
 }
 
 vector3<float> globular_cluster_position(int cluster) {

@@ -166,10 +166,10 @@ void set_galaxy_axes(int galaxy, const vector3<float>& right, const vector3<floa
 // A language change may come from a command thread while a frame draws, hence the scene lock.
 void rebuild_galaxy_name_labels() {
     const std::lock_guard lock(scene_lock());
-    remove_labels_of_kind(OBJECT_NEARBY_GALAXY);
-    for (const nearby_galaxy2& g : nearby_galaxies) {
-        if (!is_ui_key(g.name)) continue;
-        add_label(g.name, g.object_index, "NameObject", 1.0f, global_settings.color.object_name_size,
-                  1.4f * g.radius, LABEL_ANGLE, true);
-    }
+    std::vector<label_spec> named;
+    for (const nearby_galaxy2& g : nearby_galaxies)
+        if (is_ui_key(g.name))
+            named.push_back({g.name, g.object_index, "NameObject", 1.0f,
+                             global_settings.color.object_name_size, 1.4f * g.radius, LABEL_ANGLE, true});
+    replace_labels_of_kind(OBJECT_NEARBY_GALAXY, named);
 }

@@ -48,8 +48,6 @@ struct gfx_services {
     void (*ensure_milkyway_texture)() = nullptr;
     unsigned (*load_galactic_center_background)() = nullptr;
     unsigned (*load_cmb_texture)() = nullptr;
-    // Scene model: fills the leading fields of a scene-object entry.
-    void (*init_object_ref)(kvl_object& object, int kind, int index, float depth_bias, int flag) = nullptr;
     // Scene model: appends the object to the scene-object table under its key; returns its index.
     int (*register_object)(const kvl_object& object, const std::string& key) = nullptr;
     // Scene model: the scale the set-scale command set, which places direction labels in the space view.

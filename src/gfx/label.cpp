@@ -39,23 +39,55 @@ bool hidden_inside_sphere(const kvl_draw_struct& context, const vector3<double>&
     return r2 > 0 && (context.sky_eye_shift + position).norm2() < r2;
 }
 
+namespace {
+
+kvl_label label_from(const label_spec& spec) {
+    kvl_label label;
+    label.name = spec.name;
+    label.owner = spec.owner;
+    label.color_key = spec.color_key;
+    label.color_index = resolve_color_index(spec.color_key);
+    label.apparent_size_factor = spec.apparent_size_factor;
+    label.text_scale = spec.text_scale;
+    label.offset_factor = spec.offset_factor;
+    label.angle = spec.angle;
+    return label;
+}
+
+}  // namespace
+
+int add_label(const label_spec& spec) {
+    const std::lock_guard lock(scene_lock());
+    kvl_label label = label_from(spec);
+    const int index = int(labels.size());
+    label.object =
+        gfx_calls.register_object(label_scene_object(index, spec.object_flag), label_scene_key(spec.name));
+    labels.push_back(std::move(label));
+    return index;
+}
+
 int add_label(const std::string& name, int owner, const std::string& color_key, float apparent_size_factor,
               float text_scale, float offset_factor, float angle, bool object_flag) {
+    return add_label(
+        {name, owner, color_key, apparent_size_factor, text_scale, offset_factor, angle, object_flag});
+}
+
+int refill_label(int index, const label_spec& spec) {
     const std::lock_guard lock(scene_lock());
-    kvl_label label;
-    label.name = name;
-    label.owner = owner;
-    label.color_key = color_key;
-    label.color_index = resolve_color_index(color_key);
-    label.apparent_size_factor = apparent_size_factor;
-    label.text_scale = text_scale;
-    label.offset_factor = offset_factor;
-    label.angle = angle;
-    kvl_object object;
-    gfx_calls.init_object_ref(object, label_object_kind, int(labels.size()), 0, object_flag ? 1 : 0);
-    label.object = gfx_calls.register_object(object, "LABEL_" + name);
-    labels.push_back(std::move(label));
-    return int(labels.size() - 1);
+    if (index < 0 || size_t(index) >= labels.size()) return -1;
+    kvl_label& label = labels[size_t(index)];
+    const int object = label.object;
+    label = label_from(spec);
+    label.object = object;
+    return object;
+}
+
+kvl_object label_scene_object(int index, bool object_flag) {
+    return kvl_object(label_object_kind, index, 0, object_flag ? 1 : 0);
+}
+
+std::string label_scene_key(const std::string& name) {
+    return "LABEL_" + name;
 }
 
 int erase_label(int index) {

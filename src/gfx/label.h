@@ -17,6 +17,8 @@ void resolve_label_colors();
 
 constexpr int label_object_kind = OBJECT_LABEL;
 
+// A label set aside by a rebuild (scene/label_objects.h) keeps its entry as a tombstone and its owner,
+// and takes both again when its body is named once more.
 struct kvl_label {
     std::string name;  // the UI text key of the label's text
     int object = 0;    // the label's own entry in the scene-object table; -1 once erased
@@ -34,10 +36,30 @@ struct kvl_label {
 // under the scene lock. An erased label stays in place, so that those indices never shift.
 extern std::vector<kvl_label> labels;
 
-// Appends a label and registers its scene object under "LABEL_" + name; returns its index. A colour
-// key missing from the colour table gets its built-in colour (or red), never an error.
+// What a label shows and how.
+struct label_spec {
+    std::string name;
+    int owner = 0;
+    std::string color_key;
+    float apparent_size_factor = 1;
+    float text_scale = 1;
+    float offset_factor = 0;
+    float angle = 0;
+    bool object_flag = true;  // the draw list may ask for its name
+};
+
+// Appends a label and registers its scene object (label_scene_object under label_scene_key); returns
+// its index. A colour key missing from the colour table gets its built-in colour (or red), never an
+// error.
+int add_label(const label_spec& spec);
 int add_label(const std::string& name, int owner, const std::string& color_key, float apparent_size_factor,
               float text_scale, float offset_factor, float angle, bool object_flag);
+// Label `index` shows `spec` from now on and keeps its entry in the scene-object table, which it
+// returns for the caller to fill; -1 for an index outside the list.
+int refill_label(int index, const label_spec& spec);
+// The scene object of label `index`, and the key it is registered under.
+kvl_object label_scene_object(int index, bool object_flag);
+std::string label_scene_key(const std::string& name);
 
 // Marks label `index` erased (object and owner -1) and returns the scene-object index it had, which
 // the caller erases from the table; -1 for an index outside the list or a label erased before.

@@ -123,7 +123,7 @@ void draw_compass(const camera_state& camera) {
 }
 
 void draw_horizon_grid(const kvl_draw_struct& draw) {
-    const kvl_object& body = scene_object(draw.target_index);
+    const kvl_object body = scene_object(draw.target_index);
     if (body.kind != OBJECT_PLANET && body.kind != OBJECT_SATELLITE) return;
     if (!use_grid_color("HorizonCoord")) return;
     glLineWidth(sky_line_width(draw, 1));

@@ -134,7 +134,7 @@ void draw_object_subtitle(const kvl_draw_struct& draw, int, const kvl_object& en
     if (!w || !w->display) return;
     const int object = attached_object(*w);
     if (object < 0) return;
-    const kvl_object& o = scene_object(object);
+    const kvl_object o = scene_object(object);
     double r = space_radius(draw, o, entry.pull_in);
     if (draw.main_mode == MODE_MAIN_PLANETARIUM) r *= draw.size_factors[0];
     r *= draw.world_to_gl;
@@ -163,7 +163,7 @@ void draw_object_subtitle_planetarium(const kvl_draw_struct& draw) {
         if (!w || w->type != SUBTITLE_OBJECT_LABEL || !w->display) continue;
         const int object = attached_object(*w);
         if (object < 0) continue;
-        const kvl_object& o = scene_object(object);
+        const kvl_object o = scene_object(object);
         const vector3<double> dir = get_object_position(o) - draw.eye_position;
         const double l = dir.norm();
         if (!(l > 0)) continue;

@@ -55,7 +55,7 @@ std::map<std::string, int> subtitle_scene_entries() {
     std::map<std::string, int> found;
     const int count = scene_object_count();
     for (int i = 0; i < count; ++i)
-        if (scene_object(i).kind == OBJECT_SUBTITLE) found[scene_objects[size_t(i)].key] = i;
+        if (scene_object(i).kind == OBJECT_SUBTITLE) found[scene_object_key(i)] = i;
     return found;
 }
 
@@ -89,7 +89,7 @@ void update_subtitle_objects(const subtitle_window_table& windows, std::vector<s
         objects.push_back({key, attached});
         const auto reused = old_entries.find(OBJECT_PREFIX + key);
         if (reused != old_entries.end()) {
-            scene_objects[size_t(reused->second)].object.index = position;
+            set_scene_object_kind_index(reused->second, position);
             old_entries.erase(reused);
         } else {
             kvl_object object;

@@ -46,7 +46,7 @@ bool outside_by_more_than(const side_planes& planes, const vector3<double>& e, d
 // The target planet's velocity when the directions are aberrated, else none.
 bool aberration_velocity(const kvl_draw_struct& d, vector3<double>& velocity) {
     if (!is_switch_on(SWITCH_CALC_ABERRATION) || !draw_list_calls.planet_velocity) return false;
-    const kvl_object& target = scene_object(d.target_index);
+    const kvl_object target = scene_object(d.target_index);
     if (target.kind != OBJECT_PLANET) return false;
     velocity = draw_list_calls.planet_velocity(target.index);
     return true;

@@ -17,6 +17,7 @@
 #include "scene/label_preparation.h"
 #include "scene/navigation.h"
 #include "scene/object_positions.h"
+#include "scene/object_storage.h"
 #include "scene/object_table.h"
 #include "scene/parallel_slices.h"
 #include "scene/render_camera_setup.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "scene/object_storage.h"
 #include "scene/object_table.h"
 #include "scene/z_list.h"
 

@@ -1,7 +1,12 @@
 #pragma once
-// Label objects (kind 20) removed when the labels of a kind of body are rebuilt. The removed labels
-// and their table entries stay in place as tombstones and new ones are appended, so that no index
-// held elsewhere (label owners, targets, the pointed object) ever shifts.
+// The labels of a kind of body, rebuilt on every language or program change (the bodies named in the
+// new language get one). A rebuild reuses what it replaces: a body keeps its label and the label's
+// entry in the scene-object table, so that neither table grows from one rebuild to the next and no
+// index held elsewhere (label owners, targets, the pointed object) ever shifts.
+#include <vector>
 
-// Erases every label, and its entry in the scene-object table, whose object is of kind `kind`.
-void remove_labels_of_kind(int kind);
+#include "gfx/label.h"
+
+// The labels whose owner is of kind `kind` become those of `wanted`, one per owner. A label no longer
+// wanted leaves a tombstone in the scene-object table, which its body takes again when named anew.
+void replace_labels_of_kind(int kind, const std::vector<label_spec>& wanted);

@@ -35,7 +35,7 @@ bool has_satellite_orbit(int k) {
 // Where the object is seen from position: from the Earth with aberration on, the planets and
 // satellites stand where the light now arriving left them.
 vector3<double> seen_position(int object, const vector3<double>& position, const kvl_object& target) {
-    const kvl_object& o = scene_object(object);
+    const kvl_object o = scene_object(object);
     if (aberration_applies(target) && target.index == earth) {
         if (o.kind == OBJECT_PLANET && o.index >= 0 && o.index < planet_count)
             return planet_position_light_time(o.index, body_planet_position_jd(), position);
@@ -66,7 +66,7 @@ vector3<double> view_up(const matrix3<double>& to_camera, const vector3<double>&
 quaternion<double> calc_look_at_orientation(const vector3<double>& position, const quaternion<double>& q,
                                             int object) {
     if (object == get_mode(TARGET)) return {};
-    const kvl_object& target = current_target_object();
+    const kvl_object target = current_target_object();
     vector3<double> d = seen_position(object, position, target) - position;
     if (!(d.norm2() > 0)) return {};
     d = d.normalized();

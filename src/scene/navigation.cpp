@@ -149,7 +149,7 @@ double object_view_distance(int index) {
 void set_scale(double value) {
     // A scale from a command file or a peer: no zero, negative or NaN scale reaches the camera.
     if (!(value > 0) || !std::isfinite(value)) return;
-    const kvl_object& target = current_target_object();
+    const kvl_object target = current_target_object();
     double scale = std::min(value, max_view_scale);
     if (target.kind == OBJECT_PLANET) {
         const int zoom = get_mode(MODE_MAIN) == MODE_MAIN_SPACE ? 0 : 3;

@@ -11,6 +11,7 @@
 #include "formats/locks.h"
 #include "gfx/label.h"
 #include "scene/fixed_objects.h"
+#include "scene/object_storage.h"
 #include "scene/object_table.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "formats/locks.h"
 #include "formats/modes.h"
+#include "scene/object_storage.h"
 #include "script/view_params.h"
 
 std::vector<scene_object_entry> scene_objects;
@@ -14,7 +15,6 @@ namespace {
 std::unordered_map<std::string, int> key_index;
 int floating_index = -1;
 uint64_t table_version = 0;
-const kvl_object no_object;
 
 bool inside(int index) {
     return index >= 0 && size_t(index) < scene_objects.size();
@@ -59,6 +59,18 @@ bool erase_object(int index) {
     return true;
 }
 
+bool replace_object(int index, const kvl_object& object, const std::string& key) {
+    const std::lock_guard lock(scene_lock());
+    if (!inside(index)) return false;
+    scene_object_entry& entry = scene_objects[size_t(index)];
+    const auto found = key_index.find(entry.key);
+    if (found != key_index.end() && found->second == index) key_index.erase(found);
+    entry = {object, key};
+    key_index[key] = index;
+    ++table_version;
+    return true;
+}
+
 void clear_scene_objects() {
     const std::lock_guard lock(scene_lock());
     scene_objects.clear();
@@ -76,16 +88,31 @@ int scene_object_count() {
     return int(scene_objects.size());
 }
 
-const kvl_object& scene_object(int index) {
+kvl_object scene_object(int index) {
     const std::lock_guard lock(scene_lock());
-    return inside(index) ? scene_objects[size_t(index)].object : no_object;
+    return inside(index) ? scene_objects[size_t(index)].object : kvl_object{};
 }
 
-const kvl_object& current_target_object() {
+std::string scene_object_key(int index) {
+    const std::lock_guard lock(scene_lock());
+    return inside(index) ? scene_objects[size_t(index)].key : std::string();
+}
+
+void set_scene_object_flag(int index, int flag) {
+    const std::lock_guard lock(scene_lock());
+    if (inside(index)) scene_objects[size_t(index)].object.flag = flag;
+}
+
+void set_scene_object_kind_index(int index, int kind_index) {
+    const std::lock_guard lock(scene_lock());
+    if (inside(index)) scene_objects[size_t(index)].object.index = kind_index;
+}
+
+kvl_object current_target_object() {
     return scene_object(get_mode(TARGET));
 }
 
-const kvl_object& current_view_target_object() {
+kvl_object current_view_target_object() {
     return scene_object(get_mode(VIEW_TARGET));
 }
 

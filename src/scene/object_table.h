@@ -5,19 +5,13 @@
 //
 // Other tables hold scene-object indices (labels, targets, the pointed object), so entries never move:
 // an erased entry stays in place as a tombstone of kind 0, which every reader treats as no object.
+// The table grows while other threads read it, so what it hands out are copies taken under the lock,
+// never references into it (the scene model's own passes reach the storage, object_storage.h).
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "core/kvl_object.h"
 #include "core/vector.h"
-
-struct scene_object_entry {
-    kvl_object object;
-    std::string key;
-};
-
-extern std::vector<scene_object_entry> scene_objects;
 
 // Fills the leading fields of a scene-object entry.
 void init_object_ref(kvl_object& object, int kind, int index, float depth_bias, int flag);
@@ -29,6 +23,9 @@ int find_object_index(const std::string& key);
 // Turns entry `index` into a tombstone (kind 0, no key); its key finds nothing afterwards unless a
 // later entry holds it. False for an index outside the table.
 bool erase_object(int index);
+// Puts the object under `key` at entry `index`, in place of what was there (a rebuild handing an
+// entry of its own back to the same role); the key finds it. False for an index outside the table.
+bool replace_object(int index, const kvl_object& object, const std::string& key);
 // The table and its key index emptied.
 void clear_scene_objects();
 // Changes whenever an entry is registered or erased or the table emptied, so that lists derived
@@ -36,12 +33,17 @@ void clear_scene_objects();
 uint64_t scene_table_version();
 // The entries of the table; the caller need not hold the scene lock.
 int scene_object_count();
-// Entry `index`; a tombstone for an index outside the table.
-const kvl_object& scene_object(int index);
+// A copy of entry `index`; a tombstone for an index outside the table.
+kvl_object scene_object(int index);
+// The key of entry `index`; "" for a tombstone or an index outside the table.
+std::string scene_object_key(int index);
+// The fields a table of bodies keeps in its entries; nothing for an index outside the table.
+void set_scene_object_flag(int index, int flag);
+void set_scene_object_kind_index(int index, int kind_index);
 
 // The entries named by modes TARGET and VIEW_TARGET; a tombstone when the mode names no entry.
-const kvl_object& current_target_object();
-const kvl_object& current_view_target_object();
+kvl_object current_target_object();
+kvl_object current_view_target_object();
 
 // The floating point, the object of kind 1 that the floating-point command moves: registered at
 // start-up as "FloatingObject"; its index, -1 before.

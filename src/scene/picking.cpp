@@ -19,6 +19,7 @@
 #include "scene/joints.h"
 #include "scene/label_preparation.h"
 #include "scene/object_positions.h"
+#include "scene/object_storage.h"
 #include "scene/object_table.h"
 #include "scene/pointer_direction.h"
 #include "scene/render_camera_setup.h"
@@ -121,7 +122,7 @@ bool hits_label(const kvl_draw_struct& draw, const kvl_object& entry, const vect
     const double h = text_unit_at(draw, distance) * label.text_scale;
     if (!(h > 0) || !std::isfinite(h)) return false;
     const vector3<double> q = (direction * s - rel) / h;
-    const kvl_object& owner = scene_object(label.owner);
+    const kvl_object owner = scene_object(label.owner);
     const double k = label_offset(draw, label, owner) / h;
     const double u = dot(q, right) - label.offset_x * k;
     const double v = dot(q, up) - label.offset_y * k + (owner.kind == OBJECT_SPACECRAFT ? 1 : 0);
@@ -131,11 +132,11 @@ bool hits_label(const kvl_draw_struct& draw, const kvl_object& entry, const vect
 // The object a hit entry stands for: a label its owner, our galaxy's label anchor the galaxy.
 int picked_entry_object(int index) {
     int object = index;
-    const kvl_object& e = scene_object(index);
+    const kvl_object e = scene_object(index);
     if (e.kind == OBJECT_LABEL && e.index >= 0 && size_t(e.index) < labels.size() &&
         labels[size_t(e.index)].owner >= 0)
         object = labels[size_t(e.index)].owner;
-    const kvl_object& o = scene_object(object);
+    const kvl_object o = scene_object(object);
     if (o.kind == OBJECT_FIXED_POINT && o.index >= 0 && size_t(o.index) < fixed_objects.size() &&
         fixed_objects[size_t(o.index)].type == GALAXY_FIXED_TYPE) {
         const int galaxy = find_object_index("OUR_GALAXY");
@@ -204,7 +205,7 @@ vector3<double> view_eye_position(const kvl_draw_struct& draw) {
 
 bool pick_test_object(int index, const kvl_draw_struct& draw, int x, int y, const vector3<double>& origin,
                       const vector3<double>& direction, int mode) {
-    const kvl_object& e = scene_object(index);
+    const kvl_object e = scene_object(index);
     if (e.kind == OBJECT_NONE) return false;
     if (e.kind == OBJECT_LABEL) return hits_label(draw, e, origin, direction);
     const vector3<double> p = object_position_under_lock(e);

@@ -34,7 +34,7 @@ bool on(int id) {
 }
 
 bool target_is_earth(const kvl_draw_struct& draw) {
-    const kvl_object& t = scene_object(draw.target_index);
+    const kvl_object t = scene_object(draw.target_index);
     return t.kind == OBJECT_PLANET && t.index == EARTH;
 }
 

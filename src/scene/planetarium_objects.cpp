@@ -35,7 +35,7 @@ std::string key_or_empty(std::string (*key)(int), int index) {
     return key ? key(index) : std::string{};
 }
 
-const kvl_object& observer_body(const kvl_draw_struct& draw) {
+kvl_object observer_body(const kvl_draw_struct& draw) {
     return scene_object(draw.target_index);
 }
 

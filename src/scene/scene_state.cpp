@@ -53,7 +53,7 @@ void place_planetarium_camera(const kvl_object& target, const vector3<double>& p
 const frame_parameters* current_scene_state() {
     update_positions_if_time_changed();
     const std::lock_guard lock(scene_lock());
-    const kvl_object& target = current_target_object();
+    const kvl_object target = current_target_object();
     const vector3<double> p = get_object_position(target);
     frame.main_mode = get_mode(MODE_MAIN);
     if (frame.main_mode == MODE_MAIN_SPACE)

@@ -75,7 +75,7 @@ double surface_tilt_angle(double c, double r) {
 
 quaternion<double> apply_surface_tilt(const vector3<double>& position,
                                       const quaternion<double>& orientation) {
-    const kvl_object& target = current_target_object();
+    const kvl_object target = current_target_object();
     if (get_mode(MODE_MAIN) != MODE_MAIN_SPACE || get_mode(LANDING) != 0) return orientation;
     if (target.kind != OBJECT_PLANET && target.kind != OBJECT_SATELLITE) return orientation;
     const double c = (position - get_object_position(target)).norm();

@@ -19,7 +19,7 @@ namespace {
 
 // Where the camera spot of `object` lies: its centre moved back by its radius along the view.
 vector3<double> camera_spot(int object, const vector3<double>& view) {
-    const kvl_object& entry = scene_object(object);
+    const kvl_object entry = scene_object(object);
     return get_object_position(entry) - view * object_radius(entry);
 }
 

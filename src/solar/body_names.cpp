@@ -43,7 +43,7 @@ std::optional<body_name_placement> place_on_sky(const kvl_draw_struct& draw, con
 }
 
 bool observer_on(const kvl_draw_struct& draw, int kind, int index) {
-    const kvl_object& body = scene_object(draw.target_index);
+    const kvl_object body = scene_object(draw.target_index);
     return body.kind == kind && body.index == index;
 }
 

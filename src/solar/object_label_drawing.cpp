@@ -37,7 +37,7 @@ void draw_ui_text(const std::string& key) {
 
 // The object a label names: a fixed point standing for our galaxy names the galaxy itself.
 int labelled_object(const kvl_label& label) {
-    const kvl_object& o = scene_object(label.owner);
+    const kvl_object o = scene_object(label.owner);
     if (o.kind == OBJECT_FIXED_POINT && o.index >= 0 && size_t(o.index) < fixed_objects.size() &&
         fixed_objects[size_t(o.index)].type == GALAXY_FIXED_TYPE) {
         const int galaxy = find_object_index("OUR_GALAXY");
@@ -100,7 +100,7 @@ void draw_object_label(const kvl_draw_struct& draw, int, const kvl_object& entry
     const kvl_label& label = labels[size_t(entry.index)];
     if (label.object < 0) return;
     const int object = labelled_object(label);
-    const kvl_object& o = scene_object(object);
+    const kvl_object o = scene_object(object);
     const double e = label_offset(draw, o, entry, label);
     const float h = label.offset_factor == 0 ? 0.1f : 0;
     const int picked = picked_object();

@@ -41,7 +41,7 @@ bool shaders_on() {
 }
 
 bool is_target(int index) {
-    const kvl_object& target = current_target_object();
+    const kvl_object target = current_target_object();
     return target.kind == OBJECT_PLANET && target.index == index;
 }
 

@@ -88,7 +88,7 @@ double asin_clamped(double x) {
 }
 
 bool observer_on_earth(const kvl_draw_struct& draw) {
-    const kvl_object& body = scene_object(draw.target_index);
+    const kvl_object body = scene_object(draw.target_index);
     return body.kind == OBJECT_PLANET && body.index == EARTH_INDEX;
 }
 
@@ -96,7 +96,7 @@ vector3<double> sky_direction(const kvl_draw_struct& draw, const vector3<double>
     const vector3<double> d = position - draw.camera.position;
     distance = d.norm();
     vector3<double> u = distance > 0 ? d / distance : vector3<double>{0, 0, 1};
-    const kvl_object& body = scene_object(draw.target_index);
+    const kvl_object body = scene_object(draw.target_index);
     if (body.kind == OBJECT_PLANET && is_switch_on(SWITCH_CALC_ABERRATION))
         u = apply_aberration(u, body_planet_velocity(body.index));
     return u;

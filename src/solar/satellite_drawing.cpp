@@ -72,7 +72,7 @@ Places* satellite_places(const satellite& s) {
 }
 
 bool is_target(int index) {
-    const kvl_object& target = current_target_object();
+    const kvl_object target = current_target_object();
     return target.kind == OBJECT_SATELLITE && target.index == index;
 }
 

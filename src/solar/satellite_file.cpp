@@ -46,7 +46,7 @@ bool leading_number(const std::string& text, double& value) {
 int planet_index_of(const std::string& key) {
     const int object = find_object_index(key);
     if (object < 0) return -1;
-    const kvl_object& entry = scene_object(object);
+    const kvl_object entry = scene_object(object);
     if (entry.kind != OBJECT_PLANET || entry.index < 0 || entry.index >= PLANET_COUNT) return -1;
     return entry.index;
 }

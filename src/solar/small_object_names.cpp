@@ -16,24 +16,26 @@ namespace {
 constexpr double LABEL_DISTANCE_KM = 1400;
 constexpr float LABEL_ANGLE = 0.17453292f;  // 10 degrees
 
-void add_small_object_label(const small_object& body) {
+label_spec small_object_label(const small_object& body) {
     const body_name_style style = small_object_name_style(body);
-    add_label(body.key, body.object, style.color_key, 1, style.size, float(LABEL_DISTANCE_KM * KM_IN_PC_EXACT),
-              LABEL_ANGLE, true);
+    return {body.key,    body.object, style.color_key,
+            1,           style.size,  float(LABEL_DISTANCE_KM * KM_IN_PC_EXACT),
+            LABEL_ANGLE, true};
 }
 
 }  // namespace
 
 // A language change may come from a command thread while a frame draws, hence the scene lock for the
-// whole rebuild; erased labels stay as tombstones, so indices held elsewhere remain valid.
+// whole rebuild.
 void rebuild_small_object_name_labels() {
     const std::lock_guard lock(scene_lock());
-    remove_labels_of_kind(OBJECT_SMALL_BODY);
+    std::vector<label_spec> named;
     for (int i = 0; i < small_objects.size(); ++i) {
         const small_object& body = small_objects[i];
-        if (body.object < 0 || body.object >= int(scene_objects.size())) continue;
-        const bool named = is_ui_key(body.key);
-        scene_objects[size_t(body.object)].object.flag = named ? 1 : 0;
-        if (named) add_small_object_label(body);
+        if (body.object < 0 || body.object >= scene_object_count()) continue;
+        const bool has_name = is_ui_key(body.key);
+        set_scene_object_flag(body.object, has_name ? 1 : 0);
+        if (has_name) named.push_back(small_object_label(body));
     }
+    replace_labels_of_kind(OBJECT_SMALL_BODY, named);
 }

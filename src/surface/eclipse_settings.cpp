@@ -38,7 +38,7 @@ std::vector<std::string> split_at_colons(const std::string& text) {
 const kvl_object* find_object_record(const std::string& key) {
     const int position = find_object_index(key);
     if (position < 0) return nullptr;
-    const kvl_object& object = scene_object(position);
+    const kvl_object object = scene_object(position);
     return object.kind == OBJECT_NONE ? nullptr : &object;
 }
 

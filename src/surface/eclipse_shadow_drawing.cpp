@@ -55,7 +55,7 @@ struct shadow_placement {
 
 vector3<double> aberration_velocity(const kvl_draw_struct& context) {
     if (!planetarium_view(context) || !is_switch_on(SWITCH_CALC_ABERRATION)) return {};
-    const kvl_object& observer = scene_object(context.target_index);
+    const kvl_object observer = scene_object(context.target_index);
     if (observer.kind != OBJECT_PLANET) return {};
     return body_planet_velocity(observer.index);
 }

@@ -65,7 +65,7 @@ float speed_gain() {
 
 float apparent_size_factor() {
     const std::lock_guard lock(scene_lock());
-    const kvl_object& target = current_target_object();
+    const kvl_object target = current_target_object();
     if (target.kind != OBJECT_PLANET && target.kind != OBJECT_SATELLITE) return 1;
     const double scale = current_scale();
     if (!(scale > 0)) return 1;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "formats/modes.h"
+#include "scene/object_storage.h"
 #include "scene/object_table.h"
 #include "support/service_fakes.h"
 

@@ -5,6 +5,7 @@
 #include "formats/programs.h"
 #include "formats/settings.h"
 #include "gfx/languages.h"
+#include "scene/object_storage.h"
 #include "scene/object_table.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "core/seam.h"
 #include "formats/command_ids.h"
 #include "formats/send_queue.h"
+#include "scene/object_storage.h"
 #include "scene/object_table.h"
 #include "script/command.h"
 #include "script/command_handlers.h"

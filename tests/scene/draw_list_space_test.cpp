@@ -18,6 +18,7 @@
 #include "scene/draw_list_services.h"
 #include "scene/draw_list_space.h"
 #include "scene/object_positions.h"
+#include "scene/object_storage.h"
 #include "scene/object_table.h"
 #include "scene/render_camera_setup.h"
 #include "scene/z_list.h"

@@ -8,6 +8,7 @@
 #include "formats/settings_file.h"
 #include "gfx/label.h"
 #include "scene/label_objects.h"
+#include "scene/object_storage.h"
 #include "scene/object_table.h"
 #include "script/value_commands.h"
 
@@ -98,12 +99,28 @@ class LabelRebuild : public ObjectTable {
         ObjectTable::TearDown();
     }
 
-    // What a language change does to the minor bodies' names: their labels go, and the bodies that
-    // have a text get new ones.
+    // What a language change does to the minor bodies' names: the bodies that have a text are labelled.
     static void rebuild_minor_body_labels(const std::vector<std::string>& named) {
-        remove_labels_of_kind(OBJECT_SMALL_BODY);
+        std::vector<label_spec> wanted;
         for (const std::string& key : named)
-            add_label(key, find_object_index(key), "NameSmallObject", 1, 1, 0, 0, true);
+            wanted.push_back({key, find_object_index(key), "NameSmallObject"});
+        replace_labels_of_kind(OBJECT_SMALL_BODY, wanted);
+    }
+    // The labels shown, each checked against its entry and its owner.
+    static int shown_labels() {
+        int shown = 0;
+        for (size_t i = 0; i < labels.size(); ++i) {
+            const kvl_label& label = labels[i];
+            if (label.object < 0 || scene_object(label.object).kind == OBJECT_NONE) continue;
+            ++shown;
+            const scene_object_entry& entry = scene_objects.at(size_t(label.object));
+            EXPECT_EQ(entry.object.kind, OBJECT_LABEL) << label.name;
+            EXPECT_EQ(entry.object.index, int(i)) << label.name << ": the label's entry points at the label";
+            EXPECT_EQ(entry.key, "LABEL_" + label.name);
+            EXPECT_EQ(scene_objects.at(size_t(label.owner)).key, label.name)
+                << "its owner is the body it names";
+        }
+        return shown;
     }
 };
 
@@ -123,21 +140,10 @@ TEST_F(LabelRebuild, RebuildingLabelsShiftsNoIndex) {
     rebuild_minor_body_labels({"MP_0", "MP_2"});
 
     EXPECT_EQ(find_object_index("PLNT_SATURN"), saturn);
-    EXPECT_EQ(&current_target_object(), &scene_objects[size_t(saturn)].object) << "TARGET names Saturn still";
+    EXPECT_EQ(current_target_object().index, 5) << "TARGET names Saturn still";
     EXPECT_EQ(find_object_index("LABEL_MP_1"), -1) << "MP_1 lost its text";
     EXPECT_EQ(find_object_index("LABEL_MP_3"), -1);
-    int live_labels = 0;
-    for (size_t i = 0; i < labels.size(); ++i) {
-        const kvl_label& label = labels[i];
-        if (label.object < 0) continue;
-        ++live_labels;
-        const scene_object_entry& entry = scene_objects.at(size_t(label.object));
-        EXPECT_EQ(entry.object.kind, OBJECT_LABEL) << label.name;
-        EXPECT_EQ(entry.object.index, int(i)) << label.name << ": the label's entry points at the label";
-        EXPECT_EQ(entry.key, "LABEL_" + label.name);
-        EXPECT_EQ(scene_objects.at(size_t(label.owner)).key, label.name) << "its owner is the body it names";
-    }
-    EXPECT_EQ(live_labels, 4) << "the Sun, Saturn, MP_0 and MP_2";
+    EXPECT_EQ(shown_labels(), 4) << "the Sun, Saturn, MP_0 and MP_2";
     // Every key finds the entry that holds it.
     for (size_t i = 0; i < scene_objects.size(); ++i) {
         const scene_object_entry& entry = scene_objects[i];
@@ -147,6 +153,27 @@ TEST_F(LabelRebuild, RebuildingLabelsShiftsNoIndex) {
         }
         EXPECT_EQ(find_object_index(entry.key), int(i)) << entry.key;
     }
+}
+
+// Every language change rebuilds the labels: each rebuild takes again what the one before left, so
+// neither table grows however often the language goes back and forth.
+TEST_F(LabelRebuild, RebuildsBackAndForthKeepBothTablesTheirSize) {
+    for (int i = 0; i < 4; ++i)
+        register_object(kvl_object(OBJECT_SMALL_BODY, i, 0, 1), "MP_" + std::to_string(i));
+    rebuild_minor_body_labels({"MP_0", "MP_1"});
+    rebuild_minor_body_labels({"MP_1", "MP_2", "MP_3"});
+    const size_t label_count = labels.size();
+    const int entry_count = scene_object_count();
+    for (int i = 0; i < 5; ++i) {
+        rebuild_minor_body_labels({"MP_0", "MP_1"});
+        rebuild_minor_body_labels({});
+        rebuild_minor_body_labels({"MP_1", "MP_2", "MP_3"});
+    }
+    EXPECT_EQ(labels.size(), label_count);
+    EXPECT_EQ(scene_object_count(), entry_count);
+    EXPECT_EQ(shown_labels(), 3);
+    EXPECT_EQ(find_object_index("LABEL_MP_0"), -1);
+    EXPECT_EQ(scene_object(find_object_index("LABEL_MP_2")).kind, OBJECT_LABEL);
 }
 
 }  // namespace

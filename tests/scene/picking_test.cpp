@@ -17,6 +17,7 @@
 #include "scene/draw_list_space.h"
 #include "scene/fixed_objects.h"
 #include "scene/object_positions.h"
+#include "scene/object_storage.h"
 #include "scene/object_table.h"
 #include "scene/z_list.h"
 #include "script/view_params.h"

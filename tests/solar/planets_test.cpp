@@ -20,6 +20,7 @@
 #include "formats/settings.h"
 #include "formats/settings_file.h"
 #include "gfx/label.h"
+#include "scene/object_storage.h"
 #include "scene/object_table.h"
 #include "solar/particle_ring.h"
 #include "solar/planet_orbits.h"

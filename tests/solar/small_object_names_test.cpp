@@ -2,17 +2,21 @@
 // index the labels and the scene-object table hold stays consistent.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "core/body_rotation_table.h"
 #include "core/space_curves.h"
 #include "formats/file_open.h"
+#include "formats/modes.h"
 #include "formats/paths.h"
 #include "gfx/label.h"
 #include "gfx/ui_strings.h"
 #include "scene/fixed_objects.h"
+#include "scene/navigation.h"
 #include "scene/object_table.h"
 #include "solar/joints.h"
 #include "solar/orbit_curves.h"
@@ -57,10 +61,11 @@ class SmallObjectNames : public testing::Test {
         for (size_t i = 0; i < labels.size(); ++i) {
             const kvl_label& label = labels[i];
             if (label.object < 0) continue;
-            const kvl_object& own = scene_object(label.object);
+            const kvl_object own = scene_object(label.object);
+            if (own.kind == OBJECT_NONE) continue;  // set aside until its body has a name again
             EXPECT_EQ(own.kind, OBJECT_LABEL) << label.name;
             EXPECT_EQ(own.index, int(i)) << label.name;
-            const kvl_object& owner = scene_object(label.owner);
+            const kvl_object owner = scene_object(label.owner);
             if (owner.kind != OBJECT_SMALL_BODY) continue;
             const small_object& body = small_objects[owner.index];
             EXPECT_EQ(body.object, label.owner);
@@ -96,6 +101,42 @@ TEST_F(SmallObjectNames, LabelsAndCurvesFollowTheLanguageWithConsistentIndices) 
     EXPECT_EQ(find_object_index("MP_136199"), target) << "a body's own entry never moves";
     EXPECT_EQ(scene_object(small_objects[find_small_object_index("MP_1")].object).flag, 0);
     EXPECT_EQ(scene_object(small_objects[find_small_object_index("MP_10199")].object).flag, 1);
+}
+
+// With thousands of minor bodies a rebuild on every language change must not grow the tables.
+TEST_F(SmallObjectNames, LanguageChangesBackAndForthKeepTheTablesTheirSize) {
+    switch_language({"MP_1", "MP_136199"});
+    switch_language({"MP_10199", "MP_136199", "MP_1I_2017_U1"});
+    const size_t label_count = labels.size();
+    const int entry_count = scene_object_count();
+    for (int i = 0; i < 3; ++i) {
+        switch_language({"MP_1", "MP_136199"});
+        switch_language({"MP_10199", "MP_136199", "MP_1I_2017_U1"});
+    }
+    EXPECT_EQ(labels.size(), label_count);
+    EXPECT_EQ(scene_object_count(), entry_count);
+    EXPECT_EQ(live_minor_labels().size(), 3u);
+}
+
+// The timer thread changes the scale, which reads the target's entry, while the language changes and
+// the labels are rebuilt. Run under ThreadSanitizer (build/tsan) it shows any entry read outside the
+// scene lock while a rebuild changes the table.
+TEST_F(SmallObjectNames, ALanguageChangeWhileTheTimerThreadChangesTheScale) {
+    switch_language({"MP_1"});
+    const int saved_target = get_mode(TARGET);
+    mode_array[TARGET] = small_objects[find_small_object_index("MP_136199")].object;
+    std::atomic<bool> done{false};
+    std::thread timer([&] {
+        for (double scale = 1; !done; scale = scale < 1e6 ? scale * 2 : 1) set_scale(scale);
+    });
+    for (int i = 0; i < 300; ++i) {
+        switch_language({"MP_1", "MP_136199", "MP_10199"});
+        switch_language({"MP_1I_2017_U1"});
+    }
+    done = true;
+    timer.join();
+    mode_array[TARGET] = saved_target;
+    EXPECT_EQ(live_minor_labels().size(), 1u);
 }
 
 TEST_F(SmallObjectNames, OtherLabelsSurviveTheRebuild) {

@@ -17,6 +17,7 @@
 #include "platform/dialogs.h"
 #include "platform/messages.h"
 #include "scene/locations.h"
+#include "scene/object_storage.h"
 #include "scene/object_table.h"
 #include "scene/view_target_change.h"
 #include "script/command_set_tables.h"
