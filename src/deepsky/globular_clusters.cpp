@@ -17,7 +17,6 @@
 #include "formats/settings.h"
 #include "gfx/label.h"
 #include "gfx/srgb_tables.h"
-#include "gfx/ui_strings.h"
 #include "scene/label_objects.h"
 #include "scene/object_table.h"
 
@@ -173,12 +172,9 @@ void load_gc_model(const directory_slot& data) {
 
 void rebuild_globular_cluster_name_labels() {
     const std::lock_guard lock(scene_lock());
-    std::vector<label_spec> named;
-    for (const globular_cluster& c : globular_clusters)
-        if (is_ui_key(c.name))
-            named.push_back({c.name, c.object_index, "NameObject", 1.0f,
-                             global_settings.color.object_name_size, 5 * c.radius, LABEL_ANGLE, true});
-    replace_labels_of_kind(OBJECT_GLOBULAR_CLUSTER, named);
+    label_bodies_with_texts(OBJECT_GLOBULAR_CLUSTER, globular_clusters, [](const globular_cluster& c) {
+        return object_name_label(c.name, c.object_index, float(5 * c.radius), LABEL_ANGLE);
+    });
 }
 
 vector3<float> globular_cluster_position(int cluster) {

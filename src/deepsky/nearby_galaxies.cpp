@@ -15,7 +15,6 @@
 #include "formats/locks.h"
 #include "formats/settings.h"
 #include "gfx/label.h"
-#include "gfx/ui_strings.h"
 #include "scene/label_objects.h"
 #include "scene/object_table.h"
 
@@ -166,10 +165,7 @@ void set_galaxy_axes(int galaxy, const vector3<float>& right, const vector3<floa
 // A language change may come from a command thread while a frame draws, hence the scene lock.
 void rebuild_galaxy_name_labels() {
     const std::lock_guard lock(scene_lock());
-    std::vector<label_spec> named;
-    for (const nearby_galaxy2& g : nearby_galaxies)
-        if (is_ui_key(g.name))
-            named.push_back({g.name, g.object_index, "NameObject", 1.0f,
-                             global_settings.color.object_name_size, 1.4f * g.radius, LABEL_ANGLE, true});
-    replace_labels_of_kind(OBJECT_NEARBY_GALAXY, named);
+    label_bodies_with_texts(OBJECT_NEARBY_GALAXY, nearby_galaxies, [](const nearby_galaxy2& g) {
+        return object_name_label(g.name, g.object_index, float(1.4f * g.radius), LABEL_ANGLE);
+    });
 }

@@ -56,6 +56,10 @@ kvl_label label_from(const label_spec& spec) {
 
 }  // namespace
 
+label_spec object_name_label(const std::string& name, int owner, float offset_factor, float angle) {
+    return {name, owner, "NameObject", 1, global_settings.color.object_name_size, offset_factor, angle, true};
+}
+
 int add_label(const label_spec& spec) {
     const std::lock_guard lock(scene_lock());
     kvl_label label = label_from(spec);

@@ -48,6 +48,9 @@ struct label_spec {
     bool object_flag = true;  // the draw list may ask for its name
 };
 
+// The plain name of an object: colour "NameObject" at the settings' ObjectNameSize.
+label_spec object_name_label(const std::string& name, int owner, float offset_factor, float angle);
+
 // Appends a label and registers its scene object (label_scene_object under label_scene_key); returns
 // its index. A colour key missing from the colour table gets its built-in colour (or red), never an
 // error.

@@ -6,7 +6,19 @@
 #include <vector>
 
 #include "gfx/label.h"
+#include "gfx/ui_strings.h"
 
 // The labels whose owner is of kind `kind` become those of `wanted`, one per owner. A label no longer
 // wanted leaves a tombstone in the scene-object table, which its body takes again when named anew.
 void replace_labels_of_kind(int kind, const std::vector<label_spec>& wanted);
+
+// The labels of kind `kind` become `label_of(body)` for each of `bodies` whose label names a UI text.
+template <class Bodies, class LabelOf>
+void label_bodies_with_texts(int kind, const Bodies& bodies, LabelOf label_of) {
+    std::vector<label_spec> wanted;
+    for (const auto& body : bodies) {
+        label_spec spec = label_of(body);
+        if (is_ui_key(spec.name)) wanted.push_back(std::move(spec));
+    }
+    replace_labels_of_kind(kind, wanted);
+}

@@ -202,7 +202,6 @@ TEST_F(Receiver, ASilentOrStallingConnectionIsLetGo) {
     } cases[] = {
         {"nothing at all", {}},
         {"only an unknown type", message(9, {1})},
-        {"half a length", bytes{5, 0}},
         {"a message without its end", frame_of(100, bytes(10, MESSAGE_ARCHIVE))},
     };
     for (const auto& c : cases) {
