@@ -1,6 +1,7 @@
 #include "surface/eclipse_settings.h"
 
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -35,11 +36,12 @@ std::vector<std::string> split_at_colons(const std::string& text) {
 }
 
 // A key is "absent" unless the table holds a live entry under it.
-const kvl_object* find_object_record(const std::string& key) {
+std::optional<kvl_object> find_object_record(const std::string& key) {
     const int position = find_object_index(key);
-    if (position < 0) return nullptr;
+    if (position < 0) return std::nullopt;
     const kvl_object object = scene_object(position);
-    return object.kind == OBJECT_NONE ? nullptr : &object;
+    if (object.kind == OBJECT_NONE) return std::nullopt;
+    return object;
 }
 
 bool parse_shadowing(const std::string& text, shadowing_obj_info& out) {
@@ -64,7 +66,7 @@ void add_eclipse_obj(std::vector<eclipse_obj_info>& list, const shadowing_obj_in
 }
 
 std::vector<eclipse_obj_info>* target_list(const std::string& key) {
-    const kvl_object* target = find_object_record(key);
+    const std::optional<kvl_object> target = find_object_record(key);
     if (!target) return nullptr;
     if (target->kind == OBJECT_PLANET && target->index >= 0 && size_t(target->index) < planets.size())
         return &planets[size_t(target->index)].eclipse_objects;
@@ -89,7 +91,7 @@ void add_target_entry(const json& entry) {
 }  // namespace
 
 eclipse_obj_info make_eclipse_obj_info(const shadowing_obj_info& info) {
-    const kvl_object* object = find_object_record(info.name);
+    const std::optional<kvl_object> object = find_object_record(info.name);
     if (!object || (object->kind != OBJECT_PLANET && object->kind != OBJECT_SATELLITE)) throw std::runtime_error("");
     eclipse_obj_info out;
     out.kind = object->kind;

@@ -275,7 +275,7 @@ TEST_F(LabelPreparation, LabelSizeIsItsTextLengthAtTheObject) {
     draw.origin_distance = 1.5;
     const int star = add(OBJECT_STAR, 0, "VEGA");
     const int star_label = add_label("VEGA", star, "NameObject", 1, 1, 0, 0, true);
-    modes.assign(scene_objects.size(), LABEL_NONE);
+    modes.assign(size_t(scene_object_count()), LABEL_NONE);
     modes[size_t(star)] = LABEL_SMALL;  // the star itself wide enough for a label in this view
     width = 0.009f;
     EXPECT_FALSE(prepare_label_object(draw, star_label).shown);
