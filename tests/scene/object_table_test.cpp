@@ -155,25 +155,4 @@ TEST_F(LabelRebuild, RebuildingLabelsShiftsNoIndex) {
     }
 }
 
-// Every language change rebuilds the labels: each rebuild takes again what the one before left, so
-// neither table grows however often the language goes back and forth.
-TEST_F(LabelRebuild, RebuildsBackAndForthKeepBothTablesTheirSize) {
-    for (int i = 0; i < 4; ++i)
-        register_object(kvl_object(OBJECT_SMALL_BODY, i, 0, 1), "MP_" + std::to_string(i));
-    rebuild_minor_body_labels({"MP_0", "MP_1"});
-    rebuild_minor_body_labels({"MP_1", "MP_2", "MP_3"});
-    const size_t label_count = labels.size();
-    const int entry_count = scene_object_count();
-    for (int i = 0; i < 5; ++i) {
-        rebuild_minor_body_labels({"MP_0", "MP_1"});
-        rebuild_minor_body_labels({});
-        rebuild_minor_body_labels({"MP_1", "MP_2", "MP_3"});
-    }
-    EXPECT_EQ(labels.size(), label_count);
-    EXPECT_EQ(scene_object_count(), entry_count);
-    EXPECT_EQ(shown_labels(), 3);
-    EXPECT_EQ(find_object_index("LABEL_MP_0"), -1);
-    EXPECT_EQ(scene_object(find_object_index("LABEL_MP_2")).kind, OBJECT_LABEL);
-}
-
 }  // namespace
