@@ -24,7 +24,8 @@ struct allowed_peers {
 allowed_peers resolve_allowed_peers(const std::string& hosts);
 
 // Accepts and serves controllers until an exit message or until the listener is shut. Each
-// connection from a peer not allowed is closed before a byte is read.
+// connection from a peer not allowed is closed before a byte is read; the first from each address
+// is reported on stderr.
 void network_listen_thread(socket_handle listener, allowed_peers peers);
 // Wakes the listener from a receive on the connection it serves (at shutdown).
 void shutdown_served_connection();
