@@ -22,6 +22,7 @@
 #include "support/drawn_frame.h"
 #include "support/private_x_display.h"
 #include "support/program_run.h"
+#include "support/x_input.h"
 
 namespace {
 
@@ -37,17 +38,13 @@ class MappedKeysRun : public data_copy_run {
     }
 };
 
-bool xdotool(const std::string& arguments) {
-    return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 // How far the azimuth went east, in degrees, across north.
 float eastward(float from, float to) {
     return std::fmod(to - from + 360.0f, 360.0f);
 }
 
 TEST_F(MappedKeysRun, HoldingTheRightArrowTurnsThePlanetariumViewEast) {
-    if (!xdotool("version")) GTEST_SKIP() << "xdotool is not installed";
+    if (!xdotool_installed()) GTEST_SKIP() << "xdotool is not installed";
     struct {
         bool drawn = false, focused = false;
         int main_mode = -1;
