@@ -87,9 +87,9 @@ struct preset {
     bool bound = true;   // the default program has a command set for the key
 };
 
-// In this order, so that the keys without a target of their own find one of a preset before them
-// (F7 and F8 step the time). Sgr A* comes from a catalogue of the generated data set: without it F11
-// keeps the Moon as target.
+// In this order, so that the keys without a target of their own keep the one of a preset before them
+// (F7 and F8 step the time). The Moon and Sgr A* come from catalogues of the generated data set:
+// without them F10 and F11 cannot change the target, and only the centre is checked.
 constexpr preset presets[] = {
     {3, "SUN", 0},       {4, "SUN", 0},          {5, "PLNT_EARTH", 2},   {6, "PLNT_SATURN", 20},
     {7, nullptr, 20},    {8, nullptr, 20},       {9, "SUN", 0},          {10, "SAT_E_MOON", 60},
@@ -102,11 +102,12 @@ struct key_result {
     target_in_view view;
 };
 
-key_result press_preset(const preset& p) {
+// `expected`: the target the key leaves, -1 when the data set has no such object.
+key_result press_preset(const preset& p, int expected) {
     const int key = vk_f1 + p.number - 1;
     const std::string name = "F" + std::to_string(p.number);
     key_result r;
-    r.expected = p.target ? find_object_index(p.target) : -1;
+    r.expected = expected;
     const frame_signature before = drawn_signature();
     xdotool("keydown " + name);
     r.seen_down = wait_for([key] { return key_is_down(key); }, 30s);
@@ -127,7 +128,11 @@ TEST_F(FunctionKeysRun, EachPresetPutsItsTargetInTheMiddleOfTheView) {
         if (first_frame_drawn(stale) &&
             wait_for([&window] { return !(window = kovalu_window()).empty(); }, 30s)) {
             focused = xdotool("windowfocus --sync " + window) && wait_for([] { return window_active.load(); }, 30s);
-            for (const preset& p : presets) seen.push_back(press_preset(p));
+            int target = -1;
+            for (const preset& p : presets) {
+                if (p.target) target = find_object_index(p.target);
+                seen.push_back(press_preset(p, target));
+            }
         }
         if (main_window.load()) post_to_main_window(message_kind::close, 0);
     });
@@ -149,7 +154,7 @@ TEST_F(FunctionKeysRun, EachPresetPutsItsTargetInTheMiddleOfTheView) {
         ASSERT_GE(r.view.target, 0);
         EXPECT_TRUE(r.view.in_front);
         EXPECT_LT(r.view.off_centre, 0.05 * r.view.half_width);
-        if (p.min_radius > 0) {
+        if (p.min_radius > 0 && r.expected >= 0) {
             EXPECT_GE(r.view.radius, p.min_radius) << "too small to be seen";
             EXPECT_LT(r.view.radius, r.view.half_width) << "fills the view";
         }
