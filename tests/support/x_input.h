@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/private_x_display.h"
+#include "support/program_run.h"
+
 inline bool xdotool(const std::string& arguments) {
     return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
 }
@@ -31,3 +34,14 @@ inline std::string kovalu_window() {
     while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
     return id;
 }
+
+// A whole run on the X server of the test process's own, which every run of the process shares.
+class x_input_run : public data_copy_run {
+  protected:
+    using data_copy_run::data_copy_run;
+    void SetUp() override {
+        static private_x_display display;
+        ASSERT_TRUE(display.ready()) << "no Xvfb of its own";
+        data_copy_run::SetUp();
+    }
+};

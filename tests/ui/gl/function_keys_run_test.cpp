@@ -21,7 +21,6 @@
 #include "scene/object_table.h"
 #include "scene/render_camera_setup.h"
 #include "support/drawn_frame.h"
-#include "support/private_x_display.h"
 #include "support/program_run.h"
 #include "support/x_input.h"
 
@@ -29,14 +28,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class FunctionKeysRun : public data_copy_run {
+class FunctionKeysRun : public x_input_run {
   protected:
-    FunctionKeysRun() : data_copy_run("kvl_function_keys_run") {}
-    void SetUp() override {
-        static private_x_display display;
-        ASSERT_TRUE(display.ready()) << "no Xvfb of its own";
-        data_copy_run::SetUp();
-    }
+    FunctionKeysRun() : x_input_run("kvl_function_keys_run") {}
 };
 
 // Where the target of the last frame drawn lies in its view, in pixels from the view's centre, and

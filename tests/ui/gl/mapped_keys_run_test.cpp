@@ -20,7 +20,6 @@
 #include "platform/keycodes.h"
 #include "scene/navigation.h"
 #include "support/drawn_frame.h"
-#include "support/private_x_display.h"
 #include "support/program_run.h"
 #include "support/x_input.h"
 
@@ -28,14 +27,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class MappedKeysRun : public data_copy_run {
+class MappedKeysRun : public x_input_run {
   protected:
-    MappedKeysRun() : data_copy_run("kvl_mapped_keys_run") {}
-    void SetUp() override {
-        static private_x_display display;
-        ASSERT_TRUE(display.ready()) << "no Xvfb of its own";
-        data_copy_run::SetUp();
-    }
+    MappedKeysRun() : x_input_run("kvl_mapped_keys_run") {}
 };
 
 // How far the azimuth went east, in degrees, across north.

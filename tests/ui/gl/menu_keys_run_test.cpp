@@ -27,7 +27,6 @@
 #include "script/switches.h"
 #include "script/view_params.h"
 #include "gfx/ui_strings.h"
-#include "support/private_x_display.h"
 #include "support/program_run.h"
 #include "support/x_input.h"
 #include "ui/joints.h"
@@ -135,14 +134,9 @@ TEST_F(MenuKeysRun, MappedKeysWalkToASwitchAndToggleIt) {
     EXPECT_TRUE(std::filesystem::exists("menu_dome_master.png"));
 }
 
-class HeldMenuKeysRun : public data_copy_run {
+class HeldMenuKeysRun : public x_input_run {
   protected:
-    HeldMenuKeysRun() : data_copy_run("kvl_held_menu_keys_run") {}
-    void SetUp() override {
-        static private_x_display display;
-        ASSERT_TRUE(display.ready()) << "no Xvfb of its own";
-        data_copy_run::SetUp();
-    }
+    HeldMenuKeysRun() : x_input_run("kvl_held_menu_keys_run") {}
 };
 
 struct held_key {

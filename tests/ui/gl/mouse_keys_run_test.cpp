@@ -41,7 +41,6 @@
 #include "script/switches.h"
 #include "script/view_params.h"
 #include "support/drawn_frame.h"
-#include "support/private_x_display.h"
 #include "support/program_run.h"
 #include "support/x_input.h"
 #include "ui/input_platform.h"
@@ -51,14 +50,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class MouseKeysRun : public data_copy_run {
+class MouseKeysRun : public x_input_run {
   protected:
-    MouseKeysRun() : data_copy_run("kvl_mouse_keys_run") {}
-    void SetUp() override {
-        static private_x_display display;
-        ASSERT_TRUE(display.ready()) << "no Xvfb of its own";
-        data_copy_run::SetUp();
-    }
+    MouseKeysRun() : x_input_run("kvl_mouse_keys_run") {}
 };
 
 // The window's top-left corner on the screen.
