@@ -162,7 +162,7 @@ intptr_t main_wndproc(window_handle window, const message& m) {
         restore_cursor(-1);
         return 0;
     case message_kind::sys_key_down:
-        if (m.wparam != uintptr_t(vk_return)) return default_window_procedure(window, m);
+        if (m.wparam != uintptr_t(vk_return)) return common_window_procedure(window, m);
         toggle_full_screen();
         return 0;
     case message_kind::command:

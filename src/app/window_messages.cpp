@@ -80,8 +80,14 @@ intptr_t common_window_procedure(window_handle window, const message& m) {
         shift_held = false;
         run_sequence_at_exit = true;
         return 0;
+    case message_kind::sys_key_down:
+        // F10 and the keys typed with Alt are keys like any other here, so their bindings run; only
+        // Alt+Enter is the stand-alone window's full-screen key.
+        if (m.wparam == uintptr_t(vk_return)) return default_window_procedure(window, m);
+        [[fallthrough]];
     case message_kind::key_down:
         return shell_calls.on_key_down(window, int(m.wparam)) != 0 ? default_window_procedure(window, m) : 0;
+    case message_kind::sys_key_up:
     case message_kind::key_up:
         return shell_calls.on_key_up(window, int(m.wparam)) != 0 ? default_window_procedure(window, m) : 0;
     case message_kind::mouse_move:

@@ -6,6 +6,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "formats/command_ids.h"
@@ -206,7 +207,22 @@ allowed_peers resolve_allowed_peers(const std::string& hosts) {
     return peers;
 }
 
+namespace {
+
+// Told once per address: a controller retries every 100 ms.
+void refuse_peer(socket_handle connection, const ipv4_address& peer, std::set<uint32_t>& told) {
+    if (told.insert(peer.address).second)
+        std::fprintf(stderr,
+                     "Refused a controller from %s: name its host in [Network] ControllerHost of the settings "
+                     "to allow it\n",
+                     format_address(peer).c_str());
+    close_socket(connection);
+}
+
+}  // namespace
+
 void network_listen_thread(socket_handle listener, allowed_peers peers) {
+    std::set<uint32_t> refused;
     for (;;) {
         ipv4_address peer;
         const socket_handle connection = accept_connection(listener, peer);
@@ -216,7 +232,7 @@ void network_listen_thread(socket_handle listener, allowed_peers peers) {
             continue;
         }
         if (!peers.allows(peer)) {
-            close_socket(connection);
+            refuse_peer(connection, peer, refused);
             continue;
         }
         set_no_delay(connection);

@@ -31,8 +31,9 @@ struct allowed_peers {
 allowed_peers resolve_allowed_peers(const std::string& hosts);
 
 // Accepts and serves controllers until an exit message or until the listener is shut. Each
-// connection from a peer not allowed is closed before a byte is read; a connection is announced as
-// a controller with its first well-formed message, and one that stalls is closed with one line.
+// connection from a peer not allowed is closed before a byte is read, and the first from each address
+// is reported on stderr; a connection is announced as a controller with its first well-formed
+// message, and one that stalls is closed with one line.
 void network_listen_thread(socket_handle listener, allowed_peers peers);
 // Wakes the listener from a receive on the connection it serves (at shutdown).
 void shutdown_served_connection();

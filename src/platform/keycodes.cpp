@@ -106,9 +106,11 @@ int message_virtual_key(int virtual_key) {
 
 void set_key_down(int virtual_key, bool down) {
     if (!in_table(virtual_key)) return;
-    if (down)
-        key_states[virtual_key].store(state_down | state_pressed);
-    else
+    // The key repeat of a held key is no fresh press.
+    if (down) {
+        if (!(key_states[virtual_key].fetch_or(state_down) & state_down))
+            key_states[virtual_key].fetch_or(state_pressed);
+    } else
         key_states[virtual_key].fetch_and(uint8_t(~state_down));
 }
 

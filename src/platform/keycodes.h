@@ -73,7 +73,7 @@ int virtual_key_from_scancode(int scancode, int keycode);
 int message_virtual_key(int virtual_key);
 
 // The key-state table, written by the pump on the main thread and read from any thread. The generic
-// modifiers are down while either side is.
+// modifiers are down while either side is. Only a key that was up counts as pressed when it goes down.
 void set_key_down(int virtual_key, bool down);
 bool key_is_down(int virtual_key);
 // Whether the key went down since the previous call for it (the low bit of an asynchronous key query).

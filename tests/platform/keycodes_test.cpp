@@ -96,6 +96,21 @@ TEST_F(KeyState, PressIsReportedOnceEvenAfterRelease) {
     EXPECT_FALSE(key_pressed_since_last_query(vk_rshift));
 }
 
+// A held key repeats its key-down; only the first one is a press.
+TEST_F(KeyState, ARepeatOfAHeldKeyIsNoFreshPress) {
+    const int key = 'X';
+    key_pressed_since_last_query(key);
+    set_key_down(key, true);
+    EXPECT_TRUE(key_pressed_since_last_query(key));
+    set_key_down(key, true);
+    set_key_down(key, true);
+    EXPECT_TRUE(key_is_down(key));
+    EXPECT_FALSE(key_pressed_since_last_query(key));
+    set_key_down(key, false);
+    set_key_down(key, true);
+    EXPECT_TRUE(key_pressed_since_last_query(key)) << "down again after a release";
+}
+
 TEST_F(KeyState, ReleaseAllKeepsPressesAndIgnoresBadCodes) {
     set_key_down(vk_f1, true);
     release_all_keys();

@@ -332,7 +332,8 @@ TEST_F(ProgramLoad, TheDefaultProgramsMenus) {
             }
         }
     }
-    EXPECT_EQ(kinds.size(), 10u) << "every kind but the media item, which builds an ITEM_COMMAND";
+    // The views fly to their bodies through command sets, since a bare target change keeps a far scale.
+    EXPECT_EQ(kinds.size(), 9u) << "every kind but the media item (an ITEM_COMMAND) and the target change";
     EXPECT_TRUE(menu_command_sets.contains("MENU_CMD_BACK_TO_START"));
     const int sites = int(menu_list.size()) - 1;
     EXPECT_EQ(menu_list[sites].key, "MENU_SELECT_LANDING_SITE");

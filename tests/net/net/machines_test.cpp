@@ -182,20 +182,40 @@ std::string first_difference(const std::string& actual, const std::string& expec
            std::to_string(expected.size() - std::min(at, expected.size())) + " before the expected end)";
 }
 
-// A display machine that names its controller's host closes a connection from anywhere else at once.
+// True when the display machine closed the connection without answering.
+bool closed_without_a_word(int port) {
+    const socket_handle s = connect_socket("127.0.0.1", port);
+    if (s == invalid_socket) return false;
+    const bytes ready = message(MESSAGE_CONTROL, {CONTROL_READY});
+    send_all(s, ready.data(), ready.size());
+    uint8_t byte;
+    const bool closed = !receive_exactly(s, &byte, 1);
+    close_socket(s);
+    return closed;
+}
+
+size_t occurrences(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// A display machine that names its controller's host closes a connection from anywhere else at once,
+// and says once which address it refused and which setting would allow it.
 TEST_F(Machines, APeerThatIsNotConfiguredIsClosedAtOnce) {
     const std::filesystem::path directory =
         machine_directory(scratch_.path(), "display", "Port=0\nControllerHost=10.9.9.9\n");
     kovalu_process display(directory);
     const std::optional<std::string> port = display.wait_for_line("Display machine listening on port ", START_SECONDS);
     ASSERT_TRUE(port) << display.log();
-    const socket_handle s = connect_socket("127.0.0.1", std::atoi(port->c_str()));
-    ASSERT_NE(s, invalid_socket);
-    const bytes ready = message(MESSAGE_CONTROL, {CONTROL_READY});
-    send_all(s, ready.data(), ready.size());
-    uint8_t byte;
-    EXPECT_FALSE(receive_exactly(s, &byte, 1));
-    close_socket(s);
+    EXPECT_TRUE(closed_without_a_word(std::atoi(port->c_str())));
+    const std::optional<std::string> refused = display.wait_for_line("Refused a controller from ", 30);
+    ASSERT_TRUE(refused) << "the refusal line never came\n" << display.log();
+    EXPECT_EQ(refused->rfind("127.0.0.1:", 0), 0u) << *refused;
+    EXPECT_NE(refused->find("[Network] ControllerHost"), std::string::npos) << *refused;
+    // The line goes out before the close, so after a second refused connection it would be there.
+    EXPECT_TRUE(closed_without_a_word(std::atoi(port->c_str())));
+    EXPECT_EQ(occurrences(display.log(), "Refused a controller"), 1u) << display.log();
     EXPECT_TRUE(display.running());
     EXPECT_EQ(display.log().find("Controller connected"), std::string::npos);
 }

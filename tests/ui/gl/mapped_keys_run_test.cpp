@@ -20,26 +20,17 @@
 #include "platform/keycodes.h"
 #include "scene/navigation.h"
 #include "support/drawn_frame.h"
-#include "support/private_x_display.h"
 #include "support/program_run.h"
+#include "support/x_input.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-class MappedKeysRun : public data_copy_run {
+class MappedKeysRun : public x_input_run {
   protected:
-    MappedKeysRun() : data_copy_run("kvl_mapped_keys_run") {}
-    void SetUp() override {
-        static private_x_display display;
-        ASSERT_TRUE(display.ready()) << "no Xvfb of its own";
-        data_copy_run::SetUp();
-    }
+    MappedKeysRun() : x_input_run("kvl_mapped_keys_run") {}
 };
-
-bool xdotool(const std::string& arguments) {
-    return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 // How far the azimuth went east, in degrees, across north.
 float eastward(float from, float to) {
@@ -47,7 +38,7 @@ float eastward(float from, float to) {
 }
 
 TEST_F(MappedKeysRun, HoldingTheRightArrowTurnsThePlanetariumViewEast) {
-    if (!xdotool("version")) GTEST_SKIP() << "xdotool is not installed";
+    if (!xdotool_installed()) GTEST_SKIP() << "xdotool is not installed";
     struct {
         bool drawn = false, focused = false;
         int main_mode = -1;

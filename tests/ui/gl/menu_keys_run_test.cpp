@@ -1,7 +1,10 @@
 // Kovalu on a copy of the default data set: the key mapped onto the circle button opens the root
 // menu (the program's "BUTTON_CIR"), then the mapped keys walk into its display menu and toggle a
 // switch item; the view is captured with the cascade open in the normal view and in the
-// dome master (KVL_KEEP_CAPTURES names a directory to keep them in).
+// dome master (KVL_KEEP_CAPTURES names a directory to keep them in). And the same keys held through
+// the X server (xdotool), whose repeats are no fresh presses: a held X opens the root menu and runs
+// nothing, a held U moves by one item, to the quit item, which says what it does; the item above it
+// closes the menus.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,10 +22,13 @@
 #include "platform/keycodes.h"
 #include "platform/messages.h"
 #include "script/exec_calls.h"
+#include "script/menu_command_sets.h"
 #include "script/mode_commands.h"
 #include "script/switches.h"
 #include "script/view_params.h"
+#include "gfx/ui_strings.h"
 #include "support/program_run.h"
+#include "support/x_input.h"
 #include "ui/joints.h"
 #include "ui/menu_keyword_tables.h"
 #include "ui/menu_runtime.h"
@@ -126,6 +132,90 @@ TEST_F(MenuKeysRun, MappedKeysWalkToASwitchAndToggleIt) {
     EXPECT_NE(seen.switch_before, seen.switch_after);
     EXPECT_TRUE(std::filesystem::exists("menu_normal.png"));
     EXPECT_TRUE(std::filesystem::exists("menu_dome_master.png"));
+}
+
+class HeldMenuKeysRun : public x_input_run {
+  protected:
+    HeldMenuKeysRun() : x_input_run("kvl_held_menu_keys_run") {}
+};
+
+struct held_key {
+    bool acted = false;
+    bool pressed_again = false;  // a press left over that the input tick never read
+};
+
+// Down until the input tick has acted on it, then held on well past the start of the X server's key
+// repeat, then let go. A repeat taken for a press shows either in what the tick did with it or, when
+// no tick came between it and the release, in the press left over.
+held_key hold_key(const std::string& key, int virtual_key, const std::function<bool()>& acted) {
+    held_key held;
+    xdotool("keydown " + key);
+    held.acted = wait_for(acted, 60s);
+    std::this_thread::sleep_for(1500ms);
+    xdotool("keyup " + key);
+    wait_for([virtual_key] { return !key_is_down(virtual_key); }, 30s);
+    held.pressed_again = key_pressed_since_last_query(virtual_key);
+    return held;
+}
+
+int top_item_count() {
+    const std::lock_guard lock(scene_lock());
+    return menu_stack.empty() ? 0 : int(menu_list.at(size_t(menu_stack.back().menu)).items.size());
+}
+
+int first_command_id(const std::string& menu_command_set) {
+    const std::lock_guard lock(scene_lock());
+    const auto found = menu_command_sets.find(menu_command_set);
+    if (found == menu_command_sets.end() || found->second.commands.empty()) return -1;
+    const auto* command = dynamic_cast<const kvl_command_no_param*>(found->second.commands.front().get());
+    return command ? command->id : -1;
+}
+
+TEST_F(HeldMenuKeysRun, HeldKeysActOnceAndTheRootMenuSaysWhatItsItemsDo) {
+    if (!xdotool_installed()) GTEST_SKIP() << "xdotool is not installed";
+    struct {
+        bool focused = false, running = false;
+        held_key open, up, close;
+        open_menu after_hold, after_up, close_item;
+        int items = 0;
+    } seen;
+    std::thread user([&seen] {
+        std::string window;
+        if (wait_for([] { return main_window.load() != nullptr && !menu_list.empty(); }, 180s) &&
+            wait_for([&window] { return !(window = kovalu_window()).empty(); }, 30s)) {
+            seen.focused =
+                xdotool("windowfocus --sync " + window) && wait_for([] { return window_active.load(); }, 30s);
+            seen.open = hold_key("x", 'X', [] { return get_mode(MODE_SUBMODE) == SUBMODE_MENU; });
+            seen.after_hold = top();
+            seen.items = top_item_count();
+            seen.up = hold_key("u", 'U', [] { return top().selected != 0; });
+            seen.after_up = top();
+            hold_key("u", 'U', [&seen] { return top().selected == seen.items - 2; });
+            seen.close_item = top();
+            seen.close = hold_key("x", 'X', [] { return get_mode(MODE_SUBMODE) == SUBMODE_NORMAL; });
+            seen.running = main_window.load() != nullptr && top().depth == 0;
+        }
+        if (main_window.load()) post_to_main_window(message_kind::close, 0);
+    });
+    const char* arguments[] = {"kovalu", "-irun.ini"};
+    const int result = kovalu_main(2, arguments);
+    user.join();
+    EXPECT_EQ(result, 0);
+    ASSERT_TRUE(seen.focused) << "the window never had the keyboard focus";
+    ASSERT_TRUE(seen.open.acted) << "a held X never opened the menus";
+    EXPECT_EQ(seen.after_hold.key, "MENU_ROOT");
+    EXPECT_EQ(seen.after_hold.depth, 1) << "the held X also ran the first item";
+    EXPECT_EQ(seen.after_hold.selected, 0);
+    EXPECT_FALSE(seen.open.pressed_again) << "the repeats of X were taken for presses";
+    ASSERT_TRUE(seen.up.acted) << "a held U never moved the selection";
+    EXPECT_EQ(seen.after_up.selected, seen.items - 1) << "from the first item, one step up is the last";
+    EXPECT_FALSE(seen.up.pressed_again) << "the repeats of U were taken for presses";
+    EXPECT_EQ(seen.after_up.item.text_key, "MENU_CMD_EXIT_ALL");
+    EXPECT_EQ(ui_text(seen.after_up.item.text_key), "Quit Kovalu");
+    EXPECT_EQ(first_command_id(seen.after_up.item.text_key), COMMAND_EXIT_ALL);
+    EXPECT_EQ(ui_text(seen.close_item.item.text_key), "Close the menus");
+    EXPECT_TRUE(seen.close.acted) << "the close item left the menus open";
+    EXPECT_TRUE(seen.running) << "the close item did more than close the menus";
 }
 
 }  // namespace

@@ -41,8 +41,8 @@
 #include "script/switches.h"
 #include "script/view_params.h"
 #include "support/drawn_frame.h"
-#include "support/private_x_display.h"
 #include "support/program_run.h"
+#include "support/x_input.h"
 #include "ui/input_platform.h"
 #include "ui/joints.h"
 
@@ -50,34 +50,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class MouseKeysRun : public data_copy_run {
+class MouseKeysRun : public x_input_run {
   protected:
-    MouseKeysRun() : data_copy_run("kvl_mouse_keys_run") {}
-    void SetUp() override {
-        static private_x_display display;
-        ASSERT_TRUE(display.ready()) << "no Xvfb of its own";
-        data_copy_run::SetUp();
-    }
+    MouseKeysRun() : x_input_run("kvl_mouse_keys_run") {}
 };
-
-// The X window of this process's Kovalu window, the one made last (the splash window goes before the
-// main window comes); "" while there is none.
-std::string kovalu_window() {
-    const std::string command =
-        "xdotool search --onlyvisible --pid " + std::to_string(getpid()) + " --name Kovalu 2>/dev/null";
-    FILE* out = popen(command.c_str(), "r");
-    if (!out) return {};
-    std::array<char, 64> line{};
-    std::string id;
-    while (std::fgets(line.data(), int(line.size()), out)) id = line.data();
-    pclose(out);
-    while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
-    return id;
-}
-
-bool xdotool(const std::string& arguments) {
-    return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 // The window's top-left corner on the screen.
 bool window_origin(const std::string& window, int& x, int& y) {
