@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "formats/settings.h"
 #include "gfx/pixel_format.h"
@@ -16,16 +17,41 @@ int reduced_texture_side(int side, int reduction) {
 
 namespace {
 
-// Level 0 from the pixels, the smaller levels made by the GL; GLU builds them only where the GL
-// cannot (before 3.0, without the framebuffer extension).
+// One level down: each texel the rounded mean of the 2 x 2 texels above it (2 x 1 where a side is
+// already 1); an odd side drops its last row or column, as the GL's own level sizes do.
+void halve_level(const unsigned char* source, int width, int height, int channels, unsigned char* target) {
+    const int half_width = std::max(width / 2, 1), half_height = std::max(height / 2, 1);
+    const size_t row = size_t(width) * size_t(channels);
+    const size_t step_x = width > 1 ? size_t(channels) : 0, step_y = height > 1 ? row : 0;
+    for (int y = 0; y < half_height; ++y) {
+        const unsigned char* above = source + size_t(2 * y) * step_y;
+        for (int x = 0; x < half_width; ++x) {
+            const unsigned char* p = above + size_t(2 * x) * step_x;
+            for (int k = 0; k < channels; ++k)
+                *target++ = (unsigned char)((p[k] + p[k + step_x] + p[k + step_y] + p[k + step_x + step_y] + 2) >> 2);
+        }
+    }
+}
+
+// Level 0 from the pixels, every smaller level down to 1 x 1 made here. Measured on a software GL:
+// GLU's builder is slower, and glGenerateMipmap compiles drawing code for each pixel format it meets
+// (tens of milliseconds each, more than the upload of a small texture).
 void upload_with_mipmaps(unsigned target, int channels, int width, int height, unsigned format,
                          const unsigned char* pixels) {
-    if (!glGenerateMipmap) {
-        gluBuild2DMipmaps(target, channels, width, height, format, GL_UNSIGNED_BYTE, pixels);
-        return;
-    }
     glTexImage2D(target, 0, channels, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
-    glGenerateMipmap(target);
+    // Kept from texture to texture (all on the GL thread): fresh memory is costly to touch.
+    thread_local std::vector<unsigned char> levels[2];
+    const unsigned char* above = pixels;
+    for (int level = 1; width > 1 || height > 1; ++level) {
+        std::vector<unsigned char>& next = levels[level % 2];
+        const int half_width = std::max(width / 2, 1), half_height = std::max(height / 2, 1);
+        next.resize(size_t(half_width) * size_t(half_height) * size_t(channels));
+        halve_level(above, width, height, channels, next.data());
+        glTexImage2D(target, level, channels, half_width, half_height, 0, format, GL_UNSIGNED_BYTE, next.data());
+        above = next.data();
+        width = half_width;
+        height = half_height;
+    }
 }
 
 // Halves the sides until both fit the GL's largest texture.

@@ -219,6 +219,28 @@ TEST_F(MipmapTexture, SmallerLevelsAverageTheImage) {
     glDeleteTextures(1, &name);
 }
 
+// Odd sides halve downwards, as the GL sizes its levels, and the chain still ends at 1 x 1.
+TEST_F(MipmapTexture, OddSidesHalveDownToOneTexel) {
+    image im;
+    im.resize(5, 3, 3);
+    std::fill(im.data, im.data + 45, 60);
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    create_mipmap_texture(name, im);
+    const int expected[][2] = {{5, 3}, {2, 1}, {1, 1}};
+    for (int level = 0; level < 3; ++level) {
+        GLint width = 0, height = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &height);
+        EXPECT_EQ(width, expected[level][0]) << level;
+        EXPECT_EQ(height, expected[level][1]) << level;
+    }
+    unsigned char last[3] = {};
+    glGetTexImage(GL_TEXTURE_2D, 2, GL_RGB, GL_UNSIGNED_BYTE, last);
+    EXPECT_EQ(last[0], 60);
+    glDeleteTextures(1, &name);
+}
+
 // An image wider than the GL's largest texture is halved until it fits, never dropped.
 TEST_F(MipmapTexture, AnImageBeyondTheLimitIsHalvedToFit) {
     GLint limit = 0;
