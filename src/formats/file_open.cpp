@@ -57,7 +57,9 @@ int text_close(void* cookie) {
 
 FILE* as_text_reader(FILE* raw) {
     const cookie_io_functions_t functions{text_read, nullptr, text_seek, text_close};
-    text_source* source = new text_source{raw, {}};
+    // The buffer is left as it is: stdio fills it before reading from it.
+    text_source* source = new text_source;
+    source->raw = raw;
     FILE* text = fopencookie(source, "r", functions);
     if (!text) {
         fclose(raw);
