@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "data_set.h"
 #include "formats/modes.h"
 #include "formats/paths.h"
 #include "formats/programs.h"
@@ -50,14 +51,10 @@ std::string write_generated_program() {
     return dir.string();
 }
 
-std::filesystem::path data_directory() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
-}
-
 // The programs of `dir` read in the default data set's first language.
 void use_programs(const std::string& dir) {
     directory_slot locale;
-    set_directory(locale, (data_directory() / "locale").string());
+    set_directory(locale, (bench_data_directory() / "locale").string());
     load_languages(locale);
     set_directory(directories[DIR_PROGRAMS], dir);
     read_programs_dat(directories[DIR_PROGRAMS], "en");
@@ -65,9 +62,7 @@ void use_programs(const std::string& dir) {
 }
 
 std::string program_directory_of(int generated) {
-    return generated
-               ? write_generated_program()
-               : (std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "program").string();
+    return generated ? write_generated_program() : (bench_data_directory() / "program").string();
 }
 
 // One build of the on-screen menus: range 0 the default program, 1 the generated one.

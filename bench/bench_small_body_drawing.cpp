@@ -1,7 +1,7 @@
 // The space view's minor bodies and Oort cloud per frame: every minor body of the default data set
 // drawn as a point as the draw list draws it, and the whole Oort cloud from inside it (stride 1),
-// with the time per point. Needs a display and the default data set in data/; run it under Xvfb where
-// there is no display.
+// with the time per point. Needs a display and the default data set (see data_set.h); run it under Xvfb
+// where there is no display.
 #include <GL/glew.h>
 
 #include <chrono>
@@ -15,6 +15,7 @@
 #include "gfx/frame_buffer.h"
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/label.h"
+#include "data_set.h"
 #include "gl_bench_support.h"
 #include "scene/fixed_objects.h"
 #include "scene/object_table.h"
@@ -28,11 +29,8 @@ namespace {
 constexpr int SIZE = 1024;
 constexpr double JD = 2461000.5;
 
-// __FILE__ may be relative to the build directory: the project's data/ is also looked for from here.
 std::filesystem::path data_file() {
-    const std::filesystem::path here = std::filesystem::path("data") / "small_objects.dat";
-    if (std::filesystem::exists(here)) return here;
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "small_objects.dat";
+    return bench_data_directory() / "small_objects.dat";
 }
 
 bool load_default_small_objects() {
@@ -77,7 +75,7 @@ void timed(benchmark::State& state, Draw draw) {
 // Seen from 1 AU above the ecliptic pole, looking down on the Sun.
 void BM_small_body_points(benchmark::State& state) {
     if (!gl_ready()) return state.SkipWithError("no GL context (no display?)");
-    if (!load_default_small_objects()) return state.SkipWithError("no data/small_objects.dat");
+    if (!load_default_small_objects()) return state.SkipWithError(no_data_set);
     gl_frame_buffer target;
     if (!begin_frame(target)) return state.SkipWithError("no frame buffer");
     kvl_draw_struct context;

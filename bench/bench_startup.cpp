@@ -1,4 +1,7 @@
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -11,13 +14,11 @@
 #include "app/loading_sequence.h"
 #include "app/main_window.h"
 #include "app/splash.h"
+#include "data_set.h"
 #include "formats/paths.h"
 #include "platform/messages.h"
 
 namespace {
-
-const std::filesystem::path data_directory =
-    std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
 
 // The program's current directory for the span of one benchmark.
 class in_data_directory {
@@ -25,10 +26,11 @@ class in_data_directory {
     in_data_directory() {
         char buffer[PATH_MAX];
         if (getcwd(buffer, sizeof buffer)) previous_ = buffer;
-        ok_ = chdir(data_directory.c_str()) == 0;
+        ok_ = std::filesystem::exists(bench_data_directory() / "kovalu.ini") &&
+              chdir(bench_data_directory().c_str()) == 0;
     }
     ~in_data_directory() {
-        if (!previous_.empty() && chdir(previous_.c_str()) != 0) std::perror("chdir");
+        if (ok_ && !previous_.empty() && chdir(previous_.c_str()) != 0) std::perror("chdir");
     }
     bool ok() const { return ok_; }
 
@@ -37,48 +39,115 @@ class in_data_directory {
     bool ok_ = false;
 };
 
+double seconds_of(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+struct start_times {
+    double wall = -1, cpu = -1;
+    long page_faults = 0;
+};
+
+long page_faults_so_far() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+// Runs `work` in a child process, which starts with none of the program's state and whose CPU time
+// starts at zero, as a launched program does; the child reports its times through a pipe.
+template <typename Work>
+start_times in_fresh_process(Work work) {
+    int channel[2];
+    if (pipe(channel) != 0) return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        const start_times times = work();
+        if (write(channel[1], &times, sizeof times) != sizeof times) _exit(1);
+        _exit(0);
+    }
+    close(channel[1]);
+    start_times times;
+    if (child < 0 || read(channel[0], &times, sizeof times) != sizeof times) times = {};
+    close(channel[0]);
+    if (child > 0) waitpid(child, nullptr, 0);
+    return times;
+}
+
+void report(benchmark::State& state, const start_times& times) {
+    state.SetIterationTime(times.wall);
+    state.counters["cpu_s"] = times.cpu;
+    state.counters["page_faults"] = double(times.page_faults);
+}
+
+// Watches a start of the program: once the main window exists and the splash window, seen before,
+// has gone again (the program closes it after drawing its first frame), the times are taken and the
+// program is closed as a user would. The watcher's own polling is not counted.
+void watch_for_first_frame(const std::atomic<bool>& returned, const std::chrono::steady_clock::time_point start,
+                           start_times& times) {
+    bool splash_seen = false;
+    while (!returned) {
+        if (splash_window) splash_seen = true;
+        if (splash_seen && !splash_window && main_window) {
+            times.cpu = seconds_of(CLOCK_PROCESS_CPUTIME_ID) - seconds_of(CLOCK_THREAD_CPUTIME_ID);
+            times.page_faults = page_faults_so_far();
+            times.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            message close;
+            close.window = main_window;
+            close.kind = message_kind::close;
+            post_message(close);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
+start_times start_to_first_frame() {
+    const auto start = std::chrono::steady_clock::now();
+    std::atomic<bool> returned{false};
+    start_times times;
+    std::thread watcher(watch_for_first_frame, std::cref(returned), start, std::ref(times));
+    const char* arguments[] = {"kovalu"};
+    kovalu_main(1, arguments);
+    returned = true;
+    watcher.join();
+    return times;
+}
+
+// The whole program on the default data set, from its entry to its first drawn frame: wall time as
+// the benchmark's time, CPU time of all its threads (the GL driver's included) as "cpu_s".
+void BM_start_to_first_frame(benchmark::State& state) {
+    const in_data_directory directory;
+    if (!directory.ok()) return state.SkipWithError(no_data_set);
+    for (auto _ : state) {
+        const start_times times = in_fresh_process(start_to_first_frame);
+        if (times.wall < 0) return state.SkipWithError("no first frame: is there a display?");
+        report(state, times);
+    }
+}
+BENCHMARK(BM_start_to_first_frame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
+
 // The stages of the start-up loading on the default data set, with the time applied again after them.
 void BM_load_data_and_set_time(benchmark::State& state) {
     const in_data_directory directory;
-    if (!directory.ok()) return state.SkipWithError("no data directory");
-    init_default_directories();
-    set_directory(directories[DIR_DATA], "./");
-    for (auto _ : state) load_data_and_set_time();
-}
-BENCHMARK(BM_load_data_and_set_time)->Unit(benchmark::kMillisecond);
-
-// The whole program on the default data set, timed from its entry until the splash window closes,
-// which it does once the main window has drawn its first frame; then it is closed as a user would.
-void BM_start_to_first_frame(benchmark::State& state) {
-    const in_data_directory directory;
-    if (!directory.ok()) return state.SkipWithError("no data directory");
+    if (!directory.ok()) return state.SkipWithError(no_data_set);
     for (auto _ : state) {
-        std::atomic<bool> returned{false};
-        std::atomic<double> seconds{-1};
-        const auto start = std::chrono::steady_clock::now();
-        std::thread watcher([&] {
-            bool splash_seen = false;
-            while (!returned) {
-                if (splash_window) splash_seen = true;
-                if (splash_seen && !splash_window && main_window) {
-                    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-                    message close;
-                    close.window = main_window;
-                    close.kind = message_kind::close;
-                    post_message(close);
-                    return;
-                }
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-            }
-        });
-        const char* arguments[] = {"kovalu"};
-        kovalu_main(1, arguments);
-        returned = true;
-        watcher.join();
-        if (seconds < 0) return state.SkipWithError("no first frame: is there a display?");
-        state.SetIterationTime(seconds);
+        report(state, in_fresh_process([] {
+                   init_default_directories();
+                   set_directory(directories[DIR_DATA], "./");
+                   const auto start = std::chrono::steady_clock::now();
+                   const double cpu_start = seconds_of(CLOCK_PROCESS_CPUTIME_ID);
+                   const long faults_start = page_faults_so_far();
+                   load_data_and_set_time();
+                   return start_times{
+                       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                       seconds_of(CLOCK_PROCESS_CPUTIME_ID) - cpu_start, page_faults_so_far() - faults_start};
+               }));
     }
 }
-BENCHMARK(BM_start_to_first_frame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_load_data_and_set_time)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
 
 }  // namespace

@@ -34,8 +34,9 @@ void load_splash_picture() {
     load_splash_image(picture, splash_bitmap);
 }
 
+// One canvas per painting thread, kept from paint to paint: fresh memory is costly to touch.
 void splash_paint(window_handle window) {
-    dib_bitmap canvas(splash_width, splash_height, 24);
+    thread_local dib_bitmap canvas(splash_width, splash_height, 24);
     compose_splash(canvas, splash_bitmap, version_title, loading_message());
     show_window_pixels(window, canvas.bits.get(), splash_width, splash_height, canvas.stride);
 }

@@ -6,6 +6,10 @@
 bool trajectory_segment::read(FILE* file) {
     for (double* group : {t, x, y, z})
         if (std::fread(group, sizeof(double), 4, file) != 4) return false;
+    return is_finite();
+}
+
+bool trajectory_segment::is_finite() const {
     for (const double* group : {t, x, y, z})
         if (!std::all_of(group, group + 4, [](double v) { return std::isfinite(v); })) return false;
     return true;

@@ -15,6 +15,8 @@ struct trajectory_segment {
     // False on any short read (a file that ends inside a record) and on a non-finite number, which
     // would break the search by time.
     bool read(FILE* file);
+    // Every time and coordinate is a finite number.
+    bool is_finite() const;
     // Scales the coordinates, never the times.
     void scale(double unit);
 };

@@ -1,5 +1,7 @@
 #include "deepsky/star_catalogue.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -137,6 +139,11 @@ int read_star_record_text(FILE* file, kvl_star& star) {
 void load_hip_stars(FILE* file) {
     stars.clear();
     if (!file) return;
+    // Room for every record, and the few text stars read after them, at once: the list is large, and
+    // growing it step by step copies it again and again.
+    struct stat info {};
+    if (fstat(fileno(file), &info) == 0 && info.st_size > 0)
+        stars.reserve(size_t(info.st_size) / HIP_RECORD_SIZE + 1024);
     kvl_star star;
     for (int r; (r = read_star_record_binary(file, star)) != STAR_END;)
         if (r == STAR_ACCEPTED) stars.push_back(star);

@@ -40,6 +40,9 @@ void build_star_octree() {
     build_face_quadtrees();
     all_star_objects.clear();
     all_star_objects.reserve(stars.size());
+    // A star registers itself and its label, and the label registers once more.
+    reserve_scene_objects(2 * stars.size());
+    labels.reserve(labels.size() + stars.size());
     for (int j = 0; j < star_count(); ++j) register_star(j);
     star_octree.root = std::make_unique<octree_node<float>>(nullptr, box);
     for (const kvl_star& star : stars)

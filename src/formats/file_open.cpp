@@ -9,45 +9,64 @@
 
 namespace {
 
-// Text-mode reading on top of a binary stream: CR LF becomes LF; a lone CR stays.
+// Text-mode reading on top of a binary stream: CR LF becomes LF; a lone CR stays. The text stream
+// reads through a large buffer of its own, so that line readers above it rarely come down here.
+struct text_source {
+    FILE* raw;
+    char buffer[1 << 16];
+};
+
 ssize_t text_read(void* cookie, char* buffer, size_t size) {
-    FILE* raw = static_cast<FILE*>(cookie);
+    FILE* raw = static_cast<text_source*>(cookie)->raw;
     const size_t got = fread(buffer, 1, size, raw);
-    size_t out = 0;
-    for (size_t i = 0; i < got; ++i) {
-        if (buffer[i] == '\r') {
-            if (i + 1 < got) {
-                if (buffer[i + 1] == '\n') continue;
-            } else {
-                const int next = fgetc(raw);
-                if (next == '\n') {
-                    buffer[out++] = '\n';
-                    break;
-                }
-                if (next != EOF) ungetc(next, raw);
-            }
+    if (got == 0) return ferror(raw) ? -1 : 0;
+    const char* in = buffer;
+    const char* const end = buffer + got;
+    char* out = buffer;
+    while (const char* cr = static_cast<const char*>(std::memchr(in, '\r', size_t(end - in)))) {
+        if (out != in) std::memmove(out, in, size_t(cr - in));
+        out += cr - in;
+        in = cr + 1;
+        if (in < end) {
+            if (*in != '\n') *out++ = '\r';
+            continue;
         }
-        buffer[out++] = buffer[i];
+        // The block ends on a CR: whether it ends a line depends on the next byte.
+        const int next = fgetc(raw);
+        *out++ = next == '\n' ? '\n' : '\r';
+        if (next != '\n' && next != EOF) ungetc(next, raw);
     }
-    if (got == 0 && ferror(raw)) return -1;
-    return ssize_t(out);
+    if (out != in) std::memmove(out, in, size_t(end - in));
+    out += end - in;
+    return ssize_t(out - buffer);
 }
 
 int text_seek(void* cookie, off64_t* offset, int whence) {
-    FILE* raw = static_cast<FILE*>(cookie);
+    FILE* raw = static_cast<text_source*>(cookie)->raw;
     if (fseeko(raw, *offset, whence) != 0) return -1;
     *offset = ftello(raw);
     return 0;
 }
 
 int text_close(void* cookie) {
-    return fclose(static_cast<FILE*>(cookie));
+    text_source* source = static_cast<text_source*>(cookie);
+    const int result = fclose(source->raw);
+    delete source;
+    return result;
 }
 
 FILE* as_text_reader(FILE* raw) {
     const cookie_io_functions_t functions{text_read, nullptr, text_seek, text_close};
-    FILE* text = fopencookie(raw, "r", functions);
-    if (!text) fclose(raw);
+    // The buffer is left as it is: stdio fills it before reading from it.
+    text_source* source = new text_source;
+    source->raw = raw;
+    FILE* text = fopencookie(source, "r", functions);
+    if (!text) {
+        fclose(raw);
+        delete source;
+        return nullptr;
+    }
+    setvbuf(text, source->buffer, _IOFBF, sizeof source->buffer);
     return text;
 }
 

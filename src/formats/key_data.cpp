@@ -2,38 +2,162 @@
 
 #include <stdio.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
 
-struct line_buffer {
-    char* data = nullptr;
-    size_t capacity = 0;
-    ~line_buffer() { std::free(data); }
+struct char_set {
+    bool has[256] = {};
+    constexpr explicit char_set(std::string_view chars) {
+        for (char c : chars) add(c);
+    }
+    constexpr void add(char c) { has[static_cast<unsigned char>(c)] = true; }
+    constexpr bool operator()(char c) const { return has[static_cast<unsigned char>(c)]; }
 };
 
-// The parts of the next line that splits into at least two, and that line as read.
-std::vector<std::string> next_split_line(FILE* stream, std::string_view separators, std::string_view trim_set,
-                                         std::string& line) {
-    while (read_text_line(stream, line)) {
-        std::vector<std::string> parts = split_quoted(strip_line_comment(line), separators);
-        if (parts.size() < 2) continue;
-        trim_all(parts, trim_set);
-        return parts;
+// The separators, and every character that needs more than a copy while a line is split.
+struct line_splitter {
+    char_set separators, special;
+    constexpr explicit line_splitter(std::string_view chars) : separators(chars), special(chars) {
+        special.add('"');
+        special.add('/');
     }
-    return {};
+};
+
+constexpr char_set trim_chars(TRIM_SET);
+constexpr line_splitter at_colons(":");
+constexpr line_splitter at_commas(",");
+
+struct span {
+    size_t begin, end;
+};
+
+// One per thread and reused from line to line, so that a line costs no allocation once the
+// buffers have grown: the line as read, its text without quotes and comment, and its parts.
+struct line_parts {
+    char* line = nullptr;
+    size_t line_capacity = 0;
+    size_t length = 0;
+    std::string text;
+    std::vector<span> parts;
+
+    line_parts() = default;
+    line_parts(const line_parts&) = delete;
+    line_parts& operator=(const line_parts&) = delete;
+    ~line_parts() { std::free(line); }
+
+    std::string_view part(size_t i) const {
+        return {text.data() + parts[i].begin, parts[i].end - parts[i].begin};
+    }
+};
+
+line_parts& scratch() {
+    thread_local line_parts parts;
+    return parts;
+}
+
+bool read_line(FILE* stream, line_parts& p) {
+    const ssize_t length = getline(&p.line, &p.line_capacity, stream);
+    if (length < 0) return false;
+    p.length = size_t(length);
+    if (p.length > 0 && p.line[p.length - 1] == '\n') --p.length;
+    return true;
+}
+
+// split_quoted(strip_line_comment(line)) in one pass: both keep the same inside-quotes flag.
+void split_line(line_parts& p, const line_splitter& splitter) {
+    if (p.text.size() < p.length) p.text.resize(p.length);
+    char* out = p.text.data();
+    const char* in = p.line;
+    const size_t n = p.length;
+    p.parts.clear();
+    size_t written = 0, start = 0;
+    bool quoted = false;
+    for (size_t i = 0; i < n; ++i) {
+        const char c = in[i];
+        if (!splitter.special(c)) {
+            out[written++] = c;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (quoted) {
+            out[written++] = c;
+        } else if (c == '/' && i + 1 < n && in[i + 1] == '/') {
+            break;
+        } else if (splitter.separators(c)) {
+            p.parts.push_back({start, written});
+            start = written;
+        } else {
+            out[written++] = c;
+        }
+    }
+    p.parts.push_back({start, written});
+}
+
+std::string_view trimmed(std::string_view text, const char_set& set) {
+    size_t begin = 0, end = text.size();
+    while (begin < end && set(text[begin])) ++begin;
+    while (end > begin && set(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
+}
+
+// The trimmed parts of the next line that splits into at least two; false at end of file.
+bool next_split_line(FILE* stream, line_parts& p, const line_splitter& splitter, const char_set& trim_set) {
+    while (read_line(stream, p)) {
+        split_line(p, splitter);
+        if (p.parts.size() < 2) continue;
+        for (span& s : p.parts) {
+            while (s.begin < s.end && trim_set(p.text[s.begin])) ++s.begin;
+            while (s.end > s.begin && trim_set(p.text[s.end - 1])) --s.end;
+        }
+        return true;
+    }
+    return false;
+}
+
+// Writes values over the strings a record already holds, so that their storage is reused; the
+// list is cut to what was written when the writer goes.
+class value_writer {
+  public:
+    explicit value_writer(std::vector<std::string>& values) : values_(values) {}
+    value_writer(const value_writer&) = delete;
+    value_writer& operator=(const value_writer&) = delete;
+    ~value_writer() { values_.resize(count_); }
+
+    void add(std::string_view value) {
+        if (count_ < values_.size())
+            values_[count_].assign(value.data(), value.size());
+        else
+            values_.emplace_back(value);
+        ++count_;
+    }
+    bool last_is_empty() const { return count_ > 0 && values_[count_ - 1].empty(); }
+    void drop_last() { --count_; }
+
+  private:
+    std::vector<std::string>& values_;
+    size_t count_ = 0;
+};
+
+// The colon split has already dropped the quotes, so a comma always separates.
+void add_comma_values(std::string_view text, value_writer& values) {
+    for (;;) {
+        const size_t comma = text.find(',');
+        values.add(trimmed(text.substr(0, comma), trim_chars));
+        if (comma == std::string_view::npos) return;
+        text.remove_prefix(comma + 1);
+    }
 }
 
 // Values of continuation lines: each line is split at commas only, and one that ends with a comma
 // announces another.
-void read_continuation(FILE* stream, std::vector<std::string>& values) {
-    std::string line;
+void read_continuation(FILE* stream, line_parts& p, value_writer& values) {
     for (;;) {
-        std::vector<std::string> parts = next_split_line(stream, ",", TRIM_SET, line);
-        if (parts.empty()) return;
-        const bool another = parts.back().empty();
-        if (another) parts.pop_back();
-        for (std::string& part : parts) values.push_back(std::move(part));
+        if (!next_split_line(stream, p, at_commas, trim_chars)) return;
+        size_t count = p.parts.size();
+        const bool another = p.part(count - 1).empty();
+        if (another) --count;
+        for (size_t i = 0; i < count; ++i) values.add(p.part(i));
         if (!another) return;
     }
 }
@@ -41,53 +165,59 @@ void read_continuation(FILE* stream, std::vector<std::string>& values) {
 }  // namespace
 
 bool read_text_line(FILE* stream, std::string& line) {
-    thread_local line_buffer buffer;
-    const ssize_t length = getline(&buffer.data, &buffer.capacity, stream);
-    if (length < 0) return false;
-    size_t size = size_t(length);
-    if (size > 0 && buffer.data[size - 1] == '\n') --size;
-    line.assign(buffer.data, size);
+    line_parts& p = scratch();
+    if (!read_line(stream, p)) return false;
+    line.assign(p.line, p.length);
     return true;
 }
 
 key_data read_key_data(FILE* stream) {
-    std::string line;
+    key_data record;
+    read_key_data(stream, record);
+    return record;
+}
+
+bool read_key_data(FILE* stream, key_data& record) {
+    line_parts& p = scratch();
+    value_writer values(record.values);
     for (;;) {
-        std::vector<std::string> parts = next_split_line(stream, ":", TRIM_SET, line);
-        if (parts.empty()) return {};
-        if (parts.size() != 2 || parts[0].empty()) {
-            std::fprintf(stderr, "Skipped a malformed record line: %.120s\n", line.c_str());
-            continue;
+        if (!next_split_line(stream, p, at_colons, trim_chars)) {
+            record.key.clear();
+            return false;
         }
-        key_data record;
-        record.key = std::move(parts[0]);
-        if (!parts[1].empty()) {
-            record.values = split_quoted(parts[1], ",");
-            trim_all(record.values, TRIM_SET);
-            if (!record.values.back().empty()) return record;
-            record.values.pop_back();
-        }
-        read_continuation(stream, record.values);
-        return record;
+        if (p.parts.size() == 2 && !p.part(0).empty()) break;
+        std::fprintf(stderr, "Skipped a malformed record line: %.*s\n", int(std::min<size_t>(p.length, 120)),
+                     p.line);
     }
+    record.key.assign(p.part(0));
+    if (const std::string_view value_text = p.part(1); !value_text.empty()) {
+        add_comma_values(value_text, values);
+        if (!values.last_is_empty()) return true;
+        values.drop_last();
+    }
+    read_continuation(stream, p, values);
+    return true;
 }
 
 std::vector<std::string> read_split_line(FILE* stream, std::string_view separators,
                                          std::string_view trim_set) {
-    std::string line;
-    return next_split_line(stream, separators, trim_set, line);
+    line_parts& p = scratch();
+    if (!next_split_line(stream, p, line_splitter(separators), char_set(trim_set))) return {};
+    std::vector<std::string> parts;
+    parts.reserve(p.parts.size());
+    for (size_t i = 0; i < p.parts.size(); ++i) parts.emplace_back(p.part(i));
+    return parts;
 }
 
 std::vector<std::string> split_quoted(std::string_view text, std::string_view separators) {
-    bool is_separator[256] = {};
-    for (char c : separators) is_separator[static_cast<unsigned char>(c)] = true;
+    const char_set is_separator(separators);
     std::vector<std::string> parts;
     std::string current;
     bool quoted = false;
     size_t run = 0;  // start of the ordinary characters not yet appended
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c != '"' && (quoted || !is_separator[static_cast<unsigned char>(c)])) continue;
+        if (c != '"' && (quoted || !is_separator(c))) continue;
         current.append(text.substr(run, i - run));
         run = i + 1;
         if (c == '"') {

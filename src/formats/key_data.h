@@ -21,6 +21,9 @@ bool read_text_line(FILE* stream, std::string& line);
 // The next record. A malformed record line (more than one colon outside quotes, or no key before
 // the colon) is skipped with a note on stderr, so an empty key means end of file only.
 key_data read_key_data(FILE* stream);
+// The same into `record`, reusing the strings it holds: a loop that passes one record makes no heap
+// allocation per line or per value once its buffers have grown. False (and an empty key) at end of file.
+bool read_key_data(FILE* stream, key_data& record);
 // The trimmed parts of the next line that splits into at least two; empty at end of file.
 std::vector<std::string> read_split_line(FILE* stream, std::string_view separators,
                                          std::string_view trim_set);

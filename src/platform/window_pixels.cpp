@@ -1,6 +1,8 @@
 #include "platform/window_pixels.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "platform/window_internal.h"
 
@@ -31,13 +33,17 @@ bool show_window_pixels(window_handle window, const uint8_t* bgr, int width, int
     }
     const int rows = std::min(height, surface->h);
     const int columns = std::min(width, surface->w);
+    // The rows turned top-down first, so that the whole picture converts in one call; the buffer is
+    // kept for the next picture.
+    thread_local std::vector<uint8_t> top_down;
+    top_down.resize(size_t(rows) * size_t(3 * columns));
+    for (int y = 0; y < rows; ++y)
+        std::memcpy(top_down.data() + size_t(y) * size_t(3 * columns), bgr + int64_t(height - 1 - y) * stride,
+                    size_t(3 * columns));
     if (SDL_LockSurface(surface) != 0) return false;
-    for (int y = 0; y < rows; ++y) {
-        const uint8_t* source = bgr + int64_t(height - 1 - y) * stride;
-        uint8_t* target = static_cast<uint8_t*>(surface->pixels) + int64_t(y) * surface->pitch;
-        SDL_ConvertPixels(columns, 1, SDL_PIXELFORMAT_BGR24, source, stride, surface->format->format, target,
-                          surface->pitch);
-    }
+    const int converted = SDL_ConvertPixels(columns, rows, SDL_PIXELFORMAT_BGR24, top_down.data(), 3 * columns,
+                                            surface->format->format, surface->pixels, surface->pitch);
     SDL_UnlockSurface(surface);
+    if (converted != 0) return false;
     return SDL_UpdateWindowSurface(window->sdl) == 0;
 }

@@ -5,10 +5,17 @@
 #include <imgui_impl_sdl.h>
 #include <imgui_internal.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <climits>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dialogs.h"
@@ -53,14 +60,31 @@ std::string find_font_file(const std::string& name) {
     return {};
 }
 
+// The font file mapped, not read: it is large (a whole CJK collection) and the atlas reads only the
+// glyphs of its ranges. The mapping stays for the life of the process, as the atlas keeps pointing
+// into it.
+std::pair<void*, size_t> map_font_file(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {nullptr, 0};
+    struct stat info {};
+    void* data = MAP_FAILED;
+    if (fstat(fd, &info) == 0 && info.st_size > 0 && info.st_size <= INT_MAX)
+        data = mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    close(fd);
+    if (data == MAP_FAILED) return {nullptr, 0};
+    return {data, size_t(info.st_size)};
+}
+
 void load_ui_font(ImGuiIO& io) {
     const std::string path = find_font_file(fallback_font_file());
-    if (!path.empty()) {
+    if (const auto [data, size] = path.empty() ? std::pair<void*, size_t>{} : map_font_file(path); data) {
         ImFontConfig config;
         config.OversampleH = 1;
         config.OversampleV = 1;
+        config.FontDataOwnedByAtlas = false;
         static const ImWchar* ranges = io.Fonts->GetGlyphRangesJapanese();
-        if (io.Fonts->AddFontFromFileTTF(path.c_str(), menu_ui_font_pixels, &config, ranges)) return;
+        if (io.Fonts->AddFontFromMemoryTTF(data, int(size), menu_ui_font_pixels, &config, ranges)) return;
+        munmap(data, size);
     }
     ImFontConfig config;
     config.SizePixels = menu_ui_font_pixels;

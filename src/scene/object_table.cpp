@@ -1,5 +1,6 @@
 #include "scene/object_table.h"
 
+#include <bit>
 #include <mutex>
 #include <unordered_map>
 
@@ -77,6 +78,14 @@ void clear_scene_objects() {
     key_index.clear();
     floating_index = -1;
     ++table_version;
+}
+
+// Rounded up to a power of two, so that the smaller loaders after a big one still find room.
+void reserve_scene_objects(size_t more) {
+    const std::lock_guard lock(scene_lock());
+    const size_t wanted = std::bit_ceil(scene_objects.size() + more);
+    scene_objects.reserve(wanted);
+    key_index.reserve(wanted);
 }
 
 uint64_t scene_table_version() {

@@ -28,6 +28,8 @@ bool erase_object(int index);
 bool replace_object(int index, const kvl_object& object, const std::string& key);
 // The table and its key index emptied.
 void clear_scene_objects();
+// Room for `more` entries beyond those registered, for a loader about to register many.
+void reserve_scene_objects(size_t more);
 // Changes whenever an entry is registered or erased or the table emptied, so that lists derived
 // from the kinds of the entries know when to rebuild. Read under the scene lock.
 uint64_t scene_table_version();

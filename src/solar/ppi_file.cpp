@@ -1,5 +1,7 @@
 #include "solar/ppi_file.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdio>
 
@@ -20,6 +22,22 @@ void drop(const std::string& path, long record, const char* why) {
     std::fprintf(stderr, "%s: record %ld dropped: %s\n", path.c_str(), record, why);
 }
 
+// Every whole record of the file, as stored, read in large blocks into a list sized from the file
+// once; the bytes of a last, cut record are left out.
+void read_whole_records(FILE* file, std::vector<trajectory_segment>& segments) {
+    constexpr size_t block = 4096;
+    struct stat info {};
+    if (fstat(fileno(file), &info) == 0 && info.st_size > 0)
+        segments.reserve(size_t(info.st_size) / sizeof(trajectory_segment) + block);
+    for (;;) {
+        const size_t old = segments.size();
+        segments.resize(old + block);
+        const size_t got = std::fread(segments.data() + old, sizeof(trajectory_segment), block, file);
+        segments.resize(old + got);
+        if (got < block) return;
+    }
+}
+
 }  // namespace
 
 bool valid_trajectory_segment(const trajectory_segment& segment, double previous_end) {
@@ -30,23 +48,23 @@ bool load_ppi_file(const std::string& path, kvl_trajectory& trajectory) {
     unique_file file(fopen_utf8(path.c_str(), "rb"));
     if (!file) return false;
     trajectory = {};
-    for (long record = 0;; ++record) {
-        trajectory_segment s;
-        if (!s.read(file.get())) {
-            // A whole record was read: it held a number that is not finite.
-            if (std::feof(file.get()) || std::ferror(file.get())) break;
-            drop(path, record, "it holds a number that is not finite");
-            continue;
-        }
-        const double previous_end = trajectory.segments.empty() ? -HUGE_VAL : trajectory.segments.back().t[3];
-        if (const char* why = fault_of(s, previous_end)) {
-            drop(path, record, why);
+    std::vector<trajectory_segment>& segments = trajectory.segments;
+    read_whole_records(file.get(), segments);
+    // The good records move down over the dropped ones.
+    size_t kept = 0;
+    for (size_t record = 0; record < segments.size(); ++record) {
+        trajectory_segment s = segments[record];
+        const double previous_end = kept == 0 ? -HUGE_VAL : segments[kept - 1].t[3];
+        const char* why = s.is_finite() ? fault_of(s, previous_end) : "it holds a number that is not finite";
+        if (why) {
+            drop(path, long(record), why);
             continue;
         }
         s.scale(KM_IN_PC_EXACT);
-        trajectory.segments.push_back(s);
+        segments[kept++] = s;
     }
+    segments.resize(kept);
     resample_trajectory(trajectory, COARSE_INDEX_BUCKETS);
-    trajectory.loaded = !trajectory.segments.empty();
+    trajectory.loaded = !segments.empty();
     return trajectory.loaded;
 }

@@ -75,7 +75,8 @@ void load_small_object_models(FILE* file) {
 
 void load_small_objects(FILE* file) {
     small_objects.clear();
-    for (key_data record = read_key_data(file); !record.key.empty(); record = read_key_data(file)) {
+    key_data record;
+    while (read_key_data(file, record)) {
         small_object body;
         if (!parse_small_object(record, body)) {
             std::fprintf(stderr, "small_objects.dat: skipped the malformed record %.120s\n",

@@ -171,8 +171,11 @@ skyline_weight skyline_weights(float sun_altitude, float opacity) {
 
 void draw_skylines(float sun_altitude, float opacity) {
     const std::lock_guard lock(scene_lock());
-    reload_skyline_texture(SKYLINE_DAY);
-    reload_skyline_texture(SKYLINE_NIGHT);
+    const skyline_weight w = skyline_weights(sun_altitude, opacity);
+    // A slot's image is read when it first shows, so that by day the night one (a large file) waits;
+    // emptying a slot never waits.
+    if (w.day > 0 || !slots[SKYLINE_DAY].load_pending) reload_skyline_texture(SKYLINE_DAY);
+    if (w.night > 0 || !slots[SKYLINE_NIGHT].load_pending) reload_skyline_texture(SKYLINE_NIGHT);
     const skyline_info& day = slots[SKYLINE_DAY];
     const skyline_info& night = slots[SKYLINE_NIGHT];
     if (day.texture == 0 && night.texture == 0) return;
@@ -185,7 +188,6 @@ void draw_skylines(float sun_altitude, float opacity) {
     glEnable(GL_CULL_FACE);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glDepthMask(GL_FALSE);
-    const skyline_weight w = skyline_weights(sun_altitude, opacity);
     draw_slot(day, w.day);
     draw_slot(night, w.night);
     glDepthMask(GL_TRUE);

@@ -66,6 +66,17 @@ TEST_F(FileOpen, TextModeTurnsCrLfIntoLf) {
     EXPECT_EQ(read_all(fopen_utf8(path.c_str(), "rb")).substr(0, 3), "a\r\n");
 }
 
+// A period of 7 against any power-of-two block size: over 7 blocks every byte of the pattern, a CR
+// before an LF or before another byte among them, ends a block once.
+TEST_F(FileOpen, TextModeCrLfAcrossEveryBlockEnd) {
+    std::string crlf, lf;
+    for (int i = 0; i < 80000; ++i) {
+        crlf += "\r\nb\r\rc\n";
+        lf += "\nb\r\rc\n";
+    }
+    EXPECT_EQ(read_all(fopen_utf8(write("phases.txt", crlf).c_str(), "rt")), lf);
+}
+
 TEST_F(FileOpen, NonAsciiAndBackslashPaths) {
     write("\xE6\x98\x9F.dat", "star");
     EXPECT_EQ(read_all(fopen_utf8((dir.string() + "/\xE6\x98\x9F.dat").c_str(), "rb")), "star");

@@ -67,6 +67,26 @@ TEST(ReadKeyData, MalformedLinesAreSkipped) {
     EXPECT_NE(notes.find("TIME : 12:30"), std::string::npos);
 }
 
+// Loaders pass one record to every call: each call leaves exactly its record, however many values
+// and however long the strings that the record held before.
+TEST(ReadKeyData, ReusedRecordHoldsOnlyTheLatest) {
+    const std::string long_value(100, 'v');
+    const text_stream stream("MANY : " + long_value + ", b, c, d,\ne, f\nONE : x\nBAD : 1:2\nTWO : \"q, r\"\nEMPTY :\n");
+    const std::vector<key_data> expected = {
+        {"MANY", {long_value, "b", "c", "d", "e", "f"}}, {"ONE", {"x"}}, {"TWO", {"q", "r"}}, {"EMPTY", {}}};
+    testing::internal::CaptureStderr();
+    key_data record;
+    for (const key_data& e : expected) {
+        ASSERT_TRUE(read_key_data(stream.get(), record)) << e.key;
+        EXPECT_EQ(record.key, e.key);
+        EXPECT_EQ(record.values, e.values) << e.key;
+    }
+    EXPECT_FALSE(read_key_data(stream.get(), record));
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(record.key.empty());
+    EXPECT_TRUE(record.values.empty());
+}
+
 TEST(ReadKeyData, LongLinesAreReadWhole) {
     std::string value(3000, 'x');
     value[1500] = '\xE3';  // a UTF-8 sequence across the old 1023-byte piece boundary

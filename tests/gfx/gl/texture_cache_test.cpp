@@ -1,6 +1,7 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -94,16 +95,16 @@ TEST_F(TextureCache, TheReductionScalesTheImageBeforeTheMipmaps) {
     write_png("dot.png", 1, 1, 3);
     texture_cache unreduced;
     unreduced.directory = cache.directory;
-    // The mipmap builder fits each side to the nearest power of two: 100 x 50 -> 128 x 64, while the
-    // reduced 56 x 32 -> 64 x 32; the 1 x 1 dot becomes 4 x 4.
+    // Level 0 is the image as reduced: 100 x 50 at f = 2 gives 56 x 32, the 1 x 1 dot at f = 4 gives
+    // 4 x 4; unreduced, the image keeps its own size.
     const struct {
         const char* name;
         int reduction, width, height;
         texture_cache* in;
     } cases[] = {
-        {"wide.png", 2, 64, 32, &cache},
+        {"wide.png", 2, 56, 32, &cache},
         {"dot.png", 4, 4, 4, &cache},
-        {"wide.png", 0, 128, 64, &unreduced},
+        {"wide.png", 0, 100, 50, &unreduced},
         {"dot.png", -3, 1, 1, &unreduced},
     };
     for (const auto& c : cases) {
@@ -201,6 +202,61 @@ TEST_F(MipmapTexture, FormatByChannelsAndTrilinearRepeat) {
         EXPECT_EQ(wrap, GL_REPEAT);
         glDeleteTextures(1, &name);
     }
+}
+
+// The smaller levels are made from the image: a 2 x 2 checker of black and white is grey at 1 x 1.
+TEST_F(MipmapTexture, SmallerLevelsAverageTheImage) {
+    image im;
+    im.resize(2, 2, 1);
+    const unsigned char checker[] = {0, 255, 255, 0};
+    std::copy(checker, checker + 4, im.data);
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    create_mipmap_texture(name, im);
+    unsigned char level1[4] = {};
+    glGetTexImage(GL_TEXTURE_2D, 1, GL_LUMINANCE, GL_UNSIGNED_BYTE, level1);
+    EXPECT_NEAR(level1[0], 127, 2);
+    glDeleteTextures(1, &name);
+}
+
+// Odd sides halve downwards, as the GL sizes its levels, and the chain still ends at 1 x 1.
+TEST_F(MipmapTexture, OddSidesHalveDownToOneTexel) {
+    image im;
+    im.resize(5, 3, 3);
+    std::fill(im.data, im.data + 45, 60);
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    create_mipmap_texture(name, im);
+    const int expected[][2] = {{5, 3}, {2, 1}, {1, 1}};
+    for (int level = 0; level < 3; ++level) {
+        GLint width = 0, height = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &height);
+        EXPECT_EQ(width, expected[level][0]) << level;
+        EXPECT_EQ(height, expected[level][1]) << level;
+    }
+    unsigned char last[3] = {};
+    glGetTexImage(GL_TEXTURE_2D, 2, GL_RGB, GL_UNSIGNED_BYTE, last);
+    EXPECT_EQ(last[0], 60);
+    glDeleteTextures(1, &name);
+}
+
+// An image wider than the GL's largest texture is halved until it fits, never dropped.
+TEST_F(MipmapTexture, AnImageBeyondTheLimitIsHalvedToFit) {
+    GLint limit = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
+    image im;
+    im.resize(2 * limit, 2, 1);
+    std::fill(im.data, im.data + 4 * limit, 90);
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    create_mipmap_texture(name, im);
+    GLint width = 0, height = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    EXPECT_EQ(width, limit);
+    EXPECT_EQ(height, 1);
+    glDeleteTextures(1, &name);
 }
 
 }  // namespace

@@ -104,6 +104,27 @@ TEST_F(Ground, SkylineSlotsLoadKeepAndClear) {
     EXPECT_EQ(find_cached_texture(global_texture_cache, "day.png"), 0u);
 }
 
+// By day the night image is not read; it is once the Sun is down far enough for it to show.
+TEST_F(Ground, ASkylineIsReadWhenItFirstShows) {
+    scratch_directory scratch("skylines_shown");
+    image im;
+    im.resize(8, 4, 4);
+    for (int64_t i = 0; i < im.byte_size; ++i) im.data[i] = 255;
+    for (const char* name : {"day.png", "night.png"})
+        ASSERT_TRUE(save_image(im, (scratch.path() / name).string()));
+    set_directory(directories[DIR_SKYLINE], scratch.path().string());
+    set_skylines("day.png", "night.png", 20, 10, 0, 0);
+    draw_skylines(1, 1);
+    EXPECT_NE(skyline_slot(SKYLINE_DAY).texture, 0u);
+    EXPECT_EQ(skyline_slot(SKYLINE_NIGHT).texture, 0u);
+    EXPECT_EQ(find_cached_texture(global_texture_cache, "night.png"), 0u);
+    draw_skylines(-1, 1);
+    EXPECT_NE(skyline_slot(SKYLINE_NIGHT).texture, 0u);
+    set_skylines("", "", 10, 10, 0, 0);
+    draw_skylines(1, 1);
+    EXPECT_EQ(skyline_slot(SKYLINE_NIGHT).texture, 0u);
+}
+
 class Relief : public Ground {
   protected:
     TopoSphere sphere;
