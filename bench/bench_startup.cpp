@@ -1,49 +1,19 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <climits>
-#include <filesystem>
 #include <thread>
 
 #include "app/application.h"
 #include "app/loading_sequence.h"
 #include "app/main_window.h"
 #include "app/splash.h"
-#include "data_set.h"
 #include "formats/paths.h"
 #include "platform/messages.h"
+#include "process_bench_support.h"
 
 namespace {
-
-// The program's current directory for the span of one benchmark.
-class in_data_directory {
-  public:
-    in_data_directory() {
-        char buffer[PATH_MAX];
-        if (getcwd(buffer, sizeof buffer)) previous_ = buffer;
-        ok_ = std::filesystem::exists(bench_data_directory() / "kovalu.ini") &&
-              chdir(bench_data_directory().c_str()) == 0;
-    }
-    ~in_data_directory() {
-        if (ok_ && !previous_.empty() && chdir(previous_.c_str()) != 0) std::perror("chdir");
-    }
-    bool ok() const { return ok_; }
-
-  private:
-    std::string previous_;
-    bool ok_ = false;
-};
-
-double seconds_of(clockid_t clock) {
-    timespec t{};
-    clock_gettime(clock, &t);
-    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
-}
 
 struct start_times {
     double wall = -1, cpu = -1;
@@ -54,27 +24,6 @@ long page_faults_so_far() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_minflt + usage.ru_majflt;
-}
-
-// Runs `work` in a child process, which starts with none of the program's state and whose CPU time
-// starts at zero, as a launched program does; the child reports its times through a pipe.
-template <typename Work>
-start_times in_fresh_process(Work work) {
-    int channel[2];
-    if (pipe(channel) != 0) return {};
-    const pid_t child = fork();
-    if (child == 0) {
-        close(channel[0]);
-        const start_times times = work();
-        if (write(channel[1], &times, sizeof times) != sizeof times) _exit(1);
-        _exit(0);
-    }
-    close(channel[1]);
-    start_times times;
-    if (child < 0 || read(channel[0], &times, sizeof times) != sizeof times) times = {};
-    close(channel[0]);
-    if (child > 0) waitpid(child, nullptr, 0);
-    return times;
 }
 
 void report(benchmark::State& state, const start_times& times) {

@@ -405,6 +405,7 @@ draw_list_services draw_list_calls = {
     .set_small_body_axes = set_small_body_axes,
     .set_galaxy_axes = set_galaxy_axes,
     .all_stars = all_star_object_list,
+    .star_catalogue_version = star_catalogue_version,
     .star_octree_outside = star_octree_outside,
     .collect_octree_stars = collect_octree_stars,
     .collect_face_stars = collect_face_stars,

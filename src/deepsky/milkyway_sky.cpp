@@ -2,7 +2,9 @@
 
 #include <GL/glew.h>
 
+#include <array>
 #include <mutex>
+#include <vector>
 
 #include "core/cube_face_table.h"
 #include "deepsky/joints.h"
@@ -80,19 +82,45 @@ void load_milkyway_texture(const milkyway_entry& entry) {
     }
 }
 
-void draw_face_grid(int face) {
+// A face's grid as triangle strips, one per row of cells: it never changes, so it is made once and
+// drawn from arrays.
+struct face_grid_mesh {
+    std::vector<float> positions, tex_coords;
+    std::vector<GLint> firsts;
+    std::vector<GLsizei> counts;
+};
+
+face_grid_mesh make_face_grid(int face) {
+    face_grid_mesh mesh;
     for (int j = 0; j < FACE_GRID; ++j) {
-        glBegin(GL_TRIANGLE_STRIP);
+        mesh.firsts.push_back(GLint(mesh.positions.size() / 3));
         for (int k = 0; k <= FACE_GRID; ++k) {
             for (int row : {j, j + 1}) {
-                const vector3<double> p =
-                    milkyway_face_direction(face, double(k) / FACE_GRID, double(row) / FACE_GRID);
-                glTexCoord2d(double(k) / FACE_GRID, double(row) / FACE_GRID);
-                glVertex3d(p.x, p.y, p.z);
+                const double s = double(k) / FACE_GRID, t = double(row) / FACE_GRID;
+                const vector3<double> p = milkyway_face_direction(face, s, t);
+                mesh.tex_coords.insert(mesh.tex_coords.end(), {float(s), float(t)});
+                mesh.positions.insert(mesh.positions.end(), {float(p.x), float(p.y), float(p.z)});
             }
         }
-        glEnd();
+        mesh.counts.push_back(GLsizei(mesh.positions.size() / 3) - mesh.firsts.back());
     }
+    return mesh;
+}
+
+void draw_face_grid(int face) {
+    static const std::array<face_grid_mesh, 6> meshes = [] {
+        std::array<face_grid_mesh, 6> m;
+        for (int f = 0; f < 6; ++f) m[size_t(f)] = make_face_grid(f);
+        return m;
+    }();
+    const face_grid_mesh& mesh = meshes[size_t(face)];
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, mesh.positions.data());
+    glTexCoordPointer(2, GL_FLOAT, 0, mesh.tex_coords.data());
+    glMultiDrawArrays(GL_TRIANGLE_STRIP, mesh.firsts.data(), mesh.counts.data(), GLsizei(mesh.counts.size()));
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
 }
 
 void draw_milkyway_sky(const kvl_draw_struct& view, const milkyway_entry& entry) {

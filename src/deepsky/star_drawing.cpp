@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "core/kvl_object.h"
 #include "deepsky/joints.h"
@@ -45,6 +46,37 @@ void sprite_quad(const kvl_star& star, const vector3<double>& p, const vector3<f
     vertex(p - widened(b));
     glEnd();
 }
+
+// Sprite quads gathered for one draw call, with the corners the single-quad path gives.
+struct sprite_arrays {
+    std::vector<float> positions, tex_coords;
+
+    void clear() {
+        positions.clear();
+        tex_coords.clear();
+    }
+    void corner(const vector3<double>& p, float u, float v) {
+        positions.insert(positions.end(), {float(p.x), float(p.y), float(p.z)});
+        tex_coords.insert(tex_coords.end(), {u, v});
+    }
+    void add(const kvl_star& star, const vector3<double>& p, const vector3<float>& a,
+             const vector3<float>& b) {
+        corner(p + widened(a), star.sprite_u1, 1);
+        corner(p + widened(b), star.sprite_u0, 1);
+        corner(p - widened(a), star.sprite_u0, 0);
+        corner(p - widened(b), star.sprite_u1, 0);
+    }
+    void draw() const {
+        if (positions.empty()) return;
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 0, positions.data());
+        glTexCoordPointer(2, GL_FLOAT, 0, tex_coords.data());
+        glDrawArrays(GL_QUADS, 0, GLsizei(positions.size() / 3));
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
+    }
+};
 
 const RGBAf& named_color(const char* key) {
     static const RGBAf red{1, 0, 0, 1};
@@ -160,6 +192,11 @@ void draw_star_mark_symbol(const camera_pose& camera, const vector3<double>& pos
 int draw_stars_planetarium(const kvl_draw_struct& draw, int threshold) {
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
+    // The sprites go in one draw call; blended by adding, their order does not change the picture.
+    static sprite_arrays sprites;
+    sprites.clear();
+    std::vector<int> marked;
+    const bool marking = get_mode(STAR_MARK) == MARK_BINARIES || get_mode(STAR_MARK) == MARK_EXOPLANET_HOSTS;
     int count = 0;
     for (int i : planetarium_visible_stars) {
         if (i < 0 || i >= star_count()) continue;
@@ -167,12 +204,16 @@ int draw_stars_planetarium(const kvl_draw_struct& draw, int threshold) {
         if (hidden_by_dome(draw, star.apparent_direction)) continue;
         const float c = std::min(1.0f, star.apparent_brightness);
         if (int(std::max(c, 0.0f) * 100) > threshold) {
-            glColor4f(1, 1, 1, 1);
-            draw_star_sprite(draw, star.apparent_direction, star.sprite_size, i);
+            vector3<float> a, b;
+            quad_axes(draw, star, star.sprite_size, a, b);
+            sprites.add(star, star.apparent_direction, a, b);
             ++count;
         }
-        planetarium_mark(draw, star);
+        if (marking) marked.push_back(i);
     }
+    glColor4f(1, 1, 1, 1);
+    sprites.draw();
+    for (int i : marked) planetarium_mark(draw, stars[size_t(i)]);
     return count;
 }
 

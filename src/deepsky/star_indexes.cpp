@@ -3,6 +3,7 @@
 octree<float> star_octree;
 quadtree<float> star_face_quadtrees[6];
 std::vector<int> all_star_objects;
+uint64_t star_index_builds = 0;
 
 namespace {
 
@@ -25,6 +26,10 @@ int star_object_count() {
 
 const std::vector<int>& all_star_object_list() {
     return all_star_objects;
+}
+
+uint64_t star_catalogue_version() {
+    return star_index_builds;
 }
 
 bool star_octree_outside(const vector3<double> normals[6], const double offsets[6]) {

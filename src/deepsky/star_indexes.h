@@ -1,6 +1,7 @@
 #pragma once
 // The star octree and the six face quadtrees of star directions, filled by the star catalogue,
 // and their culling by the planes of a view (world axes, inside where n . p + offset < 0).
+#include <cstdint>
 #include <vector>
 
 #include "core/vector.h"
@@ -9,9 +10,12 @@
 extern octree<float> star_octree;
 extern quadtree<float> star_face_quadtrees[6];
 extern std::vector<int> all_star_objects;
+extern uint64_t star_index_builds;  // counted by build_star_octree
 
 int star_object_count();
 const std::vector<int>& all_star_object_list();
+// Changes each time the indexes are built anew, that is whenever the catalogue was.
+uint64_t star_catalogue_version();
 // True when the octree's root box lies wholly outside one of the first five planes (or there is no tree).
 bool star_octree_outside(const vector3<double> normals[6], const double offsets[6]);
 // Appends the stars of the octree inside the first five planes.

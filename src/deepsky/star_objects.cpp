@@ -40,6 +40,7 @@ void build_star_octree() {
     build_face_quadtrees();
     all_star_objects.clear();
     all_star_objects.reserve(stars.size());
+    ++star_index_builds;
     // A star registers itself and its label, and the label registers once more.
     reserve_scene_objects(2 * stars.size());
     labels.reserve(labels.size() + stars.size());

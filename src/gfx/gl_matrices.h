@@ -1,6 +1,8 @@
 #pragma once
-// The perspective set-up from a frustum record, and body orientations applied to the current GL
-// matrix. Main thread only, with the context current.
+// The perspective set-up from a frustum record, body orientations applied to the current GL
+// matrix, and whether a sphere can show in the current view. Main thread only, with the context
+// current.
+#include "core/vector.h"
 
 // The viewing window at the near clip distance and the two clip distances, stored in this order.
 struct frustum_record {
@@ -19,3 +21,11 @@ void mult_matrix3(const double m[9]);
 // Multiplies the current matrix by the body matrix of entry `index` of the body-rotation table; a
 // negative index does nothing and an index past the table multiplies by the identity.
 void apply_object_orientation(int index);
+
+// Whether the sphere (model coordinates of the current model-view) lies wholly beyond one side of
+// the view: left, right, bottom or top (the near and far planes are not tested). The matrices are
+// column-major as GL keeps them; `modelview` may scale.
+bool sphere_outside_frustum(const double modelview[16], const double projection[16],
+                            const vector3<double>& centre, double radius);
+// The same with the current GL matrices.
+bool sphere_outside_view(const vector3<double>& centre, double radius);

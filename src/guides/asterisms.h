@@ -3,6 +3,7 @@
 // asterisms), read from JSON files into named groups, and the collections that scripts define to
 // choose what is drawn, in which colour. Both maps are changed and read under the scene lock: the
 // commands run on the timer and listener threads while the views draw them.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -11,10 +12,18 @@
 #include "core/vector.h"
 #include "formats/color_table.h"
 
+// The object a point names, as last looked up, and the object table's version then: figures are
+// drawn every frame, and a lookup by key costs more than the rest of the point.
+struct space_point_lookup {
+    uint64_t table_version = UINT64_MAX;
+    int index = -1;
+};
+
 struct kvl_space_point {
     int type = 0;              // 0: the scene object named by key, looked up when drawn; else fixed
     std::string key;           // object key of an object point
     vector3<double> position;  // scene frame (ecliptic J2000, parsecs) of a fixed point
+    mutable space_point_lookup lookup{};  // written under the scene lock
 };
 constexpr int SPACE_POINT_OBJECT = 0;
 constexpr int SPACE_POINT_FIXED = 2;

@@ -75,9 +75,13 @@ bool resolve_space_point(const kvl_space_point& point, vector3<double>& position
         position = point.position;
         return true;
     }
-    const int index = find_object_index(point.key);
-    if (index < 0) return false;
-    position = get_object_position(scene_object(index));
+    space_point_lookup& lookup = point.lookup;
+    if (lookup.table_version != scene_table_version()) {
+        lookup.index = find_object_index(point.key);
+        lookup.table_version = scene_table_version();
+    }
+    if (lookup.index < 0) return false;
+    position = get_object_position(scene_object(lookup.index));
     return true;
 }
 

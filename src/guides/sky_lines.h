@@ -25,7 +25,7 @@ float sky_line_width(const kvl_draw_struct& context, float units);
 bool segment_under_ground(const kvl_draw_struct& context, const vector3<double>& a, const vector3<double>& b);
 
 // The current position of a point: an object point takes its object's, false when no object has the
-// key. Nothing is written back into the point.
+// key. Under the scene lock: the point keeps the index it found until the object table changes.
 using point_resolver = std::function<bool(const kvl_space_point&, vector3<double>&)>;
 bool resolve_space_point(const kvl_space_point& point, vector3<double>& position);
 

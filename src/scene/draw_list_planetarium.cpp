@@ -10,7 +10,6 @@
 #include "scene/draw_list_space.h"
 #include "scene/object_positions.h"
 #include "scene/object_table.h"
-#include "scene/parallel_slices.h"
 #include "script/switches.h"
 
 std::vector<int> planetarium_visible_stars;
@@ -19,7 +18,6 @@ namespace {
 
 // The sprite's angular size per unit of point size at the default sky radius.
 constexpr double SPRITE_ANGLE = 0.001226;
-constexpr size_t STAR_SLICE = 8192;
 
 struct side_planes {
     vector3<double> normals[4];
@@ -56,69 +54,109 @@ vector3<float> narrowed(const vector3<double>& v) {
     return {float(v.x), float(v.y), float(v.z)};
 }
 
-// What a frame's pass needs for every star, and one star placed on the sky.
+// A star bright enough to show from the observer: its direction and brightness ratio change only
+// with the catalogue, the brightness settings and the observer's place, not from frame to frame.
+struct sky_candidate {
+    int star;
+    vector3<double> direction;
+    double brightness;
+};
+
+// The stars bright enough to show, and what they were found for.
+struct sky_candidates {
+    std::vector<sky_candidate> list;
+    uint64_t catalogue_version = 0;
+    size_t star_count = 0;
+    double k = -1;
+    vector3<double> observer;
+    bool valid = false;
+};
+
+// A nearer star moves on the sky by less than 1e-7 of a radian (0.02") while the observer moves
+// this far (parsecs, about 3 million km): invisible, so the candidates stay.
+constexpr double OBSERVER_TOLERANCE_PC = 1e-7;
+
+double brightness_unit(const kvl_draw_struct& draw) {
+    return double(global_settings.star.brightness) * 100000 / star_brightness_divisor() *
+           draw.size_factors[0];
+}
+
+bool candidates_current(const sky_candidates& c, const kvl_draw_struct& d, size_t count, double k) {
+    const auto version = draw_list_calls.star_catalogue_version;
+    return c.valid && version && c.catalogue_version == version() && c.star_count == count && c.k == k &&
+           (c.observer - d.observer_camera.position).norm2() <= OBSERVER_TOLERANCE_PC * OBSERVER_TOLERANCE_PC;
+}
+
+void find_candidates(sky_candidates& c, const kvl_draw_struct& d, size_t count, double k) {
+    const draw_list_services& s = draw_list_calls;
+    c.list.clear();
+    for (size_t i = 0; i < count; ++i) {
+        const vector3<double> rel = object_position_calls.star(int(i)) - d.observer_camera.position;
+        const double r2 = rel.norm2();
+        if (!(r2 > 0)) continue;
+        const double brightness = s.star_brightness(int(i)) * k / r2;
+        if (!(brightness > 1) || !std::isfinite(brightness)) continue;
+        c.list.push_back({int(i), rel / std::sqrt(r2), brightness});
+    }
+    c.catalogue_version = s.star_catalogue_version ? s.star_catalogue_version() : 0;
+    c.star_count = count;
+    c.k = k;
+    c.observer = d.observer_camera.position;
+    c.valid = true;
+}
+
+// What a frame's pass needs for every candidate, and one candidate placed on the sky.
 struct sky_pass {
     const kvl_draw_struct& d;
-    double k, size_unit, sky_gl, mid_z;
+    double size_unit, sky_gl, mid_z;
     side_planes planes;
     vector3<double> velocity, eye_back;
     bool aberrated;
 
     explicit sky_pass(const kvl_draw_struct& draw)
-        : d(draw), k(double(global_settings.star.brightness) * 100000 / star_brightness_divisor() *
-                     draw.size_factors[0]),
+        : d(draw),
           size_unit(double(global_settings.configuration.far_z) * 0.001 * SPRITE_ANGLE / draw.sky_radius),
           sky_gl(draw.world_to_gl * draw.sky_radius), mid_z(global_settings.configuration.mid_z),
           planes(eye_side_planes(draw.render_camera.near_frustum)),
           eye_back(draw.camera.view_dir * double(draw.sky_eye_offset)),
           aberrated(aberration_velocity(draw, velocity)) {}
 
-    // Writes star i's record and answers whether it is listed.
-    bool place(int i) const {
+    // Writes the candidate's record and answers whether it is listed.
+    bool place(const sky_candidate& c) const {
         const draw_list_services& s = draw_list_calls;
-        const vector3<double> rel = object_position_calls.star(i) - d.observer_camera.position;
-        const double r2 = rel.norm2();
-        if (!(r2 > 0)) return false;
-        const double brightness = s.star_brightness(i) * k / r2;
-        if (!(brightness > 1) || !std::isfinite(brightness)) return false;
-        const double p = star_point_size(brightness);
+        const double p = star_point_size(c.brightness);
         const double sky_size = p * size_unit;
-        const vector3<double> u = rel / std::sqrt(r2);
+        const vector3<double>& u = c.direction;
         const vector3<double> e = d.world_to_eye * (u * double(d.sky_radius) - eye_back);
         const double radius = sky_gl * sky_size;
         if (-e.z + radius < mid_z || outside_by_more_than(planes, e, radius)) return false;
         const star_sky_point point{narrowed(aberrated ? apply_aberration(u, velocity) : u), float(p),
-                                   float(brightness), float(sky_size)};
-        if (s.set_star_sky_point) s.set_star_sky_point(i, point);
+                                   float(c.brightness), float(sky_size)};
+        if (s.set_star_sky_point) s.set_star_sky_point(c.star, point);
         if (d.per_object_axes && s.set_star_axes) {
             vector3<float> a, b;
             facing_axes(d, u, a, b);
-            s.set_star_axes(i, a, b);
+            s.set_star_axes(c.star, a, b);
         }
         return true;
     }
 };
 
+sky_candidates candidates;
+
 }  // namespace
 
 void build_draw_list_planetarium(const kvl_draw_struct& d) {
     // Held over the pass, as for the space view's list: the list and the stars' sky points change
-    // together, never while another thread reads them (the workers take no lock).
+    // together, never while another thread reads them.
     const std::lock_guard lock(scene_lock());
     planetarium_visible_stars.clear();
     const draw_list_services& s = draw_list_calls;
     if (!s.all_stars || !s.star_brightness || !object_position_calls.star || !(d.sky_radius > 0)) return;
-    const sky_pass pass(d);
-    // Each slice keeps its stars in order; joined in slice order they are in star order.
-    static std::vector<std::vector<int>> slices;
     const size_t count = s.all_stars().size();
-    slices.resize((count + STAR_SLICE - 1) / STAR_SLICE);
-    run_in_slices(count, STAR_SLICE, [&](size_t first, size_t last) {
-        std::vector<int>& out = slices[first / STAR_SLICE];
-        out.clear();
-        for (size_t i = first; i < last; ++i)
-            if (pass.place(int(i))) out.push_back(int(i));
-    });
-    for (const std::vector<int>& slice : slices)
-        planetarium_visible_stars.insert(planetarium_visible_stars.end(), slice.begin(), slice.end());
+    const double k = brightness_unit(d);
+    if (!candidates_current(candidates, d, count, k)) find_candidates(candidates, d, count, k);
+    const sky_pass pass(d);
+    for (const sky_candidate& c : candidates.list)
+        if (pass.place(c)) planetarium_visible_stars.push_back(c.star);
 }

@@ -10,5 +10,7 @@
 extern std::vector<int> planetarium_visible_stars;
 
 // Rebuilds the list and writes each listed star's direction, point size, brightness ratio and sky
-// size (and its billboard axes when the view asks for them) into its record, from several threads.
+// size (and its billboard axes when the view asks for them) into its record. The stars bright
+// enough to show are found again only when the catalogue, the brightness settings or the
+// observer's place (by more than 1e-7 pc) change.
 void build_draw_list_planetarium(const kvl_draw_struct& draw);

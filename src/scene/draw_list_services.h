@@ -4,6 +4,7 @@
 // no rings, a point size of 0. During a build the star entries (and object_position_calls.star) are
 // called from several threads at once, under the scene lock the building thread holds: they read,
 // or write the record of their own star, and take no lock.
+#include <cstdint>
 #include <vector>
 
 #include "core/kvl_object.h"
@@ -36,6 +37,9 @@ struct draw_list_services {
     void (*set_galaxy_axes)(int galaxy, const vector3<float>& a, const vector3<float>& b) = nullptr;
     // Star indexes (planes in world axes, inside where n . p + offset < 0).
     const std::vector<int>& (*all_stars)() = nullptr;
+    // Changes whenever the star list is built anew; null: the planetarium view finds its bright
+    // stars again every frame.
+    uint64_t (*star_catalogue_version)() = nullptr;
     bool (*star_octree_outside)(const vector3<double> normals[6], const double offsets[6]) = nullptr;
     void (*collect_octree_stars)(const vector3<double> normals[6], const double offsets[6],
                                  std::vector<int>& out) = nullptr;

@@ -11,6 +11,7 @@
 #include "core/satellite_orbit.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
+#include "gfx/gl_matrices.h"
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/shader_programs.h"
 #include "scene/landing_site.h"
@@ -218,26 +219,30 @@ void draw_moon_planetarium(const kvl_draw_struct& draw, double radius, int atmos
     const vector3<double> u = sky_direction(draw, position, d);
     const double moon_radius_km = MOON_RADIUS_KM * current_zoom_factor(4);
     const double v = d > 0 ? std::min(moon_radius_km * KM_IN_PC_EXACT / d, 0.999) : 0;
-    const matrix3<double>& orientation = get_rotation_matrix(s.rotation, true);
-    const vector3<double> to_sun = (sun_position - position).normalized();
-    const vector3<float> sky = moon_sky(draw, u, position, moon_radius_km, atmosphere, intensity);
-    const moon_sky_mesh mesh = build_moon_sky_mesh(u, v, orientation, to_sun, radius);
-    const vector3<float> extinction = moon_extinction(draw, u, atmosphere, intensity);
     glDisable(GL_LIGHTING);
     glDisable(GL_BLEND);
     bind_texture(s.texture);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glDisable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-    glFrontFace(GL_CW);
-    if (shaders_in_use() &&
-        set_moon_shader_uniforms(0, radius, u, v, to_sun, orientation.row(2), extinction, sky, s.normal_map != 0))
-        draw_with_program(mesh, s.normal_map, u, v);
-    else
-        draw_fixed(mesh, extinction, sky);
+    // Out of the view nothing of it shows, its limb rim included: its mesh is not built.
+    const bool in_view = !sphere_outside_view(u * radius, radius * (v + 4 * pixel_angle()));
+    if (in_view) {
+        const matrix3<double>& orientation = get_rotation_matrix(s.rotation, true);
+        const vector3<double> to_sun = (sun_position - position).normalized();
+        const vector3<float> sky = moon_sky(draw, u, position, moon_radius_km, atmosphere, intensity);
+        const moon_sky_mesh mesh = build_moon_sky_mesh(u, v, orientation, to_sun, radius);
+        const vector3<float> extinction = moon_extinction(draw, u, atmosphere, intensity);
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        if (shaders_in_use() && set_moon_shader_uniforms(0, radius, u, v, to_sun, orientation.row(2),
+                                                         extinction, sky, s.normal_map != 0))
+            draw_with_program(mesh, s.normal_map, u, v);
+        else
+            draw_fixed(mesh, extinction, sky);
+    }
     glFrontFace(GL_CCW);
     glDisable(GL_CULL_FACE);
-    if (any_switch_on({SWITCH_ECLIPSE_DISP, SWITCH_ECLIPSE_BORDER})) {
+    if (in_view && any_switch_on({SWITCH_ECLIPSE_DISP, SWITCH_ECLIPSE_BORDER})) {
         glPushMatrix();
         draw_moon_eclipse_shading(draw, radius);
         glPopMatrix();

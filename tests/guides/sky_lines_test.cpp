@@ -1,15 +1,19 @@
 // The sky lines as pure vertex lists: which collection a family draws, the space-view fade, the far
-// sphere, joining over and dropping unknown stars, the ground test and the width rule.
+// sphere, joining over and dropping unknown stars, object points against the object table, the
+// ground test and the width rule.
 #include "guides/sky_lines.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
+#include "core/body_positions.h"
 #include "core/constants.h"
+#include "core/kvl_object.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
+#include "scene/object_table.h"
 #include "script/switches.h"
 
 namespace {
@@ -119,6 +123,28 @@ TEST(SkyFigures, PlanetariumSegmentsDropUnknownStarsAndGround) {
     kvl_space_lines low = line_of({"D", "D"});
     planetarium_line_segments(d, low, 1, fake_resolve, under);
     EXPECT_TRUE(under.segments.empty());
+}
+
+// The point keeps the object it found, and follows the table when an object goes or comes back.
+TEST(SkyFigures, ObjectPointFollowsTheObjectTable) {
+    const vector3<double> saved_sun = sun_position;
+    sun_position = {1, 2, 3};
+    clear_scene_objects();
+    register_object(kvl_object(OBJECT_SUN, 0, 0, 0), "OTHER");
+    const int sun = register_object(kvl_object(OBJECT_SUN, 0, 0, 0), "FIGURE_POINT");
+    const kvl_space_point p = star("FIGURE_POINT");
+    vector3<double> at;
+    ASSERT_TRUE(resolve_space_point(p, at));
+    EXPECT_EQ(at.z, 3);
+    ASSERT_TRUE(erase_object(sun));
+    EXPECT_FALSE(resolve_space_point(p, at)) << "an erased object still resolves";
+    register_object(kvl_object(OBJECT_SUN, 0, 0, 0), "FIGURE_POINT");
+    sun_position = {4, 5, 6};
+    ASSERT_TRUE(resolve_space_point(p, at));
+    EXPECT_EQ(at.z, 6);
+    clear_scene_objects();
+    EXPECT_FALSE(resolve_space_point(p, at));
+    sun_position = saved_sun;
 }
 
 TEST(SkyFigures, WidthInMilliradians) {

@@ -31,6 +31,8 @@ struct star {
 };
 std::vector<star> stars;
 std::vector<int> star_objects;
+uint64_t catalogue_version = 0;  // bumped whenever the test changes a star
+int brightness_reads = 0;
 
 class DrawListPlanetarium : public testing::Test {
   protected:
@@ -44,7 +46,11 @@ class DrawListPlanetarium : public testing::Test {
         clear_scene_objects();
         clear_all_switches();
         object_position_calls.star = [](int i) { return stars[size_t(i)].position; };
-        draw_list_calls.star_brightness = [](int i) { return stars[size_t(i)].brightness; };
+        draw_list_calls.star_brightness = [](int i) {
+            ++brightness_reads;
+            return stars[size_t(i)].brightness;
+        };
+        draw_list_calls.star_catalogue_version = [] { return catalogue_version; };
         draw_list_calls.star_point_size = [](float) { return 1.0f; };
         draw_list_calls.all_stars = []() -> const std::vector<int>& { return star_objects; };
         draw_list_calls.set_star_sky_point = [](int i, const star_sky_point& p) {
@@ -70,6 +76,7 @@ class DrawListPlanetarium : public testing::Test {
         s.brightness = brightness;
         stars.push_back(s);
         star_objects.push_back(int(star_objects.size()));
+        ++catalogue_version;
         return int(stars.size()) - 1;
     }
 };
@@ -97,6 +104,7 @@ TEST_F(DrawListPlanetarium, BrightStarsInFrontAndInsideTheSidePlanes) {
     // Rebuilt each frame with its storage kept; billboards when the view asks for them.
     draw.per_object_axes = true;
     stars[size_t(grazing)].brightness = 0;
+    ++catalogue_version;
     build_draw_list_planetarium(draw);
     EXPECT_EQ(planetarium_visible_stars, (std::vector<int>{ahead}));
     ASSERT_TRUE(stars[size_t(ahead)].has_axes);
@@ -122,6 +130,40 @@ TEST_F(DrawListPlanetarium, DirectionsAberratedOnlyOnATargetPlanetWithTheSwitch)
     draw.target_index = register_object(kvl_object(OBJECT_SUN, 0, 0, 0), "SUN");
     build_draw_list_planetarium(draw);
     EXPECT_FLOAT_EQ(stars[size_t(s)].sky.direction.x, 0);
+}
+
+// The stars bright enough to show are read again only when the catalogue, the brightness or the
+// observer's place change; the view turning does not.
+TEST_F(DrawListPlanetarium, BrightStarsFoundAgainOnlyWhenTheirInputsChange) {
+    add({0, 0, -10}, 1);
+    add({0, 0, 10}, 1);
+    const kvl_settings saved = global_settings;
+    const struct {
+        const char* change;
+        void (*apply)(kvl_draw_struct&);
+        bool read_again;
+    } steps[] = {
+        {"first frame", [](kvl_draw_struct&) {}, true},
+        {"nothing", [](kvl_draw_struct&) {}, false},
+        {"view turned",
+         [](kvl_draw_struct& d) {
+             d.world_to_eye = matrix3<double>::from_rows({-1, 0, 0}, {0, 1, 0}, {0, 0, -1});
+         },
+         false},
+        {"observer moved 1e-8 pc", [](kvl_draw_struct& d) { d.observer_camera.position.x += 1e-8; }, false},
+        {"observer moved 1e-6 pc", [](kvl_draw_struct& d) { d.observer_camera.position.x += 1e-6; }, true},
+        {"brightness setting", [](kvl_draw_struct&) { global_settings.star.brightness *= 2; }, true},
+        {"amplification", [](kvl_draw_struct& d) { d.size_factors[0] = 3; }, true},
+        {"catalogue", [](kvl_draw_struct&) { ++catalogue_version; }, true},
+    };
+    for (const auto& step : steps) {
+        step.apply(draw);
+        brightness_reads = 0;
+        build_draw_list_planetarium(draw);
+        EXPECT_EQ(brightness_reads > 0, step.read_again) << step.change;
+    }
+    EXPECT_EQ(planetarium_visible_stars, (std::vector<int>{1})) << "the turned view looks the other way";
+    global_settings = saved;
 }
 
 TEST_F(DrawListPlanetarium, ManyStarsStayInStarOrder) {

@@ -1,0 +1,455 @@
+// The frame a user sees after start-up: the whole program on the default data set (every switch its
+// INIT turns on, the menu bar, the head-up read-outs), in a window of 1280 x 720, the view turning
+// by half a degree a frame as with an arrow key held, at a fixed night-time date so that the night
+// sky is drawn. Each case runs in a fresh process. Reported per frame: wall time (the benchmark's
+// time, the median), the process's CPU time (the GL driver's threads included), the main thread's,
+// and "prep_ms", the main thread's CPU time from the frame's start to its first GL pass. The
+// "passes" cases finish the GL work around each layer to split the frame by layer (ms per frame);
+// "stars" and "labels" sweep the star catalogue and the labelled stars. Needs a display.
+#include <GL/glew.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "app/application.h"
+#include "app/base_orientation.h"
+#include "app/command_line.h"
+#include "app/frame.h"
+#include "app/full_screen.h"
+#include "app/loading_sequence.h"
+#include "app/main_window.h"
+#include "app/shell_services.h"
+#include "app/window_messages.h"
+#include "app/window_settings.h"
+#include "core/quaternion.h"
+#include "deepsky/star_catalogue.h"
+#include "deepsky/star_names.h"
+#include "display/scene_rendering.h"
+#include "display/view_layers.h"
+#include "formats/command_ids.h"
+#include "formats/locks.h"
+#include "formats/modes.h"
+#include "formats/settings.h"
+#include "gfx/gl_context_setup.h"
+#include "gfx/image.h"
+#include "gfx/png_file.h"
+#include "gfx/read_frame_buffer.h"
+#include "platform/gl_context.h"
+#include "platform/window_ui.h"
+#include "process_bench_support.h"
+#include "scene/draw_list_planetarium.h"
+#include "scene/navigation.h"
+#include "scene/planetarium_composition.h"
+#include "scene/planetarium_objects.h"
+#include "scene/scene_state.h"
+#include "scene/space_view.h"
+#include "script/command.h"
+#include "script/command_set_tables.h"
+#include "script/switches.h"
+#include "script/time_commands.h"
+
+namespace {
+
+constexpr int WIDTH = 1280, HEIGHT = 720;
+// 2026 Dec 13, 15:20 UT: past midnight at the landing site, the Moon down.
+constexpr double NIGHT_JD_TT = 2461388.1397;
+constexpr int WARM_UP_FRAMES = 10, FRAMES = 60;
+constexpr float TURN_DEGREES = 0.5f;
+
+enum pass {
+    PASS_STARS,
+    PASS_MILKY_WAY,
+    PASS_GUIDES_AND_LABELS,
+    PASS_GROUND_AND_SKY,
+    PASS_BODIES,
+    PASS_ORBITS_AND_CLOUDS,
+    PASS_HEAD_UP,
+    PASS_COUNT
+};
+constexpr const char* pass_names[PASS_COUNT] = {"stars",  "milky_way",     "guides_labels", "ground_sky",
+                                                "bodies", "orbits_clouds", "head_up"};
+
+struct frame_figures {
+    bool ok = false;
+    char error[96] = {};
+    double wall_median = 0, wall_mean = 0, process_cpu = 0, main_cpu = 0, prep = 0;
+    double pass_wall[PASS_COUNT] = {}, pass_cpu[PASS_COUNT] = {}, pass_all_cpu[PASS_COUNT] = {};
+    double stars = 0, labels = 0;
+};
+
+// Set in the child before the program starts.
+struct run_options {
+    bool space_view = false;
+    bool split_passes = false;
+    std::vector<std::string> label_switches_on, label_switches_off;  // switch names
+
+    std::string name;  // of the picture kept with KOVALU_BENCH_PICTURES
+
+    static run_options of(bool space_view, bool split_passes) {
+        run_options o;
+        o.space_view = space_view;
+        o.split_passes = split_passes;
+        return o;
+    }
+};
+
+struct pass_clock {
+    bool finish = false;  // the passes are split: GL work finished around each
+    int depth = 0;
+    double wall_start = 0, cpu_start = 0, all_cpu_start = 0;
+    double wall[PASS_COUNT] = {}, cpu[PASS_COUNT] = {}, all_cpu[PASS_COUNT] = {};
+    double frame_cpu_start = 0, prep = -1;
+} clock_state;
+
+// A layer's span; nested layers count towards the outer one.
+class pass_span {
+  public:
+    explicit pass_span(int p) : pass_(p) {
+        if (clock_state.depth++ != 0) return;
+        if (clock_state.finish) glFinish();
+        clock_state.wall_start = seconds_of(CLOCK_MONOTONIC);
+        clock_state.cpu_start = seconds_of(CLOCK_THREAD_CPUTIME_ID);
+        clock_state.all_cpu_start = seconds_of(CLOCK_PROCESS_CPUTIME_ID);
+    }
+    ~pass_span() {
+        if (--clock_state.depth != 0) return;
+        if (clock_state.finish) glFinish();
+        clock_state.wall[pass_] += seconds_of(CLOCK_MONOTONIC) - clock_state.wall_start;
+        clock_state.cpu[pass_] += seconds_of(CLOCK_THREAD_CPUTIME_ID) - clock_state.cpu_start;
+        clock_state.all_cpu[pass_] += seconds_of(CLOCK_PROCESS_CPUTIME_ID) - clock_state.all_cpu_start;
+    }
+    pass_span(const pass_span&) = delete;
+    pass_span& operator=(const pass_span&) = delete;
+
+  private:
+    int pass_;
+};
+
+// The seam entry made to time its layer; `Tag` keeps the saved originals apart.
+template <int Tag, int Pass, typename R, typename... A>
+void time_entry(R (*&entry)(A...)) {
+    static R (*original)(A...) = nullptr;
+    if (!entry) return;
+    original = entry;
+    entry = [](A... a) -> R {
+        const pass_span span(Pass);
+        return original(a...);
+    };
+}
+#define TIME_ENTRY(entry, pass) time_entry<__LINE__, pass>(entry)
+
+void time_planetarium_layers() {
+    planetarium_view_services& v = planetarium_view_calls;
+    TIME_ENTRY(v.stars, PASS_STARS);
+    TIME_ENTRY(v.milkyway_layer, PASS_MILKY_WAY);
+    TIME_ENTRY(v.constellation_boundaries, PASS_GUIDES_AND_LABELS);
+    TIME_ENTRY(v.constellation_illustrations, PASS_GUIDES_AND_LABELS);
+    TIME_ENTRY(v.constellation_lines, PASS_GUIDES_AND_LABELS);
+    TIME_ENTRY(v.asterisms, PASS_GUIDES_AND_LABELS);
+    TIME_ENTRY(v.celestial_grid, PASS_GUIDES_AND_LABELS);
+    TIME_ENTRY(v.ecliptic_grid, PASS_GUIDES_AND_LABELS);
+    TIME_ENTRY(v.galactic_grid, PASS_GUIDES_AND_LABELS);
+    TIME_ENTRY(v.horizon_grid, PASS_GUIDES_AND_LABELS);
+    TIME_ENTRY(v.constellation_names, PASS_GUIDES_AND_LABELS);
+    TIME_ENTRY(v.asterism_names, PASS_GUIDES_AND_LABELS);
+    TIME_ENTRY(v.star_names, PASS_GUIDES_AND_LABELS);
+    TIME_ENTRY(v.subtitles, PASS_GUIDES_AND_LABELS);
+    TIME_ENTRY(v.sky_from_ground, PASS_GROUND_AND_SKY);
+    TIME_ENTRY(v.compass, PASS_GROUND_AND_SKY);
+    planetarium_body_services& b = planetarium_body_calls;
+    TIME_ENTRY(b.draw_sun, PASS_BODIES);
+    TIME_ENTRY(b.draw_planet, PASS_BODIES);
+    TIME_ENTRY(b.draw_moon, PASS_BODIES);
+    TIME_ENTRY(b.draw_satellite, PASS_BODIES);
+    TIME_ENTRY(b.sun_name, PASS_BODIES);
+    TIME_ENTRY(b.planet_name, PASS_BODIES);
+    TIME_ENTRY(b.moon_name, PASS_BODIES);
+    TIME_ENTRY(b.satellite_name, PASS_BODIES);
+}
+
+void time_space_layers() {
+    space_view_services& s = space_view_calls;
+    TIME_ENTRY(s.milkyway_layer, PASS_MILKY_WAY);
+    TIME_ENTRY(s.galactic_center_background, PASS_MILKY_WAY);
+    TIME_ENTRY(s.celestial_grid, PASS_GUIDES_AND_LABELS);
+    TIME_ENTRY(s.galactic_grid, PASS_GUIDES_AND_LABELS);
+    TIME_ENTRY(s.ecliptic_grid, PASS_GUIDES_AND_LABELS);
+    TIME_ENTRY(s.constellation_lines, PASS_GUIDES_AND_LABELS);
+    TIME_ENTRY(s.constellation_boundaries, PASS_GUIDES_AND_LABELS);
+    TIME_ENTRY(s.constellation_illustrations, PASS_GUIDES_AND_LABELS);
+    TIME_ENTRY(s.constellation_names, PASS_GUIDES_AND_LABELS);
+    TIME_ENTRY(s.asterisms, PASS_GUIDES_AND_LABELS);
+    TIME_ENTRY(s.asterism_names, PASS_GUIDES_AND_LABELS);
+    TIME_ENTRY(s.scale_square, PASS_GUIDES_AND_LABELS);
+    TIME_ENTRY(s.orbits, PASS_ORBITS_AND_CLOUDS);
+    TIME_ENTRY(s.spacecraft_trajectories, PASS_ORBITS_AND_CLOUDS);
+    TIME_ENTRY(s.qso_point_cloud, PASS_ORBITS_AND_CLOUDS);
+    TIME_ENTRY(s.galaxy_point_cloud, PASS_ORBITS_AND_CLOUDS);
+    TIME_ENTRY(s.cmb_half, PASS_ORBITS_AND_CLOUDS);
+    // The stars, bodies and labels of the space view are one list sorted by distance.
+    TIME_ENTRY(s.sorted_list, PASS_BODIES);
+}
+
+// The frame's preparation ends where its world begins to be drawn.
+void time_world_and_head_up() {
+    static void (*world)(const kvl_draw_struct&) = nullptr;
+    world = view_layer_calls.world;
+    view_layer_calls.world = [](const kvl_draw_struct& draw) {
+        if (clock_state.prep < 0)
+            clock_state.prep = seconds_of(CLOCK_THREAD_CPUTIME_ID) - clock_state.frame_cpu_start;
+        world(draw);
+    };
+    TIME_ENTRY(view_layer_calls.head_up_items, PASS_HEAD_UP);
+    TIME_ENTRY(view_layer_calls.window_overlays, PASS_HEAD_UP);
+}
+
+void fail(frame_figures& f, const char* what) {
+    std::snprintf(f.error, sizeof f.error, "%s", what);
+}
+
+// What run_main_window does before its loop, the splash left out, with the window's size set.
+bool start_default_program() {
+    const char* arguments[] = {"kovalu"};
+    if (!start_up(kvl_command_line_params(1, arguments))) return false;
+    global_settings.window.width = WIDTH;
+    global_settings.window.height = HEIGHT;
+    load_data_and_set_time();
+    shell_calls.start_program();
+    read_and_post_base_orientation();
+    shell_calls.set_current_location();
+    const window_handle window = create_main_window(window_kind::framed, get_window_settings(), main_wndproc);
+    if (!window) return false;
+    shell_calls.build_menu_bar();
+    attach_menu_bar(window);
+    show_and_paint(window);
+    show_window(window, show_command::show);
+    return true;
+}
+
+// The main loop's work without its frames, for about this long: animations stepped, messages
+// (the paints of its own redraws among them) handled.
+void run_loop_for(double seconds) {
+    const double end = seconds_of(CLOCK_MONOTONIC) + seconds;
+    while (seconds_of(CLOCK_MONOTONIC) < end) {
+        shell_calls.step_animations();
+        while (pump_one_message() == pump_result::dispatched) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+void turn_view(bool space_view) {
+    if (!space_view) {
+        float azimuth = planetarium_azimuth + TURN_DEGREES;
+        if (azimuth >= 360) azimuth -= 360;
+        exec_command(COMMAND_SET_PLANETARIUM_AZIMUTH, azimuth);
+        return;
+    }
+    const double half = 0.5 * TURN_DEGREES * M_PI / 180;
+    const quaternion<double> step{std::cos(half), 0, std::sin(half), 0};
+    exec_command(COMMAND_SET_ORIENTATION, get_scene_camera().orientation * step);
+}
+
+// The frame once more, as the window would show it, into DIRECTORY/NAME.png when KOVALU_BENCH_PICTURES names
+// a directory: to see that the benchmark draws what a user sees.
+void keep_picture(const std::string& name) {
+    const char* directory = std::getenv("KOVALU_BENCH_PICTURES");
+    if (!directory || !*directory || name.empty() || !make_gl_current(main_window, main_gl_context)) return;
+    const frame_parameters* frame = shell_calls.current_scene_state();
+    {
+        const std::lock_guard lock(scene_lock());
+        shell_calls.draw_frame_contents(frame);
+        draw_window_ui(main_window);
+    }
+    image picture;
+    picture.resize(window_size.width, window_size.height, 3);
+    glReadBuffer(GL_BACK);
+    read_frame_buffer(picture, 0, 0, picture.width, picture.height);
+    save_png(picture, std::string(directory) + "/" + name + ".png");
+    release_gl_current();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+frame_figures run_frames(const run_options& options) {
+    frame_figures f;
+    if (!start_default_program())
+        return fail(f, "the program did not start (a display? another instance?)"), f;
+    set_time_jd_command(NIGHT_JD_TT);
+    if (!options.label_switches_on.empty()) exec_command(COMMAND_SWITCH_ON, options.label_switches_on);
+    if (!options.label_switches_off.empty()) exec_command(COMMAND_SWITCH_OFF, options.label_switches_off);
+    if (options.space_view && !run_command_set("OnKey_F3")) return fail(f, "no F3 command set"), f;
+    // Turned from a little east of south to a little west of it, the default view in the middle.
+    if (!options.space_view)
+        exec_command(COMMAND_SET_PLANETARIUM_AZIMUTH, 180 - 0.5f * TURN_DEGREES * (WARM_UP_FRAMES + FRAMES));
+    run_loop_for(options.space_view ? 6 : 2);
+    if (options.split_passes) options.space_view ? time_space_layers() : time_planetarium_layers();
+    time_world_and_head_up();
+    clock_state.finish = options.split_passes;
+    std::vector<double> walls;
+    for (int frame = 0; frame < WARM_UP_FRAMES + FRAMES; ++frame) {
+        if (frame == WARM_UP_FRAMES) clock_state = pass_clock{.finish = options.split_passes};
+        turn_view(options.space_view);
+        clock_state.prep = -1;
+        const double wall = seconds_of(CLOCK_MONOTONIC), process = seconds_of(CLOCK_PROCESS_CPUTIME_ID);
+        clock_state.frame_cpu_start = seconds_of(CLOCK_THREAD_CPUTIME_ID);
+        render_frame_on_paint();
+        if (frame < WARM_UP_FRAMES) continue;
+        walls.push_back(seconds_of(CLOCK_MONOTONIC) - wall);
+        f.process_cpu += seconds_of(CLOCK_PROCESS_CPUTIME_ID) - process;
+        f.main_cpu += seconds_of(CLOCK_THREAD_CPUTIME_ID) - clock_state.frame_cpu_start;
+        f.prep += std::max(clock_state.prep, 0.0);
+        run_loop_for(0.005);
+    }
+    f.wall_median = median(walls);
+    for (double w : walls) f.wall_mean += w / FRAMES;
+    f.process_cpu /= FRAMES;
+    f.main_cpu /= FRAMES;
+    f.prep /= FRAMES;
+    for (int p = 0; p < PASS_COUNT; ++p) {
+        f.pass_wall[p] = clock_state.wall[p] / FRAMES;
+        f.pass_cpu[p] = clock_state.cpu[p] / FRAMES;
+        f.pass_all_cpu[p] = clock_state.all_cpu[p] / FRAMES;
+    }
+    f.stars = double(planetarium_visible_stars.size());
+    f.labels = double(planetarium_star_labels(scene_view_context(current_display_mode())).size());
+    keep_picture(options.name);
+    f.ok = true;
+    return f;
+}
+
+void report(benchmark::State& state, const frame_figures& f, bool passes) {
+    state.SetIterationTime(f.wall_median);
+    state.counters["mean_ms"] = 1e3 * f.wall_mean;
+    state.counters["cpu_ms"] = 1e3 * f.process_cpu;
+    state.counters["main_cpu_ms"] = 1e3 * f.main_cpu;
+    state.counters["prep_ms"] = 1e3 * f.prep;
+    if (f.stars > 0) state.counters["stars_listed"] = f.stars;
+    if (f.labels > 0) state.counters["star_labels"] = f.labels;
+    if (!passes) return;
+    double wall = 0, all_cpu = 0;
+    for (int p = 0; p < PASS_COUNT; ++p) {
+        if (f.pass_wall[p] <= 0) continue;
+        const std::string name = pass_names[p];
+        state.counters[name + "_ms"] = 1e3 * f.pass_wall[p];
+        state.counters[name + "_cpu_ms"] = 1e3 * f.pass_cpu[p];
+        state.counters[name + "_all_cpu_ms"] = 1e3 * f.pass_all_cpu[p];
+        wall += f.pass_wall[p];
+        all_cpu += f.pass_all_cpu[p];
+    }
+    state.counters["rest_ms"] = 1e3 * (f.wall_mean - wall);
+    state.counters["rest_all_cpu_ms"] = 1e3 * (f.process_cpu - all_cpu);
+}
+
+void run_case(benchmark::State& state, const std::filesystem::path& directory, const run_options& options) {
+    const in_data_directory in_data(directory);
+    if (!in_data.ok()) return state.SkipWithError(no_data_set);
+    for (auto _ : state) {
+        const frame_figures f = in_fresh_process([&] { return run_frames(options); });
+        if (!f.ok) return state.SkipWithError(f.error[0] ? f.error : "the run stopped");
+        report(state, f, options.split_passes);
+    }
+}
+
+void BM_default_frame(benchmark::State& state) {
+    run_options options = run_options::of(state.range(0) != 0, false);
+    options.name = state.range(0) ? "space" : "planetarium";
+    run_case(state, bench_data_directory(), options);
+}
+
+void BM_default_frame_passes(benchmark::State& state) {
+    run_case(state, bench_data_directory(), run_options::of(state.range(0) != 0, true));
+}
+
+// A data set like the default one whose main star catalogue has `count` records: every n-th record
+// of the default one, or all of them and copies turned by a few degrees in right ascension.
+std::filesystem::path data_set_with_stars(int count) {
+    namespace fs = std::filesystem;
+    const fs::path source = fs::absolute(bench_data_directory());
+    const fs::path directory = fs::temp_directory_path() / ("kovalu_bench_stars_" + std::to_string(count));
+    fs::remove_all(directory);
+    fs::create_directories(directory);
+    for (const fs::directory_entry& entry : fs::directory_iterator(source))
+        if (entry.path().filename() != "hip.dat")
+            fs::create_symlink(entry.path(), directory / entry.path().filename());
+    std::ifstream in(source / "hip.dat", std::ios::binary);
+    std::vector<char> records((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t have = records.size() / HIP_RECORD_SIZE;
+    std::ofstream out(directory / "hip.dat", std::ios::binary);
+    for (size_t i = 0; have > 0 && i < size_t(count); ++i) {
+        char record[HIP_RECORD_SIZE];
+        const size_t from = count <= int(have) ? i * have / size_t(count) : i % have;
+        std::memcpy(record, &records[from * HIP_RECORD_SIZE], HIP_RECORD_SIZE);
+        if (i >= have) {
+            const int32_t hip = int32_t(3000000 + i);
+            float ra = 0;
+            std::memcpy(&ra, record + 4, 4);
+            ra = std::fmod(ra + 7.5f * float(i / have), 360.0f);
+            std::memcpy(record, &hip, 4);
+            std::memcpy(record + 4, &ra, 4);
+        }
+        out.write(record, HIP_RECORD_SIZE);
+    }
+    return directory;
+}
+
+void BM_default_frame_stars(benchmark::State& state) {
+    const std::filesystem::path directory = data_set_with_stars(int(state.range(0)));
+    run_options options = run_options::of(false, false);
+    options.name = "stars_" + std::to_string(state.range(0));
+    run_case(state, directory, options);
+    std::filesystem::remove_all(directory);
+}
+
+// More and more labelled stars: the selected names, every name, with Bayer letters and Flamsteed
+// numbers, with catalogue numbers.
+void BM_default_frame_labels(benchmark::State& state) {
+    run_options options = run_options::of(false, true);
+    const int level = int(state.range(0));
+    if (level >= 1) options.label_switches_off = {"STAR_SELECT"};
+    if (level >= 2) options.label_switches_on = {"STAR_BAYER", "STAR_FRAMSTEED"};
+    if (level >= 3) options.label_switches_on.push_back("STAR_HIP");
+    options.name = "labels_" + std::to_string(level);
+    run_case(state, bench_data_directory(), options);
+}
+
+}  // namespace
+
+BENCHMARK(BM_default_frame)
+    ->ArgName("space")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
+BENCHMARK(BM_default_frame_passes)
+    ->ArgName("space")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_default_frame_stars)
+    ->ArgName("stars")
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Arg(120000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_default_frame_labels)
+    ->ArgName("labels")
+    ->DenseRange(0, 3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
