@@ -247,8 +247,9 @@ void draw_moon_planetarium(const kvl_draw_struct& draw, double radius, int atmos
         draw_moon_eclipse_shading(draw, radius);
         glPopMatrix();
     }
-    draw_places_seen_from_ground(draw, SWITCH_SATELLITE_NAME, s.key, s.topography, u * radius, orientation,
-                                 v * radius);
+    if (in_view)
+        draw_places_seen_from_ground(draw, SWITCH_SATELLITE_NAME, s.key, s.topography, u * radius,
+                                     get_rotation_matrix(s.rotation, true), v * radius);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_DEPTH_TEST);
