@@ -84,3 +84,10 @@ void store_font_size_factor_by_index(int index) {
     if (index >= 0 && index < int(std::size(font_size_factors)))
         store_font_size_factor(font_size_factors[index]);
 }
+
+int font_size_mode_of(float factor) {
+    constexpr int arbitrary = int(std::size(font_size_factors)) - 1;
+    for (int value = 0; value < arbitrary; ++value)
+        if (font_size_factors[value] == factor) return value;
+    return arbitrary;
+}

@@ -92,7 +92,8 @@ TEST_F(SavedImage, AnythingElseWritesNothingAndSaysSo) {
     EXPECT_FALSE(std::filesystem::exists(other));
     EXPECT_FALSE(save_view_image((dir / "missing" / "view.bmp").string(), 3));
     image empty;
-    EXPECT_FALSE(write_image_by_filter(empty, (dir / "empty.png").string(), 2));
+    EXPECT_EQ(write_image_by_filter(empty, (dir / "empty.png").string(), 2), "there is no picture to save");
+    EXPECT_FALSE(std::filesystem::exists(dir / "empty.png"));
 }
 
 }  // namespace
