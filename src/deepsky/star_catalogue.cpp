@@ -90,7 +90,8 @@ int read_star_record_binary(FILE* file, kvl_star& star) {
     const int32_t hip = int32_t(get_u32(r));
     const float ra = get_f32(r + 4), dec = get_f32(r + 8), parallax = get_f32(r + 12);
     const float parallax_error = get_f32(r + 16), v = get_f32(r + 28), bv = get_f32(r + 32);
-    if (!std::isfinite(v) || !std::isfinite(bv) || !(ra >= 0 && ra <= 360) || !(dec >= -90 && dec <= 90))
+    if (!std::isfinite(v) || !std::isfinite(bv) || !(ra >= 0 && ra <= 360) || !(dec >= -90 && dec <= 90) ||
+        v < BRIGHTEST_STAR_APPARENT_MAGNITUDE)
         return STAR_NOT_A_STAR;
     if (v > global_settings.star.max_vmag) return STAR_REJECTED;
     const double distance = parallax_distance(hip, parallax, parallax_error);

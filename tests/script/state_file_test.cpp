@@ -12,8 +12,11 @@
 #include "core/current_time.h"
 #include "core/julian_date.h"
 #include "core/time_scales.h"
+#include "formats/modes.h"
+#include "formats/settings.h"
 #include "script/command_def_file.h"
 #include "script/command_set_tables.h"
+#include "script/mode_commands.h"
 #include "script/object_names.h"
 #include "script/sequence_view.h"
 #include "script/switch_names.h"
@@ -145,6 +148,31 @@ TEST_F(StateFile, ASavedSpaceStateLoadsBackToTheSameView) {
     for (const auto& [mode, value] : expected) EXPECT_EQ(get_mode(mode), value) << "mode " << mode;
     EXPECT_EQ(switch_bytes(), switches);
     EXPECT_NEAR((current_jd() - jd) * 86400, 0, 0.051) << "to the tenth of a second written";
+}
+
+// What the text size shows comes back: from the size the settings start with (the mode as the
+// settings reader sets it) and from a size chosen later; saved again, the file is the same.
+TEST_F(StateFile, ASavedStateLoadsBackWithTheTextSizeShownAndSavesTheSameFile) {
+    const float settings_size = global_settings.font.size;
+    for (const int chosen : {-1, 4, 0}) {
+        SCOPED_TRACE(chosen);
+        for (auto& mode : mode_array) mode = 0;  // as the program starts, in the planetarium
+        mode_array[VIEW_UP_DIRECTION] = 4;
+        store_font_size_factor(settings_size);
+        mode_array[FONT_SIZE] = font_size_mode_of(settings_size);
+        if (chosen >= 0) exec_mode_option(FONT_SIZE, chosen);
+        const float shown = font_size_factor();
+        ASSERT_TRUE(write_state_file("first.kvd"));
+
+        store_font_size_factor(settings_size);
+        mode_array[FONT_SIZE] = font_size_mode_of(settings_size);
+        load_state_file("first.kvd");
+        EXPECT_EQ(font_size_factor(), shown);
+        ASSERT_TRUE(write_state_file("second.kvd"));
+        EXPECT_EQ(read_all("second.kvd"), read_all("first.kvd"));
+        EXPECT_EQ(read_all("first.kvd").find("SetFontSize") != std::string::npos, chosen >= 0);
+    }
+    store_font_size_factor(settings_size);
 }
 
 TEST_F(StateFile, AFileThatCannotBeWrittenIsReported) {
