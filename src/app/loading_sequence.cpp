@@ -26,11 +26,12 @@ void load_hip_file(const std::string& path) {
     unique_file file = open_catalogue(path, "rb", "the catalogue stars are not shown");
     if (!file) return;
     if (const int not_stars = loader_calls.load_hip_stars(file.get()))
-        std::fprintf(stderr,
-                     "%s: %d records skipped that no star can be (off the sky, or brighter than magnitude %g or "
-                     "absolute magnitude %g)\n",
-                     path.c_str(), not_stars, double(BRIGHTEST_STAR_APPARENT_MAGNITUDE),
-                     double(BRIGHTEST_STAR_MAGNITUDE));
+        std::fprintf(
+            stderr,
+            "%s: %d records skipped that no star can be (off the sky, or brighter than magnitude %g or "
+            "absolute magnitude %g)\n",
+            path.c_str(), not_stars, double(BRIGHTEST_STAR_APPARENT_MAGNITUDE),
+            double(BRIGHTEST_STAR_MAGNITUDE));
 }
 
 void load_planet_stage(const directory_slot& data) {

@@ -9,6 +9,7 @@
 
 #include "core/angle_units.h"
 #include "core/constants.h"
+#include "core/kvl_object.h"
 #include "deepsky/catalogue_values.h"
 #include "deepsky/joints.h"
 #include "formats/file_open.h"
@@ -16,7 +17,6 @@
 #include "formats/locks.h"
 #include "formats/settings.h"
 #include "gfx/gl_resources.h"
-#include "core/kvl_object.h"
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/label.h"
 #include "scene/joints.h"

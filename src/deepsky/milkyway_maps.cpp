@@ -142,7 +142,8 @@ int milkyway_face_size() {
 }
 
 void load_gaia_mw_map(const directory_slot& data) {
-    load_map_file(data, "Gaia_MW_intensity_map.dat", 3, gaia_map, "the Milky Way of the intensity map is not shown");
+    load_map_file(data, "Gaia_MW_intensity_map.dat", 3, gaia_map,
+                  "the Milky Way of the intensity map is not shown");
 }
 
 void load_halpha_map(const directory_slot& data) {

@@ -86,7 +86,8 @@ void load_s_stars(const directory_slot& data) {
     s_star_frame = make_s_star_frame();
     FILE* file = fopen_in_dir(data, "S_stars.dat", "rt");
     if (!file) {
-        report_unopened(make_path(data, "S_stars.dat"), "the S stars around the galactic centre are not shown");
+        report_unopened(make_path(data, "S_stars.dat"),
+                        "the S stars around the galactic centre are not shown");
         return;
     }
     const std::lock_guard lock(scene_lock());

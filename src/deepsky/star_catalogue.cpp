@@ -99,7 +99,8 @@ int read_star_record_binary(FILE* file, kvl_star& star) {
     const float log_distance = float(std::log10(distance));
     if (!(v + 5 - 5 * log_distance >= BRIGHTEST_STAR_MAGNITUDE)) return STAR_NOT_A_STAR;
     star = kvl_star{};
-    if (!place_star(star, ra, dec, distance, v, log_distance, temperature_from_bv(bv))) return STAR_NOT_A_STAR;
+    if (!place_star(star, ra, dec, distance, v, log_distance, temperature_from_bv(bv)))
+        return STAR_NOT_A_STAR;
     star.set_key("HIP_" + std::to_string(hip));
     star.hip = hip;
     star.spectral_class = r[36];

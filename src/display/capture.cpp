@@ -168,8 +168,7 @@ unsaved_file capture_cube_map(const frame_parameters& frame, const std::string& 
         read_target(im, size, size);
         const std::string name = base + "_" + cube_face_table[face].name + ".png";
         // A full disk would refuse the faces after this one as well.
-        if (std::string reason = save_image_file(im, name); !reason.empty())
-            return {name, std::move(reason)};
+        if (std::string reason = save_image_file(im, name); !reason.empty()) return {name, std::move(reason)};
     }
     return {};
 }

@@ -118,8 +118,9 @@ struct section {
                    built_in_text(value));
     }
     void report(const profile_entry& entry, const std::string& problem, const std::string& built_in) const {
-        std::fprintf(stderr, "%s:%d: [%s] %s=%.60s %s; the built-in value %s is used\n", settings_path.c_str(),
-                     entry.line, name, entry.key.c_str(), entry.value.c_str(), problem.c_str(), built_in.c_str());
+        std::fprintf(stderr, "%s:%d: [%s] %s=%.60s %s; the built-in value %s is used\n",
+                     settings_path.c_str(), entry.line, name, entry.key.c_str(), entry.value.c_str(),
+                     problem.c_str(), built_in.c_str());
     }
     std::string text(const char* key, std::string_view default_value, size_t buffer_size) const {
         return profile_get_string(ini, name, key, default_value, buffer_size);
@@ -215,9 +216,10 @@ void read_directories(const profile_file& ini) {
         const std::string path = directory.text(DIRECTORY_KEYS[slot], "", 260);
         const profile_entry* entry = profile_find_entry(ini, "Directory", DIRECTORY_KEYS[slot]);
         if (path.empty()) {
-            directory_sources[slot] = std::string("the built-in one: ") +
-                                      (settings_read ? settings_path + " sets no" : "no settings file was read for") +
-                                      " [Directory] " + DIRECTORY_KEYS[slot];
+            directory_sources[slot] =
+                std::string("the built-in one: ") +
+                (settings_read ? settings_path + " sets no" : "no settings file was read for") +
+                " [Directory] " + DIRECTORY_KEYS[slot];
             continue;
         }
         set_directory(directories[slot], path);
@@ -230,8 +232,8 @@ void read_directories(const profile_file& ini) {
 void report_damaged_lines(const profile_file& ini) {
     if (ini.damaged_lines.empty()) return;
     const size_t more = ini.damaged_lines.size() - 1;
-    std::fprintf(stderr, "%s:%d: not a setting (neither \"[Section]\" nor \"Key=Value\"); passed over", settings_path.c_str(),
-                 ini.damaged_lines.front());
+    std::fprintf(stderr, "%s:%d: not a setting (neither \"[Section]\" nor \"Key=Value\"); passed over",
+                 settings_path.c_str(), ini.damaged_lines.front());
     if (more) std::fprintf(stderr, " with %zu more such line%s", more, more == 1 ? "" : "s");
     std::fputs("\n", stderr);
 }

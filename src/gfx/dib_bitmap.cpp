@@ -113,5 +113,6 @@ bool dib_bitmap::write_bmp(FILE* stream) const {
 
 bool dib_bitmap::save_bmp(const std::string& path) const {
     std::string failure;
-    return replace_file(path, [this](FILE* stream) { return write_bmp(stream); }, failure);
+    return replace_file(
+        path, [this](FILE* stream) { return write_bmp(stream); }, failure);
 }

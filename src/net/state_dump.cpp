@@ -63,7 +63,8 @@ void write_state_archive_if_asked() {
     const std::vector<uint8_t> bytes = archive_copy_bytes(state_archive());
     std::string failure;
     if (!replace_file(
-            path, [&bytes](FILE* file) { return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size(); },
+            path,
+            [&bytes](FILE* file) { return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size(); },
             failure))
         report_unsaved("The state archive", path, failure);
 }

@@ -2,8 +2,8 @@
 
 #include <atomic>
 
-#include "formats/modes.h"
 #include "formats/file_replace.h"
+#include "formats/modes.h"
 #include "gfx/image.h"
 #include "gfx/image_stream.h"
 #include "gfx/png_file.h"

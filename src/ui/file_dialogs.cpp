@@ -1,9 +1,9 @@
 #include <cstdio>
 
+#include "formats/file_replace.h"
 #include "formats/modes.h"
 #include "formats/paths.h"
 #include "formats/settings.h"
-#include "formats/file_replace.h"
 #include "gfx/bmp_file.h"
 #include "gfx/image_stream.h"
 #include "gfx/jpeg_file.h"
@@ -73,7 +73,8 @@ void redraw_after_dialog() {
 std::string write_image_by_filter(const image& im, const std::string& path, int filter_index) {
     switch (filter_index) {
     case JPEG_FILTER:
-        return write_image_file(im, path, [](const image& i, FILE* stream) { return write_jpeg_at_quality(i, stream, 90); });
+        return write_image_file(
+            im, path, [](const image& i, FILE* stream) { return write_jpeg_at_quality(i, stream, 90); });
     case PNG_FILTER:
         return write_image_file(im, path, write_png);
     case BMP_FILTER:

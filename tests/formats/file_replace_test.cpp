@@ -48,7 +48,8 @@ class FileReplace : public testing::Test {
 TEST_F(FileReplace, AWholeWriteTakesTheOldFilesPlaceAndItsMode) {
     chmod("kept.dat", 0600);
     std::string failure = "stale";
-    ASSERT_TRUE(replace_file("kept.dat", [](FILE* f) { return write_text(f, "new bytes"); }, failure));
+    ASSERT_TRUE(replace_file(
+        "kept.dat", [](FILE* f) { return write_text(f, "new bytes"); }, failure));
     EXPECT_EQ(failure, "");
     EXPECT_EQ(read_all("kept.dat"), "new bytes");
     EXPECT_EQ(entries_in("."), 1) << "the new file was renamed, not copied";
@@ -68,8 +69,9 @@ TEST_F(FileReplace, EveryFailureLeavesTheOldFileAndSaysWhy) {
     } cases[] = {
         {"the writer gives up", "kept.dat", [](FILE*) { return false; }, RLIM_INFINITY,
          "the data could not be written"},
-        {"the writer throws", "kept.dat", [](FILE*) -> bool { throw std::runtime_error("error in PNG save"); },
-         RLIM_INFINITY, "error in PNG save"},
+        {"the writer throws", "kept.dat",
+         [](FILE*) -> bool { throw std::runtime_error("error in PNG save"); }, RLIM_INFINITY,
+         "error in PNG save"},
         {"a full disk at the last flush", "kept.dat", [](FILE* f) { return write_text(f, "new bytes"); }, 4,
          "File too large"},
         {"a full disk in the middle", "kept.dat", [&large](FILE* f) { return write_text(f, large); }, 4096,
@@ -104,7 +106,9 @@ TEST_F(FileReplace, EveryFailureLeavesTheOldFileAndSaysWhy) {
 
 TEST_F(FileReplace, AnotherExceptionPassesOnAfterTheNewFileWent) {
     std::string failure;
-    EXPECT_THROW(replace_file("kept.dat", [](FILE*) -> bool { throw 7; }, failure), int);
+    EXPECT_THROW(replace_file(
+                     "kept.dat", [](FILE*) -> bool { throw 7; }, failure),
+                 int);
     EXPECT_EQ(read_all("kept.dat"), old_bytes);
     EXPECT_EQ(entries_in("."), 1);
 }

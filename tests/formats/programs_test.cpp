@@ -63,8 +63,9 @@ TEST_F(Programs, ADefinitionThatDefinesNothingIsLeftOutWithALine) {
     std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_EQ(program_count(), 0);
     for (const char* name : {"a.def", "c.def"})
-        EXPECT_NE(printed.find(in_directory(name) + " defines no program (no program key in its group \"zz\")"),
-                  std::string::npos)
+        EXPECT_NE(
+            printed.find(in_directory(name) + " defines no program (no program key in its group \"zz\")"),
+            std::string::npos)
             << printed;
 
     directory_slot temp;
@@ -75,7 +76,8 @@ TEST_F(Programs, ADefinitionThatDefinesNothingIsLeftOutWithALine) {
     testing::internal::CaptureStderr();
     ASSERT_TRUE(read_programs_dat(temp, "en"));
     printed = testing::internal::GetCapturedStderr();
-    EXPECT_NE(printed.find(make_path(temp, "locations.json") + " defines no program"), std::string::npos) << printed;
+    EXPECT_NE(printed.find(make_path(temp, "locations.json") + " defines no program"), std::string::npos)
+        << printed;
     ASSERT_EQ(program_count(), 1);
     EXPECT_EQ(get_program(0).title, "The show");
     for (const char* name : {"programs.dat", "locations.json", "show.def"})

@@ -404,7 +404,8 @@ TEST_F(SettingsFile, AValueAKeyCannotTakeIsReportedAndTheBuiltInOneUsed) {
         std::string message;
         std::function<void()> check;
     } cases[] = {
-        {"[Window]\nWinW=abc", "given.ini:2: [Window] WinW=abc is not a number; the built-in value 768 is used",
+        {"[Window]\nWinW=abc",
+         "given.ini:2: [Window] WinW=abc is not a number; the built-in value 768 is used",
          [] { EXPECT_EQ(global_settings.window.width, 768); }},
         {"[Window]\nWinH=-5", "given.ini:2: [Window] WinH=-5 is below 1; the built-in value 768 is used",
          [] { EXPECT_EQ(global_settings.window.height, 768); }},
@@ -413,11 +414,13 @@ TEST_F(SettingsFile, AValueAKeyCannotTakeIsReportedAndTheBuiltInOneUsed) {
          [] { EXPECT_EQ(global_settings.window.x, 0); }},
         {"[Window]\nWinY=-2147483649", "given.ini:2: [Window] WinY=-2147483649 is out of range",
          [] { EXPECT_EQ(global_settings.window.y, 0); }},
-        {"[Sun]\n\nGlareSize=big", "given.ini:3: [Sun] GlareSize=big is not a number; the built-in value 5 is used",
+        {"[Sun]\n\nGlareSize=big",
+         "given.ini:3: [Sun] GlareSize=big is not a number; the built-in value 5 is used",
          [] { EXPECT_EQ(global_settings.sun.glare_size, 5); }},
         {"[Configuration]\nScreenZ=1e99", "given.ini:2: [Configuration] ScreenZ=1e99 is out of range",
          [] { EXPECT_EQ(global_settings.configuration.screen_z, 217.3f); }},
-        {"[System]\nVSYNC=off", "given.ini:2: [System] VSYNC=off is not a number; the built-in value 1 is used",
+        {"[System]\nVSYNC=off",
+         "given.ini:2: [System] VSYNC=off is not a number; the built-in value 1 is used",
          [] { EXPECT_TRUE(global_settings.system.vsync); }},
         {"[Window]\nWinW=800 px\nWinH=+600", "",
          [] {
@@ -445,7 +448,8 @@ TEST_F(SettingsFile, DamagedLinesAreReportedInOneLineAndTheRestIsRead) {
     read_text("[Sun]\nGlareSize=7\n\x01\x02garbage\n[Window\nWinW=900\n[Window]\nWinW=\x7f\x80\n");
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               (directory_ / "given.ini").string() +
-                  ":3: not a setting (neither \"[Section]\" nor \"Key=Value\"); passed over with 1 more such line\n" +
+                  ":3: not a setting (neither \"[Section]\" nor \"Key=Value\"); passed over with 1 more such "
+                  "line\n" +
                   (directory_ / "given.ini").string() +
                   ":7: [Window] WinW=\x7f\x80 is not a number; the built-in value 768 is used\n");
     EXPECT_EQ(global_settings.sun.glare_size, 7);
@@ -466,9 +470,9 @@ TEST_F(SettingsFile, TheDirectoriesSayWhatNamedThem) {
     read_text("[Directory]\n; the data set\nData=/srv/sky\n");
     EXPECT_EQ(directory_source(DIR_DATA), "the directory \"/srv/sky/\" is named by [Directory] Data at " +
                                               (directory_ / "given.ini").string() + ":3");
-    EXPECT_EQ(directory_source(DIR_PROGRAMS), "the directory \"./program/\" is the built-in one: " +
-                                                  (directory_ / "given.ini").string() +
-                                                  " sets no [Directory] Programs");
+    EXPECT_EQ(directory_source(DIR_PROGRAMS),
+              "the directory \"./program/\" is the built-in one: " + (directory_ / "given.ini").string() +
+                  " sets no [Directory] Programs");
     read_settings("");
     EXPECT_EQ(directory_source(DIR_DATA).substr(directory_source(DIR_DATA).find(" is ")),
               " is the built-in one: no settings file was read for [Directory] Data");

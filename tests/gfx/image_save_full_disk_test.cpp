@@ -34,7 +34,9 @@ TEST(ImageSaveOnAFullDisk, TheEarlierFileStaysAndTheReasonIsTheSystems) {
     const struct {
         const char* name;
         image_writer write;
-    } formats[] = {{"earlier.png", write_png}, {"earlier.jpg", write_jpeg}, {"earlier.bmp", save_bmp},
+    } formats[] = {{"earlier.png", write_png},
+                   {"earlier.jpg", write_jpeg},
+                   {"earlier.bmp", save_bmp},
                    {"earlier.tga", write_tga}};
     for (const auto& format : formats) {
         SCOPED_TRACE(format.name);
@@ -48,7 +50,8 @@ TEST(ImageSaveOnAFullDisk, TheEarlierFileStaysAndTheReasonIsTheSystems) {
         EXPECT_EQ(reason, "File too large");
         EXPECT_EQ(read_all(format.name), earlier);
     }
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 4)
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()),
+              4)
         << "no cut-off file is left beside them";
 }
 

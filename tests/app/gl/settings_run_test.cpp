@@ -23,8 +23,9 @@ std::string read_all(const std::string& path) {
 
 TEST(SettingsRun, ASettingsFileCutShortIsReportedAndTheMissingDataSetExplained) {
     const scratch_directory scratch("kvl_settings_run");
-    const std::string settings = std::regex_replace(read_all(std::string(KVL_SOURCE_DIR) + "/data/kovalu.ini"),
-                                                    std::regex("MultipleLaunch=0"), "MultipleLaunch=1");
+    const std::string settings =
+        std::regex_replace(read_all(std::string(KVL_SOURCE_DIR) + "/data/kovalu.ini"),
+                           std::regex("MultipleLaunch=0"), "MultipleLaunch=1");
     const std::string kept = settings.substr(0, settings.find("[Directory]"));
     const int cut_line = int(std::count(kept.begin(), kept.end(), '\n')) + 1;
     std::ofstream("kovalu.ini") << kept << "[Direc";

@@ -93,7 +93,8 @@ int count_pixels(const image& im, bool (*counted)(const unsigned char*)) {
 }
 
 double fraction_white(const image& im) {
-    const int white = count_pixels(im, [](const unsigned char* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; });
+    const int white =
+        count_pixels(im, [](const unsigned char* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; });
     return double(white) / double(int64_t(im.width) * im.height);
 }
 
@@ -109,10 +110,12 @@ TEST_F(StarCatalogueRun, WithoutTheCatalogueALineSaysSoAndTheRestOfTheSkyIsDrawn
     stderr_pipe printed;
     const sky_views seen = run_at_midnight(moonless_midnights[0]);
     ASSERT_TRUE(seen.drawn) << "no capture of the midnight view came";
-    EXPECT_NE(printed.text().find("Cannot open ./hip.dat: the catalogue stars are not shown\n"), std::string::npos);
+    EXPECT_NE(printed.text().find("Cannot open ./hip.dat: the catalogue stars are not shown\n"),
+              std::string::npos);
     EXPECT_GT(seen.stars, 0) << "the exoplanet hosts of the text catalogue";
     // The horizon grid, in its blue, over a dark sky.
-    const int grid = count_pixels(seen.with_stars, [](const unsigned char* p) { return p[2] > 120 && p[0] < 60; });
+    const int grid =
+        count_pixels(seen.with_stars, [](const unsigned char* p) { return p[2] > 120 && p[0] < 60; });
     EXPECT_GT(grid, 200);
     EXPECT_LT(fraction_white(seen.with_stars), 0.05);
 }
@@ -124,10 +127,16 @@ TEST_F(StarCatalogueRun, JunkInTheCatalogueIsCountedAndTheSkyStaysDarkWithItsSta
     for (int i = 0; i < 400; ++i) {
         const float ra = 360 * unit(random), dec = float(std::asin(2 * unit(random) - 1) * 180 / M_PI);
         if (i % 4 == 0)  // brighter than any star, seen from here and from 10 parsecs
-            records.push_back({.hip = i + 1, .ra = ra, .dec = dec, .parallax = 100, .parallax_error = 0, .v = -30});
+            records.push_back(
+                {.hip = i + 1, .ra = ra, .dec = dec, .parallax = 100, .parallax_error = 0, .v = -30});
         else
-            records.push_back({.hip = i + 1, .ra = ra, .dec = dec, .parallax = 20 + 200 * unit(random),
-                               .parallax_error = 0, .v = 5 * unit(random), .bv = 1.5f * unit(random)});
+            records.push_back({.hip = i + 1,
+                               .ra = ra,
+                               .dec = dec,
+                               .parallax = 20 + 200 * unit(random),
+                               .parallax_error = 0,
+                               .v = 5 * unit(random),
+                               .bv = 1.5f * unit(random)});
     }
     const std::vector<unsigned char> bytes = hip_bytes(records);
     write_file("hip.dat", bytes.data(), bytes.size());

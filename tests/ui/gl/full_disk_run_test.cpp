@@ -96,8 +96,10 @@ TEST_F(FullDiskRun, EverySaveLeavesTheEarlierFileAndTheProgramGoesOn) {
             post_to_main_window(message_kind::key_up, vk_shift);
             expect_line("The cube capture could not be saved to capture__posx.png: File too large\n");
             post_main_thread_task([frames_path] { load_command_file(frames_path); });
-            expect_line("Frame 0 could not be saved to output_frames_000.png: File too large; the recording goes on\n");
-            outcome.recording_ended = wait_for([] { return !recording_active(); }, 120s);  // frame 1 refused too
+            expect_line("Frame 0 could not be saved to output_frames_000.png: File too large; the recording "
+                        "goes on\n");
+            outcome.recording_ended =
+                wait_for([] { return !recording_active(); }, 120s);  // frame 1 refused too
             set_key_down(vk_lcontrol, true);
             post_to_main_window(message_kind::key_down, vk_control);
             press('S');
