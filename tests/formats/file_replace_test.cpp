@@ -8,25 +8,18 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
 #include "support/full_disk.h"
 #include "support/scratch_directory.h"
+#include "support/text_stream.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const std::string old_bytes = "the earlier file\n";
-
-std::string read_all(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 int entries_in(const fs::path& directory) {
     int count = 0;
@@ -51,7 +44,7 @@ TEST_F(FileReplace, AWholeWriteTakesTheOldFilesPlaceAndItsMode) {
     ASSERT_TRUE(replace_file(
         "kept.dat", [](FILE* f) { return write_text(f, "new bytes"); }, failure));
     EXPECT_EQ(failure, "");
-    EXPECT_EQ(read_all("kept.dat"), "new bytes");
+    EXPECT_EQ(file_bytes("kept.dat"), "new bytes");
     EXPECT_EQ(entries_in("."), 1) << "the new file was renamed, not copied";
     struct stat info;
     ASSERT_EQ(stat("kept.dat", &info), 0);
@@ -98,7 +91,7 @@ TEST_F(FileReplace, EveryFailureLeavesTheOldFileAndSaysWhy) {
         }
         EXPECT_FALSE(replaced);
         EXPECT_EQ(failure, c.reason);
-        EXPECT_EQ(read_all("kept.dat"), old_bytes);
+        EXPECT_EQ(file_bytes("kept.dat"), old_bytes);
         EXPECT_EQ(entries_in("."), 2) << "nothing left beside the old file";
         EXPECT_TRUE(fs::is_empty("in_the_way"));
     }
@@ -109,7 +102,7 @@ TEST_F(FileReplace, AnotherExceptionPassesOnAfterTheNewFileWent) {
     EXPECT_THROW(replace_file(
                      "kept.dat", [](FILE*) -> bool { throw 7; }, failure),
                  int);
-    EXPECT_EQ(read_all("kept.dat"), old_bytes);
+    EXPECT_EQ(file_bytes("kept.dat"), old_bytes);
     EXPECT_EQ(entries_in("."), 1);
 }
 

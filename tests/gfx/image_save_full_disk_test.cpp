@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "gfx/bmp_file.h"
@@ -16,15 +14,9 @@
 #include "gfx/tga_file.h"
 #include "support/full_disk.h"
 #include "support/scratch_directory.h"
+#include "support/text_stream.h"
 
 namespace {
-
-std::string read_all(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(ImageSaveOnAFullDisk, TheEarlierFileStaysAndTheReasonIsTheSystems) {
     const scratch_directory scratch("kvl_image_full_disk");
@@ -41,14 +33,14 @@ TEST(ImageSaveOnAFullDisk, TheEarlierFileStaysAndTheReasonIsTheSystems) {
     for (const auto& format : formats) {
         SCOPED_TRACE(format.name);
         ASSERT_EQ(save_image_file(im, format.name), "");
-        const std::string earlier = read_all(format.name);
+        const std::string earlier = file_bytes(format.name);
         std::string reason;
         {
             const full_disk disk(1000);
             reason = write_image_file(im, format.name, format.write);
         }
         EXPECT_EQ(reason, "File too large");
-        EXPECT_EQ(read_all(format.name), earlier);
+        EXPECT_EQ(file_bytes(format.name), earlier);
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()),
               4)

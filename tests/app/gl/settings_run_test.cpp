@@ -6,25 +6,18 @@
 #include <algorithm>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 
 #include "support/kovalu_process.h"
 #include "support/scratch_directory.h"
+#include "support/text_stream.h"
 
 namespace {
-
-std::string read_all(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(SettingsRun, ASettingsFileCutShortIsReportedAndTheMissingDataSetExplained) {
     const scratch_directory scratch("kvl_settings_run");
     const std::string settings =
-        std::regex_replace(read_all(std::string(KVL_SOURCE_DIR) + "/data/kovalu.ini"),
+        std::regex_replace(file_bytes(std::string(KVL_SOURCE_DIR) + "/data/kovalu.ini"),
                            std::regex("MultipleLaunch=0"), "MultipleLaunch=1");
     const std::string kept = settings.substr(0, settings.find("[Directory]"));
     const int cut_line = int(std::count(kept.begin(), kept.end(), '\n')) + 1;

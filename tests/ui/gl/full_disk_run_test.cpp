@@ -10,7 +10,6 @@
 #include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -28,6 +27,7 @@
 #include "support/full_disk.h"
 #include "support/program_run.h"
 #include "support/stderr_pipe.h"
+#include "support/text_stream.h"
 #include "ui/dialogs.h"
 
 namespace {
@@ -38,13 +38,6 @@ class FullDiskRun : public data_copy_run {
   protected:
     FullDiskRun() : data_copy_run("kvl_full_disk_run") {}
 };
-
-std::string read_all(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::set<std::string> files_here() {
     std::set<std::string> names;
@@ -125,7 +118,7 @@ TEST_F(FullDiskRun, EverySaveLeavesTheEarlierFileAndTheProgramGoesOn) {
     EXPECT_TRUE(outcome.recording_ended) << "the frame sequence never ended";
     EXPECT_TRUE(outcome.drawn_after) << "no frame was drawn after the failed saves";
     EXPECT_EQ(result, 0);
-    for (const auto& [name, bytes] : earlier) EXPECT_EQ(read_all(name), bytes) << name;
+    for (const auto& [name, bytes] : earlier) EXPECT_EQ(file_bytes(name), bytes) << name;
     for (const std::string& name : files_here())
         EXPECT_TRUE(files_before.contains(name)) << "a new file, whole or cut off: " << name;
 }
