@@ -94,16 +94,18 @@ struct section {
         read(key, value);
         value = std::clamp(value, low, high);
     }
-    // Read; a value below `low` is reported and the default kept.
-    void read_at_least(const char* key, int& value, int low) const {
+    // Read; a value outside low..high is reported and the default kept.
+    void read_within(const char* key, int& value, int low, int high) const {
         int number = value;
         read(key, number);
-        if (number >= low) {
+        if (number >= low && number <= high) {
             value = number;
             return;
         }
         if (const profile_entry* entry = profile_find_entry(ini, name, key))
-            report(*entry, "is below " + std::to_string(low), built_in_text(value));
+            report(*entry,
+                   number < low ? "is below " + std::to_string(low) : "is above " + std::to_string(high),
+                   built_in_text(value));
     }
     template <typename T>
     void read_number(const char* key, T& value, number_read (*parse)(std::string_view, T&)) const {
@@ -200,11 +202,11 @@ void read_configuration(const profile_file& ini, kvl_settings& s) {
 
 void read_window(const profile_file& ini, kvl_settings& s) {
     const section window{ini, "Window"};
-    window.read("WinX", s.window.x);
-    window.read("WinY", s.window.y);
-    // No window would show: the built-in size stands.
-    window.read_at_least("WinW", s.window.width, 1);
-    window.read_at_least("WinH", s.window.height, 1);
+    // A window placed or sized past what a screen can have would not show: the built-in value stands.
+    window.read_within("WinX", s.window.x, -WINDOW_COORDINATE_LIMIT, WINDOW_COORDINATE_LIMIT);
+    window.read_within("WinY", s.window.y, -WINDOW_COORDINATE_LIMIT, WINDOW_COORDINATE_LIMIT);
+    window.read_within("WinW", s.window.width, 1, WINDOW_COORDINATE_LIMIT);
+    window.read_within("WinH", s.window.height, 1, WINDOW_COORDINATE_LIMIT);
 }
 
 constexpr const char* DIRECTORY_KEYS[DIRECTORY_COUNT] = {"Data",  "Programs",   "Locale", "Textures",
@@ -410,7 +412,7 @@ void read_titles_and_font(const profile_file& ini, kvl_settings& s) {
     const section font{ini, "Font"};
     font.read("Size", s.font.size);
     at_least(s.font.size, 0.1f, 0.1f);
-    mode_array[FONT_SIZE] = font_size_mode_of(s.font.size);
+    adopt_settings_font_size(s.font.size);
     int char_pixel_size = 64, bitmap_size = 1024;
     font.read("CharPixelSize", char_pixel_size);
     font.read("BmpSize", bitmap_size);

@@ -414,6 +414,12 @@ TEST_F(SettingsFile, AValueAKeyCannotTakeIsReportedAndTheBuiltInOneUsed) {
          [] { EXPECT_EQ(global_settings.window.x, 0); }},
         {"[Window]\nWinY=-2147483649", "given.ini:2: [Window] WinY=-2147483649 is out of range",
          [] { EXPECT_EQ(global_settings.window.y, 0); }},
+        {"[Window]\nWinX=40000",
+         "given.ini:2: [Window] WinX=40000 is above 32767; the built-in value 0 is used",
+         [] { EXPECT_EQ(global_settings.window.x, 0); }},
+        {"[Window]\nWinW=32768",
+         "given.ini:2: [Window] WinW=32768 is above 32767; the built-in value 768 is used",
+         [] { EXPECT_EQ(global_settings.window.width, 768); }},
         {"[Sun]\n\nGlareSize=big",
          "given.ini:3: [Sun] GlareSize=big is not a number; the built-in value 5 is used",
          [] { EXPECT_EQ(global_settings.sun.glare_size, 5); }},
@@ -427,7 +433,11 @@ TEST_F(SettingsFile, AValueAKeyCannotTakeIsReportedAndTheBuiltInOneUsed) {
              EXPECT_EQ(global_settings.window.width, 800);
              EXPECT_EQ(global_settings.window.height, 600);
          }},
-        {"[Window]\nWinX=-2147483648", "", [] { EXPECT_EQ(global_settings.window.x, INT_MIN); }},
+        {"[Window]\nWinX=-32767\nWinW=32767", "",
+         [] {
+             EXPECT_EQ(global_settings.window.x, -32767);
+             EXPECT_EQ(global_settings.window.width, 32767);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -478,14 +488,25 @@ TEST_F(SettingsFile, TheDirectoriesSayWhatNamedThem) {
               " is the built-in one: no settings file was read for [Directory] Data");
 }
 
-// The text size the settings give is what the FONT_SIZE mode says, so that a saved state shows it.
+// The text size the settings give is what the FONT_SIZE mode says, so that a saved state shows it;
+// a size off the table is what the arbitrary value then gives.
 TEST_F(SettingsFile, TheFontSizeModeFollowsTheSettingsTextSize) {
-    const std::pair<const char*, int> cases[] = {
-        {"", 2}, {"[Font]\nSize=3", 0}, {"[Font]\nSize=0.6", 4}, {"[Font]\nSize=1.2", 5}};
-    for (const auto& [ini, mode] : cases) {
+    const struct {
+        const char* ini;
+        int mode;
+        float arbitrary;
+    } cases[] = {{"", 2, 1.0f},
+                 {"[Font]\nSize=3", 0, 1.0f},
+                 {"[Font]\nSize=0.6", 4, 1.0f},
+                 {"[Font]\nSize=1.2", 5, 1.2f},
+                 {"[Font]\nSize=1", 3, 1.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ini);
         mode_array[FONT_SIZE] = 0;
-        read_text(ini);
-        EXPECT_EQ(get_mode(FONT_SIZE), mode) << ini;
+        read_text(c.ini);
+        EXPECT_EQ(get_mode(FONT_SIZE), c.mode);
+        store_font_size_factor_by_index(5);
+        EXPECT_EQ(font_size_factor(), c.arbitrary);
     }
 }
 

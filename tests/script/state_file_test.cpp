@@ -150,29 +150,36 @@ TEST_F(StateFile, ASavedSpaceStateLoadsBackToTheSameView) {
     EXPECT_NEAR((current_jd() - jd) * 86400, 0, 0.051) << "to the tenth of a second written";
 }
 
-// What the text size shows comes back: from the size the settings start with (the mode as the
-// settings reader sets it) and from a size chosen later; saved again, the file is the same.
+// What the text size shows comes back on a new start with the same settings: the size they give, one
+// of the table's or not, and a size chosen later; saved again, the file is the same.
 TEST_F(StateFile, ASavedStateLoadsBackWithTheTextSizeShownAndSavesTheSameFile) {
     const float settings_size = global_settings.font.size;
-    for (const int chosen : {-1, 4, 0}) {
-        SCOPED_TRACE(chosen);
-        for (auto& mode : mode_array) mode = 0;  // as the program starts, in the planetarium
-        mode_array[VIEW_UP_DIRECTION] = 4;
-        store_font_size_factor(settings_size);
-        mode_array[FONT_SIZE] = font_size_mode_of(settings_size);
-        if (chosen >= 0) exec_mode_option(FONT_SIZE, chosen);
+    const struct {
+        float settings;
+        int chosen;  // -1: none
+    } cases[] = {{1.4f, -1}, {1.4f, 4}, {1.4f, 0}, {1.0f, -1}, {1.2f, -1}, {1.2f, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "settings " << c.settings << ", chosen " << c.chosen);
+        const auto new_start = [&c] {
+            for (auto& mode : mode_array) mode = 0;
+            mode_array[VIEW_UP_DIRECTION] = 4;
+            store_font_size_factor(c.settings);
+            adopt_settings_font_size(c.settings);
+        };
+        new_start();
+        if (c.chosen >= 0) exec_mode_option(FONT_SIZE, c.chosen);
         const float shown = font_size_factor();
         ASSERT_TRUE(write_state_file("first.kvd"));
 
-        store_font_size_factor(settings_size);
-        mode_array[FONT_SIZE] = font_size_mode_of(settings_size);
+        new_start();
         load_state_file("first.kvd");
         EXPECT_EQ(font_size_factor(), shown);
         ASSERT_TRUE(write_state_file("second.kvd"));
         EXPECT_EQ(read_all("second.kvd"), read_all("first.kvd"));
-        EXPECT_EQ(read_all("first.kvd").find("SetFontSize") != std::string::npos, chosen >= 0);
+        EXPECT_EQ(read_all("first.kvd").find("FONT_SIZE_LARGEST") != std::string::npos, c.chosen == 0);
     }
     store_font_size_factor(settings_size);
+    adopt_settings_font_size(settings_size);
 }
 
 TEST_F(StateFile, AFileThatCannotBeWrittenIsReported) {
