@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include <cstdio>
+
 #include "app/frame_stats.h"
 #include "app/main_window.h"
 #include "app/shell_services.h"
@@ -69,8 +71,11 @@ bool start_up(const kvl_command_line_params& params) {
     load_languages(directories[DIR_LOCALE]);
     select_language_by_code(directories[DIR_LOCALE]);
     // A display machine receives its programs from the controller.
-    if (role != machine_role::display_machine)
-        read_programs_dat(directories[DIR_PROGRAMS], current_lang_id());
+    if (role != machine_role::display_machine &&
+        !read_programs_dat(directories[DIR_PROGRAMS], current_lang_id()))
+        std::fprintf(stderr, "Cannot open %s: there is no program to start; %s\n",
+                     make_path(directories[DIR_PROGRAMS], "programs.dat").c_str(),
+                     directory_source(DIR_PROGRAMS).c_str());
     raise_process_priority();
     create_sky_work();
     create_galaxy_work();

@@ -8,15 +8,30 @@
 #include "core/cf96_ephemeris.h"
 #include "core/current_time.h"
 #include "core/kvl_object.h"
+#include "deepsky/star_catalogue.h"
 #include "formats/file_open.h"
 #include "formats/paths.h"
+#include "formats/settings_file.h"
 
 namespace {
 
-// An optional catalogue that the caller opens: a missing file is skipped.
-void read_open_file(const std::string& path, const char* mode, void (*load)(FILE*)) {
+// A catalogue that the caller opens; a missing one is skipped with a line saying what the sky lacks.
+unique_file open_catalogue(const std::string& path, const char* mode, const char* lacking) {
     unique_file file(fopen_utf8(path.c_str(), mode));
-    if (file) load(file.get());
+    if (!file) report_unopened(path, lacking);
+    return file;
+}
+
+void load_hip_file(const std::string& path) {
+    unique_file file = open_catalogue(path, "rb", "the catalogue stars are not shown");
+    if (!file) return;
+    if (const int not_stars = loader_calls.load_hip_stars(file.get()))
+        std::fprintf(
+            stderr,
+            "%s: %d records skipped that no star can be (off the sky, or brighter than magnitude %g or "
+            "absolute magnitude %g)\n",
+            path.c_str(), not_stars, double(BRIGHTEST_STAR_APPARENT_MAGNITUDE),
+            double(BRIGHTEST_STAR_MAGNITUDE));
 }
 
 void load_planet_stage(const directory_slot& data) {
@@ -36,8 +51,8 @@ bool read_minor_body_file(const directory_slot& data, const char* name, void (*l
     unique_file file(fopen_utf8(path.c_str(), "rt"));
     if (!file) {
         std::fprintf(stderr,
-                     "Cannot open %s: stars, galaxies, maps, topography and spacecraft are not loaded\n",
-                     path.c_str());
+                     "Cannot open %s: stars, galaxies, maps, topography and spacecraft are not loaded; %s\n",
+                     path.c_str(), directory_source(DIR_DATA).c_str());
         return false;
     }
     load(file.get());
@@ -61,8 +76,10 @@ void load_oort_cloud_stage() {
 
 void load_star_stages(const directory_slot& data) {
     show_loading_message("LOADING_STARS");
-    read_open_file(make_path(data, "hip.dat"), "rb", loader_calls.load_hip_stars);
-    read_open_file(make_path(data, "stars_exoplanet.dat"), "rt", loader_calls.load_text_stars);
+    load_hip_file(make_path(data, "hip.dat"));
+    if (unique_file file = open_catalogue(make_path(data, "stars_exoplanet.dat"), "rt",
+                                          "the exoplanet hosts without a catalogue number are not shown"))
+        loader_calls.load_text_stars(file.get());
     loader_calls.build_star_octree();
     show_loading_message("LOADING_EXOPLANETS");
     loader_calls.load_exoplanet_host_list(make_path(data, "exoplanets_HIP_list.dat"));

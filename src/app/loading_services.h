@@ -29,7 +29,8 @@ struct loading_services {
     void (*load_spacecraft_list)() = nullptr;
     void (*add_spacecraft_labels)() = nullptr;
     // Stars, galaxy and deep sky.
-    void (*load_hip_stars)(FILE* file) = nullptr;
+    // The number of records skipped as no star.
+    int (*load_hip_stars)(FILE* file) = nullptr;
     void (*load_text_stars)(FILE* file) = nullptr;
     void (*build_star_octree)() = nullptr;
     void (*load_exoplanet_host_list)(const std::string& path) = nullptr;

@@ -10,9 +10,8 @@
 
 namespace {
 
-// Window coordinates on X11 and on the Windows virtual screen fit 16 bits; settings and peers may
-// give any int, and the sums are formed only after the parts are brought within that range.
-constexpr int64_t SCREEN_COORDINATE_LIMIT = 32767;
+// Peers may give any int: the sums are formed only after the parts are brought within the range.
+constexpr int64_t SCREEN_COORDINATE_LIMIT = WINDOW_COORDINATE_LIMIT;
 
 window_rect screen_rect(int64_t x, int64_t y, int64_t width, int64_t height) {
     x = std::clamp(x, -SCREEN_COORDINATE_LIMIT, SCREEN_COORDINATE_LIMIT);

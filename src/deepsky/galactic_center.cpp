@@ -61,7 +61,10 @@ void load_ref_angles(const std::string& path) {
     add_sgr_a_star();
     ref_angles.min_x = ref_angles.max_x = 0;
     FILE* file = fopen_utf8(path.c_str(), "rt");
-    if (!file) return;
+    if (!file) {
+        report_unopened(path, "the black hole at the galactic centre bends no light");
+        return;
+    }
     read_ref_angles(file, ref_angles);
     std::fclose(file);
 }

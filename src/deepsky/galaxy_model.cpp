@@ -11,6 +11,7 @@
 #include "core/random.h"
 #include "deepsky/blackbody.h"
 #include "deepsky/joints.h"
+#include "formats/file_open.h"
 #include "formats/settings.h"
 #include "gfx/srgb_tables.h"
 #include "platform/thread_pool.h"
@@ -181,7 +182,10 @@ bool read_galaxy_model(FILE* file) {
 
 void load_our_galaxy_model(const directory_slot& data) {
     FILE* file = fopen_in_dir(data, "ourgalaxy_model.dat", "rb");
-    if (!file) return;
+    if (!file) {
+        report_unopened(make_path(data, "ourgalaxy_model.dat"), "our galaxy seen from outside is not shown");
+        return;
+    }
     read_galaxy_model(file);
     std::fclose(file);
 }

@@ -11,6 +11,7 @@
 #include "deepsky/blackbody.h"
 #include "deepsky/catalogue_values.h"
 #include "deepsky/joints.h"
+#include "formats/file_open.h"
 #include "formats/key_data.h"
 #include "formats/little_endian.h"
 #include "formats/locks.h"
@@ -103,7 +104,10 @@ bool globular_cluster_from_values(const std::string& key, const std::vector<std:
 
 void load_globular_clusters(const directory_slot& data) {
     FILE* file = fopen_in_dir(data, "globular_clusters.dat", "rt");
-    if (!file) return;
+    if (!file) {
+        report_unopened(make_path(data, "globular_clusters.dat"), "no globular cluster is shown");
+        return;
+    }
     const std::lock_guard lock(scene_lock());
     for (key_data record = read_key_data(file); !record.key.empty(); record = read_key_data(file)) {
         globular_cluster c;
@@ -165,7 +169,10 @@ void load_gc_model(const directory_slot& data) {
     // Without its cluster the model has no scale.
     if (model == globular_clusters.end()) return;
     FILE* file = fopen_in_dir(data, "GC_model.dat", "rb");
-    if (!file) return;
+    if (!file) {
+        report_unopened(make_path(data, "GC_model.dat"), "the modelled cluster shows no stars of its own");
+        return;
+    }
     if (!read_gc_model(file, model->radius)) clear_model();
     std::fclose(file);
 }

@@ -16,7 +16,8 @@ void free_galaxy_sky_mesh();
 void galaxy_work_callback(void* context);
 void* galaxy_work_context();
 // Stars, galaxy and deep sky.
-void load_hip_stars(FILE* file);
+// The records of the main catalogue skipped as no star (STAR_NOT_A_STAR), counted.
+int load_hip_stars(FILE* file);
 void load_text_stars(FILE* file);
 void build_star_octree();
 void load_exoplanet_host_list(const std::string& path);

@@ -9,13 +9,14 @@
 
 #include "core/angle_units.h"
 #include "core/constants.h"
+#include "core/kvl_object.h"
 #include "deepsky/catalogue_values.h"
 #include "deepsky/joints.h"
+#include "formats/file_open.h"
 #include "formats/key_data.h"
 #include "formats/locks.h"
 #include "formats/settings.h"
 #include "gfx/gl_resources.h"
-#include "core/kvl_object.h"
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/label.h"
 #include "scene/joints.h"
@@ -75,7 +76,10 @@ int parse_keso_record(FILE* file, KESO_OBJ& source) {
 void load_keso_objects(const directory_slot& data) {
     keso_objects.clear();
     FILE* file = fopen_in_dir(data, "KESO.dat", "rt");
-    if (!file) return;
+    if (!file) {
+        report_unopened(make_path(data, "KESO.dat"), "the maser sources are not shown");
+        return;
+    }
     const std::lock_guard lock(scene_lock());
     KESO_OBJ source;
     for (int r = parse_keso_record(file, source); r >= 0; r = parse_keso_record(file, source)) {

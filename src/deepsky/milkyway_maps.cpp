@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "deepsky/joints.h"
+#include "formats/file_open.h"
 
 intensity_map gaia_map;
 intensity_map halpha_map;
@@ -88,9 +89,13 @@ bool read_stream(z_stream& stream, FILE* file, int channels, intensity_map& map)
     return true;
 }
 
-int load_map_file(const directory_slot& data, const char* name, int channels, intensity_map& map) {
+int load_map_file(const directory_slot& data, const char* name, int channels, intensity_map& map,
+                  const char* lacking) {
     FILE* file = fopen_in_dir(data, name, "rb");
-    if (!file) return 0;
+    if (!file) {
+        report_unopened(make_path(data, name), lacking);
+        return 0;
+    }
     const bool ok = read_intensity_map(file, channels, map);
     std::fclose(file);
     return ok ? 1 : 0;
@@ -137,9 +142,10 @@ int milkyway_face_size() {
 }
 
 void load_gaia_mw_map(const directory_slot& data) {
-    load_map_file(data, "Gaia_MW_intensity_map.dat", 3, gaia_map);
+    load_map_file(data, "Gaia_MW_intensity_map.dat", 3, gaia_map,
+                  "the Milky Way of the intensity map is not shown");
 }
 
 void load_halpha_map(const directory_slot& data) {
-    load_map_file(data, "H_alpha_intensity_map.dat", 1, halpha_map);
+    load_map_file(data, "H_alpha_intensity_map.dat", 1, halpha_map, "the Milky Way shows no H-alpha glow");
 }

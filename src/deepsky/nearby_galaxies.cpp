@@ -11,6 +11,7 @@
 #include "core/constants.h"
 #include "core/kvl_object.h"
 #include "deepsky/joints.h"
+#include "formats/file_open.h"
 #include "formats/key_data.h"
 #include "formats/locks.h"
 #include "formats/settings.h"
@@ -143,7 +144,10 @@ void read_nearby_galaxies(FILE* file) {
 
 void load_nearby_galaxies(const directory_slot& data) {
     FILE* file = fopen_in_dir(data, "NBG.dat", "rb");
-    if (!file) return;
+    if (!file) {
+        report_unopened(make_path(data, "NBG.dat"), "the nearby galaxies are not shown");
+        return;
+    }
     read_nearby_galaxies(file);
     std::fclose(file);
 }

@@ -8,6 +8,7 @@
 #include "deepsky/catalogue_values.h"
 #include "deepsky/galactic_center.h"
 #include "deepsky/joints.h"
+#include "formats/file_open.h"
 #include "formats/key_data.h"
 #include "formats/locks.h"
 #include "formats/settings.h"
@@ -84,7 +85,11 @@ void load_s_stars(const directory_slot& data) {
     s_stars.clear();
     s_star_frame = make_s_star_frame();
     FILE* file = fopen_in_dir(data, "S_stars.dat", "rt");
-    if (!file) return;
+    if (!file) {
+        report_unopened(make_path(data, "S_stars.dat"),
+                        "the S stars around the galactic centre are not shown");
+        return;
+    }
     const std::lock_guard lock(scene_lock());
     S_star star;
     bool ok = false;

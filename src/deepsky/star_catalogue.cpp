@@ -90,14 +90,17 @@ int read_star_record_binary(FILE* file, kvl_star& star) {
     const int32_t hip = int32_t(get_u32(r));
     const float ra = get_f32(r + 4), dec = get_f32(r + 8), parallax = get_f32(r + 12);
     const float parallax_error = get_f32(r + 16), v = get_f32(r + 28), bv = get_f32(r + 32);
-    if (!std::isfinite(v) || !std::isfinite(bv) || !std::isfinite(ra) || !std::isfinite(dec))
-        return STAR_REJECTED;
+    if (!std::isfinite(v) || !std::isfinite(bv) || !(ra >= 0 && ra <= 360) || !(dec >= -90 && dec <= 90) ||
+        v < BRIGHTEST_STAR_APPARENT_MAGNITUDE)
+        return STAR_NOT_A_STAR;
     if (v > global_settings.star.max_vmag) return STAR_REJECTED;
     const double distance = parallax_distance(hip, parallax, parallax_error);
     if (!(distance > 0)) return STAR_REJECTED;
+    const float log_distance = float(std::log10(distance));
+    if (!(v + 5 - 5 * log_distance >= BRIGHTEST_STAR_MAGNITUDE)) return STAR_NOT_A_STAR;
     star = kvl_star{};
-    if (!place_star(star, ra, dec, distance, v, float(std::log10(distance)), temperature_from_bv(bv)))
-        return STAR_REJECTED;
+    if (!place_star(star, ra, dec, distance, v, log_distance, temperature_from_bv(bv)))
+        return STAR_NOT_A_STAR;
     star.set_key("HIP_" + std::to_string(hip));
     star.hip = hip;
     star.spectral_class = r[36];
@@ -136,17 +139,21 @@ int read_star_record_text(FILE* file, kvl_star& star) {
     return STAR_ACCEPTED;
 }
 
-void load_hip_stars(FILE* file) {
+int load_hip_stars(FILE* file) {
     stars.clear();
-    if (!file) return;
+    if (!file) return 0;
     // Room for every record, and the few text stars read after them, at once: the list is large, and
     // growing it step by step copies it again and again.
     struct stat info {};
     if (fstat(fileno(file), &info) == 0 && info.st_size > 0)
         stars.reserve(size_t(info.st_size) / HIP_RECORD_SIZE + 1024);
     kvl_star star;
-    for (int r; (r = read_star_record_binary(file, star)) != STAR_END;)
+    int not_stars = 0;
+    for (int r; (r = read_star_record_binary(file, star)) != STAR_END;) {
         if (r == STAR_ACCEPTED) stars.push_back(star);
+        not_stars += r == STAR_NOT_A_STAR;
+    }
+    return not_stars;
 }
 
 void load_text_stars(FILE* file) {
@@ -158,7 +165,10 @@ void load_text_stars(FILE* file) {
 
 int load_exoplanet_hosts(const std::string& path) {
     FILE* file = fopen_utf8(path.c_str(), "rt");
-    if (!file) return 0;
+    if (!file) {
+        report_unopened(path, "no catalogue star is marked as an exoplanet host");
+        return 0;
+    }
     exoplanet_hosts.clear();
     std::string line;
     while (read_text_line(file, line)) {

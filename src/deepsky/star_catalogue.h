@@ -53,9 +53,17 @@ constexpr int HIP_RECORD_SIZE = 45;
 constexpr int32_t FIXED_DISTANCE_HIP = 89341;
 constexpr double FIXED_DISTANCE_PC = 920;
 
-enum star_read_result { STAR_ACCEPTED = 0, STAR_REJECTED = 1, STAR_END = 2 };
+// NOT_A_STAR: a record that no star can be (a damaged file), as against one the limits leave out.
+enum star_read_result { STAR_ACCEPTED = 0, STAR_REJECTED = 1, STAR_END = 2, STAR_NOT_A_STAR = 3 };
 
-// One 45-byte record; a short last record ends the file.
+// No star is brighter than these: in absolute magnitude the brightest known come near -10, and seen
+// from here Sirius, at -1.46, is the brightest.
+constexpr float BRIGHTEST_STAR_MAGNITUDE = -15;
+constexpr float BRIGHTEST_STAR_APPARENT_MAGNITUDE = -2;
+
+// One 45-byte record; a short last record ends the file. NOT_A_STAR for a value that is not a
+// number, a position off the sky (right ascension outside 0..360, declination outside -90..90) or a
+// star brighter than the magnitudes above.
 int read_star_record_binary(FILE* file, kvl_star& star);
 // One "KEY : ra, dec, dist, B-V, T, V, multiple" record; a malformed one is REJECTED.
 int read_star_record_text(FILE* file, kvl_star& star);

@@ -155,25 +155,30 @@ void render_cube_face_image(int face, int size, const frame_parameters& frame, b
     draw_view(view, true, draw_menus);
 }
 
-void capture_cube_map(const frame_parameters& frame, const std::string& base, image& im, int size, bool draw_menus) {
+unsaved_file capture_cube_map(const frame_parameters& frame, const std::string& base, image& im, int size,
+                              bool draw_menus) {
     frame_parameters turned = frame;
     set_observer_orientation(turned.camera, capture_orientation(global_settings.capture_cube_map.coordinates,
                                                                 frame.camera.orientation));
     size = clamp_capture_side(size);
     const capture_target target(size, size);
-    if (!target.ok()) return;
+    if (!target.ok()) return {};
     for (int face = 0; face < 6; ++face) {
         render_cube_face_image(face, size, turned, draw_menus);
         read_target(im, size, size);
         const std::string name = base + "_" + cube_face_table[face].name + ".png";
-        if (!save_image(im, name)) std::fprintf(stderr, "capture: cannot write %s\n", name.c_str());
+        // A full disk would refuse the faces after this one as well.
+        if (std::string reason = save_image_file(im, name); !reason.empty()) return {name, std::move(reason)};
     }
+    return {};
 }
 
 void capture_cube_map_files(const frame_parameters& frame) {
     image im;
     im.channels = 3;
-    capture_cube_map(frame, "capture_", im, global_settings.capture_cube_map.capture_size, true);
+    const unsaved_file unsaved =
+        capture_cube_map(frame, "capture_", im, global_settings.capture_cube_map.capture_size, true);
+    if (!unsaved.path.empty()) report_unsaved("The cube capture", unsaved.path, unsaved.reason);
 }
 
 void run_cube_map_capture() {

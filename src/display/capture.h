@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "formats/file_replace.h"
 #include "gfx/image.h"
 
 struct frame_parameters;
@@ -32,9 +33,11 @@ bool capture_draw_window(int draw_window, const frame_parameters& frame, image& 
 // S x S and 2S x S, S = [DomeMaster] CaptureSize.
 
 // The six faces around the camera, aligned as [CaptureCubeMap] Coordinates says, each saved as
-// base + "_" + face name + ".png"; `im` is the read-back buffer. A file that cannot be written is
-// reported on stderr and the others are still written.
-void capture_cube_map(const frame_parameters& frame, const std::string& base, image& im, int size, bool draw_menus);
+// base + "_" + face name + ".png"; `im` is the read-back buffer. The first face that cannot be
+// written whole ends the capture, its file and the faces after it left as they were: that file is
+// returned (an empty path when all six were saved).
+unsaved_file capture_cube_map(const frame_parameters& frame, const std::string& base, image& im, int size,
+                              bool draw_menus);
 // Face 0..5 of the capture table into the bound target (viewport 0, 0, size, size).
 void render_cube_face_image(int face, int size, const frame_parameters& frame, bool draw_menus);
 // capture__posx.png ... capture__negz.png at [CaptureCubeMap] CaptureSize.

@@ -8,8 +8,10 @@
 #include "core/cube_face_table.h"
 #include "display/capture.h"
 #include "display/joints.h"
+#include "formats/file_replace.h"
 #include "formats/key_data.h"
 #include "formats/modes.h"
+#include "gfx/image_stream.h"
 #include "gfx/png_file.h"
 #include "platform/task_queue.h"
 #include "scene/scene_state.h"
@@ -58,13 +60,13 @@ void apply_item(output_frames_params& p, const std::string& key, const std::stri
     }
 }
 
-void render_frame(const output_frames_params& p, const frame_parameters& frame, const std::string& stem) {
+// Every type but CUBE, which saves its faces as it renders them.
+void render_frame(const output_frames_params& p, const frame_parameters& frame) {
     switch (p.output_type) {
     case OUTPUT_DOME_MASTER: capture_draw_window(MODE_DISPLAY_DOME_MASTER, frame, frame_image, p.width, p.width); break;
     case OUTPUT_EQUIRECTANGULAR:
         capture_draw_window(MODE_DISPLAY_EQUIRECTANGULAR, frame, frame_image, p.width, p.height);
         break;
-    case OUTPUT_CUBE: capture_cube_map(frame, stem, frame_image, p.width, false); break;
     default: capture_scene_offscreen(frame, frame_image, p.width, p.height); break;
     }
 }
@@ -78,11 +80,16 @@ void show_step_state(const frame_output_state& s, float fps) {
         interpolate_state(s.from, s.to, 1, 1);
 }
 
-// False when the frame's file could not be written (CUBE writes and reports its own six).
-bool write_frame(const output_frames_params& p, const std::string& stem) {
+// The file of the frame that could not be written (CUBE: the first of its six), if any.
+unsaved_file write_frame(const output_frames_params& p, const std::string& stem) {
     if (frame_image.channels == 0) frame_image.channels = 3;
-    render_frame(p, *current_scene_state(), stem);
-    return p.output_type == OUTPUT_CUBE || save_png(frame_image, stem + ".png");
+    const frame_parameters& frame = *current_scene_state();
+    if (p.output_type == OUTPUT_CUBE) return capture_cube_map(frame, stem, frame_image, p.width, false);
+    render_frame(p, frame);
+    const std::string name = stem + ".png";
+    std::string reason = write_image_file(frame_image, name, write_png);
+    if (reason.empty()) return {};
+    return {name, std::move(reason)};
 }
 
 void release_frame_image() {
@@ -169,12 +176,14 @@ bool output_sequence_frame() {
 
     const std::string stem = frame_file_stem(p.base_file_name, p.num_digits, s.current);
     show_step_state(s, p.fps);
-    const bool written = write_frame(p, stem);
+    const unsaved_file unsaved = write_frame(p, stem);
     if (state_effect_calls.request_redraw) state_effect_calls.request_redraw();
 
     guard.lock();
-    if (!written && !output_state.write_failure_reported) {
-        std::fprintf(stderr, "frame output: cannot write %s.png; recording goes on\n", stem.c_str());
+    // Once per recording: a full disk refuses every frame after the first.
+    if (!unsaved.path.empty() && !output_state.write_failure_reported) {
+        report_unsaved("Frame " + std::to_string(s.current), unsaved.path,
+                       unsaved.reason + "; the recording goes on");
         output_state.write_failure_reported = true;
     }
     // Stopped or restarted meanwhile: that decides, not this frame.

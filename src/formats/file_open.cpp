@@ -104,3 +104,7 @@ FILE* fopen_utf8(const char* path, const char* mode) {
     if (text_mode && reading_only) return as_text_reader(file);
     return file;
 }
+
+void report_unopened(const std::string& path, const char* lacking) {
+    std::fprintf(stderr, "Cannot open %s: %s\n", path.c_str(), lacking);
+}

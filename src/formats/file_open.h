@@ -2,6 +2,7 @@
 // Every file named by a UTF-8 path is opened here.
 #include <cstdio>
 #include <memory>
+#include <string>
 
 // Opens `path` (strict UTF-8; "\" is taken as "/") with a C mode string ("rb", "rt", "wb", "wt").
 // Text-mode reading turns CRLF into LF. A stream that begins with a UTF-8 byte-order mark is left
@@ -12,3 +13,7 @@ struct file_closer {
     void operator()(FILE* file) const { fclose(file); }
 };
 using unique_file = std::unique_ptr<FILE, file_closer>;
+
+// The one line for a data file that cannot be opened: "Cannot open <path>: <lacking>", where
+// `lacking` says what will be missing from the sky.
+void report_unopened(const std::string& path, const char* lacking);

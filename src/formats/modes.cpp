@@ -23,6 +23,9 @@ const std::map<int, int> mode_defaults = {
 
 namespace {
 
+constexpr int ARBITRARY_FONT_SIZE = int(std::size(font_size_factors)) - 1;
+std::atomic<float> arbitrary_font_size{font_size_factors[ARBITRARY_FONT_SIZE]};
+
 // The modes without a fixed count index a table; -1 ("none") is never an index.
 int table_bound(int mode) {
     switch (mode) {
@@ -81,6 +84,15 @@ void store_font_size_factor(float factor) {
 }
 
 void store_font_size_factor_by_index(int index) {
-    if (index >= 0 && index < int(std::size(font_size_factors)))
+    if (index == ARBITRARY_FONT_SIZE)
+        store_font_size_factor(arbitrary_font_size);
+    else if (index >= 0 && index < int(std::size(font_size_factors)))
         store_font_size_factor(font_size_factors[index]);
+}
+
+void adopt_settings_font_size(float factor) {
+    int value = 0;
+    while (value < ARBITRARY_FONT_SIZE && font_size_factors[value] != factor) ++value;
+    arbitrary_font_size = value == ARBITRARY_FONT_SIZE ? factor : font_size_factors[ARBITRARY_FONT_SIZE];
+    mode_array[FONT_SIZE] = value;
 }

@@ -90,3 +90,7 @@ float font_size_factor();
 void store_font_size_factor(float factor);
 // The factor of a FONT_SIZE value; an index outside the table changes nothing.
 void store_font_size_factor_by_index(int index);
+// The text size of the settings taken as FONT_SIZE: the value whose factor it is, else the
+// "arbitrary value" (5), which from then on gives this size instead of 1.0. A saved state names only
+// the mode, so it brings back the size shown either way.
+void adopt_settings_font_size(float factor);

@@ -1,6 +1,7 @@
 #include "formats/programs.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <mutex>
 
 #include "formats/command_ids.h"
@@ -38,27 +39,30 @@ constexpr path_key PATH_KEYS[] = {
     {"LOCATION_FILES", &kvl_program::location_files},
 };
 
-void apply_line(kvl_program& program, const directory_slot& directory, const key_value& line) {
+// False for a line of no program key.
+bool apply_line(kvl_program& program, const directory_slot& directory, const key_value& line) {
     for (const text_key& k : TEXT_KEYS) {
         if (!equal_ignoring_case(line.key, k.key)) continue;
         program.*k.member = line.value;
-        return;
+        return true;
     }
     for (const path_key& k : PATH_KEYS) {
         if (!equal_ignoring_case(line.key, k.key)) continue;
         (program.*k.member).push_back(make_path(directory, line.value));
-        return;
+        return true;
     }
+    return false;
 }
 
 }  // namespace
 
-void read_programs_dat(directory_slot directory, const std::string& lang_id) {
+bool read_programs_dat(directory_slot directory, const std::string& lang_id) {
     std::optional<std::vector<std::string>> names = read_name_list(make_path(directory, "programs.dat"));
-    if (!names) return;
+    if (!names) return false;
     const std::lock_guard lock(scene_lock());
     definition_files = std::move(*names);
     reload_program_definitions(directory, lang_id);
+    return true;
 }
 
 bool load_program_definition(const directory_slot& directory, std::string_view file_name,
@@ -69,7 +73,16 @@ bool load_program_definition(const directory_slot& directory, std::string_view f
     read_key_value_group(stream, lang_id, lines);
     std::fclose(stream);
     kvl_program program;
-    for (const key_value& line : lines) apply_line(program, directory, line);
+    bool defines = false;
+    for (const key_value& line : lines) defines = apply_line(program, directory, line) || defines;
+    // Another kind of file named by mistake would start a program that shows nothing.
+    if (!defines) {
+        std::fprintf(stderr,
+                     "%s defines no program (no program key in its group \"%.*s\"); it is left out and the "
+                     "programs after it move up\n",
+                     make_path(directory, file_name).c_str(), int(lang_id.size()), lang_id.data());
+        return false;
+    }
     const std::lock_guard lock(scene_lock());
     programs.push_back(std::move(program));
     return true;

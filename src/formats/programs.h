@@ -21,10 +21,10 @@ struct kvl_program {
 };
 
 // Replaces the programs and the definition-file names from "programs.dat" ("%" lines are comments),
-// then sets the program menu texts. A missing "programs.dat" changes nothing.
-void read_programs_dat(directory_slot programs, const std::string& lang_id);
-// Appends the program of one definition file, read in the group `lang_id` (a file without that
-// group still gives an empty program); false when the file does not open.
+// then sets the program menu texts. A missing "programs.dat" changes nothing and gives false.
+bool read_programs_dat(directory_slot programs, const std::string& lang_id);
+// Appends the program of one definition file, read in the group `lang_id`; false when the file does
+// not open, and false with a line on stderr when it sets none of the program keys in that group.
 bool load_program_definition(const directory_slot& directory, std::string_view file_name,
                              std::string_view lang_id);
 // The programs read again from the definition-file names in another language, menu texts included.

@@ -20,6 +20,10 @@ struct cube_capture_factors {
     float label_size = 1;
 };
 
+// Window coordinates on X11 and on the Windows virtual screen fit 16 bits: no window of the settings
+// is placed or sized beyond.
+inline constexpr int WINDOW_COORDINATE_LIMIT = 32767;
+
 struct kvl_settings {
     struct {
         float glare_size = 5;
@@ -61,8 +65,8 @@ struct kvl_settings {
         float fade_angle_factor = 1;
     } configuration;
     struct {
-        int x = 0, y = 0;
-        int width = 768, height = 768;
+        int x = 0, y = 0;               // -WINDOW_COORDINATE_LIMIT..WINDOW_COORDINATE_LIMIT
+        int width = 768, height = 768;  // 1..WINDOW_COORDINATE_LIMIT
     } window;
     std::string window_config_file_name;  // empty: the default scenes
     struct {

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <initializer_list>
 #include <stdexcept>
 
@@ -27,19 +28,101 @@ std::string user_language_code = "en";
 
 namespace {
 
-// The keys of one section, each read with the value it holds as its default.
+// The file the settings came from ("" when none was read) and, per directory slot, what named it;
+// the messages about a value and about a missing data set say so.
+std::string settings_path;
+bool settings_read = false;
+std::string directory_sources[DIRECTORY_COUNT];
+
+enum class number_read { read, not_a_number, out_of_range };
+
+// An optional sign and the leading decimal digits, as the profile reading takes them.
+number_read parse_setting_int(std::string_view text, int& out) {
+    const bool negative = !text.empty() && text.front() == '-';
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+    if (text.empty() || text.front() < '0' || text.front() > '9') return number_read::not_a_number;
+    long long magnitude = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') break;
+        magnitude = magnitude * 10 + (c - '0');
+        if (magnitude > -(long long)INT_MIN) return number_read::out_of_range;
+    }
+    const long long number = negative ? -magnitude : magnitude;
+    if (number > INT_MAX) return number_read::out_of_range;
+    out = int(number);
+    return number_read::read;
+}
+
+// The leading number in the C locale after blanks; text after it is ignored.
+number_read parse_setting_float(std::string_view text, float& out) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
+    float number;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error == std::errc::result_out_of_range) return number_read::out_of_range;
+    if (error != std::errc()) return number_read::not_a_number;
+    if (!std::isfinite(number)) return number_read::out_of_range;
+    out = number;
+    return number_read::read;
+}
+
+std::string built_in_text(int value) {
+    return std::to_string(value);
+}
+std::string built_in_text(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", double(value));
+    return text;
+}
+
+// The keys of one section, each read with the value it holds as its default. A value that is no
+// number, or one out of range, is reported with its file, line and key, and the default kept.
 struct section {
     const profile_file& ini;
     const char* name;
 
-    void read(const char* key, float& value) const { value = ini_get_float(ini, name, key, value); }
-    void read(const char* key, int& value) const { value = profile_get_int(ini, name, key, value); }
-    void read(const char* key, bool& value) const { value = ini_get_bool(ini, name, key, value); }
+    void read(const char* key, float& value) const { read_number(key, value, parse_setting_float); }
+    void read(const char* key, int& value) const { read_number(key, value, parse_setting_int); }
+    void read(const char* key, bool& value) const {
+        int number = value ? 1 : 0;
+        read(key, number);
+        value = number != 0;
+    }
     // Read, then limited to low..high.
     template <typename T>
     void read(const char* key, T& value, T low, T high) const {
         read(key, value);
         value = std::clamp(value, low, high);
+    }
+    // Read; a value outside low..high is reported and the default kept.
+    void read_within(const char* key, int& value, int low, int high) const {
+        int number = value;
+        read(key, number);
+        if (number >= low && number <= high) {
+            value = number;
+            return;
+        }
+        if (const profile_entry* entry = profile_find_entry(ini, name, key))
+            report(*entry,
+                   number < low ? "is below " + std::to_string(low) : "is above " + std::to_string(high),
+                   built_in_text(value));
+    }
+    template <typename T>
+    void read_number(const char* key, T& value, number_read (*parse)(std::string_view, T&)) const {
+        const profile_entry* entry = profile_find_entry(ini, name, key);
+        if (!entry || entry->value.empty()) return;
+        T number;
+        const number_read result = parse(entry->value, number);
+        if (result == number_read::read)
+            value = number;
+        else
+            report(*entry, result == number_read::out_of_range ? "is out of range" : "is not a number",
+                   built_in_text(value));
+    }
+    void report(const profile_entry& entry, const std::string& problem, const std::string& built_in) const {
+        std::fprintf(stderr, "%s:%d: [%s] %s=%.60s %s; the built-in value %s is used\n",
+                     settings_path.c_str(), entry.line, name, entry.key.c_str(), entry.value.c_str(),
+                     problem.c_str(), built_in.c_str());
     }
     std::string text(const char* key, std::string_view default_value, size_t buffer_size) const {
         return profile_get_string(ini, name, key, default_value, buffer_size);
@@ -119,22 +202,42 @@ void read_configuration(const profile_file& ini, kvl_settings& s) {
 
 void read_window(const profile_file& ini, kvl_settings& s) {
     const section window{ini, "Window"};
-    window.read("WinX", s.window.x);
-    window.read("WinY", s.window.y);
-    window.read("WinW", s.window.width);
-    window.read("WinH", s.window.height);
-    s.window.width = std::max(s.window.width, 1);
-    s.window.height = std::max(s.window.height, 1);
+    // A window placed or sized past what a screen can have would not show: the built-in value stands.
+    window.read_within("WinX", s.window.x, -WINDOW_COORDINATE_LIMIT, WINDOW_COORDINATE_LIMIT);
+    window.read_within("WinY", s.window.y, -WINDOW_COORDINATE_LIMIT, WINDOW_COORDINATE_LIMIT);
+    window.read_within("WinW", s.window.width, 1, WINDOW_COORDINATE_LIMIT);
+    window.read_within("WinH", s.window.height, 1, WINDOW_COORDINATE_LIMIT);
 }
+
+constexpr const char* DIRECTORY_KEYS[DIRECTORY_COUNT] = {"Data",  "Programs",   "Locale", "Textures",
+                                                         "Media", "Spacecraft", "Skyline"};
 
 void read_directories(const profile_file& ini) {
     const section directory{ini, "Directory"};
-    const char* const keys[DIRECTORY_COUNT] = {"Data",  "Programs",   "Locale", "Textures",
-                                               "Media", "Spacecraft", "Skyline"};
     for (int slot = 0; slot < DIRECTORY_COUNT; ++slot) {
-        const std::string path = directory.text(keys[slot], "", 260);
-        if (!path.empty()) set_directory(directories[slot], path);
+        const std::string path = directory.text(DIRECTORY_KEYS[slot], "", 260);
+        const profile_entry* entry = profile_find_entry(ini, "Directory", DIRECTORY_KEYS[slot]);
+        if (path.empty()) {
+            directory_sources[slot] =
+                std::string("the built-in one: ") +
+                (settings_read ? settings_path + " sets no" : "no settings file was read for") +
+                " [Directory] " + DIRECTORY_KEYS[slot];
+            continue;
+        }
+        set_directory(directories[slot], path);
+        directory_sources[slot] = "named by [Directory] " + std::string(DIRECTORY_KEYS[slot]) + " at " +
+                                  settings_path + ":" + std::to_string(entry ? entry->line : 0);
     }
+}
+
+// One line for the lines the reads pass over: the first of them and how many more.
+void report_damaged_lines(const profile_file& ini) {
+    if (ini.damaged_lines.empty()) return;
+    const size_t more = ini.damaged_lines.size() - 1;
+    std::fprintf(stderr, "%s:%d: not a setting (neither \"[Section]\" nor \"Key=Value\"); passed over",
+                 settings_path.c_str(), ini.damaged_lines.front());
+    if (more) std::fprintf(stderr, " with %zu more such line%s", more, more == 1 ? "" : "s");
+    std::fputs("\n", stderr);
 }
 
 void read_layout_choices(const profile_file& ini, const kvl_settings& s) {
@@ -309,6 +412,7 @@ void read_titles_and_font(const profile_file& ini, kvl_settings& s) {
     const section font{ini, "Font"};
     font.read("Size", s.font.size);
     at_least(s.font.size, 0.1f, 0.1f);
+    adopt_settings_font_size(s.font.size);
     int char_pixel_size = 64, bitmap_size = 1024;
     font.read("CharPixelSize", char_pixel_size);
     font.read("BmpSize", bitmap_size);
@@ -402,7 +506,14 @@ void read_settings(const std::string& settings_file_name) {
         resolve_settings_path("kovalu.ini", path);
     }
     profile_file ini;
-    load_profile(path, ini);
+    std::string failure;
+    settings_read = load_profile(path, ini, &failure);
+    settings_path = settings_read ? path : "";
+    // A missing file is a quiet default; one that is there but unreadable is not.
+    if (!settings_read && std::filesystem::exists(path))
+        std::fprintf(stderr, "Cannot read the settings file %s: %s; every setting keeps its built-in value\n",
+                     path.c_str(), failure.c_str());
+    report_damaged_lines(ini);
     global_settings = kvl_settings{};
     server_count = 0;
     read_all_sections(ini, global_settings);
@@ -450,14 +561,16 @@ bool file_can_be_opened(const std::string& path) {
 float ini_get_float(const profile_file& ini, std::string_view section, std::string_view key,
                     float default_value) {
     const std::string* value = profile_find(ini, section, key);
-    if (!value) return default_value;
-    std::string_view text = *value;
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
-    float number;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || !std::isfinite(number)) return default_value;
-    return number;
+    float number = default_value;
+    if (value && parse_setting_float(*value, number) == number_read::read) return number;
+    return default_value;
+}
+
+std::string directory_source(int slot) {
+    if (slot < 0 || slot >= DIRECTORY_COUNT) return {};
+    const directory_slot& d = directories[slot];
+    std::string text = "the directory \"" + d.drive + d.directory + "\" is ";
+    return text + (directory_sources[slot].empty() ? "the built-in one" : directory_sources[slot]);
 }
 
 bool ini_get_bool(const profile_file& ini, std::string_view section, std::string_view key,

@@ -6,8 +6,9 @@
 
 #include "gfx/image.h"
 
-// Stream forms: true, or img_err. Path forms: false when the file cannot be opened (and, for the
-// writers, when the image has no pixels).
+// Stream forms: true, or img_err. Path forms: false when the file cannot be opened; the writers,
+// which never throw, give false for an image without pixels and when the file could not be written
+// whole (the old one then stays).
 bool read_bmp(image& im, FILE* stream);
 bool load_bmp(image& im, const std::string& path);
 bool load_bmp_w(image& im, std::u16string_view path);

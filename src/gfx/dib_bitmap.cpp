@@ -1,6 +1,7 @@
 #include "gfx/dib_bitmap.h"
 
 #include "formats/file_open.h"
+#include "formats/file_replace.h"
 #include "gfx/image.h"
 #include "gfx/image_stream.h"
 
@@ -111,8 +112,7 @@ bool dib_bitmap::write_bmp(FILE* stream) const {
 }
 
 bool dib_bitmap::save_bmp(const std::string& path) const {
-    unique_file file(fopen_utf8(path.c_str(), "wb"));
-    if (!file) return false;
-    const bool written = write_bmp(file.get());
-    return fclose(file.release()) == 0 && written;
+    std::string failure;
+    return replace_file(
+        path, [this](FILE* stream) { return write_bmp(stream); }, failure);
 }

@@ -46,6 +46,12 @@ bool save_image(const image& im, const std::string& path) {
     return format && write_image_path(im, path, format->write);
 }
 
+std::string save_image_file(const image& im, const std::string& path) {
+    const image_format* format = format_of(path);
+    if (!format) return "the name has no picture extension (.bmp, .jpg, .png, .tga)";
+    return write_image_file(im, path, format->write);
+}
+
 bool load_image_w(image& im, std::u16string_view path) {
     std::string utf8;
     return wide_path_to_utf8(path, utf8) && load_image(im, utf8);

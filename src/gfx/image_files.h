@@ -7,8 +7,12 @@
 #include "gfx/image.h"
 
 // False, touching neither file nor image, for any other extension; false when the file cannot be
-// opened (or the image to save has no pixels); img_err from the format for a damaged file.
+// opened, and img_err from the format for a damaged file. Saving never throws: false for an image
+// without pixels or a file that could not be written whole (the old one then stays).
 bool load_image(image& im, const std::string& path);
 bool load_image_w(image& im, std::u16string_view path);
 bool save_image(const image& im, const std::string& path);
 bool save_image_w(const image& im, std::u16string_view path);
+
+// save_image that tells why it failed: "" once saved, else the reason (the old file stays as it was).
+std::string save_image_file(const image& im, const std::string& path);

@@ -1,8 +1,10 @@
 #include "gfx/image_stream.h"
 
+#include <stdexcept>
 #include <vector>
 
 #include "formats/file_open.h"
+#include "formats/file_replace.h"
 #include "formats/unicode.h"
 #include "gfx/image.h"
 
@@ -17,10 +19,23 @@ bool read_image_path(image& im, std::u16string_view path, image_reader read) {
 }
 
 bool write_image_path(const image& im, const std::string& path, image_writer write) {
-    if (!im.data) return false;
-    unique_file file(fopen_utf8(path.c_str(), "wb"));
-    if (!file || !write(im, file.get())) return false;
-    return fclose(file.release()) == 0;
+    return im.data && write_image_file(im, path, write).empty();
+}
+
+std::string write_image_file(const image& im, const std::string& path, image_writer write) {
+    if (!im.data) return "there is no picture to save";
+    std::string failure;
+    replace_file(
+        path,
+        [&im, write](FILE* stream) {
+            try {
+                return write(im, stream);
+            } catch (const img_err& e) {
+                throw std::runtime_error(e.message);
+            }
+        },
+        failure);
+    return failure;
 }
 
 bool write_image_path(const image& im, std::u16string_view path, image_writer write) {

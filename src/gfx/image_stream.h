@@ -15,13 +15,18 @@ struct image;
 using image_reader = bool (*)(image&, FILE*);
 using image_writer = bool (*)(const image&, FILE*);
 
-// Path forms: false when the path cannot be opened ("rb"; "wb" for writers, which also give false
-// for an image without pixels and create no file then). The file is closed on every exit, a throw
-// included; a writer whose file does not close cleanly gives false.
+// Path forms: false when the path cannot be opened ("rb"), the file closed on every exit, a throw
+// included. Writers give false for an image without pixels, and for any failure of
+// `write_image_file`, which they are.
 bool read_image_path(image& im, const std::string& path, image_reader read);
 bool read_image_path(image& im, std::u16string_view path, image_reader read);
 bool write_image_path(const image& im, const std::string& path, image_writer write);
 bool write_image_path(const image& im, std::u16string_view path, image_writer write);
+
+// The file at `path` replaced by the image as `write` encodes it, whole or not at all (replace_file):
+// "" once it is saved, else why not, the old file then left as it was. Never throws: the encoder's
+// img_err becomes the reason.
+std::string write_image_file(const image& im, const std::string& path, image_writer write);
 
 // The image's rows bottom-up as blue, green, red, each padded with zeros to `row_bytes`; false when
 // a write fails.

@@ -8,8 +8,8 @@
 #include "gfx/image.h"
 
 // Stream forms: true, or img_err for a damaged, truncated or oversized file and for a failed write.
-// Path forms: false when the file cannot be opened (and, for the writers, when the image has no
-// pixels).
+// Path forms: false when the file cannot be opened; the writers, which never throw, give false for an
+// image without pixels and when the file could not be written whole (the old one then stays).
 bool read_jpeg(image& im, FILE* stream);
 bool load_jpeg(image& im, const std::string& path);
 bool load_jpeg_w(image& im, std::u16string_view path);

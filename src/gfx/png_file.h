@@ -10,7 +10,8 @@
 #include "gfx/image.h"
 
 // Stream forms: true, or img_err. `write_png` gives false when libpng cannot set itself up. Path
-// forms: false when the file cannot be opened (and, for the writers, when the image has no pixels).
+// forms: false when the file cannot be opened; the writers, which never throw, give false for an
+// image without pixels and when the file could not be written whole (the old one then stays).
 bool read_png(image& im, FILE* stream);
 bool load_png(image& im, const std::string& path);
 bool load_png_w(image& im, std::u16string_view path);

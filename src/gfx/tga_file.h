@@ -8,8 +8,9 @@
 #include "gfx/image.h"
 
 // The reader gives false for a header it does not accept, leaving the image as it was; damaged pixel
-// data throws img_err. Path forms: false when the file cannot be opened (and, for the writers, when
-// the image has no pixels).
+// data throws img_err. Path forms: false when the file cannot be opened; the writers, which never
+// throw, give false for an image without pixels and when the file could not be written whole (the
+// old one then stays).
 bool read_tga(image& im, FILE* stream);
 bool load_tga(image& im, const std::string& path);
 bool load_tga_w(image& im, std::u16string_view path);

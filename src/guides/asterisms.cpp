@@ -106,7 +106,10 @@ std::pair<std::string, asterism> read_asterism(const json& element) {
 
 json parse_file(const std::string& path) {
     FILE* file = fopen_utf8(path.c_str(), "r");
-    if (!file) return json(nullptr);
+    if (!file) {
+        report_unopened(path, "its constellation figures or asterisms are not drawn");
+        return json(nullptr);
+    }
     std::string text;
     char buffer[65536];
     for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);

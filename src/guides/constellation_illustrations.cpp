@@ -12,6 +12,7 @@
 #include "core/matrix3.h"
 #include "core/nurbs2.h"
 #include "formats/color_table.h"
+#include "formats/file_open.h"
 #include "formats/key_groups.h"
 #include "formats/little_endian.h"
 #include "formats/locks.h"
@@ -245,7 +246,10 @@ void load_constellation_illustrations(const directory_slot& data) {
     const std::lock_guard lock(scene_lock());
     illustration_map.clear();
     FILE* file = fopen_in_dir(data, "cnst_illust.dat", "rb");
-    if (!file) return;
+    if (!file) {
+        report_unopened(make_path(data, "cnst_illust.dat"), "no constellation illustration is drawn");
+        return;
+    }
     while (read_constellation_illustrations(file)) {
     }
     std::fclose(file);

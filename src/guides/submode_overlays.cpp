@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include <cstdio>
 #include <iterator>
 
 #include "deepsky/size_charts.h"
@@ -68,7 +69,14 @@ void overlay_image::load_texture() {
     glGenTextures(1, &texture);
     width = height = 0;
     image im;
-    if (load_image(im, path) && im.data) {
+    bool read = false;
+    try {
+        read = load_image(im, path);
+    } catch (const img_err& e) {
+        // A damaged picture is shown as none, once said.
+        std::fprintf(stderr, "The picture %s cannot be read: %s\n", path.c_str(), e.message);
+    }
+    if (read && im.data) {
         create_mipmap_texture(texture, im);
         width = im.width;
         height = im.height;

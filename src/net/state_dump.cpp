@@ -7,7 +7,7 @@
 
 #include "core/current_time.h"
 #include "formats/command_ids.h"
-#include "formats/file_open.h"
+#include "formats/file_replace.h"
 #include "formats/modes.h"
 #include "net/guide_snapshots.h"
 #include "net/location_snapshots.h"
@@ -61,7 +61,10 @@ void write_state_archive_if_asked() {
     const char* path = std::getenv(STATE_ARCHIVE_VARIABLE);
     if (!path || written.exchange(true)) return;
     const std::vector<uint8_t> bytes = archive_copy_bytes(state_archive());
-    unique_file file{fopen_utf8(path, "wb")};
-    if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
-        std::fprintf(stderr, "The state archive %s cannot be written\n", path);
+    std::string failure;
+    if (!replace_file(
+            path,
+            [&bytes](FILE* file) { return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size(); },
+            failure))
+        report_unsaved("The state archive", path, failure);
 }

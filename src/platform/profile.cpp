@@ -1,7 +1,9 @@
 #include "platform/profile.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -30,19 +32,21 @@ bool same_name(std::string_view a, std::string_view b) {
     return true;
 }
 
-void parse_line(std::string_view line, profile_file& file) {
+// False for a line the reads cannot use.
+bool parse_line(std::string_view line, int number, profile_file& file) {
     line = trimmed(line);
-    if (line.empty() || line.front() == ';') return;
+    if (line.empty() || line.front() == ';') return true;
     if (line.front() == '[') {
         const size_t close = line.find(']');
-        if (close == std::string_view::npos) return;
+        if (close == std::string_view::npos) return false;
         file.sections.push_back({std::string(trimmed(line.substr(1, close - 1))), {}});
-        return;
+        return true;
     }
     const size_t equals = line.find('=');
-    if (equals == std::string_view::npos || file.sections.empty()) return;
+    if (equals == std::string_view::npos || file.sections.empty()) return false;
     file.sections.back().entries.push_back({std::string(trimmed(line.substr(0, equals))),
-                                            std::string(unquoted(trimmed(line.substr(equals + 1))))});
+                                            std::string(unquoted(trimmed(line.substr(equals + 1)))), number});
+    return true;
 }
 
 } // namespace
@@ -50,38 +54,52 @@ void parse_line(std::string_view line, profile_file& file) {
 profile_file parse_profile(std::string_view text) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     profile_file file;
-    while (!text.empty()) {
+    for (int number = 1; !text.empty(); ++number) {
         const size_t end = text.find('\n');
-        parse_line(text.substr(0, end), file);
+        if (!parse_line(text.substr(0, end), number, file)) file.damaged_lines.push_back(number);
         if (end == std::string_view::npos) break;
         text.remove_prefix(end + 1);
     }
     return file;
 }
 
-bool load_profile(const std::string& path, profile_file& out) {
+bool load_profile(const std::string& path, profile_file& out, std::string* failure) {
     out = {};
+    errno = 0;
     FILE* stream = std::fopen(path.c_str(), "rb");
-    if (!stream) return false;
+    if (!stream) {
+        if (failure) *failure = std::strerror(errno);
+        return false;
+    }
     std::string text;
     char buffer[65536];
     size_t got;
     while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) text.append(buffer, got);
+    const int error = errno;
     const bool failed = std::ferror(stream) != 0; // a directory opens but cannot be read
     std::fclose(stream);
-    if (failed) return false;
+    if (failed) {
+        if (failure) *failure = error ? std::strerror(error) : "it cannot be read";
+        return false;
+    }
     out = parse_profile(text);
     return true;
 }
 
-const std::string* profile_find(const profile_file& file, std::string_view section, std::string_view key) {
+const profile_entry* profile_find_entry(const profile_file& file, std::string_view section,
+                                        std::string_view key) {
     for (const profile_section& s : file.sections) {
         if (!same_name(s.name, section)) continue;
         for (const profile_entry& entry : s.entries)
-            if (same_name(entry.key, key)) return &entry.value;
+            if (same_name(entry.key, key)) return &entry;
         return nullptr;
     }
     return nullptr;
+}
+
+const std::string* profile_find(const profile_file& file, std::string_view section, std::string_view key) {
+    const profile_entry* entry = profile_find_entry(file, section, key);
+    return entry ? &entry->value : nullptr;
 }
 
 std::string profile_get_string(const profile_file& file, std::string_view section, std::string_view key,

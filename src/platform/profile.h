@@ -11,6 +11,7 @@
 struct profile_entry {
     std::string key;
     std::string value;
+    int line = 0;  // 1-based, in the text parsed
 };
 
 struct profile_section {
@@ -20,16 +21,22 @@ struct profile_section {
 
 struct profile_file {
     std::vector<profile_section> sections;
+    // Lines that are none of a section, a "Key=Value" line, a comment and a blank line, or a
+    // "Key=Value" line before any section: a damaged file. Windows passes over them; so do the reads.
+    std::vector<int> damaged_lines;
 };
 
 // A UTF-8 byte-order mark and the CR of CR LF line ends are accepted; lines starting with ";" are
 // comments; a value keeps everything after "=", a ";" included.
 profile_file parse_profile(std::string_view text);
-// False when the file cannot be read; `out` is then empty, so every read gives its default.
-bool load_profile(const std::string& path, profile_file& out);
+// False when the file cannot be read, with the system's reason in `failure` when there is one;
+// `out` is then empty, so every read gives its default.
+bool load_profile(const std::string& path, profile_file& out, std::string* failure = nullptr);
 
 // Null when the section or the key is absent.
 const std::string* profile_find(const profile_file& file, std::string_view section, std::string_view key);
+const profile_entry* profile_find_entry(const profile_file& file, std::string_view section,
+                                        std::string_view key);
 // The value, or the default when absent, cut to buffer_size - 1 bytes like a fixed Windows buffer.
 std::string profile_get_string(const profile_file& file, std::string_view section, std::string_view key,
                                std::string_view default_value, size_t buffer_size);

@@ -2,8 +2,10 @@
 
 #include <atomic>
 
+#include "formats/file_replace.h"
 #include "formats/modes.h"
 #include "gfx/image.h"
+#include "gfx/image_stream.h"
 #include "gfx/png_file.h"
 #include "gfx/read_frame_buffer.h"
 #include "script/command_services.h"
@@ -40,5 +42,6 @@ void capture_drawn_frame(int width, int height) {
             read_frame_buffer(im, 0, 0, width, height);
         break;
     }
-    save_png(im, "capture.png");
+    const std::string failure = write_image_file(im, CAPTURE_FILE_NAME, write_png);
+    if (!failure.empty()) report_unsaved("The capture", CAPTURE_FILE_NAME, failure);
 }

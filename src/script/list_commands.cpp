@@ -109,8 +109,11 @@ void cmd_set_transition_params(const std::vector<std::string>& items) {
 
 void load_place_file_command(const std::string& name) {
     if (!stays_inside_directory(name)) return;
-    if (const unique_file file{fopen_in_dir(directories[DIR_DATA], name, "rt")})
+    const std::string path = make_path(directories[DIR_DATA], name);
+    if (const unique_file file{fopen_utf8(path.c_str(), "rt")})
         command_effect_calls.parse_places(file.get());
+    else
+        report_unopened(path, "its named places are not shown");
     if (current_machine_role() == machine_role::controller) command_effect_calls.archive_places();
 }
 

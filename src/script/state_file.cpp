@@ -1,9 +1,7 @@
 #include "script/state_file.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <string_view>
@@ -12,7 +10,7 @@
 #include "core/current_time.h"
 #include "core/julian_date.h"
 #include "core/time_scales.h"
-#include "formats/file_open.h"
+#include "formats/file_replace.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
 #include "script/command_services.h"
@@ -165,23 +163,16 @@ void write_state(FILE* f) {
 }  // namespace
 
 bool write_state_file(const std::string& path) {
-    FILE* f = fopen_utf8(path.c_str(), "w");
-    if (!f) {
-        std::fprintf(stderr, "The state could not be saved to %s: %s\n", path.c_str(), std::strerror(errno));
-        return false;
-    }
-    bool written = true;
-    try {
-        write_state(f);
-    } catch (const std::exception&) {
-        written = false;
-    }
-    written = written && !std::ferror(f);
-    if (std::fclose(f) != 0 || !written) {
-        std::fprintf(stderr, "The state could not be written completely to %s\n", path.c_str());
-        return false;
-    }
-    return true;
+    std::string failure;
+    const bool saved = replace_file(
+        path,
+        [](FILE* f) {
+            write_state(f);
+            return !std::ferror(f);
+        },
+        failure);
+    if (!saved) report_unsaved("The state", path, failure);
+    return saved;
 }
 
 std::string quick_save_name() {

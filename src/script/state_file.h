@@ -7,7 +7,8 @@
 
 inline constexpr char STATE_FILE_VERSION[] = "1.7.4";
 
-// False, with a line on stderr, when the file cannot be written.
+// The file at `path` replaced whole or not at all; false, with a line on stderr naming the file and
+// the reason, when it could not be written (the old file then stays as it was).
 bool write_state_file(const std::string& path);
 // The first of "state.kvd", "state_0.kvd", "state_1.kvd" ... that no file holds, in the current
 // directory.

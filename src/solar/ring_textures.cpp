@@ -10,6 +10,7 @@
 #include "formats/little_endian.h"
 #include "formats/paths.h"
 #include "formats/settings.h"
+#include "formats/settings_file.h"
 #include "gfx/image_files.h"
 #include "gfx/srgb_tables.h"
 #include "gfx/texture_cache.h"
@@ -83,7 +84,9 @@ bool read_ring_tau_file(const std::string& path, std::array<float, RING_TEXELS>&
 
 void read_ring_tau_file_or_exit(const std::string& path, std::array<float, RING_TEXELS>& tau) {
     if (read_ring_tau_file(path, tau)) return;
-    const std::string text = "The ring optical-depth file " + path + " cannot be opened.";
+    // Usually the whole data set is not where the settings say: name the directory and what named it.
+    const std::string text =
+        "The ring optical-depth file " + path + " cannot be opened; " + directory_source(DIR_DATA) + ".";
     std::fprintf(stderr, "%s\n", text.c_str());
     if (dialogs_enabled())
         show_message_box(nullptr, text, "Kovalu", message_box_buttons::ok, message_box_icon::error);

@@ -37,8 +37,12 @@ void add_rotation_entries() {
 }  // namespace
 
 bool load_satellites(const directory_slot& data) {
-    unique_file file(fopen_utf8(make_path(data, "satellites.dat").c_str(), "rt"));
-    if (!file) return false;
+    const std::string path = make_path(data, "satellites.dat");
+    unique_file file(fopen_utf8(path.c_str(), "rt"));
+    if (!file) {
+        report_unopened(path, "no moon is shown, the Moon included");
+        return false;
+    }
     satellites.clear();
     satellite record;
     while (parse_satellites(record, file.get())) {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/kvl_object.h"
+#include "formats/file_open.h"
 #include "scene/object_table.h"
 #include "solar/planets.h"
 #include "solar/satellites.h"
@@ -118,5 +119,8 @@ void load_eclipse_settings(std::istream& in) {
 
 void load_eclipse_settings(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (in) load_eclipse_settings(in);
+    if (in)
+        load_eclipse_settings(in);
+    else
+        report_unopened(path, "no eclipse shadow is drawn");
 }

@@ -10,6 +10,7 @@
 
 #include "core/approx_exp.h"
 #include "formats/file_open.h"
+#include "formats/file_replace.h"
 #include "surface/atmospheric_scattering.h"
 #include "surface/joints.h"
 
@@ -124,19 +125,25 @@ bool read_emmap(const std::string& path, emmap_table& out) {
 }
 
 bool write_emmap(const std::string& path, const emmap_table& t) {
-    file_ptr f{fopen_utf8(path.c_str(), "wb")};
-    if (!f) return false;
-    const int32_t counts[2] = {t.n, t.m};
-    const double header[5] = {t.r_min, t.r_max, t.H_e, t.N_e, t.chi_max};
-    bool ok = std::fwrite(counts, 4, 2, f.get()) == 2 && std::fwrite(header, 8, 5, f.get()) == 5;
-    for (const auto& cell : t.S) {
-        const float rgb[3] = {cell.x, cell.y, cell.z};
-        ok = ok && std::fwrite(rgb, 4, 3, f.get()) == 3;
-    }
-    return ok;
+    std::string failure;
+    return replace_file(
+        path,
+        [&t](FILE* f) {
+            const int32_t counts[2] = {t.n, t.m};
+            const double header[5] = {t.r_min, t.r_max, t.H_e, t.N_e, t.chi_max};
+            bool ok = std::fwrite(counts, 4, 2, f) == 2 && std::fwrite(header, 8, 5, f) == 5;
+            for (const auto& cell : t.S) {
+                const float rgb[3] = {cell.x, cell.y, cell.z};
+                ok = ok && std::fwrite(rgb, 4, 3, f) == 3;
+            }
+            return ok;
+        },
+        failure);
 }
 
 void load_emmap(const std::string& path) {
+    if (!file_ptr{fopen_utf8(path.c_str(), "rb")})
+        report_unopened(path, "the Earth's sky lacks its twice-scattered light");
     read_emmap(path, emission_map);
 }
 

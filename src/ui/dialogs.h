@@ -24,10 +24,15 @@ bool save_view_image(const std::string& path, int filter_index);
 void load_command_file(const std::string& path);
 
 // The image written by the 1-based filter index of the image dialogs: 1 JPEG (quality 90), 2 PNG,
-// 3 BMP; false for any other index, an empty image or a writer's error.
-bool write_image_by_filter(const image& im, const std::string& path, int filter_index);
+// 3 BMP, replacing the file at `path` whole or not at all: "" once written, else why not (any other
+// index, an image without pixels, a full disk ...).
+std::string write_image_by_filter(const image& im, const std::string& path, int filter_index);
+// A picture the image dialogs could not save: a line on stderr and the "Error" message box, both
+// naming the file and the reason.
+void report_unsaved_picture(const std::string& path, const std::string& reason);
 // The scene rendered off-screen at the size chosen in the image-size dialog and written to the
-// file chosen there; false when no file was chosen or nothing was written.
+// file chosen there; false when no file was chosen, and false, reported as report_unsaved_picture
+// says, when nothing was written.
 bool render_and_save_image_at_size();
 // The largest image the context can render off-screen.
 void max_image_size(int& width, int& height);

@@ -1,10 +1,11 @@
 #include <cstdio>
 
+#include "formats/file_replace.h"
 #include "formats/modes.h"
 #include "formats/paths.h"
 #include "formats/settings.h"
-#include "formats/unicode.h"
 #include "gfx/bmp_file.h"
+#include "gfx/image_stream.h"
 #include "gfx/jpeg_file.h"
 #include "gfx/png_file.h"
 #include "gfx/ui_strings.h"
@@ -46,9 +47,15 @@ bool save_view_image(const std::string& path, int filter_index) {
         show_message_box(nullptr, "The view could not be read.", "Error");
         return false;
     }
-    if (write_image_by_filter(im, path, filter_index)) return true;
-    show_message_box(nullptr, path, "Error");
+    const std::string failure = write_image_by_filter(im, path, filter_index);
+    if (failure.empty()) return true;
+    report_unsaved_picture(path, failure);
     return false;
+}
+
+void report_unsaved_picture(const std::string& path, const std::string& reason) {
+    report_unsaved("The picture", path, reason);
+    show_message_box(nullptr, "The picture could not be saved to " + path + ":\n" + reason, "Error");
 }
 
 void load_command_file(const std::string& path) {
@@ -63,22 +70,17 @@ void redraw_after_dialog() {
     if (state_effect_calls.request_redraw) state_effect_calls.request_redraw();
 }
 
-bool write_image_by_filter(const image& im, const std::string& path, int filter_index) {
-    if (!im.data) return false;
-    try {
-        switch (filter_index) {
-        case JPEG_FILTER:
-            return save_jpeg_w(im, utf8_to_wide(path));
-        case PNG_FILTER:
-            return save_png(im, path);
-        case BMP_FILTER:
-            return save_bmp_path(im, path);
-        default:
-            return false;
-        }
-    } catch (const img_err& e) {
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), e.message);
-        return false;
+std::string write_image_by_filter(const image& im, const std::string& path, int filter_index) {
+    switch (filter_index) {
+    case JPEG_FILTER:
+        return write_image_file(
+            im, path, [](const image& i, FILE* stream) { return write_jpeg_at_quality(i, stream, 90); });
+    case PNG_FILTER:
+        return write_image_file(im, path, write_png);
+    case BMP_FILTER:
+        return write_image_file(im, path, save_bmp);
+    default:
+        return "the chosen file type is not one of JPEG, PNG and BMP";
     }
 }
 

@@ -58,9 +58,8 @@ void size_field(const char* id, std::string& text, int& value) {
 
 void save_at_size(int dialog) {
     show_wait_cursor(true);
-    const bool saved = render_and_save_image_at_size();
+    render_and_save_image_at_size();
     show_wait_cursor(false);
-    if (!saved) show_message_box(nullptr, state().path, "Error");
     close_dialog(dialog);
     redraw_after_dialog();
 }
@@ -148,8 +147,11 @@ bool render_and_save_image_at_size() {
     max_image_size(max_width, max_height);
     image im;
     im.channels = 3;
-    if (!capture_scene_offscreen(*frame, im, std::min(s.requested_width, max_width),
-                                 std::min(s.requested_height, max_height)))
-        return false;
-    return write_image_by_filter(im, s.path, s.filter_index);
+    std::string failure = "the view could not be rendered at that size";
+    if (capture_scene_offscreen(*frame, im, std::min(s.requested_width, max_width),
+                                std::min(s.requested_height, max_height)))
+        failure = write_image_by_filter(im, s.path, s.filter_index);
+    if (failure.empty()) return true;
+    report_unsaved_picture(s.path, failure);
+    return false;
 }

@@ -50,36 +50,74 @@ TEST_F(StarCatalogue, RecordsAreAcceptedOrRejectedByMagnitudeAndParallax) {
     struct row {
         const char* what;
         hip_record r;
-        bool accepted;
+        int result;
         double distance;
     };
     const row rows[] = {
-        {"V at MaxVmag", {.v = 13.0f}, true, 10},
-        {"V above MaxVmag", {.v = 13.01f}, false, 0},
-        {"error 5.7 of 10", {.parallax = 10, .parallax_error = 5.7f}, true, 100},
-        {"error 5.8 of 10", {.parallax = 10, .parallax_error = 5.8f}, false, 0},
-        {"negative parallax", {.parallax = -1, .parallax_error = 0}, false, 0},
-        {"zero parallax and error", {.parallax = 0, .parallax_error = 0}, false, 0},
-        {"infinite parallax", {.parallax = INFINITY, .parallax_error = 0}, false, 0},
-        {"fixed distance star", {.hip = FIXED_DISTANCE_HIP, .parallax = -1, .parallax_error = 50}, true, 920},
-        {"NaN V", {.v = nan}, false, 0},
-        {"NaN B-V", {.bv = nan}, false, 0},
-        {"NaN parallax", {.parallax = nan}, false, 0},
-        {"brighter than a float holds", {.v = -1e30f}, false, 0},
+        {"V at MaxVmag", {.v = 13.0f}, STAR_ACCEPTED, 10},
+        {"V above MaxVmag", {.v = 13.01f}, STAR_REJECTED, 0},
+        {"error 5.7 of 10", {.parallax = 10, .parallax_error = 5.7f}, STAR_ACCEPTED, 100},
+        {"error 5.8 of 10", {.parallax = 10, .parallax_error = 5.8f}, STAR_REJECTED, 0},
+        {"negative parallax", {.parallax = -1, .parallax_error = 0}, STAR_REJECTED, 0},
+        {"zero parallax and error", {.parallax = 0, .parallax_error = 0}, STAR_REJECTED, 0},
+        {"infinite parallax", {.parallax = INFINITY, .parallax_error = 0}, STAR_REJECTED, 0},
+        {"fixed distance star",
+         {.hip = FIXED_DISTANCE_HIP, .parallax = -1, .parallax_error = 50},
+         STAR_ACCEPTED,
+         920},
+        // A damaged file: no star can be any of these.
+        {"NaN V", {.v = nan}, STAR_NOT_A_STAR, 0},
+        {"NaN B-V", {.bv = nan}, STAR_NOT_A_STAR, 0},
+        {"NaN parallax", {.parallax = nan}, STAR_REJECTED, 0},
+        {"brighter than a float holds", {.v = -1e30f}, STAR_NOT_A_STAR, 0},
+        {"absolute magnitude -15",
+         {.parallax = 0.1f, .parallax_error = 0, .v = 0},
+         STAR_ACCEPTED,
+         1 / (double(0.1f) * 0.001)},
+        {"brighter than absolute magnitude -15",
+         {.parallax = 0.1f, .parallax_error = 0, .v = -0.1f},
+         STAR_NOT_A_STAR,
+         0},
+        {"magnitude -2 as seen from here", {.v = -2}, STAR_ACCEPTED, 10},
+        {"brighter than any star seen from here", {.parallax = 5000, .v = -2.1f}, STAR_NOT_A_STAR, 0},
+        {"a tiny parallax that passes the error test",
+         {.parallax = 1e-9f, .parallax_error = 0, .v = 5},
+         STAR_NOT_A_STAR,
+         0},
+        {"right ascension 360", {.ra = 360}, STAR_ACCEPTED, 10},
+        {"right ascension past 360", {.ra = 360.5f}, STAR_NOT_A_STAR, 0},
+        {"negative right ascension", {.ra = -1}, STAR_NOT_A_STAR, 0},
+        {"declination past the pole", {.dec = 90.5f}, STAR_NOT_A_STAR, 0},
+        {"declination -90", {.dec = -90}, STAR_ACCEPTED, 10},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
         std::vector<unsigned char> bytes = hip_bytes({r.r});
         FILE* f = memory_file(bytes);
         kvl_star star;
-        EXPECT_EQ(read_star_record_binary(f, star), r.accepted ? STAR_ACCEPTED : STAR_REJECTED);
+        EXPECT_EQ(read_star_record_binary(f, star), r.result);
         EXPECT_EQ(read_star_record_binary(f, star), STAR_END);
         std::fclose(f);
-        if (!r.accepted) continue;
+        if (r.result != STAR_ACCEPTED) continue;
         load_hip(hip_bytes({r.r}));
         ASSERT_EQ(stars.size(), 1u);
         EXPECT_NEAR(std::sqrt(stars[0].position.norm2()), r.distance, 1e-9 * r.distance);
     }
+}
+
+// A damaged catalogue: the records no star can be are counted, the stars among them kept.
+TEST_F(StarCatalogue, RecordsThatNoStarCanBeAreCounted) {
+    std::vector<hip_record> records(98, hip_record{.parallax = 1e-6f, .parallax_error = 0, .v = 5});
+    records.push_back({.hip = 32349, .ra = 101.28716f, .dec = -16.71612f, .parallax = 379.21f, .v = -1.46f});
+    records.push_back({.v = 13.5f});  // too faint: left out, but not counted
+    records.push_back({.ra = 1e30f});
+    std::vector<unsigned char> bytes = hip_bytes(records);
+    FILE* f = memory_file(bytes);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(load_hip_stars(f), 99);
+    std::fclose(f);
+    ASSERT_EQ(stars.size(), 1u);
+    EXPECT_EQ(stars[0].key, "HIP_32349");
 }
 
 // M = V + 5 - 5 log10 d, luminosity 10^(-0.4 M): a star of V = 0 at 10 pc is the unit.

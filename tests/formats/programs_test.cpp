@@ -55,11 +55,33 @@ TEST_F(Programs, IndexIsClamped) {
     EXPECT_EQ(program_menu_key(12), "MENU_PROGRAM_12");
 }
 
-TEST_F(Programs, LanguageWithoutAGroupStillGivesPrograms) {
+// A file of another kind named by mistake, or a definition without the language's group, would start
+// a program that shows nothing: it is left out with a line naming it, and the next program moves up.
+TEST_F(Programs, ADefinitionThatDefinesNothingIsLeftOutWithALine) {
+    testing::internal::CaptureStderr();
     read_programs_dat(directory, "zz");
-    ASSERT_EQ(program_count(), 2);
-    EXPECT_EQ(get_program(0).title, "");
-    EXPECT_TRUE(get_program(0).selection_files.empty());
+    std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(program_count(), 0);
+    for (const char* name : {"a.def", "c.def"})
+        EXPECT_NE(
+            printed.find(in_directory(name) + " defines no program (no program key in its group \"zz\")"),
+            std::string::npos)
+            << printed;
+
+    directory_slot temp;
+    set_directory(temp, testing::TempDir());
+    write_temp_file("programs.dat", "locations.json\nshow.def\n");
+    write_temp_file("locations.json", "{\n  \"en\": [ { \"key\": \"TOKYO\" } ]\n}\n");
+    write_temp_file("show.def", "[en]\nTITLE: The show\nINITIAL_LANDING_SITE: TOKYO\n");
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(read_programs_dat(temp, "en"));
+    printed = testing::internal::GetCapturedStderr();
+    EXPECT_NE(printed.find(make_path(temp, "locations.json") + " defines no program"), std::string::npos)
+        << printed;
+    ASSERT_EQ(program_count(), 1);
+    EXPECT_EQ(get_program(0).title, "The show");
+    for (const char* name : {"programs.dat", "locations.json", "show.def"})
+        std::remove((testing::TempDir() + name).c_str());
 }
 
 TEST_F(Programs, ReloadReadsTheListedNamesInAnotherLanguage) {

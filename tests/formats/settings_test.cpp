@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -286,8 +287,8 @@ TEST_F(SettingsFile, EdgeFile) {
 
     EXPECT_EQ(s.window.x, -5);
     EXPECT_EQ(s.window.y, 12);
-    EXPECT_EQ(s.window.width, 1);
-    EXPECT_EQ(s.window.height, 1);
+    EXPECT_EQ(s.window.width, 768) << "no window would show: the built-in size";
+    EXPECT_EQ(s.window.height, 768);
     EXPECT_EQ(directories[DIR_DATA].directory, "/srv/kovalu/data/");
     EXPECT_EQ(directories[DIR_PROGRAMS].directory, "./program/");
     EXPECT_EQ(mode_array[MODE_DISPMODE], 5);
@@ -392,6 +393,120 @@ TEST_F(SettingsFile, WordsAndLimitsTable) {
         read_text(c.ini);
         SCOPED_TRACE(c.ini);
         c.check();
+    }
+}
+
+// Each value a key cannot take is reported with the file, its line and the key, and the key keeps
+// its built-in value; the keys around it are read as usual.
+TEST_F(SettingsFile, AValueAKeyCannotTakeIsReportedAndTheBuiltInOneUsed) {
+    struct Case {
+        const char* line;
+        std::string message;
+        std::function<void()> check;
+    } cases[] = {
+        {"[Window]\nWinW=abc",
+         "given.ini:2: [Window] WinW=abc is not a number; the built-in value 768 is used",
+         [] { EXPECT_EQ(global_settings.window.width, 768); }},
+        {"[Window]\nWinH=-5", "given.ini:2: [Window] WinH=-5 is below 1; the built-in value 768 is used",
+         [] { EXPECT_EQ(global_settings.window.height, 768); }},
+        {"[Window]\nWinX=99999999999",
+         "given.ini:2: [Window] WinX=99999999999 is out of range; the built-in value 0 is used",
+         [] { EXPECT_EQ(global_settings.window.x, 0); }},
+        {"[Window]\nWinY=-2147483649", "given.ini:2: [Window] WinY=-2147483649 is out of range",
+         [] { EXPECT_EQ(global_settings.window.y, 0); }},
+        {"[Window]\nWinX=40000",
+         "given.ini:2: [Window] WinX=40000 is above 32767; the built-in value 0 is used",
+         [] { EXPECT_EQ(global_settings.window.x, 0); }},
+        {"[Window]\nWinW=32768",
+         "given.ini:2: [Window] WinW=32768 is above 32767; the built-in value 768 is used",
+         [] { EXPECT_EQ(global_settings.window.width, 768); }},
+        {"[Sun]\n\nGlareSize=big",
+         "given.ini:3: [Sun] GlareSize=big is not a number; the built-in value 5 is used",
+         [] { EXPECT_EQ(global_settings.sun.glare_size, 5); }},
+        {"[Configuration]\nScreenZ=1e99", "given.ini:2: [Configuration] ScreenZ=1e99 is out of range",
+         [] { EXPECT_EQ(global_settings.configuration.screen_z, 217.3f); }},
+        {"[System]\nVSYNC=off",
+         "given.ini:2: [System] VSYNC=off is not a number; the built-in value 1 is used",
+         [] { EXPECT_TRUE(global_settings.system.vsync); }},
+        {"[Window]\nWinW=800 px\nWinH=+600", "",
+         [] {
+             EXPECT_EQ(global_settings.window.width, 800);
+             EXPECT_EQ(global_settings.window.height, 600);
+         }},
+        {"[Window]\nWinX=-32767\nWinW=32767", "",
+         [] {
+             EXPECT_EQ(global_settings.window.x, -32767);
+             EXPECT_EQ(global_settings.window.width, 32767);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        testing::internal::CaptureStderr();
+        read_text(c.line);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        if (c.message.empty())
+            EXPECT_EQ(printed, "");
+        else
+            EXPECT_NE(printed.find((directory_ / c.message).string()), std::string::npos) << printed;
+        EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), c.message.empty() ? 0 : 1) << printed;
+        c.check();
+    }
+}
+
+TEST_F(SettingsFile, DamagedLinesAreReportedInOneLineAndTheRestIsRead) {
+    testing::internal::CaptureStderr();
+    read_text("[Sun]\nGlareSize=7\n\x01\x02garbage\n[Window\nWinW=900\n[Window]\nWinW=\x7f\x80\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              (directory_ / "given.ini").string() +
+                  ":3: not a setting (neither \"[Section]\" nor \"Key=Value\"); passed over with 1 more such "
+                  "line\n" +
+                  (directory_ / "given.ini").string() +
+                  ":7: [Window] WinW=\x7f\x80 is not a number; the built-in value 768 is used\n");
+    EXPECT_EQ(global_settings.sun.glare_size, 7);
+    EXPECT_EQ(global_settings.window.width, 768) << "WinW=900 stands in the section \"[Sun]\"";
+}
+
+TEST_F(SettingsFile, ASettingsFileThatIsThereButCannotBeReadIsReported) {
+    fs::create_directory(directory_ / "kovalu.ini");
+    testing::internal::CaptureStderr();
+    read_settings("");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Cannot read the settings file " + (directory_ / "kovalu.ini").string() +
+                  ": Is a directory; every setting keeps its built-in value\n");
+    EXPECT_EQ(global_settings.window.width, 768);
+}
+
+TEST_F(SettingsFile, TheDirectoriesSayWhatNamedThem) {
+    read_text("[Directory]\n; the data set\nData=/srv/sky\n");
+    EXPECT_EQ(directory_source(DIR_DATA), "the directory \"/srv/sky/\" is named by [Directory] Data at " +
+                                              (directory_ / "given.ini").string() + ":3");
+    EXPECT_EQ(directory_source(DIR_PROGRAMS),
+              "the directory \"./program/\" is the built-in one: " + (directory_ / "given.ini").string() +
+                  " sets no [Directory] Programs");
+    read_settings("");
+    EXPECT_EQ(directory_source(DIR_DATA).substr(directory_source(DIR_DATA).find(" is ")),
+              " is the built-in one: no settings file was read for [Directory] Data");
+}
+
+// The text size the settings give is what the FONT_SIZE mode says, so that a saved state shows it;
+// a size off the table is what the arbitrary value then gives.
+TEST_F(SettingsFile, TheFontSizeModeFollowsTheSettingsTextSize) {
+    const struct {
+        const char* ini;
+        int mode;
+        float arbitrary;
+    } cases[] = {{"", 2, 1.0f},
+                 {"[Font]\nSize=3", 0, 1.0f},
+                 {"[Font]\nSize=0.6", 4, 1.0f},
+                 {"[Font]\nSize=1.2", 5, 1.2f},
+                 {"[Font]\nSize=1", 3, 1.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ini);
+        mode_array[FONT_SIZE] = 0;
+        read_text(c.ini);
+        EXPECT_EQ(get_mode(FONT_SIZE), c.mode);
+        store_font_size_factor_by_index(5);
+        EXPECT_EQ(font_size_factor(), c.arbitrary);
     }
 }
 

@@ -12,8 +12,11 @@
 #include "core/current_time.h"
 #include "core/julian_date.h"
 #include "core/time_scales.h"
+#include "formats/modes.h"
+#include "formats/settings.h"
 #include "script/command_def_file.h"
 #include "script/command_set_tables.h"
+#include "script/mode_commands.h"
 #include "script/object_names.h"
 #include "script/sequence_view.h"
 #include "script/switch_names.h"
@@ -145,6 +148,38 @@ TEST_F(StateFile, ASavedSpaceStateLoadsBackToTheSameView) {
     for (const auto& [mode, value] : expected) EXPECT_EQ(get_mode(mode), value) << "mode " << mode;
     EXPECT_EQ(switch_bytes(), switches);
     EXPECT_NEAR((current_jd() - jd) * 86400, 0, 0.051) << "to the tenth of a second written";
+}
+
+// What the text size shows comes back on a new start with the same settings: the size they give, one
+// of the table's or not, and a size chosen later; saved again, the file is the same.
+TEST_F(StateFile, ASavedStateLoadsBackWithTheTextSizeShownAndSavesTheSameFile) {
+    const float settings_size = global_settings.font.size;
+    const struct {
+        float settings;
+        int chosen;  // -1: none
+    } cases[] = {{1.4f, -1}, {1.4f, 4}, {1.4f, 0}, {1.0f, -1}, {1.2f, -1}, {1.2f, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "settings " << c.settings << ", chosen " << c.chosen);
+        const auto new_start = [&c] {
+            for (auto& mode : mode_array) mode = 0;
+            mode_array[VIEW_UP_DIRECTION] = 4;
+            store_font_size_factor(c.settings);
+            adopt_settings_font_size(c.settings);
+        };
+        new_start();
+        if (c.chosen >= 0) exec_mode_option(FONT_SIZE, c.chosen);
+        const float shown = font_size_factor();
+        ASSERT_TRUE(write_state_file("first.kvd"));
+
+        new_start();
+        load_state_file("first.kvd");
+        EXPECT_EQ(font_size_factor(), shown);
+        ASSERT_TRUE(write_state_file("second.kvd"));
+        EXPECT_EQ(read_all("second.kvd"), read_all("first.kvd"));
+        EXPECT_EQ(read_all("first.kvd").find("FONT_SIZE_LARGEST") != std::string::npos, c.chosen == 0);
+    }
+    store_font_size_factor(settings_size);
+    adopt_settings_font_size(settings_size);
 }
 
 TEST_F(StateFile, AFileThatCannotBeWrittenIsReported) {

@@ -35,3 +35,14 @@ inline std::string write_temp_file(const std::string& name, const std::string& c
     }
     return path;
 }
+
+// The bytes of a file; empty when it does not open.
+inline std::string file_bytes(const std::string& path) {
+    std::string bytes;
+    if (FILE* file = std::fopen(path.c_str(), "rb")) {
+        char buffer[65536];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
+        std::fclose(file);
+    }
+    return bytes;
+}

@@ -97,8 +97,9 @@ void fake_add_spacecraft_labels() {
     record_loader("add_spacecraft_labels");
 }
 
-void fake_load_hip_stars(FILE* file) {
+int fake_load_hip_stars(FILE* file) {
     record_file("load_hip_stars", file);
+    return 0;
 }
 void fake_load_text_stars(FILE* file) {
     record_file("load_text_stars", file);

@@ -124,12 +124,29 @@ TEST_F(LoadingSequence, StagesRunInOrderEachUnderItsMessage) {
 TEST_F(LoadingSequence, CatalogueFilesThatTheLoadingOpensMaySeparatelyBeMissing) {
     std::filesystem::remove("data/hip.dat");
     std::filesystem::remove("data/stars_exoplanet.dat");
+    testing::internal::CaptureStderr();
     load_all_data();
+    EXPECT_EQ(
+        testing::internal::GetCapturedStderr(),
+        "Cannot open ./data/hip.dat: the catalogue stars are not shown\n"
+        "Cannot open ./data/stars_exoplanet.dat: the exoplanet hosts without a catalogue number are not "
+        "shown\n");
     std::vector<std::string> expected = joined(up_to_minor_bodies, the_rest);
     std::erase_if(expected, [](const std::string& call) {
         return call.starts_with("load_hip_stars") || call.starts_with("load_text_stars");
     });
     EXPECT_EQ(loading_calls, expected);
+}
+
+TEST_F(LoadingSequence, RecordsOfTheStarCatalogueThatNoStarCanBeAreCountedInOneLine) {
+    const seam_guard<loading_services> junk{loader_calls};
+    loader_calls.load_hip_stars = [](FILE*) { return 98; };
+    testing::internal::CaptureStderr();
+    load_all_data();
+    EXPECT_EQ(
+        testing::internal::GetCapturedStderr(),
+        "./data/hip.dat: 98 records skipped that no star can be (off the sky, or brighter than magnitude -2 "
+        "or absolute magnitude -15)\n");
 }
 
 TEST_F(LoadingSequence, AMissingMinorBodyCatalogueEndsTheLoadingButTheTimeIsStillApplied) {

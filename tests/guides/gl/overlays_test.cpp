@@ -17,12 +17,14 @@
 #include "guides/logo_credits.h"
 #include "guides/place_drawing.h"
 #include "guides/places.h"
+#include "guides/submode_overlays.h"
 #include "guides/subtitle_drawing.h"
 #include "guides/subtitles.h"
 #include "platform/system.h"
 #include "scene/render_camera_setup.h"
 #include "script/switches.h"
 #include "support/gl_test_context.h"
+#include "support/text_stream.h"
 
 namespace {
 
@@ -159,6 +161,24 @@ TEST_F(Overlays, TheLogoInItsCorner) {
     EXPECT_GT(lit(im, size - 70, size - 10, size - 6, size - 5), 200);
     EXPECT_EQ(lit(im, 0, 0, size / 2, size), 0);
     EXPECT_EQ(lit(im, 0, 0, size, size / 2), 0);
+}
+
+// A damaged picture opened as a media item draws as none, said once, instead of ending the frame.
+TEST_F(Overlays, ADamagedPictureDrawsAsNoneSaidOnce) {
+    const std::string path =
+        write_temp_file("damaged.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(200, 'x'));
+    overlay_image picture;
+    picture.set_path(path);
+    testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(picture.draw(1, 1));
+    EXPECT_NO_THROW(picture.draw(1, 1));
+    const std::string printed = testing::internal::GetCapturedStderr();
+    const std::string line = "The picture " + path + " cannot be read: error in PNG load\n";
+    EXPECT_NE(printed.find(line), std::string::npos) << printed;
+    EXPECT_EQ(printed.find(line), printed.rfind(line)) << "said once";
+    EXPECT_EQ(picture.width, 0);
+    glDeleteTextures(1, &picture.texture);
+    std::remove(path.c_str());
 }
 
 }  // namespace

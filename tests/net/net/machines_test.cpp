@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "formats/little_endian.h"
-#include "kovalu_process.h"
 #include "net/snapshot_io.h"
 #include "net/wire_protocol.h"
 #include "platform/socket.h"
+#include "support/kovalu_process.h"
 #include "support/scratch_directory.h"
 
 namespace {

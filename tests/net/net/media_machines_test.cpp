@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kovalu_process.h"
+#include "support/kovalu_process.h"
 #include "support/scratch_directory.h"
 
 namespace {

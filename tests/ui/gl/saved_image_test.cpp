@@ -5,8 +5,10 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "display/retained_frame.h"
@@ -15,7 +17,10 @@
 #include "gfx/png_file.h"
 #include "platform/menu_bar.h"
 #include "platform/window_ui.h"
+#include "support/full_disk.h"
 #include "support/gl_test_context.h"
+#include "support/stderr_pipe.h"
+#include "support/text_stream.h"
 #include "ui/dialogs.h"
 
 namespace {
@@ -92,7 +97,33 @@ TEST_F(SavedImage, AnythingElseWritesNothingAndSaysSo) {
     EXPECT_FALSE(std::filesystem::exists(other));
     EXPECT_FALSE(save_view_image((dir / "missing" / "view.bmp").string(), 3));
     image empty;
-    EXPECT_FALSE(write_image_by_filter(empty, (dir / "empty.png").string(), 2));
+    EXPECT_EQ(write_image_by_filter(empty, (dir / "empty.png").string(), 2), "there is no picture to save");
+    EXPECT_FALSE(std::filesystem::exists(dir / "empty.png"));
+}
+
+TEST_F(SavedImage, OnAFullDiskTheEarlierFileStaysAndTheBoxSaysWhy) {
+    draw_view_and_bar();
+    setenv("KOVALU_NO_DIALOGS", "1", 1);
+    const std::string png = (dir / "view.png").string();
+    std::ofstream(png, std::ios::binary) << "an earlier picture";
+    bool saved = true;
+    std::string printed;
+    {
+        stderr_pipe err;
+        {
+            const full_disk disk(0);
+            saved = save_view_image(png, 2);
+        }
+        err.wait_for(":\nFile too large\n", std::chrono::seconds(10));
+        printed = err.text();
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(printed, "The picture could not be saved to " + png + ": File too large\n" +
+                           "Error: The picture could not be saved to " + png + ":\nFile too large\n");
+    EXPECT_EQ(file_bytes(png), "an earlier picture");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()),
+              1)
+        << "no new file beside it";
 }
 
 }  // namespace

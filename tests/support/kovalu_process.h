@@ -1,6 +1,6 @@
 #pragma once
 // A kovalu process of the build tree run in a directory of its own with a settings file, its stderr
-// read line by line, for the tests that drive whole machines over loopback.
+// read line by line: the program as a user starts it, for the tests of whole machines and runs.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
