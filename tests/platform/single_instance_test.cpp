@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -49,10 +50,21 @@ bool serve_main_thread_until(const std::atomic<bool>& flag) {
     return flag;
 }
 
+// The child's exit code; -1 when it died of a signal, -2 when it had not ended after a minute, when it
+// is killed so that a hang in the child shows as this failure and not as the whole test timing out.
 int wait_for_exit(pid_t child) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    for (;;) {
+        const pid_t ended = waitpid(child, &status, WNOHANG);
+        if (ended == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (ended < 0) return -1;
+        if (std::chrono::steady_clock::now() > limit) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return -2;
 }
 
 TEST_F(SingleInstance, SecondProcessIsToldAndRaisesTheFirst) {
@@ -73,7 +85,7 @@ TEST_F(SingleInstance, SecondProcessIsToldAndRaisesTheFirst) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) _exit(check_single_instance(name, {}) == instance_check::another_instance ? 0 : 1);
-    EXPECT_EQ(wait_for_exit(child), 0);
+    EXPECT_EQ(wait_for_exit(child), 0) << "-2: the second process never ended";
     EXPECT_TRUE(serve_main_thread_until(raised));
     EXPECT_TRUE(raised_on_main);
 }
