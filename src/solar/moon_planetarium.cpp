@@ -226,8 +226,8 @@ void draw_moon_planetarium(const kvl_draw_struct& draw, double radius, int atmos
     glDisable(GL_DEPTH_TEST);
     // Out of the view nothing of it shows, its limb rim included: its mesh is not built.
     const bool in_view = !sphere_outside_view(u * radius, radius * (v + 4 * pixel_angle()));
+    const matrix3<double>& orientation = get_rotation_matrix(s.rotation, true);
     if (in_view) {
-        const matrix3<double>& orientation = get_rotation_matrix(s.rotation, true);
         const vector3<double> to_sun = (sun_position - position).normalized();
         const vector3<float> sky = moon_sky(draw, u, position, moon_radius_km, atmosphere, intensity);
         const moon_sky_mesh mesh = build_moon_sky_mesh(u, v, orientation, to_sun, radius);
@@ -242,14 +242,15 @@ void draw_moon_planetarium(const kvl_draw_struct& draw, double radius, int atmos
     }
     glFrontFace(GL_CCW);
     glDisable(GL_CULL_FACE);
-    if (in_view && any_switch_on({SWITCH_ECLIPSE_DISP, SWITCH_ECLIPSE_BORDER})) {
-        glPushMatrix();
-        draw_moon_eclipse_shading(draw, radius);
-        glPopMatrix();
-    }
-    if (in_view)
+    if (in_view) {
+        if (any_switch_on({SWITCH_ECLIPSE_DISP, SWITCH_ECLIPSE_BORDER})) {
+            glPushMatrix();
+            draw_moon_eclipse_shading(draw, radius);
+            glPopMatrix();
+        }
         draw_places_seen_from_ground(draw, SWITCH_SATELLITE_NAME, s.key, s.topography, u * radius,
-                                     get_rotation_matrix(s.rotation, true), v * radius);
+                                     orientation, v * radius);
+    }
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_DEPTH_TEST);
