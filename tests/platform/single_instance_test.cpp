@@ -40,28 +40,34 @@ class SingleInstance : public ::testing::Test {
     std::optional<scoped_env> env_;
 };
 
-// Runs the main thread's task queue until the flag is set or a generous limit passes.
-bool serve_main_thread_until(const std::atomic<bool>& flag) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!flag && std::chrono::steady_clock::now() < limit) {
-        run_main_thread_tasks();
+// Asks `done` every millisecond until it answers true or `limit` passes; its last answer.
+template <typename Done>
+bool poll_until(Done done, std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return flag;
+    return true;
+}
+
+// Runs the main thread's task queue until the flag is set or a generous limit passes.
+bool serve_main_thread_until(const std::atomic<bool>& flag) {
+    return poll_until(
+        [&] {
+            run_main_thread_tasks();
+            return flag.load();
+        },
+        std::chrono::seconds(10));
 }
 
 // The child's exit code; -1 when it died of a signal, -2 when it had not ended after a minute, when it
 // is killed so that a hang in the child shows as this failure and not as the whole test timing out.
 int wait_for_exit(pid_t child) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     int status = 0;
-    for (;;) {
-        const pid_t ended = waitpid(child, &status, WNOHANG);
-        if (ended == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        if (ended < 0) return -1;
-        if (std::chrono::steady_clock::now() > limit) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    pid_t ended = 0;
+    if (poll_until([&] { return (ended = waitpid(child, &status, WNOHANG)) != 0; }, std::chrono::minutes(1)))
+        return ended == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     kill(child, SIGKILL);
     waitpid(child, &status, 0);
     return -2;
