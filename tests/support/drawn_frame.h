@@ -24,9 +24,11 @@ inline double drawn_date() {
     return scene_view_context(current_display_mode()).julian_date;
 }
 
+// False also when the run ended before its first frame.
 inline bool first_frame_drawn(double stale_date) {
-    return wait_for([stale_date] { return main_window.load() != nullptr && drawn_date() != stale_date; },
-                    std::chrono::seconds(180));
+    return wait_while_running(
+        [stale_date] { return main_window.load() != nullptr && drawn_date() != stale_date; },
+        std::chrono::seconds(180));
 }
 
 inline float planetarium_azimuth_now() {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 
@@ -16,11 +17,12 @@ class private_x_display {
   public:
     private_x_display() {
         int fds[2];
-        if (pipe(fds) != 0) return;
+        // Close-on-exec, or an xdotool started by another thread would hold the write end open.
+        if (pipe2(fds, O_CLOEXEC) != 0) return;
         pid_ = fork();
         if (pid_ == 0) {
             prctl(PR_SET_PDEATHSIG, SIGTERM);  // not left behind by a test process that dies
-            close(fds[0]);
+            fcntl(fds[1], F_SETFD, 0);
             const int null = open("/dev/null", O_WRONLY);
             dup2(null, 1);
             dup2(null, 2);
@@ -30,12 +32,8 @@ class private_x_display {
             _exit(127);
         }
         close(fds[1]);
-        char number[16] = {};
-        const ssize_t n = pid_ > 0 ? read(fds[0], number, sizeof number - 1) : 0;
+        const std::string digits = pid_ > 0 ? read_display_number(fds[0]) : "";
         close(fds[0]);
-        std::string digits;
-        for (ssize_t i = 0; i < n && std::isdigit(static_cast<unsigned char>(number[i])); ++i)
-            digits += number[i];
         if (digits.empty()) return;
         if (const char* display = std::getenv("DISPLAY")) saved_ = display;
         setenv("DISPLAY", (":" + digits).c_str(), 1);
@@ -51,6 +49,23 @@ class private_x_display {
     bool ready() const { return ready_; }
 
   private:
+    // Xvfb writes the number and its newline apart and dies if the second write finds the pipe
+    // closed, so the whole line is read before the pipe goes.
+    static std::string read_display_number(int fd) {
+        std::string line;
+        char c = 0;
+        while (line.size() < 16) {
+            const ssize_t n = read(fd, &c, 1);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0 || c == '\n') break;
+            line += c;
+        }
+        if (c != '\n' || line.empty()) return {};
+        for (char d : line)
+            if (!std::isdigit(static_cast<unsigned char>(d))) return {};
+        return line;
+    }
+
     pid_t pid_ = -1;
     bool ready_ = false;
     std::string saved_;

@@ -3,6 +3,7 @@
 // copy, with keys and messages posted to its window from a user thread.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "app/application.h"
 #include "app/main_window.h"
 #include "platform/messages.h"
 #include "support/ring_tau_file.h"
@@ -51,4 +53,20 @@ inline bool wait_for(const std::function<bool()>& condition, std::chrono::second
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
+}
+
+// Set once kovalu_main has returned, so that a user thread waiting on a run that never showed its
+// window gives up at once instead of at its deadline.
+inline std::atomic<bool> program_ended{false};
+
+inline int run_kovalu(int argc, const char* const* argv) {
+    program_ended = false;
+    const int result = kovalu_main(argc, argv);
+    program_ended = true;
+    return result;
+}
+
+// As wait_for, and false as soon as the run has ended.
+inline bool wait_while_running(const std::function<bool()>& condition, std::chrono::seconds limit) {
+    return wait_for([&condition] { return program_ended || condition(); }, limit) && !program_ended;
 }

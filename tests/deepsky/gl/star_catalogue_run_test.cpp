@@ -81,7 +81,7 @@ sky_views run_at_midnight(double midnight) {
         if (main_window.load()) post_to_main_window(message_kind::close, 0);
     });
     const char* arguments[] = {"kovalu", "-irun.ini"};
-    EXPECT_EQ(kovalu_main(2, arguments), 0);
+    EXPECT_EQ(run_kovalu(2, arguments), 0);
     user.join();
     return seen;
 }

@@ -110,7 +110,7 @@ TEST_F(FullDiskRun, EverySaveLeavesTheEarlierFileAndTheProgramGoesOn) {
         if (main_window.load()) post_to_main_window(message_kind::close, 0);
     });
     const char* arguments[] = {"kovalu", "-irun.ini"};
-    const int result = kovalu_main(2, arguments);
+    const int result = run_kovalu(2, arguments);
     user.join();
 
     ASSERT_TRUE(outcome.started) << "no frame was drawn";

@@ -46,7 +46,7 @@ TEST_F(MappedKeysRun, HoldingTheRightArrowTurnsThePlanetariumViewEast) {
     } seen;
     std::thread user([&seen, stale = drawn_date()] {
         seen.drawn =
-            wait_for([stale] { return main_window.load() != nullptr && drawn_date() != stale; }, 180s);
+            wait_while_running([stale] { return main_window.load() != nullptr && drawn_date() != stale; }, 180s);
         if (seen.drawn) {
             seen.main_mode = get_mode(MODE_MAIN);
             const std::string window = "search --onlyvisible --pid " + std::to_string(getpid()) + " . ";
@@ -73,7 +73,7 @@ TEST_F(MappedKeysRun, HoldingTheRightArrowTurnsThePlanetariumViewEast) {
         if (main_window.load()) post_to_main_window(message_kind::close, 0);
     });
     const char* arguments[] = {"kovalu", "-irun.ini"};
-    const int result = kovalu_main(2, arguments);
+    const int result = run_kovalu(2, arguments);
     user.join();
     EXPECT_EQ(result, 0);
     ASSERT_TRUE(seen.drawn);

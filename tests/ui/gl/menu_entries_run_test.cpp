@@ -148,7 +148,7 @@ TEST_F(MenuEntriesRun, EveryEntryShowsANameAndLeadsToSomethingThatExists) {
         if (main_window.load()) post_to_main_window(message_kind::close, 0);
     });
     const char* arguments[] = {"kovalu", "-irun.ini"};
-    const int result = kovalu_main(2, arguments);
+    const int result = run_kovalu(2, arguments);
     user.join();
     EXPECT_EQ(result, 0);
     ASSERT_TRUE(finished) << "the Japanese interface never came";

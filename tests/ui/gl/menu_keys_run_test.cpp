@@ -97,7 +97,7 @@ struct run_result {
 TEST_F(MenuKeysRun, MappedKeysWalkToASwitchAndToggleIt) {
     run_result seen;
     std::thread user([&seen] {
-        if (wait_for([] { return main_window.load() != nullptr && !menu_list.empty(); }, 120s)) {
+        if (wait_while_running([] { return main_window.load() != nullptr && !menu_list.empty(); }, 120s)) {
             std::this_thread::sleep_for(1s);
             press_until('X', [] { return get_mode(MODE_SUBMODE) == SUBMODE_MENU; });
             seen.root = top().key;
@@ -122,7 +122,7 @@ TEST_F(MenuKeysRun, MappedKeysWalkToASwitchAndToggleIt) {
         if (main_window.load()) post_to_main_window(message_kind::close, 0);
     });
     const char* arguments[] = {"kovalu", "-irun.ini"};
-    const int result = kovalu_main(2, arguments);
+    const int result = run_kovalu(2, arguments);
     user.join();
     EXPECT_EQ(result, 0);
     ASSERT_TRUE(seen.finished);
@@ -181,7 +181,7 @@ TEST_F(HeldMenuKeysRun, HeldKeysActOnceAndTheRootMenuSaysWhatItsItemsDo) {
     } seen;
     std::thread user([&seen] {
         std::string window;
-        if (wait_for([] { return main_window.load() != nullptr && !menu_list.empty(); }, 180s) &&
+        if (wait_while_running([] { return main_window.load() != nullptr && !menu_list.empty(); }, 180s) &&
             wait_for([&window] { return !(window = kovalu_window()).empty(); }, 30s)) {
             seen.focused =
                 xdotool("windowfocus --sync " + window) && wait_for([] { return window_active.load(); }, 30s);
@@ -198,7 +198,7 @@ TEST_F(HeldMenuKeysRun, HeldKeysActOnceAndTheRootMenuSaysWhatItsItemsDo) {
         if (main_window.load()) post_to_main_window(message_kind::close, 0);
     });
     const char* arguments[] = {"kovalu", "-irun.ini"};
-    const int result = kovalu_main(2, arguments);
+    const int result = run_kovalu(2, arguments);
     user.join();
     EXPECT_EQ(result, 0);
     ASSERT_TRUE(seen.focused) << "the window never had the keyboard focus";

@@ -129,7 +129,7 @@ TEST_F(MouseKeysRun, ALeftDragTurnsThePlanetariumAndTheSpaceView) {
         if (main_window.load()) post_to_main_window(message_kind::close, 0);
     });
     const char* arguments[] = {"kovalu", "-irun.ini"};
-    const int result = kovalu_main(2, arguments);
+    const int result = run_kovalu(2, arguments);
     user.join();
     EXPECT_EQ(result, 0);
     ASSERT_TRUE(seen.finished);
@@ -191,7 +191,7 @@ TEST_F(MouseKeysRun, AWheelNotchZoomsAndAHeldTimeButtonStepsTheTime) {
         if (main_window.load()) post_to_main_window(message_kind::close, 0);
     });
     const char* arguments[] = {"kovalu", "-irun.ini"};
-    const int result = kovalu_main(2, arguments);
+    const int result = run_kovalu(2, arguments);
     user.join();
     EXPECT_EQ(result, 0);
     ASSERT_TRUE(seen.finished);
@@ -235,7 +235,7 @@ TEST_F(MouseKeysRun, EscAnsweredNoKeepsRunningAndYesQuits) {
         if (main_window.load()) post_to_main_window(message_kind::close, 0);
     });
     const char* arguments[] = {"kovalu", "-irun.ini"};
-    const int result = kovalu_main(2, arguments);
+    const int result = run_kovalu(2, arguments);
     user.join();
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(running_after_no);
@@ -294,7 +294,7 @@ TEST_F(MouseKeysRun, ADoubleClickOnTheTargetPlanetTurnsTheViewToThePoint) {
         if (main_window.load()) post_to_main_window(message_kind::close, 0);
     });
     const char* arguments[] = {"kovalu", "-irun.ini"};
-    const int result = kovalu_main(2, arguments);
+    const int result = run_kovalu(2, arguments);
     user.join();
     EXPECT_EQ(result, 0);
     ASSERT_TRUE(seen.finished);

@@ -196,7 +196,7 @@ TEST_F(MousePickRun, APlanetUnderThePointerIsHighlightedAndADoubleClickFliesTher
         if (main_window.load()) post_to_main_window(message_kind::close, 0);
     });
     const char* arguments[] = {"kovalu", "-irun.ini"};
-    const int result = kovalu_main(2, arguments);
+    const int result = run_kovalu(2, arguments);
     user.join();
     EXPECT_EQ(result, 0);
     ASSERT_TRUE(seen.finished) << "no planet stood alone in the view";
@@ -221,7 +221,7 @@ TEST_F(MousePickRun, TheMiddleButtonTakesOffAndLandsAgain) {
         if (main_window.load()) post_to_main_window(message_kind::close, 0);
     });
     const char* arguments[] = {"kovalu", "-irun.ini"};
-    const int result = kovalu_main(2, arguments);
+    const int result = run_kovalu(2, arguments);
     user.join();
     EXPECT_EQ(result, 0);
     EXPECT_EQ(modes, (std::vector<int>{MODE_MAIN_PLANETARIUM, MODE_MAIN_SPACE, MODE_MAIN_PLANETARIUM}));

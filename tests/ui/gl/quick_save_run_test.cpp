@@ -29,7 +29,7 @@ class QuickSaveRun : public data_copy_run {
 TEST_F(QuickSaveRun, CtrlSWritesTheStateIntoTheDataDirectory) {
     std::atomic<bool> saved = false;
     std::thread user([&saved] {
-        if (wait_for([] { return main_window.load() != nullptr; }, 120s)) {
+        if (wait_while_running([] { return main_window.load() != nullptr; }, 120s)) {
             set_key_down(vk_lcontrol, true);
             post_to_main_window(message_kind::key_down, vk_control);
             post_to_main_window(message_kind::key_down, 'S');
@@ -41,7 +41,7 @@ TEST_F(QuickSaveRun, CtrlSWritesTheStateIntoTheDataDirectory) {
         if (main_window.load()) post_to_main_window(message_kind::close, 0);
     });
     const char* arguments[] = {"kovalu", "-irun.ini"};
-    const int result = kovalu_main(2, arguments);
+    const int result = run_kovalu(2, arguments);
     user.join();
     EXPECT_EQ(result, 0);
     ASSERT_TRUE(saved);

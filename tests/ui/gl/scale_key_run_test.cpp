@@ -60,7 +60,7 @@ struct run_result {
 TEST_F(ScaleKeyRun, TAfterSetTargetMovesTheViewToTheTarget) {
     run_result seen;
     std::thread user([&seen] {
-        if (wait_for([] { return main_window.load() != nullptr && find_object_index("PLNT_JUPITER") >= 0; },
+        if (wait_while_running([] { return main_window.load() != nullptr && find_object_index("PLNT_JUPITER") >= 0; },
                      120s)) {
             seen.target = find_object_index("PLNT_JUPITER");
             exec_mode_option(MODE_MAIN, MODE_MAIN_SPACE);
@@ -86,7 +86,7 @@ TEST_F(ScaleKeyRun, TAfterSetTargetMovesTheViewToTheTarget) {
         if (main_window.load()) post_to_main_window(message_kind::close, 0);
     });
     const char* arguments[] = {"kovalu", "-irun.ini"};
-    const int result = kovalu_main(2, arguments);
+    const int result = run_kovalu(2, arguments);
     user.join();
     EXPECT_EQ(result, 0);
     ASSERT_TRUE(seen.finished);

@@ -313,7 +313,7 @@ TEST_F(SkyAsSeenRun, TheMoonIsLitFromTheSunsSideAndBrighterThanTheSky) {
         if (main_window.load()) post_to_main_window(message_kind::close, 0);
     });
     const char* arguments[] = {"kovalu", "-irun.ini"};
-    const int result = kovalu_main(2, arguments);
+    const int result = run_kovalu(2, arguments);
     user.join();
     EXPECT_EQ(result, 0);
     ASSERT_TRUE(seen.drawn);
@@ -390,7 +390,7 @@ TEST_F(SkyAsSeenRun, TheNightSkyAndSpaceAreDarkAndTheGroundReachesTheBottom) {
         if (main_window.load()) post_to_main_window(message_kind::close, 0);
     });
     const char* arguments[] = {"kovalu", "-irun.ini"};
-    const int result = kovalu_main(2, arguments);
+    const int result = run_kovalu(2, arguments);
     user.join();
     EXPECT_EQ(result, 0);
     ASSERT_TRUE(seen.drawn);
@@ -478,7 +478,7 @@ TEST_F(SkyAsSeenRun, RealTimeKeepsTheViewDirection) {
         if (main_window.load()) post_to_main_window(message_kind::close, 0);
     });
     const char* arguments[] = {"kovalu", "-irun.ini"};
-    const int result = kovalu_main(2, arguments);
+    const int result = run_kovalu(2, arguments);
     user.join();
     EXPECT_EQ(result, 0);
     ASSERT_TRUE(seen.drawn);
