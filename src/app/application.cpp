@@ -44,9 +44,9 @@ void close_work(thread_pool_work*& work) {
 int kovalu_main(int argc, const char* const* argv) {
     const kvl_command_line_params params(argc, argv);
     if (!start_up(params)) return 0;
-    run_window_routine();
+    const int result = run_window_routine();
     shut_down();
-    return 0;
+    return result;
 }
 
 bool start_up(const kvl_command_line_params& params) {

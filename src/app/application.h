@@ -8,7 +8,7 @@ struct thread_pool_work;
 // The name of the lock that keeps one running copy.
 constexpr char instance_lock_name[] = "KovaluMutexObject";
 
-// Always 0.
+// The window routine's result: 0, or 1 when the window could not be made.
 int kovalu_main(int argc, const char* const* argv);
 
 // Everything before the window: FreeType, system facts, directories, settings, display layout, the

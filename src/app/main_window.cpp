@@ -190,7 +190,7 @@ int run_main_window() {
     read_and_post_base_orientation();
     shell_calls.set_current_location();
     window_handle window = create_main_window(window_kind::framed, get_window_settings(), main_wndproc);
-    if (!window) return 0;
+    if (!window) return 1;
     shell_calls.build_menu_bar();
     attach_menu_bar(window);
     show_and_paint(window);

@@ -31,7 +31,8 @@ extern bool full_screen_changing;             // suppresses the maximise bookkee
 extern std::atomic<bool> frame_timer_active;  // the periodic input timer runs or ran
 extern std::atomic<bool> timer_thread_done;   // the input timer's thread has been joined
 
-// Both create the window after the data are loaded, run their loop and return 0 once it quits.
+// Both create the window after the data are loaded, run their loop and return 0 once it quits;
+// 1 when the window cannot be made, so that the process ends as a failure.
 int run_main_window();
 int run_network_window();
 // Any thread: the main window is asked to close (the loop quits when there is none yet); returns at once.

@@ -100,7 +100,7 @@ int run_network_window() {
     const window_rect rect = shell_calls.draw_window_rect(0);
     window_size = {rect.width(), rect.height()};
     window_handle window = create_main_window(window_kind::popup_topmost, rect, network_wndproc);
-    if (!window) return 0;
+    if (!window) return 1;
     show_and_paint(window);
     warp_cursor(0, 0);
     close_splash();

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/message_box.h"
-#include "scoped_env.h"
+#include "support/scoped_env.h"
 
 namespace {
 

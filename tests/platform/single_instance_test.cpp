@@ -12,7 +12,7 @@
 
 #include "platform/single_instance.h"
 #include "platform/task_queue.h"
-#include "scoped_env.h"
+#include "support/scoped_env.h"
 
 namespace {
 

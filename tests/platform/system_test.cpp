@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/system.h"
-#include "scoped_env.h"
+#include "support/scoped_env.h"
 
 namespace {
 
