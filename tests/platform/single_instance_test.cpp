@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/single_instance.h"
 #include "platform/task_queue.h"
@@ -17,6 +19,30 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The second copy is this test binary started again with the variable below naming the lock: before
+// any test it asks for the lock and ends with 0 when told that another copy holds it. A forked child
+// of this process could hang in the allocator that the listener thread was using at the fork.
+constexpr char second_copy_variable[] = "KVL_TEST_SECOND_INSTANCE";
+
+[[maybe_unused]] const bool second_copy_ran = [] {
+    const char* name = std::getenv(second_copy_variable);
+    if (!name) return false;
+    _exit(check_single_instance(name, {}) == instance_check::another_instance ? 0 : 1);
+}();
+
+pid_t start_second_copy(const std::string& name) {
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry; ++entry) entries.emplace_back(*entry);
+    entries.push_back(std::string(second_copy_variable) + "=" + name);
+    std::vector<char*> environment;
+    for (std::string& entry : entries) environment.push_back(entry.data());
+    environment.push_back(nullptr);
+    char program[] = "/proc/self/exe";
+    char* arguments[] = {program, nullptr};
+    pid_t child = -1;
+    return posix_spawn(&child, program, nullptr, nullptr, arguments, environment.data()) == 0 ? child : -1;
+}
 
 std::string unique_name(const char* what) {
     return std::string("KovaluTest") + what + "-" + std::to_string(getpid());
@@ -88,9 +114,8 @@ TEST_F(SingleInstance, SecondProcessIsToldAndRaisesTheFirst) {
     EXPECT_EQ(check_single_instance(name, {}), instance_check::first_instance)
         << "asking again in the same process";
 
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) _exit(check_single_instance(name, {}) == instance_check::another_instance ? 0 : 1);
+    const pid_t child = start_second_copy(name);
+    ASSERT_GT(child, 0);
     EXPECT_EQ(wait_for_exit(child), 0) << "-2: the second process never ended";
     EXPECT_TRUE(serve_main_thread_until(raised));
     EXPECT_TRUE(raised_on_main);
