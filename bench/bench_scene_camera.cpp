@@ -25,7 +25,7 @@ void camera_per_view(benchmark::State& state) {
     view.bottom = 1080;
     kvl_draw_struct draw;
     for (auto _ : state) {
-        const camera_state camera = current_scene_state()->camera;
+        const camera_state camera = update_scene_state()->camera;
         for (int v = 0; v < views; ++v) {
             view.view_kind = v == 0 ? 0 : 1;
             setup_render_camera(draw, view, camera);

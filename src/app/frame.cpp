@@ -15,6 +15,7 @@
 #include "platform/gl_context.h"
 #include "platform/timer.h"
 #include "platform/window_ui.h"
+#include "scene/scene_state.h"
 #include "script/capture.h"
 
 namespace {
@@ -83,7 +84,7 @@ void render_frame_on_paint() {
     if (take_ui_only_repaint() && window_ui_open() && repaint_ui_only()) return;
     record_frame_gap(paint_first_frame);
     render_time_stats.tick = tick_count_ms();
-    const frame_parameters* frame = shell_calls.current_scene_state();
+    const frame_parameters* frame = update_scene_state();
     render_in_progress = true;
     draw_with_context([frame] { shell_calls.draw_frame_contents(frame); }, true);
     finish_frame();
@@ -95,7 +96,7 @@ void render_frame() {
     record_frame_gap(network_first_frame);
     render_in_progress = true;
     render_time_stats.tick = tick_count_ms();
-    const frame_parameters* frame = shell_calls.current_scene_state();
+    const frame_parameters* frame = update_scene_state();
     draw_with_context([frame] { draw_current_window_frame(frame); });
     finish_frame();
     if (shell_calls.is_switch_on(SWITCH_DEBUG_DISP))

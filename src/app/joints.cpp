@@ -707,7 +707,7 @@ void store_under_scene_lock(T& field, const T& value) {
 
 // The frame's camera on the main thread, where transitions run; elsewhere the last one placed.
 camera_state camera_for_sequences() {
-    return is_main_thread() ? current_scene_state()->camera : get_scene_camera();
+    return is_main_thread() ? update_scene_state()->camera : get_scene_camera();
 }
 
 }  // namespace

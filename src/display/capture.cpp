@@ -134,12 +134,12 @@ bool capture_draw_window(int draw_window, const frame_parameters& frame, image& 
 
 void capture_dome_master(image& im) {
     const int s = global_settings.dome_master.capture_size;
-    render_window_into(MODE_DISPLAY_DOME_MASTER, *current_scene_state(), im, s, s, true);
+    render_window_into(MODE_DISPLAY_DOME_MASTER, *update_scene_state(), im, s, s, true);
 }
 
 void capture_equirectangular(image& im) {
     const int s = global_settings.dome_master.capture_size;
-    render_window_into(MODE_DISPLAY_EQUIRECTANGULAR, *current_scene_state(), im, 2 * s, s, true);
+    render_window_into(MODE_DISPLAY_EQUIRECTANGULAR, *update_scene_state(), im, 2 * s, s, true);
 }
 
 void render_cube_face_image(int face, int size, const frame_parameters& frame, bool draw_menus) {
@@ -182,5 +182,5 @@ void capture_cube_map_files(const frame_parameters& frame) {
 }
 
 void run_cube_map_capture() {
-    run_on_main_thread([] { with_main_context([] { capture_cube_map_files(*current_scene_state()); }); });
+    run_on_main_thread([] { with_main_context([] { capture_cube_map_files(*update_scene_state()); }); });
 }

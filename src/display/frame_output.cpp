@@ -83,7 +83,7 @@ void show_step_state(const frame_output_state& s, float fps) {
 // The file of the frame that could not be written (CUBE: the first of its six), if any.
 unsaved_file write_frame(const output_frames_params& p, const std::string& stem) {
     if (frame_image.channels == 0) frame_image.channels = 3;
-    const frame_parameters& frame = *current_scene_state();
+    const frame_parameters& frame = *update_scene_state();
     if (p.output_type == OUTPUT_CUBE) return capture_cube_map(frame, stem, frame_image, p.width, false);
     render_frame(p, frame);
     const std::string name = stem + ".png";

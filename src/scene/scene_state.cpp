@@ -50,7 +50,7 @@ void place_planetarium_camera(const kvl_object& target, const vector3<double>& p
 
 }  // namespace
 
-const frame_parameters* current_scene_state() {
+const frame_parameters* update_scene_state() {
     update_positions_if_time_changed();
     const std::lock_guard lock(scene_lock());
     const kvl_object target = current_target_object();
@@ -65,6 +65,8 @@ const frame_parameters* current_scene_state() {
     frame.target = get_mode(TARGET);
     return &frame;
 }
+
+const frame_parameters* current_scene_state() { return &frame; }
 
 void set_observer_orientation(const quaternion<double>& orientation) {
     const std::lock_guard lock(scene_lock());

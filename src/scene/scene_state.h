@@ -13,7 +13,10 @@ struct frame_parameters {
 // The scene camera; command 74 turns it on any command thread, under the scene lock.
 extern camera_state scene_camera;
 
-// Main thread: the frame's record, valid until the next call.
+// Main thread, the frame's update pass: makes a pending time current (positions, orbit rings, the
+// tracked target), places the scene camera on its target and records the frame. Returns the record.
+const frame_parameters* update_scene_state();
+// Main thread: the record of the last update, unchanged by the call.
 const frame_parameters* current_scene_state();
 // Command 74: the scene camera's orientation, normalised (a zero or non-finite one is ignored).
 void set_observer_orientation(const quaternion<double>& orientation);

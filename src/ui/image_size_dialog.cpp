@@ -141,7 +141,7 @@ void save_image_with_size() {
 
 bool render_and_save_image_at_size() {
     image_size_state& s = state();
-    const frame_parameters* frame = current_scene_state();
+    const frame_parameters* frame = update_scene_state();
     if (s.path.empty() || !frame) return false;
     int max_width = 0, max_height = 0;
     max_image_size(max_width, max_height);

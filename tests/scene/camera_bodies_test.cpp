@@ -107,7 +107,7 @@ TEST_F(CameraBodies, PlanetariumSiteAndTerrainFallBackToFlatGroundAtTheOrigin) {
     const int mars = register_object(kvl_object(OBJECT_PLANET, 3, 0, 0), "MARS");
     const auto height_above = [&](int target) {
         mode_array[TARGET] = target;
-        const camera_state c = current_scene_state()->camera;
+        const camera_state c = update_scene_state()->camera;
         EXPECT_TRUE(std::isfinite(c.orientation.w) && std::isfinite(c.view_dir.norm()));
         return (c.position - centre).norm();
     };

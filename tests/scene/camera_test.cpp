@@ -12,6 +12,7 @@
 #include "core/angle_units.h"
 #include "core/body_rotation_table.h"
 #include "core/constants.h"
+#include "core/current_time.h"
 #include "core/seam.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
@@ -75,12 +76,37 @@ TEST_F(Camera, SpaceEyeStandsScreenAndObjectDepthBehindTheTargetSurfaceAtEverySc
     for (const double scale : {1e-6, 1e-3, 1.0, 250.0, 1e9}) {
         set_scale(scale);
         ASSERT_EQ(current_scale(), scale);
-        const camera_state c = current_scene_state()->camera;
+        const camera_state c = update_scene_state()->camera;
         const double gl_per_pc = 2000 / scale;  // ScreenW 180
         const double expected = (217.3 + 400) / gl_per_pc + planet_radius_km * km;
         EXPECT_NEAR((c.position - vector3<double>{1, 2, 3}).norm(), expected, expected * 1e-6) << scale;
         EXPECT_NEAR(c.world_to_gl, gl_per_pc, gl_per_pc * 1e-12);
     }
+}
+
+// Drawing reads the frame's record many times: only the frame's update may move time or the camera.
+TEST_F(Camera, ReadingTheFrameRecordChangesNothingUntilTheNextUpdate) {
+    const double saved_jd = current_jd();
+    set_scale(1);
+    set_pending_jd(2451545.0);
+    const frame_parameters placed = *update_scene_state();
+    EXPECT_FALSE(time_change_pending());
+    EXPECT_EQ(placed.julian_date, 2451545.0);
+
+    set_pending_jd(2451546.0);
+    set_scale(250);
+    const frame_parameters* read = current_scene_state();
+    EXPECT_TRUE(time_change_pending());
+    EXPECT_EQ(read->julian_date, placed.julian_date);
+    EXPECT_EQ((read->camera.position - placed.camera.position).norm(), 0);
+    EXPECT_EQ(get_scene_camera().world_to_gl, placed.camera.world_to_gl);
+
+    const frame_parameters* updated = update_scene_state();
+    EXPECT_FALSE(time_change_pending());
+    EXPECT_EQ(updated->julian_date, 2451546.0);
+    EXPECT_GT((updated->camera.position - placed.camera.position).norm(), 0);
+    set_pending_jd(saved_jd);
+    update_positions_if_time_changed();
 }
 
 TEST_F(Camera, SurfaceTiltEasesFromTwoRadiiToNinetyFiveDegreesAtTheSurface) {
@@ -131,7 +157,7 @@ kvl_draw_struct make_view(int view_kind) {
     view.right = 810;
     view.bottom = 620;
     kvl_draw_struct draw;
-    setup_render_camera(draw, view, current_scene_state()->camera);
+    setup_render_camera(draw, view, update_scene_state()->camera);
     return draw;
 }
 
@@ -269,7 +295,7 @@ TEST_F(Camera, PlanetariumOnSatellitesAndStarsUsesTheirOwnFrames) {
     camera_body_calls.landing_site = nullptr;  // the site at longitude 0, latitude 0
     for (const int target : {satellite, star}) {
         mode_array[TARGET] = target;
-        const camera_state c = current_scene_state()->camera;
+        const camera_state c = update_scene_state()->camera;
         EXPECT_TRUE(std::isfinite(c.orientation.w)) << target;
         // Azimuth 180 (south) altitude 18 at longitude 0 latitude 0 of the scene axes: north is +z.
         const double h = 18 * DEG_TO_RAD;

@@ -195,7 +195,7 @@ TEST_F(Landing, SiteFrameAtTheDefaultSiteAgreesWithErfa) {
     const quaternion<double> take_off =
         landing_view_orientation(scene_object(planet), site.longitude, site.latitude, planetarium_azimuth);
     EXPECT_LT(angle_arcmin(MAT_ECL_TO_EQ * column(take_off, 2), to_sky(zenith_fixed)), 1);
-    const camera_state camera = current_scene_state()->camera;
+    const camera_state camera = update_scene_state()->camera;
     EXPECT_LT(angle_arcmin(MAT_ECL_TO_EQ * camera.view_dir, to_sky(view_fixed)), 1);
     // Placed on the ellipsoid above the Earth's centre.
     EXPECT_NEAR((camera.position - earth_position).norm() / KM_IN_PC_EXACT, 6371.5, 10);

@@ -78,7 +78,7 @@ class Navigation : public state_engine_test {
         set_observer_orientation(quaternion<double>{1, 0, 0, 0});
         set_head_orientation({1, 0, 0, 0});
         set_scale(1);
-        current_scene_state();
+        update_scene_state();
         take_records();
     }
     void TearDown() override {
@@ -151,9 +151,9 @@ TEST_F(Navigation, EqualScalesMoveTheFloatingPointInStraightProportionToTheProgr
 // Where the camera stood, and where the new target puts it: the floating point has no radius.
 TEST_F(Navigation, TheFlightStartsAtTheCameraAndLandsExactlyAtTheNewTargetsCameraSpot) {
     set_scale(2e-3);
-    const vector3<double> before = current_scene_state()->camera.position;
+    const vector3<double> before = update_scene_state()->camera.position;
     change_target(planet[1]);
-    EXPECT_NEAR((current_scene_state()->camera.position - before).norm(), 0, 1e-15);
+    EXPECT_NEAR((update_scene_state()->camera.position - before).norm(), 0, 1e-15);
 
     const double seconds = scale_transition.transition_duration;
     int ticks = 0;
@@ -163,11 +163,11 @@ TEST_F(Navigation, TheFlightStartsAtTheCameraAndLandsExactlyAtTheNewTargetsCamer
     }
     EXPECT_NEAR(ticks, seconds / 0.005, 1);
     EXPECT_EQ(get_mode(TARGET), floating_object_index()) << "the end comes one tick after the progress is 1";
-    const vector3<double> flown = current_scene_state()->camera.position;
+    const vector3<double> flown = update_scene_state()->camera.position;
     ASSERT_TRUE(advance_target_change());
     EXPECT_FALSE(scale_transition.target_change_running);
     EXPECT_EQ(get_mode(TARGET), planet[1]);
-    const vector3<double> landed = current_scene_state()->camera.position;
+    const vector3<double> landed = update_scene_state()->camera.position;
     EXPECT_NEAR((flown - landed).norm(), 0, 1e-12);
     EXPECT_FALSE(advance_target_change());
 }
@@ -185,7 +185,7 @@ class ViewTurn : public Navigation {
     // Planet 1 placed square to the line of sight, 90 degrees from the target seen from the camera.
     void SetUp() override {
         Navigation::SetUp();
-        const camera_state c = current_scene_state()->camera;
+        const camera_state c = update_scene_state()->camera;
         planet_at[1] = c.position + c.right * 10.0;
     }
 };
@@ -279,7 +279,7 @@ TEST_F(Navigation, AControllerSendsEveryStepAsACommandRecord) {
     advance_target_change();
     EXPECT_EQ(record_ids(take_records()), (std::vector<int>{COMMAND_SET_MODE}));
 
-    planet_at[2] = current_scene_state()->camera.position + get_scene_camera().up * 5.0;
+    planet_at[2] = update_scene_state()->camera.position + get_scene_camera().up * 5.0;
     exec_command(COMMAND_CHANGE_VIEW_TARGET, planet[2]);
     const std::vector<int> started = record_ids(take_records());
     EXPECT_EQ(started.back(), COMMAND_SET_VIEW_CHANGE_ORIENTATION);
