@@ -559,12 +559,6 @@ orbit_curve_services orbit_curve_calls = {
     .scale_circle_points = scale_circle_points,
 };
 
-position_step_services position_step_calls = {
-    .small_objects = update_small_object_positions,
-    .spacecraft = update_spacecraft_positions,
-    .s_stars = update_s_star_positions,
-};
-
 camera_body_services camera_body_calls = {
     .planet_count = [] { return int(planets.size()); },
     .planet_radius_km =

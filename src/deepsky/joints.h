@@ -53,8 +53,6 @@ vector3<float> nearby_galaxy_position(int galaxy);
 // Stars and deep sky: a globular cluster's radius and a nearby galaxy's size (parsecs), 0 for none.
 double globular_cluster_radius(int cluster);
 double nearby_galaxy_size(int galaxy);
-// Stars and deep sky: the S stars' step of the position update (their orbits at jd).
-void update_s_star_positions(double jd);
 // Program start and modes.
 // The Milky Way images are loaded again, for the MILKYWAY value, before the next draw.
 void mark_milkyway_textures_stale();

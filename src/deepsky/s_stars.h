@@ -39,6 +39,8 @@ float s_star_brightness_reference();
 // Scene position (parsecs) of S star i, the galactic centre for an index outside the table.
 vector3<double> get_s_star_position(int index);
 void s_star_update_position(S_star& star, double jd);
+// The S stars' step of the position update: every orbit at jd.
+void update_s_star_positions(double jd);
 // The closed orbit as `count` points in the scene frame, or for e >= 1 the points of the branch.
 void s_star_orbit_points(space_curve& curve, int count);
 void s_star_orbit_curve_points(space_curve& curve);

@@ -3,10 +3,13 @@
 #include "core/constants.h"
 #include "core/current_time.h"
 #include "core/satellite_orbit.h"
+#include "deepsky/s_stars.h"
 #include "solar/orbit_curves.h"
 #include "solar/planet_positions.h"
 #include "solar/planet_trajectories.h"
 #include "solar/satellites.h"
+#include "solar/small_objects.h"
+#include "solar/spacecraft.h"
 #include "solar/sun.h"
 #include "solar/view_target_tracking.h"
 #include "solar/zoom_mode.h"
@@ -71,10 +74,9 @@ void update_planets_and_satellites(double jd, bool forced) {
 void update_solar_system_positions(double jd, bool forced) {
     if (take_zoom_change()) forced = true;
     update_planets_and_satellites(jd, forced);
-    const position_step_services& steps = position_step_calls;
-    if (steps.small_objects) steps.small_objects(jd);
-    if (steps.spacecraft) steps.spacecraft(jd);
-    if (steps.s_stars) steps.s_stars(jd);
+    update_small_object_positions(jd);
+    update_spacecraft_positions(jd);
+    update_s_star_positions(jd);
 }
 
 void install_position_update() {

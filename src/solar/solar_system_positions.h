@@ -6,14 +6,6 @@
 // pending until the frame applies it (core/current_time.h), so no lock guards them.
 #include "core/time_refresh.h"
 
-// The steps of later owners, run in this order after the planets; a null entry is skipped.
-struct position_step_services {
-    void (*small_objects)(double jd) = nullptr;
-    void (*spacecraft)(double jd) = nullptr;
-    void (*s_stars)(double jd) = nullptr;
-};
-extern position_step_services position_step_calls;
-
 // When the planets and satellites were last evaluated.
 extern refresh_gate planet_refresh;
 

@@ -33,6 +33,7 @@
 #include "solar/planet_trajectories.h"
 #include "solar/planets.h"
 #include "solar/satellites.h"
+#include "solar/small_objects.h"
 #include "solar/solar_system_positions.h"
 #include "solar/sun.h"
 #include "solar/zoom_mode.h"
@@ -46,17 +47,13 @@ constexpr double SECOND = 1.0 / 86400;
 const double KM = double(KM_TO_PC);
 const double AU = double(AU_IN_PC);
 
-int small_object_steps = 0;
-
 class Positions : public testing::Test {
   protected:
     seam_guard<body_services> services{solar_body_services};
-    seam_guard<position_step_services> steps{position_step_calls};
     int saved_zoom = get_mode(ZOOM), saved_main = get_mode(MODE_MAIN);
 
     void SetUp() override {
         clear();
-        position_step_calls = {};
         init_sun_object();
         load_planets();
         normalise_planet_elements();
@@ -87,7 +84,7 @@ class Positions : public testing::Test {
         for (vector3<double>& p : planet_positions) p = {};
         planet_refresh = {};
         rotation_refresh = {};
-        small_object_steps = 0;
+        small_objects.clear();
     }
     static const satellite& sat(const char* key) { return satellites[find_satellite_index(key)]; }
 };
@@ -103,17 +100,20 @@ vector3<double> erfa_earth_au(double jd) {
 }
 
 TEST_F(Positions, PlanetsWaitForAHundredthOfASecondWhileLaterStepsRunEveryTime) {
-    position_step_calls.small_objects = [](double) { ++small_object_steps; };
     const double jd = 2460000.5;
+    small_object body;
+    ASSERT_TRUE(make_orbit_elements(body.orbit, jd, 2.5, 0.1, 0, 0.25, 0, 0, 0));
+    small_objects.append(body, "MINOR");
     set_current_jd(jd);
-    EXPECT_EQ(small_object_steps, 1);
     EXPECT_EQ(planet_position_jd, jd);
     const vector3<double> mars = planet_positions[3], moon = satellites[0].current_position;
     const matrix3<double> mars_frame = get_rotation_matrix(planets[3].rotation, true);
+    const vector3<double> minor = small_body_position_au(0);
+    EXPECT_GT(minor.norm(), 2);
 
     set_pending_jd(jd + 0.005 * SECOND);
     ASSERT_TRUE(update_positions_if_time_changed());
-    EXPECT_EQ(small_object_steps, 2);
+    EXPECT_NE(small_body_position_au(0), minor);
     EXPECT_EQ(planet_positions[3], mars);
     EXPECT_EQ(satellites[0].current_position, moon);
     EXPECT_EQ(get_rotation_matrix(planets[3].rotation, true), mars_frame);
@@ -121,7 +121,6 @@ TEST_F(Positions, PlanetsWaitForAHundredthOfASecondWhileLaterStepsRunEveryTime) 
 
     set_pending_jd(jd + 0.011 * SECOND);
     ASSERT_TRUE(update_positions_if_time_changed());
-    EXPECT_EQ(small_object_steps, 3);
     EXPECT_NE(planet_positions[3], mars);
     EXPECT_NE(satellites[0].current_position, moon);
     EXPECT_NE(get_rotation_matrix(planets[3].rotation, true), mars_frame);
