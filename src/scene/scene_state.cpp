@@ -66,7 +66,9 @@ const frame_parameters* update_scene_state() {
     return &frame;
 }
 
-const frame_parameters* current_scene_state() { return &frame; }
+const frame_parameters* current_scene_state() {
+    return &frame;
+}
 
 void set_observer_orientation(const quaternion<double>& orientation) {
     const std::lock_guard lock(scene_lock());

@@ -57,7 +57,7 @@ float galactic_center_background_opacity(double distance) {
 }
 
 void draw_cmb_half(const kvl_draw_struct& draw, bool first) {
-    const unsigned texture = space_view_calls.cmb_texture ? space_view_calls.cmb_texture() : 0;
+    const unsigned texture = space_view_calls.cmb_texture();
     float a = cmb_opacity(draw.observer_camera.position.norm());
     if (!first) a /= 2;
     if (a <= 0 || texture == 0) return;
@@ -84,8 +84,7 @@ void draw_cmb_half(const kvl_draw_struct& draw, bool first) {
 }
 
 void draw_galactic_center_background(const kvl_draw_struct& draw) {
-    const unsigned texture =
-        space_view_calls.galactic_center_texture ? space_view_calls.galactic_center_texture() : 0;
+    const unsigned texture = space_view_calls.galactic_center_texture();
     const vector3<double> centre =
         object_position_calls.galactic_center ? object_position_calls.galactic_center() : vector3<double>{};
     const float a = galactic_center_background_opacity((draw.eye_position - centre).norm());

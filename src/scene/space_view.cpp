@@ -2,19 +2,15 @@
 
 #include <GL/glew.h>
 
-#include <utility>
-
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
 #include "gfx/gl_matrices.h"
+#include "scene/draw_sorted_list.h"
+#include "scene/scale_square.h"
+#include "scene/space_backgrounds.h"
 #include "script/switches.h"
 
 namespace {
-
-template <typename... Params, typename... Args>
-void call(void (*layer)(Params...), Args&&... args) {
-    if (layer) layer(std::forward<Args>(args)...);
-}
 
 void load_projection(const frustum& f) {
     set_frustum({f.left, f.bottom, f.right, f.top, f.near, f.far});
@@ -28,15 +24,15 @@ constexpr float CLOUD_BASE_SIZE = 1.7f;
 void draw_deep_sky_clouds(const kvl_draw_struct& draw) {
     const space_view_services& s = space_view_calls;
     const bool cmb = is_switch_on(SWITCH_CMB_DISP);
-    if (is_switch_on(SWITCH_QSO_DISP)) call(s.qso_point_cloud, draw, CLOUD_BASE_SIZE);
-    if (cmb) call(s.cmb_half, draw, true);
-    if (is_switch_on(SWITCH_DISTANT_GALAXY_DISP)) call(s.galaxy_point_cloud, draw, CLOUD_BASE_SIZE);
-    if (cmb) call(s.cmb_half, draw, false);
+    if (is_switch_on(SWITCH_QSO_DISP)) s.qso_point_cloud(draw, CLOUD_BASE_SIZE);
+    if (cmb) draw_cmb_half(draw, true);
+    if (is_switch_on(SWITCH_DISTANT_GALAXY_DISP)) s.galaxy_point_cloud(draw, CLOUD_BASE_SIZE);
+    if (cmb) draw_cmb_half(draw, false);
 }
 
 void draw_trajectories(const kvl_draw_struct& draw) {
     if (is_switch_on(SWITCH_SPACECRAFT_DISP) && is_switch_on(SWITCH_SPACECRAFT_TRAJECTORY))
-        call(space_view_calls.spacecraft_trajectories, draw);
+        space_view_calls.spacecraft_trajectories(draw);
 }
 
 void plain_line_state() {
@@ -66,7 +62,7 @@ void draw_space_view(const kvl_draw_struct& draw) {
     glScaled(draw.world_to_gl, draw.world_to_gl, draw.world_to_gl);
     kvl_draw_struct far = draw;
     draw_space_view_far(far);
-    call(space_view_calls.clear_depth);
+    clear_depth_buffer();
     kvl_draw_struct near = draw;
     draw_space_view_near(near);
     glMatrixMode(GL_MODELVIEW);
@@ -77,22 +73,22 @@ void draw_space_view_far(kvl_draw_struct& draw) {
     const space_view_services& s = space_view_calls;
     draw.use_near_planes = false;
     load_projection(draw.render_camera.far_frustum);
-    call(s.clear_milky_way_drawn_flag);
-    if (get_mode(MILKYWAY) != 0) call(s.milkyway_layer, draw);
-    if (is_switch_on(SWITCH_GALACTIC_CENTER_BG_DISP)) call(s.galactic_center_background, draw);
-    if (is_switch_on(SWITCH_GRID_CELESTIAL_DISP)) call(s.celestial_grid, draw);
-    if (is_switch_on(SWITCH_GRID_GALACTIC_DISP)) call(s.galactic_grid, draw);
-    call(s.constellation_lines, draw);
-    call(s.constellation_boundaries, draw);
-    call(s.constellation_illustrations, draw);
-    call(s.constellation_names, draw);
-    call(s.asterisms, draw);
-    call(s.asterism_names, draw);
+    s.clear_milky_way_drawn_flag();
+    if (get_mode(MILKYWAY) != 0) s.milkyway_layer(draw);
+    if (is_switch_on(SWITCH_GALACTIC_CENTER_BG_DISP)) draw_galactic_center_background(draw);
+    if (is_switch_on(SWITCH_GRID_CELESTIAL_DISP)) s.celestial_grid(draw);
+    if (is_switch_on(SWITCH_GRID_GALACTIC_DISP)) s.galactic_grid(draw);
+    s.constellation_lines(draw);
+    s.constellation_boundaries(draw);
+    s.constellation_illustrations(draw);
+    s.constellation_names(draw);
+    s.asterisms(draw);
+    s.asterism_names(draw);
     draw_trajectories(draw);
     draw_deep_sky_clouds(draw);
     plain_line_state();
-    call(s.orbits, draw);
-    call(s.sorted_list, draw, false);
+    s.orbits(draw);
+    draw_sorted_list(draw, false);
 }
 
 void draw_space_view_near(kvl_draw_struct& draw) {
@@ -100,13 +96,13 @@ void draw_space_view_near(kvl_draw_struct& draw) {
     draw.use_near_planes = true;
     load_projection(draw.render_camera.near_frustum);
     draw_deep_sky_clouds(draw);
-    call(s.constellation_lines, draw);
-    call(s.asterisms, draw);
-    call(s.asterism_names, draw);
+    s.constellation_lines(draw);
+    s.asterisms(draw);
+    s.asterism_names(draw);
     draw_trajectories(draw);
-    call(s.sorted_list, draw, true);
+    draw_sorted_list(draw, true);
     plain_line_state();
-    call(s.orbits, draw);
-    if (is_switch_on(SWITCH_GRID_ECLIPTIC_DISP)) call(s.ecliptic_grid, draw);
-    if (is_switch_on(SWITCH_SCALE_SQUARE_DISP)) call(s.scale_square, draw);
+    s.orbits(draw);
+    if (is_switch_on(SWITCH_GRID_ECLIPTIC_DISP)) s.ecliptic_grid(draw);
+    if (is_switch_on(SWITCH_SCALE_SQUARE_DISP)) draw_scale_square(draw);
 }

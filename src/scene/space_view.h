@@ -4,12 +4,11 @@
 // of the draw list in a fixed order. Main thread, context current, under the scene lock.
 #include "gfx/kvl_draw_struct.h"
 
-// The layers of the passes. app/joints.cpp binds them to their owners; a null entry draws nothing.
-// Each layer that tests its own switches is called unconditionally; the others are gated here.
+// The layers of the passes that live above the scene, bound at start-up. Each layer that tests its
+// own switches is called unconditionally; the others are gated here.
 struct space_view_services {
     void (*clear_milky_way_drawn_flag)() = nullptr;
     void (*milkyway_layer)(const kvl_draw_struct&) = nullptr;
-    void (*galactic_center_background)(const kvl_draw_struct&) = nullptr;
     void (*celestial_grid)(const kvl_draw_struct&) = nullptr;
     void (*galactic_grid)(const kvl_draw_struct&) = nullptr;
     void (*ecliptic_grid)(const kvl_draw_struct&) = nullptr;
@@ -22,12 +21,7 @@ struct space_view_services {
     void (*spacecraft_trajectories)(const kvl_draw_struct&) = nullptr;
     void (*qso_point_cloud)(const kvl_draw_struct&, float base_size) = nullptr;
     void (*galaxy_point_cloud)(const kvl_draw_struct&, float base_size) = nullptr;
-    // The first half (clockwise fronts, full opacity) or the second (half opacity).
-    void (*cmb_half)(const kvl_draw_struct&, bool first) = nullptr;
     void (*orbits)(const kvl_draw_struct&) = nullptr;
-    void (*sorted_list)(const kvl_draw_struct&, bool near) = nullptr;
-    void (*clear_depth)() = nullptr;
-    void (*scale_square)(const kvl_draw_struct&) = nullptr;
     // The background textures; 0 for none.
     unsigned (*galactic_center_texture)() = nullptr;
     unsigned (*cmb_texture)() = nullptr;

@@ -44,12 +44,26 @@ void cloud(const kvl_draw_struct&, float base_size) {
     calls.push_back(std::string(n.text) + (base_size == 1.7f ? "" : " at another size"));
 }
 
+// The far pass leaves its depth behind at a quarter; the near pass must find it cleared, and each
+// pass on its own projection.
+std::string orbits_entry(const kvl_draw_struct& draw) {
+    const bool near = draw.use_near_planes;
+    const double expected = near ? draw.render_camera.near_frustum.near : draw.render_camera.far_frustum.near;
+    std::string entry = std::abs(projection_near() - expected) < 1e-3 * expected ? "orbits" : "orbits wrong projection";
+    float depth = 0;
+    glReadPixels(0, 0, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    if (near) return entry + (depth == 1 ? " over cleared depth" : " over the far depth");
+    glClearDepth(0.25);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glClearDepth(1);
+    return entry;
+}
+
 void install_recorders() {
     space_view_services& s = space_view_calls;
     s = {};
     s.clear_milky_way_drawn_flag = [] { calls.push_back("clear milky way flag"); };
     s.milkyway_layer = layer<"milky way">;
-    s.galactic_center_background = layer<"galactic centre">;
     s.celestial_grid = layer<"celestial grid">;
     s.galactic_grid = layer<"galactic grid">;
     s.ecliptic_grid = layer<"ecliptic grid">;
@@ -62,18 +76,16 @@ void install_recorders() {
     s.spacecraft_trajectories = layer<"trajectories">;
     s.qso_point_cloud = cloud<"quasars">;
     s.galaxy_point_cloud = cloud<"galaxies">;
-    s.cmb_half = [](const kvl_draw_struct&, bool first) { calls.push_back(first ? "cmb 1" : "cmb 2"); };
-    s.orbits = layer<"orbits">;
-    s.sorted_list = [](const kvl_draw_struct& draw, bool near) {
-        const bool planes_match = draw.use_near_planes == near;
-        const double expected =
-            near ? draw.render_camera.near_frustum.near : draw.render_camera.far_frustum.near;
-        const bool projection_match = std::abs(projection_near() - expected) < 1e-3 * expected;
-        calls.push_back(std::string(near ? "near list" : "far list") + (planes_match ? "" : " wrong planes") +
-                        (projection_match ? "" : " wrong projection"));
+    s.orbits = [](const kvl_draw_struct& draw) { calls.push_back(orbits_entry(draw)); };
+    // The scene's own backgrounds ask for their textures; none is loaded, so they draw nothing.
+    s.galactic_center_texture = [] {
+        calls.push_back("galactic centre");
+        return 0u;
     };
-    s.clear_depth = [] { calls.push_back("depth clear"); };
-    s.scale_square = layer<"scale square">;
+    s.cmb_texture = [] {
+        calls.push_back("cmb");
+        return 0u;
+    };
 }
 
 class SpaceViewLayers : public gl_test {
@@ -119,24 +131,20 @@ TEST_F(SpaceViewLayers, EverythingOnDrawsEveryLayerInPassOrder) {
                                                "asterism names",
                                                "trajectories",
                                                "quasars",
-                                               "cmb 1",
+                                               "cmb",
                                                "galaxies",
-                                               "cmb 2",
+                                               "cmb",
                                                "orbits",
-                                               "far list",
-                                               "depth clear",
                                                "quasars",
-                                               "cmb 1",
+                                               "cmb",
                                                "galaxies",
-                                               "cmb 2",
+                                               "cmb",
                                                "constellation lines",
                                                "asterisms",
                                                "asterism names",
                                                "trajectories",
-                                               "near list",
-                                               "orbits",
-                                               "ecliptic grid",
-                                               "scale square"};
+                                               "orbits over cleared depth",
+                                               "ecliptic grid"};
     EXPECT_EQ(calls, expected);
     EXPECT_TRUE(draw.use_near_planes) << "the passes work on copies";
 }
@@ -151,13 +159,10 @@ TEST_F(SpaceViewLayers, EverythingOffLeavesTheUngatedLayers) {
                                                "asterisms",
                                                "asterism names",
                                                "orbits",
-                                               "far list",
-                                               "depth clear",
                                                "constellation lines",
                                                "asterisms",
                                                "asterism names",
-                                               "near list",
-                                               "orbits"};
+                                               "orbits over cleared depth"};
     EXPECT_EQ(calls, expected);
 }
 
@@ -175,8 +180,7 @@ TEST_F(SpaceViewLayers, EachGateOpensOnlyItsLayers) {
         {{SWITCH_SPACECRAFT_DISP, SWITCH_SPACECRAFT_TRAJECTORY}, {"trajectories", "trajectories"}},
         {{SWITCH_QSO_DISP}, {"quasars", "quasars"}},
         {{SWITCH_DISTANT_GALAXY_DISP}, {"galaxies", "galaxies"}},
-        {{SWITCH_CMB_DISP}, {"cmb 1", "cmb 2", "cmb 1", "cmb 2"}},
-        {{SWITCH_SCALE_SQUARE_DISP}, {"scale square"}},
+        {{SWITCH_CMB_DISP}, {"cmb", "cmb", "cmb", "cmb"}},
     };
     draw_space_view(draw);
     const std::vector<std::string> base = calls;
