@@ -354,12 +354,7 @@ hud_services hud_calls = {
         },
     .waiting_for_controller =
         [] { return current_machine_role() == machine_role::display_machine && !controller_connected(); },
-    .minor_planet_count = [] { return int(small_objects.size()); },
-    .star_count = [] { return int(stars.size()); },
-    .nearby_galaxy_count = [] { return int(nearby_galaxies.size()); },
-    .distant_galaxy_count = [] { return int(sdss_count); },
     .recording = recording_active,
-    .info_window = draw_info_window,
 };
 
 info_window_services info_window_calls = {

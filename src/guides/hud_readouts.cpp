@@ -10,6 +10,9 @@
 #include "core/current_time.h"
 #include "core/julian_date.h"
 #include "core/time_scales.h"
+#include "deepsky/nearby_galaxies.h"
+#include "deepsky/point_clouds.h"
+#include "deepsky/star_catalogue.h"
 #include "formats/color_table.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
@@ -22,6 +25,7 @@
 #include "guides/hud_frame.h"
 #include "guides/hud_services.h"
 #include "guides/hud_text.h"
+#include "guides/info_window.h"
 #include "guides/logo_credits.h"
 #include "guides/subtitle_drawing.h"
 #include "platform/system.h"
@@ -30,6 +34,7 @@
 #include "scene/render_camera_setup.h"
 #include "scene/scene_state.h"
 #include "script/switches.h"
+#include "solar/small_objects.h"
 #include "script/view_params.h"
 
 namespace {
@@ -41,10 +46,6 @@ std::string line(const char* format, Args... args) {
     char buffer[100];
     std::snprintf(buffer, sizeof buffer, format, args...);
     return buffer;
-}
-
-int count_of(int (*count)()) {
-    return count ? count() : 0;
 }
 
 // Depth test and lighting off, blending on, the model-view pushed; undone by the destructor.
@@ -76,7 +77,7 @@ void draw_line_at_pen(const std::string& text) {
 
 std::string fps_text() {
     float render = 0, gap = 0;
-    if (hud_calls.frame_times) hud_calls.frame_times(render, gap);
+    hud_calls.frame_times(render, gap);
     return line("fps = %2.1f", frames_per_second(render, gap));
 }
 
@@ -232,15 +233,15 @@ void draw_version_counts(const kvl_draw_struct& draw) {
     set_rgba(INFO_COLOR);
     draw_centered_line(line("Version %s", version_number));
     uniform_scale(0.6f);
-    draw_centered_line(line("%d Minor Planets", count_of(hud_calls.minor_planet_count)));
-    draw_centered_line(line("%d Stars", count_of(hud_calls.star_count)));
-    draw_centered_line(line("%d Nearby Galaxies", count_of(hud_calls.nearby_galaxy_count)));
-    draw_centered_line(line("%d Distant Galaxies", count_of(hud_calls.distant_galaxy_count)));
+    draw_centered_line(line("%d Minor Planets", small_objects.size()));
+    draw_centered_line(line("%d Stars", int(stars.size())));
+    draw_centered_line(line("%d Nearby Galaxies", int(nearby_galaxies.size())));
+    draw_centered_line(line("%d Distant Galaxies", int(sdss_count)));
 }
 
 void draw_debug_info(const kvl_draw_struct& draw) {
     debug_values v{star_brightness_factor, draw.julian_date, current_scale(), 0, 0};
-    if (hud_calls.window_size) hud_calls.window_size(v.window_width, v.window_height);
+    hud_calls.window_size(v.window_width, v.window_height);
     const readout_state state;
     load_hud_units(draw);
     uniform_scale(6);
@@ -303,7 +304,7 @@ void draw_help_text(const kvl_draw_struct& draw) {
 
 void draw_head_up_pass(const kvl_draw_struct& draw) {
     const auto on = is_switch_on;
-    if (hud_calls.info_window && !(hud_calls.recording && hud_calls.recording())) hud_calls.info_window(draw);
+    if (!hud_calls.recording()) draw_info_window(draw);
     if (on(SWITCH_FPS_DISP)) draw_fps(draw);
     if (on(SWITCH_DATE_DISP)) draw_date_time(draw);
     draw_front_subtitles(draw);
@@ -311,7 +312,7 @@ void draw_head_up_pass(const kvl_draw_struct& draw) {
     if (on(SWITCH_ABOUT_DISP)) draw_version_counts(draw);
     if (on(SWITCH_DEBUG_DISP)) draw_debug_info(draw);
     if (on(SWITCH_VIEW_INFO_DISP)) draw_view_info(draw);
-    if (hud_calls.waiting_for_controller && hud_calls.waiting_for_controller()) draw_waiting_connection();
+    if (hud_calls.waiting_for_controller()) draw_waiting_connection();
     if (on(SWITCH_KEY_HELP_DISP)) draw_help_text(draw);
 }
 

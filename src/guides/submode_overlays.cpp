@@ -35,7 +35,7 @@ void uniform_scale(float s) {
 
 void window_client_size(float& w, float& h) {
     int width = 0, height = 0;
-    if (hud_calls.window_size) hud_calls.window_size(width, height);
+    hud_calls.window_size(width, height);
     w = float(width);
     h = float(height);
 }

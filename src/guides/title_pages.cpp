@@ -113,7 +113,7 @@ void draw_theater_title(float x) {
     glTranslatef(0, 0, global_settings.title.title_z_pos_ini * (1 - x));
     if (refresh_title_image()) {
         int w = 0, h = 0;
-        if (hud_calls.window_size) hud_calls.window_size(w, h);
+        hud_calls.window_size(w, h);
         glColor4f(1, 1, 1, x);
         glPushMatrix();
         glEnable(GL_TEXTURE_2D);
