@@ -6,7 +6,6 @@
 
 #include "platform/thread_pool.h"
 #include "surface/atmosphere_shell.h"
-#include "surface/joints.h"
 #include "surface/sky_from_ground.h"
 
 namespace {

@@ -8,10 +8,11 @@
 
 #include "core/constants.h"
 #include "core/kvl_object.h"
+#include "deepsky/black_hole_lensing.h"
 #include "deepsky/delaunay.h"
 #include "deepsky/galactic_center.h"
 #include "deepsky/galaxy_model.h"
-#include "deepsky/joints.h"
+#include "deepsky/milky_way_inside.h"
 #include "deepsky/sky_mesh.h"
 #include "formats/settings.h"
 #include "gfx/frame_buffer.h"
@@ -19,7 +20,6 @@
 #include "gl_bench_support.h"
 #include "platform/system.h"
 #include "platform/thread_pool.h"
-#include "scene/joints.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 
 #include "deepsky/delaunay.h"
 #include "deepsky/galaxy_model.h"
-#include "deepsky/joints.h"
 #include "deepsky/milkyway_faces.h"
 #include "platform/system.h"
 #include "platform/thread_pool.h"

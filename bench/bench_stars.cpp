@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include "core/kvl_object.h"
-#include "deepsky/joints.h"
 #include "deepsky/star_catalogue.h"
 #include "deepsky/star_drawing.h"
 #include "deepsky/star_sprites.h"

@@ -1,4 +1,3 @@
-#include "deepsky/joints.h"
 #include "deepsky/star_catalogue.h"
 #include "fuzz_input.h"
 

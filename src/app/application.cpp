@@ -6,7 +6,8 @@
 #include "app/main_window.h"
 #include "app/shell_services.h"
 #include "app/system_info.h"
-#include "deepsky/joints.h"
+#include "deepsky/galaxy_model.h"
+#include "deepsky/milky_way_inside.h"
 #include "formats/paths.h"
 #include "formats/programs.h"
 #include "formats/settings.h"
@@ -26,7 +27,8 @@
 #include "script/state_commands.h"
 #include "script/value_commands.h"
 #include "solar/solar_system_positions.h"
-#include "surface/joints.h"
+#include "surface/atmosphere_shell.h"
+#include "surface/emission_map.h"
 #include "ui/inertia.h"
 
 thread_pool_work* sky_work = nullptr;

@@ -5,15 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/kvl_object.h"
 #include "deepsky/galactic_center.h"
 #include "formats/settings.h"
 #include "gfx/frame_buffer.h"
 #include "gfx/image.h"
-#include "core/kvl_object.h"
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/read_frame_buffer.h"
 #include "gfx/sphere_drawing.h"
-#include "scene/joints.h"
 
 namespace {
 

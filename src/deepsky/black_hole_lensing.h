@@ -33,3 +33,5 @@ int lensing_texture_side(int n, int limit);
 struct kvl_draw_struct;
 // Draws the captured frame again through the lensing grid over the current viewport.
 void draw_lensed_frame(const kvl_draw_struct& view);
+struct kvl_object;
+void draw_black_hole_lensing(const kvl_draw_struct& draw, int index, const kvl_object& entry, bool reset);

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <mutex>
 
-#include "deepsky/joints.h"
 #include "formats/file_open.h"
 #include "formats/key_data.h"
 #include "formats/locks.h"

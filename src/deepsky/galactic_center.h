@@ -19,3 +19,8 @@ vector3<double> galactic_center_position();
 void add_sgr_a_star();
 // Lines that hold two numbers extend the table; the bounds follow the first values read.
 void read_ref_angles(FILE* file, deflection_table& table);
+void load_ref_angles(const std::string& path);
+void add_our_galaxy_object();
+// The galactic-centre background texture loaded, and the texture (0 when missing).
+unsigned load_galactic_center_background();
+unsigned galactic_center_background_texture();

@@ -10,7 +10,6 @@
 #include "core/constants.h"
 #include "core/random.h"
 #include "deepsky/blackbody.h"
-#include "deepsky/joints.h"
 #include "formats/file_open.h"
 #include "formats/settings.h"
 #include "gfx/srgb_tables.h"

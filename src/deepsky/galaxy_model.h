@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/vector.h"
+#include "formats/paths.h"
 
 struct thread_pool_work;
 
@@ -63,3 +64,8 @@ void galaxy_raymarch_range(const galaxy_march_job& job, int first, int end);
 // Runs samples 0..n-1 in `slices` slices (clamped to 1..128) on `work`, or one after another on
 // the caller when there is no work object; the result is the same either way.
 void galaxy_raymarch_threadpool(const galaxy_march_job& job, int n, int slices, thread_pool_work* work);
+// The galaxy ray march as thread-pool work, and its context.
+void galaxy_work_callback(void* context);
+void* galaxy_work_context();
+void load_our_galaxy_model(const directory_slot& data);
+void init_halo_particle_sets();

@@ -1,15 +1,16 @@
+#include "deepsky/globular_cluster_drawing.h"
+
 #include <GL/glew.h>
 
 #include <cmath>
 
+#include "core/kvl_object.h"
 #include "deepsky/galaxy_model.h"
 #include "deepsky/globular_clusters.h"
 #include "deepsky/star_sprites.h"
 #include "formats/settings.h"
 #include "gfx/billboards.h"
-#include "core/kvl_object.h"
 #include "gfx/kvl_draw_struct.h"
-#include "scene/joints.h"
 #include "scene/render_camera_setup.h"
 
 namespace {

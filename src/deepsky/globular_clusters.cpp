@@ -10,7 +10,6 @@
 #include "core/random.h"
 #include "deepsky/blackbody.h"
 #include "deepsky/catalogue_values.h"
-#include "deepsky/joints.h"
 #include "formats/file_open.h"
 #include "formats/key_data.h"
 #include "formats/little_endian.h"

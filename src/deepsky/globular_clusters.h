@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/vector.h"
+#include "formats/paths.h"
 
 inline constexpr int CLUSTER_GLOW_POINTS = 500;
 inline constexpr int CLUSTER_CLASSES = 5;
@@ -61,3 +62,10 @@ struct kvl_draw_struct;
 void draw_globular_cluster_stars(const kvl_draw_struct& view, const vector3<double>& centre, float fade);
 void draw_cluster_star(const kvl_draw_struct& view, const vector3<float>& p, float size, int temp_class,
                        float alpha);
+void load_globular_clusters(const directory_slot& data);
+void generate_cluster_star_offsets();
+void load_gc_model(const directory_slot& data);
+// Where cluster i stands, and its radius (parsecs, 0 for none).
+vector3<float> globular_cluster_position(int cluster);
+double globular_cluster_radius(int cluster);
+void rebuild_globular_cluster_name_labels();

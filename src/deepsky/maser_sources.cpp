@@ -11,7 +11,6 @@
 #include "core/constants.h"
 #include "core/kvl_object.h"
 #include "deepsky/catalogue_values.h"
-#include "deepsky/joints.h"
 #include "formats/file_open.h"
 #include "formats/key_data.h"
 #include "formats/locks.h"
@@ -19,7 +18,6 @@
 #include "gfx/gl_resources.h"
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/label.h"
-#include "scene/joints.h"
 #include "scene/object_table.h"
 #include "script/selection.h"
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/vector.h"
+#include "formats/paths.h"
 
 inline constexpr int MASER_MARKER_CELLS = 7;
 
@@ -25,3 +26,8 @@ int parse_keso_record(FILE* file, KESO_OBJ& source);
 // The marker's opacity at view scale s (1 for the target), before the entry's fade.
 float maser_scale_fade(double s, bool target);
 void update_keso_selection();
+struct kvl_draw_struct;
+struct kvl_object;
+void load_keso_objects(const directory_slot& data);
+vector3<float> maser_source_position(int source);
+void draw_keso_objects(const kvl_draw_struct& draw, int index, const kvl_object& entry, bool reset);

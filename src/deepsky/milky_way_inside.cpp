@@ -1,3 +1,5 @@
+#include "deepsky/milky_way_inside.h"
+
 #include <GL/glew.h>
 
 #include <algorithm>
@@ -5,19 +7,17 @@
 #include <cmath>
 #include <vector>
 
+#include "core/kvl_object.h"
 #include "deepsky/blackbody.h"
 #include "deepsky/delaunay.h"
 #include "deepsky/galactic_center.h"
 #include "deepsky/galaxy_model.h"
-#include "deepsky/joints.h"
 #include "deepsky/sky_mesh.h"
 #include "formats/settings.h"
 #include "gfx/billboards.h"
-#include "core/kvl_object.h"
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/srgb_tables.h"
 #include "platform/system.h"
-#include "scene/joints.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <memory>
 
-#include "deepsky/joints.h"
 #include "formats/file_open.h"
 
 intensity_map gaia_map;

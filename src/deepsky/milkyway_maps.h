@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "formats/paths.h"
+
 constexpr int INTENSITY_MAP_LEVELS = 7;
 constexpr int INTENSITY_MAP_MIN_SIZE = 64;
 constexpr int INTENSITY_MAP_MAX_SIZE = 2048;
@@ -35,3 +37,5 @@ extern intensity_map gaia_map;
 extern intensity_map halpha_map;
 // The face size of the computed faces: the stellar map's N once read, 2048 before.
 int milkyway_face_size();
+void load_gaia_mw_map(const directory_slot& data);
+void load_halpha_map(const directory_slot& data);

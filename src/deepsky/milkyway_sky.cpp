@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/cube_face_table.h"
-#include "deepsky/joints.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "formats/settings.h"

@@ -10,7 +10,6 @@
 #include "core/angle_units.h"
 #include "core/constants.h"
 #include "core/kvl_object.h"
-#include "deepsky/joints.h"
 #include "formats/file_open.h"
 #include "formats/key_data.h"
 #include "formats/locks.h"

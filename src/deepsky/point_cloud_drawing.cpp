@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "deepsky/blackbody.h"
-#include "deepsky/joints.h"
 #include "deepsky/point_clouds.h"
 #include "formats/color_table.h"
 #include "formats/settings.h"

@@ -6,7 +6,6 @@
 
 #include "core/angle_units.h"
 #include "core/constants.h"
-#include "deepsky/joints.h"
 #include "formats/little_endian.h"
 
 point_class_blocks sdss_blocks, qso_blocks;

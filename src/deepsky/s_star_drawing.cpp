@@ -2,12 +2,11 @@
 
 #include <GL/glew.h>
 
+#include "core/kvl_object.h"
 #include "deepsky/blackbody.h"
 #include "deepsky/s_stars.h"
 #include "deepsky/star_sprites.h"
-#include "core/kvl_object.h"
 #include "gfx/kvl_draw_struct.h"
-#include "scene/joints.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "deepsky/blackbody.h"
 #include "deepsky/catalogue_values.h"
 #include "deepsky/galactic_center.h"
-#include "deepsky/joints.h"
 #include "formats/file_open.h"
 #include "formats/key_data.h"
 #include "formats/locks.h"

@@ -9,6 +9,7 @@
 #include "core/matrix3.h"
 #include "core/space_curves.h"
 #include "core/vector.h"
+#include "formats/paths.h"
 
 inline constexpr double S_STAR_ARCSEC_IN_PC = 0.038785094488762877;  // at 8000 pc
 inline constexpr int S_STAR_ORBIT_POINTS = 1000;
@@ -46,3 +47,5 @@ void s_star_orbit_points(space_curve& curve, int count);
 void s_star_orbit_curve_points(space_curve& curve);
 void update_s_star_selection();
 bool is_s_star_selected(int index);
+void load_s_stars(const directory_slot& data);
+vector3<double> s_star_object_position(int star);

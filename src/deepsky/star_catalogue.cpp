@@ -11,7 +11,6 @@
 #include "core/angle_units.h"
 #include "core/constants.h"
 #include "deepsky/blackbody.h"
-#include "deepsky/joints.h"
 #include "formats/file_open.h"
 #include "formats/key_data.h"
 #include "formats/little_endian.h"

@@ -72,3 +72,9 @@ int load_exoplanet_hosts(const std::string& path);
 
 int star_count();
 vector3<double> get_star_position(int i);
+// The records of the main catalogue skipped as no star (STAR_NOT_A_STAR), counted.
+int load_hip_stars(FILE* file);
+void load_text_stars(FILE* file);
+void load_exoplanet_host_list(const std::string& path);
+// Where a star of the scene-object table stands (parsecs, world axes).
+vector3<double> star_object_position(int star);

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/kvl_object.h"
-#include "deepsky/joints.h"
 #include "deepsky/star_catalogue.h"
 #include "deepsky/star_sprites.h"
 #include "formats/color_table.h"
@@ -14,7 +13,6 @@
 #include "formats/settings.h"
 #include "gfx/billboards.h"
 #include "scene/draw_list_planetarium.h"
-#include "scene/joints.h"
 
 namespace {
 

@@ -15,5 +15,7 @@ void draw_star_mark(const vector3<double>& centre, const vector3<float>& a, cons
 // Planetarium view: the stars of the visible list brighter than threshold / 100; returns the count
 // of sprites drawn.
 int draw_stars_planetarium(const kvl_draw_struct& draw, int threshold);
+// The planetarium view's layer: the stars above the view's threshold.
+void draw_stars_planetarium(const kvl_draw_struct& draw);
 void draw_star_sprite(const kvl_draw_struct& draw, const vector3<double>& position, float size, int star);
 void draw_star_mark_symbol(const camera_pose& camera, const vector3<double>& position, float size);

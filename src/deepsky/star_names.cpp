@@ -6,7 +6,6 @@
 #include <mutex>
 #include <vector>
 
-#include "deepsky/joints.h"
 #include "deepsky/star_catalogue.h"
 #include "formats/command_ids.h"
 #include "formats/locks.h"

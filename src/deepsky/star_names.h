@@ -28,3 +28,6 @@ float measure_label_text(const std::string& text);
 std::vector<int> planetarium_star_labels(const kvl_draw_struct& draw);
 // SetStrings carries at most this many texts.
 constexpr size_t STAR_STRINGS_PER_COMMAND = 1000;
+void update_star_name_strings();
+// Planetarium view: the star names of the visible-star list.
+void draw_star_names_planetarium(const kvl_draw_struct& context);

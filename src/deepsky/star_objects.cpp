@@ -1,6 +1,7 @@
+#include "deepsky/star_objects.h"
+
 #include <mutex>
 
-#include "deepsky/joints.h"
 #include "deepsky/star_catalogue.h"
 #include "deepsky/star_indexes.h"
 #include "formats/locks.h"

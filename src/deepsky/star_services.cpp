@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "deepsky/joints.h"
 #include "deepsky/star_catalogue.h"
 #include "formats/settings.h"
 

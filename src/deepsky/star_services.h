@@ -1,6 +1,8 @@
 #pragma once
 // What the draw lists read and write of the star records, by star index. The per-frame writers run
 // on several threads at once, each on its own star, under the scene lock the list build holds.
+#include <string>
+
 #include "core/fast_pow.h"
 #include "core/vector.h"
 #include "scene/draw_list_services.h"
@@ -16,3 +18,6 @@ void set_star_billboard(int star, const vector3<float>& a, const vector3<float>&
 void set_star_sky_point(int star, const star_sky_point& point);
 bool star_label_flag(int star);
 float star_label_width(int star);
+void init_fast_pow();
+// Stars: the name keys of a star's label; bit 1 set when its first name is shown, bit 2 its second.
+int star_label_names(int star, std::string& first, std::string& second);

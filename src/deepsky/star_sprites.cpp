@@ -2,7 +2,6 @@
 
 #include <GL/glew.h>
 
-#include "deepsky/joints.h"
 #include "gfx/glow_texture.h"
 #include "gfx/mipmaps.h"
 

@@ -10,3 +10,7 @@ extern unsigned color_sprite_texture;
 void make_color_sprite_strip(const blackbody_color_table& table, image& im, int size, float p, float q);
 // The eight tints, 128 pixels each.
 void make_star_sprite_image(image& im, float p, float q);
+// The star sprite textures, and the colour sprite (0 for none).
+void init_star_texture();
+void init_s_star_sprite_texture();
+unsigned star_sprite_texture();

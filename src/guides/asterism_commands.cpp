@@ -1,14 +1,16 @@
 // The LoadAsterismFile and DefAsterismCollection commands, and what the label drawers read of the
 // asterisms.
+#include "guides/asterism_commands.h"
+
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 
 #include "formats/key_data.h"
 #include "formats/locks.h"
+#include "formats/paths.h"
 #include "formats/settings.h"
 #include "guides/asterisms.h"
-#include "guides/joints.h"
 #include "script/command_services.h"
 #include "script/text_helpers.h"
 

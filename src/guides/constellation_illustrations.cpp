@@ -19,7 +19,6 @@
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
 #include "gfx/label.h"
-#include "guides/joints.h"
 #include "guides/sky_lines.h"
 #include "script/switches.h"
 

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "core/vector.h"
+#include "formats/color_table.h"
+#include "formats/paths.h"
 #include "gfx/kvl_draw_struct.h"
 
 using illustration_polylines = std::vector<std::vector<vector3<float>>>;
@@ -34,3 +36,10 @@ struct illustration_view {
     float opacity = 1;
 };
 illustration_view illustration_view_of(const kvl_draw_struct& context);
+void load_constellation_illustrations(const directory_slot& data);
+// Sky guides: the outline polylines of a constellation illustration; nothing when the name is missing.
+// `pass_through` points to the line width (a float; null for 1).
+void draw_constellation_illustration_outline(const kvl_draw_struct& context, const std::string& outline_name,
+                                             const RGBAf& color, const void* pass_through);
+// Space and planetarium views: the illustrations, when their switch is on.
+void draw_constellation_illustrations(const kvl_draw_struct& context);

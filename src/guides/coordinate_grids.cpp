@@ -8,7 +8,6 @@
 #include "core/angle_units.h"
 #include "core/constants.h"
 #include "formats/color_table.h"
-#include "guides/joints.h"
 #include "guides/sky_lines.h"
 #include "guides/sphere_grid.h"
 

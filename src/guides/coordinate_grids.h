@@ -16,3 +16,7 @@ float ecliptic_cross_fade(double view_scale);
 // frame.
 matrix3<float> celestial_grid_matrix();
 matrix3<float> galactic_grid_matrix();
+// The coordinate grids of the views, each when its switch is on.
+void draw_celestial_grid(const kvl_draw_struct& context);
+void draw_galactic_grid(const kvl_draw_struct& context);
+void draw_ecliptic_grid(const kvl_draw_struct& context);

@@ -18,7 +18,7 @@
 #include "scene/object_positions.h"
 #include "scene/object_table.h"
 #include "scene/surface_frames.h"
-#include "surface/joints.h"
+#include "surface/skylines.h"
 
 const char* const compass_keys[8] = {"COMPASS_S", "COMPASS_SE", "COMPASS_E", "COMPASS_NE",
                                      "COMPASS_N", "COMPASS_NW", "COMPASS_W", "COMPASS_SW"};

@@ -12,7 +12,7 @@
 #include "guides/hud_readouts.h"
 #include "guides/view_pixel_scale.h"
 #include "platform/keycodes.h"
-#include "scene/joints.h"
+#include "scene/picking.h"
 #include "scene/pointer_direction.h"
 #include "script/switches.h"
 

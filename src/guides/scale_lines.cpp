@@ -6,10 +6,9 @@
 #include <string>
 
 #include "core/constants.h"
-#include "deepsky/joints.h"
+#include "deepsky/galactic_center.h"
 #include "formats/settings.h"
 #include "gfx/label.h"
-#include "guides/joints.h"
 #include "scene/object_table.h"
 
 namespace {

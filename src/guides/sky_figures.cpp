@@ -1,10 +1,11 @@
 // The five families of figures built from asterisms: constellation figures, boundaries, asterisms,
 // and the names of constellations and asterisms. Each tests its display switch and picks its
 // collection by the select switch of the view's main mode.
+#include "guides/sky_figures.h"
+
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
 #include "gfx/label.h"
-#include "guides/joints.h"
 #include "guides/sky_lines.h"
 #include "script/switches.h"
 

@@ -11,7 +11,6 @@
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "gfx/label.h"
-#include "guides/joints.h"
 #include "scene/object_positions.h"
 #include "scene/object_table.h"
 #include "script/switches.h"

@@ -5,6 +5,7 @@
 // eye, fading out from 400 AU of view scale and hidden once the target is 1000 AU from the Sun; in
 // the planetarium view they are segments on a sphere of radius 1.001 with the ground test.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "formats/color_table.h"
@@ -56,3 +57,8 @@ void draw_asterism(const kvl_draw_struct& context, const std::string& collection
 // else `all`.
 const char* family_collection(const kvl_draw_struct& context, int select_space_switch, int select_plnt_switch,
                               const char* selected, const char* all);
+// Sky guides: the entry's line set drawn with draw_space_lines; nothing when it is missing.
+// `pass_through` points to the fade (a float; null for 1), `flag` is the fade in the space view.
+void draw_asterism_lines(const kvl_draw_struct& context, const std::string& collection,
+                         const std::string& entry, const void* pass_through, float line_width,
+                         const RGBAf& color, bool flag);

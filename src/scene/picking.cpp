@@ -16,7 +16,6 @@
 #include "scene/draw_list_services.h"
 #include "scene/draw_list_space.h"
 #include "scene/fixed_objects.h"
-#include "scene/joints.h"
 #include "scene/label_preparation.h"
 #include "scene/object_positions.h"
 #include "scene/object_storage.h"

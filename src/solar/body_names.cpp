@@ -23,7 +23,6 @@
 #include "scene/object_table.h"
 #include "scene/planetarium_objects.h"
 #include "script/switches.h"
-#include "solar/joints.h"
 #include "solar/planet_tables.h"
 #include "solar/planetarium_geometry.h"
 #include "solar/satellites.h"

@@ -27,3 +27,8 @@ std::optional<float> satellite_name_fade(double v, double f);
 
 void draw_body_name(const kvl_draw_struct& draw, const body_name_placement& place, const std::string& key,
                     const body_name_style& style);
+// Planetarium view: the names of the Sun, a planet, the Moon and any other satellite.
+void draw_sun_name(const kvl_draw_struct& draw);
+void draw_planet_name(const kvl_draw_struct& draw, int planet);
+void draw_moon_name(const kvl_draw_struct& draw);
+void draw_satellite_name(const kvl_draw_struct& draw, int satellite, double radius);

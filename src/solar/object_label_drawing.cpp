@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/constants.h"
-#include "deepsky/joints.h"
+#include "deepsky/star_services.h"
 #include "formats/color_table.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
@@ -17,8 +17,8 @@
 #include "gfx/text_draw.h"
 #include "gfx/ui_strings.h"
 #include "scene/fixed_objects.h"
-#include "scene/joints.h"
 #include "scene/object_table.h"
+#include "scene/picking.h"
 #include "solar/planets.h"
 #include "solar/satellites.h"
 #include "solar/sun_drawing.h"

@@ -7,7 +7,7 @@
 
 #include "core/body_positions.h"
 #include "core/body_rotation_table.h"
-#include "deepsky/joints.h"
+#include "deepsky/star_sprites.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
 #include "gfx/gl_matrices.h"

@@ -1,4 +1,6 @@
 // The space view's name labels of the minor bodies, whose set follows the UI language.
+#include "solar/small_object_names.h"
+
 #include <mutex>
 
 #include "core/constants.h"
@@ -8,7 +10,6 @@
 #include "scene/label_objects.h"
 #include "scene/object_table.h"
 #include "solar/body_name_styles.h"
-#include "solar/joints.h"
 #include "solar/small_objects.h"
 
 namespace {

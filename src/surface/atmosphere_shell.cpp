@@ -11,7 +11,6 @@
 #include "solar/zoom_magnification.h"
 #include "surface/atmospheric_scattering.h"
 #include "surface/emission_map.h"
-#include "surface/joints.h"
 
 namespace {
 

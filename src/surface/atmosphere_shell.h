@@ -44,3 +44,6 @@ void set_atmosphere_work(thread_pool_work* work);
 // Draws the shell of the record's planet about the current model-view matrix (centre translated,
 // ground radius as the scale); k the magnification of the record's radius.
 void draw_atmosphere_shell(const atmosphere& record, float k, bool second_term);
+// The sky shell as thread-pool work, and its context.
+void atmosphere_work_callback(void* context);
+void* atmosphere_work_context();

@@ -1,3 +1,5 @@
+#include "surface/atmosphere_shell_drawing.h"
+
 #include <GL/glew.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include "solar/zoom_magnification.h"
 #include "surface/atmosphere_shell.h"
 #include "surface/atmospheric_scattering.h"
-#include "surface/joints.h"
 
 namespace {
 

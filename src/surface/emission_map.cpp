@@ -12,7 +12,6 @@
 #include "formats/file_open.h"
 #include "formats/file_replace.h"
 #include "surface/atmospheric_scattering.h"
-#include "surface/joints.h"
 
 emmap_table emission_map;
 

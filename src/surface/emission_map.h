@@ -30,3 +30,5 @@ vector3<float> calc_emmap_scattering(const emmap_table& table, const vector3<dou
                                      const vector3<double>& sun);
 // The 500-entry arc cosine lookup the table walk uses.
 double acos_lookup(double x);
+void free_emission_map();
+void load_emmap(const std::string& path);

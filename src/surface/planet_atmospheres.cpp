@@ -1,3 +1,5 @@
+#include "surface/planet_atmospheres.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -6,7 +8,6 @@
 #include "solar/planets.h"
 #include "solar/zoom_magnification.h"
 #include "surface/atmospheric_scattering.h"
-#include "surface/joints.h"
 
 namespace {
 

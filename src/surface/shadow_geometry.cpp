@@ -5,7 +5,6 @@
 
 #include "core/constants.h"
 #include "gfx/kvl_draw_struct.h"
-#include "surface/joints.h"
 
 namespace {
 

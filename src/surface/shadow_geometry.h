@@ -28,3 +28,7 @@ double shade_of_point(const vector3<double>& P, const vector3<double>& O, double
 vector3<double> specular_point(const vector3<double>& eye, const vector3<double>& C, double R, const vector3<double>& L);
 // The frustum of the projection in use: the near one while the view draws with its near planes.
 const frustum& current_frustum(const kvl_draw_struct& draw);
+// Whether an occulter's penumbra reaches a target (positions in parsecs, radii in km).
+bool penumbra_reaches_target(const vector3<double>& occulter, double occulter_radius,
+                             const vector3<double>& source, double source_radius,
+                             const vector3<double>& target, double target_radius);

@@ -21,7 +21,6 @@
 #include "solar/zoom_magnification.h"
 #include "surface/atmospheric_scattering.h"
 #include "surface/emission_map.h"
-#include "surface/joints.h"
 #include "surface/shadow_geometry.h"
 #include "surface/topography.h"
 

@@ -40,3 +40,9 @@ vector3<double> sky_frustum_direction(const matrix3<double>& eye_to_local, const
                                       double x, double y);
 // sRGB colour and opacity: the more light, the less the stars show.
 std::array<float, 4> sky_display_color(const vector3<float>& linear);
+// Planetarium sky: the atmosphere's colour over the scene for an observer on the Earth; the linear
+// sky colour toward a unit direction (scene axes), false without the Earth's atmosphere entry.
+void draw_sky_from_ground(const kvl_draw_struct& draw, double radius);
+bool planetarium_sky_color(const kvl_draw_struct& draw, const vector3<double>& direction, float rgb[3]);
+bool planetarium_scattered_light(const kvl_draw_struct& draw, const vector3<double>& u, float intensity,
+                                 float second, float rgb[3]);

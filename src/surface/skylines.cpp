@@ -10,7 +10,6 @@
 #include "formats/paths.h"
 #include "formats/settings.h"
 #include "gfx/texture_cache.h"
-#include "surface/joints.h"
 
 namespace {
 

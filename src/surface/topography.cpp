@@ -10,7 +10,6 @@
 #include "solar/earth_detail_textures.h"
 #include "solar/planets.h"
 #include "solar/satellites.h"
-#include "surface/joints.h"
 
 namespace {
 

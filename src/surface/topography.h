@@ -11,6 +11,7 @@
 
 #include "core/vector.h"
 #include "formats/paths.h"
+#include "solar/earth_detail_textures.h"
 
 inline constexpr int TOPO_MAX_LEVELS = 10;
 inline constexpr int TOPO_MAX_CELLS = 256;
@@ -71,3 +72,8 @@ double planet_site_terrain_height_m(int planet, double longitude, double latitud
 // Tests put their own spheres into the table and take them out again.
 void add_topo_sphere(const std::string& key, std::unique_ptr<TopoSphere> sphere);
 void remove_topo_sphere(const std::string& key);
+// Planet surfaces: the Earth's topography patch grid given its base texture, and a patch's detail
+// texture on its levels from 4 up (row and column clamped to the grid).
+void set_topography_base_texture(TopoSphere* earth, unsigned texture);
+void set_topography_patch_detail(TopoSphere* earth, int row, int column, unsigned texture,
+                                 const texture_window& window);

@@ -6,7 +6,6 @@
 
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/sphere_drawing.h"
-#include "surface/joints.h"
 
 namespace {
 

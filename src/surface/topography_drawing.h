@@ -28,3 +28,6 @@ vector3<float> built_normal(int row, int column);
 int draw_patch_grid(const PatchGrid& grid, float height_scale, bool wireframe);
 // The sphere with the current model-view matrix; the number of patches drawn (0 for a plain sphere).
 int draw_lod(const TopoSphere& sphere, const frustum& f, bool wireframe, bool low_res);
+struct kvl_draw_struct;
+// The patches of a topography sphere at their level of detail.
+void draw_topography_lod(TopoSphere* topography, const kvl_draw_struct& context, int detail);

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/approx_exp.h"
-#include "deepsky/joints.h"
 #include "formats/settings.h"
 #include "platform/thread_pool.h"
 

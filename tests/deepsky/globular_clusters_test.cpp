@@ -14,7 +14,6 @@
 
 #include "core/constants.h"
 #include "core/random.h"
-#include "deepsky/joints.h"
 #include "deepsky/maser_sources.h"
 #include "formats/paths.h"
 #include "scene/object_table.h"

@@ -8,8 +8,8 @@
 
 #include <cmath>
 
-#include "deepsky/joints.h"
 #include "deepsky/star_indexes.h"
+#include "deepsky/star_objects.h"
 #include "formats/settings.h"
 #include "gfx/label.h"
 #include "scene/object_table.h"

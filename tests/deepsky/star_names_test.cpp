@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "core/seam.h"
-#include "deepsky/joints.h"
 #include "deepsky/star_catalogue.h"
 #include "formats/switch_ids.h"
 #include "gfx/ui_strings.h"

@@ -11,7 +11,7 @@
 #include "core/constants.h"
 #include "formats/locks.h"
 #include "formats/paths.h"
-#include "guides/joints.h"
+#include "guides/asterism_commands.h"
 #include "support/scene_lock_probe.h"
 #include "support/scratch_directory.h"
 #include "support/vector_checks.h"

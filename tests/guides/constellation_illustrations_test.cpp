@@ -13,7 +13,6 @@
 
 #include "core/constants.h"
 #include "formats/paths.h"
-#include "guides/joints.h"
 #include "guides/sky_lines.h"
 #include "support/scratch_directory.h"
 

@@ -11,7 +11,6 @@
 #include "core/constants.h"
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/label.h"
-#include "guides/joints.h"
 #include "scene/object_positions.h"
 #include "scene/object_table.h"
 #include "solar/orbit_display.h"

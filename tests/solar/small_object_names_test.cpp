@@ -18,8 +18,8 @@
 #include "scene/fixed_objects.h"
 #include "scene/navigation.h"
 #include "scene/object_table.h"
-#include "solar/joints.h"
 #include "solar/orbit_curves.h"
+#include "solar/small_object_names.h"
 #include "solar/small_objects.h"
 
 namespace {

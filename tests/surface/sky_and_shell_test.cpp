@@ -7,7 +7,6 @@
 #include "gfx/kvl_draw_struct.h"
 #include "platform/thread_pool.h"
 #include "surface/atmosphere_shell.h"
-#include "surface/joints.h"
 #include "surface/atmospheric_scattering.h"
 #include "surface/emission_map.h"
 #include "surface/emission_map_source.h"

@@ -9,16 +9,19 @@
 
 #include "core/constants.h"
 #include "core/kvl_object.h"
+#include "deepsky/black_hole_lensing.h"
 #include "deepsky/galactic_center.h"
 #include "deepsky/galaxy_model.h"
+#include "deepsky/globular_cluster_drawing.h"
 #include "deepsky/globular_clusters.h"
-#include "deepsky/joints.h"
 #include "deepsky/maser_sources.h"
+#include "deepsky/milky_way_inside.h"
+#include "deepsky/s_star_drawing.h"
 #include "deepsky/s_stars.h"
+#include "deepsky/star_sprites.h"
 #include "formats/settings.h"
 #include "gfx/gl_resources.h"
 #include "gfx/kvl_draw_struct.h"
-#include "scene/joints.h"
 #include "support/gl_test_context.h"
 
 namespace {

@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "deepsky/joints.h"
 #include "deepsky/milkyway_sky.h"
 #include "formats/command_ids.h"
 #include "formats/modes.h"

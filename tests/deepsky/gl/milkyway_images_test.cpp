@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "deepsky/joints.h"
 #include "deepsky/milkyway_sky.h"
 #include "formats/modes.h"
 #include "formats/paths.h"

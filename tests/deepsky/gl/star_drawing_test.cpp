@@ -6,7 +6,6 @@
 
 #include "core/kvl_object.h"
 #include "deepsky/blackbody.h"
-#include "deepsky/joints.h"
 #include "deepsky/star_catalogue.h"
 #include "deepsky/star_sprites.h"
 #include "formats/color_table.h"

@@ -22,7 +22,7 @@
 #include "solar/planets.h"
 #include "solar/satellites.h"
 #include "support/gl_test_context.h"
-#include "surface/joints.h"
+#include "surface/planet_atmospheres.h"
 #include "surface/sky_from_ground.h"
 
 namespace {
