@@ -58,8 +58,7 @@ struct draw_list_services {
     // Labels. A star's label flag and measured label width (no label when null).
     bool (*star_label_flag)(int star) = nullptr;
     float (*star_label_width)(int star) = nullptr;
-    // A minor body's visible flag (set when null), its orbit size and perihelion distance (AU).
-    bool (*small_body_visible)(int body) = nullptr;
+    // A minor body's orbit size and perihelion distance (AU).
     double (*small_body_orbit_size_au)(int body) = nullptr;
     double (*small_body_perihelion_au)(int body) = nullptr;
     // The orbit-curve fade of a curve owned by this entry (satellites, scale lines); 1 when null.

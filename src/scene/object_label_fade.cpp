@@ -97,11 +97,8 @@ bool shown_by_kind(const kvl_draw_struct& d, int i, const kvl_object& e) {
         return group_shown(e.index == 8 ? tno_group : planet_group, target, selected);
     case OBJECT_SATELLITE:
         return group_shown(satellite_group, target, selected);
-    case OBJECT_SMALL_BODY: {
-        const bool visible =
-            !draw_list_calls.small_body_visible || draw_list_calls.small_body_visible(e.index);
-        return visible && group_shown(small_body_group(small_body_type(e.index)), target, selected);
-    }
+    case OBJECT_SMALL_BODY:
+        return group_shown(small_body_group(small_body_type(e.index)), target, selected);
     case OBJECT_OORT_CLOUD:
         return on(SWITCH_OORT_CLOUD_DISP) && on(SWITCH_TNO_NAME);
     case OBJECT_STAR:

@@ -170,7 +170,7 @@ TEST_F(LabelPreparation, ShownBySwitchesTargetAndSelection) {
         EXPECT_EQ(object_label_shown(draw, r.object), r.expected) << r.what;
     }
 
-    // The image and 3-D chart sub-modes show no label; a minor body flagged invisible shows none.
+    // The image and 3-D chart sub-modes show no label.
     switches({SWITCH_SUN_DISP, SWITCH_SUN_NAME, SWITCH_MINOR_PLANET_DISP, SWITCH_MINOR_PLANET_NAME});
     draw.target_index = -1;
     draw.sub_mode = SUBMODE_IMAGE;
@@ -179,8 +179,6 @@ TEST_F(LabelPreparation, ShownBySwitchesTargetAndSelection) {
     EXPECT_FALSE(object_label_shown(draw, sun));
     draw.sub_mode = SUBMODE_NORMAL;
     EXPECT_TRUE(object_label_shown(draw, sun));
-    draw_list_calls.small_body_visible = [](int) { return false; };
-    EXPECT_FALSE(object_label_shown(draw, minor));
     EXPECT_FALSE(object_label_shown(draw, -1));
     EXPECT_FALSE(object_label_shown(draw, 1000));
 }
