@@ -44,15 +44,15 @@ constexpr chart_star chart_stars[] = {
 };
 
 bool planet_of(int i, chart_planet& p) {
-    return chart_calls.planet && chart_calls.planet(i, p);
+    return chart_calls.planet(i, p);
 }
 
 int small_object_index(const std::string& key) {
-    return chart_calls.find_small_object_index ? chart_calls.find_small_object_index(key) : -1;
+    return chart_calls.find_small_object_index(key);
 }
 
 vector3<double> small_object_radii(int index) {
-    return chart_calls.small_object_radii ? chart_calls.small_object_radii(index) : vector3<double>{};
+    return chart_calls.small_object_radii(index);
 }
 
 void set_material(GLenum which, float r, float g, float b) {
@@ -104,7 +104,7 @@ void draw_globe(const chart_planet& p, int index) {
 }
 
 void draw_earth_clouds(const chart_planet& earth) {
-    const unsigned clouds = chart_calls.earth_cloud_texture ? chart_calls.earth_cloud_texture() : 0;
+    const unsigned clouds = chart_calls.earth_cloud_texture();
     glBindTexture(GL_TEXTURE_2D, clouds);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR);
@@ -187,7 +187,7 @@ void draw_minor_body(int index, double p) {
     // The material routine switches these on itself, but not for a body it has no row for.
     lit_sphere_state();
     glEnable(GL_LIGHT0);
-    if (chart_calls.set_small_body_material) chart_calls.set_small_body_material(index);
+    chart_calls.set_small_body_material(index);
     sphere();
 }
 

@@ -36,8 +36,7 @@ struct chart_planet {
     chart_ring ring;
 };
 
-// What the charts read of the solar-system bodies; app/joints.cpp binds them. A null entry answers
-// "none": no planet, no minor body, no cloud texture.
+// What the charts read of the solar-system bodies above them; bound at start-up (app/joints.cpp).
 struct chart_services {
     bool (*planet)(int index, chart_planet& out) = nullptr;
     int (*find_small_object_index)(const std::string& key) = nullptr;

@@ -197,7 +197,7 @@ void draw_info_frame(const kvl_draw_struct& draw, float x, float y, const std::v
 }
 
 void draw_info_window(const kvl_draw_struct& draw) {
-    const bool shift = info_window_calls.shift_held ? info_window_calls.shift_held() : key_is_down(vk_shift);
+    const bool shift = info_window_calls.shift_held();
     const pointer_sky_direction pointed = pointer_direction();
     if (!info_window_shown(draw, shift, pointed.valid)) return;
     const info_pointer pointer{pointed.direction, picked_object()};

@@ -9,8 +9,7 @@
 #include "core/vector.h"
 #include "gfx/kvl_draw_struct.h"
 
-// What the panel reads of the input: Shift. Bound at start-up (app/joints.cpp); null reads the
-// platform's key state.
+// What the panel reads of the input above it: Shift. Bound at start-up (app/joints.cpp).
 struct info_window_services {
     bool (*shift_held)() = nullptr;
 };

@@ -188,7 +188,6 @@ void draw_screen_overlay(const kvl_draw_struct& draw, int width, int height) {
 }
 
 void draw_screen_overlays(int draw_window, int width, int height) {
-    if (!screen_overlay_calls.scene_view) return;
     glDisable(GL_TEXTURE_2D);
     GLint window[4];
     glGetIntegerv(GL_VIEWPORT, window);

@@ -116,9 +116,8 @@ void update_orbit_curves(double jd) {
             break;
         case OBJECT_SCALE_LINE:
         case OBJECT_GALACTIC_SCALE_LINE:
-            if (orbit_curve_calls.scale_circle_points)
-                orbit_curve_calls.scale_circle_points(curve, SCALE_CIRCLE_POINTS,
-                                                      curve.owner.kind == OBJECT_GALACTIC_SCALE_LINE);
+            orbit_curve_calls.scale_circle_points(curve, SCALE_CIRCLE_POINTS,
+                                                  curve.owner.kind == OBJECT_GALACTIC_SCALE_LINE);
             break;
         case OBJECT_S_STAR:
             s_star_orbit_curve_points(curve);

@@ -11,8 +11,7 @@ inline constexpr int SMALL_OBJECT_ORBIT_POINTS = 200;
 inline constexpr double HYPERBOLA_CUT_AU = 1000;
 inline constexpr int SCALE_CIRCLE_POINTS = 200;
 
-// The scale circles' points come from the sky guides; app/joints.cpp binds them, a null entry leaves
-// those curves as they are.
+// The scale circles' points come from the sky guides above; bound at start-up (app/joints.cpp).
 struct orbit_curve_services {
     void (*scale_circle_points)(space_curve& curve, int count, bool around_galactic_centre) = nullptr;
 };

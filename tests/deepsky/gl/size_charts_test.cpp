@@ -58,7 +58,8 @@ class SizeChartDrawing : public gl_test {
 
     void SetUp() override {
         gl_test::SetUp();
-        chart_calls = {fake_planet, fake_find, fake_radii, nullptr, nullptr};
+        // No minor-body material rows and no cloud texture: the plain lit spheres.
+        chart_calls = {fake_planet, fake_find, fake_radii, [](int) {}, [] { return 0u; }};
         glyph_font.textures.clear();
         set_font_bitmap_size(1024, 64);
         ASSERT_TRUE(init_freetype());
