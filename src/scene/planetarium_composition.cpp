@@ -94,8 +94,7 @@ void draw_first_body_pass(const kvl_draw_struct& draw, bool earth) {
     list.clear();
     add_sun_to_planetarium_list(list, draw);
     collect_planetarium_objects(list, draw, earth ? 2 : 0, PLANETARIUM_PLANETS - 1);
-    const int satellites =
-        planetarium_body_calls.satellite_count ? planetarium_body_calls.satellite_count() : 0;
+    const int satellites = planetarium_body_calls.satellite_count();
     for (int k = 0; k < satellites; ++k) add_satellite_to_planetarium_list(k, list, draw);
     draw_obj_list_planetarium(draw, list, PLANETARIUM_DRAWING_RADIUS, true);
 }

@@ -31,10 +31,6 @@ bool on(int id) {
     return is_switch_on(id);
 }
 
-std::string key_or_empty(std::string (*key)(int), int index) {
-    return key ? key(index) : std::string{};
-}
-
 kvl_object observer_body(const kvl_draw_struct& draw) {
     return scene_object(draw.target_index);
 }
@@ -50,7 +46,7 @@ vector3<double> planet_position_now(int planet) {
 
 bool planet_shown(int planet) {
     if (!on(SWITCH_PLANET_DISP)) return false;
-    return !on(SWITCH_PLANET_SELECT) || is_selected(key_or_empty(planetarium_body_calls.planet_key, planet));
+    return !on(SWITCH_PLANET_SELECT) || is_selected(planetarium_body_calls.planet_key(planet));
 }
 
 // The sky's relative brightness toward u (green over the intensity) and its display colour.
@@ -145,7 +141,7 @@ int planetarium_moon_index() {
     if (!key) return -1;
     if (moon >= 0 && key(moon) == MOON_KEY) return moon;
     moon = -1;
-    const int n = planetarium_body_calls.satellite_count ? planetarium_body_calls.satellite_count() : 0;
+    const int n = planetarium_body_calls.satellite_count();
     for (int k = 0; k < n && moon < 0; ++k)
         if (key(k) == MOON_KEY) moon = k;
     return moon;
@@ -168,7 +164,7 @@ void add_satellite_to_planetarium_list(int satellite, std::vector<plnt_obj_z>& l
                                        const kvl_draw_struct& draw) {
     const planetarium_body_services& s = planetarium_body_calls;
     if (satellite < 0 || !on(SWITCH_SATELLITE_DISP)) return;
-    if (on(SWITCH_SATELLITE_SELECT) && !is_selected(key_or_empty(s.satellite_key, satellite))) return;
+    if (on(SWITCH_SATELLITE_SELECT) && !is_selected(s.satellite_key(satellite))) return;
     const vector3<double> p = s.satellite_position ? s.satellite_position(satellite) : vector3<double>{};
     list.push_back({OBJECT_SATELLITE, satellite, (p - draw.camera.position).norm()});
 }

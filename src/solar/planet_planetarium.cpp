@@ -214,7 +214,7 @@ void draw_sphere_and_rings(const kvl_draw_struct& draw, int planet, double radiu
     if (ring) draw_ring_half(draw, pass, *ring, radius, false);
     const bool shaded = draw_shaded(pass, planet, draw.view_angle);
     if (!shaded) draw_fixed(mesh, pass, ring, radius);
-    if (any_switch_on({SWITCH_ECLIPSE_DISP, SWITCH_ECLIPSE_BORDER}) && planetarium_sky_calls.planet_shadows)
+    if (any_switch_on({SWITCH_ECLIPSE_DISP, SWITCH_ECLIPSE_BORDER}))
         planetarium_sky_calls.planet_shadows(draw, planet, radius);
     draw_places_seen_from_ground(draw, SWITCH_PLANET_NAME, pass.body->key, pass.body->topography,
                                  pass.view->relative_position * radius, pass.body_to_world.transposed(),

@@ -78,7 +78,7 @@ void draw_satellite_planetarium(const kvl_draw_struct& draw, int satellite, doub
     draw_satellite_sphere(draw, satellite);
     glPopMatrix();
     // The shadows lie on the sky sphere, in the sky's frame.
-    if (any_switch_on({SWITCH_ECLIPSE_DISP, SWITCH_ECLIPSE_BORDER}) && planetarium_sky_calls.satellite_shadows)
+    if (any_switch_on({SWITCH_ECLIPSE_DISP, SWITCH_ECLIPSE_BORDER}))
         planetarium_sky_calls.satellite_shadows(draw, satellite, radius);
     const auto& body = satellites[satellite];
     const matrix3<double> world_to_body =
