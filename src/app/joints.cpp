@@ -10,7 +10,6 @@
 #include "app/base_orientation.h"
 #include "app/loading_sequence.h"
 #include "app/network_state.h"
-#include "app/redraw.h"
 #include "app/shell_services.h"
 #include "app/splash.h"
 #include "app/view_state.h"
@@ -228,7 +227,6 @@ shell_services shell_calls = {
     .menu_bar_height = menu_bar_height,
     .destroy_menus = destroy_menus,
     .gamepad_acquire = gamepad_acquire,
-    .input_active = input_active,
     .timer_tick = timer_tick,
     .on_key_down = on_key_down,
     .on_key_up = on_key_up,
@@ -667,7 +665,6 @@ state_effect_services state_effect_calls = {
     .current_menu_key = current_menu_key,
     .open_menu_by_key = open_menu_by_key,
     .queue_program_snapshots = queue_program_snapshots,
-    .request_redraw = request_redraw,
     .start_menu_submode = start_menu_submode,
     .clear_menu_state_stack = clear_menu_state_stack,
     .start_fade_out = start_fade_out,
@@ -816,7 +813,6 @@ command_effect_services command_effect_calls = {
     .head_orientation = get_head_orientation,
     .stop_head_spin = stop_head_spin,
     .reset_view_target = reset_view_target,
-    .request_frame = set_frame_requested,
     .clear_places = clear_places,
     .landing_init = landing_init,
     .set_landing_site_to_default = set_landing_site_to_default,

@@ -28,11 +28,8 @@
 #include "platform/message_box.h"
 #include "platform/timer.h"
 
-std::atomic<window_handle> main_window{nullptr};
 client_size window_size;
 
-std::atomic<bool> frame_requested{false};
-std::atomic<bool> low_res_drawing{false};
 std::atomic<bool> cursor_hidden{false};
 std::atomic<bool> window_active{false};
 bool window_sizing = false;

@@ -6,8 +6,10 @@
 #include <atomic>
 #include <cstdint>
 
+#include "gfx/gl_context_setup.h"  // main_window
 #include "platform/messages.h"
 #include "platform/window.h"
+#include "script/redraw.h"       // frame_requested, low_res_drawing
 #include "ui/key_bindings.h"     // shift_held
 #include "ui/timer_animations.h"  // the cursor-hide request and count-down
 
@@ -15,13 +17,10 @@ struct client_size {
     int width = 0, height = 0;
 };
 
-extern std::atomic<window_handle> main_window;
 // The drawing area: stand-alone the client size after every resize, in network mode the size of
 // the display rectangle at window creation. Main thread only.
 extern client_size window_size;
 
-extern std::atomic<bool> frame_requested;      // network mode: a frame must be rendered
-extern std::atomic<bool> low_res_drawing;      // the requested frame may be drawn at low resolution
 extern std::atomic<bool> cursor_hidden;
 extern std::atomic<bool> window_active;           // the timer polls the gamepad only then
 // Main thread only: the window procedure and the full-screen switch (run there) use them.

@@ -2,7 +2,6 @@
 
 #include "app/frame.h"
 #include "app/main_window.h"
-#include "app/redraw.h"
 #include "app/shell_services.h"
 #include "app/splash.h"
 #include "app/window_messages.h"
@@ -11,6 +10,7 @@
 #include "formats/settings.h"
 #include "net/network_flags.h"
 #include "platform/timer.h"
+#include "script/redraw.h"
 
 namespace {
 

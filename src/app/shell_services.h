@@ -71,7 +71,6 @@ struct shell_services {
     int (*menu_bar_height)() = nullptr;
     void (*destroy_menus)() = nullptr;
     void (*gamepad_acquire)(bool acquire) = nullptr;
-    bool (*input_active)() = nullptr;
     // The periodic input tick, on the timer thread.
     void (*timer_tick)() = nullptr;
     // Non-zero: the key was not handled.

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "app/main_window.h"
-#include "app/redraw.h"
 #include "app/shell_services.h"
 #include "app/splash.h"
 #include "formats/command_ids.h"
@@ -14,6 +13,7 @@
 #include "platform/message_box.h"
 #include "platform/mouse_input.h"
 #include "platform/timer.h"
+#include "script/redraw.h"
 #include "script/sequences.h"
 
 namespace {

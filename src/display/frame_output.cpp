@@ -16,6 +16,7 @@
 #include "platform/task_queue.h"
 #include "scene/scene_state.h"
 #include "script/argument_converters.h"
+#include "script/redraw.h"
 #include "script/state_blend.h"
 #include "script/state_object.h"
 #include "script/state_services.h"
@@ -177,7 +178,7 @@ bool output_sequence_frame() {
     const std::string stem = frame_file_stem(p.base_file_name, p.num_digits, s.current);
     show_step_state(s, p.fps);
     const unsaved_file unsaved = write_frame(p, stem);
-    if (state_effect_calls.request_redraw) state_effect_calls.request_redraw();
+    request_redraw();
 
     guard.lock();
     // Once per recording: a full disk refuses every frame after the first.

@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+std::atomic<window_handle> main_window{nullptr};
 gl_context_handle main_gl_context = nullptr;
 std::string gl_version_string;
 std::atomic<bool> render_in_progress{false};

@@ -1,11 +1,14 @@
 #pragma once
-// The program's one GL context and what the driver tells about itself once the context exists.
+// The program's one window and GL context, and what the driver tells about itself once the context exists.
 // Everything here is written on the main thread during start-up and read everywhere afterwards.
 #include <atomic>
 #include <string>
 
 #include "platform/gl_context.h"
+#include "platform/window.h"
 
+// The process's one visible window, set by the shell when it creates it.
+extern std::atomic<window_handle> main_window;
 extern gl_context_handle main_gl_context;  // null until created, or when creation failed
 extern std::string gl_version_string;      // GL_VERSION, for the about box
 // A frame is being drawn with the context; work that needs the context waits for its end.

@@ -14,6 +14,7 @@
 #include "formats/settings.h"
 #include "platform/timer.h"
 #include "script/exec_calls.h"
+#include "script/redraw.h"
 #include "script/sequences.h"
 #include "script/state_blend.h"
 #include "script/state_services.h"
@@ -186,9 +187,7 @@ void step_animations() {
         done.insert(done.end(), registry.removed_in_pass.begin(), registry.removed_in_pass.end());
         registry.removed_in_pass.clear();
     }
-    if (changed && current_machine_role() != machine_role::display_machine &&
-        state_effect_calls.request_redraw)
-        state_effect_calls.request_redraw();
+    if (changed && current_machine_role() != machine_role::display_machine) request_redraw();
     for (const int id : done) remove_animation(id);
 }
 

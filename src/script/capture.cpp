@@ -9,6 +9,7 @@
 #include "gfx/png_file.h"
 #include "gfx/read_frame_buffer.h"
 #include "script/command_services.h"
+#include "script/redraw.h"
 #include "script/state_services.h"
 
 namespace {
@@ -19,7 +20,7 @@ std::atomic<bool> capture_asked{false};
 
 void capture_screen() {
     capture_asked = true;
-    if (state_effect_calls.request_redraw) state_effect_calls.request_redraw();
+    request_redraw();
 }
 
 bool capture_pending() {

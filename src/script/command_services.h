@@ -79,8 +79,6 @@ struct command_effect_services {
     quaternion<double> (*head_orientation)() = nullptr;
     void (*stop_head_spin)() = nullptr;
     void (*reset_view_target)() = nullptr;
-    // The frame-requested flag set, with the low-resolution drawing flag as given.
-    void (*request_frame)(bool low_resolution) = nullptr;
     void (*clear_places)() = nullptr;
     void (*landing_init)() = nullptr;
     void (*set_landing_site_to_default)() = nullptr;

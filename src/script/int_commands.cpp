@@ -17,6 +17,7 @@
 #include "script/countdown.h"
 #include "script/language_texts.h"
 #include "script/media_commands.h"
+#include "script/redraw.h"
 #include "script/state_services.h"
 #include "script/submodes.h"
 #include "script/time_commands.h"
@@ -163,7 +164,7 @@ void countdown_step_command(const int& remaining) {
         countdown.remaining = remaining;
         countdown.kind = 0;
     }
-    if (current_machine_role() != machine_role::display_machine) state_effect_calls.request_redraw();
+    if (current_machine_role() != machine_role::display_machine) request_redraw();
 }
 
 void register_int_commands() {

@@ -18,6 +18,7 @@
 #include "script/command_set_exec.h"
 #include "script/exec_calls.h"
 #include "script/media_commands.h"
+#include "script/redraw.h"
 #include "script/scale_commands.h"
 #include "script/selection.h"
 #include "script/state_params.h"
@@ -142,7 +143,7 @@ void reset_view_to_target() {
     for (const std::string& key : command_effect_calls.spacecraft_keys())
         if (is_selected(key)) exec_string_command(COMMAND_REMOVE_SELECTION, key);
     cache_image_popup_switch();
-    if (current_machine_role() != machine_role::display_machine) state_effect_calls.request_redraw();
+    if (current_machine_role() != machine_role::display_machine) request_redraw();
 }
 
 void cache_image_popup_switch() {

@@ -10,6 +10,7 @@
 #include "script/command.h"
 #include "script/mode_commands.h"
 #include "script/object_names.h"
+#include "script/redraw.h"
 #include "script/state_services.h"
 
 namespace {
@@ -89,5 +90,5 @@ void program_change_effect() {
         send_program_state();
     else
         state_effect_calls.rebuild_menu_bar();  // its lists would otherwise name the old program's items
-    state_effect_calls.request_redraw();
+    request_redraw();
 }

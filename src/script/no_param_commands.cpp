@@ -9,6 +9,7 @@
 #include "script/exec_calls.h"
 #include "script/head_reset.h"
 #include "script/landing.h"
+#include "script/redraw.h"
 #include "script/scale_commands.h"
 #include "script/selection.h"
 #include "script/submodes.h"
@@ -48,8 +49,8 @@ void register_simple_commands() {
     set_no_param_handler(COMMAND_RESET_VIEW_ANGLE, reset_view_angle);
     set_no_param_handler(COMMAND_RESET_HEAD_ORIENTATION_AT_ONCE, reset_head_at_once);
     set_no_param_handler(COMMAND_RESET_HEAD_ORIENTATION, reset_head_animated);
-    set_no_param_handler(COMMAND_LOW_RES_FRAME, [] { command_effect_calls.request_frame(true); });
-    set_no_param_handler(COMMAND_FRAME, [] { command_effect_calls.request_frame(false); });
+    set_no_param_handler(COMMAND_LOW_RES_FRAME, [] { set_frame_requested(true); });
+    set_no_param_handler(COMMAND_FRAME, [] { set_frame_requested(false); });
     set_no_param_handler(COMMAND_REFRESH, rebuild_lists_and_orbits);
     set_no_param_handler(COMMAND_MENU_BACK, menu_back);
     set_no_param_handler(COMMAND_TAKE_OFF, take_off);

@@ -28,7 +28,6 @@ struct state_effect_services {
     void (*open_menu_by_key)(const std::string& key) = nullptr;
     // Controller: the state snapshots of a program or language change queued for the displays.
     void (*queue_program_snapshots)() = nullptr;
-    void (*request_redraw)() = nullptr;
     // Sub-modes: what entering and leaving them start and end.
     void (*start_menu_submode)() = nullptr;
     void (*clear_menu_state_stack)() = nullptr;

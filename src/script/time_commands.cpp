@@ -9,6 +9,7 @@
 #include "script/command.h"
 #include "script/command_handlers.h"
 #include "script/command_services.h"
+#include "script/redraw.h"
 #include "script/state_services.h"
 #include "script/time_replacement.h"
 #include "script/time_text.h"
@@ -20,7 +21,7 @@ void apply_pending_time() {
     if (is_main_thread())
         update_positions_if_time_changed();
     else
-        state_effect_calls.request_redraw();
+        request_redraw();
 }
 
 }  // namespace

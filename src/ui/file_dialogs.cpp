@@ -15,6 +15,7 @@
 #include "platform/task_queue.h"
 #include "script/command_def_file.h"
 #include "script/command_services.h"
+#include "script/redraw.h"
 #include "script/state_file.h"
 #include "script/state_services.h"
 #include "script/submodes.h"
@@ -67,7 +68,7 @@ void load_command_file(const std::string& path) {
 }
 
 void redraw_after_dialog() {
-    if (state_effect_calls.request_redraw) state_effect_calls.request_redraw();
+    request_redraw();
 }
 
 std::string write_image_by_filter(const image& im, const std::string& path, int filter_index) {

@@ -4,6 +4,7 @@
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "script/command_set_exec.h"
+#include "script/redraw.h"
 #include "script/sequences.h"
 #include "script/state_services.h"
 #include "script/submodes.h"
@@ -25,7 +26,7 @@ bool run_button_sets(const gamepad_state& state) {
     if (!pressed(state.buttons[btn_sqr])) return false;
     exec_command_set(get_mode(MODE_MAIN) == MODE_MAIN_SPACE ? "BUTTON_SQR_SPACE" : "BUTTON_SQR_PLANETARIUM");
     broadcast_switch_bits();
-    state_effect_calls.request_redraw();
+    request_redraw();
     return true;
 }
 

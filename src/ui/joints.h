@@ -19,7 +19,6 @@ void destroy_menus();
 // The menu bar's landing-position item named after the site.
 void update_landing_menu_item(const std::string& label);
 void gamepad_acquire(bool acquire);
-bool input_active();
 // True when what it did needs a redraw.
 bool on_menu_command(window_handle window, int command_id);
 void on_mouse_move(int x, int y, int key_flags);

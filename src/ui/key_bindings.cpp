@@ -18,6 +18,7 @@
 #include "script/command_set_tables.h"
 #include "script/exec_calls.h"
 #include "script/mode_commands.h"
+#include "script/redraw.h"
 #include "script/scale_commands.h"
 #include "script/sequences.h"
 #include "script/state_file.h"
@@ -95,7 +96,7 @@ const key_map& binding_map(key_map_kind kind) {
 }
 
 void redraw_request() {
-    if (state_effect_calls.request_redraw) state_effect_calls.request_redraw();
+    request_redraw();
 }
 
 }  // namespace

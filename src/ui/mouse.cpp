@@ -12,6 +12,7 @@
 #include "scene/target_change.h"
 #include "scene/view_target_change.h"
 #include "script/mode_commands.h"
+#include "script/redraw.h"
 #include "script/state_services.h"
 #include "script/view_params.h"
 #include "ui/input_platform.h"
@@ -82,7 +83,7 @@ view_rect window_view_rect(const kvl_window& window) {
 }
 
 void mouse_repaint() {
-    if (state_effect_calls.request_redraw) state_effect_calls.request_redraw();
+    request_redraw();
 }
 
 void on_mouse_move(int x, int y, int key_flags) {

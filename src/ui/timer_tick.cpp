@@ -6,6 +6,7 @@
 #include "formats/settings.h"
 #include "platform/gamepad.h"
 #include "script/countdown.h"
+#include "script/redraw.h"
 #include "script/state_services.h"
 #include "ui/gamepad_handlers.h"
 #include "ui/gamepad_state.h"
@@ -15,9 +16,8 @@
 
 namespace {
 
-// Shared with the main thread: it reads input_active for low-resolution frames and tells activation.
+// Shared with the main thread, which tells activation.
 std::atomic<bool> window_is_active{false};
-std::atomic<bool> input_active_now{false};
 bool input_active_last_tick = false;
 
 bool redraw_wanted(bool acted, bool moved) {
@@ -47,7 +47,7 @@ bool input_step(bool read_input) {
         acted = run_submode_handler(get_mode(MODE_SUBMODE), gamepad);
     }
     const bool moved = gamepad_navigate();
-    if (redraw_wanted(acted, moved)) state_effect_calls.request_redraw();
+    if (redraw_wanted(acted, moved)) request_redraw();
     return acted || moved;
 }
 

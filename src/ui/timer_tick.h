@@ -9,3 +9,5 @@ void timer_tick();
 bool poll_gamepad();
 // Set by any input step that changed the view during the current tick.
 void mark_input_active();
+// The flag above, read.
+bool input_active();

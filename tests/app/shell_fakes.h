@@ -18,7 +18,6 @@ struct shell_recorder {
     std::vector<std::string> calls;
     std::atomic<int> timer_ticks{0};
     std::set<int> switches_on;
-    bool input_active = false;
     int menu_height = 0;
     window_rect draw_window{};
     int scene_count = 1;

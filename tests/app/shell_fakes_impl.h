@@ -30,7 +30,6 @@ void reset_shell_recorder() {
     shell.timer_ticks = 0;
     for (auto& mode : mode_array) mode = 0;
     shell.switches_on.clear();
-    shell.input_active = false;
     shell.menu_height = 0;
     shell.draw_window = {};
     shell.scene_count = 1;
@@ -80,9 +79,6 @@ void fake_archive_quaternion_command(int id, const quaternion<double>& q) {
 }
 bool fake_is_switch_on(int switch_id) {
     return shell.switches_on.count(switch_id) != 0;
-}
-bool fake_input_active() {
-    return shell.input_active;
 }
 void fake_timer_tick() {
     ++shell.timer_ticks;
@@ -171,7 +167,6 @@ void install_shell_fakes() {
     shell_calls.cache_image_popup_switch = fake_cache_image_popup_switch;
     shell_calls.archive_quaternion_command = fake_archive_quaternion_command;
     shell_calls.is_switch_on = fake_is_switch_on;
-    shell_calls.input_active = fake_input_active;
     shell_calls.timer_tick = fake_timer_tick;
     shell_calls.setup_windows_and_scenes = fake_setup_windows_and_scenes;
     shell_calls.init_joystick_defaults = fake_init_joystick_defaults;

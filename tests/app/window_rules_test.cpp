@@ -2,7 +2,6 @@
 
 #include <climits>
 
-#include "app/redraw.h"
 #include "app/window_settings.h"
 #include "formats/settings.h"
 #include "shell_fakes.h"
@@ -34,34 +33,6 @@ TEST(SettingsWindowRect, MenuStripSizeAndScreenEdge) {
     for (const rect_case& c : cases)
         EXPECT_EQ(settings_window_rect(c.x, c.y, c.width, c.height, c.network_mode, 20, screen), c.expected)
             << c.x << " " << c.y << " " << c.width << " " << c.height << " " << c.network_mode;
-}
-
-struct redraw_case {
-    bool network_mode, controller, low_res_setting, input;
-    int command;
-};
-
-TEST(RedrawRequest, CommandByRoleSettingAndInput) {
-    const redraw_case cases[] = {
-        {false, false, false, false, 91}, {false, false, true, false, 91}, {false, false, true, true, 90},
-        {false, false, false, true, 91},  {true, true, true, true, 90},    {true, true, false, true, 91},
-        {true, false, true, true, 0},  // a display machine asks for nothing
-    };
-    for (const redraw_case& c : cases) {
-        global_settings = kvl_settings{};
-        global_settings.network.network_mode = c.network_mode;
-        global_settings.network.controller = c.controller;
-        global_settings.performance.enable_draw_low_res = c.low_res_setting;
-        reset_shell_recorder();
-        shell.input_active = c.input;
-        request_redraw();
-        const std::vector<std::string> expected =
-            c.command ? std::vector<std::string>{"exec_command_no_param " + std::to_string(c.command)}
-                      : std::vector<std::string>{};
-        EXPECT_EQ(recorded_calls(), expected)
-            << c.network_mode << c.controller << c.low_res_setting << c.input;
-    }
-    global_settings = kvl_settings{};
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "scene/locations.h"
 #include "script/command_services.h"
 #include "script/no_param_commands.h"
+#include "script/redraw.h"
 #include "script/selection.h"
 #include "support/machine_role.h"
 #include "ui/menu_keyword_tables.h"
@@ -383,14 +384,11 @@ TEST_F(Snapshots, LocationsCarryBothNumbersOfEachSkyline) {
 
 // A byte that is no tag is dropped by itself; the command record behind it runs.
 TEST_F(Snapshots, AByteThatIsNoTagIsDroppedAlone) {
-    int frames = 0;
-    static int* counter = nullptr;
-    counter = &frames;
-    const seam_guard guard(command_effect_calls);
     register_no_param_commands();
-    command_effect_calls.request_frame = [](bool) { ++*counter; };
+    frame_requested = false;
     decode({0x0F, 0x00, 0x00, 0x5B, 0x00});
-    EXPECT_EQ(frames, 1);
+    EXPECT_TRUE(frame_requested);
+    frame_requested = false;
 }
 
 // Every record cut short anywhere changes nothing and never reads past its end.

@@ -124,7 +124,8 @@ TEST_F(Modes, WhatAControllerSends) {
 
     effects_seen.open_menu = "MENU_VIEW";
     set_mode(PROGRAM, 1);
-    EXPECT_EQ(record_ids(take_records()), (std::vector<int>{COMMAND_SET_MODE, COMMAND_REFRESH}));
+    EXPECT_EQ(record_ids(take_records()),
+              (std::vector<int>{COMMAND_SET_MODE, COMMAND_REFRESH, COMMAND_FRAME}));
     EXPECT_EQ(take_effects(), (calls{"current_menu_key", "change_program 1", "open_menu_by_key MENU_VIEW",
                                      "snapshots", "92 refresh", "redraw"}));
 

@@ -142,7 +142,7 @@ TEST_F(Sequences, AShowRunsItsTransitionsWithTheExtraTurnsOfTheirOwnStep) {
     take_effects();
     pass(0);
     pass(2.5);
-    EXPECT_EQ(describe(take_records()), (calls{"105", "19 15=1", "74"}));
+    EXPECT_EQ(describe(take_records()), (calls{"105", "19 15=1", "74", "91"}));
     EXPECT_TRUE(seen(take_effects(), "slerp n=1"));
     pass(2.5);
     const calls finished = describe(take_records());

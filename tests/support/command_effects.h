@@ -114,8 +114,6 @@ inline void install_command_effect_fakes() {
         .head_orientation = [] { return world.head; },
         .stop_head_spin = [] { record_effect("head spin stopped"); },
         .reset_view_target = [] { record_effect("reset_view_target"); },
-        .request_frame =
-            [](bool low_resolution) { record_effect(low_resolution ? "low-res frame" : "frame"); },
         .clear_places = [] { record_effect("places cleared"); },
         .landing_init = [] { record_effect("landing_init"); },
         .set_landing_site_to_default = [] { record_effect("default landing site"); },

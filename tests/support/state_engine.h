@@ -41,6 +41,13 @@ inline std::vector<std::string> take_effects() {
     return std::exchange(effects_seen.calls, {});
 }
 
+// A redraw request arrives as the frame command it issues; a test that registers the real frame
+// commands calls this after them to see its requests in the effect list again.
+inline void record_frame_commands() {
+    set_no_param_handler(COMMAND_FRAME, [] { record_effect("redraw"); });
+    set_no_param_handler(COMMAND_LOW_RES_FRAME, [] { record_effect("redraw"); });
+}
+
 inline void install_effect_fakes() {
     state_effect_calls = {
         .apply_zoom_mode = [] { record_effect("apply_zoom_mode"); },
@@ -62,7 +69,6 @@ inline void install_effect_fakes() {
             },
         .open_menu_by_key = [](const std::string& key) { record_effect("open_menu_by_key " + key); },
         .queue_program_snapshots = [] { record_effect("snapshots"); },
-        .request_redraw = [] { record_effect("redraw"); },
         .start_menu_submode = [] { record_effect("menus from the root"); },
         .clear_menu_state_stack = [] { record_effect("menu stack emptied"); },
         .start_fade_out = [] { record_effect("fade out"); },
@@ -78,6 +84,7 @@ inline void install_effect_fakes() {
     };
     set_no_param_handler(COMMAND_STAR_LABELS, [] { record_effect("96 star labels"); });
     set_no_param_handler(COMMAND_REFRESH, [] { record_effect("92 refresh"); });
+    record_frame_commands();
     set_command_handler<std::string>(COMMAND_SET_LANDING_SITE,
                                      [](const std::string& key) { record_effect("SetLandingSite " + key); });
 }

@@ -194,7 +194,8 @@ TEST_F(Keys, FAndLToggleTheirSwitchesAndSendTheArrayFromAController) {
         take_records();
         EXPECT_EQ(press(key, false, false), 0);
         EXPECT_TRUE(is_switch_on(id)) << key;
-        EXPECT_EQ(record_ids(take_records()), std::vector<int>{COMMAND_SET_SWITCH_BITS}) << key;
+        EXPECT_EQ(record_ids(take_records()), (std::vector<int>{COMMAND_SET_SWITCH_BITS, COMMAND_FRAME}))
+            << key;
         EXPECT_EQ(press(key, false, false), 0);
         EXPECT_FALSE(is_switch_on(id)) << key;
     }

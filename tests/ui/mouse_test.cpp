@@ -124,7 +124,7 @@ TEST_F(Mouse, ALeftDragTurnsTheViewSendsItAndComesBackWithThePointer) {
     move(560, 220, mk_lbutton, 1020);
     EXPECT_GT(angle_between(get_scene_camera().orientation, press), 0.1);
     const std::vector<int> sent = record_ids(take_records());
-    EXPECT_EQ(sent, std::vector<int>{COMMAND_SET_ORIENTATION});
+    EXPECT_EQ(sent, (std::vector<int>{COMMAND_SET_ORIENTATION, COMMAND_FRAME}));
     move(100, 500, mk_lbutton, 1040);
     move(400, 300, mk_lbutton, 1060);
     EXPECT_LT(angle_between(get_scene_camera().orientation, press), 1e-9);
@@ -140,7 +140,7 @@ TEST_F(Mouse, WithCtrlTheDragTurnsTheHeadInstead) {
     move(450, 300, mk_lbutton | mk_control, 1020);
     EXPECT_GT(angle_between(get_head_orientation(), {}), 0.01);
     EXPECT_EQ(get_scene_camera().orientation, (quaternion<double>{}));
-    EXPECT_EQ(record_ids(take_records()), std::vector<int>{COMMAND_SET_HEAD_ORIENTATION});
+    EXPECT_EQ(record_ids(take_records()), (std::vector<int>{COMMAND_SET_HEAD_ORIENTATION, COMMAND_FRAME}));
     clock_ms = 1025;
     on_left_button_up(450, 300, 1, 0);
     EXPECT_NE(head_spin_inertia.omega.y, 0) << "a sideways drag spins the head about y";

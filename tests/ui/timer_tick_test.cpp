@@ -32,6 +32,7 @@ class TimerTick : public command_engine_test {
         command_engine_test::SetUp();
         register_int_commands();
         register_no_param_commands();
+        record_frame_commands();
         head_reset = {};
         menu_fade_rate = 0;  // the menus' start-up fade-in would ask for a redraw on every tick
         gamepad_acquire(true);
@@ -95,7 +96,7 @@ TEST_F(TimerTick, NavigationStepsRunOncePerTickInOrder) {
     EXPECT_EQ(record_ids(take_records()),
               (std::vector<int>{COMMAND_SET_FLOATING_POSITION, COMMAND_SET_SCALE,
                                 COMMAND_SET_VIEW_CHANGE_ORIENTATION, COMMAND_SET_HEAD_ORIENTATION,
-                                COMMAND_SET_SCALE}));
+                                COMMAND_SET_SCALE, COMMAND_FRAME}));
     EXPECT_EQ(scale_transition.transition_progress, 0.01f)
         << "the shared progress moves once per running change";
     int redraws = 0;

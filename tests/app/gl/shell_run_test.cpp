@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -8,6 +9,8 @@
 
 #include "app/application.h"
 #include "app/frame_stats.h"
+#include "formats/command_ids.h"
+#include "formats/send_queue.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
 #include "net/network_flags.h"
@@ -98,9 +101,11 @@ TEST_F(ShellRun, ControllerConnectsRendersWhenAskedAndFlushesItsQueue) {
     EXPECT_EQ(window_size.height, 240);
     EXPECT_GT(shell.timer_ticks, 0);
     expect_timer_stopped();
-    // The paint of the shown window asks for a frame as every request does.
-    const std::vector<std::string> calls = recorded_calls();
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "exec_command_no_param 91"), calls.end());
+    // The paint of the shown window asks for a frame as every request does: the frame command queued.
+    const std::vector<uint8_t> queued = take_send_queue();
+    const uint8_t frame_record[] = {0x00, 0x00, COMMAND_FRAME, 0x00};
+    EXPECT_NE(std::search(queued.begin(), queued.end(), std::begin(frame_record), std::end(frame_record)),
+              queued.end());
 }
 
 TEST_F(ShellRun, DisplayMachineHasNoTimerAsksForNothingAndKeepsItsVideo) {
@@ -112,10 +117,7 @@ TEST_F(ShellRun, DisplayMachineHasNoTimerAsksForNothingAndKeepsItsVideo) {
                      releases));
     EXPECT_FALSE(frame_timer_active);
     EXPECT_EQ(shell.timer_ticks, 0);
-    const std::vector<std::string> calls = recorded_calls();
-    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
-                            [](const std::string& c) { return c.starts_with("exec_command_no_param"); }),
-              0);
+    EXPECT_TRUE(take_send_queue().empty()) << "no command, a frame request neither";
     EXPECT_FALSE(std::filesystem::exists(timing_log_name)) << "the debug switch is off";
 }
 
