@@ -5,7 +5,6 @@
 
 #include "app/frame_stats.h"
 #include "app/full_screen.h"
-#include "app/loading_services.h"
 #include "app/main_window.h"
 #include "app/base_orientation.h"
 #include "app/loading_sequence.h"
@@ -257,53 +256,6 @@ shell_services shell_calls = {
     .flush_send_queue = flush_send_queue,
     .network_reset = network_reset,
     .exit_all_machines = exit_all_machines,
-};
-
-loading_services loader_calls = {
-    .init_fixed_view_point = init_fixed_view_point,
-    .init_floating_object = init_floating_object,
-    .init_sun_object = init_sun_object,
-    .load_sun_trajectory = load_sun_trajectory,
-    .load_planet_trajectories = load_planet_trajectories,
-    .load_planets = load_planets,
-    .normalise_planet_elements = normalise_planet_elements,
-    .init_planet_orbits = init_planet_orbits,
-    .load_satellites = load_satellites,
-    .init_satellite_orbits = init_satellite_orbits,
-    .load_small_object_models = load_small_object_models,
-    .load_small_objects = load_small_objects,
-    .load_ryugu_trajectory = load_ryugu_trajectory,
-    .generate_oort_particles = generate_oort_particles,
-    .init_oort_cloud = init_oort_cloud,
-    .load_spacecraft_list = load_spacecraft_list,
-    .add_spacecraft_labels = add_spacecraft_labels,
-    .load_hip_stars = load_hip_stars,
-    .load_text_stars = load_text_stars,
-    .build_star_octree = build_star_octree,
-    .load_exoplanet_host_list = load_exoplanet_host_list,
-    .load_s_stars = load_s_stars,
-    .load_ref_angles = load_ref_angles,
-    .init_fast_pow = init_fast_pow,
-    .load_globular_clusters = load_globular_clusters,
-    .generate_cluster_star_offsets = generate_cluster_star_offsets,
-    .load_gc_model = load_gc_model,
-    .load_keso_objects = load_keso_objects,
-    .add_our_galaxy_object = add_our_galaxy_object,
-    .load_our_galaxy_model = load_our_galaxy_model,
-    .load_nearby_galaxies = load_nearby_galaxies,
-    .init_halo_particle_sets = init_halo_particle_sets,
-    .load_sdss_galaxies = load_sdss_galaxies,
-    .load_sdss_qsos = load_sdss_qsos,
-    .load_gaia_mw_map = load_gaia_mw_map,
-    .load_halpha_map = load_halpha_map,
-    .init_planet_atmospheres = init_planet_atmospheres,
-    .load_emmap = load_emmap,
-    .load_topography = load_topography,
-    .link_planet_places_and_topography = link_planet_places_and_topography,
-    .link_satellite_places_and_topography = link_satellite_places_and_topography,
-    .load_eclipse_settings = [](const std::string& path) { load_eclipse_settings(path); },
-    .load_constellation_illustrations = load_constellation_illustrations,
-    .create_scale_lines = create_scale_lines,
 };
 
 gfx_services gfx_calls = {

@@ -2,16 +2,41 @@
 
 #include <cstdio>
 
-#include "app/loading_services.h"
 #include "app/shell_services.h"
 #include "app/splash.h"
 #include "core/cf96_ephemeris.h"
 #include "core/current_time.h"
 #include "core/kvl_object.h"
+#include "deepsky/galactic_center.h"
+#include "deepsky/galaxy_model.h"
+#include "deepsky/globular_clusters.h"
+#include "deepsky/maser_sources.h"
+#include "deepsky/milkyway_maps.h"
+#include "deepsky/nearby_galaxies.h"
+#include "deepsky/point_clouds.h"
+#include "deepsky/s_stars.h"
 #include "deepsky/star_catalogue.h"
+#include "deepsky/star_objects.h"
+#include "deepsky/star_services.h"
 #include "formats/file_open.h"
 #include "formats/paths.h"
 #include "formats/settings_file.h"
+#include "guides/constellation_illustrations.h"
+#include "guides/scale_lines.h"
+#include "scene/fixed_objects.h"
+#include "scene/object_table.h"
+#include "solar/oort_cloud.h"
+#include "solar/planet_orbits.h"
+#include "solar/planet_trajectories.h"
+#include "solar/planets.h"
+#include "solar/satellites.h"
+#include "solar/small_objects.h"
+#include "solar/spacecraft.h"
+#include "solar/sun.h"
+#include "surface/eclipse_settings.h"
+#include "surface/emission_map.h"
+#include "surface/planet_atmospheres.h"
+#include "surface/topography.h"
 
 namespace {
 
@@ -25,7 +50,7 @@ unique_file open_catalogue(const std::string& path, const char* mode, const char
 void load_hip_file(const std::string& path) {
     unique_file file = open_catalogue(path, "rb", "the catalogue stars are not shown");
     if (!file) return;
-    if (const int not_stars = loader_calls.load_hip_stars(file.get()))
+    if (const int not_stars = load_hip_stars(file.get()))
         std::fprintf(
             stderr,
             "%s: %d records skipped that no star can be (off the sky, or brighter than magnitude %g or "
@@ -36,14 +61,14 @@ void load_hip_file(const std::string& path) {
 
 void load_planet_stage(const directory_slot& data) {
     show_loading_message("LOADING_PLANETS");
-    loader_calls.load_sun_trajectory(make_path(data, "Sun.ppi"));
-    loader_calls.load_planet_trajectories();
+    load_sun_trajectory(make_path(data, "Sun.ppi"));
+    load_planet_trajectories();
     load_cf96_file(make_path(data, "cf96.dat"));
-    loader_calls.load_planets();
-    loader_calls.normalise_planet_elements();
-    loader_calls.init_planet_orbits();
-    loader_calls.load_satellites(data);
-    loader_calls.init_satellite_orbits();
+    load_planets();
+    normalise_planet_elements();
+    init_planet_orbits();
+    load_satellites(data);
+    init_satellite_orbits();
 }
 
 bool read_minor_body_file(const directory_slot& data, const char* name, void (*load)(FILE*)) {
@@ -61,17 +86,16 @@ bool read_minor_body_file(const directory_slot& data, const char* name, void (*l
 
 bool load_minor_body_stage(const directory_slot& data) {
     show_loading_message("LOADING_MINOR_PLANETS");
-    if (!read_minor_body_file(data, "small_object_3d_models.dat", loader_calls.load_small_object_models))
-        return false;
-    if (!read_minor_body_file(data, "small_objects.dat", loader_calls.load_small_objects)) return false;
-    loader_calls.load_ryugu_trajectory(make_path(data, "Ryugu.ppi"));
+    if (!read_minor_body_file(data, "small_object_3d_models.dat", load_small_object_models)) return false;
+    if (!read_minor_body_file(data, "small_objects.dat", load_small_objects)) return false;
+    load_ryugu_trajectory(make_path(data, "Ryugu.ppi"));
     return true;
 }
 
 void load_oort_cloud_stage() {
     show_loading_message("INIT_OORT_CLOUD");
-    loader_calls.generate_oort_particles();
-    loader_calls.init_oort_cloud();
+    generate_oort_particles();
+    init_oort_cloud();
 }
 
 void load_star_stages(const directory_slot& data) {
@@ -79,61 +103,61 @@ void load_star_stages(const directory_slot& data) {
     load_hip_file(make_path(data, "hip.dat"));
     if (unique_file file = open_catalogue(make_path(data, "stars_exoplanet.dat"), "rt",
                                           "the exoplanet hosts without a catalogue number are not shown"))
-        loader_calls.load_text_stars(file.get());
-    loader_calls.build_star_octree();
+        load_text_stars(file.get());
+    build_star_octree();
     show_loading_message("LOADING_EXOPLANETS");
-    loader_calls.load_exoplanet_host_list(make_path(data, "exoplanets_HIP_list.dat"));
-    loader_calls.load_s_stars(data);
+    load_exoplanet_host_list(make_path(data, "exoplanets_HIP_list.dat"));
+    load_s_stars(data);
     show_loading_message("INIT_S_STARS");
-    loader_calls.load_ref_angles(make_path(data, "ref_angle.dat"));
-    loader_calls.init_fast_pow();
+    load_ref_angles(make_path(data, "ref_angle.dat"));
+    init_fast_pow();
 }
 
 // The quasar loader's result.
 int load_galaxy_stages(const directory_slot& data) {
     show_loading_message("LOADING_GLOBULAR_CLUSTERS");
-    loader_calls.load_globular_clusters(data);
-    loader_calls.generate_cluster_star_offsets();
+    load_globular_clusters(data);
+    generate_cluster_star_offsets();
     show_loading_message("LOADING_GLOBULAR_CLUSTER_MODEL");
-    loader_calls.load_gc_model(data);
+    load_gc_model(data);
     show_loading_message("LOADING_KESO_OBJECTS");
-    loader_calls.load_keso_objects(data);
-    loader_calls.add_our_galaxy_object();
+    load_keso_objects(data);
+    add_our_galaxy_object();
     show_loading_message("LOADING_OUR_GALAXY_MODEL");
-    loader_calls.load_our_galaxy_model(data);
+    load_our_galaxy_model(data);
     show_loading_message("LOADING_NEARBY_GALAXIES");
-    loader_calls.load_nearby_galaxies(data);
-    loader_calls.init_halo_particle_sets();
+    load_nearby_galaxies(data);
+    init_halo_particle_sets();
     show_loading_message("LOADING_DISTANT_GALAXIES");
-    loader_calls.load_sdss_galaxies(data);
+    load_sdss_galaxies(data);
     show_loading_message("LOADING_QSOS");
-    const int result = loader_calls.load_sdss_qsos(data);
+    const int result = load_sdss_qsos(data);
     show_loading_message("LOADING_GAIA_MILKYWAY");
-    loader_calls.load_gaia_mw_map(data);
+    load_gaia_mw_map(data);
     show_loading_message("LOADING_H_ALPHA_MAP");
-    loader_calls.load_halpha_map(data);
+    load_halpha_map(data);
     return result;
 }
 
 void load_surface_stages(const directory_slot& data) {
     show_loading_message("LOADING_CONSTELLATION_ILLUSTS");
-    loader_calls.load_constellation_illustrations(data);
-    loader_calls.init_planet_atmospheres();
+    load_constellation_illustrations(data);
+    init_planet_atmospheres();
     show_loading_message("LOADING_EARTH_ATMOSPHERE");
-    loader_calls.load_emmap(make_path(data, "emmap.dat"));
+    load_emmap(make_path(data, "emmap.dat"));
     show_loading_message("LOADING_TOPOGRAPHY");
-    loader_calls.load_topography(data);
-    loader_calls.link_planet_places_and_topography();
-    loader_calls.link_satellite_places_and_topography();
-    loader_calls.load_eclipse_settings(make_path(data, "eclipse_settings.json"));
+    load_topography(data);
+    link_planet_places_and_topography();
+    link_satellite_places_and_topography();
+    load_eclipse_settings(make_path(data, "eclipse_settings.json"));
 }
 
 void load_spacecraft_stage() {
     show_loading_message("LOADING_SPACECRAFT");
-    loader_calls.load_spacecraft_list();
-    loader_calls.add_spacecraft_labels();
-    loader_calls.create_scale_lines("ScaleLine", OBJECT_SCALE_LINE);
-    loader_calls.create_scale_lines("ScaleLineG", OBJECT_GALACTIC_SCALE_LINE);
+    load_spacecraft_list();
+    add_spacecraft_labels();
+    create_scale_lines("ScaleLine", OBJECT_SCALE_LINE);
+    create_scale_lines("ScaleLineG", OBJECT_GALACTIC_SCALE_LINE);
 }
 
 }  // namespace
@@ -141,9 +165,9 @@ void load_spacecraft_stage() {
 int load_all_data() {
     // A copy: the slot stays the same for the whole loading.
     const directory_slot data = directories[DIR_DATA];
-    loader_calls.init_floating_object();
-    loader_calls.init_fixed_view_point();
-    loader_calls.init_sun_object();
+    init_floating_object();
+    init_fixed_view_point();
+    init_sun_object();
     load_planet_stage(data);
     if (!load_minor_body_stage(data)) return 0;
     load_oort_cloud_stage();

@@ -6,7 +6,6 @@
 
 #include <optional>
 
-#include "app/loading_services.h"
 #include "app/shell_services.h"
 #include "core/seam.h"
 #include "display/window_frame.h"
@@ -15,7 +14,6 @@
 
 struct all_seams_guard {
     seam_guard<shell_services> shell{shell_calls};
-    seam_guard<loading_services> loading{loader_calls};
     seam_guard<gfx_services> gfx{gfx_calls};
     seam_guard<formats_services> formats{formats_calls};
     seam_guard<window_frame_services> window_frame{window_frame_calls};

@@ -1,7 +1,6 @@
 #pragma once
-// Recording stand-ins for the loaders of the start-up loading. Each call is kept with its argument
-// (a file name below the data directory, the data directory itself, or the first line of an open
-// file) and the splash window's loading line at the time of the call.
+// What the start-up loading asks of the shell after its loaders, recorded with the splash window's
+// loading line at the time of the call.
 #include <string>
 #include <vector>
 
