@@ -10,7 +10,7 @@
 
 #include "display/capture.h"
 #include "display/cube_faces.h"
-#include "display/joints.h"
+#include "display/dome_setup.h"
 #include "display/scene_rendering.h"
 #include "display/view_layers.h"
 #include "display/window_frame.h"

@@ -17,7 +17,6 @@
 #include "script/value_commands.h"
 #include "ui/gamepad_state.h"
 #include "ui/inertia.h"
-#include "ui/joints.h"
 #include "ui/timer_tick.h"
 
 namespace {

@@ -19,7 +19,6 @@
 #include "platform/window_ui.h"
 #include "scene/scene_state.h"
 #include "ui/dialogs.h"
-#include "ui/joints.h"
 #include "ui/menu_bar.h"
 
 namespace {

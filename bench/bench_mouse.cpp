@@ -27,7 +27,7 @@
 #include "solar/orbit_curves.h"
 #include "solar/sun.h"
 #include "ui/input_platform.h"
-#include "ui/joints.h"
+#include "ui/mouse.h"
 #include "ui/mouse_drags.h"
 #include "ui/trackball.h"
 

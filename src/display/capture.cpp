@@ -11,7 +11,6 @@
 #include "core/cube_face_table.h"
 #include "display/capture_orientation.h"
 #include "display/framebuffer_stack.h"
-#include "display/joints.h"
 #include "display/scene_rendering.h"
 #include "display/window_frame.h"
 #include "formats/locks.h"

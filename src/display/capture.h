@@ -47,3 +47,7 @@ void run_cube_map_capture();
 // Ctrl+C, from any thread: the view (the dome master or the equirectangular map in display modes
 // 5 and 6) offered to other programs as an image.
 void copy_frame_to_clipboard();
+
+// Main thread, context current: the dome-master and equirectangular views as RGB images.
+void capture_dome_master(image& im);
+void capture_equirectangular(image& im);

@@ -6,9 +6,8 @@
 #include <cstdlib>
 
 #include "display/capture.h"
-#include "display/joints.h"
-#include "display/retained_frame.h"
 #include "display/display_layout.h"
+#include "display/retained_frame.h"
 #include "formats/modes.h"
 #include "gfx/bmp_header.h"
 #include "gfx/frame_buffer.h"

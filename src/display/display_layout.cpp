@@ -4,7 +4,9 @@
 #include <cctype>
 #include <mutex>
 
+#include "display/dome_setup.h"
 #include "display/stereo.h"
+#include "display/window_config.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "scene/render_camera_setup.h"

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "display/cube_faces.h"
-#include "display/joints.h"
 #include "display/warp_mesh.h"
 #include "display/window_buttons.h"
 #include "formats/dome_config.h"
@@ -17,6 +16,9 @@
 #include "gfx/frame_buffer.h"
 #include "gfx/kvl_draw_struct.h"
 #include "scene/z_list.h"
+
+// Draw windows are numbered by display mode.
+constexpr int DRAW_WINDOW_COUNT = 7;
 
 enum class camera_type : int { normal_camera = 0, dome_master = 1, equirectangular = 2 };
 enum class draw_mode : int { normal = 0, red = 1, cyan = 2, anaglyph_red = 3, anaglyph_cyan = 4 };
@@ -122,3 +124,9 @@ void set_up_dome(kvl_scene& scene);
 
 const dome_master_config& get_dome_master_config();
 const dome_projector_config& get_dome_projector_config();
+
+// The default dome-master and projector records replaced.
+void set_dome_master_config(const dome_master_config& config);
+void set_dome_projector_config(const dome_projector_config& config);
+// Main thread: every scene's eye position from the eye distance, and the dome meshes rebuilt.
+void update_eye_positions();

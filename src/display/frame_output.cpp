@@ -7,7 +7,6 @@
 
 #include "core/cube_face_table.h"
 #include "display/capture.h"
-#include "display/joints.h"
 #include "formats/file_replace.h"
 #include "formats/key_data.h"
 #include "formats/modes.h"

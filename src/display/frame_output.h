@@ -31,5 +31,11 @@ frame_output_progress get_frame_output_progress();
 
 // Esc: recording ends after the frame being written; the sequence stays on its output step.
 void stop_frame_output();
-// set_output_frames_params, start_frame_output, recording_active, output_sequence_frame and
-// draw_frame_output_status are joints (display/joints.h).
+bool recording_active();
+// Renders and saves the next frame of the recording; true after its last frame.
+bool output_sequence_frame();
+void set_output_frames_params(const std::vector<std::string>& items);
+// A sequence's frame-output step: frames first to last recorded along the transition between the
+// two states.
+struct kvl_state_object;
+void start_frame_output(int first, int last, const kvl_state_object& from, const kvl_state_object& to);

@@ -5,7 +5,6 @@
 
 #include "display/display_layout.h"
 #include "display/frame_output.h"
-#include "display/joints.h"
 #include "display/status_panel.h"
 #include "formats/locks.h"
 #include "formats/modes.h"

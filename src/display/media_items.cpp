@@ -1,6 +1,5 @@
 #include "display/media_items.h"
 
-#include "display/joints.h"
 #include "formats/command_ids.h"
 #include "formats/file_open.h"
 #include "formats/key_data.h"

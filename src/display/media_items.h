@@ -23,3 +23,11 @@ media_file_info parse_media_file_info(const std::string& path, const std::string
 // A controller's item gets one path per display machine: copies of its first path, or empty paths
 // when it has none.
 void pad_machine_paths(media_file_info& item, int machine_count);
+
+// Media: a media item shown or played, a media description opened by name.
+void show_media_item(const media_file_info& item);
+void open_media_file(const std::string& name);
+// The media item that a menu line names: the media definition at `path` read for the language, its
+// menu title in `menu_title`; nothing (or an exception) when it cannot be read.
+std::optional<media_file_info> make_media_menu_item(const std::string& path, const std::string& lang_id,
+                                                    std::string& menu_title);

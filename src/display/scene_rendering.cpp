@@ -6,12 +6,15 @@
 #include <cstdio>
 #include <mutex>
 
+#include "display/dome_views.h"
+#include "display/frame_output.h"
+#include "display/frame_output_status.h"
 #include "display/framebuffer_stack.h"
-#include "display/joints.h"
 #include "display/retained_frame.h"
 #include "display/status_panel.h"
 #include "display/stereo.h"
 #include "display/view_layers.h"
+#include "display/window_composite.h"
 #include "display/window_frame.h"
 #include "formats/locks.h"
 #include "formats/modes.h"

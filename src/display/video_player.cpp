@@ -6,7 +6,6 @@
 #include <mutex>
 #include <vector>
 
-#include "display/joints.h"
 #include "display/video_picture.h"
 #include "formats/command_ids.h"
 #include "formats/modes.h"

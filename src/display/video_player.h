@@ -38,3 +38,31 @@ int64_t video_stop_position();
 // Main thread, context current on the window: black outside the video rectangle and the picture due
 // inside it.
 void draw_video_frame(int client_width, int client_height);
+
+bool video_exists();
+void video_repaint(window_handle window);
+void video_display_changed();
+// Takes one pending event of the video graph without waiting.
+bool video_get_event(int& event_code);
+void clear_video_playing();
+void video_release();
+// Main thread: the video opened in the main window at its size, the fading flag set and the playing
+// flag cleared; false when it does not open.
+bool video_open(const std::string& path, int flags, int renderer);
+bool video_busy();
+// Main thread: the window's borders and the video painted once.
+void video_paint();
+void video_seek(int64_t position);
+// Video transport: play (runs a paused or stopped video), stop (paused at 0), rewind (paused at the
+// rewind position).
+void video_play();
+void video_stop();
+void video_rewind();
+// The player as the gamepad's video handler reads it: playing, the current position and the stop
+// position (the end), both in the player's 100 ns units (0 when closed or unreadable); the pause that
+// puts every display machine on the controller's frame; the fade-in that opening a movie starts.
+bool video_playing();
+int64_t video_position();
+int64_t video_duration();
+void video_pause_and_sync();
+bool video_fading();

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "display/camera_file.h"
+#include "display/dome_setup.h"
 #include "display/stereo.h"
 #include "formats/file_open.h"
 #include "formats/key_data.h"

@@ -28,3 +28,6 @@ bool parse_scene_group(const std::vector<key_value>& entries, std::vector<kvl_wi
                        kvl_scene& scene);
 // Window groups, then scene groups, each in byte order of their group names.
 void build_scenes_from_config(const key_value_groups& groups, kvl_draw_window& draw_window);
+
+// Draw window 0's scenes read from the file; false when there is no file name or it cannot be opened.
+bool read_window_config_file(const std::string& file_name, kvl_draw_window& draw_window, bool network_mode);

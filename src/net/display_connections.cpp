@@ -4,7 +4,6 @@
 
 #include "formats/send_queue.h"
 #include "formats/server_list.h"
-#include "net/joints.h"
 #include "net/network_flags.h"
 #include "platform/timer.h"
 

@@ -26,3 +26,6 @@ void close_display_connections();
 // Open connections, and the socket of machine i (invalid_socket when none), for tests and benchmarks.
 int open_display_connection_count();
 socket_handle display_socket(int i);
+
+// Sends the queued records to every display machine and empties the queue.
+void flush_send_queue();

@@ -7,7 +7,6 @@
 #include "formats/locks.h"
 #include "guides/asterisms.h"
 #include "guides/places.h"
-#include "net/joints.h"
 #include "net/snapshot_io.h"
 
 namespace {

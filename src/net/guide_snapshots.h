@@ -15,3 +15,8 @@ void read_asterisms_record(kvl_archive& archive);
 void read_asterism_collections_record(kvl_archive& archive);
 
 void archive_asterism_collections();
+
+// Controller: the place snapshot queued for the display machines.
+void archive_places();
+// Controller: the whole asterism map queued for the display machines.
+void archive_asterisms();

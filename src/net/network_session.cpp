@@ -6,7 +6,6 @@
 
 #include "formats/settings.h"
 #include "net/display_connections.h"
-#include "net/joints.h"
 #include "net/network_flags.h"
 #include "net/send_pending.h"
 #include "net/state_dump.h"

@@ -1,6 +1,7 @@
 #pragma once
 // The network's start and end on either role, the ready and exit messages, and the calls it makes
 // into the shell (bound at start-up in app/joints.cpp; a test replaces them with seam_guard).
+#include <string>
 #include <string_view>
 
 struct network_shell_services {
@@ -26,3 +27,5 @@ int listening_port();
 
 // Sets network_ready; the controller also sends the ready message to every machine.
 void signal_network_ready();
+
+void exit_all_machines();

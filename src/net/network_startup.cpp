@@ -6,7 +6,6 @@
 #include "formats/settings.h"
 #include "net/display_connections.h"
 #include "net/guide_snapshots.h"
-#include "net/joints.h"
 #include "net/location_snapshots.h"
 #include "net/menu_snapshots.h"
 #include "net/network_flags.h"

@@ -7,3 +7,14 @@
 void queue_full_state_snapshots();
 // Those snapshots, then the refresh command 92, whose record follows them.
 void send_full_state();
+
+// Network synchronisation; the caller of the send-queue functions holds send_queue_lock().
+void network_startup();
+// The connections made again; every machine told to quit.
+void network_reset();
+// Controller: the programs and landing sites queued for the display machines.
+void archive_programs_and_locations();
+// Controller: after a program or language change, the state snapshots queued in the order the
+// display machines apply them (selection, places, menus, menu stack, media list, strings, user key
+// groups, colours, asterisms, asterism collections).
+void queue_program_snapshots();

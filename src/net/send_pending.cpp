@@ -4,7 +4,7 @@
 
 #include "formats/locks.h"
 #include "formats/send_queue.h"
-#include "net/joints.h"
+#include "net/display_connections.h"
 
 void send_pending_archives() {
     const std::lock_guard lock(send_queue_lock());

@@ -10,7 +10,6 @@
 #include "script/submodes.h"
 #include "script/view_params.h"
 #include "ui/gamepad_handlers.h"
-#include "ui/joints.h"
 #include "ui/menu_runtime.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "display/joints.h"
+#include "display/video_player.h"
 #include "formats/command_ids.h"
 #include "script/command.h"
 #include "script/exec_calls.h"

@@ -6,7 +6,6 @@
 
 #include "formats/settings.h"
 #include "platform/keycodes.h"
-#include "ui/joints.h"
 
 gamepad_state gamepad;
 

@@ -46,3 +46,5 @@ void fill_gamepad_defaults(gamepad_state& state);
 void read_gamepad_state(gamepad_state& state, const joystick_reading* device, bool enabled);
 // The stick's value through the dead zone and the response curve; 0 outside dead_zone..max.
 int axis_curve(const gamepad_axis& axis, int raw);
+
+void init_joystick_defaults();

@@ -7,7 +7,6 @@
 
 #include "display/capture.h"
 #include "display/frame_output.h"
-#include "display/joints.h"
 #include "formats/command_ids.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
@@ -27,7 +26,6 @@
 #include "script/switches.h"
 #include "ui/dialogs.h"
 #include "ui/input_platform.h"
-#include "ui/joints.h"
 
 std::atomic<bool> shift_held{false};
 

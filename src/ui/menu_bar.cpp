@@ -16,7 +16,6 @@
 #include "scene/object_table.h"
 #include "script/command_set_tables.h"
 #include "solar/spacecraft.h"
-#include "ui/joints.h"
 #include "ui/menu_bar_table.h"
 #include "ui/menu_keyword_tables.h"
 

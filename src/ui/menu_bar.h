@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/menu_bar.h"
+#include "platform/window.h"
 
 // Id bases of the run-time items and how many of each the id room holds.
 inline constexpr int LANGUAGE_ID_BASE = 1000;
@@ -67,3 +68,11 @@ void open_scale_popup_menu(window_handle window, int x, int y);
 // switches, options, targets, view targets, selected spacecraft and the current language, each item
 // found by id in the menu or its sub-menus.
 void on_init_menu_popup(menu_handle menu);
+
+void build_menu_bar();
+void show_menu_bar(window_handle window, bool shown);
+// The height of the menu bar's strip at the top of the window while it is shown, else 0.
+int menu_bar_height();
+void destroy_menus();
+// The menu bar's landing-position item named after the site.
+void update_landing_menu_item(const std::string& label);

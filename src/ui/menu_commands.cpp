@@ -25,7 +25,6 @@
 #include "script/switches.h"
 #include "solar/spacecraft.h"
 #include "ui/dialogs.h"
-#include "ui/joints.h"
 #include "ui/menu_bar.h"
 #include "ui/menu_keyword_tables.h"
 

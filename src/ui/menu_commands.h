@@ -1,6 +1,7 @@
 #pragma once
 // What a chosen menu-bar or pop-up item does (on_menu_command, declared in ui/joints.h): the first
 // rule that matches its id acts, and any id that no rule matches is not handled.
+#include "platform/window.h"
 #include <string>
 
 // The target changed to the object of that key in the space view; an unknown key does nothing.
@@ -11,3 +12,6 @@ void change_view_target_by_name(const std::string& key);
 void run_menu_command_set(const std::string& name);
 // The sequence sub-mode entered and the sequence started; what fails is reported and goes no further.
 void start_menu_sequence(const std::string& name);
+
+// True when what it did needs a redraw.
+bool on_menu_command(window_handle window, int command_id);

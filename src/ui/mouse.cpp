@@ -16,7 +16,7 @@
 #include "script/state_services.h"
 #include "script/view_params.h"
 #include "ui/input_platform.h"
-#include "ui/joints.h"
+#include "ui/menu_bar.h"
 #include "ui/mouse_drags.h"
 #include "ui/surface_click.h"
 

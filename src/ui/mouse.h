@@ -5,6 +5,7 @@
 // the menu bar while it is shown). Main thread. (The handlers are declared in ui/joints.h.)
 #include "display/window_hit_tests.h"
 #include "gfx/kvl_draw_struct.h"
+#include <cstdint>
 
 // A client y as y down from the top of the draw window, below the menu bar's strip.
 int mouse_y_below_strip(int y);
@@ -16,3 +17,7 @@ window_hit mouse_hit(int x, int y_from_top);
 view_rect window_view_rect(const kvl_window& window);
 // A changed picture asks for a frame.
 void mouse_repaint();
+
+void on_mouse_move(int x, int y, int key_flags);
+void on_double_click(int x, int y, int key_flags);
+void on_mouse_wheel(uintptr_t wheel_wparam);

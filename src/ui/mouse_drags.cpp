@@ -21,7 +21,6 @@
 #include "ui/gamepad_handlers.h"
 #include "ui/inertia.h"
 #include "ui/input_platform.h"
-#include "ui/joints.h"
 #include "ui/menu_bar.h"
 #include "ui/mouse.h"
 #include "ui/navigation_step.h"

@@ -53,3 +53,8 @@ vector2<float> plnt_drag_turn(int dx, int dy, float azimuth, float altitude);
 void drag_scale(float d, float s0, float a0);
 // A wheel notch pushes the zoom lever of the main mode.
 void wheel_zoom(int delta);
+
+void on_left_button_down(int x, int y, int up, int key_flags);
+void on_left_button_up(int x, int y, int up, int key_flags);
+void on_right_button_down(int x, int y, int up, int key_flags);
+void on_right_button_up(int x, int y, int up, int key_flags);

@@ -16,7 +16,6 @@
 #include "gfx/ui_strings.h"
 #include "scene/locations.h"
 #include "script/menu_command_sets.h"
-#include "ui/joints.h"
 #include "ui/menu_items.h"
 #include "ui/menu_keyword_tables.h"
 

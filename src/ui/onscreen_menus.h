@@ -53,3 +53,9 @@ void build_builtin_menus();
 void prune_child_menu_items(const kvl_program& program);
 // The first ITEM_OPTION item whose mode holds its value; 0 when none does or `menu` is no menu.
 int menu_current_option_index(int menu);
+
+// On-screen menus.
+void build_onscreen_menus(const std::string& lang_id);
+// The media list of the program's menus; an index outside it gives an empty item.
+int media_item_count();
+media_file_info media_item_at(int index);

@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "core/julian_date.h"
-#include "display/joints.h"
+#include "display/video_player.h"
 #include "formats/command_ids.h"
 #include "formats/locks.h"
 #include "formats/settings.h"

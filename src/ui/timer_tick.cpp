@@ -11,7 +11,6 @@
 #include "ui/gamepad_handlers.h"
 #include "ui/gamepad_state.h"
 #include "ui/inertia.h"
-#include "ui/joints.h"
 #include "ui/navigation_step.h"
 
 namespace {

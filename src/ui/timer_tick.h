@@ -11,3 +11,5 @@ bool poll_gamepad();
 void mark_input_active();
 // The flag above, read.
 bool input_active();
+
+void gamepad_acquire(bool acquire);

@@ -7,6 +7,7 @@
 
 #include "display/cube_faces.h"
 #include "display/display_layout.h"
+#include "display/dome_setup.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/seam.h"
-#include "display/joints.h"
 #include "display/media_items.h"
 #include "formats/archive.h"
 #include "formats/command_ids.h"

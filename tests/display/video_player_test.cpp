@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/seam.h"
-#include "display/joints.h"
 #include "display/video_player.h"
 #include "formats/command_ids.h"
 #include "formats/send_queue.h"

@@ -10,8 +10,8 @@
 #include "formats/send_queue.h"
 #include "formats/server_list.h"
 #include "net/display_connections.h"
-#include "net/joints.h"
 #include "net/network_flags.h"
+#include "net/network_startup.h"
 #include "support/machine_role.h"
 
 namespace {

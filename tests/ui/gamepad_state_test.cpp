@@ -4,7 +4,6 @@
 
 #include "formats/settings.h"
 #include "platform/keycodes.h"
-#include "ui/joints.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 
 #include "core/seam.h"
 #include "display/frame_output.h"
-#include "display/joints.h"
 #include "formats/command_ids.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"

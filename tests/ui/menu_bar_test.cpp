@@ -29,7 +29,7 @@
 #include "solar/spacecraft.h"
 #include "support/state_engine.h"
 #include "ui/dialogs.h"
-#include "ui/joints.h"
+#include "ui/menu_commands.h"
 #include "ui/menu_keyword_tables.h"
 
 namespace {

@@ -30,7 +30,6 @@
 #include "support/machine_role.h"
 #include "ui/inertia.h"
 #include "ui/input_platform.h"
-#include "ui/joints.h"
 #include "ui/mouse_drags.h"
 #include "ui/surface_click.h"
 #include "ui/timer_tick.h"

@@ -27,7 +27,6 @@
 #include "script/object_names.h"
 #include "support/machine_role.h"
 #include "support/state_engine.h"
-#include "ui/joints.h"
 #include "ui/menu_keyword_tables.h"
 #include "ui/onscreen_menus.h"
 

@@ -20,7 +20,6 @@
 #include "support/command_effects.h"
 #include "support/machine_role.h"
 #include "ui/gamepad_state.h"
-#include "ui/joints.h"
 
 namespace {
 

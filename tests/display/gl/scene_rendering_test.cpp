@@ -5,7 +5,6 @@
 
 #include "core/body_positions.h"
 #include "core/constants.h"
-#include "display/joints.h"
 #include "display/scene_rendering.h"
 #include "formats/color_table.h"
 #include "formats/modes.h"

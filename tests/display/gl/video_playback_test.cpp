@@ -7,7 +7,6 @@
 #include <string>
 #include <thread>
 
-#include "display/joints.h"
 #include "display/video_player.h"
 #include "support/gl_test_context.h"
 #include "support/test_clip.h"

@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "display/display_layout.h"
+#include "display/window_composite.h"
+#include "display/window_config.h"
 #include "gfx/png_file.h"
 #include "support/gl_test_context.h"
 #include "support/scratch_directory.h"

@@ -19,6 +19,7 @@
 #include "formats/command_ids.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
+#include "gfx/ui_strings.h"
 #include "platform/keycodes.h"
 #include "platform/messages.h"
 #include "script/exec_calls.h"
@@ -26,12 +27,11 @@
 #include "script/mode_commands.h"
 #include "script/switches.h"
 #include "script/view_params.h"
-#include "gfx/ui_strings.h"
 #include "support/program_run.h"
 #include "support/x_input.h"
-#include "ui/joints.h"
 #include "ui/menu_keyword_tables.h"
 #include "ui/menu_runtime.h"
+#include "ui/timer_tick.h"
 
 namespace {
 

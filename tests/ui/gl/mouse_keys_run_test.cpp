@@ -44,7 +44,7 @@
 #include "support/program_run.h"
 #include "support/x_input.h"
 #include "ui/input_platform.h"
-#include "ui/joints.h"
+#include "ui/menu_bar.h"
 
 namespace {
 

@@ -32,7 +32,7 @@
 #include "script/view_params.h"
 #include "support/drawn_frame.h"
 #include "support/program_run.h"
-#include "ui/joints.h"
+#include "ui/menu_bar.h"
 
 namespace {
 
