@@ -49,6 +49,7 @@
 #include "scene/planetarium_objects.h"
 #include "scene/scene_state.h"
 #include "scene/space_view.h"
+#include "script/animations.h"
 #include "script/command.h"
 #include "script/command_set_tables.h"
 #include "script/switches.h"
@@ -237,7 +238,7 @@ bool start_default_program() {
 void run_loop_for(double seconds) {
     const double end = seconds_of(CLOCK_MONOTONIC) + seconds;
     while (seconds_of(CLOCK_MONOTONIC) < end) {
-        shell_calls.step_animations();
+        step_animations();
         while (pump_one_message() == pump_result::dispatched) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -261,7 +262,7 @@ void turn_view(bool space_view) {
 void keep_picture(const std::string& name) {
     const char* directory = std::getenv("KOVALU_BENCH_PICTURES");
     if (!directory || !*directory || name.empty() || !make_gl_current(main_window, main_gl_context)) return;
-    const frame_parameters* frame = shell_calls.current_scene_state();
+    const frame_parameters* frame = update_scene_state();
     {
         const std::lock_guard lock(scene_lock());
         shell_calls.draw_frame_contents(frame);

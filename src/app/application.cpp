@@ -91,8 +91,8 @@ int run_window_routine() {
 void shut_down() {
     const machine_role role = current_machine_role();
     if (thread_pool_available) {
-        if (shell_calls.set_atmosphere_work) shell_calls.set_atmosphere_work(nullptr);
-        if (shell_calls.set_galaxy_work) shell_calls.set_galaxy_work(nullptr);
+        set_atmosphere_work(nullptr);
+        set_galaxy_work(nullptr);
         close_work(sky_work);
         close_work(galaxy_work);
     }
@@ -122,12 +122,12 @@ void raise_main_window() {
 
 void create_sky_work() {
     if (thread_pool_available)
-        sky_work = create_thread_pool_work(atmosphere_work_callback, shell_calls.atmosphere_work_context());
-    if (shell_calls.set_atmosphere_work) shell_calls.set_atmosphere_work(sky_work);
+        sky_work = create_thread_pool_work(atmosphere_work_callback, atmosphere_work_context());
+    set_atmosphere_work(sky_work);
 }
 
 void create_galaxy_work() {
     if (thread_pool_available)
-        galaxy_work = create_thread_pool_work(galaxy_work_callback, shell_calls.galaxy_work_context());
-    if (shell_calls.set_galaxy_work) shell_calls.set_galaxy_work(galaxy_work);
+        galaxy_work = create_thread_pool_work(galaxy_work_callback, galaxy_work_context());
+    set_galaxy_work(galaxy_work);
 }

@@ -7,6 +7,7 @@
 #include "formats/command_ids.h"
 #include "formats/file_open.h"
 #include "formats/locks.h"
+#include "script/selection.h"
 
 bool read_base_cfg(FILE* file) {
     float w, x, y, z;
@@ -26,7 +27,7 @@ void post_base_orientation(const quaternion<double>& q) {
         base_orientation = q;
     }
     shell_calls.archive_quaternion_command(COMMAND_BASE_ORIENTATION, q);
-    shell_calls.update_selection_flags();
+    update_selection_flags();
 }
 
 void read_and_post_base_orientation() {

@@ -7,6 +7,7 @@
 #include "formats/command_ids.h"
 #include "formats/locks.h"
 #include "formats/settings.h"
+#include "script/switches.h"
 
 void set_planetarium_angle(float angle) {
     shell_calls.exec_float_command(COMMAND_SET_PLANETARIUM_ANGLE, angle);
@@ -84,8 +85,8 @@ void set_progress_remaining(int remaining) {
 namespace {
 
 void refresh_after_switch(int id) {
-    shell_calls.broadcast_switch_bits();
-    if (shell_calls.is_star_label_switch(id)) request_star_labels();
+    broadcast_switch_bits();
+    if (is_star_label_switch(id)) request_star_labels();
 }
 
 }  // namespace
@@ -95,6 +96,6 @@ void set_switch_and_refresh(int id, bool on) {
     refresh_after_switch(id);
 }
 void toggle_switch_and_refresh(int id) {
-    shell_calls.toggle_switch_bit(id);
+    toggle_switch_bit(id);
     refresh_after_switch(id);
 }

@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/shell_services.h"
 #include "display/retained_frame.h"
+#include "display/video_player.h"
 #include "display/window_frame.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
@@ -25,7 +26,7 @@ bool network_first_frame = true;
 
 bool showing_video() {
     if (get_mode(MODE_SUBMODE) != SUBMODE_VIDEO) return false;
-    if (shell_calls.video_exists()) shell_calls.video_repaint(main_window);
+    if (video_exists()) video_repaint(main_window);
     return true;
 }
 

@@ -28,6 +28,9 @@
 #include "platform/keycodes.h"
 #include "platform/message_box.h"
 #include "platform/timer.h"
+#include "script/animations.h"
+#include "script/sequences.h"
+#include "ui/menu_commands.h"
 
 client_size window_size;
 
@@ -60,10 +63,9 @@ void toggle_full_screen() {
 void record_sequence_frame() {
     if (!window_exists(main_window)) return;
     if (main_gl_context) make_gl_current(main_window, main_gl_context);
-    if (shell_calls.output_sequence_frame()) {
+    if (output_sequence_frame()) {
         std::lock_guard guard(sequence_lock());
-        if (shell_calls.sequence_running() && shell_calls.sequence_advance())
-            shell_calls.start_sequence_item();
+        if (sequence_running() && sequence_advance()) start_sequence_item();
     }
     if (main_gl_context) release_gl_current();
 }
@@ -72,11 +74,11 @@ int run_stand_alone_loop() {
     for (;;) {
         const int64_t pass_start = clock_100ns();
         hide_cursor_on_request();
-        shell_calls.step_animations();
+        step_animations();
         const pump_result pumped = pump_one_message();
         if (pumped == pump_result::quit) return 0;
         if (pumped == pump_result::dispatched) continue;
-        if (shell_calls.recording_active())
+        if (recording_active())
             record_sequence_frame();
         else
             sleep_if_idle(pass_start);
@@ -164,7 +166,7 @@ intptr_t main_wndproc(window_handle window, const message& m) {
         toggle_full_screen();
         return 0;
     case message_kind::command:
-        if (!shell_calls.on_menu_command(window, int(m.wparam))) return default_window_procedure(window, m);
+        if (!on_menu_command(window, int(m.wparam))) return default_window_procedure(window, m);
         invalidate_window(window);
         return 0;
     case message_kind::sizing:

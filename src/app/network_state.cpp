@@ -1,10 +1,12 @@
 #include "app/network_state.h"
 
 #include "app/shell_services.h"
+#include "net/network_session.h"
+#include "net/network_startup.h"
 
 void network_action(int action) {
     if (action == 1)
-        shell_calls.network_reset();
+        network_reset();
     else if (action == 2)
-        shell_calls.exit_all_machines();
+        exit_all_machines();
 }

@@ -5,12 +5,15 @@
 #include "app/shell_services.h"
 #include "app/splash.h"
 #include "app/window_messages.h"
+#include "display/video_player.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "net/network_flags.h"
 #include "platform/timer.h"
+#include "script/animations.h"
 #include "script/redraw.h"
+#include "ui/menu_commands.h"
 
 namespace {
 
@@ -35,7 +38,7 @@ int run_network_loop() {
         const int64_t pass_start = clock_100ns();
         if (controller) {
             hide_cursor_on_request();
-            shell_calls.step_animations();
+            step_animations();
         }
         const pump_result pumped = pump_one_message();
         if (pumped == pump_result::quit) return 0;
@@ -61,7 +64,7 @@ intptr_t network_wndproc(window_handle window, const message& m) {
         return 0;
     case message_kind::paint:
         if (get_mode(MODE_SUBMODE) == SUBMODE_VIDEO) {
-            if (shell_calls.video_exists()) shell_calls.video_repaint(window);
+            if (video_exists()) video_repaint(window);
             return 0;
         }
         frame_requested = true;
@@ -74,10 +77,10 @@ intptr_t network_wndproc(window_handle window, const message& m) {
         if (display_machine) hide_cursor_over_window(-1, -1);
         return default_window_procedure(window, m);
     case message_kind::display_change:
-        if (shell_calls.video_exists()) shell_calls.video_display_changed();
+        if (video_exists()) video_display_changed();
         return default_window_procedure(window, m);
     case message_kind::command:
-        if (!shell_calls.on_menu_command(window, int(m.wparam))) return default_window_procedure(window, m);
+        if (!on_menu_command(window, int(m.wparam))) return default_window_procedure(window, m);
         request_redraw();
         return 0;
     default:

@@ -23,24 +23,12 @@ struct shell_services {
     void (*exec_string_command)(int command_id, const std::string& argument) = nullptr;
     // The quaternion command archived for the display machines (controller only), not executed.
     void (*archive_quaternion_command)(int command_id, const quaternion<double>& value) = nullptr;
-    // Every selectable object takes its state from the selection set, when that changed.
-    void (*update_selection_flags)() = nullptr;
     bool (*is_selected)(const std::string& key) = nullptr;
     // The image pop-up switch copied where the image pop-up code reads it.
     void (*cache_image_popup_switch)() = nullptr;
     // Display switch `switch_id` on or off.
     void (*set_switch_bit)(int switch_id, bool on) = nullptr;
     bool (*is_switch_on)(int switch_id) = nullptr;
-    void (*toggle_switch_bit)(int switch_id) = nullptr;
-    void (*broadcast_switch_bits)() = nullptr;
-    bool (*is_star_label_switch)(int switch_id) = nullptr;
-    void (*step_animations)() = nullptr;
-    // The running sequence; the caller holds sequence_lock().
-    bool (*sequence_running)() = nullptr;
-    bool (*sequence_advance)() = nullptr;
-    void (*start_sequence_item)() = nullptr;
-    // Scene model: the frame's state, body positions recomputed first when the time moved.
-    const frame_parameters* (*current_scene_state)() = nullptr;
     // The observer orientation of the global scene state, normalised.
     void (*set_observer_orientation)(const quaternion<double>& orientation) = nullptr;
     // The view scale now and in the previous frame.
@@ -56,12 +44,8 @@ struct shell_services {
     // Solar-system bodies, surfaces and atmospheres.
     void (*set_current_location)() = nullptr;
     void (*free_emission_map)() = nullptr;
-    void* (*atmosphere_work_context)() = nullptr;
-    void (*set_atmosphere_work)(thread_pool_work* work) = nullptr;
     // Stars, galaxy and deep sky.
     void (*free_galaxy_sky_mesh)() = nullptr;
-    void* (*galaxy_work_context)() = nullptr;
-    void (*set_galaxy_work)(thread_pool_work* work) = nullptr;
     // Interaction: program start, menu bar, input.
     void (*init_joystick_defaults)() = nullptr;
     void (*start_program)() = nullptr;
@@ -70,46 +54,22 @@ struct shell_services {
     // The height of the menu bar's strip at the top of the window while it is shown, else 0.
     int (*menu_bar_height)() = nullptr;
     void (*destroy_menus)() = nullptr;
-    void (*gamepad_acquire)(bool acquire) = nullptr;
     // The periodic input tick, on the timer thread.
     void (*timer_tick)() = nullptr;
     // Non-zero: the key was not handled.
     int (*on_key_down)(window_handle window, int virtual_key) = nullptr;
     int (*on_key_up)(window_handle window, int virtual_key) = nullptr;
-    // True when what it did needs a redraw.
-    bool (*on_menu_command)(window_handle window, int command_id) = nullptr;
-    void (*on_mouse_move)(int x, int y, int key_flags) = nullptr;
-    void (*on_left_button_down)(int x, int y, int up, int key_flags) = nullptr;
-    void (*on_left_button_up)(int x, int y, int up, int key_flags) = nullptr;
-    void (*on_double_click)(int x, int y, int key_flags) = nullptr;
-    void (*on_right_button_down)(int x, int y, int up, int key_flags) = nullptr;
-    void (*on_right_button_up)(int x, int y, int up, int key_flags) = nullptr;
-    void (*on_mouse_wheel)(uintptr_t wheel_wparam) = nullptr;
-    void (*reset_view_target)() = nullptr;
-    void (*landing_takeoff)() = nullptr;
     void (*setup_windows_and_scenes)(bool network_mode) = nullptr;
     window_rect (*draw_window_rect)(int draw_window) = nullptr;
     void (*resize_draw_window)(int draw_window, int width, int height) = nullptr;
     // A stand-alone frame: the current draw window, its buttons and overlays.
     void (*draw_frame_contents)(const frame_parameters* frame) = nullptr;
-    bool (*recording_active)() = nullptr;
-    // Renders and saves the next frame of the recording; true after its last frame.
-    bool (*output_sequence_frame)() = nullptr;
-    bool (*video_exists)() = nullptr;
-    void (*video_repaint)(window_handle window) = nullptr;
-    void (*video_display_changed)() = nullptr;
-    // Takes one pending event of the video graph without waiting.
-    bool (*video_get_event)(int& event_code) = nullptr;
-    void (*clear_video_playing)() = nullptr;
     void (*video_release)() = nullptr;
     // Network synchronisation; the caller of the send-queue functions holds send_queue_lock().
     void (*network_startup)() = nullptr;
     bool (*send_queue_empty)() = nullptr;
     // Sends the queued records to every display machine and empties the queue.
     void (*flush_send_queue)() = nullptr;
-    // The connections made again; every machine told to quit.
-    void (*network_reset)() = nullptr;
-    void (*exit_all_machines)() = nullptr;
 };
 
 // Bound to the owners at start-up (app/joints.cpp); a test replaces entries for its own duration

@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/shell_services.h"
 #include "app/splash.h"
+#include "display/video_player.h"
 #include "formats/command_ids.h"
 #include "formats/switch_ids.h"
 #include "formats/version.h"
@@ -13,8 +14,14 @@
 #include "platform/message_box.h"
 #include "platform/mouse_input.h"
 #include "platform/timer.h"
+#include "scene/reset_view_target.h"
+#include "script/no_param_commands.h"
 #include "script/redraw.h"
 #include "script/sequences.h"
+#include "script/switches.h"
+#include "ui/mouse.h"
+#include "ui/mouse_drags.h"
+#include "ui/timer_tick.h"
 
 namespace {
 
@@ -22,22 +29,22 @@ constexpr int video_event_complete = 1;
 
 void on_middle_button_up(int key_flags) {
     if (key_flags & mk_control) {
-        shell_calls.reset_view_target();
+        reset_view_target();
     } else if (key_flags & mk_shift) {
-        shell_calls.toggle_switch_bit(SWITCH_INFO_WINDOW_DISP);
-        shell_calls.broadcast_switch_bits();
-        if (shell_calls.is_star_label_switch(SWITCH_INFO_WINDOW_DISP))
+        toggle_switch_bit(SWITCH_INFO_WINDOW_DISP);
+        broadcast_switch_bits();
+        if (is_star_label_switch(SWITCH_INFO_WINDOW_DISP))
             shell_calls.exec_command_no_param(COMMAND_STAR_LABELS);
     } else {
-        shell_calls.landing_takeoff();
+        landing_takeoff();
     }
     invalidate_window(main_window);
 }
 
 void on_video_events() {
     int event = 0;
-    while (shell_calls.video_get_event(event))
-        if (event == video_event_complete) shell_calls.clear_video_playing();
+    while (video_get_event(event))
+        if (event == video_event_complete) clear_video_playing();
 }
 
 void send_window_size(window_handle window) {
@@ -73,7 +80,7 @@ intptr_t common_window_procedure(window_handle window, const message& m) {
         return 0;
     case message_kind::activate:
         window_active = m.wparam != wa_inactive;
-        shell_calls.gamepad_acquire(window_active);
+        gamepad_acquire(window_active);
         return 0;
     case message_kind::kill_focus:
         // The Shift release never arrives once the focus has gone.
@@ -91,28 +98,28 @@ intptr_t common_window_procedure(window_handle window, const message& m) {
     case message_kind::key_up:
         return shell_calls.on_key_up(window, int(m.wparam)) != 0 ? default_window_procedure(window, m) : 0;
     case message_kind::mouse_move:
-        shell_calls.on_mouse_move(m.x, m.y, flags);
+        on_mouse_move(m.x, m.y, flags);
         return 0;
     case message_kind::left_button_down:
-        shell_calls.on_left_button_down(m.x, m.y, 0, flags);
+        on_left_button_down(m.x, m.y, 0, flags);
         return 0;
     case message_kind::left_button_up:
-        shell_calls.on_left_button_up(m.x, m.y, 1, flags);
+        on_left_button_up(m.x, m.y, 1, flags);
         return 0;
     case message_kind::left_button_double_click:
-        shell_calls.on_double_click(m.x, m.y, flags);
+        on_double_click(m.x, m.y, flags);
         return 0;
     case message_kind::right_button_down:
-        shell_calls.on_right_button_down(m.x, m.y, 0, flags);
+        on_right_button_down(m.x, m.y, 0, flags);
         return 0;
     case message_kind::right_button_up:
-        shell_calls.on_right_button_up(m.x, m.y, 1, flags);
+        on_right_button_up(m.x, m.y, 1, flags);
         return 0;
     case message_kind::middle_button_up:
         on_middle_button_up(flags);
         return 0;
     case message_kind::mouse_wheel:
-        shell_calls.on_mouse_wheel(m.wparam);
+        on_mouse_wheel(m.wparam);
         return 0;
     case message_kind::user:
         on_video_events();
