@@ -273,11 +273,6 @@ formats_services formats_calls = {
     .language_count = language_count,
 };
 
-capture_context_services capture_context_calls = {
-    .make_current = [] { return main_gl_context && make_gl_current(main_window, main_gl_context); },
-    .release = release_gl_current,
-};
-
 window_frame_services window_frame_calls = {
     .draw_window_scene_count = draw_window_scene_count,
     .render_scene = render_scene,
@@ -605,7 +600,6 @@ state_effect_services state_effect_calls = {
 
 video_player_services video_player_calls = {
     .open_file = open_video_file,
-    .main_window = [] { return main_window.load(); },
 };
 
 input_platform_services input_platform_calls = {
@@ -614,7 +608,6 @@ input_platform_services input_platform_calls = {
     .post_close = post_close,
     .capture_mouse = capture_mouse,
     .restore_cursor = restore_cursor,
-    .main_window = [] { return main_window.load(); },
 };
 
 menu_build_services menu_build_calls = {

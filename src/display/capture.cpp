@@ -109,13 +109,12 @@ void with_main_context(const std::function<void()>& work) {
         work();
         return;
     }
-    const capture_context_services& c = capture_context_calls;
-    if (!c.make_current || !c.make_current()) {
+    if (!main_gl_context || !make_gl_current(main_window, main_gl_context)) {
         std::fprintf(stderr, "capture: no GL context; nothing captured\n");
         return;
     }
     work();
-    if (c.release) c.release();
+    release_gl_current();
 }
 
 int clamp_capture_side(int side) {

@@ -9,14 +9,6 @@
 
 struct frame_parameters;
 
-// How a capture reaches the program's context from a key or a dialog; bound at start-up
-// (app/joints.cpp). Without them the caller's current context is used.
-struct capture_context_services {
-    // The context made current on the main window; false when there is none.
-    bool (*make_current)() = nullptr;
-    void (*release)() = nullptr;
-};
-extern capture_context_services capture_context_calls;
 // Main thread: runs `work` with the program's context current (the caller's when it has one);
 // nothing, with a line on stderr, when there is none.
 void with_main_context(const std::function<void()>& work);

@@ -132,7 +132,7 @@ bool video_open(const std::string& path, int flags, int) {
     // Every value of the renderer setting gives the one renderer there is.
     fading = true;
     playing = false;
-    const window_handle window = video_player_calls.main_window ? video_player_calls.main_window() : nullptr;
+    const window_handle window = main_window.load();
     const window_rect area = window ? get_window_rect(window) : window_rect{};
     const int width = area.width(), height = area.height();
     bool opened = false;
@@ -167,7 +167,7 @@ bool video_busy() {
 }
 
 void video_paint() {
-    paint_window(video_player_calls.main_window ? video_player_calls.main_window() : nullptr);
+    paint_window(main_window.load());
 }
 
 void video_repaint(window_handle window) {

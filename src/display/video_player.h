@@ -19,12 +19,11 @@ struct video_rect {
 // A picture of video_width x video_height fitted into the area keeping its aspect, and centred.
 video_rect fit_video_rect(int video_width, int video_height, int left, int top, int width, int height);
 
-// How files open and which window is the main one: the platform's player, bound at start-up
-// (app/joints.cpp); a test puts a fake decoder in its place with seam_guard (core/seam.h).
+// How files open: the platform's player, bound at start-up (app/joints.cpp); a test puts a fake
+// decoder in its place with seam_guard (core/seam.h).
 struct video_player_services {
     std::unique_ptr<kvl_video> (*open_file)(const std::string& path, window_handle window, bool notify,
                                             std::string& error) = open_video_file;
-    window_handle (*main_window)() = nullptr;
 };
 extern video_player_services video_player_calls;
 

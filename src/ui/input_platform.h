@@ -17,7 +17,6 @@ struct input_platform_services {
     void (*capture_mouse)(bool capture) = nullptr;
     // Shows the cursor when it was hidden and sets the idle count-down (-1: never hide, 0: none).
     void (*restore_cursor)(float countdown) = nullptr;
-    window_handle (*main_window)() = nullptr;
 };
 
 // Yes and No with the question icon, No the default.

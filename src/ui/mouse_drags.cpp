@@ -9,6 +9,7 @@
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
+#include "gfx/gl_context_setup.h"
 #include "platform/keycodes.h"
 #include "scene/camera_orientations.h"
 #include "scene/navigation.h"
@@ -219,7 +220,7 @@ void on_right_button_down(int x, int y, int, int) {
     const window_hit hit = mouse_hit(x, y);
     if (!hit.window) return;
     if (hit.button) {
-        const window_handle window = input_platform_calls.main_window();
+        const window_handle window = main_window.load();
         const int kind = hit.button->kind;
         if (kind == BUTTON_TIME_BACK || kind == BUTTON_TIME_FORWARD)
             open_time_popup_menu(window, x, y + menu_bar_height());
