@@ -34,9 +34,6 @@ inline constexpr float GALACTIC_POLE_RA_DEG = (12.0f * 15.0f + 51.0f * 0.25f) + 
 inline constexpr float GALACTIC_POLE_DEC_DEG = (27.0f + 7.0f * 0.016666668f) + float(42.01 / 3600.0);
 
 inline constexpr float CMB_RADIUS = float(double(LY_IN_PC) * 13.8e9);  // 13.8 billion light years
-// The settings replace these with CMB_RADIUS times [CMB] FadeR1 and FadeR2.
-inline float CMB_FADE_NEAR = float(double(CMB_RADIUS) * 0.85);
-inline float CMB_FADE_FAR = float(double(CMB_RADIUS) * 1.15);
 
 inline constexpr float OORT_RADIUS_INNER = 2000.0f * AU_IN_PC;
 inline constexpr float OORT_RADIUS_OUTER = 20000.0f * AU_IN_PC;

@@ -153,7 +153,7 @@ struct kvl_settings {
     } milky_way;
     struct {
         float brightness = 0.4f;
-        float fade_r1 = 0.85f, fade_r2 = 1.15f;  // CMB_FADE_NEAR and _FAR in units of CMB_RADIUS
+        float fade_r1 = 0.85f, fade_r2 = 1.15f;  // the fade radii in units of CMB_RADIUS
     } cmb;
     struct {
         float title_duration = 0.6f;

@@ -11,7 +11,6 @@
 #include <initializer_list>
 #include <stdexcept>
 
-#include "core/constants.h"
 #include "formats/color_table.h"
 #include "formats/dome_config.h"
 #include "formats/file_open.h"
@@ -394,8 +393,6 @@ void read_sky(const profile_file& ini, kvl_settings& s) {
     cmb.read("Brightness", s.cmb.brightness);
     cmb.read("FadeR1", s.cmb.fade_r1);
     cmb.read("FadeR2", s.cmb.fade_r2);
-    CMB_FADE_NEAR = s.cmb.fade_r1 * CMB_RADIUS;
-    CMB_FADE_FAR = s.cmb.fade_r2 * CMB_RADIUS;
 }
 
 void read_titles_and_font(const profile_file& ini, kvl_settings& s) {

@@ -49,8 +49,7 @@ TEST(Constants, LengthUnitsAreBitExact) {
 
 TEST(Constants, SinglePrecisionRoundingsShow) {
     EXPECT_EQ(KM_TO_PC * PC_IN_KM, 0.99999994f);
-    EXPECT_EQ(CMB_FADE_NEAR, 3.5964344e9f);
-    EXPECT_EQ(CMB_FADE_FAR, 4.8657644e9f);
+    EXPECT_EQ(CMB_RADIUS, 4231099392.0f);
 }
 
 TEST(FrameMatrices, TabulatedValues) {

@@ -10,7 +10,6 @@
 #include <functional>
 #include <optional>
 
-#include "core/constants.h"
 #include "formats/color_table.h"
 #include "formats/modes.h"
 #include "formats/paths.h"
@@ -205,8 +204,8 @@ TEST_F(SettingsFile, EveryKeyHasItsDefaultWithoutAFile) {
         {"ColorFactorB", s.milky_way.color_factor_b, 1},
         {"H_AlphaBrightness2", s.milky_way.halpha_brightness[1], 1},
         {"CMB Brightness", s.cmb.brightness, 0.4f},
-        {"CMB near", CMB_FADE_NEAR, 0.85 * CMB_RADIUS},
-        {"CMB far", CMB_FADE_FAR, 1.15 * CMB_RADIUS},
+        {"CMB FadeR1", s.cmb.fade_r1, 0.85},
+        {"CMB FadeR2", s.cmb.fade_r2, 1.15},
         {"TitleDuration", s.title.title_duration, 0.6f},
         {"TitleZPosIni", s.title.title_z_pos_ini, 0.1f},
         {"CreditRoll Width", s.credit_roll.width, 180},
@@ -318,8 +317,8 @@ TEST_F(SettingsFile, EdgeFile) {
     EXPECT_EQ(s.joystick.timer_interval, 1);
     EXPECT_EQ(s.joystick.axis[3], 7);
     EXPECT_EQ(s.joystick.button[15], 2);
-    EXPECT_FLOAT_EQ(CMB_FADE_NEAR, 0.85f * CMB_RADIUS);
-    EXPECT_FLOAT_EQ(CMB_FADE_FAR, 2 * CMB_RADIUS);
+    EXPECT_FLOAT_EQ(s.cmb.fade_r1, 0.85f);
+    EXPECT_FLOAT_EQ(s.cmb.fade_r2, 2);
     EXPECT_EQ(s.font.bitmap_size, 1024);
     EXPECT_EQ(s.font.glyph_pixel_size, 8);
     EXPECT_EQ(s.font.size, 1.4f);  // only the first [Font] section counts
