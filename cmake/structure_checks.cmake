@@ -1,6 +1,6 @@
-# Structure checks run by ctest: the include layers of src/ (tools/check_layers.py) and the
-# stand-ins left behind once their owners are built (tools/check_joints.py). Each check is also
-# run on a small fixture it must reject, and must name what it rejects.
+# Structure checks run by ctest: the include layers of src/ and its weak definitions
+# (tools/check_layers.py). The check is also run on small fixtures it must reject, and must name what
+# it rejects.
 
 if(CMAKE_SCRIPT_MODE_FILE)
   # cmake -DKVL_EXPECTED_STATUS=N -P structure_checks.cmake -- COMMAND...
@@ -34,30 +34,19 @@ function(kvl_structure_expect name status pass_regex fail_regex)
     PASS_REGULAR_EXPRESSION "${pass_regex}" FAIL_REGULAR_EXPRESSION "${fail_regex}")
 endfunction()
 
-# kvl_structure_checks(kvl_core kvl_platform ...): the libraries built from src/, whose
-# stand-ins are checked; interface libraries (folders with no sources yet) are skipped.
+# kvl_structure_checks(): the checks of src/.
 function(kvl_structure_checks)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   set(layers ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/check_layers.py)
-  set(joints ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/check_joints.py)
   set(fixtures ${CMAKE_SOURCE_DIR}/tests/fixtures/structure)
 
-  set(library_files "")
-  foreach(library ${ARGN})
-    get_target_property(type ${library} TYPE)
-    if(NOT type STREQUAL "INTERFACE_LIBRARY")
-      list(APPEND library_files $<TARGET_FILE:${library}>)
-    endif()
-  endforeach()
-
   add_test(NAME structure.layers COMMAND ${layers} ${CMAKE_SOURCE_DIR}/src)
-  add_test(NAME structure.joints COMMAND ${joints} ${library_files} COMMAND_EXPAND_LISTS)
-  set_tests_properties(structure.layers structure.joints PROPERTIES LABELS "unit;structure")
+  set_tests_properties(structure.layers PROPERTIES LABELS "unit;structure")
 
   # Legitimate includes (main.cpp of app, app of the middle, same-folder and ../ paths, gfx of
-  # core) sit in the fixture beside the wrong ones and must not be reported.
+  # core) sit in the fixture beside the wrong ones and must not be reported; a weak stand-in must.
   kvl_structure_expect(structure.layers_catch_upward_include 1
-    "src/core/angles.h:3: \"gfx/canvas.h\" \\(core may include only core\\).*src/scene/sky.cpp:2: \"app/shell.h\".*src/scene/sky.cpp:3: \"widgets/knob.h\" \\(unknown folder widgets\\)"
+    "src/core/angles.h:3: \"gfx/canvas.h\" \\(core may include only core\\).*src/scene/sky.cpp:2: \"app/shell.h\".*src/scene/sky.cpp:3: \"widgets/knob.h\" \\(unknown folder widgets\\).*src/scene/stand_in.cpp:2: \\(weak definition\\)"
     "src/(main.cpp|app|gfx|core/units.h)"
     ${layers} ${fixtures}/upward/src)
 
@@ -67,21 +56,4 @@ function(kvl_structure_checks)
     "deepsky -> scene -> solar -> deepsky\n.*src/deepsky/galaxies.cpp:2: \"scene/sky.h\".*src/scene/sky.h:2: \"solar/planets.h\".*src/solar/planets.cpp:2: \"deepsky/galaxies.h\".*display -> ui -> display\n.*src/display/dome.h:2: \"ui/menu.h\".*src/ui/menu.h:2: \"display/dome.h\""
     "guides|surface"
     ${layers} ${fixtures}/cycle/src)
-
-  # Built at -O0 so that the shared inline function is emitted (weak) in both objects.
-  add_library(kvl_structure_joints_fixture OBJECT
-    ${fixtures}/joints/stand_ins.cpp ${fixtures}/joints/real_owner.cpp)
-  target_compile_options(kvl_structure_joints_fixture PRIVATE -O0)
-  set(fixture_objects $<TARGET_OBJECTS:kvl_structure_joints_fixture>)
-
-  kvl_structure_expect(structure.joints_catch_stand_in_left_behind 1
-    "fixture_joint\\(\\): stand-in in [^\n]*stand_ins.cpp.o left behind, [^\n]*real_owner.cpp.o defines it"
-    "fixture_unowned|fixture_shared_inline|fixture_not_a_stand_in"
-    ${joints} ${fixture_objects})
-
-  # fixture_joint is built, so only fixture_unowned is still to be built.
-  kvl_structure_expect(structure.joints_list_stand_ins 0
-    "stand_ins.cpp.o:\n    fixture_unowned\\(\\)\n"
-    "fixture_joint|fixture_shared_inline|fixture_not_a_stand_in"
-    ${joints} --list ${fixture_objects})
 endfunction()

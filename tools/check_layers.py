@@ -3,7 +3,8 @@
 
 Each folder of src/ builds as its own library, so a folder may include only the
 folders below it, the middle folders may not include each other in a cycle, and
-only src/main.cpp may include the shell (app).
+only src/main.cpp may include the shell (app). A weak definition is refused anywhere: the
+libraries are linked whole, so a weak stand-in would silently lose to, or stand in for, its owner.
 
 usage: check_layers.py SRC_DIR   (prints each offending include, exits 1 if any)
 """
@@ -19,6 +20,7 @@ SHELL = "app"
 MAIN = "main.cpp"
 SOURCE_SUFFIXES = (".h", ".hpp", ".hh", ".inl", ".cpp", ".cc", ".cxx", ".c")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+WEAK = re.compile(r'\[\[\s*gnu::weak\s*\]\]|__attribute__\s*\(\(\s*weak\b|^\s*#\s*pragma\s+weak\b')
 
 
 def folder_of(rel_path):
@@ -56,6 +58,16 @@ def includes_of(src_dir, rel_path):
                 target = written
             result.append((number, written, target))
     return result
+
+
+def weak_definitions(src_dir, rel_path):
+    """Line numbers of the weak definitions in a source file, comments left aside."""
+    found = []
+    with open(os.path.join(src_dir, rel_path), encoding="utf-8", errors="replace") as f:
+        for number, line in enumerate(f, 1):
+            if WEAK.search(line.split("//", 1)[0]):
+                found.append(number)
+    return found
 
 
 def layer_problem(rel_path, source, target):
@@ -135,6 +147,8 @@ def main(argv):
         if rel_path != MAIN and source not in BOTTOM + MIDDLE + [SHELL]:
             problems.append(f"{shown}/{rel_path}: (file in unknown folder {source or '(top of src)'})")
             continue
+        for number in weak_definitions(src_dir, rel_path):
+            problems.append(f"{shown}/{rel_path}:{number}: (weak definition)")
         for number, written, resolved in includes_of(src_dir, rel_path):
             target = folder_of(resolved)
             reason = layer_problem(rel_path, source, target)
