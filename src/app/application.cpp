@@ -4,6 +4,7 @@
 
 #include "app/frame_stats.h"
 #include "app/main_window.h"
+#include "app/seam_check.h"
 #include "app/shell_services.h"
 #include "app/system_info.h"
 #include "deepsky/galaxy_model.h"
@@ -52,6 +53,8 @@ int kovalu_main(int argc, const char* const* argv) {
 }
 
 bool start_up(const kvl_command_line_params& params) {
+    // Every call through a seam goes without a null check.
+    if (!report_unbound_seams()) return false;
     register_state_commands();
     register_no_param_commands();
     install_position_update();

@@ -1,0 +1,94 @@
+#include "app/seam_check.h"
+
+#include <cstdio>
+
+#include "app/shell_services.h"
+#include "core/seam.h"
+#include "deepsky/size_charts.h"
+#include "deepsky/star_names.h"
+#include "display/video_player.h"
+#include "display/view_layers.h"
+#include "display/window_frame.h"
+#include "formats/formats_services.h"
+#include "gfx/gfx_services.h"
+#include "guides/hud_services.h"
+#include "guides/info_window.h"
+#include "guides/logo_credits.h"
+#include "net/network_session.h"
+#include "platform/menu_bar.h"
+#include "scene/camera_bodies.h"
+#include "scene/draw_list_services.h"
+#include "scene/draw_sorted_list.h"
+#include "scene/landing_site.h"
+#include "scene/navigation_services.h"
+#include "scene/object_positions.h"
+#include "scene/planetarium_composition.h"
+#include "scene/planetarium_objects.h"
+#include "scene/space_view.h"
+#include "script/command_services.h"
+#include "script/object_names.h"
+#include "script/sequence_view.h"
+#include "script/state_services.h"
+#include "solar/earth_detail_textures.h"
+#include "solar/orbit_curves.h"
+#include "solar/planet_surface_services.h"
+#include "solar/planetarium_sky_services.h"
+#include "surface/topography_drawing.h"
+#include "ui/input_platform.h"
+#include "ui/menu_items.h"
+#include "ui/program_load.h"
+
+namespace {
+
+template <class Table>
+void note_unbound(const char* name, const Table& table, std::vector<std::string>& found) {
+    for (const size_t entry : unbound_entries(table))
+        found.push_back(std::string(name) + " entry " + std::to_string(entry));
+}
+
+}  // namespace
+
+std::vector<std::string> unbound_seam_entries() {
+    std::vector<std::string> found;
+    note_unbound("shell_calls", shell_calls, found);
+    note_unbound("gfx_calls", gfx_calls, found);
+    note_unbound("formats_calls", formats_calls, found);
+    note_unbound("window_frame_calls", window_frame_calls, found);
+    note_unbound("network_shell_calls", network_shell_calls, found);
+    note_unbound("hud_calls", hud_calls, found);
+    note_unbound("info_window_calls", info_window_calls, found);
+    note_unbound("screen_overlay_calls", screen_overlay_calls, found);
+    note_unbound("view_layer_calls", view_layer_calls, found);
+    note_unbound("object_index_calls", object_index_calls, found);
+    note_unbound("star_name_calls", star_name_calls, found);
+    note_unbound("draw_list_calls", draw_list_calls, found);
+    note_unbound("draw_entry_calls", draw_entry_calls, found);
+    note_unbound("space_view_calls", space_view_calls, found);
+    note_unbound("chart_calls", chart_calls, found);
+    note_unbound("planetarium_view_calls", planetarium_view_calls, found);
+    note_unbound("planetarium_body_calls", planetarium_body_calls, found);
+    note_unbound("object_position_calls", object_position_calls, found);
+    note_unbound("orbit_curve_calls", orbit_curve_calls, found);
+    note_unbound("camera_body_calls", camera_body_calls, found);
+    note_unbound("planet_surface_calls", planet_surface_calls, found);
+    note_unbound("planetarium_sky_calls", planetarium_sky_calls, found);
+    note_unbound("topography_drawing_calls", topography_drawing_calls, found);
+    note_unbound("earth_topography_calls", earth_topography_calls, found);
+    note_unbound("state_effect_calls", state_effect_calls, found);
+    note_unbound("video_player_calls", video_player_calls, found);
+    note_unbound("input_platform_calls", input_platform_calls, found);
+    note_unbound("menu_build_calls", menu_build_calls, found);
+    note_unbound("program_load_calls", program_load_calls, found);
+    note_unbound("sequence_view_calls", sequence_view_calls, found);
+    note_unbound("landing_site_calls", landing_site_calls, found);
+    note_unbound("navigation_calls", navigation_calls, found);
+    note_unbound("command_effect_calls", command_effect_calls, found);
+    note_unbound("menu_ui_calls", menu_ui_calls, found);
+    return found;
+}
+
+bool report_unbound_seams() {
+    const std::vector<std::string> unbound = unbound_seam_entries();
+    for (const std::string& entry : unbound) std::fprintf(stderr, "unbound seam: %s\n", entry.c_str());
+    return unbound.empty();
+}

@@ -1,0 +1,9 @@
+#pragma once
+// The seams bound at start-up (app/joints.cpp) checked whole: every entry of every table set.
+#include <string>
+#include <vector>
+
+// "table entry N" for each entry left null, in table order.
+std::vector<std::string> unbound_seam_entries();
+// The unbound entries named on stderr; true when there are none.
+bool report_unbound_seams();
