@@ -87,8 +87,53 @@ TEST_F(LoadingSequence, AMissingMinorBodyCatalogueEndsTheLoadingButTheTimeIsStil
     }
 }
 
-// What the real loaders leave behind, cleared for the next test.
-void clear_loaded_data() {
+// The main star catalogue absent, or holding records that no star can be: either way a line says so.
+struct star_catalogue_case {
+    const char* name;
+    int records_no_star_can_be;
+    const char* line;
+};
+
+void PrintTo(const star_catalogue_case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LoadingOverFixtures : public LoadingSequence,
+                            public testing::WithParamInterface<star_catalogue_case> {};
+
+// Every stage on its real loaders, over a data directory holding the minor-body fixtures alone: what
+// is missing is skipped, each star catalogue with a line saying what the sky lacks, and the loading
+// reaches its last stage.
+TEST_P(LoadingOverFixtures, EveryStageRunsToTheLastOverTheFilesThatAreThere) {
+    const std::string fixtures = std::string(KVL_FIXTURES_DIR) + "/solar/";
+    for (const char* name : {"small_objects.dat", "small_object_3d_models.dat"})
+        std::filesystem::copy_file(fixtures + name, std::string("data/") + name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    set_directory(directories[DIR_SPACECRAFT], fixtures);
+    if (const int count = GetParam().records_no_star_can_be) {
+        const std::vector<unsigned char> bytes =
+            hip_bytes(std::vector<hip_record>(count, hip_record{.parallax = 1e-6f, .parallax_error = 0}));
+        std::ofstream("data/hip.dat", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(load_all_data(), 0) << "no quasar catalogue";
+    const std::string note = testing::internal::GetCapturedStderr();
+    EXPECT_NE(note.find(GetParam().line), std::string::npos) << note;
+    EXPECT_NE(note.find("Cannot open ./data/stars_exoplanet.dat: the exoplanet hosts without a catalogue "
+                        "number are not shown\n"),
+              std::string::npos)
+        << note;
+    EXPECT_EQ(loading_message(), "LOADING_SPACECRAFT");
+    EXPECT_TRUE(stars.empty()) << "the star catalogues are optional";
+    EXPECT_GE(find_object_index("ScaleLine0"), 0);
+    EXPECT_GE(find_object_index("ScaleLineG0"), 0);
+    EXPECT_EQ(small_object_count(), 5);
+    EXPECT_EQ(oort_particles.size(), size_t(OORT_PARTICLE_COUNT));
+    EXPECT_EQ(spacecraft_count(), 4);
+    EXPECT_GE(find_object_index("LABEL_SC_A"), 0);
+    EXPECT_GE(find_object_index("LABEL_OORT_CLOUD"), 0);
+
     small_objects.clear();
     spacecraft_list.clear();
     spacecraft_positions.clear();
@@ -99,54 +144,15 @@ void clear_loaded_data() {
     clear_scene_objects();
     body_rotations.clear();
     body_rotation_keys.clear();
-    stars.clear();
-    oort_particles.clear();
 }
 
-// Every stage on its real loaders, over a data directory holding the minor-body fixtures alone: what
-// is missing is skipped (the star catalogues each with a line saying what the sky lacks), and the
-// loading reaches its last stage.
-TEST_F(LoadingSequence, EveryStageRunsToTheLastOverTheFilesThatAreThere) {
-    const std::string fixtures = std::string(KVL_FIXTURES_DIR) + "/solar/";
-    for (const char* name : {"small_objects.dat", "small_object_3d_models.dat"})
-        std::filesystem::copy_file(fixtures + name, std::string("data/") + name,
-                                   std::filesystem::copy_options::overwrite_existing);
-    set_directory(directories[DIR_SPACECRAFT], fixtures);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(load_all_data(), 0) << "no quasar catalogue";
-    const std::string note = testing::internal::GetCapturedStderr();
-    for (const char* line :
-         {"Cannot open ./data/hip.dat: the catalogue stars are not shown\n",
-          "Cannot open ./data/stars_exoplanet.dat: the exoplanet hosts without a catalogue "
-          "number are not shown\n"})
-        EXPECT_NE(note.find(line), std::string::npos) << note;
-    EXPECT_EQ(loading_message(), "LOADING_SPACECRAFT");
-    EXPECT_TRUE(stars.empty()) << "the star catalogues are optional";
-    EXPECT_GE(find_object_index("ScaleLine0"), 0);
-    EXPECT_GE(find_object_index("ScaleLineG0"), 0);
-    EXPECT_EQ(small_object_count(), 5);
-    EXPECT_EQ(oort_particles.size(), size_t(OORT_PARTICLE_COUNT));
-    EXPECT_EQ(spacecraft_count(), 4);
-    EXPECT_GE(find_object_index("LABEL_SC_A"), 0);
-    EXPECT_GE(find_object_index("LABEL_OORT_CLOUD"), 0);
-    clear_loaded_data();
-}
-
-TEST_F(LoadingSequence, RecordsOfTheStarCatalogueThatNoStarCanBeAreCountedInOneLine) {
-    const std::vector<unsigned char> bytes =
-        hip_bytes(std::vector<hip_record>(98, hip_record{.parallax = 1e-6f, .parallax_error = 0, .v = 5}));
-    std::ofstream("data/hip.dat", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    testing::internal::CaptureStderr();
-    load_all_data();
-    const std::string note = testing::internal::GetCapturedStderr();
-    EXPECT_NE(
-        note.find("./data/hip.dat: 98 records skipped that no star can be (off the sky, or brighter than "
-                  "magnitude -2 or absolute magnitude -15)\n"),
-        std::string::npos)
-        << note;
-    EXPECT_TRUE(stars.empty());
-    clear_loaded_data();
-}
+INSTANTIATE_TEST_SUITE_P(
+    StarCatalogue, LoadingOverFixtures,
+    testing::Values(
+        star_catalogue_case{"Absent", 0, "Cannot open ./data/hip.dat: the catalogue stars are not shown\n"},
+        star_catalogue_case{"RecordsNoStarCanBe", 98,
+                            "./data/hip.dat: 98 records skipped that no star can be (off the sky, or "
+                            "brighter than magnitude -2 or absolute magnitude -15)\n"}),
+    [](const testing::TestParamInfo<star_catalogue_case>& info) { return std::string(info.param.name); });
 
 }  // namespace
