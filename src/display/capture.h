@@ -21,7 +21,7 @@ int clamp_capture_side(int side);
 bool capture_scene_offscreen(const frame_parameters& frame, image& im, int w, int h);
 // The scenes of a draw window at w x h (clamped) without the screen overlays.
 bool capture_draw_window(int draw_window, const frame_parameters& frame, image& im, int w, int h);
-// capture_dome_master and capture_equirectangular (display/joints.h) render draw windows 5 and 6 at
+// capture_dome_master and capture_equirectangular (below) render draw windows 5 and 6 at
 // S x S and 2S x S, S = [DomeMaster] CaptureSize.
 
 // The six faces around the camera, aligned as [CaptureCubeMap] Coordinates says, each saved as

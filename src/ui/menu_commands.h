@@ -1,5 +1,5 @@
 #pragma once
-// What a chosen menu-bar or pop-up item does (on_menu_command, declared in ui/joints.h): the first
+// What a chosen menu-bar or pop-up item does (on_menu_command): the first
 // rule that matches its id acts, and any id that no rule matches is not handled.
 #include "platform/window.h"
 #include <string>

@@ -2,7 +2,7 @@
 // The mouse over the main window: the object and the sky direction under the pointer, the wheel that
 // zooms (with Shift it steps the information window's form) and the double click that flies to the
 // pointed object. Coordinates reach the handlers as client pixels, y down from the window's top (over
-// the menu bar while it is shown). Main thread. (The handlers are declared in ui/joints.h.)
+// the menu bar while it is shown). Main thread. (The button handlers are in ui/mouse_drags.h.)
 #include "display/window_hit_tests.h"
 #include "gfx/kvl_draw_struct.h"
 #include <cstdint>
