@@ -174,10 +174,11 @@ void time_planetarium_layers() {
     TIME_ENTRY(b.satellite_name, PASS_BODIES);
 }
 
+// The space view calls its own steps directly (the list of stars, bodies and labels sorted by distance,
+// the galactic-centre and CMB backgrounds, the scale square): their time is in rest_ms.
 void time_space_layers() {
     space_view_services& s = space_view_calls;
     TIME_ENTRY(s.milkyway_layer, PASS_MILKY_WAY);
-    TIME_ENTRY(s.galactic_center_background, PASS_MILKY_WAY);
     TIME_ENTRY(s.celestial_grid, PASS_GUIDES_AND_LABELS);
     TIME_ENTRY(s.galactic_grid, PASS_GUIDES_AND_LABELS);
     TIME_ENTRY(s.ecliptic_grid, PASS_GUIDES_AND_LABELS);
@@ -187,14 +188,10 @@ void time_space_layers() {
     TIME_ENTRY(s.constellation_names, PASS_GUIDES_AND_LABELS);
     TIME_ENTRY(s.asterisms, PASS_GUIDES_AND_LABELS);
     TIME_ENTRY(s.asterism_names, PASS_GUIDES_AND_LABELS);
-    TIME_ENTRY(s.scale_square, PASS_GUIDES_AND_LABELS);
     TIME_ENTRY(s.orbits, PASS_ORBITS_AND_CLOUDS);
     TIME_ENTRY(s.spacecraft_trajectories, PASS_ORBITS_AND_CLOUDS);
     TIME_ENTRY(s.qso_point_cloud, PASS_ORBITS_AND_CLOUDS);
     TIME_ENTRY(s.galaxy_point_cloud, PASS_ORBITS_AND_CLOUDS);
-    TIME_ENTRY(s.cmb_half, PASS_ORBITS_AND_CLOUDS);
-    // The stars, bodies and labels of the space view are one list sorted by distance.
-    TIME_ENTRY(s.sorted_list, PASS_BODIES);
 }
 
 // The frame's preparation ends where its world begins to be drawn.

@@ -8,6 +8,7 @@
 
 #include "display/display_layout.h"
 #include "display/warp_mesh.h"
+#include "display/window_composite.h"
 #include "gl_bench_support.h"
 
 namespace {
