@@ -37,9 +37,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class MenuKeysRun : public data_copy_run {
+// On an X server of its own: the input tick reads the keys only while the window is active, and a
+// window of a test running beside it on a shared display can take the focus between two presses.
+class MenuKeysRun : public x_input_run {
   protected:
-    MenuKeysRun() : data_copy_run("kvl_menu_keys_run") {}
+    MenuKeysRun() : x_input_run("kvl_menu_keys_run") {}
 };
 
 bool capture_view(const std::string& name) {
