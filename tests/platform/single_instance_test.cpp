@@ -1,28 +1,24 @@
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "platform/single_instance.h"
 #include "platform/task_queue.h"
 #include "support/scoped_env.h"
+#include "support/second_copy.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The second copy is this test binary started again with the variable below naming the lock: before
-// any test it asks for the lock and ends with 0 when told that another copy holds it. A forked child
-// of this process could hang in the allocator that the listener thread was using at the fork.
+// The second copy (support/second_copy.h) is this test binary with the variable below naming the
+// lock: before any test it asks for the lock and ends with 0 when told that another copy holds it.
 constexpr char second_copy_variable[] = "KVL_TEST_SECOND_INSTANCE";
 
 [[maybe_unused]] const bool second_copy_ran = [] {
@@ -30,19 +26,6 @@ constexpr char second_copy_variable[] = "KVL_TEST_SECOND_INSTANCE";
     if (!name) return false;
     _exit(check_single_instance(name, {}) == instance_check::another_instance ? 0 : 1);
 }();
-
-pid_t start_second_copy(const std::string& name) {
-    std::vector<std::string> entries;
-    for (char** entry = environ; *entry; ++entry) entries.emplace_back(*entry);
-    entries.push_back(std::string(second_copy_variable) + "=" + name);
-    std::vector<char*> environment;
-    for (std::string& entry : entries) environment.push_back(entry.data());
-    environment.push_back(nullptr);
-    char program[] = "/proc/self/exe";
-    char* arguments[] = {program, nullptr};
-    pid_t child = -1;
-    return posix_spawn(&child, program, nullptr, nullptr, arguments, environment.data()) == 0 ? child : -1;
-}
 
 std::string unique_name(const char* what) {
     return std::string("KovaluTest") + what + "-" + std::to_string(getpid());
@@ -87,18 +70,6 @@ bool serve_main_thread_until(const std::atomic<bool>& flag) {
         std::chrono::seconds(10));
 }
 
-// The child's exit code; -1 when it died of a signal, -2 when it had not ended after a minute, when it
-// is killed so that a hang in the child shows as this failure and not as the whole test timing out.
-int wait_for_exit(pid_t child) {
-    int status = 0;
-    pid_t ended = 0;
-    if (poll_until([&] { return (ended = waitpid(child, &status, WNOHANG)) != 0; }, std::chrono::minutes(1)))
-        return ended == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
-    return -2;
-}
-
 TEST_F(SingleInstance, SecondProcessIsToldAndRaisesTheFirst) {
     const std::string name = unique_name("Lock");
     static std::atomic<bool> raised{false};
@@ -114,9 +85,9 @@ TEST_F(SingleInstance, SecondProcessIsToldAndRaisesTheFirst) {
     EXPECT_EQ(check_single_instance(name, {}), instance_check::first_instance)
         << "asking again in the same process";
 
-    const pid_t child = start_second_copy(name);
+    const pid_t child = start_second_copy(second_copy_variable, name);
     ASSERT_GT(child, 0);
-    EXPECT_EQ(wait_for_exit(child), 0) << "-2: the second process never ended";
+    EXPECT_EQ(wait_for_exit(child, std::chrono::minutes(1)), 0) << "-2: the second process never ended";
     EXPECT_TRUE(serve_main_thread_until(raised));
     EXPECT_TRUE(raised_on_main);
 }
@@ -144,4 +115,4 @@ TEST(SingleInstancePath, RuntimeDirectoryElseTmpWithTheUserId) {
     EXPECT_EQ(instance_lock_path("a/../b"), "/tmp/a_.._b-" + uid + ".lock");
 }
 
-} // namespace
+}  // namespace

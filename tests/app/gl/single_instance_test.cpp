@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,6 +10,7 @@
 #include "loading_fakes.h"
 #include "platform/task_queue.h"
 #include "shell_test_support.h"
+#include "support/second_copy.h"
 
 namespace {
 
@@ -66,26 +66,12 @@ class SingleInstanceRun : public ShellDirectory {
             unsetenv("XDG_RUNTIME_DIR");
         ShellDirectory::TearDown();
     }
-    // Starts the copy; its exit code, or -1 when it does not end within the limit.
+    // Starts the copy; its exit code (-2 when it did not end within the limit).
     int run_copy(std::chrono::seconds limit) {
-        const pid_t copy = fork();
-        if (copy == 0) {
-            setenv(copy_directory_variable, directory_.c_str(), 1);
-            // The filter only has to pick some test for the environment to be set up.
-            execl("/proc/self/exe", "test_app_gl", "--gtest_filter=SingleInstanceRun.*", nullptr);
-            _exit(127);
-        }
-        const auto end = steady_clock::now() + limit;
-        int status = 0;
-        while (waitpid(copy, &status, WNOHANG) == 0) {
-            if (steady_clock::now() > end) {
-                kill(copy, SIGKILL);
-                waitpid(copy, &status, 0);
-                return -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        // The filter only has to pick some test for the environment to be set up.
+        const pid_t copy = start_second_copy(copy_directory_variable, directory_.string(),
+                                             {"--gtest_filter=SingleInstanceRun.*"});
+        return copy > 0 ? wait_for_exit(copy, limit) : -1;
     }
     std::vector<std::string> copy_calls() {
         std::ifstream in("calls.txt");
