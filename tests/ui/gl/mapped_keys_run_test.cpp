@@ -45,8 +45,7 @@ TEST_F(MappedKeysRun, HoldingTheRightArrowTurnsThePlanetariumViewEast) {
         float before = 0, held = 0, coasted = 0;
     } seen;
     std::thread user([&seen, stale = drawn_date()] {
-        seen.drawn =
-            wait_while_running([stale] { return main_window.load() != nullptr && drawn_date() != stale; }, 180s);
+        seen.drawn = first_frame_drawn(stale);
         if (seen.drawn) {
             seen.main_mode = get_mode(MODE_MAIN);
             const std::string window = "search --onlyvisible --pid " + std::to_string(getpid()) + " . ";
