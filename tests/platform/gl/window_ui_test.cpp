@@ -12,6 +12,7 @@
 #include "platform/menu_bar.h"
 #include "platform/messages.h"
 #include "platform/window.h"
+#include "support/private_x_display.h"
 
 namespace {
 
@@ -22,6 +23,8 @@ intptr_t quiet_procedure(window_handle window, const message& m) {
 }
 
 // A window with a bar (File: Open 101, Exit 102), its GL context current; the UI drawn on request.
+// On an X server of its own: a window that another test opens or closes over this one on a shared
+// display brings a real pointer crossing, which moves the UI's mouse between a press and its release.
 class WindowUi : public testing::Test {
   protected:
     window_handle window = nullptr;
@@ -31,6 +34,8 @@ class WindowUi : public testing::Test {
     std::vector<message> seen;  // messages that reached the window
 
     void SetUp() override {
+        static private_x_display display;
+        ASSERT_TRUE(display.ready()) << "no Xvfb of its own";
         window_params params;
         params.title = "kovalu UI test";
         params.rect = {0, 0, width, height};
