@@ -610,10 +610,6 @@ input_platform_services input_platform_calls = {
     .restore_cursor = restore_cursor,
 };
 
-menu_build_services menu_build_calls = {
-    .make_media_menu_item = make_media_menu_item,
-};
-
 program_load_services program_load_calls = {
     .load_spacecraft_names = load_spacecraft_names,
     .reset_skyline_slots = reset_skyline_slots,

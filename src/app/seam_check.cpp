@@ -35,7 +35,6 @@
 #include "solar/planetarium_sky_services.h"
 #include "surface/topography_drawing.h"
 #include "ui/input_platform.h"
-#include "ui/menu_items.h"
 #include "ui/program_load.h"
 
 namespace {
@@ -77,7 +76,6 @@ std::vector<std::string> unbound_seam_entries() {
     note_unbound("state_effect_calls", state_effect_calls, found);
     note_unbound("video_player_calls", video_player_calls, found);
     note_unbound("input_platform_calls", input_platform_calls, found);
-    note_unbound("menu_build_calls", menu_build_calls, found);
     note_unbound("program_load_calls", program_load_calls, found);
     note_unbound("sequence_view_calls", sequence_view_calls, found);
     note_unbound("landing_site_calls", landing_site_calls, found);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "display/media_items.h"
 #include "formats/command_ids.h"
 #include "formats/key_data.h"
 #include "formats/key_groups.h"
@@ -78,10 +79,8 @@ std::optional<menu_item2> landing_site_item(menu_item2 item) {
 
 std::optional<media_file_info> read_media_item(const std::string& file_name, const std::string& lang_id,
                                                std::string& menu_title) {
-    if (!menu_build_calls.make_media_menu_item) return std::nullopt;
     try {
-        return menu_build_calls.make_media_menu_item(make_path(directories[DIR_MEDIA], file_name), lang_id,
-                                                     menu_title);
+        return make_media_menu_item(make_path(directories[DIR_MEDIA], file_name), lang_id, menu_title);
     } catch (...) {
         // Whatever the reader throws costs this line only.
         return std::nullopt;

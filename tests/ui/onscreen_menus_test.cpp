@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "formats/command_ids.h"
 #include "formats/key_groups.h"
 #include "formats/modes.h"
+#include "formats/paths.h"
 #include "formats/programs.h"
 #include "gfx/languages.h"
 #include "gfx/ui_strings.h"
@@ -205,42 +205,35 @@ TEST_F(OnscreenMenus, CopiesShareTheirCommands) {
 // menu title (not the display title); only images join the menu's image list, and a media file that
 // cannot be read makes neither an item nor a media item.
 TEST_F(OnscreenMenus, MediaLinesBuildCommandItems) {
-    const seam_guard<menu_build_services> media(menu_build_calls);
     const seam_guard<command_handler_tables> handlers(command_handlers);
+    const directory_slot saved_media = directories[DIR_MEDIA];
+    set_directory(directories[DIR_MEDIA], KVL_FIXTURES_DIR "/display/media/");
     static std::vector<std::string> strings_set;
     strings_set.clear();
     set_command_handler<std::vector<std::string>>(
         COMMAND_SET_STRINGS, [](const std::vector<std::string>& items) {
             strings_set.insert(strings_set.end(), items.begin(), items.end());
         });
-    menu_build_calls.make_media_menu_item = [](const std::string& path, const std::string& lang_id,
-                                               std::string& menu_title) -> std::optional<media_file_info> {
-        if (path.ends_with("missing.med")) throw std::runtime_error("no such file");
-        media_file_info info;
-        info.type = path.ends_with("movie.med") ? MEDIA_MOVIE : MEDIA_IMAGE;
-        const std::string name = path.substr(path.find_last_of('/') + 1);
-        info.title = "Title of " + name + " in " + lang_id;
-        menu_title = "Menu " + name;
-        return info;
-    };
     key_value_groups groups;
-    groups.square_groups["M"] = {{"OPEN_MEDIA_FILE", "picture.med"},
+    groups.square_groups["M"] = {{"OPEN_MEDIA_FILE", "popup_by_language.med"},
                                  {"OPEN_MEDIA_FILE", "missing.med"},
-                                 {"OPEN_MEDIA_FILE", "movie.med"},
-                                 {"OPEN_MEDIA_FILE", "song.med"}};
+                                 {"OPEN_MEDIA_FILE", "two_paths.med"},
+                                 {"OPEN_MEDIA_FILE", "menu_title_only.med"}};
     build_menus_from_groups(groups, "ja");
+    directories[DIR_MEDIA] = saved_media;
     ASSERT_EQ(menu_list.size(), 1u);
     std::vector<std::string> items;
     for (const menu_item2& item : menu_list[0].items) items.push_back(describe(item));
-    EXPECT_EQ(items, (std::vector<std::string>{"0 0 0 MEDIA_MENU_TITLE_KEY_0   | 72 picture.med",
-                                               "0 1 0 MEDIA_MENU_TITLE_KEY_1   | 72 movie.med",
-                                               "0 2 0 MEDIA_MENU_TITLE_KEY_2   | 72 song.med"}));
-    EXPECT_EQ(menu_list[0].media_indices, (std::vector<int>{0, 2}));
+    EXPECT_EQ(items, (std::vector<std::string>{"0 0 0 MEDIA_MENU_TITLE_KEY_0   | 72 popup_by_language.med",
+                                               "0 1 0 MEDIA_MENU_TITLE_KEY_1   | 72 two_paths.med",
+                                               "0 2 0 MEDIA_MENU_TITLE_KEY_2   | 72 menu_title_only.med"}));
+    EXPECT_EQ(menu_list[0].media_indices, (std::vector<int>{0}));
     ASSERT_EQ(media_list.size(), 3u);
-    EXPECT_EQ(media_list[1].title, "Title of movie.med in ja");
-    EXPECT_EQ(strings_set, (std::vector<std::string>{"MEDIA_MENU_TITLE_KEY_0: Menu picture.med",
-                                                      "MEDIA_MENU_TITLE_KEY_1: Menu movie.med",
-                                                      "MEDIA_MENU_TITLE_KEY_2: Menu song.med"}));
+    EXPECT_EQ(media_list[0].title, "環");
+    EXPECT_EQ(media_list[1].type, MEDIA_MOVIE);
+    EXPECT_EQ(strings_set,
+              (std::vector<std::string>{"MEDIA_MENU_TITLE_KEY_0: 環", "MEDIA_MENU_TITLE_KEY_1: Jupiter",
+                                        "MEDIA_MENU_TITLE_KEY_2: Saturn rings"}));
     media_list.clear();
 }
 
