@@ -517,13 +517,6 @@ camera_body_services camera_body_calls = {
         },
     .small_body_radii_km = get_small_object_radii,
     .zoom_factor = current_zoom_factor,
-    .landing_site =
-        [](double& longitude, double& latitude, double& height) {
-            const location here = current_location();
-            longitude = here.longitude;
-            latitude = here.latitude;
-            height = here.ellipsoidal_height;
-        },
     .terrain_height_under_view_m =
         [](int planet) {
             // Only the targeted planet lies under the view.

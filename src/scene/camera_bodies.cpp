@@ -4,6 +4,7 @@
 
 #include "core/constants.h"
 #include "core/current_time.h"
+#include "scene/landing_site.h"
 
 namespace {
 
@@ -89,8 +90,10 @@ double body_site_terrain_height_m(int planet, double longitude, double latitude)
 }
 
 void body_landing_site(double& longitude, double& latitude, double& height) {
-    longitude = latitude = height = 0;
-    if (camera_body_calls.landing_site) camera_body_calls.landing_site(longitude, latitude, height);
+    const location here = current_location();
+    longitude = here.longitude;
+    latitude = here.latitude;
+    height = here.ellipsoidal_height;
     if (!std::isfinite(longitude) || !std::isfinite(latitude) || !std::isfinite(height))
         longitude = latitude = height = 0;
 }

@@ -26,8 +26,6 @@ struct camera_body_services {
     vector3<double> (*small_body_radii_km)(int body) = nullptr;
     // Factor `which` (0 .. 4) of the current ZOOM row.
     float (*zoom_factor)(int which) = nullptr;
-    // Longitude and latitude (degrees) and ellipsoidal height (metres) of the current location.
-    void (*landing_site)(double& longitude, double& latitude, double& height) = nullptr;
     // Terrain of planet i, metres above its sphere: under the viewpoint, with the relief factor of
     // TOPO_ZOOM; at a site (degrees), the stored sample times the sphere's height scale.
     double (*terrain_height_under_view_m)(int planet) = nullptr;
@@ -54,7 +52,7 @@ float body_zoom_factor(int which);
 vector3<double> body_planet_velocity(int planet);
 // The current JD when the bodies give no date.
 double body_planet_position_jd();
-// The origin of the landing site (0, 0, 0) for none or for a value that is not finite.
+// The current location; the origin (0, 0, 0) for a value that is not finite.
 void body_landing_site(double& longitude, double& latitude, double& height);
 // Metres; 0 for flat ground or a height that is not finite.
 double body_terrain_height_under_view_m(int planet);

@@ -16,7 +16,6 @@ void track_view_target() {
     // While a view turn runs its view target is the floating point, and the turn sets the view.
     const int view_target = get_mode(VIEW_TARGET);
     if (view_target == get_mode(TARGET) || view_target == floating_object_index()) return;
-    if (!camera_body_calls.landing_site) return;
     double longitude = 0, latitude = 0, height = 0;
     body_landing_site(longitude, latitude, height);
     const vector3<double> d = get_object_position(current_view_target_object()) - get_scene_camera().position;

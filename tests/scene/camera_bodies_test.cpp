@@ -13,6 +13,7 @@
 #include "scene/camera_bodies.h"
 #include "scene/draw_list_services.h"
 #include "scene/draw_list_space.h"
+#include "scene/landing_site.h"
 #include "scene/navigation.h"
 #include "scene/object_positions.h"
 #include "scene/object_table.h"
@@ -34,6 +35,7 @@ class CameraBodies : public ::testing::Test {
     seam_guard<draw_list_services> stars{draw_list_calls};
     int saved_modes[MODE_COUNT];
     float saved_sprite_scale = star_sprite_scale;
+    location saved_site = current_location();
 
     void SetUp() override {
         for (int i = 0; i < MODE_COUNT; ++i) saved_modes[i] = mode_array[i];
@@ -46,6 +48,7 @@ class CameraBodies : public ::testing::Test {
         clear_scene_objects();
         global_settings = {};
         star_sprite_scale = saved_sprite_scale;
+        move_current_location(float(saved_site.longitude), float(saved_site.latitude));
     }
 };
 
@@ -98,9 +101,8 @@ TEST_F(CameraBodies, AMinorBodyUsesTheAxesOfItsShapeRow) {
     small_objects = saved;
 }
 
-// The planetarium eye stands on the target's surface at the landing site: with nothing bound the
-// site is the origin of the longitude and the ground is flat, and an answer that is not finite
-// counts as none.
+// The planetarium eye stands on the target's surface at the landing site: with no body answers the
+// ground is flat, and a site or terrain that is not finite counts as the origin on flat ground.
 TEST_F(CameraBodies, PlanetariumSiteAndTerrainFallBackToFlatGroundAtTheOrigin) {
     mode_array[MODE_MAIN] = MODE_MAIN_PLANETARIUM;
     const int earth = register_object(kvl_object(OBJECT_PLANET, 2, 0, 0), "EARTH");
@@ -114,12 +116,13 @@ TEST_F(CameraBodies, PlanetariumSiteAndTerrainFallBackToFlatGroundAtTheOrigin) {
     const double earth_equator = 6378137 * km / 1000;
 
     camera_body_calls = {};
+    move_current_location(0, 0);
     EXPECT_NEAR(height_above(earth), earth_equator, 1e-6 * km);
     EXPECT_EQ(height_above(mars), 0) << "no radius, no terrain";
 
     camera_body_calls.planet_count = [] { return 9; };
     camera_body_calls.planet_radius_km = [](int) { return 3396.0; };
-    camera_body_calls.landing_site = [](double& lon, double& lat, double& h) { lon = lat = h = nan; };
+    move_current_location(float(nan), float(nan));
     camera_body_calls.site_terrain_height_m = [](int, double, double) { return nan; };
     EXPECT_NEAR(height_above(earth), earth_equator, 1e-6 * km);
     EXPECT_NEAR(height_above(mars), 3396 * km, 1e-6 * km);

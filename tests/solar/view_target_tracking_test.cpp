@@ -1,6 +1,6 @@
 // After a frame's time change the planetarium view turns onto its view target: the stored azimuth
 // and altitude agree with ERFA's for a star-like direction seen from a fixed landing site on the
-// Earth; nothing turns in the space view, without a chosen view target or without a landing site.
+// Earth; nothing turns in the space view or without a chosen view target.
 #include <erfa.h>
 #include <erfam.h>
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "formats/modes.h"
 #include "gfx/label.h"
 #include "scene/camera_bodies.h"
+#include "scene/landing_site.h"
 #include "scene/navigation.h"
 #include "scene/object_table.h"
 #include "scene/scene_state.h"
@@ -25,30 +26,18 @@
 
 namespace {
 
-struct site {
-    double lon = 0, lat = 0;
-};
-site current_site;
-
-void fixed_site(double& longitude, double& latitude, double& height) {
-    longitude = current_site.lon;
-    latitude = current_site.lat;
-    height = 0;
-}
-
 class ViewTargetTracking : public testing::Test {
   protected:
-    seam_guard<camera_body_services> bodies{camera_body_calls};
     int saved_modes[MODE_COUNT] = {};
     camera_state saved_camera = scene_camera;
     vector3<double> saved_sun = sun_position;
+    location saved_site = current_location();
 
     void SetUp() override {
         for (int m = 0; m < MODE_COUNT; ++m) saved_modes[m] = mode_array[m].load();
         clear();
         init_sun_object();
         load_planets();
-        camera_body_calls.landing_site = fixed_site;
         set_time_change_services({.track_view_target = track_view_target});
         mode_array[MODE_MAIN].store(MODE_MAIN_PLANETARIUM);
         mode_array[TARGET].store(find_object_index(planets[2].key));
@@ -65,6 +54,7 @@ class ViewTargetTracking : public testing::Test {
         sun_position = saved_sun;
         planetarium_azimuth = 180;
         planetarium_latitude = 18;
+        move_current_location(float(saved_site.longitude), float(saved_site.latitude));
         clear();
     }
     static void clear() {
@@ -94,7 +84,7 @@ TEST_F(ViewTargetTracking, StoredAzimuthAndAltitudeAgreeWithErfa) {
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.jd_tt);
-        current_site = {r.lon, r.lat};
+        move_current_location(float(r.lon), float(r.lat));
         step_to(r.jd_tt, r.ra, r.dec);
         double az, alt;
         erfa_az_alt(r.jd_tt, r.delta_t, r.ra, r.dec, r.lon, r.lat, az, alt);
@@ -107,25 +97,22 @@ TEST_F(ViewTargetTracking, StoredAzimuthAndAltitudeAgreeWithErfa) {
 }
 
 TEST_F(ViewTargetTracking, LeavesTheViewAloneWhenNotTracking) {
-    current_site = {139.74, 35.68};
+    move_current_location(139.74f, 35.68f);
     struct row {
         const char* why;
         int mode, value;
-        bool with_site;
     } rows[] = {
-        {"space view", MODE_MAIN, MODE_MAIN_SPACE, true},
-        {"view target is the target", VIEW_TARGET_MODE, 0, true},
-        {"no landing site yet", VIEW_TARGET_MODE, 1, false},
+        {"space view", MODE_MAIN, MODE_MAIN_SPACE},
+        {"view target is the target", VIEW_TARGET_MODE, 0},
         // The landing makes the Earth the view target and the mode may stay on: followed, the
         // Earth's centre would turn the view to the nadir.
-        {"the body stood on as view target", VIEW_TARGET, -1, true},
+        {"the body stood on as view target", VIEW_TARGET, -1},
     };
     double jd = 2460400.8;
     for (const row& r : rows) {
         SCOPED_TRACE(r.why);
         const int saved = mode_array[r.mode].load();
         mode_array[r.mode].store(r.mode == VIEW_TARGET ? mode_array[TARGET].load() : r.value);
-        camera_body_calls.landing_site = r.with_site ? fixed_site : nullptr;
         step_to(jd += 0.1, 101.287, -16.716);
         EXPECT_EQ(planetarium_azimuth, 180);
         EXPECT_EQ(planetarium_latitude, 18);
@@ -140,10 +127,10 @@ namespace {
 // A site that is not finite (from a command or a peer) is read as the camera reads it: the origin,
 // so the view still turns to a finite direction.
 TEST_F(ViewTargetTracking, ASiteThatIsNotFiniteCountsAsTheOrigin) {
-    current_site = {0, 0};
+    move_current_location(0, 0);
     step_to(2460400.8, 101.287, -16.716);
     const float azimuth = planetarium_azimuth, altitude = planetarium_latitude;
-    current_site = {std::nan(""), 35.68};
+    move_current_location(std::nanf(""), 35.68f);
     step_to(2460400.8, 101.287, -16.716);
     EXPECT_TRUE(std::isfinite(planetarium_azimuth));
     EXPECT_EQ(planetarium_azimuth, azimuth);
