@@ -560,10 +560,6 @@ planetarium_sky_services planetarium_sky_calls = {
     .draw_planet_shaded = draw_sphere_mesh_shaded,
 };
 
-topography_drawing_services topography_drawing_calls = {
-    .low_res_frame = [] { return low_res_drawing.load(); },
-};
-
 earth_topography_services earth_topography_calls = {
     .set_base_texture = set_topography_base_texture,
     .set_patch_detail = set_topography_patch_detail,

@@ -33,7 +33,6 @@
 #include "solar/orbit_curves.h"
 #include "solar/planet_surface_services.h"
 #include "solar/planetarium_sky_services.h"
-#include "surface/topography_drawing.h"
 #include "ui/input_platform.h"
 #include "ui/program_load.h"
 
@@ -71,7 +70,6 @@ std::vector<std::string> unbound_seam_entries() {
     note_unbound("camera_body_calls", camera_body_calls, found);
     note_unbound("planet_surface_calls", planet_surface_calls, found);
     note_unbound("planetarium_sky_calls", planetarium_sky_calls, found);
-    note_unbound("topography_drawing_calls", topography_drawing_calls, found);
     note_unbound("earth_topography_calls", earth_topography_calls, found);
     note_unbound("state_effect_calls", state_effect_calls, found);
     note_unbound("video_player_calls", video_player_calls, found);

@@ -6,6 +6,7 @@
 
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/sphere_drawing.h"
+#include "script/redraw.h"
 
 namespace {
 
@@ -199,6 +200,6 @@ int draw_lod(const TopoSphere& sphere, const frustum& f, bool wireframe, bool lo
 
 void draw_topography_lod(TopoSphere* topography, const kvl_draw_struct& context, int detail) {
     if (!topography) return;
-    const bool low_res = topography_drawing_calls.low_res_frame && topography_drawing_calls.low_res_frame();
+    const bool low_res = low_res_drawing.load();
     draw_lod(*topography, context.render_camera.near_frustum, detail != 0, low_res);
 }

@@ -3,12 +3,6 @@
 #include "gfx/camera_types.h"
 #include "surface/topography.h"
 
-// Whether the frame being drawn is a quick low-resolution one (the shell knows).
-struct topography_drawing_services {
-    bool (*low_res_frame)() = nullptr;
-};
-extern topography_drawing_services topography_drawing_calls;
-
 // Column-major model-view matrix of the body's unit sphere.
 struct topo_matrix {
     float m[16];
