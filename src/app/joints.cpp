@@ -268,7 +268,6 @@ formats_services formats_calls = {
     .spacecraft_keys = spacecraft_keys,
     .set_dome_master_config = set_dome_master_config,
     .set_dome_projector_config = set_dome_projector_config,
-    .append_to_send_queue = append_to_send_queue,
     .resolve_label_colors = resolve_label_colors,
     .language_count = language_count,
 };

@@ -25,8 +25,6 @@ struct formats_services {
     // The default dome-master and projector records replaced.
     void (*set_dome_master_config)(const dome_master_config& config) = nullptr;
     void (*set_dome_projector_config)(const dome_projector_config& config) = nullptr;
-    // One archive record appended to the send queue.
-    void (*append_to_send_queue)(const std::vector<uint8_t>& record) = nullptr;
     // Labels: every label looks its colour index up again (resolve_color_index) after the colour
     // table was replaced.
     void (*resolve_label_colors)() = nullptr;

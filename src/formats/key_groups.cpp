@@ -9,6 +9,7 @@
 #include "formats/formats_services.h"
 #include "formats/little_endian.h"
 #include "formats/locks.h"
+#include "formats/send_queue.h"
 
 namespace {
 
@@ -279,7 +280,7 @@ std::vector<uint8_t> write_key_groups_record(key_group_kind kind) {
 
 void broadcast_key_groups(key_group_kind kind) {
     const std::vector<uint8_t> record = write_key_groups_record(kind);
-    if (!record.empty()) formats_calls.append_to_send_queue(record);
+    if (!record.empty()) append_to_send_queue(record);
 }
 
 void broadcast_system_key_groups() {

@@ -29,7 +29,7 @@ class KeyGroups : public testing::Test {
         for (const char* name : test_groups) clear_key_group(name);
         recorded.spacecraft.clear();
         rebuild_system_key_groups();
-        recorded.sent_records.clear();
+        take_send_queue();
         recorded.string_list_commands.clear();
         recorded.string_commands.clear();
     }
@@ -132,10 +132,13 @@ TEST_F(KeyGroups, LookupsPreferSystemGroups) {
 TEST_F(KeyGroups, SystemMapRebuiltWithSpacecraft) {
     EXPECT_FALSE(key_group_exists("SCF_ALL"));
     recorded.spacecraft = {"SCF_PROBE_B", "SCF_PROBE_A"};
+    const scoped_machine_role role(machine_role::controller);
     rebuild_system_key_groups();
     EXPECT_EQ(user_state("SCF_ALL"), (key_set{"SCF_PROBE_A", "SCF_PROBE_B"}));
-    ASSERT_EQ(recorded.sent_records.size(), 1u);
-    EXPECT_EQ(recorded.sent_records[0].front(), KEY_GROUPS_SYSTEM_TAG);
+    const std::vector<uint8_t> sent = take_send_queue();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front(), KEY_GROUPS_SYSTEM_TAG);
+    EXPECT_EQ(sent, write_key_groups_record(key_group_kind::system));
 }
 
 TEST_F(KeyGroups, CommandsGoThroughTheEngine) {
@@ -178,15 +181,16 @@ TEST_F(KeyGroups, OnAControllerCommandsLeaveTheirRecords) {
 }
 
 TEST_F(KeyGroups, RecordLayout) {
+    const scoped_machine_role role(machine_role::controller);
     EXPECT_TRUE(write_key_groups_record(key_group_kind::user).empty());
     broadcast_key_groups(key_group_kind::user);
-    EXPECT_TRUE(recorded.sent_records.empty());
+    EXPECT_TRUE(take_send_queue().empty());
 
     set_key_group_items({"G", "ab"});
     const std::vector<uint8_t> expected = {3, 1, 0, 1, 0, 'G', 1, 0, 2, 0, 'a', 'b'};
     EXPECT_EQ(write_key_groups_record(key_group_kind::user), expected);
     broadcast_key_groups(key_group_kind::user);
-    EXPECT_EQ(recorded.sent_records, std::vector<std::vector<uint8_t>>{expected});
+    EXPECT_EQ(take_send_queue(), expected);
 }
 
 TEST_F(KeyGroups, RecordReplacesItsGroupsAndKeepsTheOthers) {

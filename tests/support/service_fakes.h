@@ -27,7 +27,6 @@ struct recorded_services {
     std::set<std::string> selection;
     std::vector<std::pair<int, std::vector<std::string>>> string_list_commands;
     std::vector<std::pair<int, std::string>> string_commands;
-    std::vector<std::vector<uint8_t>> sent_records;
     std::vector<std::string> spacecraft;  // what spacecraft_keys answers
     std::vector<issued_command> commands;
     // The scene model's scales and what was asked of them.
@@ -58,9 +57,6 @@ inline void fake_exec_string_list_command(int command_id, const std::vector<std:
 }
 inline void fake_exec_string_command(int command_id, const std::string& argument) {
     recorded.string_commands.emplace_back(command_id, argument);
-}
-inline void fake_append_to_send_queue(const std::vector<uint8_t>& record) {
-    recorded.sent_records.push_back(record);
 }
 inline std::vector<std::string> fake_spacecraft_keys() {
     return recorded.spacecraft;
@@ -107,7 +103,6 @@ inline void install_service_fakes() {
     formats_calls.insert_selection_key = fake_insert_selection_key;
     formats_calls.exec_string_list_command = fake_exec_string_list_command;
     formats_calls.exec_string_command = fake_exec_string_command;
-    formats_calls.append_to_send_queue = fake_append_to_send_queue;
     formats_calls.spacecraft_keys = fake_spacecraft_keys;
     shell_calls.set_switch_bit = fake_set_switch_bit;
     shell_calls.exec_string_command = fake_exec_string_command;
