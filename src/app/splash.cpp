@@ -12,6 +12,7 @@
 #include "platform/task_queue.h"
 #include "platform/window_pixels.h"
 
+// Written by the main thread as the splash opens and closes, read by any thread showing a message; atomic.
 std::atomic<window_handle> splash_window{nullptr};
 dib_bitmap splash_bitmap;
 

@@ -19,6 +19,7 @@ struct time_record {
 
 time_record clock_state;
 time_change_services services;
+// Written by the time-zone command and a new landing site on any thread, read by the clock; atomic.
 std::atomic<double> zone_hours{0};
 
 void bring_up_to_date(double jd_tt, bool forced) {

@@ -37,6 +37,7 @@ struct sky_mesh_state {
 };
 
 sky_mesh_state mesh;
+// Cleared at the start of each space view and set by its drawing, on the main thread; atomic.
 std::atomic<bool> mesh_drawn{false};
 thread_pool_work* pool_work = nullptr;
 

@@ -24,6 +24,7 @@ const milkyway_entry milkyway_info[4] = {
     {"MILKYWAY_CMB", 0, "cmb.jpg"},
 };
 
+// Set by the loading on the main thread, cleared by the mode's command on any thread; atomic.
 std::atomic<bool> milkyway_texture_loaded{false};
 
 namespace {

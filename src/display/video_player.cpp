@@ -29,6 +29,7 @@ struct video_player {
 
 video_player player;
 // Play was asked and neither a pause, a seek, a stop, the end nor a release came since.
+// playing and fading: written by the video commands on the timer or main thread, read by the frame; atomics.
 std::atomic<bool> playing{false};
 std::atomic<bool> fading{false};
 

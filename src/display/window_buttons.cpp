@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+// Written by the mouse handlers on the main thread, read by the timer thread's handlers; atomic.
 std::atomic<int> held_window_button{0};
 
 void kvl_window_button_group::add_button(int kind, const int_rect& r) {

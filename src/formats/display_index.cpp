@@ -6,6 +6,7 @@
 
 namespace {
 
+// Written by the listener thread (index record, controller connection), read by the main thread; atomics.
 std::atomic<int> own_index{0};
 std::atomic<bool> connected{false};
 

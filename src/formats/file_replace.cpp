@@ -14,6 +14,7 @@
 
 namespace {
 
+// Counted by any thread that replaces a file; atomic.
 std::atomic<unsigned> files_made{0};
 
 std::string system_reason(int error, const char* otherwise) {

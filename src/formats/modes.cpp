@@ -7,6 +7,7 @@
 #include "formats/programs.h"
 #include "formats/settings.h"
 
+// Written by commands on the main, input-timer and listener threads, under the scene lock; each an atomic.
 std::atomic<int> mode_array[MODE_COUNT];
 
 const std::map<int, int> mode_option_counts = {
@@ -24,6 +25,7 @@ const std::map<int, int> mode_defaults = {
 namespace {
 
 constexpr int ARBITRARY_FONT_SIZE = int(std::size(font_size_factors)) - 1;
+// Written by the font-size command on any thread, read by the text drawing; atomic.
 std::atomic<float> arbitrary_font_size{font_size_factors[ARBITRARY_FONT_SIZE]};
 
 // The modes without a fixed count index a table; -1 ("none") is never an index.

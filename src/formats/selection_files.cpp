@@ -9,6 +9,7 @@
 
 namespace {
 
+// Set by selection changes on any thread, cleared once the change is handled; atomic.
 std::atomic<bool> selection_changed_flag{false};
 
 }  // namespace

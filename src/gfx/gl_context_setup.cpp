@@ -2,9 +2,11 @@
 
 #include <GL/glew.h>
 
+// Written by the main thread when it makes the window, read by redraw requests on any thread; atomic.
 std::atomic<window_handle> main_window{nullptr};
 gl_context_handle main_gl_context = nullptr;
 std::string gl_version_string;
+// Set and cleared by the main thread around a frame, read by threads that wait for the context; atomic.
 std::atomic<bool> render_in_progress{false};
 swap_interval_function swap_interval_fn = nullptr;
 bool fbo_supported = false;

@@ -24,6 +24,7 @@
 namespace {
 
 std::vector<language> languages;
+// Written by the thread that runs the language command, read by the views' text drawing; atomic.
 std::atomic<bool> switch_in_progress{false};
 
 struct formatted_text {

@@ -8,8 +8,11 @@
 
 namespace {
 
+// Set by the listener thread on the ready message, or by the controller; the main thread clears it; atomic.
 std::atomic<bool> ready{false};
+// Written by the listener thread while an archive arrives, read by the main loop; atomic.
 std::atomic<bool> receiving{false};
+// Set by the signal handler or the main thread's session end, polled by the network threads; atomic.
 std::atomic<bool> stop{false};
 struct sigaction previous_term {};
 struct sigaction previous_int {};

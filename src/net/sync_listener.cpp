@@ -23,6 +23,7 @@
 
 namespace {
 
+// Written by the listener thread per connection, shut down from the main thread at exit; atomic.
 std::atomic<socket_handle> served_connection{invalid_socket};
 
 // The archive being assembled from chunks; only the listener thread touches it.

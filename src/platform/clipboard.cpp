@@ -20,6 +20,7 @@ namespace {
 
 // A requestor may go away in the middle of a transfer: errors on our own connection are dropped,
 // those of the other connections go to the handler that was there before.
+// Written before the serving thread starts and after it is joined, read by Xlib's error handler; atomic.
 std::atomic<Display*> owner_display{nullptr};
 XErrorHandler previous_handler = nullptr;
 

@@ -12,6 +12,7 @@
 
 namespace {
 
+// Written by set_dialogs_enabled, read by a message box on any thread; atomic.
 std::atomic<bool> dialogs_setting{true};
 
 struct button_text {

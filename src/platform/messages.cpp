@@ -28,6 +28,7 @@ posted_queue& posted() {
 std::deque<message> input;
 mouse_input_state mouse;
 
+// Set by post_quit_message on any thread, taken by the main thread's message pump; atomics.
 std::atomic<bool> quit_requested{false};
 std::atomic<int> quit_code{0};
 

@@ -25,6 +25,7 @@ window_registry& registry() {
 
 std::mutex error_lock;
 std::string last_error;
+// Changed by show_cursor on the main thread and in the network window's handler; atomic.
 std::atomic<int> cursor_count{0};
 
 // The deepest depth buffer first: under Xvfb or an older driver a 32-bit visual may be missing.

@@ -48,6 +48,7 @@ std::set<menu_handle> menus_open;  // in the last frame, to see which ones open 
 std::set<menu_handle> menus_open_now;
 SDL_Cursor* wait_cursor = nullptr;
 
+// Set by any thread that asks for frames, taken by the main thread's UI pass; atomics.
 std::atomic<bool> ui_repaint{false};
 std::atomic<bool> scene_repaint{false};
 

@@ -7,6 +7,7 @@
 #include "script/exec_calls.h"
 #include "script/selection.h"
 
+// Written by commands on the main, timer and listener threads under the scene lock, which the views hold.
 quaternion<double> head_orientation;
 quaternion<double> view_change_orientation;
 quaternion<double> base_orientation;

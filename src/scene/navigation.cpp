@@ -14,6 +14,7 @@
 #include "scene/draw_list_space.h"
 #include "scene/object_table.h"
 
+// Written by commands on the main, timer and listener threads under the scene lock, which the views hold.
 double view_scale = 1;
 double previous_view_scale = 1;
 float view_angle = 45;

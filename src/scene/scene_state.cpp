@@ -14,6 +14,7 @@
 #include "scene/object_table.h"
 #include "scene/surface_frames.h"
 
+// Written under the scene lock by the frame's update on the main thread and by commands on any thread.
 camera_state scene_camera;
 
 namespace {

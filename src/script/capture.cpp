@@ -14,6 +14,7 @@
 
 namespace {
 
+// Set by the capture command on any thread, taken by the main thread's frame; atomic.
 std::atomic<bool> capture_asked{false};
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include "platform/messages.h"
 #include "script/exec_calls.h"
 
+// These two: set by the frame commands on any thread, taken by the main thread's network loop; atomics.
 std::atomic<bool> frame_requested{false};
 std::atomic<bool> low_res_drawing{false};
+// Written by the input timer thread, read by any thread; atomic.
 std::atomic<bool> input_active_now{false};
 
 int redraw_command() {

@@ -12,6 +12,7 @@
 #include "script/sequence_view.h"
 #include "script/state_capture.h"
 
+// Written by the key handlers on the main thread, read where a sequence ends on the timer thread; atomic.
 std::atomic<bool> run_sequence_at_exit{true};
 
 namespace {

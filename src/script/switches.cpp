@@ -10,6 +10,7 @@
 
 namespace {
 
+// Written by commands on the main, input-timer and listener threads; each byte an atomic.
 std::atomic<uint8_t> switch_array[SWITCH_BYTES];
 
 bool in_array(int switch_id) {

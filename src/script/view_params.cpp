@@ -5,12 +5,15 @@
 
 #include "formats/locks.h"
 
+// Written by commands on the main, timer and listener threads under the scene lock, which the views hold.
 chart_view_state chart_view;
 float star_brightness_factor = 1;
 float milkyway_brightness[2] = {1, 1};
 float halpha_brightness_factor[2] = {1, 1};
+// Set by the brightness command on any thread, cleared by the next draw on the main thread; atomic.
 std::atomic<bool> milkyway_faces_dirty{false};
 float screen_fade_level = 1;
+// Both written by commands on the timer thread, read by the views; atomics.
 std::atomic<float> date_fade_level{1};
 std::atomic<bool> date_visible{true};
 float video_fade_level = 0;

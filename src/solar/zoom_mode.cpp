@@ -9,6 +9,7 @@
 
 namespace {
 
+// Set by the zoom mode's command on any thread, taken by the frame's update on the main thread; atomic.
 std::atomic<bool> zoom_changed{false};
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 namespace {
 
+// Written by the menu command that opens the dialog (timer or main thread), read on the main thread; atomic.
 std::atomic<dialog_id> time_dialog{0};
 
 constexpr unsigned calendar_background = 0xafafaf;

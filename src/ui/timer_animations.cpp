@@ -15,8 +15,10 @@
 #include "script/time_commands.h"
 #include "script/view_params.h"
 
+// The timer thread counts down and asks; the main thread's loop hides the cursor and resets both; atomics.
 std::atomic<bool> cursor_hide_request{false};
 std::atomic<float> cursor_hide_countdown{0};
+// Counted down by the timer thread, restarted when the date is shown again; atomic.
 std::atomic<float> date_fade_timer{0};
 
 namespace {
