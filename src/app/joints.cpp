@@ -1,5 +1,5 @@
-// Every seam bound to the functions that own its calls: the real ones, or the stand-ins of subsystems
-// not built yet. Constant-initialised, so that no static constructor can run before the binding.
+// Every seam bound to the functions that own its calls. Constant-initialised, so that no static
+// constructor can run before the binding.
 #include <cmath>
 #include <mutex>
 
