@@ -10,10 +10,15 @@
 #include "app/main_window.h"
 #include "app/splash.h"
 #include "formats/paths.h"
+#include "platform/huge_page_heap.h"
 #include "platform/messages.h"
 #include "process_bench_support.h"
 
 namespace {
+
+// The program restarts itself with the allocator's huge pages before anything else (src/main.cpp);
+// so does this benchmark, before its own main, so that what it times starts as the program does.
+const bool restarted_as_the_program = (restart_with_huge_page_heap(), true);
 
 struct start_times {
     double wall = -1, cpu = -1;

@@ -1,6 +1,10 @@
 #include "app/application.h"
+#include "platform/huge_page_heap.h"
 
-int main(int argc, char** argv) { return kovalu_main(argc, argv); }
+int main(int argc, char** argv) {
+    restart_with_huge_page_heap();
+    return kovalu_main(argc, argv);
+}
 
 // In a sanitizer build: the session-bus library, which the window system brings in, keeps a buffer
 // until the process ends and nothing can free it.
