@@ -38,7 +38,9 @@ bool huge_page_restart_wanted(const std::string& kernel_mode, const std::string&
 }
 
 std::string tunables_with_huge_pages(const std::string& tunables) {
-    const std::string setting = std::string(HUGE_PAGE_TUNABLE) + "=1";
+    // Blocks up to 32 MB (the allocator's largest threshold) come from the heap, whose pages a freed
+    // block hands on to the next, instead of each from fresh mapped memory, zeroed again.
+    const std::string setting = std::string(HUGE_PAGE_TUNABLE) + "=1:glibc.malloc.mmap_threshold=33554432";
     return tunables.empty() ? setting : tunables + ":" + setting;
 }
 

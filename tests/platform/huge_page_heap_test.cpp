@@ -25,9 +25,9 @@ TEST(HugePageHeap, RestartsOnlyWhereTheKernelWaitsToBeAskedAndNothingChoseAlread
 }
 
 TEST(HugePageHeap, TheSettingIsAddedAfterTheTunablesAlreadyThere) {
-    EXPECT_EQ(tunables_with_huge_pages(""), "glibc.malloc.hugetlb=1");
-    EXPECT_EQ(tunables_with_huge_pages("glibc.malloc.arena_max=2"),
-              "glibc.malloc.arena_max=2:glibc.malloc.hugetlb=1");
+    const std::string added = "glibc.malloc.hugetlb=1:glibc.malloc.mmap_threshold=33554432";
+    EXPECT_EQ(tunables_with_huge_pages(""), added);
+    EXPECT_EQ(tunables_with_huge_pages("glibc.malloc.arena_max=2"), "glibc.malloc.arena_max=2:" + added);
     // The restart then finds it and does not run again.
     EXPECT_FALSE(huge_page_restart_wanted("always [madvise] never", tunables_with_huge_pages("")));
 }
