@@ -6,6 +6,7 @@
 
 bool chart_planet_record(int index, chart_planet& out) {
     if (index < 0 || size_t(index) >= planets.size()) return false;
+    ensure_planet_textures(index);
     const planet& p = planets[size_t(index)];
     out.key = p.key;
     out.radius = p.radius;
@@ -21,5 +22,6 @@ bool chart_planet_record(int index, chart_planet& out) {
 }
 
 unsigned chart_earth_cloud_texture() {
+    ensure_earth_layer_textures();
     return earth_cloud_texture;
 }

@@ -35,6 +35,7 @@ void draw_city_lights(const kvl_draw_struct& context, const vector3<double>& off
     } else {
         v = city_lights_level(1, ratio);
     }
+    ensure_earth_layer_textures();
     if (v <= 0 || !earth_lights_texture) return;
     const GLfloat diffuse[4] = {v, v, v, 1};
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
@@ -57,6 +58,7 @@ void draw_glint(const kvl_draw_struct& context) {
                                                               AIR_DENSITY / f0, 30);
     const vector3<float> glint = encode_glint(attenuation * global_settings.earth.specular);
     glPushMatrix();
+    ensure_earth_layer_textures();
     glBindTexture(GL_TEXTURE_2D, is_switch_on(SWITCH_PLANET_CLOUD) ? earth_specular_with_cloud_texture
                                                                    : earth_specular_without_cloud_texture);
     const float color[3] = {glint.x, glint.y, glint.z};
@@ -65,6 +67,7 @@ void draw_glint(const kvl_draw_struct& context) {
 }
 
 void draw_clouds(const kvl_draw_struct& context) {
+    ensure_earth_layer_textures();
     if (!is_switch_on(SWITCH_PLANET_CLOUD) || !earth_cloud_texture) return;
     glBindTexture(GL_TEXTURE_2D, earth_cloud_texture);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);

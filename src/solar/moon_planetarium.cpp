@@ -25,6 +25,7 @@
 #include "solar/planet_tables.h"
 #include "solar/planetarium_geometry.h"
 #include "solar/satellites.h"
+#include "solar/solar_textures.h"
 #include "solar/zoom_magnification.h"
 
 namespace {
@@ -213,6 +214,7 @@ bool set_moon_shader_uniforms(int hapke_row, double radius, const vector3<double
 void draw_moon_planetarium(const kvl_draw_struct& draw, double radius, int atmosphere, float intensity) {
     const int moon = planetarium_moon_index();
     if (!satellites.contains(moon)) return;
+    ensure_satellite_textures(moon);
     const satellite& s = satellites[moon];
     const vector3<double> position = moon_position(draw, moon);
     double d = 0;

@@ -25,6 +25,7 @@
 #include "solar/planet_surface_services.h"
 #include "solar/planets.h"
 #include "solar/ring_drawing.h"
+#include "solar/solar_textures.h"
 #include "solar/zoom_magnification.h"
 
 namespace {
@@ -194,6 +195,7 @@ void draw_planet_entry(const kvl_draw_struct& context, int, const kvl_object& en
 void draw_planet_body(const kvl_draw_struct& context, int index, const vector3<double>& offset, double ratio,
                       bool axis_flag) {
     if (index < 0 || size_t(index) >= planets.size()) return;
+    ensure_planet_textures(index);
     const planet& p = planets[size_t(index)];
     const bool chart = context.sub_mode == SUBMODE_3D_CHART;
     const bool pointer = is_switch_on(SWITCH_SURFACE_POINTER_DISP) && is_target(index) && !chart;

@@ -26,6 +26,7 @@
 #include "solar/planets.h"
 #include "solar/ring_drawing.h"
 #include "solar/ring_shadow_cells.h"
+#include "solar/solar_textures.h"
 
 namespace {
 
@@ -266,6 +267,7 @@ planet_sky_mesh build_planet_sky_mesh(const vector3<double>& centre, double radi
 void draw_planet_planetarium(const kvl_draw_struct& draw, int planet, double radius, int atmosphere,
                              float intensity) {
     if (planet < 0 || planet >= PLANETARIUM_PLANETS || size_t(planet) >= planets.size()) return;
+    ensure_planet_textures(planet);
     if (planet_view_info[planet].icon && is_switch_on(SWITCH_PLANET_DISP_BILLBOARD)) {
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_CULL_FACE);

@@ -19,6 +19,7 @@
 #include "solar/planet_lonlat.h"
 #include "solar/planet_surface_services.h"
 #include "solar/satellites.h"
+#include "solar/solar_textures.h"
 #include "solar/zoom_magnification.h"
 
 namespace {
@@ -137,6 +138,7 @@ void draw_satellite_entry(const kvl_draw_struct& context, int, const kvl_object&
 void draw_satellite_body(const kvl_draw_struct& context, int index, const vector3<double>& position,
                          double pull_in) {
     if (!satellites.contains(index)) return;
+    ensure_satellite_textures(index);
     const satellite& s = satellites[index];
     const vector3<double> r = get_satellite_radii(context.main_mode, index) * (pull_in * KM_IN_PC_EXACT);
     const double distance = position.norm();

@@ -20,6 +20,7 @@
 #include "solar/places_from_ground.h"
 #include "solar/planetarium_geometry.h"
 #include "solar/satellites.h"
+#include "solar/solar_textures.h"
 #include "solar/zoom_magnification.h"
 
 namespace {
@@ -55,6 +56,7 @@ satellite_look satellite_point_look(double v, double f) {
 
 void draw_satellite_planetarium(const kvl_draw_struct& draw, int satellite, double radius) {
     if (!satellites.contains(satellite) || stands_on(draw, satellite)) return;
+    ensure_satellite_textures(satellite);
     const vector3<double> position =
         is_switch_on(SWITCH_CALC_ABERRATION)
             ? satellite_apparent_position(satellite, draw.julian_date, draw.camera.position)
@@ -92,6 +94,7 @@ void draw_satellite_sphere(const kvl_draw_struct& draw, int satellite) {
     glEnable(GL_NORMALIZE);
     glDisable(GL_BLEND);
     glColor3f(1, 1, 1);
+    ensure_satellite_textures(satellite);
     const unsigned texture = satellites[satellite].texture;
     glBindTexture(GL_TEXTURE_2D, texture);
     if (texture)

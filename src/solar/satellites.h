@@ -20,6 +20,7 @@ struct satellite : satellite_orbit {
     std::string normal_map_file;  // empty for none
     unsigned texture = 0;         // GL textures, 0 for none
     unsigned normal_map = 0;
+    bool textures_asked = false;  // by a drawing, which loads them the first time (solar_textures.h)
     TopoSphere* topography = nullptr;
     int rotation = -1;             // entry of the body-rotation table, -1 for none
     double radii[3] = {};          // of the body's ellipsoid, km

@@ -121,6 +121,7 @@ void set_small_body_material(int index) {
     if (!row) return;
     // A texture that failed to load is 0: the body then keeps its albedo colour.
     float c = float(row->albedo);
+    if (small_objects[index].number == CERES_NUMBER) ensure_minor_planet_texture();
     if (small_objects[index].number == CERES_NUMBER && minor_planet_texture != 0) {
         glEnable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, minor_planet_texture);

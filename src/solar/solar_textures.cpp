@@ -21,6 +21,10 @@ unsigned minor_planet_texture = 0;
 
 namespace {
 
+bool sun_asked = false;
+bool minor_planet_asked = false;
+bool earth_layers_asked = false;
+
 void show(const char* key) {
     if (gfx_calls.show_loading_message) gfx_calls.show_loading_message(key);
 }
@@ -29,6 +33,34 @@ void show(const char* key) {
 unsigned load(const std::string& file) {
     if (file.empty()) return 0;
     return load_texture_file(file, global_settings.performance.texture_reduction, false);
+}
+
+void load_unless_set(unsigned& texture, const std::string& file) {
+    if (texture == 0) texture = load(file);
+}
+
+template <typename Body>
+void ensure_body_textures(Body& body) {
+    if (body.textures_asked) return;
+    body.textures_asked = true;
+    load_unless_set(body.texture, body.texture_file);
+    load_unless_set(body.normal_map, body.normal_map_file);
+}
+
+template <typename Body>
+void forget_body_textures(Body& body) {
+    body.texture = 0;
+    body.normal_map = 0;
+    body.textures_asked = false;
+}
+
+void forget_textures() {
+    for (planet& p : planets) forget_body_textures(p);
+    for (auto& [s, key] : satellites.items) forget_body_textures(s);
+    sun_texture = minor_planet_texture = 0;
+    earth_cloud_texture = earth_lights_texture = 0;
+    earth_specular_with_cloud_texture = earth_specular_without_cloud_texture = 0;
+    sun_asked = minor_planet_asked = earth_layers_asked = false;
 }
 
 void load_earth_detail() {
@@ -41,33 +73,42 @@ void load_earth_detail() {
     }
 }
 
-void load_earth_layers() {
-    show("LOADING_EARTH_CLOUD_TEXTURE");
-    earth_cloud_texture = load("earth_cloud.jpg");
-    show("LOADING_EARTH_CITY_LIGHT_TEXTURE");
-    earth_lights_texture = load("earth_lights.jpg");
-    show("LOADING_EARTH_SPECULAR_MAP");
-    earth_specular_with_cloud_texture = load("earth_specular_with_cloud.jpg");
-    earth_specular_without_cloud_texture = load("earth_specular_without_cloud.jpg");
-}
-
 }  // namespace
 
 void load_solar_system_textures() {
     show("LOADING_SUN_PLANET_TEXTURE");
-    sun_texture = load("sun.jpg");
-    for (planet& p : planets) {
-        p.texture = load(p.texture_file);
-        p.normal_map = load(p.normal_map_file);
-    }
+    forget_textures();
+    // The Earth's topography takes its texture as the base under the detail images.
+    ensure_planet_textures(EARTH_INDEX);
     load_earth_detail();
-    load_earth_layers();
-    show("LOADING_SATELLITES_TEXTURE");
-    for (auto& [s, key] : satellites.items) {
-        s.texture = load(s.texture_file);
-        s.normal_map = load(s.normal_map_file);
-    }
-    show("LOADING_MINOR_PLANET_TEXTURE");
-    minor_planet_texture = load("Ceres.jpg");
     load_all_ring_textures();
+}
+
+void ensure_planet_textures(int index) {
+    if (index >= 0 && size_t(index) < planets.size()) ensure_body_textures(planets[size_t(index)]);
+}
+
+void ensure_satellite_textures(int index) {
+    if (satellites.contains(index)) ensure_body_textures(satellites[index]);
+}
+
+void ensure_sun_texture() {
+    if (sun_asked) return;
+    sun_asked = true;
+    load_unless_set(sun_texture, "sun.jpg");
+}
+
+void ensure_minor_planet_texture() {
+    if (minor_planet_asked) return;
+    minor_planet_asked = true;
+    load_unless_set(minor_planet_texture, "Ceres.jpg");
+}
+
+void ensure_earth_layer_textures() {
+    if (earth_layers_asked) return;
+    earth_layers_asked = true;
+    load_unless_set(earth_cloud_texture, "earth_cloud.jpg");
+    load_unless_set(earth_lights_texture, "earth_lights.jpg");
+    load_unless_set(earth_specular_with_cloud_texture, "earth_specular_with_cloud.jpg");
+    load_unless_set(earth_specular_without_cloud_texture, "earth_specular_without_cloud.jpg");
 }

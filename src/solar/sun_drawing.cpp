@@ -110,6 +110,7 @@ void draw_sun_sphere(const kvl_draw_struct& draw, double radius, const std::arra
     glDisable(GL_LIGHT0);
     glEnable(GL_LIGHT1);
     glColor4f(1, 1, 1, 1);
+    ensure_sun_texture();
     glBindTexture(GL_TEXTURE_2D, sun_texture);
     if (sun_texture)
         glEnable(GL_TEXTURE_2D);

@@ -1,4 +1,5 @@
-// The Sun's and planets' textures at GL set-up, from a textures directory holding two of them.
+// The Sun's and planets' textures, at GL set-up and at a drawing's first asking, from a textures
+// directory holding two of them.
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
@@ -56,39 +57,62 @@ class SolarTextures : public gl_test {
     }
 };
 
-TEST_F(SolarTextures, PresentFilesLoadAndMissingOnesStayZero) {
+TEST_F(SolarTextures, SetUpLoadsOnlyTheEarthsMapsAndDetail) {
     alignas(8) static char grid_stand_in[8];
     planets[EARTH_INDEX].topography = reinterpret_cast<TopoSphere*>(grid_stand_in);
+    load_solar_system_textures();
+
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{"LOADING_SUN_PLANET_TEXTURE", "LOADING_EARTH_DETAILED_TEXTURE"}));
+    EXPECT_NE(earth_detail_textures[0], 0u);
+    EXPECT_TRUE(glIsTexture(earth_detail_textures[0]));
+    EXPECT_EQ(global_texture_cache.textures.size(), 1u) << "no other body's texture yet";
+    for (const planet& p : planets) EXPECT_EQ(p.normal_map, 0u) << p.key;
+    // The Earth's grid takes the Earth's own texture as its base and the Japan image over its window.
+    EXPECT_EQ(grid_base_texture, planets[EARTH_INDEX].texture);
+    EXPECT_EQ(grid_patches, 22 * 22);
+}
+
+TEST_F(SolarTextures, ABodyLoadsItsTexturesWhenADrawingFirstAsks) {
     satellite phobos, deimos;
     phobos.normal_map_file = "mars_normal.png";
     deimos.texture_file = "deimos.jpg";
     satellites.append(phobos, "SAT_M_PHOBOS");
     satellites.append(deimos, "SAT_M_DEIMOS");
     load_solar_system_textures();
+    ASSERT_EQ(planets[3].normal_map, 0u);
 
-    EXPECT_EQ(messages,
-              (std::vector<std::string>{"LOADING_SUN_PLANET_TEXTURE", "LOADING_EARTH_DETAILED_TEXTURE",
-                                        "LOADING_EARTH_CLOUD_TEXTURE", "LOADING_EARTH_CITY_LIGHT_TEXTURE",
-                                        "LOADING_EARTH_SPECULAR_MAP", "LOADING_SATELLITES_TEXTURE",
-                                        "LOADING_MINOR_PLANET_TEXTURE"}));
+    ensure_planet_textures(3);
     const unsigned mars_normal = planets[3].normal_map;
     EXPECT_NE(mars_normal, 0u);
     EXPECT_TRUE(glIsTexture(mars_normal));
     EXPECT_EQ(find_cached_texture(global_texture_cache, "mars_normal.png"), mars_normal);
-    EXPECT_NE(earth_detail_textures[0], 0u);
-    for (const planet& p : planets) EXPECT_EQ(p.texture, 0u) << p.key;
-    for (unsigned texture : {sun_texture, earth_detail_textures[1], earth_detail_textures[2],
-                             earth_cloud_texture, earth_lights_texture, earth_specular_with_cloud_texture,
-                             earth_specular_without_cloud_texture, minor_planet_texture})
-        EXPECT_EQ(texture, 0u);
-    EXPECT_EQ(global_texture_cache.textures.size(), 2u);
+    EXPECT_EQ(planets[3].texture, 0u) << "no such file";
+    ensure_satellite_textures(0);
+    ensure_satellite_textures(1);
     EXPECT_EQ(satellites[0].normal_map, mars_normal) << "one cached texture";
-    EXPECT_EQ(satellites[0].texture, 0u);
     EXPECT_EQ(satellites[1].texture, 0u) << "no such file";
+    ensure_sun_texture();
+    ensure_minor_planet_texture();
+    ensure_earth_layer_textures();
+    for (unsigned texture :
+         {sun_texture, earth_cloud_texture, earth_lights_texture, earth_specular_with_cloud_texture,
+          earth_specular_without_cloud_texture, minor_planet_texture})
+        EXPECT_EQ(texture, 0u);
+    ensure_planet_textures(-1);
+    ensure_planet_textures(int(planets.size()));
+    ensure_satellite_textures(2);
 
-    // The Earth's grid takes the Earth's own texture as its base and the Japan image over its window.
-    EXPECT_EQ(grid_base_texture, planets[EARTH_INDEX].texture);
-    EXPECT_EQ(grid_patches, 22 * 22);
+    // A texture a drawing was given stays; a new context forgets every body's, to be asked for again.
+    satellites[1].texture = mars_normal;
+    ensure_satellite_textures(1);
+    EXPECT_EQ(satellites[1].texture, mars_normal);
+    load_solar_system_textures();
+    EXPECT_EQ(planets[3].normal_map, 0u);
+    EXPECT_EQ(satellites[1].texture, 0u);
+    EXPECT_FALSE(satellites[0].textures_asked);
+    ensure_satellite_textures(0);
+    EXPECT_NE(satellites[0].normal_map, 0u);
 }
 
 }  // namespace
