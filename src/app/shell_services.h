@@ -56,9 +56,6 @@ struct shell_services {
     void (*destroy_menus)() = nullptr;
     // The periodic input tick, on the timer thread.
     void (*timer_tick)() = nullptr;
-    // Non-zero: the key was not handled.
-    int (*on_key_down)(window_handle window, int virtual_key) = nullptr;
-    int (*on_key_up)(window_handle window, int virtual_key) = nullptr;
     void (*setup_windows_and_scenes)(bool network_mode) = nullptr;
     window_rect (*draw_window_rect)(int draw_window) = nullptr;
     void (*resize_draw_window)(int draw_window, int width, int height) = nullptr;

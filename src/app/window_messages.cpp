@@ -19,6 +19,7 @@
 #include "script/redraw.h"
 #include "script/sequences.h"
 #include "script/switches.h"
+#include "ui/key_bindings.h"
 #include "ui/mouse.h"
 #include "ui/mouse_drags.h"
 #include "ui/timer_tick.h"
@@ -93,10 +94,10 @@ intptr_t common_window_procedure(window_handle window, const message& m) {
         if (m.wparam == uintptr_t(vk_return)) return default_window_procedure(window, m);
         [[fallthrough]];
     case message_kind::key_down:
-        return shell_calls.on_key_down(window, int(m.wparam)) != 0 ? default_window_procedure(window, m) : 0;
+        return on_key_down(window, int(m.wparam)) != 0 ? default_window_procedure(window, m) : 0;
     case message_kind::sys_key_up:
     case message_kind::key_up:
-        return shell_calls.on_key_up(window, int(m.wparam)) != 0 ? default_window_procedure(window, m) : 0;
+        return on_key_up(window, int(m.wparam)) != 0 ? default_window_procedure(window, m) : 0;
     case message_kind::mouse_move:
         on_mouse_move(m.x, m.y, flags);
         return 0;
