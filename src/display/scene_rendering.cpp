@@ -24,6 +24,7 @@
 #include "gfx/gl_matrices.h"
 #include "gfx/gl_window_helpers.h"
 #include "gfx/text_draw.h"
+#include "guides/submode_overlays.h"
 #include "scene/draw_list_planetarium.h"
 #include "scene/draw_list_space.h"
 #include "scene/planetarium_composition.h"
@@ -233,9 +234,9 @@ void draw_view(const kvl_draw_struct& draw, bool clear, bool draw_menus) {
     const view_layer_services& v = view_layer_calls;
     switch (draw.sub_mode) {
     case SUBMODE_SETTING: call(v.setting_readout, draw); break;
-    case SUBMODE_POINTER: call(v.pointer_marker, draw); break;
-    case SUBMODE_IMAGE: call(v.title_image, draw); break;
-    case SUBMODE_3D_CHART: call(v.size_chart, draw); break;
+    case SUBMODE_POINTER: draw_square_marker(draw); break;
+    case SUBMODE_IMAGE: draw_title_image(draw); break;
+    case SUBMODE_3D_CHART: draw_size_chart(draw); break;
     default: break;
     }
     if (title_page != TITLE_PAGE_NONE) call(v.title_page, draw, int(title_page));

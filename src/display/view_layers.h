@@ -15,11 +15,9 @@ struct view_layer_services {
     void (*world)(const kvl_draw_struct& draw) = nullptr;
     // After the world: the head-up read-outs of the view.
     void (*head_up_items)(const kvl_draw_struct& draw) = nullptr;
-    // The sub-mode overlays: the adjusted value, the pointer's marker, the title image, the size chart.
+    // The setting sub-mode's read-out of the adjusted value (the other sub-mode overlays are guides'
+    // direct calls).
     void (*setting_readout)(const kvl_draw_struct& draw) = nullptr;
-    void (*pointer_marker)(const kvl_draw_struct& draw) = nullptr;
-    void (*title_image)(const kvl_draw_struct& draw) = nullptr;
-    void (*size_chart)(const kvl_draw_struct& draw) = nullptr;
     void (*title_page)(const kvl_draw_struct& draw, int page) = nullptr;
     void (*menus)(const kvl_draw_struct& draw, float scale_x, float scale_y, float scale_z) = nullptr;
     // The Window subtitles, the logo and the credits of a view.
