@@ -262,7 +262,7 @@ void keep_picture(const std::string& name) {
     const frame_parameters* frame = update_scene_state();
     {
         const std::lock_guard lock(scene_lock());
-        shell_calls.draw_frame_contents(frame);
+        draw_frame_contents(frame);
         draw_window_ui(main_window);
     }
     image picture;

@@ -5,6 +5,7 @@
 #include "app/frame_stats.h"
 #include "app/main_window.h"
 #include "app/shell_services.h"
+#include "display/scene_rendering.h"
 #include "display/retained_frame.h"
 #include "display/video_player.h"
 #include "display/window_frame.h"
@@ -87,7 +88,7 @@ void render_frame_on_paint() {
     render_time_stats.tick = tick_count_ms();
     const frame_parameters* frame = update_scene_state();
     render_in_progress = true;
-    draw_with_context([frame] { shell_calls.draw_frame_contents(frame); }, true);
+    draw_with_context([frame] { draw_frame_contents(frame); }, true);
     finish_frame();
     frame_gap_stats.tick = tick_count_ms();
 }

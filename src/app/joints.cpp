@@ -225,7 +225,6 @@ shell_services shell_calls = {
     .setup_windows_and_scenes = setup_windows_and_scenes,
     .draw_window_rect = draw_window_rect,
     .resize_draw_window = resize_draw_window,
-    .draw_frame_contents = draw_frame_contents,
     .video_release = video_release,
     .network_startup = network_startup,
     .send_queue_empty = send_queue_empty,

@@ -59,8 +59,6 @@ struct shell_services {
     void (*setup_windows_and_scenes)(bool network_mode) = nullptr;
     window_rect (*draw_window_rect)(int draw_window) = nullptr;
     void (*resize_draw_window)(int draw_window, int width, int height) = nullptr;
-    // A stand-alone frame: the current draw window, its buttons and overlays.
-    void (*draw_frame_contents)(const frame_parameters* frame) = nullptr;
     void (*video_release)() = nullptr;
     // Network synchronisation; the caller of the send-queue functions holds send_queue_lock().
     void (*network_startup)() = nullptr;

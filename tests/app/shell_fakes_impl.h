@@ -126,10 +126,6 @@ void fake_render_scene(int draw_window, int scene, const frame_parameters*) {
     record(with_context("render_scene") + " " + std::to_string(draw_window) + " " + std::to_string(scene));
     frame_drawn();
 }
-void fake_draw_frame_contents(const frame_parameters*) {
-    record(with_context("draw_frame_contents"));
-    frame_drawn();
-}
 void fake_draw_scene_buttons(int draw_window, int scene) {
     record("draw_scene_buttons " + std::to_string(draw_window) + " " + std::to_string(scene));
     if (shell.on_buttons) shell.on_buttons();
@@ -181,7 +177,6 @@ void install_shell_fakes() {
     shell_calls.resize_draw_window = fake_resize_draw_window;
     window_frame_calls.draw_window_scene_count = fake_draw_window_scene_count;
     window_frame_calls.render_scene = fake_render_scene;
-    shell_calls.draw_frame_contents = fake_draw_frame_contents;
     window_frame_calls.draw_scene_buttons = fake_draw_scene_buttons;
     window_frame_calls.draw_screen_overlays = fake_draw_screen_overlays;
     shell_calls.send_queue_empty = fake_send_queue_empty;

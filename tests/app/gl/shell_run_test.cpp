@@ -75,7 +75,8 @@ TEST_F(ShellRun, StandAloneLoadsThenOpensItsWindowPaintsAndClosesCleanly) {
                             {"cache_image_popup_switch", "start_program",
                              "archive_quaternion_command 107 1.000000 0.000000 0.000000 0.000000",
                              "set_current_location", "init_draw_window_framebuffers", "build_menu_bar",
-                             "show_menu_bar 1", "draw_frame_contents"}),
+                             "show_menu_bar 1", "render_scene 0 0", "draw_scene_buttons 0 0",
+                             "draw_screen_overlays 0 0 0"}),
                      joined(releases, {"video_release"})));
     EXPECT_TRUE(timer_thread_done);
     EXPECT_GT(shell.timer_ticks, 0);
