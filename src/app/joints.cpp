@@ -271,7 +271,6 @@ formats_services formats_calls = {
 
 window_frame_services window_frame_calls = {
     .draw_window_scene_count = draw_window_scene_count,
-    .render_scene = render_scene,
     .draw_scene_buttons = draw_scene_buttons,
     .draw_screen_overlays = draw_screen_overlays,
 };

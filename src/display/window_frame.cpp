@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include "display/scene_rendering.h"
 #include "formats/modes.h"
 #include "gfx/gl_window_helpers.h"
 
@@ -19,7 +20,7 @@ void draw_window_scenes(int draw_window, const frame_parameters* frame) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (int scene = 0, count = window_frame_calls.draw_window_scene_count(draw_window); scene < count;
          ++scene)
-        window_frame_calls.render_scene(draw_window, scene, frame);
+        render_scene(draw_window, scene, frame);
 }
 
 void draw_current_window_2d(bool with_buttons, int width, int height) {

@@ -7,7 +7,6 @@ struct frame_parameters;
 // replaced by tests through seam_guard.
 struct window_frame_services {
     int (*draw_window_scene_count)(int draw_window) = nullptr;
-    void (*render_scene)(int draw_window, int scene, const frame_parameters* frame) = nullptr;
     void (*draw_scene_buttons)(int draw_window, int scene) = nullptr;
     // A width and height of 0 mean the whole draw window.
     void (*draw_screen_overlays)(int draw_window, int width, int height) = nullptr;

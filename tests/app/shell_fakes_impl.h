@@ -122,17 +122,15 @@ void fake_resize_draw_window(int draw_window, int width, int height) {
 int fake_draw_window_scene_count(int) {
     return shell.scene_count;
 }
-void fake_render_scene(int draw_window, int scene, const frame_parameters*) {
-    record(with_context("render_scene") + " " + std::to_string(draw_window) + " " + std::to_string(scene));
-    frame_drawn();
-}
 void fake_draw_scene_buttons(int draw_window, int scene) {
     record("draw_scene_buttons " + std::to_string(draw_window) + " " + std::to_string(scene));
     if (shell.on_buttons) shell.on_buttons();
 }
+// The last step of every frame's drawing, after the window's real scenes.
 void fake_draw_screen_overlays(int draw_window, int width, int height) {
-    record("draw_screen_overlays " + std::to_string(draw_window) + " " + std::to_string(width) + " " +
-           std::to_string(height));
+    record(with_context("draw_screen_overlays") + " " + std::to_string(draw_window) + " " +
+           std::to_string(width) + " " + std::to_string(height));
+    frame_drawn();
 }
 bool fake_send_queue_empty() {
     return shell.queued_records == 0;
@@ -176,7 +174,6 @@ void install_shell_fakes() {
     shell_calls.draw_window_rect = fake_draw_window_rect;
     shell_calls.resize_draw_window = fake_resize_draw_window;
     window_frame_calls.draw_window_scene_count = fake_draw_window_scene_count;
-    window_frame_calls.render_scene = fake_render_scene;
     window_frame_calls.draw_scene_buttons = fake_draw_scene_buttons;
     window_frame_calls.draw_screen_overlays = fake_draw_screen_overlays;
     shell_calls.send_queue_empty = fake_send_queue_empty;
