@@ -201,6 +201,8 @@ void add_sky(const planet_sky_mesh& mesh, const planet_pass& pass) {
 
 void draw_sphere_and_rings(const kvl_draw_struct& draw, int planet, double radius, int atmosphere,
                            float intensity) {
+    // Only the sphere binds the body's maps: a planet seen as a billboard or point loads none.
+    ensure_planet_textures(planet);
     planet_pass pass;
     pass.view = &planet_view_info[planet];
     pass.body = &planets[size_t(planet)];
@@ -267,7 +269,6 @@ planet_sky_mesh build_planet_sky_mesh(const vector3<double>& centre, double radi
 void draw_planet_planetarium(const kvl_draw_struct& draw, int planet, double radius, int atmosphere,
                              float intensity) {
     if (planet < 0 || planet >= PLANETARIUM_PLANETS || size_t(planet) >= planets.size()) return;
-    ensure_planet_textures(planet);
     if (planet_view_info[planet].icon && is_switch_on(SWITCH_PLANET_DISP_BILLBOARD)) {
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_CULL_FACE);

@@ -56,7 +56,6 @@ satellite_look satellite_point_look(double v, double f) {
 
 void draw_satellite_planetarium(const kvl_draw_struct& draw, int satellite, double radius) {
     if (!satellites.contains(satellite) || stands_on(draw, satellite)) return;
-    ensure_satellite_textures(satellite);
     const vector3<double> position =
         is_switch_on(SWITCH_CALC_ABERRATION)
             ? satellite_apparent_position(satellite, draw.julian_date, draw.camera.position)
