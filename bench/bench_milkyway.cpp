@@ -1,12 +1,16 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <random>
 #include <vector>
+
+#include "data_set.h"
 
 #include "deepsky/delaunay.h"
 #include "deepsky/galaxy_model.h"
 #include "deepsky/milkyway_faces.h"
+#include "deepsky/milkyway_maps.h"
 #include "platform/system.h"
 #include "platform/thread_pool.h"
 
@@ -39,6 +43,22 @@ void BM_milkyway_face_rebuild(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_milkyway_face_rebuild)->Unit(benchmark::kMillisecond);
+
+// Reading the stellar intensity map of the default data set, as at start-up: inflating and the
+// mipmap pyramid; bytes per second of the file.
+void BM_read_gaia_map(benchmark::State& state) {
+    const auto path = bench_data_directory() / "Gaia_MW_intensity_map.dat";
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return state.SkipWithError(no_data_set);
+    intensity_map map;
+    for (auto _ : state) {
+        std::rewind(file);
+        if (!read_intensity_map(file, 3, map)) return state.SkipWithError("the map was refused");
+    }
+    state.SetBytesProcessed(state.iterations() * long(std::filesystem::file_size(path)));
+    std::fclose(file);
+}
+BENCHMARK(BM_read_gaia_map)->Unit(benchmark::kMillisecond);
 
 // Points per second of the triangulation of 100,000 x-sorted random points.
 void BM_delaunay_sorted(benchmark::State& state) {

@@ -15,6 +15,8 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 # The image clipboard owns the X11 selection on a connection of its own.
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+# Whole-buffer inflate for the large intensity maps read at start-up.
+pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil libswscale libswresample)
 
 add_library(kvl_deps_platform INTERFACE)
@@ -23,7 +25,7 @@ target_link_libraries(kvl_deps_platform INTERFACE
 
 add_library(kvl_deps_system INTERFACE)
 target_link_libraries(kvl_deps_system INTERFACE
-  ZLIB::ZLIB PNG::PNG JPEG::JPEG Freetype::Freetype GLEW::GLEW OpenGL::GL OpenGL::GLU
+  ZLIB::ZLIB PkgConfig::LIBDEFLATE PNG::PNG JPEG::JPEG Freetype::Freetype GLEW::GLEW OpenGL::GL OpenGL::GLU
   nlohmann_json::nlohmann_json Threads::Threads)
 
 # ERFA is an independent reference for the astronomy core: tests and generators only, never the program.

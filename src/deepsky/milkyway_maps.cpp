@@ -1,7 +1,10 @@
 #include "deepsky/milkyway_maps.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -74,8 +77,6 @@ bool read_faces(z_stream& stream, unsigned char* chunk, FILE* file, intensity_ma
 
 bool read_stream(z_stream& stream, FILE* file, int channels, intensity_map& map) {
     const auto chunk = std::make_unique<unsigned char[]>(CHUNK_SIZE);
-    unsigned char skipped[4];
-    if (std::fread(skipped, 1, 4, file) != 4) return false;
     const long file_bytes = remaining_bytes(file);
     int32_t n = 0;
     if (!inflate_read(stream, chunk.get(), CHUNK_SIZE, reinterpret_cast<unsigned char*>(&n), 4, file))
@@ -83,8 +84,74 @@ bool read_stream(z_stream& stream, FILE* file, int channels, intensity_map& map)
     if (!acceptable_size(n, channels, file_bytes)) return false;
     map.size = n;
     map.channels = channels;
-    if (!read_faces(stream, chunk.get(), file, map)) return false;
-    build_levels(map);
+    return read_faces(stream, chunk.get(), file, map);
+}
+
+bool read_streamed(FILE* file, int channels, intensity_map& map) {
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) return false;
+    const bool ok = read_stream(stream, file, channels, map);
+    inflateEnd(&stream);
+    return ok;
+}
+
+struct decompressor_deleter {
+    void operator()(libdeflate_decompressor* decompressor) const {
+        libdeflate_free_decompressor(decompressor);
+    }
+};
+
+bool peek_size(const std::vector<unsigned char>& compressed, int32_t& n) {
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) return false;
+    stream.next_in = const_cast<unsigned char*>(compressed.data());
+    stream.avail_in = unsigned(std::min<size_t>(compressed.size(), UINT_MAX));
+    stream.next_out = reinterpret_cast<unsigned char*>(&n);
+    stream.avail_out = 4;
+    const int result = inflate(&stream, Z_SYNC_FLUSH);
+    inflateEnd(&stream);
+    return (result == Z_OK || result == Z_STREAM_END) && stream.avail_out == 0;
+}
+
+// A stream of `content` bytes made by any usual encoder is no longer than this; a longer one only
+// misses the fast path.
+size_t usual_stream_bound(size_t content) {
+    return content + content / 1000 + 4096;
+}
+
+// Inflates N and the faces in one call, much faster than row by row. False whenever it cannot tell:
+// the caller then lets the streaming reader decide, so that what is accepted stays the same.
+bool read_whole(FILE* file, int channels, intensity_map& map) {
+    const long file_bytes = remaining_bytes(file);
+    if (file_bytes < 0) return false;
+    std::vector<unsigned char> compressed(std::min<size_t>(size_t(file_bytes), CHUNK_SIZE));
+    if (std::fread(compressed.data(), 1, compressed.size(), file) != compressed.size()) return false;
+    int32_t n = 0;
+    if (!peek_size(compressed, n) || !acceptable_size(n, channels, file_bytes)) return false;
+    const size_t values = size_t(6) * n * n * channels;
+    const size_t have = compressed.size();
+    compressed.resize(std::min(size_t(file_bytes), usual_stream_bound(4 + values * sizeof(float))));
+    if (std::fread(compressed.data() + have, 1, compressed.size() - have, file) != compressed.size() - have)
+        return false;
+    // N comes out first, in the slot before the faces.
+    std::vector<float> level(values + 1);
+    const std::unique_ptr<libdeflate_decompressor, decompressor_deleter> decompressor(
+        libdeflate_alloc_decompressor());
+    size_t used = 0;
+    if (!decompressor ||
+        libdeflate_zlib_decompress_ex(decompressor.get(), compressed.data(), compressed.size(), level.data(),
+                                      level.size() * sizeof(float), &used, nullptr) != LIBDEFLATE_SUCCESS)
+        return false;
+    const float k = intensity_map_scale();
+    for (size_t i = 0; i < values; ++i) {
+        const float v = level[i + 1] * k;
+        if (!std::isfinite(v)) return false;
+        level[i] = v;
+    }
+    level.pop_back();
+    map.size = n;
+    map.channels = channels;
+    map.levels[0] = std::move(level);
     return true;
 }
 
@@ -127,11 +194,17 @@ bool inflate_read(z_stream_s& stream, unsigned char* chunk, unsigned chunk_size,
 
 bool read_intensity_map(FILE* file, int channels, intensity_map& map) {
     map = intensity_map{};
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK) return false;
-    const bool ok = read_stream(stream, file, channels, map);
-    inflateEnd(&stream);
-    if (!ok) map = intensity_map{};
+    unsigned char skipped[4];
+    bool ok = std::fread(skipped, 1, 4, file) == 4;
+    const long start = std::ftell(file);
+    if (ok && !read_whole(file, channels, map)) {
+        map = intensity_map{};
+        ok = start >= 0 && std::fseek(file, start, SEEK_SET) == 0 && read_streamed(file, channels, map);
+    }
+    if (ok)
+        build_levels(map);
+    else
+        map = intensity_map{};
     map.loaded = ok;
     return ok;
 }

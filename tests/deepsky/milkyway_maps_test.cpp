@@ -112,6 +112,41 @@ TEST(intensity_map, hostile_files_fail_with_the_flag_clear) {
     }
 }
 
+// The reader stops once N's faces are filled: more data, a cut before the checksum or bytes after
+// the stream pass; a checksum that is there is still checked.
+TEST(intensity_map, what_follows_the_faces) {
+    auto value = [](int f, int r, int c, int) { return float(f * 1000 + r * 64 + c); };
+    const auto content = map_content(64, 1, value);
+    const auto good = map_file(content);
+    auto longer_content = content;
+    longer_content.insert(longer_content.end(), 4096, 0x3F);
+    auto bad_checksum = good;
+    bad_checksum.back() ^= 0xFF;
+    auto trailing = good;
+    trailing.insert(trailing.end(), 100, 0xCD);
+    const std::vector<unsigned char> no_checksum(good.begin(), good.end() - 4);
+    const struct {
+        const char* name;
+        std::vector<unsigned char> file;
+        bool accepted;
+    } cases[] = {
+        {"plain", good, true},
+        {"more data than N promises", map_file(longer_content), true},
+        {"cut before the checksum", no_checksum, true},
+        {"bytes after the stream", trailing, true},
+        {"broken checksum", bad_checksum, false},
+    };
+    for (const auto& c : cases) {
+        intensity_map map;
+        ASSERT_EQ(read_bytes(c.file, 1, map), c.accepted) << c.name;
+        EXPECT_EQ(map.loaded, c.accepted) << c.name;
+        if (!c.accepted) continue;
+        EXPECT_FLOAT_EQ(map.levels[0][size_t(5) * 64 * 64 + 63 * 64 + 63],
+                        value(5, 63, 63, 0) * intensity_map_scale())
+            << c.name;
+    }
+}
+
 struct texel_case {
     const char* name;
     milkyway_face_params params;
