@@ -16,14 +16,6 @@ void init_srgb_tables() {
     srgb_tables_ready = true;
 }
 
-int srgb_table_index(float value) {
-    // Compared in float first: converting NaN or a huge value to int is undefined.
-    const float scaled = value * 5000.0f;
-    if (!(scaled > 0.0f)) return 0;
-    if (scaled >= 5000.0f) return 5000;
-    return int(scaled);
-}
-
 float srgb_encode(float linear) {
     init_srgb_tables();
     return srgb_encode_table[srgb_table_index(linear)];

@@ -15,8 +15,14 @@ extern bool srgb_tables_ready;
 void init_srgb_tables();
 
 // The table entry of a value in 0..1: value x 5000 truncated toward zero, limited to 0..5000. NaN
-// and negative values give 0.
-int srgb_table_index(float value);
+// and negative values give 0. Inline: it runs per colour component of whole textures.
+inline int srgb_table_index(float value) {
+    // Compared in float first: converting NaN or a huge value to int is undefined.
+    const float scaled = value * 5000.0f;
+    if (!(scaled > 0.0f)) return 0;
+    if (scaled >= 5000.0f) return 5000;
+    return int(scaled);
+}
 
 float srgb_encode(float linear);
 float srgb_decode(float encoded);

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <vector>
 
 #include "deepsky/milkyway_faces.h"
+#include "gfx/srgb_tables.h"
 
 namespace {
 
@@ -182,6 +184,62 @@ TEST(milkyway_texel, brightness_halpha_colour_and_grey) {
     ASSERT_EQ(bytes.size(), 8u * 8 * 3);
     EXPECT_EQ(bytes[0], bytes[1]);
     EXPECT_EQ(bytes[1], bytes[2]);
+}
+
+// A map of n whose levels vary texel by texel, past both ends of the sRGB range.
+intensity_map varied_map(int n, int channels, unsigned seed) {
+    intensity_map map;
+    map.size = n;
+    map.channels = channels;
+    for (int j = 0; j < INTENSITY_MAP_LEVELS; ++j) {
+        const int m = n >> j;
+        map.levels[j].resize(size_t(6) * m * m * channels);
+        for (size_t i = 0; i < map.levels[j].size(); ++i)
+            map.levels[j][i] = float((i * 2654435761u + seed + unsigned(j)) % 1300) / 1000.0f - 0.1f;
+    }
+    map.loaded = true;
+    return map;
+}
+
+// Every byte of every level equals milkyway_texel's colour through the encode table, clamped.
+TEST(milkyway_texel, face_bytes_follow_the_texel_rule) {
+    const intensity_map none;
+    const struct {
+        const char* name;
+        intensity_map stars, halpha;
+        milkyway_face_params params;
+    } cases[] = {
+        {"stars only", varied_map(128, 3, 1), none, {0.8f, 0, {1, 1, 1}, false}},
+        {"halpha at half the size",
+         varied_map(128, 3, 2),
+         varied_map(64, 1, 3),
+         {1.3f, 0.7f, {0.9f, 1, 1.2f}, false}},
+        {"halpha at twice the size", varied_map(64, 3, 4), varied_map(128, 1, 5), {1, 2, {1, 1, 1}, false}},
+        {"grey", varied_map(64, 3, 6), varied_map(64, 1, 7), {1.1f, 0.5f, {1, 0.8f, 1}, true}},
+        {"halpha only", none, varied_map(64, 1, 8), {1, 1, {1, 1, 1}, false}},
+    };
+    std::vector<uint8_t> bytes;
+    for (const auto& c : cases) {
+        const int size = c.stars.loaded ? c.stars.size : 64;
+        for (int face = 0; face < 6; ++face)
+            for (int level = 0; level < INTENSITY_MAP_LEVELS; ++level) {
+                const int n = size >> level;
+                compute_milkyway_face_level(c.stars, c.halpha, face, level, n, c.params, bytes);
+                ASSERT_EQ(bytes.size(), size_t(n) * n * 3);
+                for (int row = 0; row < n; ++row)
+                    for (int column = 0; column < n; ++column) {
+                        float rgb[3];
+                        milkyway_texel(c.stars, c.halpha, face, level, n, row, column, c.params, rgb);
+                        for (int ch = 0; ch < 3; ++ch) {
+                            const auto expected =
+                                uint8_t(255.0f * std::clamp(srgb_encode(rgb[ch]), 0.0f, 1.0f));
+                            ASSERT_EQ(bytes[(size_t(row) * n + column) * 3 + ch], expected)
+                                << c.name << " face " << face << " level " << level << " at " << row << ","
+                                << column << " channel " << ch;
+                        }
+                    }
+            }
+    }
 }
 
 }  // namespace
