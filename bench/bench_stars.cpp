@@ -1,6 +1,6 @@
-// The star catalogue's load (a generated 120,000-record main catalogue, records per second) and one
-// star pass over 100,000 stars in each view, drawn into an off-screen target of 1024 x 1024 up to
-// glFinish: CPU time per frame and the stars drawn.
+// The star catalogue's load (a generated 120,000-record main catalogue, records per second), its
+// stars made scene objects, and one star pass over 100,000 stars in each view, drawn into an
+// off-screen target of 1024 x 1024 up to glFinish: CPU time per frame and the stars drawn.
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
@@ -15,10 +15,13 @@
 #include "core/kvl_object.h"
 #include "deepsky/star_catalogue.h"
 #include "deepsky/star_drawing.h"
+#include "deepsky/star_objects.h"
 #include "deepsky/star_sprites.h"
 #include "gfx/frame_buffer.h"
+#include "gfx/label.h"
 #include "gl_bench_support.h"
 #include "scene/draw_list_planetarium.h"
+#include "scene/object_table.h"
 
 namespace {
 
@@ -70,6 +73,26 @@ void star_catalogue_load(benchmark::State& state) {
     state.counters["records/s"] =
         benchmark::Counter(double(RECORDS), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["accepted"] = double(stars.size());
+}
+
+// The catalogue's stars made scene objects, as at start-up: each star and its label registered under
+// their keys, the face quadtrees and the octree built.
+void star_objects_build(benchmark::State& state) {
+    FILE* f = std::fopen(catalogue_file().c_str(), "rb");
+    load_hip_stars(f);
+    if (f) std::fclose(f);
+    for (auto _ : state) {
+        state.PauseTiming();
+        clear_scene_objects();
+        labels.clear();
+        state.ResumeTiming();
+        build_star_octree();
+    }
+    state.counters["stars/s"] =
+        benchmark::Counter(double(stars.size()), benchmark::Counter::kIsIterationInvariantRate);
+    clear_scene_objects();
+    labels.clear();
+    stars.clear();
 }
 
 // Stars spread over the view, each with its class cell.
@@ -153,5 +176,6 @@ void planetarium_star_pass(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(star_catalogue_load)->Unit(benchmark::kMillisecond);
+BENCHMARK(star_objects_build)->Unit(benchmark::kMillisecond);
 BENCHMARK(space_view_star_pass)->Unit(benchmark::kMillisecond);
 BENCHMARK(planetarium_star_pass)->Unit(benchmark::kMillisecond);

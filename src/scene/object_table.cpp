@@ -2,10 +2,10 @@
 
 #include <bit>
 #include <mutex>
-#include <unordered_map>
 
 #include "formats/locks.h"
 #include "formats/modes.h"
+#include "scene/object_key_index.h"
 #include "scene/object_storage.h"
 #include "script/view_params.h"
 
@@ -13,7 +13,7 @@ std::vector<scene_object_entry> scene_objects;
 
 namespace {
 
-std::unordered_map<std::string, int> key_index;
+object_key_index key_index;
 int floating_index = -1;
 uint64_t table_version = 0;
 
@@ -35,26 +35,21 @@ int register_object(const kvl_object& object, const std::string& key) {
     scene_objects.push_back({object, key});
     ++table_version;
     const int index = int(scene_objects.size() - 1);
-    key_index[key] = index;
+    key_index_set(key_index, scene_objects, key, index);
     return index;
 }
 
 // An entry removed or replaced since it was indexed is not handed out.
 int find_object_index(const std::string& key) {
     const std::lock_guard lock(scene_lock());
-    const auto found = key_index.find(key);
-    if (found == key_index.end()) return -1;
-    const int index = found->second;
-    const bool current = inside(index) && scene_objects[size_t(index)].key == key;
-    return current ? index : -1;
+    return key_index_find(key_index, scene_objects, key);
 }
 
 bool erase_object(int index) {
     const std::lock_guard lock(scene_lock());
     if (!inside(index)) return false;
     scene_object_entry& entry = scene_objects[size_t(index)];
-    const auto found = key_index.find(entry.key);
-    if (found != key_index.end() && found->second == index) key_index.erase(found);
+    key_index_erase(key_index, scene_objects, entry.key, index);
     entry = {};
     ++table_version;
     return true;
@@ -64,10 +59,9 @@ bool replace_object(int index, const kvl_object& object, const std::string& key)
     const std::lock_guard lock(scene_lock());
     if (!inside(index)) return false;
     scene_object_entry& entry = scene_objects[size_t(index)];
-    const auto found = key_index.find(entry.key);
-    if (found != key_index.end() && found->second == index) key_index.erase(found);
+    key_index_erase(key_index, scene_objects, entry.key, index);
     entry = {object, key};
-    key_index[key] = index;
+    key_index_set(key_index, scene_objects, key, index);
     ++table_version;
     return true;
 }
@@ -75,7 +69,7 @@ bool replace_object(int index, const kvl_object& object, const std::string& key)
 void clear_scene_objects() {
     const std::lock_guard lock(scene_lock());
     scene_objects.clear();
-    key_index.clear();
+    key_index_clear(key_index);
     floating_index = -1;
     ++table_version;
 }
@@ -85,7 +79,7 @@ void reserve_scene_objects(size_t more) {
     const std::lock_guard lock(scene_lock());
     const size_t wanted = std::bit_ceil(scene_objects.size() + more);
     scene_objects.reserve(wanted);
-    key_index.reserve(wanted);
+    key_index_reserve(key_index, wanted);
 }
 
 uint64_t scene_table_version() {

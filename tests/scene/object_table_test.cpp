@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "formats/color_table.h"
@@ -82,6 +84,45 @@ TEST_F(ObjectTable, ErasedEntriesBecomeTombstones) {
     EXPECT_EQ(scene_object(2).kind, 5);
     EXPECT_EQ(scene_object(7).kind, OBJECT_NONE) << "outside the table";
     EXPECT_EQ(find_object_index(""), -1) << "tombstones have no key to find";
+}
+
+// Many keys registered, registered again, erased and replaced in a random order, the table growing
+// from empty: every key finds what a plain map of key to latest entry says.
+TEST_F(ObjectTable, KeysStayFoundThroughGrowthAndErasure) {
+    std::mt19937 random(11);
+    std::vector<std::string> keys;
+    for (int i = 0; i < 3000; ++i) keys.push_back("K" + std::to_string(i * 7919 % 10007));
+    std::unordered_map<std::string, int> latest;
+    const auto forget = [&](int index) {
+        const auto found = latest.find(scene_objects[size_t(index)].key);
+        if (found != latest.end() && found->second == index) latest.erase(found);
+    };
+    const auto check_all = [&](int step) {
+        for (const std::string& key : keys) {
+            const auto found = latest.find(key);
+            ASSERT_EQ(find_object_index(key), found == latest.end() ? -1 : found->second)
+                << key << " at " << step;
+        }
+    };
+    for (int step = 0; step < 30000; ++step) {
+        const std::string& key = keys[random() % keys.size()];
+        const int count = scene_object_count();
+        const unsigned action = random() % 10;
+        if (action < 6 || count == 0) {
+            latest[key] = register_object(kvl_object(3, step, 0, 1), key);
+        } else if (action < 9) {
+            const int index = int(random() % unsigned(count));
+            forget(index);
+            ASSERT_TRUE(erase_object(index));
+        } else {
+            const int index = int(random() % unsigned(count));
+            forget(index);
+            ASSERT_TRUE(replace_object(index, kvl_object(4, step, 0, 1), key));
+            latest[key] = index;
+        }
+        if (step % 1000 == 999) check_all(step);
+    }
+    check_all(-1);
 }
 
 class LabelRebuild : public ObjectTable {
