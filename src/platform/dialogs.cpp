@@ -157,6 +157,11 @@ bool dialogs_open() {
                        [](const auto& d) { return !d->closing; });
 }
 
+bool dialogs_registered() {
+    std::lock_guard guard(registry().lock);
+    return !registry().dialogs.empty();
+}
+
 void run_after_ui_frame(std::function<void()> task) {
     std::lock_guard guard(registry().lock);
     registry().after_frame.push_back(std::move(task));

@@ -8,3 +8,5 @@ void run_after_ui_frame_tasks();
 // Whether a dialog opened, was raised or closed since the last call: the UI then draws a few more
 // frames, as a new window takes one frame to measure itself before it shows.
 bool take_dialogs_changed();
+// Whether any dialog is registered, one closing included: its texts may still be drawn.
+bool dialogs_registered();

@@ -1,6 +1,7 @@
 #include "platform/menu_bar.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -15,6 +16,7 @@ struct menu_model {
     menu_handle next = 1;
     std::map<window_handle, menu_handle> window_bars;
     std::map<window_handle, pending_popup> popups;
+    std::atomic<uint64_t> text_version{0};
 };
 
 menu_model& model() {
@@ -28,6 +30,7 @@ void insert_entry(menu_handle menu, int position, menu_entry entry) {
     if (found == model().menus.end()) return;
     std::vector<menu_entry>& items = found->second;
     const size_t at = position < 0 ? items.size() : std::min(size_t(position), items.size());
+    if (!entry.text.empty()) ++model().text_version;
     items.insert(items.begin() + std::ptrdiff_t(at), std::move(entry));
 }
 
@@ -134,7 +137,10 @@ bool enable_menu_item(menu_handle menu, int id, bool enabled) {
 }
 
 bool set_menu_item_text(menu_handle menu, int id, std::string_view text) {
-    return change_entry(menu, id, [text](menu_entry& e) { e.text = std::string(text); });
+    return change_entry(menu, id, [text](menu_entry& e) {
+        e.text = std::string(text);
+        ++model().text_version;
+    });
 }
 
 std::optional<menu_entry> find_menu_item(menu_handle menu, int id) {
@@ -194,4 +200,17 @@ std::optional<pending_popup> take_pending_popup(window_handle window) {
     const pending_popup popup = found->second;
     model().popups.erase(found);
     return popup;
+}
+
+uint64_t menu_text_version() {
+    return model().text_version;
+}
+
+std::vector<std::string> all_menu_texts() {
+    std::lock_guard guard(model().lock);
+    std::vector<std::string> texts;
+    for (const auto& [handle, items] : model().menus)
+        for (const menu_entry& entry : items)
+            if (!entry.text.empty()) texts.push_back(entry.text);
+    return texts;
 }

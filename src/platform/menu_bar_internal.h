@@ -2,7 +2,10 @@
 // What the menu model shares with the UI drawing inside the platform layer.
 #include <SDL.h>
 
+#include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/menu_bar.h"
 
@@ -18,3 +21,8 @@ std::optional<pending_popup> take_pending_popup(window_handle window);
 
 // messages.cpp offers every SDL event here first: true when the UI took it (platform/window_ui.h).
 bool window_ui_takes_event(const SDL_Event& e);
+
+// Changes whenever a menu item gets a text, so that the UI font knows when to look at them again.
+uint64_t menu_text_version();
+// The texts of every item of every menu.
+std::vector<std::string> all_menu_texts();

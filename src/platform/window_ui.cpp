@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <filesystem>
@@ -76,20 +77,91 @@ std::pair<void*, size_t> map_font_file(const std::string& path) {
     return {data, size_t(info.st_size)};
 }
 
-void load_ui_font(ImGuiIO& io) {
-    const std::string path = find_font_file(fallback_font_file());
-    if (const auto [data, size] = path.empty() ? std::pair<void*, size_t>{} : map_font_file(path); data) {
+// The UI font's atlas holds Latin and the Japanese characters the menus use, until a dialog first
+// shows: from then on the whole Japanese range, as a dialog may show any text. Rasterising the whole
+// range takes longer than all the rest of the first UI frame. Main thread only.
+struct ui_font_state {
+    std::pair<void*, size_t> file{};  // mapped once, for the life of the process: the atlas reads it
+    bool file_tried = false;
+    bool built = false;
+    bool whole_range = false;
+    uint64_t menu_version = 0;
+    ImVector<ImWchar> ranges;  // the atlas points at them
+};
+ui_font_state ui_font;
+
+bool in_ranges(const ImWchar* ranges, unsigned c) {
+    for (; ranges[0]; ranges += 2)
+        if (c >= ranges[0] && c <= ranges[1]) return true;
+    return false;
+}
+
+// Latin, the fallback glyph and the characters of the menus that the whole range has.
+void build_menu_ranges(const ImWchar* whole, ImVector<ImWchar>& ranges) {
+    ImFontGlyphRangesBuilder builder;
+    builder.AddRanges(ImGui::GetIO().Fonts->GetGlyphRangesDefault());
+    builder.AddChar(ImWchar(IM_UNICODE_CODEPOINT_INVALID));
+    for (const std::string& text : all_menu_texts()) {
+        const char* end = text.data() + text.size();
+        for (const char* p = text.data(); p < end;) {
+            unsigned c = 0;
+            const int length = ImTextCharFromUtf8(&c, p, end);
+            if (length <= 0) break;
+            p += length;
+            if (in_ranges(whole, c)) builder.AddChar(ImWchar(c));
+        }
+    }
+    ranges.clear();
+    builder.BuildRanges(&ranges);
+}
+
+bool same_ranges(const ImVector<ImWchar>& a, const ImVector<ImWchar>& b) {
+    return a.Size == b.Size && std::equal(a.begin(), a.end(), b.begin());
+}
+
+void load_ui_font(ImGuiIO& io, const ImWchar* ranges) {
+    io.Fonts->Clear();
+    if (!ui_font.file_tried) {
+        ui_font.file_tried = true;
+        const std::string path = find_font_file(fallback_font_file());
+        if (!path.empty()) ui_font.file = map_font_file(path);
+    }
+    if (const auto [data, size] = ui_font.file; data) {
         ImFontConfig config;
         config.OversampleH = 1;
         config.OversampleV = 1;
         config.FontDataOwnedByAtlas = false;
-        static const ImWchar* ranges = io.Fonts->GetGlyphRangesJapanese();
         if (io.Fonts->AddFontFromMemoryTTF(data, int(size), menu_ui_font_pixels, &config, ranges)) return;
         munmap(data, size);
+        ui_font.file = {};
     }
     ImFontConfig config;
     config.SizePixels = menu_ui_font_pixels;
     io.Fonts->AddFontDefault(&config);
+    ui_font.whole_range = true;  // the built-in font has Latin only, whatever is asked
+}
+
+// Before a UI frame: a new atlas when the frame may need glyphs the present one lacks. The GL
+// texture goes with the old atlas; the frame's start makes the new one.
+void refresh_ui_font() {
+    if (ui_font.whole_range) return;
+    const bool whole = dialogs_registered();
+    const uint64_t version = menu_text_version();
+    if (ui_font.built && !whole && version == ui_font.menu_version) return;
+    ImGuiIO& io = ImGui::GetIO();
+    const ImWchar* whole_ranges = io.Fonts->GetGlyphRangesJapanese();
+    ui_font.menu_version = version;
+    if (whole) {
+        ui_font.whole_range = true;
+    } else {
+        ImVector<ImWchar> wanted;
+        build_menu_ranges(whole_ranges, wanted);
+        if (ui_font.built && same_ranges(wanted, ui_font.ranges)) return;
+        ui_font.ranges.swap(wanted);
+    }
+    if (ui_font.built) ImGui_ImplOpenGL2_DestroyFontsTexture();
+    load_ui_font(io, ui_font.whole_range ? whole_ranges : ui_font.ranges.Data);
+    ui_font.built = true;
 }
 
 bool init_ui(window_handle window) {
@@ -105,7 +177,6 @@ bool init_ui(window_handle window) {
     ImGuiStyle& style = ImGui::GetStyle();
     style.FramePadding.y = float(menu_ui_frame_padding_y);
     style.DisplaySafeAreaPadding = ImVec2(0, 0);
-    load_ui_font(io);
     ImGui_ImplSDL2_InitForOpenGL(window->sdl, nullptr);
     ImGui_ImplOpenGL2_Init();
     ui_window = window;
@@ -306,6 +377,7 @@ bool window_ui_takes_event(const SDL_Event& e) {
 
 void draw_window_ui(window_handle window) {
     if (!window_exists(window) || !init_ui(window)) return;
+    refresh_ui_font();
     ImGui_ImplOpenGL2_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     feed_mouse(ImGui::GetIO());
@@ -345,6 +417,7 @@ void shutdown_window_ui() {
     if (SDL_GL_GetCurrentContext()) ImGui_ImplOpenGL2_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
+    ui_font.built = ui_font.whole_range = false;
     close_all_dialogs();
     ui_ready = false;
     ui_window = nullptr;

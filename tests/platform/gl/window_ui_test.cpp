@@ -108,6 +108,27 @@ class WindowUi : public testing::Test {
         return false;
     }
 
+    // The bar replaced by one whose single menu has this title, as a change of language does.
+    void show_bar(const char* title) {
+        destroy_menu(bar);
+        bar = create_menu();
+        file = create_menu();
+        insert_menu_command(file, 0, 101, "Open");
+        insert_submenu(bar, 0, file, title);
+        set_window_menu(window, bar);
+        frame();
+    }
+
+    // The strip's left part, where the first title stands, as RGB rows from the top.
+    std::vector<unsigned char> strip_pixels() {
+        const int w = 120, h = menu_strip_height();
+        std::vector<unsigned char> rgb(size_t(w) * size_t(h) * 3);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, height - h, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+        return rgb;
+    }
+
     // Red, green and blue of a pixel counted from the window's top edge.
     std::vector<int> pixel_from_top(int x, int y) {
         unsigned char rgb[3] = {};
@@ -151,6 +172,21 @@ TEST_F(WindowUi, AModalDialogTakesEveryClick) {
     click(5, height - 5);
     EXPECT_FALSE(saw(message_kind::left_button_down));
     close_all_dialogs();
+}
+
+// A Japanese title that comes after the first frame draws with its own glyphs, not the fallback's,
+// and exactly as once a dialog has had the UI font take its whole range.
+TEST_F(WindowUi, AJapaneseTitleDrawsItsOwnGlyphs) {
+    show_bar("\u65E5\u672C\u8A9E");
+    const std::vector<unsigned char> japanese = strip_pixels();
+    show_bar("\uFFFD\uFFFD\uFFFD");
+    EXPECT_TRUE(strip_pixels() != japanese) << "not the fallback glyph";
+    open_dialog({.title = "Any text", .modal = false, .width = 200, .draw = [] { return true; }});
+    for (int i = 0; i < 3; ++i) frame();
+    close_all_dialogs();
+    for (int i = 0; i < 3; ++i) frame();
+    show_bar("\u65E5\u672C\u8A9E");
+    EXPECT_TRUE(strip_pixels() == japanese) << "as with the whole range";
 }
 
 }  // namespace
