@@ -130,8 +130,13 @@ void load_ui_font(ImGuiIO& io, const ImWchar* ranges) {
         ImFontConfig config;
         config.OversampleH = 1;
         config.OversampleV = 1;
-        config.FontDataOwnedByAtlas = false;
-        if (io.Fonts->AddFontFromMemoryTTF(data, int(size), menu_ui_font_pixels, &config, ranges)) return;
+        // Given as the atlas's own so that it is not copied (twenty megabytes), then taken back, so
+        // that clearing the atlas never frees the mapping.
+        config.FontDataOwnedByAtlas = true;
+        if (io.Fonts->AddFontFromMemoryTTF(data, int(size), menu_ui_font_pixels, &config, ranges)) {
+            io.Fonts->ConfigData.back().FontDataOwnedByAtlas = false;
+            return;
+        }
         munmap(data, size);
         ui_font.file = {};
     }
