@@ -194,18 +194,6 @@
 #include "ui/timer_tick.h"
 
 shell_services shell_calls = {
-    .exec_mode_option = exec_mode_option,
-    .exec_command_no_param = exec_command_no_param,
-    .exec_int_command = exec_int_command,
-    .exec_float_command = exec_float_command,
-    .exec_double_command = exec_double_command,
-    .exec_string_command = exec_string_command,
-    .archive_quaternion_command = archive_quaternion_command,
-    .is_selected = is_selected,
-    .cache_image_popup_switch = cache_image_popup_switch,
-    .set_switch_bit = set_switch_bit,
-    .is_switch_on = is_switch_on,
-    .set_observer_orientation = set_observer_orientation,
     .current_scale = current_scale,
     .previous_scale = previous_scale,
     .set_scale = set_scale,

@@ -29,6 +29,7 @@
 #include "platform/message_box.h"
 #include "platform/timer.h"
 #include "script/animations.h"
+#include "script/mode_commands.h"
 #include "script/sequences.h"
 #include "ui/menu_commands.h"
 
@@ -58,7 +59,7 @@ void start_frame_timer() {
 // Alt+Enter: back to the window, or full screen on this monitor, or with Shift on all of them.
 void toggle_full_screen() {
     const int value = get_mode(FULL_SCREEN) != 0 ? 0 : key_is_down(vk_shift) ? 2 : 1;
-    shell_calls.exec_mode_option(FULL_SCREEN, value);
+    exec_mode_option(FULL_SCREEN, value);
 }
 
 // One frame of the recording in progress; after its last one the running sequence goes on.
@@ -198,6 +199,6 @@ int run_main_window() {
     show_and_paint(window);
     close_splash();
     show_window(window, show_command::show);
-    if (global_settings.system.full_screen_init) shell_calls.exec_mode_option(FULL_SCREEN, 1);
+    if (global_settings.system.full_screen_init) exec_mode_option(FULL_SCREEN, 1);
     return run_stand_alone_loop();
 }

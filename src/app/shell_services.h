@@ -12,25 +12,6 @@ struct frame_parameters;
 struct thread_pool_work;
 
 struct shell_services {
-    // Command and state engine (its mode array and mode check: app/modes.h).
-    // The mode-option command 19: stores the value when accepted and runs the mode's side effect.
-    void (*exec_mode_option)(int mode, int value) = nullptr;
-    // A command executed by its id, then sent to the display machines when this is the controller.
-    void (*exec_command_no_param)(int command_id) = nullptr;
-    void (*exec_int_command)(int command_id, int value) = nullptr;
-    void (*exec_float_command)(int command_id, float value) = nullptr;
-    void (*exec_double_command)(int command_id, double value) = nullptr;
-    void (*exec_string_command)(int command_id, const std::string& argument) = nullptr;
-    // The quaternion command archived for the display machines (controller only), not executed.
-    void (*archive_quaternion_command)(int command_id, const quaternion<double>& value) = nullptr;
-    bool (*is_selected)(const std::string& key) = nullptr;
-    // The image pop-up switch copied where the image pop-up code reads it.
-    void (*cache_image_popup_switch)() = nullptr;
-    // Display switch `switch_id` on or off.
-    void (*set_switch_bit)(int switch_id, bool on) = nullptr;
-    bool (*is_switch_on)(int switch_id) = nullptr;
-    // The observer orientation of the global scene state, normalised.
-    void (*set_observer_orientation)(const quaternion<double>& orientation) = nullptr;
     // The view scale now and in the previous frame.
     double (*current_scale)() = nullptr;
     double (*previous_scale)() = nullptr;

@@ -8,6 +8,7 @@
 #include "formats/command_ids.h"
 #include "formats/locks.h"
 #include "formats/settings.h"
+#include "script/exec_calls.h"
 
 float date_display_time = 0;
 
@@ -29,5 +30,5 @@ float angle_fade(float angle) {
 
 void set_present_time() {
     if (current_machine_role() == machine_role::display_machine) return;
-    shell_calls.exec_double_command(COMMAND_SET_TIME, current_jd_tt());
+    exec_double_command(COMMAND_SET_TIME, current_jd_tt());
 }

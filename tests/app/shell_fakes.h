@@ -17,7 +17,6 @@ struct shell_recorder {
     std::mutex lock;
     std::vector<std::string> calls;
     std::atomic<int> timer_ticks{0};
-    std::set<int> switches_on;
     int menu_height = 0;
     window_rect draw_window{};
     int scene_count = 1;

@@ -9,6 +9,7 @@
 #include "gfx/gfx_services.h"
 #include "gfx/ui_strings.h"
 #include "platform/gl_context.h"
+#include "script/switches.h"
 #include "shell_fakes.h"
 #include "support/seam_fakes.h"
 
@@ -29,7 +30,7 @@ void reset_shell_recorder() {
     shell.calls.clear();
     shell.timer_ticks = 0;
     for (auto& mode : mode_array) mode = 0;
-    shell.switches_on.clear();
+    clear_all_switches();
     shell.menu_height = 0;
     shell.draw_window = {};
     shell.scene_count = 1;
@@ -42,7 +43,7 @@ void reset_shell_recorder() {
 std::vector<std::string> milestones(const std::vector<std::string>& calls) {
     std::vector<std::string> kept;
     for (const std::string& call : calls) {
-        if (call.starts_with("resize_draw_window") || call.starts_with("exec_command_no_param")) continue;
+        if (call.starts_with("resize_draw_window")) continue;
         if (kept.empty() || kept.back() != call) kept.push_back(call);
     }
     return kept;
@@ -62,24 +63,6 @@ std::string with_context(const char* name) {
 
 namespace {
 
-// As the command engine will: store the value, then run the mode's side effect.
-void fake_exec_mode_option(int mode, int value) {
-    record("exec_mode_option " + std::to_string(mode) + " " + std::to_string(value));
-    if (set_mode_if_valid(mode, value) && mode == FULL_SCREEN) set_full_screen();
-}
-void fake_exec_command_no_param(int id) {
-    record("exec_command_no_param " + std::to_string(id));
-}
-void fake_cache_image_popup_switch() {
-    record("cache_image_popup_switch");
-}
-void fake_archive_quaternion_command(int id, const quaternion<double>& q) {
-    record("archive_quaternion_command " + std::to_string(id) + " " + std::to_string(q.w) + " " +
-           std::to_string(q.x) + " " + std::to_string(q.y) + " " + std::to_string(q.z));
-}
-bool fake_is_switch_on(int switch_id) {
-    return shell.switches_on.count(switch_id) != 0;
-}
 void fake_timer_tick() {
     ++shell.timer_ticks;
 }
@@ -156,11 +139,6 @@ void fake_video_release() {
 }  // namespace
 
 void install_shell_fakes() {
-    shell_calls.exec_mode_option = fake_exec_mode_option;
-    shell_calls.exec_command_no_param = fake_exec_command_no_param;
-    shell_calls.cache_image_popup_switch = fake_cache_image_popup_switch;
-    shell_calls.archive_quaternion_command = fake_archive_quaternion_command;
-    shell_calls.is_switch_on = fake_is_switch_on;
     shell_calls.timer_tick = fake_timer_tick;
     shell_calls.setup_windows_and_scenes = fake_setup_windows_and_scenes;
     shell_calls.init_joystick_defaults = fake_init_joystick_defaults;

@@ -14,6 +14,7 @@
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
 #include "net/network_flags.h"
+#include "script/switches.h"
 #include "shell_test_support.h"
 
 namespace {
@@ -72,10 +73,9 @@ TEST_F(ShellRun, StandAloneLoadsThenOpensItsWindowPaintsAndClosesCleanly) {
     EXPECT_EQ(run("NetworkMode=0\n"), 0);
     EXPECT_EQ(milestones(recorded_calls()),
               joined(joined(start_up_calls(false),
-                            {"cache_image_popup_switch", "start_program",
-                             "archive_quaternion_command 107 1.000000 0.000000 0.000000 0.000000",
-                             "set_current_location", "init_draw_window_framebuffers", "build_menu_bar",
-                             "show_menu_bar 1", "draw_scene_buttons 0 0", "draw_screen_overlays 0 0 0"}),
+                            {"start_program", "set_current_location", "init_draw_window_framebuffers",
+                             "build_menu_bar", "show_menu_bar 1", "draw_scene_buttons 0 0",
+                             "draw_screen_overlays 0 0 0"}),
                      joined(releases, {"video_release"})));
     EXPECT_TRUE(timer_thread_done);
     EXPECT_GT(shell.timer_ticks, 0);
@@ -146,8 +146,8 @@ TEST_F(ShellRun, NoNetworkFrameWhileReceivedDataAreApplied) {
 
 TEST_F(ShellRun, NetworkFramesLogTheirTimesWhileTheDebugSwitchIsOn) {
     shell.draw_window = {0, 0, 64, 64};
-    shell.switches_on = {SWITCH_DEBUG_DISP};
-    EXPECT_EQ(run("NetworkMode=1\nControler=0\n"), 0);
+    // On before the frame's drawing ends, as a received switch array would set it.
+    EXPECT_EQ(run("NetworkMode=1\nControler=0\n", [] { set_switch_bit(SWITCH_DEBUG_DISP, true); }), 0);
     std::ifstream log(timing_log_name);
     std::string line;
     ASSERT_TRUE(std::getline(log, line));

@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "app/application.h"
-#include "loading_fakes.h"
 #include "platform/task_queue.h"
 #include "shell_test_support.h"
 #include "support/second_copy.h"
@@ -29,7 +28,6 @@ class kovalu_copy : public testing::Environment {
         if (chdir(directory) != 0) _exit(2);
         // No test runs in this process, so nothing else puts the fakes in.
         install_shell_fakes();
-        install_loading_fakes();
         bool closed = false;
         shell.on_frame = [&closed] {
             if (closed) return;
