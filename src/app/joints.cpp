@@ -194,12 +194,6 @@
 #include "ui/timer_tick.h"
 
 shell_services shell_calls = {
-    .current_scale = current_scale,
-    .previous_scale = previous_scale,
-    .set_scale = set_scale,
-    .set_scale_command = set_scale_command,
-    .clear_scale_preset = clear_scale_preset,
-    .object_view_distance = object_view_distance,
     .set_current_location = set_current_location,
     .free_emission_map = free_emission_map,
     .free_galaxy_sky_mesh = free_galaxy_sky_mesh,

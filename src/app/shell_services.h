@@ -12,16 +12,6 @@ struct frame_parameters;
 struct thread_pool_work;
 
 struct shell_services {
-    // The view scale now and in the previous frame.
-    double (*current_scale)() = nullptr;
-    double (*previous_scale)() = nullptr;
-    // The scale set at once; the set-scale command (42), which also reaches the display machines.
-    void (*set_scale)(double scale) = nullptr;
-    void (*set_scale_command)(double scale) = nullptr;
-    // No scale preset is selected any more.
-    void (*clear_scale_preset)() = nullptr;
-    // The distance from which an object is viewed whole.
-    double (*object_view_distance)(int object) = nullptr;
     // Solar-system bodies, surfaces and atmospheres.
     void (*set_current_location)() = nullptr;
     void (*free_emission_map)() = nullptr;

@@ -8,17 +8,14 @@
 #include "core/seam.h"
 #include "formats/command_ids.h"
 #include "formats/settings.h"
+#include "scene/navigation.h"
 #include "script/command_handlers.h"
-#include "support/service_fakes.h"
 
 namespace {
 
 class ViewState : public testing::Test {
   protected:
-    void SetUp() override {
-        recorded = {};
-        chart_view = {};
-    }
+    void SetUp() override { chart_view = {}; }
     void TearDown() override { global_settings = {}; }
 };
 
@@ -73,9 +70,11 @@ TEST_F(ViewState, DateFadeAndDisplayTime) {
 }
 
 TEST_F(ViewState, ScreenScaleFactor) {
-    recorded.scale = 4;
+    const double saved = view_scale;
+    view_scale = 4;
     global_settings.configuration.screen_w = 90;
     EXPECT_DOUBLE_EQ(screen_scale_factor(), 250);
+    view_scale = saved;
 }
 
 std::vector<double> times_set;
