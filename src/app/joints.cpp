@@ -194,20 +194,6 @@
 #include "ui/timer_tick.h"
 
 shell_services shell_calls = {
-    .set_current_location = set_current_location,
-    .free_emission_map = free_emission_map,
-    .free_galaxy_sky_mesh = free_galaxy_sky_mesh,
-    .init_joystick_defaults = init_joystick_defaults,
-    .start_program = start_program,
-    .build_menu_bar = build_menu_bar,
-    .show_menu_bar = show_menu_bar,
-    .menu_bar_height = menu_bar_height,
-    .destroy_menus = destroy_menus,
-    .timer_tick = timer_tick,
-    .setup_windows_and_scenes = setup_windows_and_scenes,
-    .draw_window_rect = draw_window_rect,
-    .resize_draw_window = resize_draw_window,
-    .video_release = video_release,
     .network_startup = network_startup,
     .send_queue_empty = send_queue_empty,
     .flush_send_queue = flush_send_queue,

@@ -5,6 +5,7 @@
 #include "app/shell_services.h"
 #include "app/splash.h"
 #include "app/window_messages.h"
+#include "display/scene_rendering.h"
 #include "display/video_player.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
@@ -100,7 +101,7 @@ void request_main_window_close() {
 int run_network_window() {
     open_splash_window();
     shell_calls.network_startup();
-    const window_rect rect = shell_calls.draw_window_rect(0);
+    const window_rect rect = draw_window_rect(0);
     window_size = {rect.width(), rect.height()};
     window_handle window = create_main_window(window_kind::popup_topmost, rect, network_wndproc);
     if (!window) return 1;

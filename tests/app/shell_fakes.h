@@ -2,11 +2,9 @@
 // Recording fakes of the calls that start-up, the window routines and the frame make; the test
 // binaries of tests/app and tests/app/gl each put them into the seams around every test
 // (shell_fakes_impl.h).
-#include <atomic>
 #include <functional>
 #include <mutex>
 #include <ostream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -16,9 +14,6 @@
 struct shell_recorder {
     std::mutex lock;
     std::vector<std::string> calls;
-    std::atomic<int> timer_ticks{0};
-    int menu_height = 0;
-    window_rect draw_window{};
     int scene_count = 1;
     int queued_records = 0;            // what the send queue holds
     std::function<void()> on_frame;    // after each frame's drawing

@@ -28,11 +28,8 @@ std::vector<std::string> recorded_calls() {
 void reset_shell_recorder() {
     std::lock_guard guard(shell.lock);
     shell.calls.clear();
-    shell.timer_ticks = 0;
     for (auto& mode : mode_array) mode = 0;
     clear_all_switches();
-    shell.menu_height = 0;
-    shell.draw_window = {};
     shell.scene_count = 1;
     shell.queued_records = 0;
     clear_ui_strings();
@@ -43,7 +40,6 @@ void reset_shell_recorder() {
 std::vector<std::string> milestones(const std::vector<std::string>& calls) {
     std::vector<std::string> kept;
     for (const std::string& call : calls) {
-        if (call.starts_with("resize_draw_window")) continue;
         if (kept.empty() || kept.back() != call) kept.push_back(call);
     }
     return kept;
@@ -63,45 +59,13 @@ std::string with_context(const char* name) {
 
 namespace {
 
-void fake_timer_tick() {
-    ++shell.timer_ticks;
-}
-
-void fake_setup_windows_and_scenes(bool network_mode) {
-    record("setup_windows_and_scenes " + std::to_string(network_mode));
-}
-void fake_init_joystick_defaults() {
-    record("init_joystick_defaults");
-}
-void fake_start_program() {
-    record("start_program");
-}
-void fake_set_current_location() {
-    record("set_current_location");
-}
 void fake_network_startup() {
     record("network_startup");
 }
 void fake_init_draw_window_framebuffers() {
     record(with_context("init_draw_window_framebuffers"));
 }
-void fake_build_menu_bar() {
-    record("build_menu_bar");
-}
-void fake_show_menu_bar(window_handle, bool shown) {
-    record("show_menu_bar " + std::to_string(shown));
-}
-int fake_menu_bar_height() {
-    return shell.menu_height;
-}
 
-window_rect fake_draw_window_rect(int) {
-    return shell.draw_window;
-}
-void fake_resize_draw_window(int draw_window, int width, int height) {
-    record("resize_draw_window " + std::to_string(draw_window) + " " + std::to_string(width) + "x" +
-           std::to_string(height));
-}
 int fake_draw_window_scene_count(int) {
     return shell.scene_count;
 }
@@ -123,43 +87,16 @@ void fake_flush_send_queue() {
     shell.queued_records = 0;
 }
 
-void fake_free_galaxy_sky_mesh() {
-    record("free_galaxy_sky_mesh");
-}
-void fake_free_emission_map() {
-    record("free_emission_map");
-}
-void fake_destroy_menus() {
-    record("destroy_menus");
-}
-void fake_video_release() {
-    record("video_release");
-}
-
 }  // namespace
 
 void install_shell_fakes() {
-    shell_calls.timer_tick = fake_timer_tick;
-    shell_calls.setup_windows_and_scenes = fake_setup_windows_and_scenes;
-    shell_calls.init_joystick_defaults = fake_init_joystick_defaults;
-    shell_calls.start_program = fake_start_program;
-    shell_calls.set_current_location = fake_set_current_location;
     shell_calls.network_startup = fake_network_startup;
     gfx_calls.init_draw_window_framebuffers = fake_init_draw_window_framebuffers;
-    shell_calls.build_menu_bar = fake_build_menu_bar;
-    shell_calls.show_menu_bar = fake_show_menu_bar;
-    shell_calls.menu_bar_height = fake_menu_bar_height;
-    shell_calls.draw_window_rect = fake_draw_window_rect;
-    shell_calls.resize_draw_window = fake_resize_draw_window;
     window_frame_calls.draw_window_scene_count = fake_draw_window_scene_count;
     window_frame_calls.draw_scene_buttons = fake_draw_scene_buttons;
     window_frame_calls.draw_screen_overlays = fake_draw_screen_overlays;
     shell_calls.send_queue_empty = fake_send_queue_empty;
     shell_calls.flush_send_queue = fake_flush_send_queue;
-    shell_calls.free_galaxy_sky_mesh = fake_free_galaxy_sky_mesh;
-    shell_calls.free_emission_map = fake_free_emission_map;
-    shell_calls.destroy_menus = fake_destroy_menus;
-    shell_calls.video_release = fake_video_release;
 }
 
 namespace {
