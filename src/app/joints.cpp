@@ -9,7 +9,6 @@
 #include "app/base_orientation.h"
 #include "app/loading_sequence.h"
 #include "app/network_state.h"
-#include "app/shell_services.h"
 #include "app/splash.h"
 #include "app/view_state.h"
 #include "app/window_messages.h"
@@ -192,12 +191,6 @@
 #include "ui/navigation_step.h"
 #include "ui/program_load.h"
 #include "ui/timer_tick.h"
-
-shell_services shell_calls = {
-    .network_startup = network_startup,
-    .send_queue_empty = send_queue_empty,
-    .flush_send_queue = flush_send_queue,
-};
 
 gfx_services gfx_calls = {
     .exec_int_command = exec_int_command,

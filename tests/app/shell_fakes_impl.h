@@ -31,7 +31,6 @@ void reset_shell_recorder() {
     for (auto& mode : mode_array) mode = 0;
     clear_all_switches();
     shell.scene_count = 1;
-    shell.queued_records = 0;
     clear_ui_strings();
     shell.on_frame = nullptr;
     shell.on_buttons = nullptr;
@@ -39,9 +38,8 @@ void reset_shell_recorder() {
 
 std::vector<std::string> milestones(const std::vector<std::string>& calls) {
     std::vector<std::string> kept;
-    for (const std::string& call : calls) {
+    for (const std::string& call : calls)
         if (kept.empty() || kept.back() != call) kept.push_back(call);
-    }
     return kept;
 }
 
@@ -59,9 +57,6 @@ std::string with_context(const char* name) {
 
 namespace {
 
-void fake_network_startup() {
-    record("network_startup");
-}
 void fake_init_draw_window_framebuffers() {
     record(with_context("init_draw_window_framebuffers"));
 }
@@ -79,24 +74,14 @@ void fake_draw_screen_overlays(int draw_window, int width, int height) {
            std::to_string(width) + " " + std::to_string(height));
     frame_drawn();
 }
-bool fake_send_queue_empty() {
-    return shell.queued_records == 0;
-}
-void fake_flush_send_queue() {
-    record("flush_send_queue");
-    shell.queued_records = 0;
-}
 
 }  // namespace
 
 void install_shell_fakes() {
-    shell_calls.network_startup = fake_network_startup;
     gfx_calls.init_draw_window_framebuffers = fake_init_draw_window_framebuffers;
     window_frame_calls.draw_window_scene_count = fake_draw_window_scene_count;
     window_frame_calls.draw_scene_buttons = fake_draw_scene_buttons;
     window_frame_calls.draw_screen_overlays = fake_draw_screen_overlays;
-    shell_calls.send_queue_empty = fake_send_queue_empty;
-    shell_calls.flush_send_queue = fake_flush_send_queue;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "app/application.h"
@@ -18,13 +19,82 @@
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
 #include "net/network_flags.h"
+#include "net/network_session.h"
+#include "net/wire_protocol.h"
 #include "platform/menu_bar.h"
+#include "platform/socket.h"
 #include "script/countdown.h"
 #include "script/switches.h"
 #include "shell_test_support.h"
 #include "ui/menu_bar.h"
 
 namespace {
+
+// The controller's part for a display machine under test: once the machine listens, a loopback
+// connection that sends the ready message and stays open until the run has ended.
+class stand_in_controller {
+  public:
+    stand_in_controller() : thread_([this] { connect_and_send_ready(); }) {}
+    ~stand_in_controller() {
+        done_ = true;
+        thread_.join();
+        if (socket_ != invalid_socket) close_socket(socket_);
+    }
+
+  private:
+    void connect_and_send_ready() {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (listening_port() == 0 && !done_ && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (listening_port() == 0 || done_) return;
+        socket_ = connect_socket("127.0.0.1", listening_port());
+        const std::vector<uint8_t> ready = control_payload(CONTROL_READY);
+        if (socket_ != invalid_socket) send_message(socket_, ready.data(), ready.size());
+    }
+
+    std::atomic<bool> done_{false};
+    socket_handle socket_ = invalid_socket;
+    std::thread thread_;
+};
+
+// A display machine for a controller under test: it takes the connection and keeps every byte
+// that arrives until it is finished and nothing more comes.
+class stand_in_display_machine {
+  public:
+    stand_in_display_machine() : listener_(create_listen_socket(0)), thread_([this] { receive_all(); }) {}
+    ~stand_in_display_machine() { finish(); }
+    int port() const { return socket_port(listener_); }
+    // Everything received, once the controller's run has ended.
+    std::vector<uint8_t> finish() {
+        if (thread_.joinable()) {
+            finished_ = true;
+            shutdown_socket(listener_);
+            thread_.join();
+            close_socket(listener_);
+        }
+        return received_;
+    }
+
+  private:
+    void receive_all() {
+        ipv4_address peer;
+        const socket_handle connection = accept_connection(listener_, peer);
+        if (connection == invalid_socket) return;
+        for (uint8_t byte;;) {
+            const receive_status got = receive_exactly_within(connection, &byte, 1, 100);
+            if (got == receive_status::done)
+                received_.push_back(byte);
+            else if (got == receive_status::closed || finished_)
+                break;
+        }
+        close_socket(connection);
+    }
+
+    socket_handle listener_;
+    std::atomic<bool> finished_{false};
+    std::vector<uint8_t> received_;
+    std::thread thread_;
+};
 
 // Every role runs the whole program: start-up, its window and loop, one frame, a close request as a
 // user's click on the window's close button sends it, and the shutdown.
@@ -38,20 +108,27 @@ class ShellRun : public ShellDirectory {
     void TearDown() override {
         if (closer_.joinable()) closer_.join();
         countdown = {};
+        clear_network_stop();
         ShellDirectory::TearDown();
     }
-    // `window` the [Window] section's lines; `during_frame` runs in every frame's drawing.
+    // `window` the [Window] section's lines; `during_frame` runs in every frame's drawing. A display
+    // machine gets its ready message from a stand-in controller. The network is closed when the run
+    // has ended, as it is at exit.
     int run(const std::string& network, std::function<void()> during_frame = {},
             const std::string& window = "") {
         write_settings("run.ini", true,
-                       "[Window]\n" + window + "[Network]\n" + network + "[Joystick]\nTimerInterval=1\n");
+                       "[Window]\n" + window + "[Network]\nPort=0\n" + network +
+                           "[Joystick]\nTimerInterval=1\n");
         shell.on_frame = [this, during_frame] {
             if (during_frame) during_frame();
             close_after_first_frame();
         };
+        std::optional<stand_in_controller> controller;
+        if (network.find("Controler=0") != std::string::npos) controller.emplace();
         const char* arguments[] = {"kovalu", "-irun.ini"};
         const int result = kovalu_main(2, arguments);
         if (closer_.joinable()) closer_.join();
+        network_shutdown();
         return result;
     }
     static int timer_ticks() {
@@ -111,29 +188,27 @@ TEST_F(ShellRun, StandAloneLoadsThenOpensItsWindowPaintsAndClosesCleanly) {
 }
 
 TEST_F(ShellRun, ControllerConnectsRendersWhenAskedAndFlushesItsQueue) {
-    EXPECT_EQ(run(
-                  "NetworkMode=1\nControler=1\n", [] { shell.queued_records = 3; },
-                  "WinX=10\nWinY=20\nWinW=320\nWinH=240\n"),
-              0);
+    stand_in_display_machine display;
+    std::ofstream("servers.dat") << "127.0.0.1 " << display.port() << "\n";
+    EXPECT_EQ(run("NetworkMode=1\nControler=1\n", {}, "WinX=10\nWinY=20\nWinW=320\nWinH=240\n"), 0);
     EXPECT_EQ(milestones(recorded_calls()),
-              (std::vector<std::string>{"network_startup", "init_draw_window_framebuffers",
-                                        "draw_screen_overlays 0 0 0", "flush_send_queue"}));
+              (std::vector<std::string>{"init_draw_window_framebuffers", "draw_screen_overlays 0 0 0"}));
     EXPECT_EQ(window_size.width, 320);
     EXPECT_EQ(window_size.height, 240);
     EXPECT_GT(timer_ticks(), 0);
     expect_timer_stopped();
-    // The paint of the shown window asks for a frame as every request does: the frame command queued.
-    const std::vector<uint8_t> queued = take_send_queue();
+    // The paint of the shown window asks for a frame as every request does: the frame command reached
+    // the display machine with the queue's records.
+    const std::vector<uint8_t> received = display.finish();
     const uint8_t frame_record[] = {0x00, 0x00, COMMAND_FRAME, 0x00};
-    EXPECT_NE(std::search(queued.begin(), queued.end(), std::begin(frame_record), std::end(frame_record)),
-              queued.end());
+    EXPECT_NE(std::search(received.begin(), received.end(), std::begin(frame_record), std::end(frame_record)),
+              received.end());
 }
 
 TEST_F(ShellRun, DisplayMachineHasNoTimerAsksForNothingAndKeepsItsVideo) {
     EXPECT_EQ(run("NetworkMode=1\nControler=0\n", {}, "WinW=200\nWinH=100\n"), 0);
     EXPECT_EQ(milestones(recorded_calls()),
-              (std::vector<std::string>{"network_startup", "init_draw_window_framebuffers",
-                                        "draw_screen_overlays 0 0 0"}));
+              (std::vector<std::string>{"init_draw_window_framebuffers", "draw_screen_overlays 0 0 0"}));
     EXPECT_EQ(window_size.width, 200);
     EXPECT_EQ(window_size.height, 100);
     EXPECT_FALSE(frame_timer_active);
