@@ -30,11 +30,19 @@
 
 namespace {
 
-// The controller's part for a display machine under test: once the machine listens, a loopback
-// connection that sends the ready message and stays open until the run has ended.
+// A port that nothing listens on now.
+int free_port() {
+    const socket_handle probe = create_listen_socket(0);
+    const int port = socket_port(probe);
+    close_socket(probe);
+    return port;
+}
+
+// The controller's part for a display machine under test: as soon as the machine listens on `port`,
+// a loopback connection that sends the ready message and stays open until the run has ended.
 class stand_in_controller {
   public:
-    stand_in_controller() : thread_([this] { connect_and_send_ready(); }) {}
+    explicit stand_in_controller(int port) : thread_([this, port] { connect_and_send_ready(port); }) {}
     ~stand_in_controller() {
         done_ = true;
         thread_.join();
@@ -42,12 +50,13 @@ class stand_in_controller {
     }
 
   private:
-    void connect_and_send_ready() {
+    void connect_and_send_ready(int port) {
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (listening_port() == 0 && !done_ && std::chrono::steady_clock::now() < limit)
+        while (!done_ && std::chrono::steady_clock::now() < limit) {
+            socket_ = connect_socket("127.0.0.1", port);
+            if (socket_ != invalid_socket) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (listening_port() == 0 || done_) return;
-        socket_ = connect_socket("127.0.0.1", listening_port());
+        }
         const std::vector<uint8_t> ready = control_payload(CONTROL_READY);
         if (socket_ != invalid_socket) send_message(socket_, ready.data(), ready.size());
     }
@@ -116,15 +125,17 @@ class ShellRun : public ShellDirectory {
     // has ended, as it is at exit.
     int run(const std::string& network, std::function<void()> during_frame = {},
             const std::string& window = "") {
+        const bool display_machine = network.find("Controler=0") != std::string::npos;
+        const int port = display_machine ? free_port() : 0;
+        std::optional<stand_in_controller> controller;
+        if (display_machine) controller.emplace(port);
         write_settings("run.ini", true,
-                       "[Window]\n" + window + "[Network]\nPort=0\n" + network +
+                       "[Window]\n" + window + "[Network]\nPort=" + std::to_string(port) + "\n" + network +
                            "[Joystick]\nTimerInterval=1\n");
         shell.on_frame = [this, during_frame] {
             if (during_frame) during_frame();
             close_after_first_frame();
         };
-        std::optional<stand_in_controller> controller;
-        if (network.find("Controler=0") != std::string::npos) controller.emplace();
         const char* arguments[] = {"kovalu", "-irun.ini"};
         const int result = kovalu_main(2, arguments);
         if (closer_.joinable()) closer_.join();
