@@ -24,7 +24,6 @@
 #include "app/full_screen.h"
 #include "app/loading_sequence.h"
 #include "app/main_window.h"
-#include "app/shell_services.h"
 #include "app/window_messages.h"
 #include "app/window_settings.h"
 #include "core/quaternion.h"
@@ -44,6 +43,7 @@
 #include "platform/window_ui.h"
 #include "process_bench_support.h"
 #include "scene/draw_list_planetarium.h"
+#include "scene/landing_site.h"
 #include "scene/navigation.h"
 #include "scene/planetarium_composition.h"
 #include "scene/planetarium_objects.h"
@@ -54,6 +54,8 @@
 #include "script/command_set_tables.h"
 #include "script/switches.h"
 #include "script/time_commands.h"
+#include "ui/menu_bar.h"
+#include "ui/program_load.h"
 
 namespace {
 
@@ -218,12 +220,12 @@ bool start_default_program() {
     global_settings.window.width = WIDTH;
     global_settings.window.height = HEIGHT;
     load_data_and_set_time();
-    shell_calls.start_program();
+    start_program();
     read_and_post_base_orientation();
-    shell_calls.set_current_location();
+    set_current_location();
     const window_handle window = create_main_window(window_kind::framed, get_window_settings(), main_wndproc);
     if (!window) return false;
-    shell_calls.build_menu_bar();
+    build_menu_bar();
     attach_menu_bar(window);
     show_and_paint(window);
     show_window(window, show_command::show);

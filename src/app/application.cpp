@@ -5,10 +5,11 @@
 #include "app/frame_stats.h"
 #include "app/main_window.h"
 #include "app/seam_check.h"
-#include "app/shell_services.h"
 #include "app/system_info.h"
 #include "deepsky/galaxy_model.h"
 #include "deepsky/milky_way_inside.h"
+#include "display/scene_rendering.h"
+#include "display/video_player.h"
 #include "formats/paths.h"
 #include "formats/programs.h"
 #include "formats/settings.h"
@@ -30,7 +31,9 @@
 #include "solar/solar_system_positions.h"
 #include "surface/atmosphere_shell.h"
 #include "surface/emission_map.h"
+#include "ui/gamepad_state.h"
 #include "ui/inertia.h"
+#include "ui/menu_bar.h"
 
 thread_pool_work* sky_work = nullptr;
 thread_pool_work* galaxy_work = nullptr;
@@ -69,10 +72,10 @@ bool start_up(const kvl_command_line_params& params) {
     read_settings(params.settings_file_name);
     apply_inertia_settings();
     const machine_role role = current_machine_role();
-    shell_calls.setup_windows_and_scenes(role != machine_role::stand_alone);
+    setup_windows_and_scenes(role != machine_role::stand_alone);
     if (!global_settings.system.multiple_launch && !check_single_instance()) return false;
     format_version_title();
-    shell_calls.init_joystick_defaults();
+    init_joystick_defaults();
     load_languages(directories[DIR_LOCALE]);
     select_language_by_code(directories[DIR_LOCALE]);
     // A display machine receives its programs from the controller.
@@ -99,11 +102,11 @@ void shut_down() {
         close_work(sky_work);
         close_work(galaxy_work);
     }
-    shell_calls.free_galaxy_sky_mesh();
-    shell_calls.free_emission_map();
-    shell_calls.destroy_menus();
+    free_galaxy_sky_mesh();
+    free_emission_map();
+    destroy_menus();
     release_font_faces();
-    if (role != machine_role::display_machine) shell_calls.video_release();
+    if (role != machine_role::display_machine) video_release();
     if (role != machine_role::stand_alone) enable_screen_saver(true);
     if (frame_timer_active) stop_frame_timer();
     if (main_gl_context && window_exists(main_window)) make_gl_current(main_window, main_gl_context);

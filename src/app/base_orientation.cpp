@@ -3,10 +3,10 @@
 #include <cmath>
 #include <mutex>
 
-#include "app/shell_services.h"
 #include "formats/command_ids.h"
 #include "formats/file_open.h"
 #include "formats/locks.h"
+#include "script/exec_calls.h"
 #include "script/selection.h"
 
 bool read_base_cfg(FILE* file) {
@@ -26,7 +26,7 @@ void post_base_orientation(const quaternion<double>& q) {
         const std::lock_guard lock(scene_lock());
         base_orientation = q;
     }
-    shell_calls.archive_quaternion_command(COMMAND_BASE_ORIENTATION, q);
+    archive_quaternion_command(COMMAND_BASE_ORIENTATION, q);
     update_selection_flags();
 }
 

@@ -2,69 +2,70 @@
 
 #include <mutex>
 
-#include "app/shell_services.h"
 #include "app/view_state.h"
 #include "formats/command_ids.h"
 #include "formats/locks.h"
 #include "formats/settings.h"
+#include "script/exec_calls.h"
+#include "script/selection.h"
 #include "script/switches.h"
 
 void set_planetarium_angle(float angle) {
-    shell_calls.exec_float_command(COMMAND_SET_PLANETARIUM_ANGLE, angle);
+    exec_float_command(COMMAND_SET_PLANETARIUM_ANGLE, angle);
 }
 void set_time_zone_dt(float hours) {
-    shell_calls.exec_float_command(COMMAND_SET_TIME_ZONE_DT, hours);
+    exec_float_command(COMMAND_SET_TIME_ZONE_DT, hours);
 }
 void set_mw_brightness(float brightness) {
-    shell_calls.exec_float_command(COMMAND_SET_MW_BRIGHTNESS, brightness);
+    exec_float_command(COMMAND_SET_MW_BRIGHTNESS, brightness);
 }
 void set_halpha_brightness(float brightness) {
-    shell_calls.exec_float_command(COMMAND_SET_HALPHA_BRIGHTNESS, brightness);
+    exec_float_command(COMMAND_SET_HALPHA_BRIGHTNESS, brightness);
 }
 void set_speed_factor(float factor) {
-    shell_calls.exec_float_command(COMMAND_SET_SPEED_FACTOR, factor);
+    exec_float_command(COMMAND_SET_SPEED_FACTOR, factor);
 }
 void set_font_size_factor(float factor) {
-    shell_calls.exec_float_command(COMMAND_SET_FONT_SIZE, factor);
+    exec_float_command(COMMAND_SET_FONT_SIZE, factor);
 }
 void set_view_factor(float factor) {
-    shell_calls.exec_float_command(COMMAND_SET_STAR_BRIGHTNESS_FACTOR, factor);
+    exec_float_command(COMMAND_SET_STAR_BRIGHTNESS_FACTOR, factor);
 }
 void multiply_view_factor(float factor) {
-    shell_calls.exec_float_command(COMMAND_SET_STAR_BRIGHTNESS_FACTOR, factor * star_brightness_factor);
+    exec_float_command(COMMAND_SET_STAR_BRIGHTNESS_FACTOR, factor * star_brightness_factor);
 }
 void command_chart_azimuth(float azimuth) {
-    shell_calls.exec_float_command(COMMAND_SET_CHART_AZIMUTH, azimuth);
+    exec_float_command(COMMAND_SET_CHART_AZIMUTH, azimuth);
 }
 void command_chart_altitude(float altitude) {
-    shell_calls.exec_float_command(COMMAND_SET_CHART_ELEVATION, altitude);
+    exec_float_command(COMMAND_SET_CHART_ELEVATION, altitude);
 }
 void command_chart_scale(float scale) {
-    shell_calls.exec_float_command(COMMAND_SET_CHART_ZOOM, scale);
+    exec_float_command(COMMAND_SET_CHART_ZOOM, scale);
 }
 void command_float_119(float value) {
-    shell_calls.exec_float_command(COMMAND_SET_DATE_FADE, value);
+    exec_float_command(COMMAND_SET_DATE_FADE, value);
 }
 void command_float_120(float value) {
-    shell_calls.exec_float_command(COMMAND_SET_VIDEO_FADE, value);
+    exec_float_command(COMMAND_SET_VIDEO_FADE, value);
 }
 void command_float_121(float value) {
-    shell_calls.exec_float_command(COMMAND_SET_EYE_DISTANCE, value);
+    exec_float_command(COMMAND_SET_EYE_DISTANCE, value);
 }
 
 void remove_selection_if_selected(const std::string& key) {
-    if (shell_calls.is_selected(key)) shell_calls.exec_string_command(COMMAND_REMOVE_SELECTION, key);
+    if (is_selected(key)) exec_string_command(COMMAND_REMOVE_SELECTION, key);
 }
 void request_star_labels() {
-    shell_calls.exec_command_no_param(COMMAND_STAR_LABELS);
+    exec_command_no_param(COMMAND_STAR_LABELS);
 }
 void request_capture() {
-    shell_calls.exec_command_no_param(COMMAND_CAPTURE_SCREEN);
+    exec_command_no_param(COMMAND_CAPTURE_SCREEN);
 }
 void reset_view_orientation() {
-    shell_calls.exec_command_no_param(global_settings.performance.enable_change_view_animation
-                                          ? COMMAND_RESET_HEAD_ORIENTATION
-                                          : COMMAND_RESET_HEAD_ORIENTATION_AT_ONCE);
+    exec_command_no_param(global_settings.performance.enable_change_view_animation
+                              ? COMMAND_RESET_HEAD_ORIENTATION
+                              : COMMAND_RESET_HEAD_ORIENTATION_AT_ONCE);
 }
 
 void start_progress(char kind, int steps, int ticks_per_step) {
@@ -74,13 +75,13 @@ void start_progress(char kind, int steps, int ticks_per_step) {
     countdown.ticks_per_step = ticks_per_step;
 }
 void set_progress_flag(int kind) {
-    shell_calls.exec_int_command(COMMAND_SET_ANIMATION_KIND, kind);
+    exec_int_command(COMMAND_SET_ANIMATION_KIND, kind);
 }
 void set_progress_total(int steps) {
-    shell_calls.exec_int_command(COMMAND_SET_COUNTDOWN_TOTAL, steps);
+    exec_int_command(COMMAND_SET_COUNTDOWN_TOTAL, steps);
 }
 void set_progress_remaining(int remaining) {
-    shell_calls.exec_int_command(COMMAND_COUNTDOWN_STEP, remaining);
+    exec_int_command(COMMAND_COUNTDOWN_STEP, remaining);
 }
 namespace {
 
@@ -92,7 +93,7 @@ void refresh_after_switch(int id) {
 }  // namespace
 
 void set_switch_and_refresh(int id, bool on) {
-    shell_calls.set_switch_bit(id, on);
+    set_switch_bit(id, on);
     refresh_after_switch(id);
 }
 void toggle_switch_and_refresh(int id) {

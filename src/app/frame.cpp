@@ -4,7 +4,6 @@
 
 #include "app/frame_stats.h"
 #include "app/main_window.h"
-#include "app/shell_services.h"
 #include "display/scene_rendering.h"
 #include "display/retained_frame.h"
 #include "display/video_player.h"
@@ -19,6 +18,7 @@
 #include "platform/window_ui.h"
 #include "scene/scene_state.h"
 #include "script/capture.h"
+#include "script/switches.h"
 
 namespace {
 
@@ -101,7 +101,6 @@ void render_frame() {
     const frame_parameters* frame = update_scene_state();
     draw_with_context([frame] { draw_current_window_frame(frame); });
     finish_frame();
-    if (shell_calls.is_switch_on(SWITCH_DEBUG_DISP))
-        append_frame_timing_log(render_time_stats, frame_gap_stats);
+    if (is_switch_on(SWITCH_DEBUG_DISP)) append_frame_timing_log(render_time_stats, frame_gap_stats);
     frame_gap_stats.tick = tick_count_ms();
 }

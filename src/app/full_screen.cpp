@@ -3,10 +3,10 @@
 #include <mutex>
 
 #include "app/main_window.h"
-#include "app/shell_services.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "platform/task_queue.h"
+#include "ui/menu_bar.h"
 
 full_screen_state full_screen;
 bool menu_bar_shown = false;
@@ -15,7 +15,7 @@ namespace {
 
 void show_bar(window_handle window, bool shown) {
     menu_bar_shown = shown;
-    shell_calls.show_menu_bar(window, shown);
+    show_menu_bar(window, shown);
 }
 
 }  // namespace
@@ -79,8 +79,8 @@ void attach_menu_bar(window_handle window) {
 void rebuild_menu_bar() {
     const auto rebuild = [] {
         const std::lock_guard lock(scene_lock());
-        shell_calls.destroy_menus();
-        shell_calls.build_menu_bar();
+        destroy_menus();
+        build_menu_bar();
         if (window_exists(main_window)) attach_menu_bar(main_window);
     };
     if (is_main_thread())

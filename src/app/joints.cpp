@@ -9,7 +9,6 @@
 #include "app/base_orientation.h"
 #include "app/loading_sequence.h"
 #include "app/network_state.h"
-#include "app/shell_services.h"
 #include "app/splash.h"
 #include "app/view_state.h"
 #include "app/window_messages.h"
@@ -192,44 +191,6 @@
 #include "ui/navigation_step.h"
 #include "ui/program_load.h"
 #include "ui/timer_tick.h"
-
-shell_services shell_calls = {
-    .exec_mode_option = exec_mode_option,
-    .exec_command_no_param = exec_command_no_param,
-    .exec_int_command = exec_int_command,
-    .exec_float_command = exec_float_command,
-    .exec_double_command = exec_double_command,
-    .exec_string_command = exec_string_command,
-    .archive_quaternion_command = archive_quaternion_command,
-    .is_selected = is_selected,
-    .cache_image_popup_switch = cache_image_popup_switch,
-    .set_switch_bit = set_switch_bit,
-    .is_switch_on = is_switch_on,
-    .set_observer_orientation = set_observer_orientation,
-    .current_scale = current_scale,
-    .previous_scale = previous_scale,
-    .set_scale = set_scale,
-    .set_scale_command = set_scale_command,
-    .clear_scale_preset = clear_scale_preset,
-    .object_view_distance = object_view_distance,
-    .set_current_location = set_current_location,
-    .free_emission_map = free_emission_map,
-    .free_galaxy_sky_mesh = free_galaxy_sky_mesh,
-    .init_joystick_defaults = init_joystick_defaults,
-    .start_program = start_program,
-    .build_menu_bar = build_menu_bar,
-    .show_menu_bar = show_menu_bar,
-    .menu_bar_height = menu_bar_height,
-    .destroy_menus = destroy_menus,
-    .timer_tick = timer_tick,
-    .setup_windows_and_scenes = setup_windows_and_scenes,
-    .draw_window_rect = draw_window_rect,
-    .resize_draw_window = resize_draw_window,
-    .video_release = video_release,
-    .network_startup = network_startup,
-    .send_queue_empty = send_queue_empty,
-    .flush_send_queue = flush_send_queue,
-};
 
 gfx_services gfx_calls = {
     .exec_int_command = exec_int_command,

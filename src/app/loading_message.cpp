@@ -1,4 +1,3 @@
-#include "app/shell_services.h"
 #include "app/splash.h"
 #include "gfx/ui_strings.h"
 

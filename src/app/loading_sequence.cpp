@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "app/shell_services.h"
 #include "app/splash.h"
 #include "core/cf96_ephemeris.h"
 #include "core/current_time.h"
@@ -25,6 +24,8 @@
 #include "guides/scale_lines.h"
 #include "scene/fixed_objects.h"
 #include "scene/object_table.h"
+#include "scene/scene_state.h"
+#include "script/list_commands.h"
 #include "solar/oort_cloud.h"
 #include "solar/planet_orbits.h"
 #include "solar/planet_trajectories.h"
@@ -180,9 +181,9 @@ int load_all_data() {
 
 void load_data_and_set_time() {
     load_all_data();
-    shell_calls.set_observer_orientation(quaternion<double>{1, 0, 0, 0});
+    set_observer_orientation(quaternion<double>{1, 0, 0, 0});
     set_current_jd(current_jd());
-    shell_calls.cache_image_popup_switch();
+    cache_image_popup_switch();
 }
 
 int load_cf96_file(const std::string& path) {

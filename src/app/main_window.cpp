@@ -11,12 +11,12 @@
 #include "app/frame.h"
 #include "app/full_screen.h"
 #include "app/loading_sequence.h"
-#include "app/shell_services.h"
 #include "app/splash.h"
 #include "app/window_messages.h"
 #include "app/window_settings.h"
 #include "display/display_layout.h"
 #include "display/frame_output.h"
+#include "display/scene_rendering.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
@@ -28,9 +28,14 @@
 #include "platform/keycodes.h"
 #include "platform/message_box.h"
 #include "platform/timer.h"
+#include "scene/landing_site.h"
 #include "script/animations.h"
+#include "script/mode_commands.h"
 #include "script/sequences.h"
+#include "ui/menu_bar.h"
 #include "ui/menu_commands.h"
+#include "ui/program_load.h"
+#include "ui/timer_tick.h"
 
 client_size window_size;
 
@@ -51,14 +56,14 @@ periodic_timer frame_timer;
 void start_frame_timer() {
     // Without a joystick subsystem the mapped keys still drive the tick.
     gamepad_init();
-    frame_timer.start(unsigned(global_settings.joystick.timer_interval), shell_calls.timer_tick);
+    frame_timer.start(unsigned(global_settings.joystick.timer_interval), timer_tick);
     frame_timer_active = true;
 }
 
 // Alt+Enter: back to the window, or full screen on this monitor, or with Shift on all of them.
 void toggle_full_screen() {
     const int value = get_mode(FULL_SCREEN) != 0 ? 0 : key_is_down(vk_shift) ? 2 : 1;
-    shell_calls.exec_mode_option(FULL_SCREEN, value);
+    exec_mode_option(FULL_SCREEN, value);
 }
 
 // One frame of the recording in progress; after its last one the running sequence goes on.
@@ -121,7 +126,7 @@ void show_gl_init_error(window_handle owner, const char* caption, const char* fo
 }
 
 void on_window_size(window_handle window, int width, int height) {
-    if (menu_bar_shown && height > 0) height = std::max(height - shell_calls.menu_bar_height(), 1);
+    if (menu_bar_shown && height > 0) height = std::max(height - menu_bar_height(), 1);
     const bool current = main_gl_context && make_gl_current(window, main_gl_context);
     set_client_size(width, height);
     if (current) release_gl_current();
@@ -132,7 +137,7 @@ void set_client_size(int width, int height) {
     const bool network_mode = global_settings.network.network_mode;
     if (!network_mode) window_size = {width, height};
     for (int draw_window = 0; draw_window < DRAW_WINDOW_COUNT; ++draw_window)
-        shell_calls.resize_draw_window(draw_window, width, height);
+        resize_draw_window(draw_window, width, height);
     if (main_gl_context)
         glViewport(0, 0, network_mode ? window_size.width : width,
                    network_mode ? window_size.height : height);
@@ -188,16 +193,16 @@ intptr_t main_wndproc(window_handle window, const message& m) {
 int run_main_window() {
     open_splash_window();
     load_data_and_set_time();
-    shell_calls.start_program();
+    start_program();
     read_and_post_base_orientation();
-    shell_calls.set_current_location();
+    set_current_location();
     window_handle window = create_main_window(window_kind::framed, get_window_settings(), main_wndproc);
     if (!window) return 1;
-    shell_calls.build_menu_bar();
+    build_menu_bar();
     attach_menu_bar(window);
     show_and_paint(window);
     close_splash();
     show_window(window, show_command::show);
-    if (global_settings.system.full_screen_init) shell_calls.exec_mode_option(FULL_SCREEN, 1);
+    if (global_settings.system.full_screen_init) exec_mode_option(FULL_SCREEN, 1);
     return run_stand_alone_loop();
 }

@@ -1,6 +1,5 @@
 #include "app/network_state.h"
 
-#include "app/shell_services.h"
 #include "net/network_session.h"
 #include "net/network_startup.h"
 

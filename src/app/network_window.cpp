@@ -2,14 +2,17 @@
 
 #include "app/frame.h"
 #include "app/main_window.h"
-#include "app/shell_services.h"
 #include "app/splash.h"
 #include "app/window_messages.h"
+#include "display/scene_rendering.h"
 #include "display/video_player.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
+#include "formats/send_queue.h"
 #include "formats/settings.h"
+#include "net/display_connections.h"
 #include "net/network_flags.h"
+#include "net/network_startup.h"
 #include "platform/timer.h"
 #include "script/animations.h"
 #include "script/redraw.h"
@@ -29,7 +32,7 @@ void hide_cursor_over_window(int x, int y) {
 
 void flush_queued_records() {
     std::lock_guard guard(send_queue_lock());
-    if (!shell_calls.send_queue_empty()) shell_calls.flush_send_queue();
+    if (!send_queue_empty()) flush_send_queue();
 }
 
 int run_network_loop() {
@@ -99,8 +102,8 @@ void request_main_window_close() {
 
 int run_network_window() {
     open_splash_window();
-    shell_calls.network_startup();
-    const window_rect rect = shell_calls.draw_window_rect(0);
+    network_startup();
+    const window_rect rect = draw_window_rect(0);
     window_size = {rect.width(), rect.height()};
     window_handle window = create_main_window(window_kind::popup_topmost, rect, network_wndproc);
     if (!window) return 1;

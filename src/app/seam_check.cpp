@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "app/shell_services.h"
 #include "core/seam.h"
 #include "deepsky/size_charts.h"
 #include "deepsky/star_names.h"
@@ -48,7 +47,6 @@ void note_unbound(const char* name, const Table& table, std::vector<std::string>
 
 std::vector<std::string> unbound_seam_entries() {
     std::vector<std::string> found;
-    note_unbound("shell_calls", shell_calls, found);
     note_unbound("gfx_calls", gfx_calls, found);
     note_unbound("formats_calls", formats_calls, found);
     note_unbound("window_frame_calls", window_frame_calls, found);

@@ -2,12 +2,13 @@
 
 #include <mutex>
 
-#include "app/shell_services.h"
 #include "core/julian_date.h"
 #include "core/overlay_distances.h"
 #include "formats/command_ids.h"
 #include "formats/locks.h"
 #include "formats/settings.h"
+#include "scene/navigation.h"
+#include "script/exec_calls.h"
 
 float date_display_time = 0;
 
@@ -17,7 +18,7 @@ void set_date_display_time() {
 }
 
 double screen_scale_factor() {
-    return double(global_settings.configuration.screen_w) / 180 * 2000 / shell_calls.current_scale();
+    return double(global_settings.configuration.screen_w) / 180 * 2000 / current_scale();
 }
 
 float angle_fade(float angle) {
@@ -29,5 +30,5 @@ float angle_fade(float angle) {
 
 void set_present_time() {
     if (current_machine_role() == machine_role::display_machine) return;
-    shell_calls.exec_double_command(COMMAND_SET_TIME, current_jd_tt());
+    exec_double_command(COMMAND_SET_TIME, current_jd_tt());
 }

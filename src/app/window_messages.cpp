@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "app/main_window.h"
-#include "app/shell_services.h"
 #include "app/splash.h"
 #include "display/video_player.h"
 #include "formats/command_ids.h"
@@ -15,6 +14,7 @@
 #include "platform/mouse_input.h"
 #include "platform/timer.h"
 #include "scene/reset_view_target.h"
+#include "script/exec_calls.h"
 #include "script/no_param_commands.h"
 #include "script/redraw.h"
 #include "script/sequences.h"
@@ -34,8 +34,7 @@ void on_middle_button_up(int key_flags) {
     } else if (key_flags & mk_shift) {
         toggle_switch_bit(SWITCH_INFO_WINDOW_DISP);
         broadcast_switch_bits();
-        if (is_star_label_switch(SWITCH_INFO_WINDOW_DISP))
-            shell_calls.exec_command_no_param(COMMAND_STAR_LABELS);
+        if (is_star_label_switch(SWITCH_INFO_WINDOW_DISP)) exec_command_no_param(COMMAND_STAR_LABELS);
     } else {
         landing_takeoff();
     }

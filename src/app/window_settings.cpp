@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "app/full_screen.h"
-#include "app/shell_services.h"
 #include "formats/settings.h"
 #include "platform/task_queue.h"
+#include "ui/menu_bar.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ window_rect settings_window_rect(int x, int y, int width, int height, bool netwo
 window_rect get_window_settings() {
     const auto& a = global_settings.window;
     return settings_window_rect(a.x, a.y, a.width, a.height, global_settings.network.network_mode,
-                                shell_calls.menu_bar_height(), get_screen_size());
+                                menu_bar_height(), get_screen_size());
 }
 
 void bring_main_window_to_front(window_handle window, int x, int y, int width, int height) {

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 
-#include "shell_fakes.h"
+#include "formats/send_queue.h"
+#include "support/machine_role.h"
 #include "support/scratch_directory.h"
+#include "support/state_engine.h"
 #include "support/text_stream.h"
 
 namespace {
@@ -45,8 +48,16 @@ TEST(BaseCfg, FourNumbersGiveTheirUnitQuaternionAnythingElseKeepsTheValue) {
     }
 }
 
+std::string as_text(const quaternion<double>& q) {
+    return std::to_string(q.w) + " " + std::to_string(q.x) + " " + std::to_string(q.y) + " " +
+           std::to_string(q.z);
+}
+
+// On a networked controller the posted orientation goes to the display machines as command 107.
 TEST(BaseCfg, StartUpPostsTheFileOrTheIdentityAsCommand107) {
     scratch_directory directory("kvl_base_cfg");
+    const scoped_machine_role role(machine_role::controller);
+    take_send_queue();
     const struct {
         const char* file;  // null: no "base.cfg"
         const char* posted;
@@ -61,14 +72,19 @@ TEST(BaseCfg, StartUpPostsTheFileOrTheIdentityAsCommand107) {
         std::filesystem::remove(base_cfg_name);
         if (c.file) std::ofstream(base_cfg_name) << c.file;
         base_orientation = kept;
-        reset_shell_recorder();
         read_and_post_base_orientation();
-        EXPECT_EQ(recorded_calls(),
-                  std::vector<std::string>{std::string("archive_quaternion_command 107 ") + c.posted});
-        const quaternion<double> q = get_base_orientation();
-        EXPECT_EQ(std::to_string(q.w) + " " + std::to_string(q.x) + " " + std::to_string(q.y) + " " +
-                      std::to_string(q.z),
-                  c.posted);
+        const std::vector<command_record> records = take_records();
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].kind, 15);
+        EXPECT_EQ(records[0].id, 107);
+        quaternion<double> sent;
+        ASSERT_EQ(records[0].value.size(), 4 * sizeof(double));
+        std::memcpy(&sent.w, &records[0].value[0], sizeof(double));
+        std::memcpy(&sent.x, &records[0].value[8], sizeof(double));
+        std::memcpy(&sent.y, &records[0].value[16], sizeof(double));
+        std::memcpy(&sent.z, &records[0].value[24], sizeof(double));
+        EXPECT_EQ(as_text(sent), c.posted);
+        EXPECT_EQ(as_text(get_base_orientation()), c.posted);
     }
 }
 

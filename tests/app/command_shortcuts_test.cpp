@@ -2,63 +2,105 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
-#include "app/shell_services.h"
 #include "app/view_state.h"
 #include "formats/send_queue.h"
 #include "formats/settings.h"
-#include "script/exec_calls.h"
+#include "script/command_handlers.h"
+#include "script/selection.h"
 #include "shell_fakes.h"
 #include "support/machine_role.h"
-#include "support/service_fakes.h"
+#include "support/state_engine.h"
 
 namespace {
 
+// On a networked controller every shortcut's command reaches the send queue with its id, type and
+// value: what the display machines execute after this one. No handler runs, so that only the
+// commands themselves are seen.
 class Shortcuts : public testing::Test {
   protected:
     void SetUp() override {
-        recorded = {};
+        command_handlers = {};
         reset_shell_recorder();
         countdown = {};
+        clear_selection();
+        take_send_queue();
     }
     void TearDown() override {
         global_settings = {};
         star_brightness_factor = 1;
+        clear_selection();
+        take_send_queue();
     }
+
+    seam_guard<command_handler_tables> handlers_{command_handlers};
+    scoped_machine_role role_{machine_role::controller};
 };
+
+// The record's value read back as the type its kind stands for.
+double record_value(const command_record& r) {
+    if (r.kind == 6 && r.value.size() == sizeof(int32_t)) {
+        int32_t v;
+        std::memcpy(&v, r.value.data(), sizeof v);
+        return v;
+    }
+    if (r.kind == 8 && r.value.size() == sizeof(float)) {
+        float v;
+        std::memcpy(&v, r.value.data(), sizeof v);
+        return v;
+    }
+    ADD_FAILURE() << "kind " << r.kind << " with " << r.value.size() << " bytes";
+    return 0;
+}
+
+struct sent_number {
+    int kind;  // 6 int, 8 float
+    int id;
+    double value;
+    bool operator==(const sent_number&) const = default;
+};
+
+std::vector<sent_number> take_sent_numbers() {
+    std::vector<sent_number> sent;
+    for (const command_record& r : take_records()) sent.push_back({r.kind, r.id, record_value(r)});
+    return sent;
+}
+
+void PrintTo(const sent_number& s, std::ostream* out) {
+    *out << "{" << s.kind << ", " << s.id << ", " << s.value << "}";
+}
 
 TEST_F(Shortcuts, NumberCommandsByIdAndType) {
     star_brightness_factor = 2;
     const struct {
         const char* name;
         std::function<void()> call;
-        issued_command issued;
+        sent_number sent;
     } cases[] = {
-        {"set_planetarium_angle", [] { set_planetarium_angle(45); }, {'f', 83, 45}},
-        {"set_time_zone_dt", [] { set_time_zone_dt(9); }, {'f', 85, 9}},
-        {"set_mw_brightness", [] { set_mw_brightness(0.5f); }, {'f', 65, 0.5}},
-        {"set_halpha_brightness", [] { set_halpha_brightness(0.25f); }, {'f', 66, 0.25}},
-        {"set_speed_factor", [] { set_speed_factor(3); }, {'f', 51, 3}},
-        {"set_font_size_factor", [] { set_font_size_factor(1.5f); }, {'f', 44, 1.5}},
-        {"set_view_factor", [] { set_view_factor(4); }, {'f', 95, 4}},
-        {"multiply_view_factor", [] { multiply_view_factor(1.5f); }, {'f', 95, 3}},
-        {"command_chart_azimuth", [] { command_chart_azimuth(-30); }, {'f', 102, -30}},
-        {"command_chart_altitude", [] { command_chart_altitude(100); }, {'f', 103, 100}},
-        {"command_chart_scale", [] { command_chart_scale(7); }, {'f', 104, 7}},
-        {"command_float_119", [] { command_float_119(0.75f); }, {'f', 119, 0.75}},
-        {"command_float_120", [] { command_float_120(0.5f); }, {'f', 120, 0.5}},
-        {"command_float_121", [] { command_float_121(6.5f); }, {'f', 121, 6.5}},
-        {"set_progress_flag", [] { set_progress_flag(5); }, {'i', 115, 5}},
-        {"set_progress_total", [] { set_progress_total(30); }, {'i', 116, 30}},
-        {"set_progress_remaining", [] { set_progress_remaining(29); }, {'i', 117, 29}},
+        {"set_planetarium_angle", [] { set_planetarium_angle(45); }, {8, 83, 45}},
+        {"set_time_zone_dt", [] { set_time_zone_dt(9); }, {8, 85, 9}},
+        {"set_mw_brightness", [] { set_mw_brightness(0.5f); }, {8, 65, 0.5}},
+        {"set_halpha_brightness", [] { set_halpha_brightness(0.25f); }, {8, 66, 0.25}},
+        {"set_speed_factor", [] { set_speed_factor(3); }, {8, 51, 3}},
+        {"set_font_size_factor", [] { set_font_size_factor(1.5f); }, {8, 44, 1.5}},
+        {"set_view_factor", [] { set_view_factor(4); }, {8, 95, 4}},
+        {"multiply_view_factor", [] { multiply_view_factor(1.5f); }, {8, 95, 3}},
+        {"command_chart_azimuth", [] { command_chart_azimuth(-30); }, {8, 102, -30}},
+        {"command_chart_altitude", [] { command_chart_altitude(100); }, {8, 103, 100}},
+        {"command_chart_scale", [] { command_chart_scale(7); }, {8, 104, 7}},
+        {"command_float_119", [] { command_float_119(0.75f); }, {8, 119, 0.75}},
+        {"command_float_120", [] { command_float_120(0.5f); }, {8, 120, 0.5}},
+        {"command_float_121", [] { command_float_121(6.5f); }, {8, 121, 6.5}},
+        {"set_progress_flag", [] { set_progress_flag(5); }, {6, 115, 5}},
+        {"set_progress_total", [] { set_progress_total(30); }, {6, 116, 30}},
+        {"set_progress_remaining", [] { set_progress_remaining(29); }, {6, 117, 29}},
     };
     for (const auto& c : cases) {
-        recorded.commands.clear();
         c.call();
-        EXPECT_EQ(recorded.commands, std::vector<issued_command>{c.issued}) << c.name;
+        EXPECT_EQ(take_sent_numbers(), std::vector<sent_number>{c.sent}) << c.name;
     }
-    EXPECT_TRUE(recorded_calls().empty());
 }
 
 TEST_F(Shortcuts, CommandsWithoutANumber) {
@@ -67,20 +109,20 @@ TEST_F(Shortcuts, CommandsWithoutANumber) {
     reset_view_orientation();
     global_settings.performance.enable_change_view_animation = false;
     reset_view_orientation();
-    EXPECT_EQ(recorded_calls(),
-              (std::vector<std::string>{"exec_command_no_param 96", "exec_command_no_param 114",
-                                        "exec_command_no_param 77", "exec_command_no_param 76"}));
+    EXPECT_EQ(take_records(),
+              (std::vector<command_record>{{0, 96, {}}, {0, 114, {}}, {0, 77, {}}, {0, 76, {}}}));
 
-    recorded.selection = {"PLNT_MARS"};
+    insert_selection_key("PLNT_MARS");
     remove_selection_if_selected("PLNT_VENUS");
     remove_selection_if_selected("PLNT_MARS");
-    EXPECT_EQ(recorded.string_commands, (std::vector<std::pair<int, std::string>>{{14, "PLNT_MARS"}}));
+    const std::vector<uint8_t> mars = {9, 0, 'P', 'L', 'N', 'T', '_', 'M', 'A', 'R', 'S'};
+    EXPECT_EQ(take_records(), (std::vector<command_record>{{1, 14, mars}}));
 }
 
 TEST_F(Shortcuts, ProgressIssuesItsKindAndLengthThenKeepsItsPace) {
     EXPECT_EQ(progress_fraction(), 1) << "a count-down of total 0 is done, and no division by 0";
     start_progress(4, 60, 3);
-    EXPECT_EQ(recorded.commands, (std::vector<issued_command>{{'i', 115, 4}, {'i', 116, 60}}));
+    EXPECT_EQ(take_sent_numbers(), (std::vector<sent_number>{{6, 115, 4}, {6, 116, 60}}));
     EXPECT_EQ(countdown.ticks_per_step, 3);
 
     set_progress_steps(8);
@@ -91,15 +133,8 @@ TEST_F(Shortcuts, ProgressIssuesItsKindAndLengthThenKeepsItsPace) {
     EXPECT_EQ(progress_fraction(), 0.75f);
 }
 
-// The real command engine in place of the recording fakes: the commands are recorded for the display
-// machines with their own types.
+// The records as the display machines receive them, byte for byte.
 TEST_F(Shortcuts, OnAControllerTheyReachTheSendQueue) {
-    shell_calls.exec_float_command = exec_float_command;
-    shell_calls.exec_int_command = exec_int_command;
-    shell_calls.exec_command_no_param = exec_command_no_param;
-    const scoped_machine_role role(machine_role::controller);
-    take_send_queue();
-
     set_speed_factor(2);
     EXPECT_EQ(take_send_queue(), (std::vector<uint8_t>{0x00, 0x08, 0x33, 0x00, 0x00, 0x00, 0x00, 0x40}));
     set_progress_total(30);

@@ -4,49 +4,79 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
+#include "core/seam.h"
+#include "formats/command_ids.h"
 #include "formats/modes.h"
+#include "scene/navigation.h"
 #include "scene/object_storage.h"
 #include "scene/object_table.h"
-#include "support/service_fakes.h"
+#include "script/command_handlers.h"
+#include "script/view_params.h"
 
 namespace {
+
+// The scales of the set-scale commands (42) issued, seen by their handler.
+std::vector<double> scale_commands;
 
 class ScaleControl : public testing::Test {
   protected:
     void SetUp() override {
-        recorded = {};
         scale_transition = {};
         for (auto& t : image_popup_thresholds) t = {};
         mode_array[TARGET] = 0;
         clear_scene_objects();
+        scale_commands.clear();
+        command_handlers = {};
+        set_command_handler<double>(COMMAND_SET_SCALE, [](const double& s) { scale_commands.push_back(s); });
     }
-    void TearDown() override { SetUp(); }
+    void TearDown() override {
+        scale_transition = {};
+        for (auto& t : image_popup_thresholds) t = {};
+        mode_array[TARGET] = 0;
+        clear_scene_objects();
+        view_scale = saved_scale_;
+        previous_view_scale = saved_previous_scale_;
+        scale_preset_index = saved_preset_;
+    }
+
+    seam_guard<command_handler_tables> handlers_{command_handlers};
+    const double saved_scale_ = view_scale, saved_previous_scale_ = previous_view_scale;
+    const int saved_preset_ = scale_preset_index;
 };
 
 TEST_F(ScaleControl, ExactScaleKeepsThePresetWithinATenthOfAPercent) {
-    recorded.scale = 100;
-    set_scale_exact(100.05);
-    set_scale_exact(99.95);
-    set_scale_exact(100.2);
+    const struct {
+        double scale;
+        int preset_after;
+    } steps[] = {{100.05, 3}, {99.95, 3}, {100.2, -1}};
+    view_scale = 100;
+    scale_preset_index = 3;
+    for (const auto& step : steps) {
+        set_scale_exact(step.scale);
+        EXPECT_EQ(current_scale(), step.scale);
+        EXPECT_EQ(scale_preset_index, step.preset_after) << step.scale;
+    }
+    EXPECT_TRUE(scale_commands.empty()) << "the scale at once, no command";
     scale_by(0.5);
-    EXPECT_EQ(recorded.scale_calls,
-              (std::vector<std::string>{"set_scale 100.050000", "set_scale 99.950000", "clear_scale_preset",
-                                        "set_scale 100.200000", "set_scale_command 50.000000"}));
+    EXPECT_EQ(scale_commands, std::vector<double>{50.1});
 }
 
 TEST_F(ScaleControl, TargetAndFitWidensTheScaleOnly) {
     scene_objects.resize(4);
-    recorded.scale = 10;
-    recorded.view_distance = 25;
+    const double whole = object_view_distance(3);
+    ASSERT_GT(whole, 0);
+    view_scale = whole / 10;
     target_and_fit(3);
     EXPECT_EQ(mode_array[TARGET], 3);
-    recorded.view_distance = 5;
+    EXPECT_EQ(scale_commands, std::vector<double>{whole});
+
+    scale_commands.clear();
+    view_scale = whole * 10;
     target_and_fit(9);
     EXPECT_EQ(mode_array[TARGET], 3) << "no such object";
-    EXPECT_EQ(recorded.scale_calls,
-              (std::vector<std::string>{"object_view_distance 3", "set_scale_command 25.000000",
-                                        "object_view_distance 3"}));
+    EXPECT_TRUE(scale_commands.empty()) << "already wider than the target";
 }
 
 TEST_F(ScaleControl, TheFirstArmedThresholdBetweenThePreviousAndTheCurrentScale) {
@@ -63,8 +93,8 @@ TEST_F(ScaleControl, TheFirstArmedThresholdBetweenThePreviousAndTheCurrentScale)
     for (const auto& c : cases) {
         image_popup_thresholds[0] = c.first;
         image_popup_thresholds[1] = c.second;
-        recorded.previous_scale = c.previous;
-        recorded.scale = c.current;
+        previous_view_scale = c.previous;
+        view_scale = c.current;
         EXPECT_EQ(threshold_crossed(), c.crossed) << c.previous << " -> " << c.current;
     }
     clear_threshold(0);

@@ -2,26 +2,18 @@
 // Recording fakes of the calls that start-up, the window routines and the frame make; the test
 // binaries of tests/app and tests/app/gl each put them into the seams around every test
 // (shell_fakes_impl.h).
-#include <atomic>
 #include <functional>
 #include <mutex>
 #include <ostream>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "app/shell_services.h"
 #include "platform/window.h"
 
 struct shell_recorder {
     std::mutex lock;
     std::vector<std::string> calls;
-    std::atomic<int> timer_ticks{0};
-    std::set<int> switches_on;
-    int menu_height = 0;
-    window_rect draw_window{};
     int scene_count = 1;
-    int queued_records = 0;            // what the send queue holds
     std::function<void()> on_frame;    // after each frame's drawing
     std::function<void()> on_buttons;  // while a scene's buttons are drawn
 };
@@ -35,7 +27,7 @@ void record(const std::string& call);
 std::vector<std::string> recorded_calls();
 // Forgets the calls and puts every setting of the fakes back.
 void reset_shell_recorder();
-// The calls without those that repeat per frame or per resize, each run of one call kept once.
+// The calls with each run of one call kept once.
 std::vector<std::string> milestones(const std::vector<std::string>& calls);
 
 inline void PrintTo(const window_rect& r, std::ostream* out) {

@@ -5,18 +5,17 @@
 #include <ctime>
 
 #include "core/angle_units.h"
+#include "core/seam.h"
 #include "formats/command_ids.h"
 #include "formats/settings.h"
-#include "support/service_fakes.h"
+#include "scene/navigation.h"
+#include "script/command_handlers.h"
 
 namespace {
 
 class ViewState : public testing::Test {
   protected:
-    void SetUp() override {
-        recorded = {};
-        chart_view = {};
-    }
+    void SetUp() override { chart_view = {}; }
     void TearDown() override { global_settings = {}; }
 };
 
@@ -71,25 +70,30 @@ TEST_F(ViewState, DateFadeAndDisplayTime) {
 }
 
 TEST_F(ViewState, ScreenScaleFactor) {
-    recorded.scale = 4;
+    const double saved = view_scale;
+    view_scale = 4;
     global_settings.configuration.screen_w = 90;
     EXPECT_DOUBLE_EQ(screen_scale_factor(), 250);
+    view_scale = saved;
 }
 
+std::vector<double> times_set;
+
 TEST_F(ViewState, PresentTimeIsTheClockOnTheTtScaleExceptOnADisplayMachine) {
+    const seam_guard<command_handler_tables> handlers(command_handlers);
+    times_set.clear();
+    set_command_handler<double>(COMMAND_SET_TIME, [](const double& jd) { times_set.push_back(jd); });
     set_present_time();
-    ASSERT_EQ(recorded.commands.size(), 1u);
-    EXPECT_EQ(recorded.commands[0].type, 'd');
-    EXPECT_EQ(recorded.commands[0].id, COMMAND_SET_TIME);
+    ASSERT_EQ(times_set.size(), 1u);
     // Unix time to JD; TT runs about 69 s ahead of UTC in these decades.
     const double utc = 2440587.5 + double(std::time(nullptr)) / 86400;
-    EXPECT_NEAR((recorded.commands[0].value - utc) * 86400, 69, 30);
+    EXPECT_NEAR((times_set[0] - utc) * 86400, 69, 30);
 
-    recorded.commands.clear();
+    times_set.clear();
     global_settings.network.network_mode = true;
     global_settings.network.controller = false;
     set_present_time();
-    EXPECT_TRUE(recorded.commands.empty());
+    EXPECT_TRUE(times_set.empty());
 }
 
 }  // namespace

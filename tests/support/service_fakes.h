@@ -1,23 +1,14 @@
 #pragma once
-// Recording fakes of the calls that the settings, data readers and shell helpers make of later
-// subsystems; install_service_fakes puts them into the seams.
+// Recording fakes of the calls that the settings and data readers make of later subsystems;
+// install_service_fakes puts them into the seams.
 #include <cstdint>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/shell_services.h"
 #include "formats/dome_config.h"
 #include "formats/formats_services.h"
-
-// A command with a number issued through the command engine.
-struct issued_command {
-    char type;  // 'i' int, 'f' float, 'd' double
-    int id;
-    double value;
-    bool operator==(const issued_command&) const = default;
-};
 
 struct recorded_services {
     std::vector<std::pair<int, bool>> switch_bits;
@@ -28,11 +19,6 @@ struct recorded_services {
     std::vector<std::pair<int, std::vector<std::string>>> string_list_commands;
     std::vector<std::pair<int, std::string>> string_commands;
     std::vector<std::string> spacecraft;  // what spacecraft_keys answers
-    std::vector<issued_command> commands;
-    // The scene model's scales and what was asked of them.
-    double scale = 1, previous_scale = 1;
-    double view_distance = 0;  // what object_view_distance answers
-    std::vector<std::string> scale_calls;
 };
 
 inline recorded_services recorded;
@@ -62,39 +48,6 @@ inline std::vector<std::string> fake_spacecraft_keys() {
     return recorded.spacecraft;
 }
 
-inline void fake_exec_int_command(int command_id, int value) {
-    recorded.commands.push_back({'i', command_id, double(value)});
-}
-inline void fake_exec_float_command(int command_id, float value) {
-    recorded.commands.push_back({'f', command_id, value});
-}
-inline void fake_exec_double_command(int command_id, double value) {
-    recorded.commands.push_back({'d', command_id, value});
-}
-inline bool fake_is_selected(const std::string& key) {
-    return recorded.selection.count(key) != 0;
-}
-
-inline double fake_current_scale() {
-    return recorded.scale;
-}
-inline double fake_previous_scale() {
-    return recorded.previous_scale;
-}
-inline void fake_set_scale(double scale) {
-    recorded.scale_calls.push_back("set_scale " + std::to_string(scale));
-}
-inline void fake_set_scale_command(double scale) {
-    recorded.scale_calls.push_back("set_scale_command " + std::to_string(scale));
-}
-inline void fake_clear_scale_preset() {
-    recorded.scale_calls.push_back("clear_scale_preset");
-}
-inline double fake_object_view_distance(int object) {
-    recorded.scale_calls.push_back("object_view_distance " + std::to_string(object));
-    return recorded.view_distance;
-}
-
 inline void install_service_fakes() {
     formats_calls.set_switch_bit = fake_set_switch_bit;
     formats_calls.set_dome_master_config = fake_set_dome_master_config;
@@ -104,16 +57,4 @@ inline void install_service_fakes() {
     formats_calls.exec_string_list_command = fake_exec_string_list_command;
     formats_calls.exec_string_command = fake_exec_string_command;
     formats_calls.spacecraft_keys = fake_spacecraft_keys;
-    shell_calls.set_switch_bit = fake_set_switch_bit;
-    shell_calls.exec_string_command = fake_exec_string_command;
-    shell_calls.exec_int_command = fake_exec_int_command;
-    shell_calls.exec_float_command = fake_exec_float_command;
-    shell_calls.exec_double_command = fake_exec_double_command;
-    shell_calls.is_selected = fake_is_selected;
-    shell_calls.current_scale = fake_current_scale;
-    shell_calls.previous_scale = fake_previous_scale;
-    shell_calls.set_scale = fake_set_scale;
-    shell_calls.set_scale_command = fake_set_scale_command;
-    shell_calls.clear_scale_preset = fake_clear_scale_preset;
-    shell_calls.object_view_distance = fake_object_view_distance;
 }

@@ -4,7 +4,6 @@
 #include <thread>
 
 #include "app/main_window.h"
-#include "app/shell_services.h"
 #include "core/seam.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
@@ -16,11 +15,13 @@
 
 namespace {
 
-// The full-screen switch on a real window under the test display, with the mode array of the fakes.
+// The full-screen switch on a real window under the test display. Alt+Enter goes through the command
+// engine itself: the mode-option command stores the value and its side effect switches the window.
 class FullScreen : public ShellDirectory {
   protected:
     void SetUp() override {
         ShellDirectory::SetUp();
+        register_state_commands();
         window_params params;
         params.title = "full screen";
         params.rect = windowed_;
@@ -68,6 +69,7 @@ class FullScreen : public ShellDirectory {
         EXPECT_EQ(get_full_screen_rect(), rect);
     }
 
+    seam_guard<command_handler_tables> handlers_{command_handlers};
     const window_rect windowed_{100, 120, 500, 420};
     window_rect screen_;
     window_handle window_ = nullptr;
@@ -108,6 +110,7 @@ TEST_F(FullScreen, AltEnterTogglesAndShiftTakesAllMonitors) {
     const message alt_enter = to_window(message_kind::sys_key_down, vk_return);
     dispatch_message(alt_enter);
     expect_full_screen(screen_);
+    EXPECT_EQ(mode_array[FULL_SCREEN], 1);
     dispatch_message(alt_enter);
     expect_windowed(windowed_);
     set_key_down(vk_lshift, true);
@@ -118,20 +121,6 @@ TEST_F(FullScreen, AltEnterTogglesAndShiftTakesAllMonitors) {
     dispatch_message(alt_enter);
     // The network window does not take Alt+Enter.
     EXPECT_EQ(network_wndproc(window_, alt_enter), 0);
-    expect_windowed(windowed_);
-}
-
-// The same keys through the command engine itself: the mode-option command stores the value and its
-// side effect switches the window.
-TEST_F(FullScreen, AltEnterThroughTheModeCommand) {
-    const seam_guard<command_handler_tables> handlers(command_handlers);
-    register_state_commands();
-    shell_calls.exec_mode_option = exec_mode_option;
-    const message alt_enter = to_window(message_kind::sys_key_down, vk_return);
-    dispatch_message(alt_enter);
-    expect_full_screen(screen_);
-    EXPECT_EQ(mode_array[FULL_SCREEN], 1);
-    dispatch_message(alt_enter);
     expect_windowed(windowed_);
     EXPECT_EQ(mode_array[FULL_SCREEN], 0);
 }

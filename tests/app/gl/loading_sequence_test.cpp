@@ -9,11 +9,14 @@
 #include "core/current_time.h"
 #include "deepsky/star_catalogue.h"
 #include "formats/paths.h"
+#include "formats/switch_ids.h"
 #include "gfx/label.h"
 #include "gfx/model_mesh.h"
-#include "loading_fakes.h"
 #include "scene/fixed_objects.h"
 #include "scene/object_table.h"
+#include "scene/scene_state.h"
+#include "script/scale_commands.h"
+#include "script/switches.h"
 #include "shell_test_support.h"
 #include "solar/model_files.h"
 #include "solar/oort_cloud.h"
@@ -40,7 +43,6 @@ class LoadingSequence : public ShellDirectory {
         std::filesystem::create_directories("data");
         write("small_object_3d_models.dat", "models\n");
         write("small_objects.dat", "minor bodies\n");
-        loading_calls.clear();
         positions_updates.clear();
         set_time_change_services({record_positions, nullptr});
         open_splash_window();
@@ -65,24 +67,28 @@ TEST_F(LoadingSequence, AMissingMinorBodyCatalogueEndsTheLoadingButTheTimeIsStil
         SCOPED_TRACE(missing);
         std::filesystem::remove(std::string("data/") + missing);
         set_loading_message("");
-        loading_calls.clear();
         positions_updates.clear();
         reset_shell_recorder();
         set_current_jd(2451545.25);
         positions_updates.clear();
+        set_observer_orientation(quaternion<double>{0, 1, 0, 0});
+        set_switch_bit(SWITCH_IMAGE_POPUP, true);
+        for (scale_threshold& t : image_popup_thresholds) t.armed = false;
 
         testing::internal::CaptureStderr();
         load_data_and_set_time();
         const std::string note = testing::internal::GetCapturedStderr();
 
-        EXPECT_EQ(loading_calls, std::vector<std::string>{"set_observer_orientation 1.000000 0.000000 "
-                                                          "0.000000 0.000000 | LOADING_MINOR_PLANETS"});
+        EXPECT_EQ(loading_message(), "LOADING_MINOR_PLANETS");
         EXPECT_TRUE(oort_particles.empty()) << "no stage after the minor bodies";
         EXPECT_NE(note.find(std::string("data/") + missing), std::string::npos) << note;
         // The present time applied again, with the positions computed afresh from the loaded data.
         EXPECT_EQ(current_jd(), 2451545.25);
         EXPECT_EQ(positions_updates, std::vector<std::string>{"2451545.250000 forced"});
-        EXPECT_EQ(recorded_calls(), std::vector<std::string>{"cache_image_popup_switch"});
+        // The view faces the start orientation, and the image pop-ups follow their switch.
+        EXPECT_EQ(get_scene_camera().orientation, (quaternion<double>{1, 0, 0, 0}));
+        EXPECT_TRUE(image_popup_thresholds[0].armed);
+        EXPECT_TRUE(image_popup_thresholds[1].armed);
         write(missing, content);
     }
 }

@@ -5,123 +5,230 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <limits>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 #include "app/application.h"
 #include "app/frame_stats.h"
+#include "display/display_layout.h"
 #include "formats/command_ids.h"
+#include "formats/locks.h"
 #include "formats/send_queue.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
 #include "net/network_flags.h"
+#include "net/network_session.h"
+#include "net/wire_protocol.h"
+#include "platform/menu_bar.h"
+#include "platform/socket.h"
+#include "script/countdown.h"
+#include "script/switches.h"
 #include "shell_test_support.h"
+#include "ui/menu_bar.h"
 
 namespace {
+
+// A port that nothing listens on now.
+int free_port() {
+    const socket_handle probe = create_listen_socket(0);
+    const int port = socket_port(probe);
+    close_socket(probe);
+    return port;
+}
+
+// The controller's part for a display machine under test: as soon as the machine listens on `port`,
+// a loopback connection that sends the ready message and stays open until the run has ended.
+class stand_in_controller {
+  public:
+    explicit stand_in_controller(int port) : thread_([this, port] { connect_and_send_ready(port); }) {}
+    ~stand_in_controller() {
+        done_ = true;
+        thread_.join();
+        if (socket_ != invalid_socket) close_socket(socket_);
+    }
+
+  private:
+    void connect_and_send_ready(int port) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done_ && std::chrono::steady_clock::now() < limit) {
+            socket_ = connect_socket("127.0.0.1", port);
+            if (socket_ != invalid_socket) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        const std::vector<uint8_t> ready = control_payload(CONTROL_READY);
+        if (socket_ != invalid_socket) send_message(socket_, ready.data(), ready.size());
+    }
+
+    std::atomic<bool> done_{false};
+    socket_handle socket_ = invalid_socket;
+    std::thread thread_;
+};
+
+// A display machine for a controller under test: it takes the connection and keeps every byte
+// that arrives until it is finished and nothing more comes.
+class stand_in_display_machine {
+  public:
+    stand_in_display_machine() : listener_(create_listen_socket(0)), thread_([this] { receive_all(); }) {}
+    ~stand_in_display_machine() { finish(); }
+    int port() const { return socket_port(listener_); }
+    // Everything received, once the controller's run has ended.
+    std::vector<uint8_t> finish() {
+        if (thread_.joinable()) {
+            finished_ = true;
+            shutdown_socket(listener_);
+            thread_.join();
+            close_socket(listener_);
+        }
+        return received_;
+    }
+
+  private:
+    void receive_all() {
+        ipv4_address peer;
+        const socket_handle connection = accept_connection(listener_, peer);
+        if (connection == invalid_socket) return;
+        for (uint8_t byte;;) {
+            const receive_status got = receive_exactly_within(connection, &byte, 1, 100);
+            if (got == receive_status::done)
+                received_.push_back(byte);
+            else if (got == receive_status::closed || finished_)
+                break;
+        }
+        close_socket(connection);
+    }
+
+    socket_handle listener_;
+    std::atomic<bool> finished_{false};
+    std::vector<uint8_t> received_;
+    std::thread thread_;
+};
 
 // Every role runs the whole program: start-up, its window and loop, one frame, a close request as a
 // user's click on the window's close button sends it, and the shutdown.
 class ShellRun : public ShellDirectory {
   protected:
-    // `during_frame` runs in every frame's drawing.
-    int run(const std::string& network, std::function<void()> during_frame = {}) {
-        write_settings("run.ini", true, "[Network]\n" + network + "[Joystick]\nTimerInterval=1\n");
+    void SetUp() override {
+        ShellDirectory::SetUp();
+        // A count-down that never steps: each input tick only counts itself.
+        countdown = {.remaining = 1, .ticks_per_step = std::numeric_limits<int>::max()};
+    }
+    void TearDown() override {
+        if (closer_.joinable()) closer_.join();
+        countdown = {};
+        clear_network_stop();
+        ShellDirectory::TearDown();
+    }
+    // `window` the [Window] section's lines; `during_frame` runs in every frame's drawing. A display
+    // machine gets its ready message from a stand-in controller. The network is closed when the run
+    // has ended, as it is at exit.
+    int run(const std::string& network, std::function<void()> during_frame = {},
+            const std::string& window = "") {
+        const bool display_machine = network.find("Controler=0") != std::string::npos;
+        const int port = display_machine ? free_port() : 0;
+        std::optional<stand_in_controller> controller;
+        if (display_machine) controller.emplace(port);
+        write_settings("run.ini", true,
+                       "[Window]\n" + window + "[Network]\nPort=" + std::to_string(port) + "\n" + network +
+                           "[Joystick]\nTimerInterval=1\n");
         shell.on_frame = [this, during_frame] {
             if (during_frame) during_frame();
             close_after_first_frame();
         };
         const char* arguments[] = {"kovalu", "-irun.ini"};
-        return kovalu_main(2, arguments);
+        const int result = kovalu_main(2, arguments);
+        if (closer_.joinable()) closer_.join();
+        network_shutdown();
+        return result;
     }
+    static int timer_ticks() {
+        const std::lock_guard lock(scene_lock());
+        return countdown.tick_counter;
+    }
+    // The input timer runs meanwhile, except on a display machine; the tick takes the scene lock, so
+    // the wait is not in the frame's drawing.
     void close_after_first_frame() {
-        if (close_posted_) return;
-        close_posted_ = true;
-        // The input timer runs meanwhile, except on a display machine.
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (current_machine_role() != machine_role::display_machine && shell.timer_ticks == 0 &&
-               std::chrono::steady_clock::now() < limit)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        message close;
-        close.window = main_window;
-        close.kind = message_kind::close;
-        post_message(close);
+        if (closer_.joinable()) return;
+        window_handle window = main_window;
+        closer_ = std::thread([window] {
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (current_machine_role() != machine_role::display_machine && timer_ticks() == 0 &&
+                   std::chrono::steady_clock::now() < limit)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            message close;
+            close.window = window;
+            close.kind = message_kind::close;
+            post_message(close);
+        });
     }
     // The input timer has been joined: no tick comes after the program returned.
     static void expect_timer_stopped() {
-        const int ticks = shell.timer_ticks;
+        const int ticks = timer_ticks();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        EXPECT_EQ(shell.timer_ticks, ticks);
+        EXPECT_EQ(timer_ticks(), ticks);
     }
 
-    bool close_posted_ = false;
+    std::thread closer_;
 };
 
-// Languages and programs load between these and the window routine; their own tests show it.
-const std::vector<std::string> start_up_calls(bool network) {
-    return {std::string("setup_windows_and_scenes ") + (network ? "1" : "0"), "init_joystick_defaults"};
-}
-
-std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-const std::vector<std::string> releases = {"free_galaxy_sky_mesh", "free_emission_map", "destroy_menus"};
-
 TEST_F(ShellRun, StandAloneLoadsThenOpensItsWindowPaintsAndClosesCleanly) {
-    shell.menu_height = 20;
-    EXPECT_EQ(run("NetworkMode=0\n"), 0);
+    bool menu_bar_attached = false;
+    menu_handle bar = no_menu;
+    EXPECT_EQ(run("NetworkMode=0\n",
+                  [&] {
+                      bar = window_menu(main_window);
+                      menu_bar_attached = bar != no_menu && bar == current_menu_bar().bar;
+                  }),
+              0);
     EXPECT_EQ(milestones(recorded_calls()),
-              joined(joined(start_up_calls(false),
-                            {"cache_image_popup_switch", "start_program",
-                             "archive_quaternion_command 107 1.000000 0.000000 0.000000 0.000000",
-                             "set_current_location", "init_draw_window_framebuffers", "build_menu_bar",
-                             "show_menu_bar 1", "draw_scene_buttons 0 0", "draw_screen_overlays 0 0 0"}),
-                     joined(releases, {"video_release"})));
+              (std::vector<std::string>{"init_draw_window_framebuffers", "draw_scene_buttons 0 0",
+                                        "draw_screen_overlays 0 0 0"}));
+    EXPECT_TRUE(menu_bar_attached) << "the menu bar was built and shown by the first frame";
+    EXPECT_FALSE(menu_exists(bar)) << "and released at the end";
     EXPECT_TRUE(timer_thread_done);
-    EXPECT_GT(shell.timer_ticks, 0);
+    EXPECT_GT(timer_ticks(), 0);
     expect_timer_stopped();
     // The drawing area of the settings' default 768 x 768, below the menu strip.
     EXPECT_EQ(window_size.width, 768);
     EXPECT_EQ(window_size.height, 768);
-    const std::vector<std::string> calls = recorded_calls();
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "resize_draw_window 6 768x768"), calls.end());
+    EXPECT_EQ(draw_windows[6].width, 768);
+    EXPECT_EQ(draw_windows[6].height, 768);
     EXPECT_EQ(main_window, nullptr);
     EXPECT_EQ(main_gl_context, nullptr);
 }
 
 TEST_F(ShellRun, ControllerConnectsRendersWhenAskedAndFlushesItsQueue) {
-    shell.draw_window = {10, 20, 330, 260};
-    EXPECT_EQ(run("NetworkMode=1\nControler=1\n", [] { shell.queued_records = 3; }), 0);
+    stand_in_display_machine display;
+    std::ofstream("servers.dat") << "127.0.0.1 " << display.port() << "\n";
+    EXPECT_EQ(run("NetworkMode=1\nControler=1\n", {}, "WinX=10\nWinY=20\nWinW=320\nWinH=240\n"), 0);
     EXPECT_EQ(milestones(recorded_calls()),
-              joined(joined(start_up_calls(true), {"network_startup", "init_draw_window_framebuffers",
-                                                   "draw_screen_overlays 0 0 0", "flush_send_queue"}),
-                     joined(releases, {"video_release"})));
+              (std::vector<std::string>{"init_draw_window_framebuffers", "draw_screen_overlays 0 0 0"}));
     EXPECT_EQ(window_size.width, 320);
     EXPECT_EQ(window_size.height, 240);
-    EXPECT_GT(shell.timer_ticks, 0);
+    EXPECT_GT(timer_ticks(), 0);
     expect_timer_stopped();
-    // The paint of the shown window asks for a frame as every request does: the frame command queued.
-    const std::vector<uint8_t> queued = take_send_queue();
+    // The paint of the shown window asks for a frame as every request does: the frame command reached
+    // the display machine with the queue's records.
+    const std::vector<uint8_t> received = display.finish();
     const uint8_t frame_record[] = {0x00, 0x00, COMMAND_FRAME, 0x00};
-    EXPECT_NE(std::search(queued.begin(), queued.end(), std::begin(frame_record), std::end(frame_record)),
-              queued.end());
+    EXPECT_NE(std::search(received.begin(), received.end(), std::begin(frame_record), std::end(frame_record)),
+              received.end());
 }
 
 TEST_F(ShellRun, DisplayMachineHasNoTimerAsksForNothingAndKeepsItsVideo) {
-    shell.draw_window = {0, 0, 200, 100};
-    EXPECT_EQ(run("NetworkMode=1\nControler=0\n"), 0);
+    EXPECT_EQ(run("NetworkMode=1\nControler=0\n", {}, "WinW=200\nWinH=100\n"), 0);
     EXPECT_EQ(milestones(recorded_calls()),
-              joined(joined(start_up_calls(true), {"network_startup", "init_draw_window_framebuffers",
-                                                   "draw_screen_overlays 0 0 0"}),
-                     releases));
+              (std::vector<std::string>{"init_draw_window_framebuffers", "draw_screen_overlays 0 0 0"}));
+    EXPECT_EQ(window_size.width, 200);
+    EXPECT_EQ(window_size.height, 100);
     EXPECT_FALSE(frame_timer_active);
-    EXPECT_EQ(shell.timer_ticks, 0);
+    EXPECT_EQ(timer_ticks(), 0);
     EXPECT_TRUE(take_send_queue().empty()) << "no command, a frame request neither";
     EXPECT_FALSE(std::filesystem::exists(timing_log_name)) << "the debug switch is off";
 }
 
 TEST_F(ShellRun, NoNetworkFrameWhileReceivedDataAreApplied) {
-    shell.draw_window = {0, 0, 64, 64};
     set_receiving_archive(true);
     // The listener finishes applying what it received a while after the window asked for a frame; it
     // gives up when the run ends first, so a run that never asks fails instead of hanging.
@@ -133,7 +240,7 @@ TEST_F(ShellRun, NoNetworkFrameWhileReceivedDataAreApplied) {
         record("received");
         set_receiving_archive(false);
     });
-    EXPECT_EQ(run("NetworkMode=1\nControler=0\n"), 0);
+    EXPECT_EQ(run("NetworkMode=1\nControler=0\n", {}, "WinW=64\nWinH=64\n"), 0);
     run_ended = true;
     listener.join();
     set_receiving_archive(false);
@@ -145,9 +252,11 @@ TEST_F(ShellRun, NoNetworkFrameWhileReceivedDataAreApplied) {
 }
 
 TEST_F(ShellRun, NetworkFramesLogTheirTimesWhileTheDebugSwitchIsOn) {
-    shell.draw_window = {0, 0, 64, 64};
-    shell.switches_on = {SWITCH_DEBUG_DISP};
-    EXPECT_EQ(run("NetworkMode=1\nControler=0\n"), 0);
+    // On before the frame's drawing ends, as a received switch array would set it.
+    EXPECT_EQ(run(
+                  "NetworkMode=1\nControler=0\n", [] { set_switch_bit(SWITCH_DEBUG_DISP, true); },
+                  "WinW=64\nWinH=64\n"),
+              0);
     std::ifstream log(timing_log_name);
     std::string line;
     ASSERT_TRUE(std::getline(log, line));

@@ -7,7 +7,9 @@
 #include <thread>
 
 #include "app/application.h"
-#include "loading_fakes.h"
+#include "display/scene_rendering.h"
+#include "formats/version.h"
+#include "platform/menu_bar.h"
 #include "platform/task_queue.h"
 #include "shell_test_support.h"
 #include "support/second_copy.h"
@@ -17,8 +19,8 @@ namespace {
 using std::chrono::steady_clock;
 
 // A second copy of the program is this test binary run again with the variable below set: before any
-// test, it runs kovalu_main in the directory the variable names, writes the calls it made to
-// "calls.txt" and ends with kovalu_main's result.
+// test, it runs kovalu_main in the directory the variable names, writes the calls it made and the
+// marks of how far it came to "calls.txt" and ends with kovalu_main's result.
 constexpr char copy_directory_variable[] = "KVL_TEST_KOVALU_COPY_DIR";
 
 class kovalu_copy : public testing::Environment {
@@ -29,11 +31,12 @@ class kovalu_copy : public testing::Environment {
         if (chdir(directory) != 0) _exit(2);
         // No test runs in this process, so nothing else puts the fakes in.
         install_shell_fakes();
-        install_loading_fakes();
         bool closed = false;
-        shell.on_frame = [&closed] {
+        menu_handle bar = no_menu;
+        shell.on_frame = [&closed, &bar] {
             if (closed) return;
             closed = true;
+            bar = window_menu(main_window);
             message close;
             close.window = main_window;
             close.kind = message_kind::close;
@@ -43,6 +46,9 @@ class kovalu_copy : public testing::Environment {
         const int result = kovalu_main(2, arguments);
         std::ofstream calls("calls.txt");
         for (const std::string& call : recorded_calls()) calls << call << "\n";
+        if (draw_window_scene_count(0) > 0) calls << "draw windows set up\n";
+        if (!version_title.empty()) calls << "version title\n";
+        if (bar != no_menu && !menu_exists(bar)) calls << "menu bar released\n";
         calls.close();
         _exit(result);
     }
@@ -91,9 +97,8 @@ TEST_F(SingleInstanceRun, ASecondCopyAsksTheFirstToRaiseItsWindowAndEnds) {
     write_settings("copy.ini", false, "");
     EXPECT_EQ(run_copy(std::chrono::seconds(20)), 0);
     const std::vector<std::string> calls = copy_calls();
-    EXPECT_TRUE(contains(calls, "setup_windows_and_scenes 0")) << "start-up ran up to the check";
-    EXPECT_FALSE(contains(calls, "init_joystick_defaults")) << "and not past it";
-    EXPECT_FALSE(contains(calls, "free_galaxy_sky_mesh")) << "nor the shutdown";
+    EXPECT_TRUE(contains(calls, "draw windows set up")) << "start-up ran up to the check";
+    EXPECT_FALSE(contains(calls, "version title")) << "and not past it";
 
     // The raise request reaches this process's main thread.
     int tasks = 0;
@@ -111,7 +116,7 @@ TEST_F(SingleInstanceRun, WithMultipleLaunchBothRun) {
     EXPECT_EQ(run_copy(std::chrono::seconds(60)), 0);
     const std::vector<std::string> calls = copy_calls();
     EXPECT_TRUE(contains(calls, "draw_screen_overlays 0 0 0")) << "the copy painted its window";
-    EXPECT_TRUE(contains(calls, "destroy_menus")) << "and shut down";
+    EXPECT_TRUE(contains(calls, "menu bar released")) << "and shut down";
 }
 
 }  // namespace

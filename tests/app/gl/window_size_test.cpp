@@ -5,10 +5,12 @@
 #include <array>
 
 #include "app/frame.h"
+#include "display/display_layout.h"
 #include "display/window_frame.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "shell_test_support.h"
+#include "ui/menu_bar.h"
 
 namespace {
 
@@ -27,6 +29,7 @@ class WindowSize : public ShellDirectory {
         release_gl_current();
         main_window = window_;
         global_settings = kvl_settings{};
+        draw_windows = {};
     }
     void TearDown() override {
         delete_gl_context(main_gl_context);
@@ -35,6 +38,7 @@ class WindowSize : public ShellDirectory {
         main_window = nullptr;
         menu_bar_shown = false;
         global_settings = kvl_settings{};
+        draw_windows = {};
         ShellDirectory::TearDown();
     }
     void send_size(int width, int height, uintptr_t type = size_restored) {
@@ -53,10 +57,10 @@ class WindowSize : public ShellDirectory {
         release_gl_current();
         return v;
     }
-    int resizes_to(const std::string& size) {
+    // The draw windows laid out for this size.
+    static int resized_to(int width, int height) {
         int count = 0;
-        for (const std::string& call : recorded_calls())
-            count += call.starts_with("resize_draw_window") && call.ends_with(size);
+        for (const kvl_draw_window& w : draw_windows) count += w.width == width && w.height == height;
         return count;
     }
 
@@ -65,20 +69,21 @@ class WindowSize : public ShellDirectory {
 };
 
 TEST_F(WindowSize, DrawWindowsAndViewportFollowTheDrawingArea) {
-    shell.menu_height = 20;
     menu_bar_shown = true;
+    const int strip = menu_bar_height();
+    ASSERT_GT(strip, 0);
+    const int height = 220 - strip;
     send_size(300, 220);
     EXPECT_EQ(window_size.width, 300);
-    EXPECT_EQ(window_size.height, 200);
-    EXPECT_EQ(resizes_to(" 300x200"), 7);
-    EXPECT_EQ(viewport(), (std::array<int, 4>{0, 0, 300, 200}));
+    EXPECT_EQ(window_size.height, height);
+    EXPECT_EQ(resized_to(300, height), 7);
+    EXPECT_EQ(viewport(), (std::array<int, 4>{0, 0, 300, height}));
 
     // Minimised: nothing changes.
-    reset_shell_recorder();
     send_size(0, 0, size_minimized);
     EXPECT_EQ(window_size.width, 300);
-    EXPECT_EQ(recorded_calls(), std::vector<std::string>{});
-    EXPECT_EQ(viewport(), (std::array<int, 4>{0, 0, 300, 200}));
+    EXPECT_EQ(resized_to(300, height), 7);
+    EXPECT_EQ(viewport(), (std::array<int, 4>{0, 0, 300, height}));
 }
 
 TEST_F(WindowSize, TheNetworkWindowKeepsTheSizeOfItsDisplayArea) {
@@ -87,7 +92,7 @@ TEST_F(WindowSize, TheNetworkWindowKeepsTheSizeOfItsDisplayArea) {
     window_size = {320, 240};
     send_size(500, 400);
     EXPECT_EQ(window_size.width, 320);
-    EXPECT_EQ(resizes_to(" 500x400"), 7);
+    EXPECT_EQ(resized_to(500, 400), 7);
     EXPECT_EQ(viewport(), (std::array<int, 4>{0, 0, 320, 240}));
 }
 
