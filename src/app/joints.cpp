@@ -41,7 +41,6 @@
 #include "display/retained_frame.h"
 #include "display/video_player.h"
 #include "display/view_layers.h"
-#include "display/window_frame.h"
 #include "formats/command_ids.h"
 #include "formats/display_index.h"
 #include "formats/formats_services.h"
@@ -267,12 +266,6 @@ formats_services formats_calls = {
     .set_dome_projector_config = set_dome_projector_config,
     .resolve_label_colors = resolve_label_colors,
     .language_count = language_count,
-};
-
-window_frame_services window_frame_calls = {
-    .draw_window_scene_count = draw_window_scene_count,
-    .draw_scene_buttons = draw_scene_buttons,
-    .draw_screen_overlays = draw_screen_overlays,
 };
 
 network_shell_services network_shell_calls = {

@@ -20,10 +20,8 @@ struct shell_recorder {
     std::set<int> switches_on;
     int menu_height = 0;
     window_rect draw_window{};
-    int scene_count = 1;
-    int queued_records = 0;            // what the send queue holds
-    std::function<void()> on_frame;    // after each frame's drawing
-    std::function<void()> on_buttons;  // while a scene's buttons are drawn
+    int queued_records = 0;          // what the send queue holds
+    std::function<void()> on_frame;  // after each frame's drawing
 };
 
 extern shell_recorder shell;

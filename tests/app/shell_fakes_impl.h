@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "app/full_screen.h"
-#include "display/window_frame.h"
 #include "formats/modes.h"
 #include "gfx/gfx_services.h"
 #include "gfx/ui_strings.h"
+#include "guides/logo_credits.h"
 #include "platform/gl_context.h"
 #include "shell_fakes.h"
 #include "support/seam_fakes.h"
@@ -32,11 +32,9 @@ void reset_shell_recorder() {
     shell.switches_on.clear();
     shell.menu_height = 0;
     shell.draw_window = {};
-    shell.scene_count = 1;
     shell.queued_records = 0;
     clear_ui_strings();
     shell.on_frame = nullptr;
-    shell.on_buttons = nullptr;
 }
 
 std::vector<std::string> milestones(const std::vector<std::string>& calls) {
@@ -119,18 +117,13 @@ void fake_resize_draw_window(int draw_window, int width, int height) {
     record("resize_draw_window " + std::to_string(draw_window) + " " + std::to_string(width) + "x" +
            std::to_string(height));
 }
-int fake_draw_window_scene_count(int) {
-    return shell.scene_count;
-}
-void fake_draw_scene_buttons(int draw_window, int scene) {
-    record("draw_scene_buttons " + std::to_string(draw_window) + " " + std::to_string(scene));
-    if (shell.on_buttons) shell.on_buttons();
-}
-// The last step of every frame's drawing, after the window's real scenes.
-void fake_draw_screen_overlays(int draw_window, int width, int height) {
-    record(with_context("draw_screen_overlays") + " " + std::to_string(draw_window) + " " +
-           std::to_string(width) + " " + std::to_string(height));
+// The screen overlays ask for the draw window's first scene at the last step of every frame's
+// drawing, after the window's real scenes; no scene shows them here.
+const kvl_draw_struct* fake_scene_view(int draw_window, int scene) {
+    if (scene != 0) return nullptr;
+    record(with_context("draw_screen_overlays") + " " + std::to_string(draw_window));
     frame_drawn();
+    return nullptr;
 }
 bool fake_send_queue_empty() {
     return shell.queued_records == 0;
@@ -173,9 +166,7 @@ void install_shell_fakes() {
     shell_calls.menu_bar_height = fake_menu_bar_height;
     shell_calls.draw_window_rect = fake_draw_window_rect;
     shell_calls.resize_draw_window = fake_resize_draw_window;
-    window_frame_calls.draw_window_scene_count = fake_draw_window_scene_count;
-    window_frame_calls.draw_scene_buttons = fake_draw_scene_buttons;
-    window_frame_calls.draw_screen_overlays = fake_draw_screen_overlays;
+    screen_overlay_calls.scene_view = fake_scene_view;
     shell_calls.send_queue_empty = fake_send_queue_empty;
     shell_calls.flush_send_queue = fake_flush_send_queue;
     shell_calls.free_galaxy_sky_mesh = fake_free_galaxy_sky_mesh;

@@ -75,7 +75,7 @@ TEST_F(ShellRun, StandAloneLoadsThenOpensItsWindowPaintsAndClosesCleanly) {
                             {"cache_image_popup_switch", "start_program",
                              "archive_quaternion_command 107 1.000000 0.000000 0.000000 0.000000",
                              "set_current_location", "init_draw_window_framebuffers", "build_menu_bar",
-                             "show_menu_bar 1", "draw_scene_buttons 0 0", "draw_screen_overlays 0 0 0"}),
+                             "show_menu_bar 1", "draw_screen_overlays 0"}),
                      joined(releases, {"video_release"})));
     EXPECT_TRUE(timer_thread_done);
     EXPECT_GT(shell.timer_ticks, 0);
@@ -94,7 +94,7 @@ TEST_F(ShellRun, ControllerConnectsRendersWhenAskedAndFlushesItsQueue) {
     EXPECT_EQ(run("NetworkMode=1\nControler=1\n", [] { shell.queued_records = 3; }), 0);
     EXPECT_EQ(milestones(recorded_calls()),
               joined(joined(start_up_calls(true), {"network_startup", "init_draw_window_framebuffers",
-                                                   "draw_screen_overlays 0 0 0", "flush_send_queue"}),
+                                                   "draw_screen_overlays 0", "flush_send_queue"}),
                      joined(releases, {"video_release"})));
     EXPECT_EQ(window_size.width, 320);
     EXPECT_EQ(window_size.height, 240);
@@ -112,7 +112,7 @@ TEST_F(ShellRun, DisplayMachineHasNoTimerAsksForNothingAndKeepsItsVideo) {
     EXPECT_EQ(run("NetworkMode=1\nControler=0\n"), 0);
     EXPECT_EQ(milestones(recorded_calls()),
               joined(joined(start_up_calls(true), {"network_startup", "init_draw_window_framebuffers",
-                                                   "draw_screen_overlays 0 0 0"}),
+                                                   "draw_screen_overlays 0"}),
                      releases));
     EXPECT_FALSE(frame_timer_active);
     EXPECT_EQ(shell.timer_ticks, 0);
@@ -140,8 +140,8 @@ TEST_F(ShellRun, NoNetworkFrameWhileReceivedDataAreApplied) {
     const std::vector<std::string> calls = milestones(recorded_calls());
     const auto received = std::find(calls.begin(), calls.end(), "received");
     ASSERT_NE(received, calls.end());
-    EXPECT_EQ(*(received + 1), "draw_screen_overlays 0 0 0") << "the requested frame waited";
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "draw_screen_overlays 0 0 0"), 1);
+    EXPECT_EQ(*(received + 1), "draw_screen_overlays 0") << "the requested frame waited";
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "draw_screen_overlays 0"), 1);
 }
 
 TEST_F(ShellRun, NetworkFramesLogTheirTimesWhileTheDebugSwitchIsOn) {

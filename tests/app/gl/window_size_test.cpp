@@ -5,7 +5,6 @@
 #include <array>
 
 #include "app/frame.h"
-#include "display/window_frame.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "shell_test_support.h"
@@ -89,46 +88,6 @@ TEST_F(WindowSize, TheNetworkWindowKeepsTheSizeOfItsDisplayArea) {
     EXPECT_EQ(window_size.width, 320);
     EXPECT_EQ(resizes_to(" 500x400"), 7);
     EXPECT_EQ(viewport(), (std::array<int, 4>{0, 0, 320, 240}));
-}
-
-}  // namespace
-
-namespace {
-
-TEST_F(WindowSize, TheTwoDimensionalPassDrawsButtonsInPixelsAndPutsTheStateBack) {
-    send_size(200, 100);
-    shell.scene_count = 2;
-    mode_array[MODE_DISPMODE] = 3;
-    ASSERT_TRUE(make_gl_current(window_, main_gl_context));
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_TEXTURE_2D);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glScalef(2, 2, 2);
-    std::array<float, 16> projection{};
-    bool depth_test_inside = true;
-    shell.on_buttons = [&] {
-        glGetFloatv(GL_PROJECTION_MATRIX, projection.data());
-        depth_test_inside = glIsEnabled(GL_DEPTH_TEST);
-    };
-    shell.calls.clear();
-    draw_current_window_2d(true, window_size.width, window_size.height);
-    EXPECT_EQ(recorded_calls(), (std::vector<std::string>{"draw_scene_buttons 3 0", "draw_scene_buttons 3 1",
-                                                          "draw_screen_overlays 3 0 0"}));
-    // One unit is one pixel, the origin at the bottom left corner.
-    EXPECT_FLOAT_EQ(projection[0], 2.0f / 200);
-    EXPECT_FLOAT_EQ(projection[5], 2.0f / 100);
-    EXPECT_FLOAT_EQ(projection[12], -1);
-    EXPECT_FALSE(depth_test_inside);
-    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
-    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << "texturing stays off after the pass";
-    glGetFloatv(GL_PROJECTION_MATRIX, projection.data());
-    EXPECT_FLOAT_EQ(projection[0], 2);
-
-    shell.calls.clear();
-    draw_current_window_2d(false, window_size.width, window_size.height);
-    EXPECT_EQ(recorded_calls(), std::vector<std::string>{"draw_screen_overlays 3 0 0"});
-    release_gl_current();
 }
 
 }  // namespace

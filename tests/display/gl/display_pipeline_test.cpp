@@ -224,6 +224,44 @@ TEST_F(DisplayPipeline, HoveredButtonsShowInThreeBrightnesses) {
     EXPECT_EQ(pixel_at(148, 108).r, 0);
 }
 
+// Every scene's buttons in one pass, one unit a pixel from the lower left corner, drawn over a
+// depth test that would hide them; the caller's projection, depth test and texturing come back.
+TEST_F(DisplayPipeline, TheTwoDimensionalPassDrawsEveryScenesButtonsInPixels) {
+    mode_array[MODE_DISPMODE] = MODE_DISPLAY_SIDE_BY_SIDE;
+    kvl_draw_window& dw = draw_windows[MODE_DISPLAY_SIDE_BY_SIDE];
+    ASSERT_EQ(dw.scenes.size(), 2u);
+    std::vector<int_rect> minus_buttons;
+    for (kvl_scene& scene : dw.scenes)
+        for (kvl_window& window : scene.windows)
+            for (kvl_window_button_group& group : window.button_groups) {
+                group.hover = 1;
+                minus_buttons.push_back(group.buttons[0].placed);
+            }
+    ASSERT_FALSE(minus_buttons.empty());
+    clear_to(0, 0, 0, 1);
+    glClearDepth(0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glClearDepth(1);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_2D);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glScalef(2, 2, 2);
+    draw_current_window_2d(true, W, H);
+    for (const int_rect& b : minus_buttons) {
+        SCOPED_TRACE(b.x0);
+        EXPECT_NEAR(pixel_at((b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2).g, 128, 1);
+    }
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << "texturing stays off after the pass";
+    float projection[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    EXPECT_FLOAT_EQ(projection[0], 2);
+    glDisable(GL_DEPTH_TEST);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+}
+
 }  // namespace
 
 namespace {
