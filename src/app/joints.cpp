@@ -585,13 +585,7 @@ input_platform_services input_platform_calls = {
 };
 
 program_load_services program_load_calls = {
-    .load_spacecraft_names = load_spacecraft_names,
-    .reset_skyline_slots = reset_skyline_slots,
-    .start_location_files = start_location_files,
-    .load_location_file = load_location_file,
-    .set_landing_site = set_initial_landing_site,
     .archive_programs_and_locations = archive_programs_and_locations,
-    .build_onscreen_menus = build_onscreen_menus,
 };
 
 namespace {
