@@ -388,10 +388,6 @@ draw_entry_services draw_entry_calls = {
     .spacecraft = draw_spacecraft,
     .object_label = draw_object_label,
     .object_subtitle = draw_object_subtitle,
-    .push_state = push_draw_list_state,
-    .pop_state = pop_draw_list_state,
-    .reset_state = reset_draw_list_state,
-    .point_marker = draw_point_marker,
     .star_catalogue_number = star_catalogue_number,
 };
 
