@@ -300,14 +300,9 @@ screen_overlay_services screen_overlay_calls = {
 };
 
 view_layer_services view_layer_calls = {
-    .perspective_view = render_perspective_view,
-    .world = draw_world,
-    .head_up_items = draw_head_up_pass,
-    .setting_readout = draw_control_readout,
-    .title_page = draw_title_page,
     .menus = draw_menus,
-    .window_overlays = draw_view_overlays,
-    .blackout = [](const kvl_draw_struct& draw, float level) { draw_blackout(draw.render_camera.near_frustum, level); },
+    .blackout = [](const kvl_draw_struct& draw,
+                   float level) { draw_blackout(draw.render_camera.near_frustum, level); },
     .window_sizing = [] { return window_sizing; },
 };
 
