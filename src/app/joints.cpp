@@ -238,7 +238,6 @@ gfx_services gfx_calls = {
     .show_loading_message = show_loading_message,
     .load_saturn_ring_textures = load_saturn_ring_textures,
     .load_solar_system_textures = load_solar_system_textures,
-    .init_model_gl_resources = init_model_gl_resources,
     .init_draw_window_framebuffers = init_draw_window_framebuffers,
     .init_dome_master_buffer = init_dome_master_buffer,
     .init_star_texture = init_star_texture,
