@@ -300,8 +300,7 @@ screen_overlay_services screen_overlay_calls = {
 
 view_layer_services view_layer_calls = {
     .menus = draw_menus,
-    .blackout = [](const kvl_draw_struct& draw,
-                   float level) { draw_blackout(draw.render_camera.near_frustum, level); },
+    .blackout = [](const kvl_draw_struct& draw, float level) { draw_blackout(draw.render_camera.near_frustum, level); },
     .window_sizing = [] { return window_sizing; },
 };
 
