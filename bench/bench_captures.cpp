@@ -1,7 +1,7 @@
 // The dome master (five cube faces of [DomeMaster] BufferSize 1024 and their warp) and the
-// equirectangular map (six faces) over a fake world that paints the sky in six colours, off-screen,
-// up to glFinish: time per frame, and that time over one perspective view of the same world. Then a
-// capture at 1920 x 1080: its own target made, the view drawn and read back.
+// equirectangular map (six faces) over a space view whose milky-way layer paints the sky in six colours,
+// off-screen, up to glFinish: time per frame, and that time over one perspective view of the same world. Then
+// a capture at 1920 x 1080: its own target made, the view drawn and read back.
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
@@ -12,13 +12,13 @@
 #include "display/cube_faces.h"
 #include "display/dome_setup.h"
 #include "display/scene_rendering.h"
-#include "display/view_layers.h"
 #include "display/window_frame.h"
 #include "formats/modes.h"
 #include "gfx/frame_buffer.h"
 #include "gl_bench_support.h"
 #include "scene/object_table.h"
 #include "scene/scene_state.h"
+#include "scene/space_view.h"
 #include "solar/sun.h"
 
 namespace {
@@ -71,9 +71,8 @@ void prepare(int w, int h) {
         mode_array[MODE_MAIN] = MODE_MAIN_SPACE;
         setup_windows_and_scenes(false);
         init_dome_master_buffer();
-        view_layer_calls = {};
-        view_layer_calls.perspective_view = render_perspective_view;
-        view_layer_calls.world = six_colour_sky;
+        mode_array[MILKYWAY] = 1;
+        space_view_calls.milkyway_layer = six_colour_sky;
         return true;
     }();
     (void)ready;

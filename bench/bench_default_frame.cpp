@@ -3,7 +3,7 @@
 // by half a degree a frame as with an arrow key held, at a fixed night-time date so that the night
 // sky is drawn. Each case runs in a fresh process. Reported per frame: wall time (the benchmark's
 // time, the median), the process's CPU time (the GL driver's threads included), the main thread's,
-// and "prep_ms", the main thread's CPU time from the frame's start to its first GL pass. The
+// and "prep_ms", the main thread's CPU time from the frame's start to its world's first layer. The
 // "passes" cases finish the GL work around each layer to split the frame by layer (ms per frame);
 // "stars" and "labels" sweep the star catalogue and the labelled stars. Needs a display.
 #include <GL/glew.h>
@@ -30,7 +30,6 @@
 #include "deepsky/star_catalogue.h"
 #include "deepsky/star_names.h"
 #include "display/scene_rendering.h"
-#include "display/view_layers.h"
 #include "formats/command_ids.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
@@ -72,11 +71,10 @@ enum pass {
     PASS_GROUND_AND_SKY,
     PASS_BODIES,
     PASS_ORBITS_AND_CLOUDS,
-    PASS_HEAD_UP,
     PASS_COUNT
 };
-constexpr const char* pass_names[PASS_COUNT] = {"stars",  "milky_way",     "guides_labels", "ground_sky",
-                                                "bodies", "orbits_clouds", "head_up"};
+constexpr const char* pass_names[PASS_COUNT] = {"stars",      "milky_way", "guides_labels",
+                                                "ground_sky", "bodies",    "orbits_clouds"};
 
 struct frame_figures {
     bool ok = false;
@@ -115,6 +113,9 @@ class pass_span {
   public:
     explicit pass_span(int p) : pass_(p) {
         if (clock_state.depth++ != 0) return;
+        // The frame's preparation ends where its world's first layer begins.
+        if (clock_state.prep < 0)
+            clock_state.prep = seconds_of(CLOCK_THREAD_CPUTIME_ID) - clock_state.frame_cpu_start;
         if (clock_state.finish) glFinish();
         clock_state.wall_start = seconds_of(CLOCK_MONOTONIC);
         clock_state.cpu_start = seconds_of(CLOCK_THREAD_CPUTIME_ID);
@@ -194,19 +195,6 @@ void time_space_layers() {
     TIME_ENTRY(s.spacecraft_trajectories, PASS_ORBITS_AND_CLOUDS);
     TIME_ENTRY(s.qso_point_cloud, PASS_ORBITS_AND_CLOUDS);
     TIME_ENTRY(s.galaxy_point_cloud, PASS_ORBITS_AND_CLOUDS);
-}
-
-// The frame's preparation ends where its world begins to be drawn.
-void time_world_and_head_up() {
-    static void (*world)(const kvl_draw_struct&) = nullptr;
-    world = view_layer_calls.world;
-    view_layer_calls.world = [](const kvl_draw_struct& draw) {
-        if (clock_state.prep < 0)
-            clock_state.prep = seconds_of(CLOCK_THREAD_CPUTIME_ID) - clock_state.frame_cpu_start;
-        world(draw);
-    };
-    TIME_ENTRY(view_layer_calls.head_up_items, PASS_HEAD_UP);
-    TIME_ENTRY(view_layer_calls.window_overlays, PASS_HEAD_UP);
 }
 
 void fail(frame_figures& f, const char* what) {
@@ -292,8 +280,7 @@ frame_figures run_frames(const run_options& options) {
     if (!options.space_view)
         exec_command(COMMAND_SET_PLANETARIUM_AZIMUTH, 180 - 0.5f * TURN_DEGREES * (WARM_UP_FRAMES + FRAMES));
     run_loop_for(options.space_view ? 6 : 2);
-    if (options.split_passes) options.space_view ? time_space_layers() : time_planetarium_layers();
-    time_world_and_head_up();
+    options.space_view ? time_space_layers() : time_planetarium_layers();
     clock_state.finish = options.split_passes;
     std::vector<double> walls;
     for (int frame = 0; frame < WARM_UP_FRAMES + FRAMES; ++frame) {

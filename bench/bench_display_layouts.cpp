@@ -1,25 +1,25 @@
-// The frame pipeline of display modes 0 to 4 at 1920 x 1080 with a fake world (each view fills its
-// rectangle with one colour), off-screen, up to glFinish: time per frame. The grey anaglyph's two
-// read-backs and its one upload are timed apart.
+// The frame pipeline of display modes 0 to 4 at 1920 x 1080 over an empty planetarium world whose
+// sky layer fills each view's rectangle with one colour, off-screen, up to glFinish: time per frame. The grey
+// anaglyph's two read-backs and its one upload are timed apart.
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
 #include "display/scene_rendering.h"
 #include "display/stereo.h"
-#include "display/view_layers.h"
 #include "display/window_frame.h"
 #include "formats/modes.h"
 #include "gfx/frame_buffer.h"
 #include "gl_bench_support.h"
+#include "scene/planetarium_composition.h"
 #include "scene/scene_state.h"
 
 namespace {
 
 constexpr int W = 1920, H = 1080;
 
-void fake_world(kvl_scene&, const frame_parameters*, const int_rect& view, float) {
+void fake_sky(const kvl_draw_struct& draw, double) {
     glEnable(GL_SCISSOR_TEST);
-    glScissor(view.x0, view.y0, view.width(), view.height());
+    glScissor(draw.viewport.left, draw.viewport.top, draw.viewport.width, draw.viewport.height);
     glClearColor(0.8f, 0.3f, 0.2f, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
@@ -32,7 +32,7 @@ gl_frame_buffer* target() {
         global_settings.window = {0, 0, W, H};
         setup_windows_and_scenes(false);
         for (int w = 0; w < DRAW_WINDOW_COUNT; ++w) resize_draw_window(w, W, H);
-        view_layer_calls.perspective_view = fake_world;
+        planetarium_view_calls.sky_from_ground = fake_sky;
         return fb;
     }();
     t->bind();

@@ -1,14 +1,13 @@
 // The menu bar and the dialogs over the view at 1280 x 720: a frame without UI (the display
-// pipeline with a fake world, kept as the retained frame), the repaint for the UI alone (the retained
-// frame copied back with the bar, an open pop-up menu and the time dialog over it), and the whole
-// frame with the UI, each up to glFinish: time per frame, in real time (llvmpipe draws on threads of
-// its own).
+// pipeline over an empty planetarium world whose sky is one colour, kept as the retained frame), the repaint
+// for the UI alone (the retained frame copied back with the bar, an open pop-up menu and the time dialog over
+// it), and the whole frame with the UI, each up to glFinish: time per frame, in real time (llvmpipe draws on
+// threads of its own).
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
 #include "display/retained_frame.h"
 #include "display/scene_rendering.h"
-#include "display/view_layers.h"
 #include "display/window_frame.h"
 #include "formats/settings.h"
 #include "gfx/gl_context_setup.h"
@@ -17,6 +16,7 @@
 #include "platform/menu_bar.h"
 #include "platform/window.h"
 #include "platform/window_ui.h"
+#include "scene/planetarium_composition.h"
 #include "scene/scene_state.h"
 #include "ui/dialogs.h"
 #include "ui/menu_bar.h"
@@ -25,9 +25,9 @@ namespace {
 
 constexpr int W = 1280, H = 720;
 
-void fake_world(kvl_scene&, const frame_parameters*, const int_rect& view, float) {
+void fake_sky(const kvl_draw_struct& draw, double) {
     glEnable(GL_SCISSOR_TEST);
-    glScissor(view.x0, view.y0, view.width(), view.height());
+    glScissor(draw.viewport.left, draw.viewport.top, draw.viewport.width, draw.viewport.height);
     glClearColor(0.1f, 0.2f, 0.4f, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
@@ -46,7 +46,7 @@ window_handle ui_window() {
         global_settings.window = {0, 0, W, H};
         setup_windows_and_scenes(false);
         for (int d = 0; d < DRAW_WINDOW_COUNT; ++d) resize_draw_window(d, W, H);
-        view_layer_calls.perspective_view = fake_world;
+        planetarium_view_calls.sky_from_ground = fake_sky;
         build_menu_bar();
         show_menu_bar(w, true);
         return w;

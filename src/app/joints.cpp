@@ -40,7 +40,6 @@
 #include "display/retained_frame.h"
 #include "display/video_player.h"
 #include "display/view_layers.h"
-#include "display/window_frame.h"
 #include "formats/command_ids.h"
 #include "formats/display_index.h"
 #include "formats/formats_services.h"
@@ -200,7 +199,6 @@ gfx_services gfx_calls = {
     .show_loading_message = show_loading_message,
     .load_saturn_ring_textures = load_saturn_ring_textures,
     .load_solar_system_textures = load_solar_system_textures,
-    .init_model_gl_resources = init_model_gl_resources,
     .init_draw_window_framebuffers = init_draw_window_framebuffers,
     .init_dome_master_buffer = init_dome_master_buffer,
     .init_star_texture = init_star_texture,
@@ -230,12 +228,6 @@ formats_services formats_calls = {
     .language_count = language_count,
 };
 
-window_frame_services window_frame_calls = {
-    .draw_window_scene_count = draw_window_scene_count,
-    .draw_scene_buttons = draw_scene_buttons,
-    .draw_screen_overlays = draw_screen_overlays,
-};
-
 network_shell_services network_shell_calls = {
     .load_data_and_set_time = load_data_and_set_time,
     .show_loading_message = show_loading_message,
@@ -254,8 +246,6 @@ hud_services hud_calls = {
             width = window_size.width;
             height = window_size.height;
         },
-    .waiting_for_controller =
-        [] { return current_machine_role() == machine_role::display_machine && !controller_connected(); },
     .recording = recording_active,
 };
 
@@ -268,13 +258,7 @@ screen_overlay_services screen_overlay_calls = {
 };
 
 view_layer_services view_layer_calls = {
-    .perspective_view = render_perspective_view,
-    .world = draw_world,
-    .head_up_items = draw_head_up_pass,
-    .setting_readout = draw_control_readout,
-    .title_page = draw_title_page,
     .menus = draw_menus,
-    .window_overlays = draw_view_overlays,
     .blackout = [](const kvl_draw_struct& draw, float level) { draw_blackout(draw.render_camera.near_frustum, level); },
     .window_sizing = [] { return window_sizing; },
 };
@@ -356,10 +340,6 @@ draw_entry_services draw_entry_calls = {
     .spacecraft = draw_spacecraft,
     .object_label = draw_object_label,
     .object_subtitle = draw_object_subtitle,
-    .push_state = push_draw_list_state,
-    .pop_state = pop_draw_list_state,
-    .reset_state = reset_draw_list_state,
-    .point_marker = draw_point_marker,
     .star_catalogue_number = star_catalogue_number,
 };
 
@@ -523,7 +503,6 @@ state_effect_services state_effect_calls = {
     .set_topography_relief = set_topography_relief,
     .mark_milkyway_textures_stale = mark_milkyway_textures_stale,
     .set_full_screen = set_full_screen,
-    .apply_language = apply_language,
     .reload_program_for_language = reload_program_for_language,
     .change_program = change_program,
     .rebuild_menu_bar = rebuild_menu_bar,
@@ -532,10 +511,6 @@ state_effect_services state_effect_calls = {
     .queue_program_snapshots = queue_program_snapshots,
     .start_menu_submode = start_menu_submode,
     .clear_menu_state_stack = clear_menu_state_stack,
-    .start_fade_out = start_fade_out,
-    .start_fade_in = start_fade_in,
-    .set_pointer_position = set_pointer_position,
-    .stop_sequence = stop_sequence,
     .video_release = video_release,
     .clear_video_playing = clear_video_playing,
 };
@@ -553,13 +528,7 @@ input_platform_services input_platform_calls = {
 };
 
 program_load_services program_load_calls = {
-    .load_spacecraft_names = load_spacecraft_names,
-    .reset_skyline_slots = reset_skyline_slots,
-    .start_location_files = start_location_files,
-    .load_location_file = load_location_file,
-    .set_landing_site = set_initial_landing_site,
     .archive_programs_and_locations = archive_programs_and_locations,
-    .build_onscreen_menus = build_onscreen_menus,
 };
 
 namespace {
@@ -667,8 +636,6 @@ command_effect_services command_effect_calls = {
     .archive_places = archive_places,
     .archive_asterisms = archive_asterisms,
     .spacecraft_keys = spacecraft_keys,
-    .start_sequence = [](const std::string& name) { start_sequence(name); },
-    .sequence_in_transition_step = sequence_in_transition_step,
     .head_orientation = get_head_orientation,
     .stop_head_spin = stop_head_spin,
     .reset_view_target = reset_view_target,

@@ -7,7 +7,6 @@
 #include "deepsky/star_names.h"
 #include "display/video_player.h"
 #include "display/view_layers.h"
-#include "display/window_frame.h"
 #include "formats/formats_services.h"
 #include "gfx/gfx_services.h"
 #include "guides/hud_services.h"
@@ -49,7 +48,6 @@ std::vector<std::string> unbound_seam_entries() {
     std::vector<std::string> found;
     note_unbound("gfx_calls", gfx_calls, found);
     note_unbound("formats_calls", formats_calls, found);
-    note_unbound("window_frame_calls", window_frame_calls, found);
     note_unbound("network_shell_calls", network_shell_calls, found);
     note_unbound("hud_calls", hud_calls, found);
     note_unbound("info_window_calls", info_window_calls, found);

@@ -12,13 +12,13 @@
 #include "display/capture_orientation.h"
 #include "display/framebuffer_stack.h"
 #include "display/scene_rendering.h"
-#include "display/window_frame.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "gfx/gl_context_setup.h"
 #include "gfx/image_files.h"
 #include "gfx/read_frame_buffer.h"
+#include "guides/logo_credits.h"
 #include "platform/gl_context.h"
 #include "platform/task_queue.h"
 #include "scene/camera_math.h"
@@ -71,10 +71,10 @@ bool render_window_into(int draw_window, const frame_parameters& frame, image& i
     if (!target.ok()) return false;
     glViewport(0, 0, w, h);
     draw_window_scenes_sized(draw_window, w, h, &frame);
-    if (overlays && window_frame_calls.draw_screen_overlays) {
+    if (overlays) {
         glDisable(GL_TEXTURE_2D);
         glViewport(0, 0, w, h);
-        window_frame_calls.draw_screen_overlays(draw_window, w, h);
+        draw_screen_overlays(draw_window, w, h);
     }
     read_target(im, w, h);
     return true;

@@ -9,9 +9,9 @@
 #include "formats/settings.h"
 #include "gfx/languages.h"
 #include "guides/submode_overlays.h"
+#include "script/animations.h"
 #include "script/command.h"
 #include "script/media_commands.h"
-#include "script/state_services.h"
 #include "script/submodes.h"
 
 int media_type_from_name(std::string_view name) {
@@ -68,7 +68,7 @@ void open_media_file(const std::string& name) {
     }
     if (current_machine_role() == machine_role::controller) pad_machine_paths(item, server_count);
     exec_command(COMMAND_SHOW_MEDIA_ITEM, item);
-    if (item.type == MEDIA_MOVIE) state_effect_calls.start_fade_out();
+    if (item.type == MEDIA_MOVIE) start_fade_out();
 }
 
 void show_media_item(const media_file_info& item) {

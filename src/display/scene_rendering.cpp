@@ -24,7 +24,9 @@
 #include "gfx/gl_matrices.h"
 #include "gfx/gl_window_helpers.h"
 #include "gfx/text_draw.h"
+#include "guides/hud_readouts.h"
 #include "guides/submode_overlays.h"
+#include "guides/title_pages.h"
 #include "scene/draw_list_planetarium.h"
 #include "scene/draw_list_space.h"
 #include "scene/planetarium_composition.h"
@@ -38,11 +40,6 @@ namespace {
 
 bool valid_window(int draw_window) {
     return draw_window >= 0 && draw_window < DRAW_WINDOW_COUNT;
-}
-
-template <typename F, typename... Args>
-void call(F* f, Args&&... args) {
-    if (f) f(std::forward<Args>(args)...);
 }
 
 void load_near_projection(const kvl_draw_struct& draw) {
@@ -188,7 +185,7 @@ void render_view(kvl_scene& scene, const frame_parameters* frame, const int_rect
     case camera_type::dome_master: render_dome_master_view(scene, frame, view); break;
     case camera_type::equirectangular: render_equirectangular_view(scene, frame, view); break;
     default:
-        call(view_layer_calls.perspective_view, scene, frame, view, k);
+        render_perspective_view(scene, frame, view, k);
         scene.view_valid = true;
         break;
     }
@@ -230,20 +227,22 @@ void draw_view(const kvl_draw_struct& draw, bool clear, bool draw_menus) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     glViewport(draw.viewport.left, draw.viewport.top, draw.viewport.width, draw.viewport.height);
-    call(view_layer_calls.world, kvl_draw_struct(draw));
+    draw_world(draw);
     const view_layer_services& v = view_layer_calls;
     switch (draw.sub_mode) {
-    case SUBMODE_SETTING: call(v.setting_readout, draw); break;
+    case SUBMODE_SETTING:
+        draw_control_readout(draw);
+        break;
     case SUBMODE_POINTER: draw_square_marker(draw); break;
     case SUBMODE_IMAGE: draw_title_image(draw); break;
     case SUBMODE_3D_CHART: draw_size_chart(draw); break;
     default: break;
     }
-    if (title_page != TITLE_PAGE_NONE) call(v.title_page, draw, int(title_page));
+    if (title_page != TITLE_PAGE_NONE) draw_title_page(draw, int(title_page));
     if (draw.sub_mode == SUBMODE_MENU && draw_menus && global_settings.menu.visible)
-        call(v.menus, draw, 0.5f, 0.5f, 0.0f);
-    call(v.window_overlays, draw);
-    if (screen_fade_level < 1) call(v.blackout, draw, screen_fade_level);
+        v.menus(draw, 0.5f, 0.5f, 0.0f);
+    draw_view_overlays(draw);
+    if (screen_fade_level < 1) v.blackout(draw, screen_fade_level);
 }
 
 void draw_window_scenes_sized(int draw_window, int width, int height, const frame_parameters* frame) {
@@ -262,7 +261,7 @@ void draw_frame_contents(const frame_parameters* frame) {
     const bool retained = begin_retained_frame(dw.width, dw.height);
     draw_window_scenes(draw_window, frame);
     draw_current_window_2d(true, dw.width, dw.height);
-    if (view_layer_calls.window_sizing && view_layer_calls.window_sizing()) draw_size_readout(dw.width, dw.height);
+    if (view_layer_calls.window_sizing()) draw_size_readout(dw.width, dw.height);
     if (recording_active()) draw_frame_output_status();
     if (retained) end_retained_frame();
 }
@@ -334,7 +333,7 @@ void draw_world(const kvl_draw_struct& draw) {
     else
         draw_planetarium_view(draw);
     load_near_projection(draw);
-    call(view_layer_calls.head_up_items, draw);
+    draw_head_up_pass(draw);
 }
 
 const kvl_draw_struct& scene_view_context(int draw_window) {

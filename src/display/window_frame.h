@@ -3,16 +3,6 @@
 // buttons and the screen overlays. Main thread only.
 struct frame_parameters;
 
-// What the window frame calls of the scene drawers and the overlays; bound at start-up (app/joints.cpp),
-// replaced by tests through seam_guard.
-struct window_frame_services {
-    int (*draw_window_scene_count)(int draw_window) = nullptr;
-    void (*draw_scene_buttons)(int draw_window, int scene) = nullptr;
-    // A width and height of 0 mean the whole draw window.
-    void (*draw_screen_overlays)(int draw_window, int width, int height) = nullptr;
-};
-extern window_frame_services window_frame_calls;
-
 // The current display mode's draw window and its screen overlays; nothing while a video plays.
 void draw_current_window_frame(const frame_parameters* frame);
 // Clears colour and depth, then renders every scene of the draw window in order.

@@ -35,8 +35,6 @@ struct gfx_services {
     void (*load_saturn_ring_textures)() = nullptr;
     // Solar-system bodies: the Sun, planet, satellite, minor-body and ring textures.
     void (*load_solar_system_textures)() = nullptr;
-    // Model GL resources: the model programs, buffers and material textures.
-    void (*init_model_gl_resources)() = nullptr;
     // Display layouts: the frame buffers of every scene of the seven display-mode draw windows, and the
     // dome-master buffer.
     void (*init_draw_window_framebuffers)() = nullptr;

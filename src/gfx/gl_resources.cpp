@@ -8,6 +8,7 @@
 #include "gfx/gfx_services.h"
 #include "gfx/gl_context_setup.h"
 #include "gfx/gl_window_helpers.h"
+#include "gfx/model_gl_resources.h"
 #include "gfx/shader_programs.h"
 #include "gfx/texture_cache.h"
 
@@ -78,7 +79,7 @@ void load_textures_and_models() {
     gfx_calls.load_galactic_center_background();
     marker_texture = load_texture_file("KESO_marker.png", reduction, false);
     gfx_calls.load_cmb_texture();
-    gfx_calls.init_model_gl_resources();
+    init_model_gl_resources();
     load_logo_texture();
 }
 

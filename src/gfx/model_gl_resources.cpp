@@ -2,8 +2,11 @@
 
 #include <GL/glew.h>
 
+#include <cstdlib>
+
 #include "formats/paths.h"
 #include "formats/settings.h"
+#include "gfx/shader_programs.h"
 #include "gfx/texture_cache.h"
 
 namespace {
@@ -70,4 +73,10 @@ void load_model_list_gl_resources(bool with_buffers) {
         model.mesh.load_textures();
     }
     global_texture_cache.directory = directories[DIR_TEXTURES];
+}
+
+void init_model_gl_resources() {
+    // build_model_programs has already said which program failed.
+    if (glsl_available && !build_model_programs()) std::exit(-1);
+    load_model_list_gl_resources(glsl_available);
 }

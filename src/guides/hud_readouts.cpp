@@ -14,6 +14,7 @@
 #include "deepsky/point_clouds.h"
 #include "deepsky/star_catalogue.h"
 #include "formats/color_table.h"
+#include "formats/display_index.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
@@ -312,7 +313,8 @@ void draw_head_up_pass(const kvl_draw_struct& draw) {
     if (on(SWITCH_ABOUT_DISP)) draw_version_counts(draw);
     if (on(SWITCH_DEBUG_DISP)) draw_debug_info(draw);
     if (on(SWITCH_VIEW_INFO_DISP)) draw_view_info(draw);
-    if (hud_calls.waiting_for_controller()) draw_waiting_connection();
+    if (current_machine_role() == machine_role::display_machine && !controller_connected())
+        draw_waiting_connection();
     if (on(SWITCH_KEY_HELP_DISP)) draw_help_text(draw);
 }
 

@@ -1,13 +1,10 @@
 #pragma once
 // What the head-up read-outs ask of the shell and the display above them: the frame statistics, the
-// window's client size, whether a display machine still waits for its controller, and whether frames
-// are being recorded. Bound at start-up (app/joints.cpp).
+// window's client size and whether frames are being recorded. Bound at start-up (app/joints.cpp).
 struct hud_services {
     // Mean render time and mean gap between frames, milliseconds, over the filled ring slots.
     void (*frame_times)(float& render_ms, float& gap_ms) = nullptr;
     void (*window_size)(int& width, int& height) = nullptr;
-    // A display machine (network mode, not the controller) not yet connected.
-    bool (*waiting_for_controller)() = nullptr;
     // While a frame sequence is recorded the information window is left out.
     bool (*recording)() = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gfx/draw_list_state.h"
 #include "scene/object_storage.h"
 #include "scene/object_table.h"
 #include "scene/z_list.h"
@@ -64,13 +65,13 @@ void draw_point_entry(const kvl_draw_struct& draw, int index, const kvl_object& 
         return;
     }
     const bool additive = e.kind == OBJECT_GLOBULAR_CLUSTER || e.kind == OBJECT_MASER_SOURCE;
-    if (d.point_marker) d.point_marker(draw, e.offset, e.fade, additive);
+    draw_point_marker(draw, e.offset, e.fade, additive);
 }
 
 }  // namespace
 
 void draw_list_entry(const kvl_draw_struct& draw, int index, const kvl_object& entry, bool reset) {
-    if (reset && entry.kind != OBJECT_STAR && draw_entry_calls.reset_state) draw_entry_calls.reset_state();
+    if (reset && entry.kind != OBJECT_STAR) reset_draw_list_state();
     if (entry.as_point == 1) {
         draw_point_entry(draw, index, entry, reset);
         return;
@@ -83,7 +84,7 @@ void draw_sorted_list(const kvl_draw_struct& draw, bool near) {
     const z_list& list = *draw.z_list;
     const auto& elements = near ? list.near_list : list.far_list;
     const int count = std::min<int>(near ? list.near_count : list.far_count, int(elements.size()));
-    if (draw_entry_calls.push_state) draw_entry_calls.push_state();
+    push_draw_list_state();
     const kvl_object* previous = nullptr;
     bool after_leaking_star = false;
     for (int k = count - 1; k >= 0; --k) {
@@ -97,5 +98,5 @@ void draw_sorted_list(const kvl_draw_struct& draw, bool near) {
         previous = &e;
         after_leaking_star = leaking;
     }
-    if (draw_entry_calls.pop_state) draw_entry_calls.pop_state();
+    pop_draw_list_state();
 }

@@ -12,12 +12,6 @@ struct draw_entry_services {
     entry_drawer black_hole = nullptr, globular_cluster = nullptr, keso_objects = nullptr;
     entry_drawer milky_way_inside = nullptr, galaxy_image = nullptr, galaxy_point = nullptr;
     entry_drawer spacecraft = nullptr, object_label = nullptr, object_subtitle = nullptr;
-    // GL state: around a pass, between entries, and the grey marker of other small objects.
-    void (*push_state)() = nullptr;
-    void (*pop_state)() = nullptr;
-    void (*reset_state)() = nullptr;
-    void (*point_marker)(const kvl_draw_struct& draw, const vector3<double>& offset, float fade,
-                         bool additive) = nullptr;
     // A star's catalogue number; 0 when null.
     int (*star_catalogue_number)(int star) = nullptr;
 };

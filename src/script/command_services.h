@@ -72,9 +72,6 @@ struct command_effect_services {
     void (*archive_asterisms)() = nullptr;
     // Solar-system bodies.
     std::vector<std::string> (*spacecraft_keys)() = nullptr;
-    // Sequences: the named one started; whether the running one plays a transition step.
-    void (*start_sequence)(const std::string& name) = nullptr;
-    bool (*sequence_in_transition_step)() = nullptr;
     // What the no-parameter commands reach. The head orientation as stored, and the mouse's head spin.
     quaternion<double> (*head_orientation)() = nullptr;
     void (*stop_head_spin)() = nullptr;

@@ -21,6 +21,7 @@
 #include "script/redraw.h"
 #include "script/scale_commands.h"
 #include "script/selection.h"
+#include "script/sequences.h"
 #include "script/state_params.h"
 #include "script/state_services.h"
 #include "script/submodes.h"
@@ -33,7 +34,7 @@ using string_list = std::vector<std::string>;
 
 void start_sequence_command(const std::string& name) {
     enter_submode(SUBMODE_SEQUENCE);
-    command_effect_calls.start_sequence(name);
+    start_sequence(name);
 }
 
 void clear_key_group_command(const std::string& group) {

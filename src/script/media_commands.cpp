@@ -10,8 +10,8 @@
 #include "formats/paths.h"
 #include "formats/settings.h"
 #include "platform/task_queue.h"
+#include "script/animations.h"
 #include "script/command_services.h"
-#include "script/state_services.h"
 #include "script/submodes.h"
 #include "script/view_params.h"
 
@@ -90,7 +90,7 @@ void open_media_item_command(const int& index) {
     if (index < 0 || index >= command_effect_calls.media_item_count()) return;
     const media_file_info item = command_effect_calls.media_item_at(index);
     show_media(item);
-    if (item.type == MEDIA_MOVIE) state_effect_calls.start_fade_out();
+    if (item.type == MEDIA_MOVIE) start_fade_out();
 }
 
 void show_media_item_command(const media_file_info& item) {

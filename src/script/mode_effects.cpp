@@ -6,6 +6,7 @@
 #include "formats/modes.h"
 #include "formats/paths.h"
 #include "formats/settings.h"
+#include "gfx/languages.h"
 #include "platform/task_queue.h"
 #include "script/command.h"
 #include "script/mode_commands.h"
@@ -39,7 +40,7 @@ void send_program_state() {
 void language_effect(int index) {
     const machine_role role = current_machine_role();
     if (role == machine_role::display_machine) return;
-    state_effect_calls.apply_language(directories[DIR_LOCALE], index);
+    apply_language(directories[DIR_LOCALE], index);
     state_effect_calls.reload_program_for_language();
     if (role == machine_role::controller)
         send_program_state();

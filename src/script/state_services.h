@@ -5,8 +5,6 @@
 // entries for its own duration with seam_guard (core/seam.h).
 #include <string>
 
-#include "formats/paths.h"
-
 struct state_effect_services {
     // Modes.
     // Body magnifications and positions for the new ZOOM value.
@@ -16,8 +14,6 @@ struct state_effect_services {
     void (*mark_milkyway_textures_stale)() = nullptr;
     // The main window follows the FULL_SCREEN mode. Main thread only.
     void (*set_full_screen)() = nullptr;
-    // String tables and fonts of language `index`; false for an index outside the list.
-    bool (*apply_language)(const directory_slot& locale, int index) = nullptr;
     // The current program loaded again: without "INIT" in the new language, with it after a change.
     void (*reload_program_for_language)() = nullptr;
     void (*change_program)() = nullptr;
@@ -31,11 +27,6 @@ struct state_effect_services {
     // Sub-modes: what entering and leaving them start and end.
     void (*start_menu_submode)() = nullptr;
     void (*clear_menu_state_stack)() = nullptr;
-    void (*start_fade_out)() = nullptr;
-    void (*start_fade_in)() = nullptr;
-    void (*set_pointer_position)(float x, float y, float depth) = nullptr;
-    // The running sequence left, with its at-exit commands when the flag allows.
-    void (*stop_sequence)() = nullptr;
     void (*video_release)() = nullptr;
     void (*clear_video_playing)() = nullptr;
 };

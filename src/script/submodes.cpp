@@ -7,8 +7,11 @@
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
+#include "script/animations.h"
 #include "script/command.h"
+#include "script/sequences.h"
 #include "script/state_services.h"
+#include "script/value_commands.h"
 #include "script/view_params.h"
 
 namespace {
@@ -37,10 +40,10 @@ void run_entry_action(int submode) {
         start_menu_fade_in();
         break;
     case SUBMODE_POINTER:
-        state_effect_calls.set_pointer_position(0, 0, global_settings.configuration.screen_z);
+        set_pointer_position(0, 0, global_settings.configuration.screen_z);
         break;
     case SUBMODE_BLACKOUT:
-        state_effect_calls.start_fade_out();
+        start_fade_out();
         break;
     default:
         break;
@@ -53,15 +56,15 @@ void run_exit_action(int submode) {
         state_effect_calls.clear_menu_state_stack();
         break;
     case SUBMODE_SEQUENCE:
-        state_effect_calls.stop_sequence();
+        stop_sequence();
         break;
     case SUBMODE_VIDEO:
         state_effect_calls.video_release();
         state_effect_calls.clear_video_playing();
-        state_effect_calls.start_fade_in();
+        start_fade_in();
         break;
     case SUBMODE_BLACKOUT:
-        state_effect_calls.start_fade_in();
+        start_fade_in();
         break;
     default:
         break;

@@ -10,6 +10,7 @@
 #include "script/command_handlers.h"
 #include "script/command_services.h"
 #include "script/redraw.h"
+#include "script/sequences.h"
 #include "script/state_services.h"
 #include "script/time_replacement.h"
 #include "script/time_text.h"
@@ -56,7 +57,7 @@ void set_date_today_command() {
 }
 
 bool time_held_by_transition() {
-    return get_mode(MODE_SUBMODE) == SUBMODE_SEQUENCE && command_effect_calls.sequence_in_transition_step();
+    return get_mode(MODE_SUBMODE) == SUBMODE_SEQUENCE && sequence_in_transition_step();
 }
 
 void advance_time_command(const std::string& span) {

@@ -12,10 +12,15 @@
 #include "formats/selection_files.h"
 #include "formats/settings.h"
 #include "gfx/languages.h"
+#include "scene/landing_site.h"
+#include "scene/locations.h"
 #include "script/command_def_file.h"
 #include "script/command_set_tables.h"
 #include "script/no_param_commands.h"
 #include "script/selection.h"
+#include "solar/spacecraft.h"
+#include "surface/skylines.h"
+#include "ui/onscreen_menus.h"
 
 namespace {
 
@@ -25,10 +30,9 @@ void load_selection(const kvl_program& program) {
 }
 
 void load_landing_sites(const kvl_program& program, const std::string& lang_id) {
-    if (program_load_calls.start_location_files) program_load_calls.start_location_files();
-    for (const std::string& path : program.location_files)
-        program_load_calls.load_location_file(path, lang_id);
-    program_load_calls.set_landing_site(program.initial_landing_site);
+    start_location_files();
+    for (const std::string& path : program.location_files) load_location_file(path, lang_id);
+    set_initial_landing_site(program.initial_landing_site);
     if (current_machine_role() == machine_role::controller)
         program_load_calls.archive_programs_and_locations();
 }
@@ -50,10 +54,10 @@ void load_program(bool reload_definitions, bool run_init) {
         load_command_set_files(program);
         load_selection(program);
     }
-    program_load_calls.reset_skyline_slots();
+    reset_skyline_slots();
     if (has_program) load_landing_sites(program, lang_id);
     if (run_init) run_command_set("INIT");
-    program_load_calls.build_onscreen_menus(lang_id);
+    build_onscreen_menus(lang_id);
     rebuild_lists_and_orbits();
 }
 
@@ -75,5 +79,5 @@ void load_spacecraft_names_all(const std::string& lang_id) {
         read_name_list(make_path(directory, "spacecraft.dat"));
     if (!names) return;
     for (const std::string& name : *names)
-        if (!name.empty()) program_load_calls.load_spacecraft_names(directory, name, lang_id);
+        if (!name.empty()) load_spacecraft_names(directory, name, lang_id);
 }

@@ -10,21 +10,10 @@
 
 #include "formats/paths.h"
 
-// What the load calls of the subsystems that own the data it refreshes. Bound at start-up
-// (app/joints.cpp); a test replaces entries for its own duration with seam_guard (core/seam.h).
+// What the load cannot include: the controller's archive of the programs and landing sites queued
+// for the display machines. Bound at start-up (app/joints.cpp).
 struct program_load_services {
-    // The names of one spacecraft definition file, in the language `lang_id`.
-    void (*load_spacecraft_names)(const directory_slot& directory, const std::string& file_name,
-                                  const std::string& lang_id) = nullptr;
-    void (*reset_skyline_slots)() = nullptr;
-    // The program's location files add up: the first that reads replaces the previous program's.
-    void (*start_location_files)() = nullptr;
-    void (*load_location_file)(const std::string& path, const std::string& lang_id) = nullptr;
-    // An unknown key keeps the current site.
-    void (*set_landing_site)(const std::string& key) = nullptr;
-    // Controller: the programs and landing sites queued for the display machines.
     void (*archive_programs_and_locations)() = nullptr;
-    void (*build_onscreen_menus)(const std::string& lang_id) = nullptr;
 };
 extern program_load_services program_load_calls;
 
@@ -39,6 +28,6 @@ void change_program();
 // When the LANGUAGE mode took a new value: everything again but "INIT".
 void reload_program_for_language();
 
-// Every definition file that "spacecraft.dat" of the spacecraft directory lists ("%" lines are
-// comments) handed to load_spacecraft_names; nothing when the list does not open.
+// The names of every definition file that "spacecraft.dat" of the spacecraft directory lists ("%"
+// lines are comments), in the language lang_id; nothing when the list does not open.
 void load_spacecraft_names_all(const std::string& lang_id);

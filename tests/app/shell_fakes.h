@@ -13,9 +13,7 @@
 struct shell_recorder {
     std::mutex lock;
     std::vector<std::string> calls;
-    int scene_count = 1;
-    std::function<void()> on_frame;    // after each frame's drawing
-    std::function<void()> on_buttons;  // while a scene's buttons are drawn
+    std::function<void()> on_frame;  // after each frame's drawing
 };
 
 extern shell_recorder shell;

@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "app/full_screen.h"
-#include "display/window_frame.h"
 #include "formats/modes.h"
 #include "gfx/gfx_services.h"
 #include "gfx/ui_strings.h"
+#include "guides/logo_credits.h"
 #include "platform/gl_context.h"
 #include "script/switches.h"
 #include "shell_fakes.h"
@@ -30,10 +30,8 @@ void reset_shell_recorder() {
     shell.calls.clear();
     for (auto& mode : mode_array) mode = 0;
     clear_all_switches();
-    shell.scene_count = 1;
     clear_ui_strings();
     shell.on_frame = nullptr;
-    shell.on_buttons = nullptr;
 }
 
 std::vector<std::string> milestones(const std::vector<std::string>& calls) {
@@ -61,27 +59,20 @@ void fake_init_draw_window_framebuffers() {
     record(with_context("init_draw_window_framebuffers"));
 }
 
-int fake_draw_window_scene_count(int) {
-    return shell.scene_count;
-}
-void fake_draw_scene_buttons(int draw_window, int scene) {
-    record("draw_scene_buttons " + std::to_string(draw_window) + " " + std::to_string(scene));
-    if (shell.on_buttons) shell.on_buttons();
-}
-// The last step of every frame's drawing, after the window's real scenes.
-void fake_draw_screen_overlays(int draw_window, int width, int height) {
-    record(with_context("draw_screen_overlays") + " " + std::to_string(draw_window) + " " +
-           std::to_string(width) + " " + std::to_string(height));
+// The screen overlays ask for the draw window's first scene at the last step of every frame's
+// drawing, after the window's real scenes; no scene shows them here.
+const kvl_draw_struct* fake_scene_view(int draw_window, int scene) {
+    if (scene != 0) return nullptr;
+    record(with_context("draw_screen_overlays") + " " + std::to_string(draw_window));
     frame_drawn();
+    return nullptr;
 }
 
 }  // namespace
 
 void install_shell_fakes() {
     gfx_calls.init_draw_window_framebuffers = fake_init_draw_window_framebuffers;
-    window_frame_calls.draw_window_scene_count = fake_draw_window_scene_count;
-    window_frame_calls.draw_scene_buttons = fake_draw_scene_buttons;
-    window_frame_calls.draw_screen_overlays = fake_draw_screen_overlays;
+    screen_overlay_calls.scene_view = fake_scene_view;
 }
 
 namespace {

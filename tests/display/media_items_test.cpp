@@ -15,6 +15,7 @@
 #include "guides/submode_overlays.h"
 #include "script/command.h"
 #include "script/command_services.h"
+#include "script/view_params.h"
 #include "support/command_effects.h"
 #include "support/machine_role.h"
 
@@ -125,8 +126,11 @@ class MediaItems : public command_engine_test {
 // OpenMediaFile shows the item through the media command and fades out for a movie; a missing
 // description does nothing.
 TEST_F(MediaItems, OpenMediaFileShowsTheItem) {
+    screen_fade_level = 1;
     open_media_file("two_paths.med");
-    EXPECT_EQ(take_effects(), (calls{"show b", "fade out"}));
+    EXPECT_EQ(take_effects(), calls{"show b"});
+    run_animations_to_their_end();
+    EXPECT_EQ(screen_fade_level, 0) << "a movie fades the view out";
     open_media_file("popup_by_language.med");
     EXPECT_EQ(take_effects(), calls{"show media/ring.png"});
     open_media_file("missing.med");
@@ -141,7 +145,7 @@ TEST_F(MediaItems, ControllerSendsPaddedPaths) {
     take_send_queue();
     take_effects();
     open_media_file("two_paths.med");
-    EXPECT_EQ(take_effects(), (calls{"show b", "fade out"}));
+    EXPECT_EQ(take_effects(), calls{"show b"});
     const std::vector<uint8_t> bytes = take_send_queue();
     ASSERT_GE(bytes.size(), 4u);
     EXPECT_EQ(bytes[1], 19);

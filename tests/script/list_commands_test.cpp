@@ -17,11 +17,14 @@
 #include "formats/switch_ids.h"
 #include "gfx/languages.h"
 #include "gfx/ui_strings.h"
+#include "script/animations.h"
 #include "script/command.h"
+#include "script/command_def_file.h"
 #include "script/command_set_exec.h"
 #include "script/command_set_guard.h"
 #include "script/command_set_tables.h"
 #include "script/language_texts.h"
+#include "script/sequences.h"
 #include "script/time_commands.h"
 #include "support/command_effects.h"
 #include "support/machine_role.h"
@@ -31,6 +34,10 @@ namespace {
 
 using calls = std::vector<std::string>;
 using items = std::vector<std::string>;
+
+std::string fixture(const char* name) {
+    return std::string(KVL_FIXTURES_DIR) + "/script/" + name;
+}
 
 // An int command without a handler of its own, which the tests give one that records its value.
 constexpr int MARK = COMMAND_SET_EXTRA_ROTATIONS;
@@ -58,6 +65,9 @@ class ListCommands : public command_engine_test {
     void TearDown() override {
         for (const char* group : {"G", "H"}) clear_key_group(group);
         for (int slot = 0; slot < COMMAND_SET_SLOTS; ++slot) clear_command_set_slot(slot);
+        forget_running_sequence();
+        clear_animations();
+        clear_sequence_slot(PROGRAM_SLOT);
         set_time_zone(0);
         update_positions_if_time_changed();  // no pending time left for the next test
         command_engine_test::TearDown();
@@ -185,14 +195,16 @@ TEST_F(ListCommands, AdvanceTimeMovesByTheSpanAndItsUnit) {
     // While a sequence plays a transition step, neither time command moves the time.
     set_pending_jd(base);
     mode_array[MODE_SUBMODE] = SUBMODE_SEQUENCE;
-    world.in_transition = true;
+    ASSERT_TRUE(read_command_def_file(fixture("transition.kvd"), PROGRAM_SLOT));
+    ASSERT_TRUE(start_sequence("GLIDE"));
+    take_records();
     exec_command(COMMAND_ADVANCE_TIME, std::string("1 day"));
     exec_command(COMMAND_ADVANCE_TIME_STEP, 1);
     EXPECT_EQ(current_jd(), base);
     EXPECT_TRUE(take_records().empty());
-    world.in_transition = false;
+    forget_running_sequence();
     exec_command(COMMAND_ADVANCE_TIME, std::string("1 day"));
-    EXPECT_NEAR(current_jd(), base + 1, 1e-9) << "a pause step leaves the time free";
+    EXPECT_NEAR(current_jd(), base + 1, 1e-9) << "without a transition step the time is free";
 }
 
 double erfa_jd(int year, int month, int day, double hours) {
@@ -298,9 +310,10 @@ TEST_F(ListCommands, ListsGoToTheirOwnersAndOnlySomeAreArchived) {
         EXPECT_EQ(record_ids(take_records()), row.archived ? std::vector<int>{row.id} : std::vector<int>{})
             << row.id;
     }
-    exec_command(COMMAND_START_SEQUENCE, std::string("SHOW"));
+    ASSERT_TRUE(read_command_def_file(fixture("transition.kvd"), PROGRAM_SLOT));
+    exec_command(COMMAND_START_SEQUENCE, std::string("GLIDE"));
     EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_SEQUENCE);
-    EXPECT_EQ(take_effects(), calls{"start_sequence SHOW"});
+    EXPECT_TRUE(sequence_in_transition_step()) << "the sequence started at its first step";
     EXPECT_EQ(record_ids(take_records()), std::vector<int>{COMMAND_ENTER_SUBMODE});
 }
 

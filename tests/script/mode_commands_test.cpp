@@ -90,7 +90,7 @@ TEST_F(Modes, EachModeStoresThroughTheCheckAndRunsItsSideEffect) {
          1,
          2,
          {"current_menu_key", "change_program 1", "open_menu_by_key ", "rebuild_menu_bar", "redraw"}},
-        {LANGUAGE, 1, -1, {"apply_language 1", "reload_program_for_language", "rebuild_menu_bar"}},
+        {LANGUAGE, 1, -1, {"text pages 1", "reload_program_for_language", "rebuild_menu_bar"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -132,7 +132,7 @@ TEST_F(Modes, WhatAControllerSends) {
     set_mode(LANGUAGE, 1);
     take_records();
     EXPECT_EQ(take_effects(),
-              (calls{"apply_language 1", "reload_program_for_language", "snapshots", "92 refresh"}));
+              (calls{"text pages 1", "reload_program_for_language", "snapshots", "92 refresh"}));
 }
 
 // A display machine takes programs and languages from the controller; only the landing-site reset

@@ -68,7 +68,6 @@ class Sequences : public command_engine_test {
         run_sequence_at_exit = true;
         object_index_calls = two_object_index();
         command_effect_calls.set_observer_orientation = [](const quaternion<double>& q) { observer = q; };
-        state_effect_calls.stop_sequence = stop_sequence;
         sequence_view_calls = {
             .observer_orientation = [] { return observer; },
             .object_position = fake_position,

@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "script/command.h"
+#include "script/command_def_file.h"
+#include "script/command_set_tables.h"
+#include "script/sequences.h"
+#include "script/view_params.h"
 #include "support/machine_role.h"
 #include "support/state_engine.h"
 
@@ -15,10 +19,16 @@ using calls = std::vector<std::string>;
 class SubModes : public state_engine_test {
   protected:
     static void leave() { kvl_command_no_param(COMMAND_LEAVE_SUBMODE).exec(); }
-    // The sub-mode now, the stack below it, and what entering or leaving did.
+    void TearDown() override {
+        forget_running_sequence();
+        clear_sequence_slot(PROGRAM_SLOT);
+        state_engine_test::TearDown();
+    }
+    // The sub-mode now, the stack below it, and what entering or leaving did, its fades run out.
     static void expect(int submode, const std::deque<int>& stack, const calls& effects) {
         EXPECT_EQ(get_mode(MODE_SUBMODE), submode);
         EXPECT_EQ(submode_stack_copy(), stack);
+        run_animations_to_their_end();
         EXPECT_EQ(take_effects(), effects);
     }
 };
@@ -28,8 +38,12 @@ TEST_F(SubModes, EnteringRemembersAndLeavingReturnsWithTheExitAction) {
     expect(SUBMODE_MENU, {0}, {"menus from the root"});
     enter_submode(SUBMODE_SEQUENCE);
     expect(SUBMODE_SEQUENCE, {0, SUBMODE_MENU}, {});
+    ASSERT_TRUE(
+        read_command_def_file(std::string(KVL_FIXTURES_DIR) + "/script/transition.kvd", PROGRAM_SLOT));
+    ASSERT_TRUE(start_sequence("GLIDE"));
     leave();
-    expect(SUBMODE_MENU, {0}, {"sequence stopped"});
+    EXPECT_FALSE(sequence_running()) << "leaving the sequence sub-mode stopped it";
+    expect(SUBMODE_MENU, {0}, {});
     leave();
     expect(SUBMODE_NORMAL, {}, {"menu stack emptied"});
     const scoped_machine_role controller(machine_role::controller);
@@ -55,29 +69,30 @@ TEST_F(SubModes, ActionsOfTheSubModeCommands) {
         int after;
         calls effects;
     } steps[] = {
-        {"blackout", COMMAND_ENTER_SUBMODE, SUBMODE_BLACKOUT, SUBMODE_BLACKOUT, {"fade out"}},
-        {"out of blackout", COMMAND_RETURN_TO_SUBMODE, SUBMODE_NORMAL, SUBMODE_NORMAL, {"fade in"}},
-        {"pointer", COMMAND_ENTER_SUBMODE, SUBMODE_POINTER, SUBMODE_POINTER, {"pointer 0 0 217.300003"}},
+        {"blackout", COMMAND_ENTER_SUBMODE, SUBMODE_BLACKOUT, SUBMODE_BLACKOUT, {"faded out"}},
+        {"out of blackout", COMMAND_RETURN_TO_SUBMODE, SUBMODE_NORMAL, SUBMODE_NORMAL, {"faded in"}},
+        {"pointer", COMMAND_ENTER_SUBMODE, SUBMODE_POINTER, SUBMODE_POINTER, {}},
         {"menus", COMMAND_ENTER_SUBMODE, SUBMODE_MENU, SUBMODE_MENU, {"menus from the root"}},
         {"menus again restart", COMMAND_ENTER_SUBMODE, SUBMODE_MENU, SUBMODE_MENU, {"menus from the root"}},
         {"a sequence", COMMAND_ENTER_SUBMODE, SUBMODE_SEQUENCE, SUBMODE_SEQUENCE, {}},
-        {"the sequence stopped in place",
-         COMMAND_RETURN_TO_SUBMODE,
-         SUBMODE_SEQUENCE,
-         SUBMODE_SEQUENCE,
-         {"sequence stopped"}},
+        {"the sequence stopped in place", COMMAND_RETURN_TO_SUBMODE, SUBMODE_SEQUENCE, SUBMODE_SEQUENCE, {}},
         {"video", COMMAND_ENTER_SUBMODE, SUBMODE_VIDEO, SUBMODE_VIDEO, {}},
         {"out of the video",
          COMMAND_RETURN_TO_SUBMODE,
          SUBMODE_IMAGE,
          SUBMODE_IMAGE,
-         {"video released", "video flags cleared", "fade in"}},
+         {"video released", "video flags cleared", "faded in"}},
         {"not a sub-mode", COMMAND_ENTER_SUBMODE, 12, SUBMODE_IMAGE, {}},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.what);
         exec_command(s.command, s.value);
         expect(s.after, {}, s.effects);
+        if (s.after == SUBMODE_POINTER) {
+            EXPECT_EQ(pointer_position.x, 0);
+            EXPECT_EQ(pointer_position.y, 0);
+            EXPECT_EQ(pointer_position.z, global_settings.configuration.screen_z) << "on the screen";
+        }
     }
     leave();
     expect(SUBMODE_NORMAL, {}, {});

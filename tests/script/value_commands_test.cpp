@@ -9,6 +9,7 @@
 #include "core/current_time.h"
 #include "formats/settings.h"
 #include "script/command.h"
+#include "script/view_params.h"
 #include "support/command_effects.h"
 #include "support/machine_role.h"
 
@@ -306,7 +307,9 @@ TEST_F(ValueCommands, MediaItemsShowTheImageOrOpenTheVideo) {
     exec_command(COMMAND_OPEN_MEDIA_ITEM, 1);
     EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_VIDEO);
     EXPECT_EQ(video_fade_level, 0);
-    EXPECT_EQ(take_effects(), (calls{"video_open b.mp4 1025", "video painted", "fade out"}));
+    EXPECT_EQ(take_effects(), (calls{"video_open b.mp4 1025", "video painted"}));
+    run_animations_to_their_end();
+    EXPECT_EQ(screen_fade_level, 0) << "the view faded out behind the video";
 
     // A display machine opens with flags 0; a file that does not open still enters the sub-mode.
     const scoped_machine_role display(machine_role::display_machine);

@@ -23,7 +23,6 @@ struct command_effect_world {
     int objects = 10;
     std::vector<media_file_info> media;
     std::vector<std::string> spacecraft;
-    bool in_transition = false;
     bool video_opens = true;
     quaternion<double> head;         // the head orientation the camera holds
     quaternion<double> orientation;  // the scene camera's, as command 74 set it
@@ -109,8 +108,6 @@ inline void install_command_effect_fakes() {
             [](const std::vector<std::string>&) { record_effect("subtitles deleted"); },
         .archive_places = [] { record_effect("archive_places"); },
         .spacecraft_keys = [] { return world.spacecraft; },
-        .start_sequence = [](const std::string& name) { record_effect("start_sequence " + name); },
-        .sequence_in_transition_step = [] { return world.in_transition; },
         .head_orientation = [] { return world.head; },
         .stop_head_spin = [] { record_effect("head spin stopped"); },
         .reset_view_target = [] { record_effect("reset_view_target"); },

@@ -17,12 +17,14 @@
 #include "formats/modes.h"
 #include "formats/selection_files.h"
 #include "formats/send_queue.h"
+#include "script/animations.h"
 #include "script/command_handlers.h"
 #include "script/selection.h"
 #include "script/state_commands.h"
 #include "script/state_services.h"
 #include "script/submodes.h"
 #include "script/switches.h"
+#include "support/machine_role.h"
 
 struct effect_recorder {
     std::mutex lock;
@@ -54,11 +56,6 @@ inline void install_effect_fakes() {
         .set_topography_relief = [](float f) { record_effect("relief " + std::to_string(int(f))); },
         .mark_milkyway_textures_stale = [] { record_effect("milky way stale"); },
         .set_full_screen = [] { record_effect("full screen " + std::to_string(get_mode(FULL_SCREEN))); },
-        .apply_language =
-            [](const directory_slot&, int index) {
-                record_effect("apply_language " + std::to_string(index));
-                return true;
-            },
         .reload_program_for_language = [] { record_effect("reload_program_for_language"); },
         .change_program = [] { record_effect("change_program " + std::to_string(get_mode(PROGRAM))); },
         .rebuild_menu_bar = [] { record_effect("rebuild_menu_bar"); },
@@ -71,14 +68,6 @@ inline void install_effect_fakes() {
         .queue_program_snapshots = [] { record_effect("snapshots"); },
         .start_menu_submode = [] { record_effect("menus from the root"); },
         .clear_menu_state_stack = [] { record_effect("menu stack emptied"); },
-        .start_fade_out = [] { record_effect("fade out"); },
-        .start_fade_in = [] { record_effect("fade in"); },
-        .set_pointer_position =
-            [](float x, float y, float depth) {
-                record_effect("pointer " + std::to_string(int(x)) + " " + std::to_string(int(y)) + " " +
-                              std::to_string(depth));
-            },
-        .stop_sequence = [] { record_effect("sequence stopped"); },
         .video_release = [] { record_effect("video released"); },
         .clear_video_playing = [] { record_effect("video flags cleared"); },
     };
@@ -87,6 +76,24 @@ inline void install_effect_fakes() {
     record_frame_commands();
     set_command_handler<std::string>(COMMAND_SET_LANDING_SITE,
                                      [](const std::string& key) { record_effect("SetLandingSite " + key); });
+    set_command_handler<int>(COMMAND_LOAD_TEXT_FILES,
+                             [](const int& index) { record_effect("text pages " + std::to_string(index)); });
+    set_command_handler<float>(COMMAND_SET_SCREEN_FADE, [](const float& level) {
+        record_effect(level == 0 ? "faded out" : level == 1 ? "faded in" : "fading");
+    });
+}
+
+// The animations started meanwhile (screen fades, sequence steps) run to their end by a clock 100 s
+// on, without the redraws their steps ask for.
+inline void run_animations_to_their_end() {
+    static int64_t now = 0;
+    const seam_guard<animation_clock_source> clock(animation_clock);
+    now = std::max(now, animation_clock.now_100ns()) + 1'000'000'000;
+    animation_clock.now_100ns = [] { return now; };
+    const scoped_machine_role quiet(machine_role::display_machine);
+    step_animations();
+    now += 1'000'000'000;
+    step_animations();
 }
 
 // Modes, switches, selection, sub-mode stack and send queue empty before and after the test.
@@ -96,6 +103,7 @@ inline void reset_engine_state() {
     clear_selection();
     clear_selection_changed();
     clear_submode_stack();
+    clear_animations();
     take_send_queue();
     take_effects();
     effects_seen.open_menu.clear();

@@ -19,14 +19,18 @@
 #include "formats/programs.h"
 #include "formats/switch_ids.h"
 #include "gfx/languages.h"
+#include "gfx/ui_strings.h"
+#include "scene/landing_site.h"
 #include "scene/locations.h"
 #include "script/command_services.h"
 #include "script/command_set_tables.h"
+#include "script/list_commands.h"
 #include "script/menu_command_sets.h"
 #include "script/mode_commands.h"
 #include "script/object_names.h"
 #include "support/machine_role.h"
 #include "support/state_engine.h"
+#include "surface/skylines.h"
 #include "ui/menu_keyword_tables.h"
 #include "ui/onscreen_menus.h"
 
@@ -34,25 +38,9 @@ namespace {
 
 using calls = std::vector<std::string>;
 
-std::string file_name_of(const std::string& path) {
-    return path.substr(path.find_last_of('/') + 1);
-}
-
 void install_load_fakes() {
     program_load_calls = {
-        .load_spacecraft_names =
-            [](const directory_slot&, const std::string& file, const std::string& lang_id) {
-                record_effect("spacecraft names " + file + " " + lang_id);
-            },
-        .reset_skyline_slots = [] { record_effect("skylines reset"); },
-        .start_location_files = [] { record_effect("locations start"); },
-        .load_location_file =
-            [](const std::string& path, const std::string& lang_id) {
-                record_effect("locations " + file_name_of(path) + " " + lang_id);
-            },
-        .set_landing_site = [](const std::string& key) { record_effect("landing site " + key); },
         .archive_programs_and_locations = [] { record_effect("programs and locations queued"); },
-        .build_onscreen_menus = [](const std::string& lang_id) { record_effect("menus " + lang_id); },
     };
     command_effect_calls.update_star_name_strings = [] { record_effect("star names"); };
     command_effect_calls.rebuild_small_object_name_labels = [] { record_effect("minor-body labels"); };
@@ -62,7 +50,8 @@ void install_load_fakes() {
     command_effect_calls.build_small_object_orbits = [] { record_effect("minor-body orbits built"); };
 }
 
-// Which INIT ran, what it found in force, and whether a frame could have been drawn meanwhile.
+// Which INIT ran, the selection and landing site it found in force, and whether a frame could have
+// been drawn meanwhile.
 void record_init(const double& scale) {
     bool scene_free = false;
     std::thread other([&] {
@@ -72,6 +61,7 @@ void record_init(const double& scale) {
     other.join();
     std::string seen = "INIT " + std::to_string(int(scale));
     for (const std::string& key : selected_keys()) seen += " " + key;
+    seen += " at " + current_landing_site_key();
     if (scene_free) seen += " (scene lock free)";
     record_effect(seen);
 }
@@ -83,11 +73,16 @@ class ProgramLoad : public state_engine_test {
         saved_programs_ = directories[DIR_PROGRAMS];
         saved_spacecraft_ = directories[DIR_SPACECRAFT];
         install_load_fakes();
+        // The names of spacecraft and landing sites arrive as SetStrings commands.
+        register_list_commands();
         set_command_handler<double>(COMMAND_SET_SCALE, record_init);
         clear_tables();
     }
     void TearDown() override {
         clear_tables();
+        menu_list.clear();
+        location_list = {};
+        clear_ui_strings();
         replace_program_list({});
         replace_language_list({});
         directories[DIR_PROGRAMS] = saved_programs_;
@@ -111,15 +106,17 @@ class ProgramLoad : public state_engine_test {
         read_programs_dat(directories[DIR_PROGRAMS], "en");
         ASSERT_EQ(program_count(), 2);
     }
-    // What every load does after INIT's place, in order.
-    static calls menus_and_rebuilds(const std::string& lang_id) {
-        return {"menus " + lang_id,       "star names",    "minor-body labels",
-                "cluster labels",         "galaxy labels", "minor-body orbits removed",
-                "minor-body orbits built"};
-    }
-    static calls concat(calls a, const calls& b) {
-        a.insert(a.end(), b.begin(), b.end());
+    // What every load does after the menus, in order.
+    static calls concat_rebuilds(calls a) {
+        for (const char* rebuild : {"star names", "minor-body labels", "cluster labels", "galaxy labels",
+                                    "minor-body orbits removed", "minor-body orbits built"})
+            a.push_back(rebuild);
         return a;
+    }
+    static calls location_keys() {
+        calls keys;
+        for (int i = 0; i < location_count(); ++i) keys.push_back(location_key_at(i));
+        return keys;
     }
 
     seam_guard<program_load_services> load_services{program_load_calls};
@@ -134,11 +131,15 @@ TEST_F(ProgramLoad, TheStartInItsOrder) {
     const scoped_machine_role controller(machine_role::controller);
     start_program();
     EXPECT_EQ(take_effects(),
-              concat({"spacecraft names probe_a.def en", "spacecraft names probe_b.def en", "skylines reset",
-                      "locations start", "locations sites_a.json en", "locations sites_b.json en",
-                      "landing site HARBOUR", "programs and locations queued", "INIT 1 PLNT_MARS"},
-                     menus_and_rebuilds("en")));
+              concat_rebuilds({"programs and locations queued", "INIT 1 PLNT_MARS at HARBOUR"}));
     EXPECT_TRUE(is_switch_on(SWITCH_SUN_DISP));
+    EXPECT_EQ(ui_text("PROBE_A"), "Probe A");
+    EXPECT_EQ(ui_text("PROBE_B"), "Probe B");
+    EXPECT_EQ(location_keys(), (calls{"HARBOUR", "MINATO", "RIDGE"}));
+    EXPECT_EQ(ui_text("LANDING_POS_NAME"), "Harbour");
+    EXPECT_EQ(skyline_slot(0).file_name, "harbour_day.png") << "the site's skyline, set after the reset";
+    ASSERT_FALSE(menu_list.empty());
+    EXPECT_EQ(menu_list[0].key, "ROOT");
 }
 
 // A language change loads the same program again in the new language, without "INIT".
@@ -150,11 +151,12 @@ TEST_F(ProgramLoad, ALanguageReloadRunsNoInit) {
     clear_all_switches();
     mode_array[LANGUAGE] = 1;
     reload_program_for_language();
-    EXPECT_EQ(take_effects(),
-              concat({"spacecraft names probe_a.def ja", "spacecraft names probe_b.def ja", "skylines reset",
-                      "locations start", "locations sites_a.json ja", "landing site MINATO"},
-                     menus_and_rebuilds("ja")));
+    EXPECT_EQ(take_effects(), concat_rebuilds({}));
     EXPECT_FALSE(is_switch_on(SWITCH_SUN_DISP));
+    EXPECT_EQ(ui_text("PROBE_A"), "Probe A in the second language");
+    EXPECT_EQ(location_keys(), (calls{"HARBOUR", "MINATO"})) << "the first file read replaced the list";
+    EXPECT_EQ(current_landing_site_key(), "MINATO");
+    EXPECT_EQ(ui_text("LANDING_POS_NAME"), "Minato in the second language");
     EXPECT_EQ(selected_keys(), calls{"PLNT_MARS"}) << "the selection comes from the files again";
 }
 
@@ -166,18 +168,16 @@ TEST_F(ProgramLoad, AChangeOfProgram) {
     take_effects();
     mode_array[PROGRAM] = 1;
     change_program();
-    EXPECT_EQ(take_effects(),
-              concat({"spacecraft names probe_a.def en", "spacecraft names probe_b.def en", "skylines reset",
-                      "locations start", "landing site SUMMIT", "INIT 2 PLNT_VENUS"},
-                     menus_and_rebuilds("en")));
+    EXPECT_EQ(take_effects(), concat_rebuilds({"INIT 2 PLNT_VENUS at SUMMIT"}));
+    EXPECT_EQ(location_keys(), calls{"SUMMIT"});
 
     kvl_command_set state_init;
     state_init.add_command(COMMAND_SET_SCALE, 9.0);
     store_command_set(STATE_FILE_SLOT, "INIT", state_init);
     change_program();
     const calls effects = take_effects();
-    EXPECT_NE(std::find(effects.begin(), effects.end(), "INIT 9 PLNT_VENUS"), effects.end());
-    EXPECT_EQ(std::find(effects.begin(), effects.end(), "INIT 2 PLNT_VENUS"), effects.end());
+    EXPECT_NE(std::find(effects.begin(), effects.end(), "INIT 9 PLNT_VENUS at SUMMIT"), effects.end());
+    EXPECT_EQ(std::find(effects.begin(), effects.end(), "INIT 2 PLNT_VENUS at SUMMIT"), effects.end());
 }
 
 // The program change reached through the PROGRAM mode, as a menu item on the timer thread would
@@ -188,7 +188,7 @@ TEST_F(ProgramLoad, ThroughTheProgramMode) {
     std::thread timer_thread([] { exec_mode_option(PROGRAM, 1); });
     timer_thread.join();
     const calls effects = take_effects();
-    EXPECT_NE(std::find(effects.begin(), effects.end(), "INIT 2 PLNT_VENUS"), effects.end());
+    EXPECT_NE(std::find(effects.begin(), effects.end(), "INIT 2 PLNT_VENUS at SUMMIT"), effects.end());
     EXPECT_EQ(effects.back(), "redraw");
 }
 
@@ -216,7 +216,6 @@ TEST_F(ProgramLoad, TheDefaultProgramStarts) {
 // menu preselects the value it set; ROOT_MENU "zoom" finds it in any case.
 TEST_F(ProgramLoad, TheMenusShowWhatInitLeft) {
     use_fixture_programs();
-    program_load_calls.build_onscreen_menus = build_onscreen_menus;
     kvl_command_set state_init;
     state_init.add_command(COMMAND_SET_MODE, mode_option{ZOOM, 2});
     store_command_set(STATE_FILE_SLOT, "INIT", state_init);
@@ -227,14 +226,13 @@ TEST_F(ProgramLoad, TheMenusShowWhatInitLeft) {
     EXPECT_EQ(root_menu, 1);
     EXPECT_EQ(menu_current_option_index(1), 2);
     const calls effects = take_effects();
-    EXPECT_EQ(std::count(effects.begin(), effects.end(), "INIT 1 PLNT_MARS"), 0)
+    EXPECT_EQ(std::count(effects.begin(), effects.end(), "INIT 1 PLNT_MARS at HARBOUR"), 0)
         << "the program's INIT did not run";
 }
 
 // A language change builds the menus again in the new language with the program titles rewritten.
 TEST_F(ProgramLoad, ALanguageReloadRewritesTheProgramTitles) {
     use_fixture_programs();
-    program_load_calls.build_onscreen_menus = build_onscreen_menus;
     start_program();
     const seam_guard<formats_services> formats(formats_calls);
     formats_calls.set_ui_string = [](std::string_view key, std::string_view text) {
@@ -246,33 +244,32 @@ TEST_F(ProgramLoad, ALanguageReloadRewritesTheProgramTitles) {
     const calls effects = take_effects();
     EXPECT_NE(std::find(effects.begin(), effects.end(), "ui MENU_PROGRAM_0: First menu, second language"),
               effects.end());
-    EXPECT_EQ(std::find(effects.begin(), effects.end(), "INIT 1 PLNT_MARS"), effects.end());
+    EXPECT_EQ(std::find(effects.begin(), effects.end(), "INIT 1 PLNT_MARS at HARBOUR"), effects.end());
     const int programs = int(menu_list.size()) - 3;
     ASSERT_EQ(menu_list[programs].key, "MENU_PROGRAM");
     ASSERT_EQ(menu_list[programs].items.size(), 2u);
     EXPECT_EQ(menu_list[programs].items[0].text_key, "MENU_PROGRAM_0");
     EXPECT_EQ(menu_current_option_index(programs + 1), 1) << "the language menu shows the new language";
-    menu_list.clear();
 }
 
-// With no program listed the load still builds the three generated menus and empties the skylines.
+// With no program listed the load still builds the three generated menus and empties the skylines,
+// and the landing site stays.
 TEST_F(ProgramLoad, AnEmptyProgramsListStillBuildsTheGeneratedMenus) {
     replace_program_list({});
-    program_load_calls.build_onscreen_menus = build_onscreen_menus;
+    set_skyline_slot("day.png", 10, 0, 0);
+    const std::string site = current_landing_site_key();
     start_program();
     ASSERT_EQ(menu_list.size(), 3u);
     EXPECT_EQ(menu_list[0].key, "MENU_PROGRAM");
-    const calls effects = take_effects();
-    EXPECT_NE(std::find(effects.begin(), effects.end(), "skylines reset"), effects.end());
-    EXPECT_EQ(std::find(effects.begin(), effects.end(), "landing site "), effects.end());
-    menu_list.clear();
+    EXPECT_TRUE(skyline_slot(0).clear_pending) << "the day skyline is to be emptied";
+    EXPECT_FALSE(skyline_slot(0).load_pending);
+    EXPECT_EQ(current_landing_site_key(), site);
 }
 
 // Program changes on one thread while another walks the menus as their drawing does, under the
 // scene lock: neither sees a menu or a command half replaced.
 TEST_F(ProgramLoad, MenusDrawnDuringProgramChanges) {
     use_fixture_programs();
-    program_load_calls.build_onscreen_menus = build_onscreen_menus;
     start_program();
     std::atomic<bool> done = false;
     std::thread loader([&] {
@@ -291,7 +288,6 @@ TEST_F(ProgramLoad, MenusDrawnDuringProgramChanges) {
     loader.join();
     EXPECT_TRUE(done);
     EXPECT_GT(seen, 0u);
-    menu_list.clear();
 }
 
 // The default program's menu file: every line resolves (object keys aside, which need the loaded
@@ -304,9 +300,6 @@ TEST_F(ProgramLoad, TheDefaultProgramsMenus) {
     set_directory(locale, data + "locale");
     load_languages(locale);
     read_programs_dat(directories[DIR_PROGRAMS], current_lang_id());
-    program_load_calls.build_onscreen_menus = build_onscreen_menus;
-    program_load_calls.start_location_files = start_location_files;
-    program_load_calls.load_location_file = load_location_file;
     const seam_guard<object_index_services> objects(object_index_calls);
     object_index_calls.find_object_index = [](const std::string& key) { return key.empty() ? -1 : 1; };
     start_program();
@@ -337,8 +330,6 @@ TEST_F(ProgramLoad, TheDefaultProgramsMenus) {
     const int sites = int(menu_list.size()) - 1;
     EXPECT_EQ(menu_list[sites].key, "MENU_SELECT_LANDING_SITE");
     EXPECT_GE(menu_list[sites].items.size(), 2u);
-    menu_list.clear();
-    location_list = {};
 }
 
 }  // namespace

@@ -182,8 +182,7 @@ TEST_F(ShellRun, StandAloneLoadsThenOpensItsWindowPaintsAndClosesCleanly) {
                   }),
               0);
     EXPECT_EQ(milestones(recorded_calls()),
-              (std::vector<std::string>{"init_draw_window_framebuffers", "draw_scene_buttons 0 0",
-                                        "draw_screen_overlays 0 0 0"}));
+              (std::vector<std::string>{"init_draw_window_framebuffers", "draw_screen_overlays 0"}));
     EXPECT_TRUE(menu_bar_attached) << "the menu bar was built and shown by the first frame";
     EXPECT_FALSE(menu_exists(bar)) << "and released at the end";
     EXPECT_TRUE(timer_thread_done);
@@ -203,7 +202,7 @@ TEST_F(ShellRun, ControllerConnectsRendersWhenAskedAndFlushesItsQueue) {
     std::ofstream("servers.dat") << "127.0.0.1 " << display.port() << "\n";
     EXPECT_EQ(run("NetworkMode=1\nControler=1\n", {}, "WinX=10\nWinY=20\nWinW=320\nWinH=240\n"), 0);
     EXPECT_EQ(milestones(recorded_calls()),
-              (std::vector<std::string>{"init_draw_window_framebuffers", "draw_screen_overlays 0 0 0"}));
+              (std::vector<std::string>{"init_draw_window_framebuffers", "draw_screen_overlays 0"}));
     EXPECT_EQ(window_size.width, 320);
     EXPECT_EQ(window_size.height, 240);
     EXPECT_GT(timer_ticks(), 0);
@@ -219,7 +218,7 @@ TEST_F(ShellRun, ControllerConnectsRendersWhenAskedAndFlushesItsQueue) {
 TEST_F(ShellRun, DisplayMachineHasNoTimerAsksForNothingAndKeepsItsVideo) {
     EXPECT_EQ(run("NetworkMode=1\nControler=0\n", {}, "WinW=200\nWinH=100\n"), 0);
     EXPECT_EQ(milestones(recorded_calls()),
-              (std::vector<std::string>{"init_draw_window_framebuffers", "draw_screen_overlays 0 0 0"}));
+              (std::vector<std::string>{"init_draw_window_framebuffers", "draw_screen_overlays 0"}));
     EXPECT_EQ(window_size.width, 200);
     EXPECT_EQ(window_size.height, 100);
     EXPECT_FALSE(frame_timer_active);
@@ -247,8 +246,8 @@ TEST_F(ShellRun, NoNetworkFrameWhileReceivedDataAreApplied) {
     const std::vector<std::string> calls = milestones(recorded_calls());
     const auto received = std::find(calls.begin(), calls.end(), "received");
     ASSERT_NE(received, calls.end());
-    EXPECT_EQ(*(received + 1), "draw_screen_overlays 0 0 0") << "the requested frame waited";
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "draw_screen_overlays 0 0 0"), 1);
+    EXPECT_EQ(*(received + 1), "draw_screen_overlays 0") << "the requested frame waited";
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "draw_screen_overlays 0"), 1);
 }
 
 TEST_F(ShellRun, NetworkFramesLogTheirTimesWhileTheDebugSwitchIsOn) {

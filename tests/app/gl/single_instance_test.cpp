@@ -115,7 +115,7 @@ TEST_F(SingleInstanceRun, WithMultipleLaunchBothRun) {
     write_settings("copy.ini", true, "");
     EXPECT_EQ(run_copy(std::chrono::seconds(60)), 0);
     const std::vector<std::string> calls = copy_calls();
-    EXPECT_TRUE(contains(calls, "draw_screen_overlays 0 0 0")) << "the copy painted its window";
+    EXPECT_TRUE(contains(calls, "draw_screen_overlays 0")) << "the copy painted its window";
     EXPECT_TRUE(contains(calls, "menu bar released")) << "and shut down";
 }
 

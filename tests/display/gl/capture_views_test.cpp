@@ -1,6 +1,6 @@
-// The dome master, the equirectangular map and the captures, over a fake world that paints the six
-// directions of the sky in six colours: each sampled pixel shows the colour of the direction that an
-// independently coded projection gives for it (an equidistant fisheye: zenith at the centre, the
+// The dome master, the equirectangular map and the captures, over a space view whose milky-way layer
+// paints the six directions of the sky in six colours: each sampled pixel shows the colour of the direction
+// that an independently coded projection gives for it (an equidistant fisheye: zenith at the centre, the
 // horizon at radius 1; the plain longitude-latitude map).
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -28,7 +28,6 @@
 #include "display/framebuffer_stack.h"
 #include "display/retained_frame.h"
 #include "display/scene_rendering.h"
-#include "display/view_layers.h"
 #include "formats/command_ids.h"
 #include "formats/modes.h"
 #include "gfx/png_file.h"
@@ -37,6 +36,7 @@
 #include "scene/camera_math.h"
 #include "scene/object_table.h"
 #include "scene/scene_state.h"
+#include "scene/space_view.h"
 #include "script/capture.h"
 #include "script/command_handlers.h"
 #include "script/state_object.h"
@@ -89,7 +89,7 @@ image read_png_file(const std::string& path) {
 class CaptureViews : public gl_test {
   protected:
     kvl_settings saved = global_settings;
-    seam_guard<view_layer_services> layers{view_layer_calls};
+    seam_guard<space_view_services> space_layers{space_view_calls};
     frame_parameters frame;
 
     void SetUp() override {
@@ -107,13 +107,13 @@ class CaptureViews : public gl_test {
         setup_windows_and_scenes(false);
         for (int w = 0; w < DRAW_WINDOW_COUNT; ++w) resize_draw_window(w, W, H);
         init_dome_master_buffer();
-        view_layer_calls = {};
-        view_layer_calls.perspective_view = render_perspective_view;
-        view_layer_calls.world = draw_six_colour_sky;
+        mode_array[MILKYWAY] = 1;
+        space_view_calls.milkyway_layer = draw_six_colour_sky;
         draw_offscreen(W, H);
     }
     void TearDown() override {
         mode_array[MODE_DISPMODE] = MODE_DISPLAY_NORMAL;
+        mode_array[MILKYWAY] = 0;
         mode_array[MODE_MAIN] = MODE_MAIN_PLANETARIUM;
         mode_array[TARGET] = 0;
         clear_scene_objects();

@@ -1,5 +1,5 @@
-// The frame pipeline over the default layouts with fake views that fill their rectangle with one
-// colour per eye: where each scene lands, how the colour masks and the grey anaglyph combine the
+// The frame pipeline over the default layouts, each view's planetarium sky filling its rectangle with
+// one colour per eye: where each scene lands, how the colour masks and the grey anaglyph combine the
 // eyes, the off-screen path of a scene with two windows, the order of a view's layers and the
 // window buttons' brightness.
 #include <GL/glew.h>
@@ -18,6 +18,7 @@
 #include "display/window_hit_tests.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
+#include "scene/planetarium_composition.h"
 #include "scene/scene_state.h"
 #include "script/switches.h"
 #include "script/view_params.h"
@@ -42,11 +43,27 @@ rgba eye_colour(eye_role role) {
     return role == eye_role::left ? left_colour : role == eye_role::right ? right_colour : centre_colour;
 }
 
-void fake_perspective_view(kvl_scene& scene, const frame_parameters*, const int_rect& view, float) {
+std::vector<std::string> layer_calls;
+
+// The scene whose view is drawn: its draw list is the view's.
+const kvl_scene* scene_drawing(const kvl_draw_struct& draw) {
+    for (const kvl_draw_window& dw : draw_windows)
+        for (const kvl_scene& scene : dw.scenes)
+            if (&scene.z_list == draw.z_list) return &scene;
+    return nullptr;
+}
+
+// The sky layer of the planetarium world, in the view's rectangle.
+void fake_sky(const kvl_draw_struct& draw, double) {
+    layer_calls.push_back("world");
+    const kvl_scene* scene = scene_drawing(draw);
+    if (!scene) return;
     GLint framebuffer = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    const view_rect& v = draw.viewport;
+    const int_rect view{v.left, v.top, v.left + v.width, v.top + v.height};
     fake_views.push_back({view, framebuffer});
-    const rgba c = eye_colour(scene.eye_role);
+    const rgba c = eye_colour(scene->eye_role);
     glPushAttrib(GL_SCISSOR_BIT | GL_COLOR_BUFFER_BIT);
     glEnable(GL_SCISSOR_TEST);
     glScissor(view.x0, view.y0, view.width(), view.height());
@@ -59,16 +76,19 @@ class DisplayPipeline : public gl_test {
   protected:
     kvl_settings saved = global_settings;
     seam_guard<view_layer_services> layers{view_layer_calls};
+    seam_guard<planetarium_view_services> planetarium_layers{planetarium_view_calls};
     frame_parameters frame;
 
     void SetUp() override {
         gl_test::SetUp();
         clear_all_switches();
+        mode_array[MODE_MAIN] = MODE_MAIN_PLANETARIUM;
         global_settings.window = {0, 0, W, H};
         setup_windows_and_scenes(false);
         for (int w = 0; w < DRAW_WINDOW_COUNT; ++w) resize_draw_window(w, W, H);
-        view_layer_calls.perspective_view = fake_perspective_view;
+        planetarium_view_calls.sky_from_ground = fake_sky;
         fake_views.clear();
+        layer_calls.clear();
         draw_offscreen(W, H);
     }
     void TearDown() override {
@@ -170,16 +190,13 @@ TEST_F(DisplayPipeline, SceneWithTwoWindowsGoesThroughItsFrameBuffer) {
     EXPECT_FLOAT_EQ(view_pixel_scale.aspect_ratio, 0.5f);
 }
 
-std::vector<std::string> layer_calls;
-
+// The world first and the blackout last; the menus only in their sub-mode when the view shows them.
+// The read-out, title page and overlays between them are the guides' and draw only what their
+// own tests show.
 TEST_F(DisplayPipeline, ViewLayersComeInTheirOrder) {
-    view_layer_calls.world = [](const kvl_draw_struct&) { layer_calls.push_back("world"); };
-    view_layer_calls.setting_readout = [](const kvl_draw_struct&) { layer_calls.push_back("setting"); };
-    view_layer_calls.title_page = [](const kvl_draw_struct&, int page) {
-        layer_calls.push_back("title " + std::to_string(page));
+    view_layer_calls.menus = [](const kvl_draw_struct&, float, float, float) {
+        layer_calls.push_back("menus");
     };
-    view_layer_calls.menus = [](const kvl_draw_struct&, float, float, float) { layer_calls.push_back("menus"); };
-    view_layer_calls.window_overlays = [](const kvl_draw_struct&) { layer_calls.push_back("overlays"); };
     view_layer_calls.blackout = [](const kvl_draw_struct&, float) { layer_calls.push_back("blackout"); };
     const uint8_t saved_page = title_page;
     const float saved_fade = screen_fade_level;
@@ -192,9 +209,9 @@ TEST_F(DisplayPipeline, ViewLayersComeInTheirOrder) {
         bool menus;
         std::vector<std::string> calls;
     } cases[] = {
-        {SUBMODE_SETTING, 2, 0.5f, true, {"world", "setting", "title 2", "overlays", "blackout"}},
-        {SUBMODE_MENU, TITLE_PAGE_NONE, 1, true, {"world", "menus", "overlays"}},
-        {SUBMODE_MENU, TITLE_PAGE_NONE, 1, false, {"world", "overlays"}},
+        {SUBMODE_SETTING, 2, 0.5f, true, {"world", "blackout"}},
+        {SUBMODE_MENU, TITLE_PAGE_NONE, 0.5f, true, {"world", "menus", "blackout"}},
+        {SUBMODE_MENU, TITLE_PAGE_NONE, 1, false, {"world"}},
     };
     for (const auto& c : cases) {
         layer_calls.clear();
@@ -222,6 +239,44 @@ TEST_F(DisplayPipeline, HoveredButtonsShowInThreeBrightnesses) {
     draw_current_window_2d(true, W, H);
     EXPECT_EQ(pixel_at(148, 108).g, 255);
     EXPECT_EQ(pixel_at(148, 108).r, 0);
+}
+
+// Every scene's buttons in one pass, one unit a pixel from the lower left corner, drawn over a
+// depth test that would hide them; the caller's projection, depth test and texturing come back.
+TEST_F(DisplayPipeline, TheTwoDimensionalPassDrawsEveryScenesButtonsInPixels) {
+    mode_array[MODE_DISPMODE] = MODE_DISPLAY_SIDE_BY_SIDE;
+    kvl_draw_window& dw = draw_windows[MODE_DISPLAY_SIDE_BY_SIDE];
+    ASSERT_EQ(dw.scenes.size(), 2u);
+    std::vector<int_rect> minus_buttons;
+    for (kvl_scene& scene : dw.scenes)
+        for (kvl_window& window : scene.windows)
+            for (kvl_window_button_group& group : window.button_groups) {
+                group.hover = 1;
+                minus_buttons.push_back(group.buttons[0].placed);
+            }
+    ASSERT_FALSE(minus_buttons.empty());
+    clear_to(0, 0, 0, 1);
+    glClearDepth(0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glClearDepth(1);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_2D);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glScalef(2, 2, 2);
+    draw_current_window_2d(true, W, H);
+    for (const int_rect& b : minus_buttons) {
+        SCOPED_TRACE(b.x0);
+        EXPECT_NEAR(pixel_at((b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2).g, 128, 1);
+    }
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << "texturing stays off after the pass";
+    float projection[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    EXPECT_FLOAT_EQ(projection[0], 2);
+    glDisable(GL_DEPTH_TEST);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
 }
 
 }  // namespace

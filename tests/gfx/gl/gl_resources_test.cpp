@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "../image_test_support.h"
+#include "../model_test_support.h"
 #include "formats/modes.h"
 #include "formats/paths.h"
 #include "formats/settings.h"
 #include "gfx/gl_context_setup.h"
 #include "gfx/gl_resources.h"
+#include "gfx/model_mesh.h"
+#include "gfx/obj_file.h"
 #include "gfx/texture_cache.h"
 #include "gl_service_fakes.h"
 #include "support/gl_test_context.h"
@@ -33,6 +36,7 @@ class GlResources : public gl_test {
     }
 
     void TearDown() override {
+        model_list.clear();
         global_settings.system.shaders_disabled = false;
         global_texture_cache = {};
         init_default_directories();
@@ -62,13 +66,26 @@ TEST_F(GlResources, SetUpCallsEveryLoaderInItsOrder) {
         "message LOADING_MILKYWAY_TEXTURE", "ensure_milkyway_texture",
         "message LOADING_GALAXY_TEXTURE",   "load_solar_system_textures",
         "load_galactic_center_background",  "load_cmb_texture",
-        "init_model_gl_resources",          "message LOADING_COMPLETED",
+        "message LOADING_COMPLETED",
     };
     EXPECT_EQ(gl_services_seen.calls, expected);
     EXPECT_FALSE(gl_version_string.empty());
     EXPECT_TRUE(fbo_supported);
     EXPECT_GT(max_framebuffer_size.width, 0);
     EXPECT_EQ(max_framebuffer_size.width, max_framebuffer_size.height);
+}
+
+// Without GLSL the models get their material textures, from the spacecraft directory, and no buffers.
+TEST_F(GlResources, SetUpLoadsTheModelsMaterialTextures) {
+    scratch_dir spacecraft;
+    set_directory(directories[DIR_SPACECRAFT], spacecraft.path.string());
+    write_png(spacecraft, "rust.png");
+    model_list.emplace_back();
+    ASSERT_TRUE(load_obj_file(model_test::model_fixture("quads.obj"), model_list.back().mesh));
+    init_gl_resources();
+    const model_mesh& mesh = model_list.back().mesh;
+    EXPECT_NE(mesh.materials[0].diffuse_texture, 0u);
+    EXPECT_EQ(mesh.vertex_buffers.count(), 0);
 }
 
 TEST_F(GlResources, BaseStateAfterSetUp) {

@@ -23,9 +23,6 @@ void fake_load_saturn_ring_textures() {
 void fake_load_solar_system_textures() {
     record("load_solar_system_textures");
 }
-void fake_init_model_gl_resources() {
-    record("init_model_gl_resources");
-}
 void fake_init_draw_window_framebuffers() {
     record("init_draw_window_framebuffers");
 }
@@ -62,7 +59,6 @@ void fake_set_switch_bit(int switch_id, bool on) {
 void install_gl_service_fakes() {
     gfx_calls.load_saturn_ring_textures = fake_load_saturn_ring_textures;
     gfx_calls.load_solar_system_textures = fake_load_solar_system_textures;
-    gfx_calls.init_model_gl_resources = fake_init_model_gl_resources;
     gfx_calls.init_draw_window_framebuffers = fake_init_draw_window_framebuffers;
     gfx_calls.init_dome_master_buffer = fake_init_dome_master_buffer;
     gfx_calls.init_star_texture = fake_init_star_texture;

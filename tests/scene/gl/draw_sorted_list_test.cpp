@@ -1,5 +1,7 @@
 // The dispatch of a pass list through recording drawers: which routine each kind reaches, the
-// order (largest key first) and where the state-reset flag falls.
+// order (largest key first), where the state-reset flag falls and where the GL state is reset,
+// saved and restored.
+#include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,14 +11,21 @@
 #include "scene/draw_sorted_list.h"
 #include "scene/object_table.h"
 #include "scene/z_list.h"
+#include "support/gl_test_context.h"
 
 namespace {
 
 std::vector<std::string> calls;
 
+// "fresh" when the entry finds the state reset; each drawer then leaves blending and lighting on, as
+// a drawer that does not clean up would.
 template <const char* Name>
 void record(const kvl_draw_struct&, int index, const kvl_object&, bool reset) {
-    calls.push_back(std::string(Name) + " " + std::to_string(index) + (reset ? " reset" : ""));
+    const bool fresh = !glIsEnabled(GL_BLEND);
+    calls.push_back(std::string(Name) + " " + std::to_string(index) + (reset ? " reset" : "") +
+                    (fresh ? " fresh" : ""));
+    glEnable(GL_BLEND);
+    glEnable(GL_LIGHTING);
 }
 
 #define DRAWER(name)                                                                                         \
@@ -41,13 +50,15 @@ DRAWER(object_label)
 DRAWER(object_subtitle)
 #undef DRAWER
 
-class DrawSortedList : public testing::Test {
+class DrawSortedList : public gl_test {
   protected:
     seam_guard<draw_entry_services> guard{draw_entry_calls};
     kvl_draw_struct draw;
     z_list list;
 
     void SetUp() override {
+        gl_test::SetUp();
+        draw_offscreen();
         calls.clear();
         clear_scene_objects();
         draw_entry_services& d = draw_entry_calls;
@@ -68,16 +79,22 @@ class DrawSortedList : public testing::Test {
                                 spacecraft_drawer,
                                 object_label_drawer,
                                 object_subtitle_drawer};
-        d.push_state = [] { calls.push_back("push"); };
-        d.pop_state = [] { calls.push_back("pop"); };
-        d.reset_state = [] { calls.push_back("state"); };
-        d.point_marker = [](const kvl_draw_struct&, const vector3<double>&, float, bool additive) {
-            calls.push_back(additive ? "marker additive" : "marker");
-        };
         d.star_catalogue_number = [](int star) { return star; };
         draw.z_list = &list;
+        // What a pass finds: blending on, lighting and texturing off.
+        glEnable(GL_BLEND);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_TEXTURE_2D);
     }
-    void TearDown() override { clear_scene_objects(); }
+    void TearDown() override {
+        clear_scene_objects();
+        gl_test::TearDown();
+    }
+    static void expect_state_as_before_the_pass() {
+        EXPECT_TRUE(glIsEnabled(GL_BLEND));
+        EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    }
 
     // Entries in drawing order: the list is built with falling keys, so it is walked from its end.
     void near_list(const std::vector<kvl_object>& entries) {
@@ -89,6 +106,14 @@ class DrawSortedList : public testing::Test {
         list.near_count = int(entries.size());
     }
 };
+
+// The grey marker of a point entry leaves its blending: additive or by source alpha.
+std::string marker_blending() {
+    const GLint destination = gl_integer(GL_BLEND_DST);
+    return destination == GL_ONE                   ? "marker additive"
+           : destination == GL_ONE_MINUS_SRC_ALPHA ? "marker"
+                                                   : "no marker";
+}
 
 kvl_object entry(int kind, int index = 0, int as_point = 0) {
     kvl_object e(kind, index, 0, 1);
@@ -129,7 +154,13 @@ TEST_F(DrawSortedList, EachKindReachesItsDrawer) {
     };
     for (const auto& r : rows) {
         calls.clear();
+        glBlendFunc(GL_SRC_ALPHA, GL_ZERO);
         draw_list_entry(draw, 4, entry(r.kind, 0, r.as_point), false);
+        if (std::string(r.drawer).starts_with("marker")) {
+            EXPECT_TRUE(calls.empty()) << r.drawer;
+            EXPECT_EQ(marker_blending(), r.drawer);
+            continue;
+        }
         ASSERT_EQ(calls.size(), 1u) << r.drawer;
         EXPECT_EQ(calls[0].substr(0, calls[0].find(" 4")), r.drawer);
     }
@@ -142,22 +173,18 @@ TEST_F(DrawSortedList, BackToFrontWithResetsOnKindAndPointChangesAndAroundStar27
     draw_sorted_list(draw, true);
     // Stars set their own state: the reset flag reaches them, but no state reset runs for them.
     const std::vector<std::string> expected = {
-        "push",
         "star 0 reset",
         "star 1",
         "star 2 reset",
         "star 3 reset",
         "star 4",
-        "state",
-        "planet 5 reset",
-        "state",
-        "small_object_point 6 reset",
+        "planet 5 reset fresh",
+        "small_object_point 6 reset fresh",
         "small_object_point 7",
-        "state",
-        "small_object 8 reset",
-        "pop",
+        "small_object 8 reset fresh",
     };
     EXPECT_EQ(calls, expected);
+    expect_state_as_before_the_pass();
 }
 
 TEST_F(DrawSortedList, FarListAndBadIndicesAreSkipped) {
@@ -165,7 +192,8 @@ TEST_F(DrawSortedList, FarListAndBadIndicesAreSkipped) {
     list.far_list[0] = {99, 1};  // no such entry
     list.far_count = 1;
     draw_sorted_list(draw, false);
-    EXPECT_EQ(calls, (std::vector<std::string>{"push", "pop"}));
+    EXPECT_TRUE(calls.empty());
+    expect_state_as_before_the_pass();
     draw.z_list = nullptr;
     calls.clear();
     draw_sorted_list(draw, true);
