@@ -30,6 +30,17 @@ constexpr int SIDE = 128;
 
 class GalaxyInside : public gl_test {
   protected:
+    // The cluster's glow is scattered random points: one of them, not the centre itself, is lit for sure.
+    static int brightest_near(const vector2<int>& p, int reach) {
+        int best = 0;
+        for (int y = p.y - reach; y <= p.y + reach; ++y)
+            for (int x = p.x - reach; x <= p.x + reach; ++x) {
+                const rgba c = pixel_at(x, y);
+                best = std::max(best, c.r + c.g + c.b);
+            }
+        return best;
+    }
+
     kvl_draw_struct view;
     double scale = 1;  // GL units per parsec
 
@@ -191,6 +202,7 @@ int brightness(const rgba& c) {
     return c.r + c.g + c.b;
 }
 
+
 TEST_F(GalaxyInside, SpriteMarkerAndGlowAtTheirPixels) {
     init_s_star_sprite_texture();
     const unsigned char white[4] = {255, 255, 255, 255};
@@ -225,7 +237,7 @@ TEST_F(GalaxyInside, SpriteMarkerAndGlowAtTheirPixels) {
         if (c.kind == OBJECT_MASER_SOURCE) draw_keso_objects(view, 0, e, true);
         if (c.kind == OBJECT_GLOBULAR_CLUSTER) draw_globular_cluster(view, 0, e, true);
         const vector2<int> p = pixel_of(c.at);
-        EXPECT_GT(brightness(pixel_at(p.x, p.y)), 60) << c.what;
+        EXPECT_GT(brightest_near(p, 3), 60) << c.what;
         const vector2<int> away = pixel_of(-c.at * 1.0 + vector3<double>{0, 0, 2 * c.at.z});
         EXPECT_EQ(brightness(pixel_at(away.x, away.y)), 0) << c.what;
     }
