@@ -177,6 +177,20 @@ TEST(milkyway_texel, brightness_halpha_colour_and_grey) {
         milkyway_texel(stars, c.with_halpha ? halpha : none, 2, 1, 32, 5, 7, c.params, rgb);
         for (int ch = 0; ch < 3; ++ch) EXPECT_NEAR(rgb[ch], c.expected[ch], 1e-4f) << c.name << " " << ch;
     }
+    // Between the H-alpha texels: bilinear, so a map linear in row and column is read back exactly.
+    // Texel (5, 7) of 48 falls at (6.667, 9.333) of the map's 64.
+    intensity_map ramp;
+    ASSERT_TRUE(read_bytes(map_file(map_content(64, 1,
+                                                [](int, int row, int column, int) {
+                                                    return (100.0f * row + column) / intensity_map_scale();
+                                                })),
+                           1, ramp));
+    float rgb[3];
+    milkyway_texel(none, ramp, 2, 0, 48, 5, 7, {1, 1, {1, 1, 1}, false}, rgb);
+    EXPECT_NEAR(rgb[0], 100.0f * 5 / 48 * 64 + 7.0f / 48 * 64, 2e-3f);
+    EXPECT_EQ(rgb[1], 0);
+    EXPECT_EQ(rgb[2], 0);
+
     milkyway_face_params grey;
     grey.grey_scale = true;
     std::vector<uint8_t> bytes;
