@@ -3,7 +3,6 @@
 // binary.
 #include <algorithm>
 
-#include "app/full_screen.h"
 #include "formats/modes.h"
 #include "gfx/gfx_services.h"
 #include "gfx/ui_strings.h"
@@ -50,10 +49,6 @@ void frame_drawn() {
 std::string with_context(const char* name) {
     return std::string(name) + (current_gl_context_info().major_version > 0 ? "" : " without a context");
 }
-
-}  // namespace
-
-namespace {
 
 void fake_init_draw_window_framebuffers() {
     record(with_context("init_draw_window_framebuffers"));
