@@ -44,7 +44,10 @@ int run_network_loop() {
             step_animations();
         }
         const pump_result pumped = pump_one_message();
-        if (pumped == pump_result::quit) return 0;
+        if (pumped == pump_result::quit) {
+            if (frame_requested) place_camera_without_drawing();
+            return 0;
+        }
         if (pumped == pump_result::none) {
             if (frame_requested && !receiving_archive()) {
                 frame_requested = false;

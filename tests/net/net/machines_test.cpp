@@ -263,7 +263,8 @@ TEST_F(Machines, SilentAndSlowConnectionsKeepNoControllerOut) {
     EXPECT_EQ(count_lines(log, "Connection from 127.0.0.1 closed: no whole message"), 2u) << log;
     const std::string expected = file_bytes(scratch_.path() / "controller/state.bin");
     EXPECT_GT(expected.size(), 100u);
-    EXPECT_TRUE(file_bytes(scratch_.path() / "display/state.bin") == expected);
+    const std::string actual = file_bytes(scratch_.path() / "display/state.bin");
+    EXPECT_TRUE(actual == expected) << first_difference(actual, expected) << "\n" << log;
 }
 
 // A controller and two display machines run the show to its ExitAll and end in the same state.
