@@ -104,7 +104,3 @@ void render_frame() {
     if (is_switch_on(SWITCH_DEBUG_DISP)) append_frame_timing_log(render_time_stats, frame_gap_stats);
     frame_gap_stats.tick = tick_count_ms();
 }
-
-void place_camera_without_drawing() {
-    update_scene_state();
-}

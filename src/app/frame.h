@@ -7,9 +7,6 @@ struct frame_parameters;
 void render_frame_on_paint();
 // A network-mode frame, from the loop when a frame was requested.
 void render_frame();
-// The camera placed for the current state without drawing: a frame asked for and never drawn,
-// because the program quits first, leaves the state it was sent rather than the one it last drew.
-void place_camera_without_drawing();
 
 // Both routines start their statistics afresh on their next frame.
 void reset_first_frames();

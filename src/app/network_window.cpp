@@ -14,6 +14,7 @@
 #include "net/network_flags.h"
 #include "net/network_startup.h"
 #include "platform/timer.h"
+#include "scene/scene_state.h"
 #include "script/animations.h"
 #include "script/redraw.h"
 #include "ui/menu_commands.h"
@@ -45,7 +46,9 @@ int run_network_loop() {
         }
         const pump_result pumped = pump_one_message();
         if (pumped == pump_result::quit) {
-            if (frame_requested) place_camera_without_drawing();
+            // A frame asked for and never drawn still places the camera: the state left at exit is
+            // the one this machine was sent, not the one it last drew.
+            if (frame_requested) update_scene_state();
             return 0;
         }
         if (pumped == pump_result::none) {
