@@ -135,7 +135,8 @@ void create_sprite_display_lists() {
     }
 }
 
+// The logo lies in the data directory; the cache's own directory stays the textures', which the body
+// maps loaded on first draw still look in.
 void load_logo_texture() {
-    global_texture_cache.directory = directories[DIR_DATA];
-    logo_texture = load_texture_file("quvo_logo.png", 1, false);
+    logo_texture = load_texture_file(global_texture_cache, directories[DIR_DATA], "quvo_logo.png", 1, false);
 }
