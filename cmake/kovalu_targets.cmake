@@ -56,14 +56,16 @@ function(kvl_test_folder folder)
       DISCOVERY_TIMEOUT 300
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
       PROPERTIES LABELS ${kind} ENVIRONMENT "${environment}")
-    # gtest_discover_tests flattens a list of labels, so both are set once the tests are known.
+    # gtest_discover_tests flattens a list of labels, so both are set once the tests are known. A test
+    # that skips is reported as skipped, and ctest lists it at the end of the run.
     # The X server has one CLIPBOARD: tests that own or read it take turns. Whole runs of the program
     # (fixtures named "...Run") each open a window that can take the X focus from another run's, so
     # they never run side by side either.
     set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)
     file(WRITE ${labels_file}
       "if(${target}_TESTS)\n"
-      "  set_tests_properties(\${${target}_TESTS} PROPERTIES LABELS \"${kind};${folder}\")\n"
+      "  set_tests_properties(\${${target}_TESTS} PROPERTIES LABELS \"${kind};${folder}\"\n"
+      "    SKIP_REGULAR_EXPRESSION \"[[]  SKIPPED []]\")\n"
       "  foreach(test \${${target}_TESTS})\n"
       "    if(test MATCHES \"Clipboard\")\n"
       "      set_tests_properties(\${test} PROPERTIES RESOURCE_LOCK x_clipboard)\n"

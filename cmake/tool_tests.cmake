@@ -3,4 +3,4 @@
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME tools.default_data
   COMMAND ${Python3_EXECUTABLE} -B -m unittest discover -s ${CMAKE_SOURCE_DIR}/tests/tools -p "test_*.py")
-set_tests_properties(tools.default_data PROPERTIES LABELS "unit;tools")
+set_tests_properties(tools.default_data PROPERTIES LABELS "unit;tools" SKIP_REGULAR_EXPRESSION "OK [(]skipped=")

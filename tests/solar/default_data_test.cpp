@@ -25,6 +25,7 @@
 #include "solar/satellites.h"
 #include "solar/small_objects.h"
 #include "solar/sun.h"
+#include "support/default_data.h"
 
 namespace {
 
@@ -36,9 +37,7 @@ bool exists(const std::string& name) {
 }
 
 // A data set built before a checkout that removed one of its files is made again by scripts/run.
-#define SKIP_UNLESS_BUILT(file)                                                  \
-    if (!exists("default_data.stamp") || !exists(file))                          \
-    GTEST_SKIP() << "the default data set is not built (bash scripts/run builds it)"
+#define SKIP_UNLESS_BUILT(file) KVL_NEED(exists("default_data.stamp") && exists(file), "the default data set")
 
 void clear_solar_tables() {
     planets.clear();

@@ -33,3 +33,20 @@ inline void erfa_az_alt(double jd_tt, double delta_t, double ra_deg, double dec_
     az /= ERFA_DD2R;
     alt /= ERFA_DD2R;
 }
+
+// The geocentric Moon (ERFA's Moon98) and Sun (from the Earth's heliocentric position, EPV00) in the
+// scene's ecliptic axes, au, at a UT Julian date; TT is taken 69.2 s later (the Delta T of 2026,
+// which moves the Moon by a hundredth of a degree).
+inline void erfa_moon_and_sun(double jd_ut, vector3<double>& moon, vector3<double>& sun) {
+    const double jd_tt = jd_ut + 69.2 / 86400;
+    double pv_moon[2][3], heliocentric[2][3], barycentric[2][3], r[3][3], out[3];
+    eraMoon98(jd_tt, 0, pv_moon);
+    eraEpv00(jd_tt, 0, heliocentric, barycentric);
+    eraIr(r);
+    eraRx(OBLIQUITY_J2000_IAU1976, r);
+    eraRxp(r, pv_moon[0], out);
+    moon = {out[0], out[1], out[2]};
+    eraSxp(-1, heliocentric[0], heliocentric[0]);
+    eraRxp(r, heliocentric[0], out);
+    sun = {out[0], out[1], out[2]};
+}

@@ -1,5 +1,6 @@
 """The star files of the default data set as built in data/; skipped where it is not built, and the
-comparisons with the sources where they are not fetched."""
+comparisons with the sources where they are not fetched, unless KOVALU_REQUIRE_DEFAULT_DATA is set
+(scripts/test sets it after building both): then what is missing fails."""
 import json
 import os
 import sys
@@ -14,9 +15,10 @@ from default_data.sources import MissingSource, source_path  # noqa: E402
 
 DATA = os.path.join(ROOT, "data")
 CACHE = os.path.join(ROOT, "build", "data-sources")
+REQUIRED = bool(os.environ.get("KOVALU_REQUIRE_DEFAULT_DATA"))
 
 
-@unittest.skipUnless(os.path.exists(os.path.join(DATA, make_default_data.STAMP)),
+@unittest.skipUnless(REQUIRED or os.path.exists(os.path.join(DATA, make_default_data.STAMP)),
                      "the default data set is not built (bash scripts/run builds it)")
 class BuiltStars(unittest.TestCase):
     @classmethod
@@ -57,6 +59,8 @@ class BuiltStars(unittest.TestCase):
         try:
             d3 = stars.read_d3_stars(source_path(CACHE, "stars.14.json"))
         except MissingSource:
+            if REQUIRED:
+                raise
             self.skipTest("the sources are not fetched")
         missing = sorted(s.hip for s in d3 if s.v <= 6.5 and s.hip not in self.rows)
         # The stars to V 6.5 that kstars-data gives no positive parallax, which the loader could not place.

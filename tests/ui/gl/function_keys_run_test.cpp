@@ -1,9 +1,11 @@
 // Kovalu on a copy of the default data set, its function keys pressed through the X server (xdotool,
 // key down, held until Kovalu has it, key up): F10, which the platform marks as a system key, runs its
 // command set, and after each of F3 to F12 the drawn frame has its target at the centre of the view,
-// the bodies of the presets large enough to be seen and not overfilling it.
+// the bodies of the presets large enough to be seen and not overfilling it. Each body's disc is read
+// back from the frame: lit, and lit on the Sun's side.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <mutex>
@@ -20,7 +22,10 @@
 #include "scene/navigation.h"
 #include "scene/object_table.h"
 #include "scene/render_camera_setup.h"
+#include "core/body_positions.h"
+#include "support/default_data.h"
 #include "support/drawn_frame.h"
+#include "support/frame_picture.h"
 #include "support/program_run.h"
 #include "support/x_input.h"
 
@@ -40,6 +45,9 @@ struct target_in_view {
     bool in_front = false;
     double off_centre = 0, radius = 0;
     double half_width = 0, half_height = 0;
+    double x = 0, y = 0;          // the centre on the picture, from its top left
+    double sun_x = 0, sun_y = 0;  // the Sun's direction on the picture from the target, unit, y up
+    double lit_fraction = 0;      // of the disc, (1 + cos phase angle) / 2
 };
 
 target_in_view drawn_target() {
@@ -58,7 +66,49 @@ target_in_view drawn_target() {
     seen.off_centre = std::hypot(at.x - (draw.viewport.left + seen.half_width),
                                  at.y - (draw.viewport.top + seen.half_height));
     seen.radius = std::hypot(rim.x - at.x, rim.y - at.y);
+    seen.x = at.x - draw.viewport.left;
+    seen.y = at.y - draw.viewport.top;
+    const vector3<float> toward_sun = project_to_window(draw, centre + (sun_position - centre).normalized() * 1e-3 *
+                                                                           object_radius(scene_object(seen.target)));
+    const double sx = toward_sun.x - at.x, sy = at.y - toward_sun.y, n = std::hypot(sx, sy);
+    if (n > 0) {
+        seen.sun_x = sx / n;
+        seen.sun_y = sy / n;
+    }
+    const vector3<double> eye = draw.camera.position;
+    seen.lit_fraction = (1 + dot((sun_position - centre).normalized(), (eye - centre).normalized())) / 2;
     return seen;
+}
+
+// The target's disc in the frame: its brightest pixel, and the centroid of the pixels lit above a
+// fifth of it, from the centre, y up.
+struct disc_seen {
+    double brightest = 0, centroid_x = 0, centroid_y = 0;
+    int lit = 0;
+};
+
+disc_seen read_disc(const picture& p, const target_in_view& t, double r) {
+    disc_seen d;
+    const auto each = [&](const auto& f) {
+        for (int y = int(t.y - r); y <= int(t.y + r); ++y)
+            for (int x = int(t.x - r); x <= int(t.x + r); ++x) {
+                const double dx = x + 0.5 - t.x, dy = t.y - (y + 0.5);
+                if (dx * dx + dy * dy <= r * r) f(x, y, dx, dy);
+            }
+    };
+    each([&](int x, int y, double, double) { d.brightest = std::max(d.brightest, p.level(x, y)); });
+    double sx = 0, sy = 0;
+    each([&](int x, int y, double dx, double dy) {
+        if (p.level(x, y) < d.brightest / 5) return;
+        ++d.lit;
+        sx += dx;
+        sy += dy;
+    });
+    if (d.lit > 0) {
+        d.centroid_x = sx / d.lit;
+        d.centroid_y = sy / d.lit;
+    }
+    return d;
 }
 
 // What a preset changes in the frame drawn: its target, its scale or its date.
@@ -82,8 +132,8 @@ struct preset {
 };
 
 // In this order, so that the keys without a target of their own keep the one of a preset before them
-// (F7 and F8 step the time). The Moon and Sgr A* come from catalogues of the generated data set:
-// without them F10 and F11 cannot change the target, and only the centre is checked.
+// (F7 and F8 step the time). The Moon and Sgr A* come from catalogues of the generated data set.
+// A body is read as a disc; the Sun of F3 and F4 as a bright point at the centre.
 constexpr preset presets[] = {
     {3, "SUN", 0},       {4, "SUN", 0},          {5, "PLNT_EARTH", 2},   {6, "PLNT_SATURN", 20},
     {7, nullptr, 20},    {8, nullptr, 20},       {9, "SUN", 0},          {10, "SAT_E_MOON", 60},
@@ -94,7 +144,32 @@ struct key_result {
     bool seen_down = false, seen_up = false, drawn = true;
     int expected = -1;
     target_in_view view;
+    bool captured = false;
+    disc_seen disc;
 };
+
+// The frame as drawn, with the target's disc read from it (inside its rings for Saturn: 0.9 radii).
+void read_target_disc(const std::string& name, key_result& r) {
+    settle();
+    picture p;
+    r.view = drawn_target();
+    r.captured = capture(name, p);
+    if (r.captured) r.disc = read_disc(p, r.view, std::max(0.9 * r.view.radius, 4.0));
+}
+
+// A body the Sun lights shows its lit side: not black, and brightest on the Sun's side (within 60
+// degrees: Saturn's rings cross its disc) unless the eye sees it nearly full.
+void expect_lit_towards_the_sun(const key_result& r) {
+    ASSERT_TRUE(r.captured);
+    // A crescent of a few percent is outshone by the place names written over the disc.
+    if (r.view.lit_fraction < 0.1) return;
+    EXPECT_GT(r.disc.brightest, 80) << "the disc is not lit";
+    const double offset = std::hypot(r.disc.centroid_x, r.disc.centroid_y);
+    if (r.view.lit_fraction > 0.9 || offset < 0.05 * r.view.radius) return;
+    const double cosine = (r.disc.centroid_x * r.view.sun_x + r.disc.centroid_y * r.view.sun_y) / offset;
+    EXPECT_GT(cosine, 0.5) << "lit centroid " << r.disc.centroid_x << ", " << r.disc.centroid_y << " px; Sun towards "
+                           << r.view.sun_x << ", " << r.view.sun_y << "; lit fraction " << r.view.lit_fraction;
+}
 
 // `expected`: the target the key leaves, -1 when the data set has no such object.
 key_result press_preset(const preset& p, int expected) {
@@ -110,11 +185,13 @@ key_result press_preset(const preset& p, int expected) {
     // The whole command set runs between two frames.
     if (p.bound) r.drawn = wait_for([&before] { return drawn_signature() != before; }, 60s);
     r.view = drawn_target();
+    if (p.min_radius > 0 || p.number == 3 || p.number == 4) read_target_disc(name + ".png", r);
     return r;
 }
 
 TEST_F(FunctionKeysRun, EachPresetPutsItsTargetInTheMiddleOfTheView) {
-    if (!xdotool_installed()) GTEST_SKIP() << "xdotool is not installed";
+    KVL_NEED(xdotool_installed(), "xdotool");
+    KVL_NEED(default_data_built("."), "the default data set");
     std::vector<key_result> seen;
     bool focused = false;
     std::thread user([&seen, &focused, stale = drawn_date()] {
@@ -142,15 +219,17 @@ TEST_F(FunctionKeysRun, EachPresetPutsItsTargetInTheMiddleOfTheView) {
         SCOPED_TRACE("F" + std::to_string(p.number));
         ASSERT_TRUE(r.seen_down && r.seen_up) << "Kovalu never saw the key go down and up";
         ASSERT_TRUE(r.drawn) << "no frame showed what the key changed";
-        if (r.expected >= 0) {
-            EXPECT_EQ(r.view.target, r.expected) << "the key's command set did not run";
-        }
+        EXPECT_EQ(r.view.target, r.expected) << "the key's command set did not run";
         ASSERT_GE(r.view.target, 0);
         EXPECT_TRUE(r.view.in_front);
         EXPECT_LT(r.view.off_centre, 0.05 * r.view.half_width);
-        if (p.min_radius > 0 && r.expected >= 0) {
+        if (p.min_radius > 0) {
             EXPECT_GE(r.view.radius, p.min_radius) << "too small to be seen";
             EXPECT_LT(r.view.radius, r.view.half_width) << "fills the view";
+            expect_lit_towards_the_sun(r);
+        } else if (p.number == 3 || p.number == 4) {
+            ASSERT_TRUE(r.captured);
+            EXPECT_GT(r.disc.brightest, 200) << "the Sun shines at the centre";
         }
     }
 }

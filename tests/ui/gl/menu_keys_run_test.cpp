@@ -27,6 +27,7 @@
 #include "script/mode_commands.h"
 #include "script/switches.h"
 #include "script/view_params.h"
+#include "support/frame_picture.h"
 #include "support/program_run.h"
 #include "support/x_input.h"
 #include "ui/menu_keyword_tables.h"
@@ -44,21 +45,14 @@ class MenuKeysRun : public x_input_run {
     MenuKeysRun() : x_input_run("kvl_menu_keys_run") {}
 };
 
-bool capture_view(const std::string& name) {
-    std::filesystem::remove("capture.png");
-    exec_command_no_param(COMMAND_CAPTURE_SCREEN);
-    invalidate_window(main_window);
-    if (!wait_for([] { return std::filesystem::exists("capture.png"); }, 30s)) return false;
-    // Written by the main thread while we look: done once its size stays put.
-    for (std::uintmax_t size = 0; size == 0 || size != std::filesystem::file_size("capture.png");) {
-        size = std::filesystem::file_size("capture.png");
-        std::this_thread::sleep_for(500ms);
-    }
-    std::filesystem::rename("capture.png", name);
-    if (const char* keep = std::getenv("KVL_KEEP_CAPTURES"))
-        std::filesystem::copy_file(name, std::string(keep) + "/" + name,
-                                   std::filesystem::copy_options::overwrite_existing);
-    return true;
+// The share of the pixels that differ by more than a quarter of the range between two frames.
+double changed_share(const picture& a, const picture& b) {
+    if (a.width() != b.width() || a.height() != b.height() || a.width() == 0) return 0;
+    int changed = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (std::abs(a.level(x, y) - b.level(x, y)) > 64) ++changed;
+    return double(changed) / (double(a.width()) * a.height());
 }
 
 // Held until the input tick has acted on it (a frame of a sanitised build can hold the tick back
@@ -91,6 +85,7 @@ open_menu top() {
 
 struct run_result {
     bool finished = false;
+    double menu_share = 0, dome_share = 0;  // of the view, the pixels the open menus changed
     std::string root, child;
     int switch_id = -1;
     bool switch_before = false, switch_after = false;
@@ -101,11 +96,21 @@ TEST_F(MenuKeysRun, MappedKeysWalkToASwitchAndToggleIt) {
     std::thread user([&seen] {
         if (wait_while_running([] { return main_window.load() != nullptr && !menu_list.empty(); }, 120s)) {
             std::this_thread::sleep_for(1s);
+            picture closed, open, closed_dome, open_dome;
+            capture("no_menu.png", closed);
+            exec_mode_option(MODE_DISPMODE, MODE_DISPLAY_DOME_MASTER);
+            settle();
+            capture("no_menu_dome_master.png", closed_dome);
+            exec_mode_option(MODE_DISPMODE, MODE_DISPLAY_NORMAL);
+            settle();
             press_until('X', [] { return get_mode(MODE_SUBMODE) == SUBMODE_MENU; });
             seen.root = top().key;
             press_until('D', [] { return top().selected == 1; });  // the display menu
             press_until('X', [] { return top().depth == 2; });
             seen.child = top().key;
+            wait_for([] { return menu_fade_level == 1.0f; }, 30s);
+            capture("menu_normal.png", open);
+            seen.menu_share = changed_share(closed, open);
             for (int n = 0; n < 10 && top().item.kind != ITEM_SWITCH; ++n) {
                 const int from = top().selected;
                 press_until('U', [from] { return top().selected != from; });
@@ -114,11 +119,10 @@ TEST_F(MenuKeysRun, MappedKeysWalkToASwitchAndToggleIt) {
             seen.switch_before = is_switch_on(seen.switch_id);
             press_until('X', [&seen] { return is_switch_on(seen.switch_id) != seen.switch_before; });
             seen.switch_after = is_switch_on(seen.switch_id);
-            wait_for([] { return menu_fade_level == 1.0f; }, 30s);
-            capture_view("menu_normal.png");
             exec_mode_option(MODE_DISPMODE, MODE_DISPLAY_DOME_MASTER);
-            std::this_thread::sleep_for(500ms);
-            capture_view("menu_dome_master.png");
+            settle();
+            capture("menu_dome_master.png", open_dome);
+            seen.dome_share = changed_share(closed_dome, open_dome);
             seen.finished = true;
         }
         if (main_window.load()) post_to_main_window(message_kind::close, 0);
@@ -132,8 +136,8 @@ TEST_F(MenuKeysRun, MappedKeysWalkToASwitchAndToggleIt) {
     EXPECT_EQ(seen.child, "MENU_DISPLAY");
     EXPECT_GE(seen.switch_id, 0);
     EXPECT_NE(seen.switch_before, seen.switch_after);
-    EXPECT_TRUE(std::filesystem::exists("menu_normal.png"));
-    EXPECT_TRUE(std::filesystem::exists("menu_dome_master.png"));
+    EXPECT_GT(seen.menu_share, 0.02) << "the open menus are drawn in the view";
+    EXPECT_GT(seen.dome_share, 0.01) << "and in the dome master";
 }
 
 class HeldMenuKeysRun : public x_input_run {

@@ -3,9 +3,8 @@
 // read back from the drawn frame (the capture command). Tokyo, 2026-12-13 18:40 local time, the Moon
 // a waxing crescent low in the south-west with the Sun 26 degrees below the horizon.
 //
-// The data set that tools/make_default_data.py builds into data/ (scripts/run builds it on first
-// use) brings the Moon, the stars and the Milky Way; without it the checks that need the Moon are
-// skipped and the others run on what the repository holds.
+// The data set that tools/make_default_data.py builds into data/ brings the Moon, the stars and the
+// Milky Way (support/default_data.h: the checks that need the Moon fail without it under scripts/test).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,7 +43,10 @@
 #include "script/mode_commands.h"
 #include "script/switches.h"
 #include "solar/satellites.h"
+#include "support/default_data.h"
 #include "support/drawn_frame.h"
+#include "support/erfa_horizon.h"
+#include "support/frame_picture.h"
 #include "support/program_run.h"
 
 namespace {
@@ -62,8 +64,20 @@ DefCommandSet[TEST_QUIET]
 DefCommandSet[TEST_CRESCENT]
 	SetDateTime(2026/12/13 18:40:0.0 9)
 
-DefCommandSet[TEST_GIBBOUS]
-	SetDateTime(2026/12/21 19:00:0.0 9)
+DefCommandSet[TEST_TWILIGHT_CRESCENT]
+	SetDateTime(2026/12/12 7:40:0.0 0)
+
+DefCommandSet[TEST_FIRST_QUARTER]
+	SetDateTime(2026/12/17 10:00:0.0 0)
+
+DefCommandSet[TEST_FULL]
+	SetDateTime(2026/12/24 14:00:0.0 0)
+
+DefCommandSet[TEST_LAST_QUARTER]
+	SetDateTime(2026/12/30 19:00:0.0 0)
+
+DefCommandSet[TEST_FIELD_10]
+	SetPlanetariumAngle(10)
 
 DefCommandSet[TEST_FIRST_VIEW]
 	LandingInit()
@@ -88,7 +102,7 @@ class SkyAsSeenRun : public data_copy_run {
     SkyAsSeenRun() : data_copy_run("kvl_sky_as_seen_run") {}
     void SetUp() override {
         data_copy_run::SetUp();
-        data_built = std::filesystem::exists("default_data.stamp") && std::filesystem::exists("satellites.dat");
+        data_built = default_data_built(".");
         std::ofstream(std::filesystem::path("program") / "universe.kvd", std::ios::app) << COMMAND_SETS;
     }
     bool data_built = false;
@@ -96,61 +110,6 @@ class SkyAsSeenRun : public data_copy_run {
 
 void run_set(const char* name) {
     exec_string_command(COMMAND_EXEC_COMMAND_SET, name);
-}
-
-// Waits for the next frame: the capture asked here is taken by it, after every message posted
-// before.
-bool next_frame() {
-    exec_command_no_param(COMMAND_CAPTURE_SCREEN);
-    invalidate_window(main_window);
-    return wait_for([] { return !capture_pending(); }, 120s);
-}
-
-// Lets the frames catch up with what was asked: a frame, the end of a view turn it may have started,
-// and two frames after that.
-bool settle() {
-    return next_frame() && wait_for([] { return !view_turn_running(); }, 120s) && next_frame() && next_frame();
-}
-
-// The picture with y counted from the top; the captured rows are kept bottom row first.
-struct picture {
-    image im;
-    int width() const { return im.width; }
-    int height() const { return im.height; }
-    const unsigned char* at(int x, int y) const {
-        x = std::clamp(x, 0, im.width - 1);
-        y = std::clamp(y, 0, im.height - 1);
-        return im.data + (size_t(im.height - 1 - y) * size_t(im.width) + size_t(x)) * size_t(im.channels);
-    }
-    double level(int x, int y) const {
-        const unsigned char* p = at(x, y);
-        return (p[0] + p[1] + p[2]) / 3.0;
-    }
-    int brightest(int x, int y) const {
-        const unsigned char* p = at(x, y);
-        return std::max({p[0], p[1], p[2]});
-    }
-};
-
-// False while the file is still being written.
-bool read_picture(image& im) {
-    try {
-        return load_png(im, "capture.png");
-    } catch (const img_err&) {
-        return false;
-    }
-}
-
-// The next frame drawn, kept as `name` and copied into KVL_KEEP_CAPTURES when that is set. The file
-// is written after the frame has taken the capture: it is complete once it reads.
-bool capture(const std::string& name, picture& out) {
-    std::filesystem::remove("capture.png");
-    if (!next_frame() || !wait_for([&out] { return read_picture(out.im); }, 120s)) return false;
-    std::filesystem::rename("capture.png", name);
-    if (const char* keep = std::getenv("KVL_KEEP_CAPTURES"))
-        std::filesystem::copy_file(name, std::string(keep) + "/" + name,
-                                   std::filesystem::copy_options::overwrite_existing);
-    return out.im.channels >= 3;
 }
 
 float planetarium_latitude_now() {
@@ -165,12 +124,6 @@ float view_angle_now() {
 
 bool is_realtime_on() {
     return is_switch_on(SWITCH_REALTIME_MODE);
-}
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
-    return v[v.size() / 2];
 }
 
 // The mean level of a row band across the picture's middle third, by the median of each row, so that
@@ -200,115 +153,141 @@ seen_direction project(const kvl_draw_struct& view, const vector3<double>& d, in
 struct moon_view {
     seen_direction centre;
     double radius_px = 0;
-    double sun_x = 0, sun_y = 0;  // the Sun's direction on the picture from the Moon, unit
-    double lit_fraction = 0;      // (1 + cos phase angle) / 2
+    double sun_x = 0, sun_y = 0;  // the Sun's direction on the picture from the Moon, unit (ERFA)
+    double lit_fraction = 0;      // (1 + cos phase angle) / 2 (ERFA)
     bool valid = false;
 };
 
-moon_view moon_in_view(int height) {
+// Where the last frame drew the Moon (the program's camera and Moon), and where ERFA puts the Sun
+// seen from it at the UT date `jd_ut`.
+moon_view moon_in_view(int height, double jd_ut) {
     const std::lock_guard lock(scene_lock());
     const kvl_draw_struct& view = scene_view_context(current_display_mode());
     moon_view m;
     const int moon = planetarium_moon_index();
     if (!satellites.contains(moon)) return m;
     const vector3<double> to_moon = satellites[moon].current_position - view.camera.position;
-    const vector3<double> to_sun = sun_position - view.camera.position;
     m.centre = project(view, to_moon, height);
     const double f = height / 2.0 / std::tan(view.view_angle / 2 * DEG);
     m.radius_px = f * 1737.4 * KM_IN_PC_EXACT / to_moon.norm();
-    const vector3<double> u = to_moon.normalized(), s = to_sun.normalized();
+    vector3<double> erfa_moon, erfa_sun;
+    erfa_moon_and_sun(jd_ut, erfa_moon, erfa_sun);
+    const vector3<double> u = erfa_moon.normalized(), s = erfa_sun.normalized();
     const vector3<double> along = s - u * dot(s, u);
     const double sx = dot(along, view.camera.right), sy = dot(along, view.camera.up), n = std::hypot(sx, sy);
     m.sun_x = sx / n;
     m.sun_y = sy / n;
-    // Phase angle at the Moon between the Sun and the eye.
-    const vector3<double> moon_to_sun = (sun_position - satellites[moon].current_position).normalized();
-    m.lit_fraction = (1 + dot(moon_to_sun, -u)) / 2;
+    m.lit_fraction = (1 + dot((erfa_sun - erfa_moon).normalized(), -u)) / 2;
     m.valid = m.centre.in_front && n > 0;
     return m;
 }
 
 struct lit_disc {
-    int lit = 0;
+    double lit_share = 0;               // of the disc's area, lit pixels
     double offset_x = 0, offset_y = 0;  // the lit pixels' centroid from the disc's centre, pixels
     double dark_side = 0, sky_beyond = 0, brightest = 0;
-    // Where the light begins on the disc's diameter through the Sun's direction, in radii from the
-    // centre towards the Sun; 1 - 2 x the lit fraction for a sphere.
-    double terminator = 0;
 };
 
 lit_disc measure_disc(const picture& p, const moon_view& m) {
     lit_disc d;
     const double cx = p.width() / 2.0 + m.centre.x, cy = p.height() / 2.0 - m.centre.y, r = m.radius_px;
-    double sx = 0, sy = 0;
-    for (int y = int(cy - r) - 2; y <= int(cy + r) + 2; ++y)
-        for (int x = int(cx - r) - 2; x <= int(cx + r) + 2; ++x) {
-            const double dx = x + 0.5 - cx, dy = cy - (y + 0.5);
-            // A limb thinner than a pixel lights the pixels it crosses.
-            if (std::hypot(dx, dy) < r + 1.5) d.brightest = std::max(d.brightest, double(p.brightest(x, y)));
-            if (dx * dx + dy * dy > r * r) continue;
-            if (p.level(x, y) < 80) continue;
-            ++d.lit;
-            sx += dx;
-            sy += dy;
-        }
-    if (d.lit > 0) {
-        d.offset_x = sx / d.lit;
-        d.offset_y = sy / d.lit;
-    }
     // Near the limb away from the Sun, and beyond that limb.
     const auto sample = [&](double k) {
         return p.level(int(cx - m.sun_x * k * r), int(cy + m.sun_y * k * r));
     };
     d.dark_side = sample(0.85);
     d.sky_beyond = sample(1.6);
-    // From the limb away from the Sun, the first point a fifth of the way from the dark side's level
-    // up to the brightest (the light fades towards the terminator, as the Sun sets on the surface).
-    const double threshold = d.dark_side + (d.brightest - d.dark_side) / 5;
-    d.terminator = 1;
-    for (double t = -0.95; t <= 0.95; t += 0.01)
-        if (sample(-t) >= threshold) {
-            d.terminator = t;
-            break;
+    for (int y = int(cy - r) - 2; y <= int(cy + r) + 2; ++y)
+        for (int x = int(cx - r) - 2; x <= int(cx + r) + 2; ++x)
+            // A limb thinner than a pixel lights the pixels it crosses.
+            if (std::hypot(x + 0.5 - cx, cy - (y + 0.5)) < r + 1.5)
+                d.brightest = std::max(d.brightest, double(p.brightest(x, y)));
+    // Lit: brighter than the dark side's brightest (a twentieth of it left out for the limb's and
+    // the texture's strays), or than the sky where the Moon is full. The dark side is the part of the
+    // disc more than 0.3 radii beyond where ERFA's phase puts the terminator.
+    std::vector<double> dark;
+    const double terminator = 1 - 2 * m.lit_fraction;  // radii towards the Sun
+    for (int y = int(cy - r); y <= int(cy + r); ++y)
+        for (int x = int(cx - r); x <= int(cx + r); ++x) {
+            const double dx = x + 0.5 - cx, dy = cy - (y + 0.5);
+            if (dx * dx + dy * dy > r * r || (dx * m.sun_x + dy * m.sun_y) / r > terminator - 0.3) continue;
+            dark.push_back(p.level(x, y));
         }
+    std::sort(dark.begin(), dark.end());
+    const double dark_level = dark.size() > 20 ? dark[dark.size() * 19 / 20] : d.sky_beyond;
+    const double threshold = std::max(dark_level, d.sky_beyond) + 4;
+    double sx = 0, sy = 0, lit = 0, all = 0;
+    for (int y = int(cy - r) - 2; y <= int(cy + r) + 2; ++y)
+        for (int x = int(cx - r) - 2; x <= int(cx + r) + 2; ++x) {
+            const double dx = x + 0.5 - cx, dy = cy - (y + 0.5);
+            if (dx * dx + dy * dy > r * r) continue;
+            ++all;
+            if (p.level(x, y) < threshold) continue;
+            ++lit;
+            sx += dx;
+            sy += dy;
+        }
+    if (lit > 0) {
+        d.offset_x = sx / lit;
+        d.offset_y = sy / lit;
+    }
+    d.lit_share = all > 0 ? lit / all : 0;
     return d;
 }
 
 }  // namespace
 
-// The bright limb faces the Sun at a crescent and at a gibbous Moon, the lit share of the disc
-// follows the phase and the dark side is not darker than the sky beside it; at the first view's field
-// of view the small Moon is still brighter than the sky around it.
-TEST_F(SkyAsSeenRun, TheMoonIsLitFromTheSunsSideAndBrighterThanTheSky) {
-    if (!data_built) GTEST_SKIP() << "the default data set is not built (scripts/run builds it)";
+// At four phases, each at two fields of view, the bright limb faces the Sun as ERFA places it, the
+// lit share of the disc follows ERFA's phase angle, the full Moon is near white and the dark side is
+// not darker than the sky beside it; at the first view's field of view the small crescent is still
+// brighter than the sky around it.
+TEST_F(SkyAsSeenRun, TheMoonIsLitFromTheSunsSideAtEveryPhaseAndField) {
+    KVL_NEED(data_built, "the default data set");
+    struct look {
+        const char* date_set;
+        double jd_ut;
+        bool close;  // 2 degrees, else 10
+        const char* name;
+    };
+    const look looks[] = {
+        {"TEST_TWILIGHT_CRESCENT", 2461386.8194444, true, "moon_twilight_crescent_2.png"},
+        {"TEST_TWILIGHT_CRESCENT", 2461386.8194444, false, "moon_twilight_crescent_10.png"},
+        {"TEST_FIRST_QUARTER", 2461391.9166667, true, "moon_first_quarter_2.png"},
+        {"TEST_FIRST_QUARTER", 2461391.9166667, false, "moon_first_quarter_10.png"},
+        {"TEST_FULL", 2461399.0833333, true, "moon_full_2.png"},
+        {"TEST_FULL", 2461399.0833333, false, "moon_full_10.png"},
+        {"TEST_LAST_QUARTER", 2461405.2916667, true, "moon_last_quarter_2.png"},
+        {"TEST_LAST_QUARTER", 2461405.2916667, false, "moon_last_quarter_10.png"},
+    };
     struct phase_seen {
         bool captured = false;
         moon_view moon;
         lit_disc disc;
     };
-    struct {
-        bool drawn = false;
-        phase_seen crescent, gibbous, wide;
-    } seen;
-    std::thread user([&seen, stale = drawn_date()] {
-        seen.drawn = first_frame_drawn(stale);
-        if (seen.drawn) {
+    std::vector<phase_seen> seen(std::size(looks));
+    phase_seen wide;
+    bool drawn = false;
+    std::thread user([&, stale = drawn_date()] {
+        drawn = first_frame_drawn(stale);
+        if (drawn) {
             run_set("TEST_QUIET");
-            const auto look = [](const char* date, bool close, const char* name, phase_seen& out) {
+            const auto take = [](const char* date, const char* field, double jd_ut, const char* name,
+                                 phase_seen& out) {
                 run_set(date);
                 run_set("TEST_FIRST_VIEW");
                 settle();
                 run_set("TEST_MOON");
-                if (close) run_set("TEST_MOON_CLOSE");
+                if (field) run_set(field);
                 settle();
                 picture p;
                 out.captured = capture(name, p);
-                out.moon = moon_in_view(p.height());
+                out.moon = moon_in_view(p.height(), jd_ut);
                 if (out.captured && out.moon.valid) out.disc = measure_disc(p, out.moon);
             };
-            look("TEST_CRESCENT", true, "moon_crescent.png", seen.crescent);
-            look("TEST_GIBBOUS", true, "moon_gibbous.png", seen.gibbous);
-            look("TEST_CRESCENT", false, "moon_first_view.png", seen.wide);
+            for (size_t i = 0; i < std::size(looks); ++i)
+                take(looks[i].date_set, looks[i].close ? "TEST_MOON_CLOSE" : "TEST_FIELD_10", looks[i].jd_ut,
+                     looks[i].name, seen[i]);
+            take("TEST_CRESCENT", nullptr, 2461387.9027778, "moon_first_view.png", wide);
         }
         if (main_window.load()) post_to_main_window(message_kind::close, 0);
     });
@@ -316,31 +295,31 @@ TEST_F(SkyAsSeenRun, TheMoonIsLitFromTheSunsSideAndBrighterThanTheSky) {
     const int result = run_kovalu(2, arguments);
     user.join();
     EXPECT_EQ(result, 0);
-    ASSERT_TRUE(seen.drawn);
-    for (const auto& [name, s] : {std::pair<const char*, const phase_seen&>{"crescent", seen.crescent},
-                                  {"gibbous", seen.gibbous}}) {
-        SCOPED_TRACE(name);
+    ASSERT_TRUE(drawn);
+    for (size_t i = 0; i < std::size(looks); ++i) {
+        SCOPED_TRACE(looks[i].name);
+        const phase_seen& s = seen[i];
         ASSERT_TRUE(s.captured);
         ASSERT_TRUE(s.moon.valid);
         const lit_disc& d = s.disc;
-        ASSERT_GT(s.moon.radius_px, 40) << "the Moon fills part of the close view";
-        ASSERT_GT(d.lit, 20);
+        ASSERT_GT(s.moon.radius_px, looks[i].close ? 40 : 10) << "the Moon fills part of the view";
+        EXPECT_NEAR(d.lit_share, s.moon.lit_fraction, 0.1);
+        EXPECT_GE(d.dark_side + 2, d.sky_beyond) << "the dark side is not darker than the sky";
+        if (s.moon.lit_fraction > 0.97) {
+            EXPECT_GE(d.brightest, 235) << "the full Moon is near white";
+            continue;
+        }
         // The bright limb lies on the Sun's side of the disc.
         const double offset = std::hypot(d.offset_x, d.offset_y);
         const double cosine = (d.offset_x * s.moon.sun_x + d.offset_y * s.moon.sun_y) / offset;
-        EXPECT_GT(cosine, 0.9) << "lit centroid " << d.offset_x << ", " << d.offset_y << " px; Sun towards "
-                               << s.moon.sun_x << ", " << s.moon.sun_y;
-        // The lit part of the disc follows the phase angle.
-        EXPECT_NEAR(d.terminator, 1 - 2 * s.moon.lit_fraction, 0.3) << "lit fraction " << s.moon.lit_fraction;
-        EXPECT_GE(d.dark_side + 2, d.sky_beyond) << "the dark side is not darker than the sky";
+        EXPECT_GT(cosine, std::cos(15 * DEG)) << "lit centroid " << d.offset_x << ", " << d.offset_y
+                                              << " px; Sun towards " << s.moon.sun_x << ", " << s.moon.sun_y;
     }
-    EXPECT_LT(seen.crescent.moon.lit_fraction, 0.3);
-    EXPECT_GT(seen.gibbous.moon.lit_fraction, 0.6);
-    ASSERT_TRUE(seen.wide.captured);
-    ASSERT_TRUE(seen.wide.moon.valid);
-    EXPECT_LT(seen.wide.moon.radius_px, 10) << "the first view's field of view shows the Moon small";
-    EXPECT_GT(seen.wide.disc.brightest, 60) << "the crescent shows";
-    EXPECT_GT(seen.wide.disc.brightest, seen.wide.disc.sky_beyond + 40) << "the Moon is brighter than the sky";
+    ASSERT_TRUE(wide.captured);
+    ASSERT_TRUE(wide.moon.valid);
+    EXPECT_LT(wide.moon.radius_px, 10) << "the first view's field of view shows the Moon small";
+    EXPECT_GT(wide.disc.brightest, 60) << "the crescent shows";
+    EXPECT_GT(wide.disc.brightest, wide.disc.sky_beyond + 40) << "the Moon is brighter than the sky";
 }
 
 // Astronomical night at the first view: the sky far from the Milky Way is dark, the ground runs on
