@@ -42,11 +42,15 @@ bool current_sky(const kvl_draw_struct& draw, sky_params& p) {
     p.k = k;
     p.second_term = get_mode(ATMOSPHERE) == 2;
     p.I = global_settings.earth.atmosphere_intensity_planetarium;
-    const vector3<double> up = draw.camera.position - planet_object_position(EARTH);
     const location site = current_location();
     // Unmagnified metres on the magnified radius, as the bodies seen from the ground take it.
     const double h = planet_site_terrain_height_m(EARTH, site.longitude, site.latitude);
-    p.observer = (up.norm() > 0 ? up.normalized() : vector3<double>{0, 0, 1}) * (p.R + h);
+    // On the zenith of the frame the sky's directions are given in, not on the camera's radius: the
+    // camera stands on the ellipsoid, whose radius leans up to 0.19 degrees from the zenith, and the
+    // air's horizon and the Sun's altitude in it would lean with it.
+    const matrix3<double> frame =
+        local_horizontal_frame(scene_object(draw.target_index), site.longitude, site.latitude);
+    p.observer = frame.column(2) * (p.R + h);
     const vector3<double> sun = sun_position - draw.camera.position;
     p.sun = sun.norm() > 0 ? sun.normalized() : vector3<double>{0, 0, 1};
     return true;

@@ -1,5 +1,6 @@
 // The sky over Tokyo drawn off-screen: a blue zenith at noon through both meshes, nothing at midnight,
-// and the Sun's altitude in the sky's local frame against ERFA's Earth rotation and eraHd2ae.
+// the Sun's altitude in the sky's local frame against ERFA's Earth rotation and eraHd2ae, and the air's
+// horizon level in that frame.
 #include <erfa.h>
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -151,6 +152,28 @@ TEST_F(SkyFromGroundGl, TheSunsAltitudeAgreesWithErfa) {
         EXPECT_NEAR(std::asin(sun.z) / DEG, altitude / DEG, 0.05) << t.utc1 + t.utc2;
         // The local frame's x points south and y east.
         EXPECT_NEAR(std::atan2(sun.y, -sun.x) / DEG, eraAnpm(azimuth) / DEG, 0.1) << t.utc1 + t.utc2;
+    }
+}
+
+// The camera stands on the ellipsoid, where the radius leans 0.18 degrees from Tokyo's zenith; the air
+// must still lie level in the frame of the sky's directions. With the Sun overhead, the sky a little
+// above the horizon is the same all round: a lean would brighten one side and dim the other.
+TEST_F(SkyFromGroundGl, WithTheSunOverheadTheSkyIsTheSameAllRoundTheHorizon) {
+    stand_at(NOON);
+    const matrix3<double> frame = local_horizontal_frame(scene_object(draw.target_index), site.longitude,
+                                                         site.latitude);
+    sun_position = draw.camera.position + frame.column(2) * AU_IN_PC_EXACT;
+    for (const double altitude : {0.5, 2.0, 10.0}) {
+        SCOPED_TRACE(altitude);
+        float south[3] = {};
+        const double c = std::cos(altitude * DEG), s = std::sin(altitude * DEG);
+        ASSERT_TRUE(planetarium_sky_color(draw, frame * vector3<double>{c, 0, s}, south));
+        for (const vector3<double> local : {vector3<double>{-c, 0, s}, vector3<double>{0, c, s},
+                                            vector3<double>{0, -c, s}}) {
+            float rgb[3] = {};
+            ASSERT_TRUE(planetarium_sky_color(draw, frame * local, rgb));
+            for (int i = 0; i < 3; ++i) EXPECT_NEAR(rgb[i], south[i], 1e-3 * south[i]) << local.x << " " << local.y << " channel " << i;
+        }
     }
 }
 
