@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -15,6 +17,7 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
+#include "formats/command_ids.h"
 #include "display/scene_rendering.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
@@ -23,6 +26,7 @@
 #include "scene/object_table.h"
 #include "scene/render_camera_setup.h"
 #include "core/body_positions.h"
+#include "script/exec_calls.h"
 #include "support/default_data.h"
 #include "support/drawn_frame.h"
 #include "support/frame_picture.h"
@@ -33,9 +37,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// A fixed date, so that each body shows the same phase on every day the test runs: the Moon at
+// first quarter as seen from the Earth.
 class FunctionKeysRun : public x_input_run {
   protected:
     FunctionKeysRun() : x_input_run("kvl_function_keys_run") {}
+    void SetUp() override {
+        x_input_run::SetUp();
+        std::ofstream(std::filesystem::path("program") / "universe.kvd", std::ios::app)
+            << "\nDefCommandSet[TEST_DATE]\n\tSetDateTime(2026/12/17 10:00:0.0 0)\n";
+    }
 };
 
 // Where the target of the last frame drawn lies in its view, in pixels from the view's centre, and
@@ -66,11 +77,12 @@ target_in_view drawn_target() {
     seen.off_centre = std::hypot(at.x - (draw.viewport.left + seen.half_width),
                                  at.y - (draw.viewport.top + seen.half_height));
     seen.radius = std::hypot(rim.x - at.x, rim.y - at.y);
+    // Window coordinates count y up from the viewport's bottom; the picture's rows count down.
     seen.x = at.x - draw.viewport.left;
-    seen.y = at.y - draw.viewport.top;
+    seen.y = draw.viewport.height - (at.y - draw.viewport.top);
     const vector3<float> toward_sun = project_to_window(draw, centre + (sun_position - centre).normalized() * 1e-3 *
                                                                            object_radius(scene_object(seen.target)));
-    const double sx = toward_sun.x - at.x, sy = at.y - toward_sun.y, n = std::hypot(sx, sy);
+    const double sx = toward_sun.x - at.x, sy = toward_sun.y - at.y, n = std::hypot(sx, sy);
     if (n > 0) {
         seen.sun_x = sx / n;
         seen.sun_y = sy / n;
@@ -157,17 +169,15 @@ void read_target_disc(const std::string& name, key_result& r) {
     if (r.captured) r.disc = read_disc(p, r.view, std::max(0.9 * r.view.radius, 4.0));
 }
 
-// A body the Sun lights shows its lit side: not black, and brightest on the Sun's side (within 60
-// degrees: Saturn's rings cross its disc) unless the eye sees it nearly full.
+// A body the Sun lights shows its lit side: not black, and brightest on the Sun's side (within 45
+// degrees) unless the eye sees it nearly full.
 void expect_lit_towards_the_sun(const key_result& r) {
     ASSERT_TRUE(r.captured);
-    // A crescent of a few percent is outshone by the place names written over the disc.
-    if (r.view.lit_fraction < 0.1) return;
     EXPECT_GT(r.disc.brightest, 80) << "the disc is not lit";
     const double offset = std::hypot(r.disc.centroid_x, r.disc.centroid_y);
     if (r.view.lit_fraction > 0.9 || offset < 0.05 * r.view.radius) return;
     const double cosine = (r.disc.centroid_x * r.view.sun_x + r.disc.centroid_y * r.view.sun_y) / offset;
-    EXPECT_GT(cosine, 0.5) << "lit centroid " << r.disc.centroid_x << ", " << r.disc.centroid_y << " px; Sun towards "
+    EXPECT_GT(cosine, 0.7) << "lit centroid " << r.disc.centroid_x << ", " << r.disc.centroid_y << " px; Sun towards "
                            << r.view.sun_x << ", " << r.view.sun_y << "; lit fraction " << r.view.lit_fraction;
 }
 
@@ -192,17 +202,35 @@ key_result press_preset(const preset& p, int expected) {
 TEST_F(FunctionKeysRun, EachPresetPutsItsTargetInTheMiddleOfTheView) {
     KVL_NEED(xdotool_installed(), "xdotool");
     KVL_NEED(default_data_built("."), "the default data set");
-    std::vector<key_result> seen;
+    std::vector<key_result> seen, views;
     bool focused = false;
-    std::thread user([&seen, &focused, stale = drawn_date()] {
+    std::thread user([&seen, &views, &focused, stale = drawn_date()] {
         std::string window;
         if (first_frame_drawn(stale) &&
             wait_for([&window] { return !(window = kovalu_window()).empty(); }, 30s)) {
             focused = xdotool("windowfocus --sync " + window) && wait_for([] { return window_active.load(); }, 30s);
+            exec_string_command(COMMAND_EXEC_COMMAND_SET, "TEST_DATE");
+            settle();
             int target = -1;
             for (const preset& p : presets) {
                 if (p.target) target = find_object_index(p.target);
                 seen.push_back(press_preset(p, target));
+            }
+            // The views menu's bodies, which fly to their target: read once it is there and the
+            // view has come to rest.
+            for (const auto& [view, body] : {std::pair{"MENU_VIEW_MARS", "PLNT_MARS"},
+                                             std::pair{"MENU_VIEW_SATURN", "PLNT_SATURN"}}) {
+                exec_string_command(COMMAND_EXEC_COMMAND_SET, view);
+                const int index = find_object_index(body);
+                wait_for([index] { return drawn_target().target == index; }, 120s);
+                wait_for([] {
+                    const double before = drawn_target().radius;
+                    settle();
+                    return drawn_target().radius == before;
+                }, 120s);
+                key_result r;
+                read_target_disc(std::string(view) + ".png", r);
+                views.push_back(r);
             }
         }
         if (main_window.load()) post_to_main_window(message_kind::close, 0);
@@ -231,6 +259,12 @@ TEST_F(FunctionKeysRun, EachPresetPutsItsTargetInTheMiddleOfTheView) {
             ASSERT_TRUE(r.captured);
             EXPECT_GT(r.disc.brightest, 200) << "the Sun shines at the centre";
         }
+    }
+    ASSERT_EQ(views.size(), 2u);
+    for (const key_result& r : views) {
+        SCOPED_TRACE(scene_object_key(r.view.target));
+        EXPECT_GT(r.view.radius, 20) << "the view's body is large enough to read";
+        expect_lit_towards_the_sun(r);
     }
 }
 
