@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <string>
 
-#include "formats/paths.h"
 #include "formats/settings.h"
 #include "gfx/gfx_services.h"
 #include "gfx/texture_cache.h"
@@ -30,12 +29,11 @@ void show(const char* key) {
     if (gfx_calls.show_loading_message) gfx_calls.show_loading_message(key);
 }
 
-// Body maps wrap around in longitude and stop at the poles. They are named with their directory: most
-// load at a first draw, long after the set-up that left the cache's directory where it did.
+// Body maps wrap around in longitude and stop at the poles. Most load at a first draw, long after the
+// set-up: the cache's directory stays the textures' for them.
 unsigned load(const std::string& file) {
     if (file.empty()) return 0;
-    return load_texture_file(global_texture_cache, directories[DIR_TEXTURES], file,
-                             global_settings.performance.texture_reduction, false);
+    return load_texture_file(file, global_settings.performance.texture_reduction, false);
 }
 
 void load_unless_set(unsigned& texture, const std::string& file) {

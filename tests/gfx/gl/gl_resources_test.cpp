@@ -141,7 +141,9 @@ TEST_F(GlResources, LightsTakeTheirValuesAndTheAmbientSetting) {
         EXPECT_EQ(light(c.light, c.what), c.value) << "light " << c.light - GL_LIGHT0 << ", " << c.what;
 }
 
-TEST_F(GlResources, TexturesComeFromTheirDirectoriesAndTheCacheEndsAtTheData) {
+// The logo comes from the data directory without moving the cache there: the body maps that load at
+// their first draw, after set-up, are looked for in the cache's directory.
+TEST_F(GlResources, TexturesComeFromTheirDirectoriesAndTheCacheStaysAtTheTextures) {
     write_png(textures, "galaxy_class.png");
     write_png(textures, "KESO_marker.png");
     write_png(data, "quvo_logo.png");
@@ -150,7 +152,7 @@ TEST_F(GlResources, TexturesComeFromTheirDirectoriesAndTheCacheEndsAtTheData) {
     EXPECT_NE(marker_texture, 0u);
     EXPECT_NE(logo_texture, 0u);
     EXPECT_EQ(find_cached_texture(global_texture_cache, "quvo_logo.png"), logo_texture);
-    EXPECT_EQ(global_texture_cache.directory.directory, directories[DIR_DATA].directory);
+    EXPECT_EQ(global_texture_cache.directory.directory, directories[DIR_TEXTURES].directory);
     EXPECT_EQ(global_texture_cache.textures.size(), 3u);
 }
 
