@@ -16,6 +16,7 @@ constexpr command_text DEFAULT_VIEW[] = {
     {"SetMode", "MILKYWAY, MILKYWAY_VISIBLE"},
     {"SwitchOn", "SUN_DISP, SUN_NAME, SUN_GLARE, PLANET_DISP, PLANET_NAME, SATELLITE_DISP, SATELLITE_NAME, "
                  "STAR_DISP, STAR_NAME, GROUND_DISP, GRID_HORIZONTAL_DISP, DATE_DISP, OUR_GALAXY_DISP"},
+    {"LandingInit", ""},
 };
 
 }  // namespace

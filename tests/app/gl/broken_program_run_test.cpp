@@ -32,6 +32,11 @@ constexpr double TOKYO_NOON = 2460482.625;
 class BrokenProgramRun : public data_copy_run {
   protected:
     BrokenProgramRun() : data_copy_run("kvl_broken_program_run") {}
+    void SetUp() override {
+        data_copy_run::SetUp();
+        if (!std::filesystem::exists("default_data.stamp"))
+            GTEST_SKIP() << "the default data set is not built (scripts/run builds it)";
+    }
 };
 
 struct run_outcome {
@@ -50,16 +55,31 @@ double lit_share(const image& im) {
     return pixels ? double(lit) / double(pixels) : 0;
 }
 
+bool read_picture(image& im) {
+    try {
+        return load_png(im, "capture.png");
+    } catch (const img_err&) {
+        return false;
+    }
+}
+
 run_outcome run_and_capture() {
     run_outcome outcome;
     std::thread user([&outcome, stale = drawn_date()] {
         outcome.drawn = first_frame_drawn(stale);
         if (outcome.drawn) {
             exec_double_command(COMMAND_SET_TIME, TOKYO_NOON);
-            exec_command_no_param(COMMAND_CAPTURE_SCREEN);
-            invalidate_window(main_window);
+            // The sky's light is worked out beside the frames: a few frames let it arrive.
             image im;
-            outcome.captured = wait_for([] { return !capture_pending(); }, 120s) && load_png(im, "capture.png");
+            for (int frame = 0; frame < 4; ++frame) {
+                std::filesystem::remove("capture.png");
+                exec_command_no_param(COMMAND_CAPTURE_SCREEN);
+                invalidate_window(main_window);
+                // The file is written after the frame took the capture: it is whole once it reads.
+                outcome.captured = wait_for([] { return !capture_pending(); }, 120s) &&
+                                   wait_for([&im] { return read_picture(im); }, 120s);
+                std::this_thread::sleep_for(500ms);
+            }
             if (outcome.captured) outcome.lit_share = lit_share(im);
         }
         if (main_window.load()) post_to_main_window(message_kind::close, 0);
