@@ -41,11 +41,14 @@ void read_menu_file(const std::string& path, const std::string& lang_id) {
     }
     key_value_groups groups;
     read_key_value_groups(file.get(), groups);
-    if (groups.square_groups.empty()) report_file_problem(path, "defines no menu (no [MENU_NAME] group)");
+    // Lines before the first header make the group "default", which is no menu a file means to give.
+    const bool headed = std::any_of(groups.square_groups.begin(), groups.square_groups.end(),
+                                    [](const auto& group) { return group.first != "default"; });
+    if (!headed) report_file_problem(path, "defines no menu (no [MENU_NAME] group)");
     define_command_sets(groups);
     dropped_records dropped{path, 0, {}};
     build_menus_from_groups(groups, lang_id, &dropped);
-    report_dropped_records(dropped);
+    if (headed) report_dropped_records(dropped);
 }
 
 menu_item2 option_item(const std::string& text_key, int mode, int value) {

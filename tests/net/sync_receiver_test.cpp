@@ -9,13 +9,15 @@
 
 #include "formats/display_index.h"
 #include "formats/little_endian.h"
+#include "formats/server_list.h"
 #include "formats/settings.h"
+#include "net/display_connections.h"
 #include "net/network_flags.h"
 #include "net/snapshot_io.h"
 #include "net/sync_listener.h"
 #include "net/wire_protocol.h"
-#include "script/selection.h"
 #include "platform/task_queue.h"
+#include "script/selection.h"
 #include "support/machine_role.h"
 #include "support/stderr_pipe.h"
 
@@ -371,6 +373,8 @@ TEST(Listener, IdleAndSilentPeersKeepNoControllerWaiting) {
         for (socket_handle peer : waiting) close_socket(peer);
         close_socket(controller);
         close_socket(listener);
+        // The pipe is drained by a thread of its own: the last line may still be on its way.
+        printed.wait_for(" closed or refused in that second", 10s);
         log = printed.text();
     }
     EXPECT_EQ(count_of(log, "Controller connected from 127.0.0.1:"), 1u) << log;
@@ -384,6 +388,66 @@ TEST(Listener, IdleAndSilentPeersKeepNoControllerWaiting) {
     clear_network_ready();
     clear_selection();
     set_own_display_index(0);
+}
+
+// A controller that waits for a second display machine keeps the first one's connection alive
+// meanwhile, however long the wait against the display machine's limit for silence; once both are
+// there, its opening makes it the first one's controller.
+TEST(Listener, AControllerWaitingForAnotherMachineIsNotClosedForSilence) {
+    using namespace std::chrono_literals;
+    const scoped_machine_role role(machine_role::display_machine);
+    clear_network_stop();
+    clear_network_ready();
+    clear_selection();
+    const socket_handle first = create_listen_socket(0);
+    ASSERT_NE(first, invalid_socket);
+    socket_handle second = create_listen_socket(0);
+    const int second_port = socket_port(second);
+    close_socket(second);  // nobody there yet
+    const std::pair<server_entry, server_entry> saved_entries{server_list[0], server_list[1]};
+    const int saved_count = server_count;
+    server_list[0] = {"127.0.0.1", socket_port(first)};
+    server_list[1] = {"127.0.0.1", second_port};
+    server_count = 2;
+    std::string log;
+    {
+        stderr_pipe printed;
+        constexpr sync_limits limits{3000, 2500, 60000};
+        std::thread display(network_listen_thread, first, resolve_allowed_peers(""), limits);
+        std::atomic<bool> connected{false};
+        std::thread controller([&] { connected = connect_to_display_machines(); });
+        std::this_thread::sleep_for(6s);  // more than twice the silence the first one allows
+        second = create_listen_socket(second_port);
+        EXPECT_NE(second, invalid_socket);
+        controller.join();
+        EXPECT_TRUE(connected);
+        broadcast_payload(bytes{MESSAGE_ARCHIVE} + selection_record("PLNT_MARS"));
+        broadcast_control_message(CONTROL_READY);
+        const auto began = std::chrono::steady_clock::now();
+        while (!(controller_connected() && is_selected("PLNT_MARS")) &&
+               std::chrono::steady_clock::now() - began < 20s) {
+            run_main_thread_tasks();
+            std::this_thread::sleep_for(5ms);
+        }
+        EXPECT_TRUE(controller_connected());
+        EXPECT_TRUE(is_selected("PLNT_MARS"));
+        request_network_stop();
+        shutdown_socket(first);
+        display.join();
+        close_display_connections();
+        close_socket(first);
+        close_socket(second);
+        printed.wait_for(" closed: the display machine is closing", 10s);
+        log = printed.text();
+    }
+    EXPECT_EQ(count_of(log, "silent for"), 0u) << log;
+    EXPECT_EQ(count_of(log, "Controller connected from 127.0.0.1:"), 1u) << log;
+    server_list[0] = saved_entries.first;
+    server_list[1] = saved_entries.second;
+    server_count = saved_count;
+    clear_network_stop();
+    clear_network_ready();
+    clear_selection();
 }
 
 }  // namespace
