@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "display/display_layout.h"
+#include "display/window_config.h"
 #include "fuzz_input.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "deepsky/milky_way_inside.h"
 #include "display/scene_rendering.h"
 #include "display/video_player.h"
+#include "formats/file_replace.h"
 #include "formats/paths.h"
 #include "formats/programs.h"
 #include "formats/settings.h"
@@ -74,6 +75,8 @@ bool start_up(const kvl_command_line_params& params) {
     const machine_role role = current_machine_role();
     setup_windows_and_scenes(role != machine_role::stand_alone);
     if (!global_settings.system.multiple_launch && !check_single_instance()) return false;
+    // Captures, states and frames are written to the working directory.
+    remove_leftover_new_files(".");
     format_version_title();
     init_joystick_defaults();
     load_languages(directories[DIR_LOCALE]);

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "formats/command_ids.h"
+#include "formats/dropped_records.h"
 #include "formats/file_open.h"
 #include "formats/locks.h"
 #include "script/exec_calls.h"
@@ -35,6 +36,9 @@ void read_and_post_base_orientation() {
         const std::lock_guard lock(scene_lock());
         base_orientation = {1, 0, 0, 0};
     }
-    if (unique_file file{fopen_utf8(base_cfg_name, "rt")}) read_base_cfg(file.get());
+    // The file is optional; one that is there but unusable is told.
+    if (unique_file file{fopen_utf8(base_cfg_name, "rt")}; file && !read_base_cfg(file.get()))
+        report_file_problem(base_cfg_name, "not four numbers w x y z of a quaternion with a length: the base "
+                                           "orientation stays the identity");
     post_base_orientation(get_base_orientation());
 }

@@ -18,6 +18,7 @@
 #include "deepsky/star_objects.h"
 #include "deepsky/star_services.h"
 #include "formats/file_open.h"
+#include "formats/key_data.h"
 #include "formats/paths.h"
 #include "formats/settings_file.h"
 #include "guides/constellation_illustrations.h"
@@ -51,13 +52,7 @@ unique_file open_catalogue(const std::string& path, const char* mode, const char
 void load_hip_file(const std::string& path) {
     unique_file file = open_catalogue(path, "rb", "the catalogue stars are not shown");
     if (!file) return;
-    if (const int not_stars = load_hip_stars(file.get()))
-        std::fprintf(
-            stderr,
-            "%s: %d records skipped that no star can be (off the sky, or brighter than magnitude %g or "
-            "absolute magnitude %g)\n",
-            path.c_str(), not_stars, double(BRIGHTEST_STAR_APPARENT_MAGNITUDE),
-            double(BRIGHTEST_STAR_MAGNITUDE));
+    report_hip_read(path, load_hip_stars(file.get()));
 }
 
 void load_planet_stage(const directory_slot& data) {
@@ -81,6 +76,7 @@ bool read_minor_body_file(const directory_slot& data, const char* name, void (*l
                      path.c_str(), directory_source(DIR_DATA).c_str());
         return false;
     }
+    const key_data_file_scope report(path);
     load(file.get());
     return true;
 }
@@ -102,9 +98,12 @@ void load_oort_cloud_stage() {
 void load_star_stages(const directory_slot& data) {
     show_loading_message("LOADING_STARS");
     load_hip_file(make_path(data, "hip.dat"));
-    if (unique_file file = open_catalogue(make_path(data, "stars_exoplanet.dat"), "rt",
-                                          "the exoplanet hosts without a catalogue number are not shown"))
+    const std::string text_stars = make_path(data, "stars_exoplanet.dat");
+    if (unique_file file =
+            open_catalogue(text_stars, "rt", "the exoplanet hosts without a catalogue number are not shown")) {
+        const key_data_file_scope report(text_stars);
         load_text_stars(file.get());
+    }
     build_star_octree();
     show_loading_message("LOADING_EXOPLANETS");
     load_exoplanet_host_list(make_path(data, "exoplanets_HIP_list.dat"));

@@ -108,9 +108,13 @@ void load_globular_clusters(const directory_slot& data) {
         return;
     }
     const std::lock_guard lock(scene_lock());
+    const key_data_file_scope report(make_path(data, "globular_clusters.dat"));
     for (key_data record = read_key_data(file); !record.key.empty(); record = read_key_data(file)) {
         globular_cluster c;
-        if (!globular_cluster_from_values(record.key, record.values, c)) continue;
+        if (!globular_cluster_from_values(record.key, record.values, c)) {
+            drop_key_data_record("the record \"" + record.key + "\": its values do not convert");
+            continue;
+        }
         c.object_index =
             register_object(kvl_object(OBJECT_GLOBULAR_CLUSTER, int(globular_clusters.size()), 0, 1), c.name);
         globular_clusters.push_back(std::move(c));

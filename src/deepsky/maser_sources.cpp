@@ -68,7 +68,9 @@ bool keso_from_values(const std::string& name, const std::vector<std::string>& v
 int parse_keso_record(FILE* file, KESO_OBJ& source) {
     const key_data record = read_key_data(file);
     if (record.key.empty()) return -1;
-    return keso_from_values(record.key, record.values, source) ? 1 : 0;
+    if (keso_from_values(record.key, record.values, source)) return 1;
+    drop_key_data_record("the record \"" + record.key + "\": its values do not convert");
+    return 0;
 }
 
 void load_keso_objects(const directory_slot& data) {
@@ -79,6 +81,7 @@ void load_keso_objects(const directory_slot& data) {
         return;
     }
     const std::lock_guard lock(scene_lock());
+    const key_data_file_scope report(make_path(data, "KESO.dat"));
     KESO_OBJ source;
     for (int r = parse_keso_record(file, source); r >= 0; r = parse_keso_record(file, source)) {
         if (r == 0) continue;

@@ -114,9 +114,11 @@ int galaxy_image_class(int t) {
 int read_nbg_record(FILE* file, nearby_galaxy2& record) {
     const key_data data = read_key_data(file);
     if (data.key.empty()) return -1;
-    if (data.values.size() != NBG_VALUES) return 0;
     nearby_galaxy2 g;
-    if (!fill_record(data, g)) return 0;
+    if (data.values.size() != NBG_VALUES || !fill_record(data, g)) {
+        drop_key_data_record("the record \"" + data.key + "\": its values do not convert");
+        return 0;
+    }
     record = std::move(g);
     return 1;
 }
@@ -147,7 +149,10 @@ void load_nearby_galaxies(const directory_slot& data) {
         report_unopened(make_path(data, "NBG.dat"), "the nearby galaxies are not shown");
         return;
     }
-    read_nearby_galaxies(file);
+    {
+        const key_data_file_scope report(make_path(data, "NBG.dat"));
+        read_nearby_galaxies(file);
+    }
     std::fclose(file);
 }
 

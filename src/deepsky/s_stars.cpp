@@ -77,6 +77,7 @@ int read_s_star_record(FILE* file, S_star& star, bool& ok) {
     const key_data record = read_key_data(file);
     if (record.key.empty()) return -1;
     ok = s_star_from_values(record.key, record.values, star);
+    if (!ok) drop_key_data_record("the record \"" + record.key + "\": its values do not convert");
     return 1;
 }
 
@@ -90,6 +91,7 @@ void load_s_stars(const directory_slot& data) {
         return;
     }
     const std::lock_guard lock(scene_lock());
+    const key_data_file_scope report(make_path(data, "S_stars.dat"));
     S_star star;
     bool ok = false;
     while (read_s_star_record(file, star, ok) == 1) {

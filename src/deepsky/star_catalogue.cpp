@@ -11,6 +11,7 @@
 #include "core/angle_units.h"
 #include "core/constants.h"
 #include "deepsky/blackbody.h"
+#include "formats/dropped_records.h"
 #include "formats/file_open.h"
 #include "formats/key_data.h"
 #include "formats/little_endian.h"
@@ -138,21 +139,43 @@ int read_star_record_text(FILE* file, kvl_star& star) {
     return STAR_ACCEPTED;
 }
 
-int load_hip_stars(FILE* file) {
+hip_read load_hip_stars(FILE* file) {
     stars.clear();
-    if (!file) return 0;
+    hip_read read;
+    if (!file) return read;
     // Room for every record, and the few text stars read after them, at once: the list is large, and
     // growing it step by step copies it again and again.
     struct stat info {};
-    if (fstat(fileno(file), &info) == 0 && info.st_size > 0)
+    if (fstat(fileno(file), &info) == 0 && info.st_size > 0) {
         stars.reserve(size_t(info.st_size) / HIP_RECORD_SIZE + 1024);
-    kvl_star star;
-    int not_stars = 0;
-    for (int r; (r = read_star_record_binary(file, star)) != STAR_END;) {
-        if (r == STAR_ACCEPTED) stars.push_back(star);
-        not_stars += r == STAR_NOT_A_STAR;
+        read.cut_bytes = size_t(info.st_size) % HIP_RECORD_SIZE;
     }
-    return not_stars;
+    kvl_star star;
+    for (int r; (r = read_star_record_binary(file, star)) != STAR_END; ++read.records) {
+        if (r == STAR_ACCEPTED) stars.push_back(star), ++read.stars;
+        if (r == STAR_NOT_A_STAR && read.not_stars++ == 0) read.first_not_star = read.records;
+    }
+    return read;
+}
+
+void report_hip_read(const std::string& path, const hip_read& read) {
+    if (read.records == 0) {
+        report_file_problem(path, read.cut_bytes > 0 ? "cut short before its first whole record: the catalogue stars "
+                                                       "are not shown"
+                                                     : "the file is empty: the catalogue stars are not shown");
+        return;
+    }
+    if (read.cut_bytes > 0)
+        report_file_problem(path, "cut short: the last " + std::to_string(read.cut_bytes) + " bytes are no whole " +
+                                      std::to_string(HIP_RECORD_SIZE) + "-byte record and are left out");
+    char first[160];
+    std::snprintf(first, sizeof first,
+                  "record %d, off the sky or brighter than magnitude %g (absolute %g) as no star is",
+                  read.first_not_star, double(BRIGHTEST_STAR_APPARENT_MAGNITUDE), double(BRIGHTEST_STAR_MAGNITUDE));
+    report_dropped_records({path, read.not_stars, first}, read.records);
+    if (read.stars == 0 && read.not_stars < read.records)
+        report_file_problem(path, "no record of it is a star to show (none has a usable parallax and a magnitude "
+                                  "within [Star] MaxVmag): the catalogue stars are not shown");
 }
 
 void load_text_stars(FILE* file) {

@@ -72,8 +72,18 @@ int load_exoplanet_hosts(const std::string& path);
 
 int star_count();
 vector3<double> get_star_position(int i);
-// The records of the main catalogue skipped as no star (STAR_NOT_A_STAR), counted.
-int load_hip_stars(FILE* file);
+// What one read of the main catalogue found.
+struct hip_read {
+    int records = 0;          // whole records
+    int stars = 0;            // taken into the list
+    int not_stars = 0;        // records no star can be (STAR_NOT_A_STAR)
+    int first_not_star = -1;  // the record number of the first
+    size_t cut_bytes = 0;     // after the last whole record
+};
+hip_read load_hip_stars(FILE* file);
+// One line on stderr for each fault of a damaged catalogue (empty, cut short, records that no star can
+// be, nothing left to show); nothing for a sound one.
+void report_hip_read(const std::string& path, const hip_read& read);
 void load_text_stars(FILE* file);
 void load_exoplanet_host_list(const std::string& path);
 // Where a star of the scene-object table stands (parsecs, world axes).

@@ -1,6 +1,7 @@
 #include "formats/file_replace.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 
 #include "formats/unicode.h"
 
@@ -121,6 +123,47 @@ bool replace_file(const std::string& path, const std::function<bool(FILE*)>& wri
         return false;
     }
     return file.finish(failure) && file.take_place(failure);
+}
+
+namespace {
+
+// The process id of a name "<file>.<pid>-<n>.tmp" as new_file makes them; 0 for any other name.
+long writer_of(const std::string& name) {
+    constexpr std::string_view suffix = ".tmp";
+    if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return 0;
+    const std::string stem = name.substr(0, name.size() - suffix.size());
+    const size_t dash = stem.rfind('-'), dot = stem.rfind('.', dash);
+    if (dash == std::string::npos || dot == std::string::npos || dash == dot + 1 || dash + 1 == stem.size())
+        return 0;
+    const auto all_digits = [](std::string_view s) { return s.find_first_not_of("0123456789") == std::string_view::npos; };
+    const std::string pid = stem.substr(dot + 1, dash - dot - 1);
+    if (!all_digits(pid) || !all_digits(stem.substr(dash + 1)) || pid.size() > 9) return 0;
+    return std::stol(pid);
+}
+
+bool process_gone(long pid) {
+    return kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+}  // namespace
+
+int remove_leftover_new_files(const std::string& directory) {
+    std::error_code error;
+    std::filesystem::directory_iterator entries(directory, error);
+    int removed = 0;
+    std::string first;
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        const std::string name = entries->path().filename().string();
+        const long pid = writer_of(name);
+        if (pid <= 0 || pid == getpid() || !process_gone(pid) || !entries->is_regular_file(error)) continue;
+        if (unlink(entries->path().c_str()) != 0) continue;
+        if (removed++ == 0) first = name;
+    }
+    if (removed > 0)
+        std::fprintf(stderr, "Removed %d new file%s that an ended run left unfinished in %s (the first: %s)\n", removed,
+                     removed == 1 ? "" : "s", directory.c_str(), first.c_str());
+    return removed;
 }
 
 void report_unsaved(const std::string& what, const std::string& path, const std::string& failure) {

@@ -13,6 +13,11 @@
 // removed.
 bool replace_file(const std::string& path, const std::function<bool(FILE*)>& write, std::string& failure);
 
+// The new files that a run killed while it wrote left in `directory` ("<file>.<pid>-<n>.tmp" of a
+// process that no longer exists) are removed, with one line on stderr when there were any; their
+// count. Files of live processes, and every other name, are left alone.
+int remove_leftover_new_files(const std::string& directory);
+
 // A file that could not be saved and why; an empty path when nothing failed.
 struct unsaved_file {
     std::string path;

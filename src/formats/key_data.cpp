@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "formats/printable_text.h"
+
 namespace {
 
 struct char_set {
@@ -164,6 +166,28 @@ void read_continuation(FILE* stream, line_parts& p, value_writer& values) {
 
 }  // namespace
 
+namespace {
+
+thread_local key_data_file_scope* current_file_scope = nullptr;
+
+}  // namespace
+
+void drop_key_data_record(std::string_view what) {
+    if (current_file_scope)
+        drop_record(current_file_scope->records, what.substr(0, 2 * PRINTABLE_TEXT_LIMIT));
+    else
+        std::fprintf(stderr, "Skipped %s\n", printable_text(what, 120).c_str());
+}
+
+key_data_file_scope::key_data_file_scope(std::string path) : records{std::move(path), 0, {}}, outer(current_file_scope) {
+    current_file_scope = this;
+}
+
+key_data_file_scope::~key_data_file_scope() {
+    current_file_scope = outer;
+    report_dropped_records(records);
+}
+
 bool read_text_line(FILE* stream, std::string& line) {
     line_parts& p = scratch();
     if (!read_line(stream, p)) return false;
@@ -186,8 +210,7 @@ bool read_key_data(FILE* stream, key_data& record) {
             return false;
         }
         if (p.parts.size() == 2 && !p.part(0).empty()) break;
-        std::fprintf(stderr, "Skipped a malformed record line: %.*s\n", int(std::min<size_t>(p.length, 120)),
-                     p.line);
+        drop_key_data_record("the malformed line \"" + std::string(p.line, std::min<size_t>(p.length, 200)) + "\"");
     }
     record.key.assign(p.part(0));
     if (const std::string_view value_text = p.part(1); !value_text.empty()) {

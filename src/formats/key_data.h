@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/dropped_records.h"
+
 inline constexpr std::string_view TRIM_SET = " \t\n";
 
 struct key_data {
@@ -19,8 +21,23 @@ struct key_data {
 bool read_text_line(FILE* stream, std::string& line);
 
 // The next record. A malformed record line (more than one colon outside quotes, or no key before
-// the colon) is skipped with a note on stderr, so an empty key means end of file only.
+// the colon) is skipped, so an empty key means end of file only; it is reported on stderr, printed
+// safely: counted for the file of the key_data_file_scope alive on this thread, else by itself.
 key_data read_key_data(FILE* stream);
+// While one lives, the lines read_key_data skips on this thread, and the records its readers drop,
+// are counted for `path`, and its end writes one line for them all (the count and the first); scopes
+// nest, the innermost counts.
+struct key_data_file_scope {
+    explicit key_data_file_scope(std::string path);
+    ~key_data_file_scope();
+    key_data_file_scope(const key_data_file_scope&) = delete;
+    key_data_file_scope& operator=(const key_data_file_scope&) = delete;
+    dropped_records records;
+    key_data_file_scope* outer = nullptr;
+};
+// A record a reader drops, described by `what` ("the record KEY: its fault"): counted in the scope
+// alive on this thread, else reported by itself, printed safely.
+void drop_key_data_record(std::string_view what);
 // The same into `record`, reusing the strings it holds: a loop that passes one record makes no heap
 // allocation per line or per value once its buffers have grown. False (and an empty key) at end of file.
 bool read_key_data(FILE* stream, key_data& record);

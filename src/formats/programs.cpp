@@ -5,11 +5,13 @@
 #include <mutex>
 
 #include "formats/command_ids.h"
+#include "formats/dropped_records.h"
 #include "formats/formats_services.h"
 #include "formats/key_data.h"
 #include "formats/key_value_groups.h"
 #include "formats/list_file.h"
 #include "formats/locks.h"
+#include "formats/printable_text.h"
 
 namespace {
 
@@ -54,6 +56,32 @@ bool apply_line(kvl_program& program, const directory_slot& directory, const key
     return false;
 }
 
+enum class definition_read { not_opened, no_program, loaded };
+
+definition_read read_definition(const directory_slot& directory, std::string_view file_name,
+                                std::string_view lang_id) {
+    FILE* stream = fopen_in_dir(directory, file_name, "rt");
+    if (!stream) return definition_read::not_opened;
+    std::vector<key_value> lines;
+    read_key_value_group(stream, lang_id, lines);
+    std::fclose(stream);
+    kvl_program program;
+    bool defines = false;
+    for (const key_value& line : lines) defines = apply_line(program, directory, line) || defines;
+    // Another kind of file named by mistake would start a program that shows nothing.
+    if (!defines) {
+        std::fprintf(stderr,
+                     "%s defines no program (no program key in its group \"%s\"); it is left out and the "
+                     "programs after it move up\n",
+                     printable_text(make_path(directory, file_name), 400).c_str(),
+                     printable_text(lang_id).c_str());
+        return definition_read::no_program;
+    }
+    const std::lock_guard lock(scene_lock());
+    programs.push_back(std::move(program));
+    return definition_read::loaded;
+}
+
 }  // namespace
 
 bool read_programs_dat(directory_slot directory, const std::string& lang_id) {
@@ -67,31 +95,24 @@ bool read_programs_dat(directory_slot directory, const std::string& lang_id) {
 
 bool load_program_definition(const directory_slot& directory, std::string_view file_name,
                              std::string_view lang_id) {
-    FILE* stream = fopen_in_dir(directory, file_name, "rt");
-    if (!stream) return false;
-    std::vector<key_value> lines;
-    read_key_value_group(stream, lang_id, lines);
-    std::fclose(stream);
-    kvl_program program;
-    bool defines = false;
-    for (const key_value& line : lines) defines = apply_line(program, directory, line) || defines;
-    // Another kind of file named by mistake would start a program that shows nothing.
-    if (!defines) {
-        std::fprintf(stderr,
-                     "%s defines no program (no program key in its group \"%.*s\"); it is left out and the "
-                     "programs after it move up\n",
-                     make_path(directory, file_name).c_str(), int(lang_id.size()), lang_id.data());
-        return false;
-    }
-    const std::lock_guard lock(scene_lock());
-    programs.push_back(std::move(program));
-    return true;
+    return read_definition(directory, file_name, lang_id) == definition_read::loaded;
 }
 
 void reload_program_definitions(const directory_slot& directory, const std::string& lang_id) {
     const std::lock_guard lock(scene_lock());
     programs.clear();
-    for (const std::string& name : definition_files) load_program_definition(directory, name, lang_id);
+    dropped_records missing{make_path(directory, "programs.dat"), 0, {}};
+    int listed = 0;
+    for (const std::string& name : definition_files) {
+        if (name.empty()) continue;
+        ++listed;
+        if (read_definition(directory, name, lang_id) == definition_read::not_opened)
+            drop_record(missing, "\"" + name + "\" does not open");
+    }
+    if (listed == 0)
+        report_file_problem(missing.file, "it lists no program definition file: there is no program to start");
+    else
+        report_dropped_records(missing, listed);
     add_program_menu_texts();
 }
 

@@ -28,6 +28,7 @@ bool read_programs_dat(directory_slot programs, const std::string& lang_id);
 bool load_program_definition(const directory_slot& directory, std::string_view file_name,
                              std::string_view lang_id);
 // The programs read again from the definition-file names in another language, menu texts included.
+// An empty list, and names that do not open, get one line on stderr.
 void reload_program_definitions(const directory_slot& programs, const std::string& lang_id);
 
 // The program at `index` clamped to the list; an empty record when there is none.

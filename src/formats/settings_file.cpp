@@ -33,10 +33,26 @@ std::string settings_path;
 bool settings_read = false;
 std::string directory_sources[DIRECTORY_COUNT];
 
-enum class number_read { read, not_a_number, out_of_range };
+enum class number_read { read, not_a_number, not_whole, out_of_range };
+
+// A fraction or an exponent after the digits ("1e309", "2.5"): the digits alone would be taken as a
+// quite different number without a word.
+number_read read_fraction_or_exponent(std::string_view text) {
+    if (text.front() == '+') text.remove_prefix(1);
+    double number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error == std::errc::result_out_of_range || !std::isfinite(number) || std::abs(number) > double(INT_MAX))
+        return number_read::out_of_range;
+    return number_read::not_whole;
+}
 
 // An optional sign and the leading decimal digits, as the profile reading takes them.
 number_read parse_setting_int(std::string_view text, int& out) {
+    const size_t sign = !text.empty() && (text.front() == '-' || text.front() == '+') ? 1 : 0;
+    const size_t digits_end = text.find_first_not_of("0123456789", sign);
+    if (digits_end != std::string_view::npos && digits_end > sign &&
+        (text[digits_end] == '.' || text[digits_end] == 'e' || text[digits_end] == 'E'))
+        return read_fraction_or_exponent(text);
     const bool negative = !text.empty() && text.front() == '-';
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
     if (text.empty() || text.front() < '0' || text.front() > '9') return number_read::not_a_number;
@@ -115,7 +131,10 @@ struct section {
         if (result == number_read::read)
             value = number;
         else
-            report(*entry, result == number_read::out_of_range ? "is out of range" : "is not a number",
+            report(*entry,
+                   result == number_read::out_of_range ? "is out of range"
+                   : result == number_read::not_whole  ? "is not a whole number"
+                                                       : "is not a number",
                    built_in_text(value));
     }
     void report(const profile_entry& entry, const std::string& problem, const std::string& built_in) const {

@@ -36,6 +36,10 @@ const image_format* format_of(const std::string& path) {
 
 }  // namespace
 
+bool has_image_extension(const std::string& path) {
+    return format_of(path) != nullptr;
+}
+
 bool load_image(image& im, const std::string& path) {
     const image_format* format = format_of(path);
     return format && read_image_path(im, path, format->read);

@@ -10,6 +10,8 @@
 // opened, and img_err from the format for a damaged file. Saving never throws: false for an image
 // without pixels or a file that could not be written whole (the old one then stays).
 bool load_image(image& im, const std::string& path);
+// One of the four extensions above.
+bool has_image_extension(const std::string& path);
 bool load_image_w(image& im, std::u16string_view path);
 bool save_image(const image& im, const std::string& path);
 bool save_image_w(const image& im, std::u16string_view path);

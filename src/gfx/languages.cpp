@@ -117,8 +117,11 @@ bool load_language_def(const directory_slot& directory, std::string_view file_na
     FILE* stream = fopen_in_dir(directory, file_name, "rt");
     if (!stream) return false;
     language lang;
-    for (key_data record = read_key_data(stream); !record.key.empty(); record = read_key_data(stream))
-        apply_record(lang, record);
+    {
+        const key_data_file_scope report(make_path(directory, file_name));
+        for (key_data record = read_key_data(stream); !record.key.empty(); record = read_key_data(stream))
+            apply_record(lang, record);
+    }
     std::fclose(stream);
     if (lang.lang_id.empty()) lang.lang_id = lang.iso639;
     lang.fonts.push_back(fallback_font_file());

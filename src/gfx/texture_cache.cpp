@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "formats/dropped_records.h"
+
 #include "gfx/image_files.h"
 #include "gfx/mipmaps.h"
 #include "gfx/pixel_format.h"
@@ -12,13 +14,20 @@ texture_cache global_texture_cache;
 
 namespace {
 
-// A damaged file is no worse than a missing one here.
-bool load_image_quietly(image& im, const std::string& path) {
+// "" once loaded, else why not. A damaged file is no worse than a missing one here.
+std::string load_texture_image(image& im, const std::string& path) {
     try {
-        return load_image(im, path);
-    } catch (const img_err&) {
-        return false;
+        if (load_image(im, path) && im.data) return "";
+        return has_image_extension(path) ? "cannot be opened" : "has no picture extension (.bmp, .jpg, .png, .tga)";
+    } catch (const img_err& e) {
+        return std::string("cannot be decoded: ") + e.message;
     }
+}
+
+// Loads are tried again and again (each frame, say): a file that fails is named once.
+void report_failed_texture(texture_cache& cache, const std::string& path, const std::string& reason) {
+    if (cache.reported.insert(path).second)
+        report_file_problem(path, reason + "; the texture is not shown");
 }
 
 }  // namespace
@@ -38,8 +47,10 @@ unsigned load_texture_file(texture_cache& cache, const directory_slot& directory
     GLuint name = 0;
     glGenTextures(1, &name);
     image im;
-    if (!load_image_quietly(im, make_path(directory, file_name)) || !im.data) {
+    const std::string path = make_path(directory, file_name);
+    if (const std::string failure = load_texture_image(im, path); !failure.empty()) {
         glDeleteTextures(1, &name);
+        report_failed_texture(cache, path, failure);
         return 0;
     }
     glBindTexture(GL_TEXTURE_2D, name);

@@ -2,6 +2,7 @@
 // Every image the program draws as a texture: loaded once by file name into GL textures with
 // mipmaps. Main thread only, with the context current; the cache has no lock.
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,8 @@ struct texture_cache {
     std::map<std::string, unsigned, std::less<>> textures;
     // Where loads look; loaders point it at their slot before they load, and it stays there.
     directory_slot directory;
+    // The paths that failed to load, each reported once on stderr.
+    std::set<std::string, std::less<>> reported;
 };
 
 // The program's cache. Its GL textures are not deleted at exit.
@@ -24,7 +27,8 @@ unsigned find_cached_texture(const texture_cache& cache, std::string_view file_n
 // The cached texture when the name is cached (directory, reduction and wrap of this call then play
 // no part); otherwise loads the file from the cache's directory with mipmaps, shrunk by `reduction`,
 // wrapping S with repeat and T with repeat or clamped to the edge, and caches it. 0, caching
-// nothing, when the file is missing or cannot be decoded: a later call tries the file again.
+// nothing, when the file is missing or cannot be decoded: a later call tries the file again. The
+// first failure of each path gets a line on stderr with the reason.
 unsigned load_texture_file(texture_cache& cache, std::string_view file_name, int reduction, bool repeat_t);
 // The same from another directory, leaving the cache's own directory as it is.
 unsigned load_texture_file(texture_cache& cache, const directory_slot& directory, std::string_view file_name,

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/constants.h"
+#include "formats/dropped_records.h"
 #include "formats/file_open.h"
 #include "formats/locks.h"
 
@@ -114,7 +115,12 @@ json parse_file(const std::string& path) {
     char buffer[65536];
     for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
     std::fclose(file);
-    return json::parse(text, nullptr, false);
+    json document = json::parse(text, nullptr, false);
+    if (document.is_discarded())
+        report_file_problem(path, "not valid JSON: its constellation figures or asterisms are not drawn");
+    else if (!document.is_object() || document.empty())
+        report_file_problem(path, "not a JSON object of asterism groups: nothing of it is drawn");
+    return document;
 }
 
 }  // namespace
@@ -148,15 +154,20 @@ void load_asterisms_json(const std::string& path) {
     if (!document.is_object() || document.empty()) return;
     const std::lock_guard lock(scene_lock());
     asterism_group& group = asterism_map[document.begin().key()];
+    dropped_records dropped{path, 0, {}};
+    int total = 0;
     for (const auto& member : document.items()) {
         for (const json& element : member.value()) {
+            ++total;
             try {
                 auto [key, a] = read_asterism(element);
                 group.insert_or_assign(std::move(key), std::move(a));
-            } catch (const json::exception&) {
+            } catch (const json::exception& e) {
+                drop_record(dropped, "asterism " + std::to_string(total) + " of \"" + member.key() + "\": " + e.what());
             }
         }
     }
+    report_dropped_records(dropped, total);
 }
 
 const asterism* find_asterism(const std::string& group, const std::string& key) {

@@ -15,9 +15,10 @@ constexpr int DISPLAY_SEND_TIMEOUT_MS = 5000;
 std::recursive_mutex& socket_lock();
 
 // Every server-list entry tried in passes, 100 ms apart, until all accepted; each machine is sent its
-// index (type 6, sub-type 0, its position in the server list) as soon as it accepts, since a display
-// machine closes a connection that stays silent. False, with every socket closed, when a stop was
-// requested first.
+// index (type 6, sub-type 0, its position in the server list) as soon as it accepts and again every
+// second while others are awaited, since a display machine closes a connection that stays silent
+// or takes too long over its opening. A connection that ends meanwhile, or that is old when the last
+// one comes, is made again. False, with every socket closed, when a stop was requested first.
 bool connect_to_display_machines();
 // One payload to every open connection; true when every one took it whole.
 bool broadcast_payload(const std::vector<uint8_t>& payload);

@@ -1,187 +1,53 @@
 #include "net/sync_listener.h"
 
 #include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <future>
 #include <memory>
-#include <optional>
 #include <set>
 #include <sstream>
 
 #include "formats/command_ids.h"
-#include "formats/display_index.h"
-#include "formats/little_endian.h"
 #include "formats/settings.h"
+#include "net/connection_log.h"
 #include "net/network_flags.h"
-#include "net/network_session.h"
-#include "net/state_archive.h"
-#include "net/wire_protocol.h"
-#include "platform/task_queue.h"
-#include "platform/timer.h"
+#include "net/sync_peer.h"
 #include "script/command.h"
 
 namespace {
 
-// Written by the listener thread per connection, shut down from the main thread at exit; atomic.
+// Written by the listener thread, shut down from the main thread at exit; atomic.
 std::atomic<socket_handle> served_connection{invalid_socket};
 
-// The archive being assembled from chunks; only the listener thread touches it.
-struct received_archive {
-    kvl_archive bytes;
-    bool open = false;
-};
+constexpr int POLL_MS = 100;  // how often the stop request and the time limits are looked at
 
-void drop_archive(received_archive& archive) {
-    archive_clear(archive.bytes);
-    archive.open = false;
-    set_receiving_archive(false);
-}
-
-// False when the archive would grow past the size limit: it is dropped.
-bool append_data(received_archive& archive, const uint8_t* data, size_t size) {
-    if (archive.bytes.bytes.size() + size > size_t(global_settings.network.max_archive_size)) {
-        std::fputs("A received archive is larger than [Network] MaxArchiveSize: it is dropped with the "
-                   "connection\n",
-                   stderr);
-        drop_archive(archive);
-        return false;
-    }
-    archive_write_bytes(archive.bytes, data, size);
-    return true;
-}
-
-void begin_archive(received_archive& archive) {
-    set_receiving_archive(true);
-    archive_clear(archive.bytes);
-    archive.open = true;
-}
-
-// The task runs on the main thread; the wait ends early on a stop request, the task then still
-// owning what it needs.
-void run_on_main_thread_unless_stopped(std::function<void()> task) {
-    if (is_main_thread()) {
-        task();
-        return;
-    }
-    auto done = std::make_shared<std::promise<void>>();
-    std::future<void> finished = done->get_future();
-    post_main_thread_task([task = std::move(task), done] {
-        task();
-        done->set_value();
-    });
-    while (finished.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
-        if (network_stop_requested()) return;
-}
-
-void finish_archive(received_archive& archive) {
-    auto bytes = std::make_shared<kvl_archive>(std::move(archive.bytes));
-    archive.bytes = {};
-    archive.open = false;
-    run_on_main_thread_unless_stopped([bytes] {
-        decode_state_archive(*bytes);
-        set_receiving_archive(false);
-        kvl_command_no_param(COMMAND_FRAME).exec();
-    });
-    set_receiving_archive(false);
-}
-
-// False when the connection must end.
-bool handle_archive_message(received_archive& archive, uint8_t type, const uint8_t* data, size_t size) {
-    if (type == MESSAGE_ARCHIVE || type == MESSAGE_FIRST_CHUNK) begin_archive(archive);
-    // A middle or last chunk without a first one belongs to no archive.
-    if (!archive.open) return true;
-    if (!append_data(archive, data, size)) return false;
-    if (type == MESSAGE_ARCHIVE || type == MESSAGE_LAST_CHUNK) finish_archive(archive);
-    return true;
-}
-
-void handle_indexed_value(const uint8_t* data, size_t size) {
-    if (size < INDEXED_VALUE_PAYLOAD_SIZE - 1) return;
-    indexed_value_record record;
-    record.sub_type = data[0];
-    record.value = int32_t(get_u32(data + 4));
-    set_own_index_from_record(record);
-}
-
-using steady = std::chrono::steady_clock;
-constexpr auto MESSAGE_TIME = std::chrono::seconds(SYNC_MESSAGE_SECONDS);
-
-enum class frame_read { whole, ended, stalled };
-
-frame_read receive_by(socket_handle connection, void* data, size_t size, steady::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - steady::now()).count();
-    if (left <= 0) return frame_read::stalled;
-    switch (receive_exactly_within(connection, data, size, int(left))) {
-    case receive_status::done:
-        return frame_read::whole;
-    case receive_status::timed_out:
-        return frame_read::stalled;
-    default:
-        return frame_read::ended;
-    }
-}
-
-// One message: its first byte by `start_by` (whenever it comes, without one), the rest within the
-// message time of that byte and by `start_by` too. A length outside 1..65536 ends the connection.
-frame_read read_message(socket_handle connection, std::vector<uint8_t>& buffer, size_t& length,
-                        std::optional<steady::time_point> start_by) {
-    uint8_t prefix[4];
-    if (start_by) {
-        if (const frame_read r = receive_by(connection, prefix, 1, *start_by); r != frame_read::whole)
-            return r;
-    } else if (!receive_exactly(connection, prefix, 1)) {
-        return frame_read::ended;
-    }
-    const steady::time_point end_by =
-        std::min(steady::now() + MESSAGE_TIME, start_by.value_or(steady::time_point::max()));
-    if (const frame_read r = receive_by(connection, prefix + 1, 3, end_by); r != frame_read::whole) return r;
-    const int64_t n = int32_t(get_u32(prefix));
-    if (n < 1 || n > int64_t(MESSAGE_BUFFER_SIZE)) return frame_read::ended;
-    length = size_t(n);
-    return receive_by(connection, buffer.data(), length, end_by);
-}
-
-bool known_type(uint8_t type) {
-    return type >= MESSAGE_ARCHIVE && type <= MESSAGE_INDEXED_VALUE;
+serve_result result_of(peer_step step) {
+    return step == peer_step::exit ? serve_result::exit
+           : step == peer_step::stalled ? serve_result::stalled
+                                        : serve_result::lost;
 }
 
 }  // namespace
 
-serve_result serve_sync_connection(socket_handle connection, const std::function<void()>& announce) {
-    received_archive archive;
-    std::vector<uint8_t> message_buffer(MESSAGE_BUFFER_SIZE);
-    std::optional<steady::time_point> first_by = steady::now() + MESSAGE_TIME;
+serve_result serve_sync_connection(socket_handle connection, const std::function<void()>& announce,
+                                   const sync_limits& limits) {
+    sync_peer peer = make_sync_peer(connection, "", sync_clock::now());
     for (;;) {
-        size_t length = 0;
-        const frame_read got = read_message(connection, message_buffer, length, first_by);
-        if (got == frame_read::stalled) {
-            drop_archive(archive);
-            return serve_result::stalled;
-        }
-        if (got != frame_read::whole) break;
-        const uint8_t type = message_buffer[0];
-        const uint8_t* data = message_buffer.data() + 1;
-        const size_t size = length - 1;
-        if (first_by && known_type(type)) {
-            first_by.reset();
+        bool readable = false;
+        wait_readable(&connection, 1, &readable, POLL_MS);
+        const sync_clock::time_point now = sync_clock::now();
+        peer_result result = readable ? read_sync_peer(peer, now) : peer_result{};
+        if (result.step == peer_step::opened) {
+            promote_sync_peer(peer);
             if (announce) announce();
+            result = handle_sync_inbox(peer, now);
         }
-        if (type >= MESSAGE_ARCHIVE && type <= MESSAGE_LAST_CHUNK) {
-            if (!handle_archive_message(archive, type, data, size)) break;
-        } else if (type == MESSAGE_CONTROL && size >= 1) {
-            if (data[0] == CONTROL_READY) set_network_ready();
-            if (data[0] == CONTROL_EXIT) {
-                drop_archive(archive);
-                exit_all_machines();
-                return serve_result::exit;
-            }
-        } else if (type == MESSAGE_INDEXED_VALUE) {
-            handle_indexed_value(data, size);
+        if (result.step == peer_step::go_on) result = check_sync_deadlines(peer, limits, now);
+        if (result.step == peer_step::go_on && network_stop_requested()) result.step = peer_step::exit;
+        if (result.step != peer_step::go_on) {
+            drop_sync_archive(peer);
+            return result_of(result.step);
         }
     }
-    drop_archive(archive);
-    return serve_result::lost;
 }
 
 bool allowed_peers::allows(const ipv4_address& peer) const {
@@ -210,55 +76,129 @@ allowed_peers resolve_allowed_peers(const std::string& hosts) {
 
 namespace {
 
-// Told once per address: a controller retries every 100 ms.
-void refuse_peer(socket_handle connection, const ipv4_address& peer, std::set<uint32_t>& told) {
-    if (told.insert(peer.address).second)
-        std::fprintf(stderr,
-                     "Refused a controller from %s: name its host in [Network] ControllerHost of the settings "
-                     "to allow it\n",
-                     format_address(peer).c_str());
-    close_socket(connection);
+struct listener_state {
+    socket_handle listener = invalid_socket;
+    allowed_peers allowed;
+    sync_limits limits;
+    std::vector<sync_peer> peers;
+    std::set<uint32_t> told;  // hosts refused with the hint how to allow them
+    connection_log log;
+};
+
+void end_peer(listener_state& state, sync_peer& peer, const std::string& reason) {
+    drop_sync_archive(peer);
+    close_socket(peer.socket);
+    peer.socket = invalid_socket;
+    log_connection_end(state.log, peer.from, "closed", reason);
+    if (!peer.controller) return;
+    served_connection = invalid_socket;
+    set_controller_connected(false);
+    // A frame shows the waiting text until the next controller comes.
+    kvl_command_no_param(COMMAND_FRAME).exec();
+}
+
+int waiting_count(const listener_state& state) {
+    int n = 0;
+    for (const sync_peer& peer : state.peers) n += !peer.controller;
+    return n;
+}
+
+void accept_peer(listener_state& state) {
+    ipv4_address address;
+    const socket_handle connection = accept_connection(state.listener, address);
+    if (connection == invalid_socket) return;
+    const std::string from = format_address(address) + ":" + std::to_string(address.port);
+    if (!state.allowed.allows(address)) {
+        close_socket(connection);
+        // A controller retries every 100 ms: the way to allow it is told once.
+        log_connection_end(state.log, from, "refused",
+                           state.told.insert(address.address).second
+                               ? "not an allowed host; name it in [Network] ControllerHost of the settings to allow it"
+                               : "not an allowed host");
+        return;
+    }
+    if (waiting_count(state) >= MAX_WAITING_CONNECTIONS) {
+        close_socket(connection);
+        log_connection_end(state.log, from, "refused",
+                           std::to_string(MAX_WAITING_CONNECTIONS) + " connections are waiting to complete their opening");
+        return;
+    }
+    set_no_delay(connection);
+    state.peers.push_back(make_sync_peer(connection, from, sync_clock::now()));
+}
+
+// The connection whose opening is whole becomes the controller, in place of any before it.
+void promote(listener_state& state, sync_peer& peer) {
+    for (sync_peer& other : state.peers)
+        if (other.controller && other.socket != invalid_socket)
+            end_peer(state, other, "replaced by the controller from " + peer.from);
+    promote_sync_peer(peer);
+    served_connection = peer.socket;
+    std::fprintf(stderr, "Controller connected from %s\n", peer.from.c_str());
+    set_controller_connected(true);
+}
+
+// Openings are kept whole in memory until their ready message: together they stay within one
+// archive's limit, the largest let go first.
+void bound_waiting_bytes(listener_state& state) {
+    size_t total = 0;
+    sync_peer* largest = nullptr;
+    for (sync_peer& peer : state.peers) {
+        if (peer.controller || peer.socket == invalid_socket) continue;
+        total += peer.opening_bytes;
+        if (!largest || peer.opening_bytes > largest->opening_bytes) largest = &peer;
+    }
+    if (largest && total > size_t(global_settings.network.max_archive_size))
+        end_peer(state, *largest, "the waiting openings together passed [Network] MaxArchiveSize; this one was the largest");
+}
+
+// True after the controller's exit message.
+bool serve_peer(listener_state& state, sync_peer& peer, bool readable, sync_clock::time_point now) {
+    peer_result result = readable ? read_sync_peer(peer, now) : peer_result{};
+    if (result.step == peer_step::opened) {
+        promote(state, peer);
+        result = handle_sync_inbox(peer, now);
+    }
+    if (result.step == peer_step::go_on) result = check_sync_deadlines(peer, state.limits, now);
+    if (result.step != peer_step::go_on) end_peer(state, peer, result.reason);
+    return result.step == peer_step::exit;
+}
+
+void close_all(listener_state& state, const std::string& reason) {
+    for (sync_peer& peer : state.peers)
+        if (peer.socket != invalid_socket) end_peer(state, peer, reason);
+    state.peers.clear();
+    flush_connection_log(state.log, sync_clock::now() + std::chrono::seconds(1));
+}
+
+// One wait for bytes on any connection, then each served; true when the listener is to end.
+bool listen_pass(listener_state& state) {
+    std::vector<socket_handle> sockets{state.listener};
+    for (const sync_peer& peer : state.peers) sockets.push_back(peer.socket);
+    const std::unique_ptr<bool[]> readable(new bool[sockets.size()]);
+    wait_readable(sockets.data(), sockets.size(), readable.get(), POLL_MS);
+    if (network_stop_requested()) return true;
+    if (readable[0]) accept_peer(state);
+    bool exit = false;
+    // Peers accepted now are at the end and have nothing read yet.
+    for (size_t i = 0; i + 1 < sockets.size() && !exit; ++i)
+        exit = serve_peer(state, state.peers[i], readable[i + 1], sync_clock::now());
+    bound_waiting_bytes(state);
+    std::erase_if(state.peers, [](const sync_peer& peer) { return peer.socket == invalid_socket; });
+    flush_connection_log(state.log);
+    return exit;
 }
 
 }  // namespace
 
-void network_listen_thread(socket_handle listener, allowed_peers peers) {
-    std::set<uint32_t> refused;
-    for (;;) {
-        ipv4_address peer;
-        const socket_handle connection = accept_connection(listener, peer);
-        if (connection == invalid_socket) {
-            if (network_stop_requested()) return;
-            sleep_ms(10);
-            continue;
-        }
-        if (!peers.allows(peer)) {
-            refuse_peer(connection, peer, refused);
-            continue;
-        }
-        set_no_delay(connection);
-        served_connection = connection;
-        const std::string from = format_address(peer);
-        bool announced = false;
-        const auto announce = [&] {
-            std::fprintf(stderr, "Controller connected from %s\n", from.c_str());
-            set_controller_connected(true);
-            announced = true;
-        };
-        const serve_result result =
-            network_stop_requested() ? serve_result::exit : serve_sync_connection(connection, announce);
-        served_connection = invalid_socket;
-        close_socket(connection);
-        if (result == serve_result::stalled)
-            std::fprintf(stderr, "Connection from %s closed: no whole message within %d seconds\n",
-                         from.c_str(), SYNC_MESSAGE_SECONDS);
-        if (announced) {
-            set_controller_connected(false);
-            // A frame shows the waiting text until the next controller comes.
-            kvl_command_no_param(COMMAND_FRAME).exec();
-        }
-        if (result == serve_result::exit) return;
+void network_listen_thread(socket_handle listener, allowed_peers peers, sync_limits limits) {
+    listener_state state;
+    state.listener = listener;
+    state.allowed = std::move(peers);
+    state.limits = limits;
+    while (!listen_pass(state)) {
     }
+    close_all(state, network_stop_requested() ? "the display machine is closing" : "the listener ended");
 }
 
 void shutdown_served_connection() {

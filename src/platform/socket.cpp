@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <vector>
 
 namespace {
 
@@ -160,6 +161,27 @@ receive_status receive_exactly_within(socket_handle socket, void* data, size_t s
         size -= size_t(got);
     }
     return receive_status::done;
+}
+
+bool wait_readable(const socket_handle* sockets, size_t count, bool* readable, int milliseconds) {
+    std::vector<pollfd> polled(count);
+    for (size_t i = 0; i < count; ++i) polled[i] = {sockets[i], POLLIN, 0};
+    int ready;
+    do {
+        ready = ::poll(polled.data(), nfds_t(count), milliseconds);
+    } while (ready < 0 && errno == EINTR);
+    for (size_t i = 0; i < count; ++i) readable[i] = ready > 0 && polled[i].revents != 0;
+    return ready > 0;
+}
+
+long receive_available(socket_handle socket, void* data, size_t size) {
+    if (socket == invalid_socket) return -1;
+    ssize_t got;
+    do {
+        got = ::recv(socket, data, size, MSG_DONTWAIT);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;
+    return got == 0 ? -1 : long(got);
 }
 
 void shutdown_socket(socket_handle socket) {

@@ -40,6 +40,13 @@ bool receive_exactly(socket_handle socket, void* data, size_t size);
 enum class receive_status { done, closed, timed_out };
 // Exactly `size` bytes within `milliseconds` for all of them; `closed` also for an error.
 receive_status receive_exactly_within(socket_handle socket, void* data, size_t size, int milliseconds);
+// Waits up to `milliseconds` until one of the `count` sockets has something to read (bytes, a close,
+// an error or, for a listener, a connection); readable[i] says which. False on an error or when none
+// became readable in time.
+bool wait_readable(const socket_handle* sockets, size_t count, bool* readable, int milliseconds);
+// The bytes waiting now, up to `size`, without waiting for more: their number, 0 when none are
+// waiting, -1 when the peer closed or on an error.
+long receive_available(socket_handle socket, void* data, size_t size);
 // Wakes a thread blocked in accept or a receive on the socket; the handle stays to be closed.
 void shutdown_socket(socket_handle socket);
 void close_socket(socket_handle socket);

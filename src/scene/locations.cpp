@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "formats/dropped_records.h"
 #include "formats/file_open.h"
 #include "formats/key_data.h"
 #include "formats/locks.h"
@@ -139,9 +140,15 @@ void start_location_files() {
 
 void load_location_file(const std::string& path, const std::string& lang_id) {
     const std::optional<std::string> text = read_whole_file(path);
-    if (!text) return;
+    if (!text) {
+        report_file_problem(path, "cannot be opened: its landing sites are missing");
+        return;
+    }
     const std::optional<std::vector<parsed_location>> sites = parse_locations(*text, lang_id);
-    if (!sites) return;
+    if (!sites) {
+        report_file_problem(path, "not a JSON object of location groups: its landing sites are missing");
+        return;
+    }
     const std::lock_guard lock(scene_lock());
     if (empty_pending) location_list.clear();
     empty_pending = false;

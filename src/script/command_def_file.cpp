@@ -1,5 +1,7 @@
 #include "script/command_def_file.h"
 
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -10,6 +12,7 @@
 #include "formats/file_open.h"
 #include "formats/key_data.h"
 #include "formats/locks.h"
+#include "formats/printable_text.h"
 #include "gfx/languages.h"
 #include "script/argument_converters.h"
 #include "script/command_parser.h"
@@ -32,6 +35,13 @@ struct block_label {
 };
 std::vector<block_label> def_labels;
 std::string def_lang_id;
+
+// What one read stored, for the report of a program's file that gives nothing.
+struct read_counts {
+    int lines = 0;   // not blank, not only a comment
+    int blocks = 0;  // command sets and sequences stored
+};
+read_counts def_counts;
 
 struct def_line {
     std::string name, languages, arguments;
@@ -118,7 +128,10 @@ void add_output_frames_step(std::string_view arguments) {
 }
 
 void close_command_set(int slot) {
-    if (!def_commands.commands.empty()) store_command_set(slot, def_block_name, def_commands);
+    if (!def_commands.commands.empty()) {
+        store_command_set(slot, def_block_name, def_commands);
+        ++def_counts.blocks;
+    }
     def_commands = kvl_command_set{};
 }
 
@@ -129,7 +142,10 @@ void close_sequence(int slot) {
         else
             add_sequence_step(def_sequence, def_commands, STEP_PLAIN, 0);
     }
-    if (!def_sequence.steps.empty()) store_sequence(slot, def_block_name, def_sequence);
+    if (!def_sequence.steps.empty()) {
+        store_sequence(slot, def_block_name, def_sequence);
+        ++def_counts.blocks;
+    }
     def_commands = kvl_command_set{};
     clear_sequence_builder();
     def_at_exit = false;
@@ -236,6 +252,7 @@ void reset_reader() {
     clear_sequence_builder();
     def_at_exit = false;
     def_labels.clear();
+    def_counts = {};
 }
 
 void read_lines(FILE* file, int slot) {
@@ -243,6 +260,7 @@ void read_lines(FILE* file, int slot) {
     while (read_text_line(file, raw)) {
         const std::string text = trim(strip_line_comment(raw), TRIM_SET);
         if (text.empty()) continue;
+        ++def_counts.lines;
         if (!pending.empty()) {
             if (!starts_line(text)) {
                 pending += ' ';
@@ -275,20 +293,27 @@ bool valid_slot(int slot) {
     return slot == STATE_FILE_SLOT || slot == PROGRAM_SLOT;
 }
 
-}  // namespace
-
-void parse_command_def_file(FILE* file, int slot) {
-    if (!file || !valid_slot(slot)) return;
+read_counts parse_counted(FILE* file, int slot) {
+    if (!file || !valid_slot(slot)) return {};
     const std::string lang_id = current_lang_id();
     std::vector<block_label> labels;
+    read_counts counts;
     {
         const std::lock_guard lock(command_tables_lock());
         reset_reader();
         def_lang_id = lang_id;
         read_lines(file, slot);
         labels = std::exchange(def_labels, {});
+        counts = def_counts;
     }
     apply_labels(labels);
+    return counts;
+}
+
+}  // namespace
+
+int parse_command_def_file(FILE* file, int slot) {
+    return parse_counted(file, slot).blocks;
 }
 
 bool read_command_def_file(const std::string& path, int slot) {
@@ -300,7 +325,20 @@ bool read_command_def_file(const std::string& path, int slot) {
 }
 
 void load_command_set_files(const kvl_program& program) {
-    for (const std::string& path : program.command_def_files) read_command_def_file(path, PROGRAM_SLOT);
+    for (const std::string& path : program.command_def_files) {
+        const unique_file file(fopen_utf8(path.c_str(), "rt"));
+        if (!file) {
+            std::fprintf(stderr, "%s: %s: the program's command sets in it are missing\n",
+                         printable_text(path).c_str(), std::strerror(errno));
+            continue;
+        }
+        const read_counts counts = parse_counted(file.get(), PROGRAM_SLOT);
+        if (counts.blocks > 0) continue;
+        std::fprintf(stderr, "%s: %s\n", printable_text(path).c_str(),
+                     counts.lines == 0 ? "the file is empty: it defines no command set"
+                                           : "no line of it starts a command set or sequence that holds a "
+                                             "command: it defines none");
+    }
 }
 
 void load_state_file(const std::string& path) {

@@ -28,9 +28,11 @@ extern bool def_at_exit;              // the open sequence's AtExit line was rea
 
 // False when the file does not open (or for a slot outside the two), the tables unchanged.
 bool read_command_def_file(const std::string& path, int slot);
-void parse_command_def_file(FILE* file, int slot);
+// The number of command sets and sequences stored.
+int parse_command_def_file(FILE* file, int slot);
 // Every command-definition file of the program into slot 1, in list order; slot 1 is not emptied
-// first, so a block of an earlier program stays until it is redefined.
+// first, so a block of an earlier program stays until it is redefined. A file that does not open or
+// defines nothing gets one line on stderr.
 void load_command_set_files(const kvl_program& program);
 // Slot 0 emptied, the file read into it and "STATE" run, from slot 1 when the file has none or does
 // not open.

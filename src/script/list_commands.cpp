@@ -5,6 +5,7 @@
 
 #include "formats/command_ids.h"
 #include "formats/file_open.h"
+#include "formats/key_data.h"
 #include "formats/key_groups.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
@@ -112,9 +113,10 @@ void cmd_set_transition_params(const std::vector<std::string>& items) {
 void load_place_file_command(const std::string& name) {
     if (!stays_inside_directory(name)) return;
     const std::string path = make_path(directories[DIR_DATA], name);
-    if (const unique_file file{fopen_utf8(path.c_str(), "rt")})
+    if (const unique_file file{fopen_utf8(path.c_str(), "rt")}) {
+        const key_data_file_scope report(path);
         command_effect_calls.parse_places(file.get());
-    else
+    } else
         report_unopened(path, "its named places are not shown");
     if (current_machine_role() == machine_role::controller) command_effect_calls.archive_places();
 }

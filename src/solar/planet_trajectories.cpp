@@ -1,14 +1,22 @@
 #include "solar/planet_trajectories.h"
 
+#include <filesystem>
+
 #include "core/body_services.h"
+#include "formats/dropped_records.h"
 #include "formats/paths.h"
 #include "solar/ppi_file.h"
 
 kvl_trajectory planet_trajectories[PLANET_COUNT];
 
 void load_planet_trajectories() {
-    for (int i = 0; i < PLANET_COUNT; ++i)
-        load_ppi_file(make_path(directories[DIR_DATA], planet_trajectory_files[i]), planet_trajectories[i]);
+    std::error_code missing;
+    for (int i = 0; i < PLANET_COUNT; ++i) {
+        const std::string path = make_path(directories[DIR_DATA], planet_trajectory_files[i]);
+        // The default data set has no Pluto file by design: Pluto takes the branch without one.
+        if (!load_ppi_file(path, planet_trajectories[i]) && i != PLUTO_INDEX && !std::filesystem::exists(path, missing))
+            report_file_problem(path, "cannot be opened; the planet's positions are computed without it");
+    }
     solar_body_services.trajectory_point = planet_trajectory_point;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/constants.h"
+#include "formats/dropped_records.h"
 #include "formats/file_open.h"
 
 namespace {
@@ -18,13 +19,9 @@ const char* fault_of(const trajectory_segment& s, double previous_end) {
     return nullptr;
 }
 
-void drop(const std::string& path, long record, const char* why) {
-    std::fprintf(stderr, "%s: record %ld dropped: %s\n", path.c_str(), record, why);
-}
-
 // Every whole record of the file, as stored, read in large blocks into a list sized from the file
-// once; the bytes of a last, cut record are left out.
-void read_whole_records(FILE* file, std::vector<trajectory_segment>& segments) {
+// once; the bytes of a last, cut record are left out. The count of those bytes.
+size_t read_whole_records(FILE* file, std::vector<trajectory_segment>& segments) {
     constexpr size_t block = 4096;
     struct stat info {};
     if (fstat(fileno(file), &info) == 0 && info.st_size > 0)
@@ -34,8 +31,21 @@ void read_whole_records(FILE* file, std::vector<trajectory_segment>& segments) {
         segments.resize(old + block);
         const size_t got = std::fread(segments.data() + old, sizeof(trajectory_segment), block, file);
         segments.resize(old + got);
-        if (got < block) return;
+        if (got < block) break;
     }
+    // fread leaves the position undefined after a partial record: the size tells what was cut.
+    return info.st_size > 0 ? size_t(info.st_size) % sizeof(trajectory_segment) : 0;
+}
+
+void report_file(const std::string& path, const dropped_records& dropped, size_t records, size_t cut_bytes) {
+    if (records == 0 && cut_bytes == 0) {
+        report_file_problem(path, "the file is empty: there is no trajectory");
+        return;
+    }
+    if (cut_bytes > 0)
+        report_file_problem(path, "cut short: the last " + std::to_string(cut_bytes) + " bytes are no whole record (" +
+                                      std::to_string(sizeof(trajectory_segment)) + " bytes each) and are left out");
+    report_dropped_records(dropped, int(records));
 }
 
 }  // namespace
@@ -49,7 +59,9 @@ bool load_ppi_file(const std::string& path, kvl_trajectory& trajectory) {
     if (!file) return false;
     trajectory = {};
     std::vector<trajectory_segment>& segments = trajectory.segments;
-    read_whole_records(file.get(), segments);
+    const size_t cut_bytes = read_whole_records(file.get(), segments);
+    const size_t records = segments.size();
+    dropped_records dropped{path, 0, {}};
     // The good records move down over the dropped ones.
     size_t kept = 0;
     for (size_t record = 0; record < segments.size(); ++record) {
@@ -57,13 +69,14 @@ bool load_ppi_file(const std::string& path, kvl_trajectory& trajectory) {
         const double previous_end = kept == 0 ? -HUGE_VAL : segments[kept - 1].t[3];
         const char* why = s.is_finite() ? fault_of(s, previous_end) : "it holds a number that is not finite";
         if (why) {
-            drop(path, long(record), why);
+            drop_record(dropped, "record " + std::to_string(record) + ", " + why);
             continue;
         }
         s.scale(KM_IN_PC_EXACT);
         segments[kept++] = s;
     }
     segments.resize(kept);
+    if (records == 0 || cut_bytes > 0 || dropped.dropped > 0) report_file(path, dropped, records, cut_bytes);
     resample_trajectory(trajectory, COARSE_INDEX_BUCKETS);
     trajectory.loaded = !segments.empty();
     return trajectory.loaded;

@@ -89,6 +89,6 @@ bool parse_satellites(satellite& record, FILE* file) {
         if (data.key.empty()) return false;
         const char* fault = read_record(data, record);
         if (!fault) return true;
-        std::fprintf(stderr, "satellites.dat: skipped the record %.60s: %s\n", data.key.c_str(), fault);
+        drop_key_data_record("the record \"" + data.key + "\": " + fault);
     }
 }

@@ -7,6 +7,7 @@
 #include "core/constants.h"
 #include "core/space_curves.h"
 #include "formats/file_open.h"
+#include "formats/key_data.h"
 #include "formats/settings.h"
 #include "gfx/label.h"
 #include "scene/object_table.h"
@@ -45,9 +46,12 @@ bool load_satellites(const directory_slot& data) {
     }
     satellites.clear();
     satellite record;
-    while (parse_satellites(record, file.get())) {
-        const std::string key = record.key;
-        add_satellite_object(satellites.append(std::move(record), key));
+    {
+        const key_data_file_scope report(path);
+        while (parse_satellites(record, file.get())) {
+            const std::string key = record.key;
+            add_satellite_object(satellites.append(std::move(record), key));
+        }
     }
     file.reset();
     add_rotation_entries();

@@ -79,8 +79,7 @@ void load_small_objects(FILE* file) {
     while (read_key_data(file, record)) {
         small_object body;
         if (!parse_small_object(record, body)) {
-            std::fprintf(stderr, "small_objects.dat: skipped the malformed record %.120s\n",
-                         record.key.c_str());
+            drop_key_data_record("the malformed record \"" + record.key + "\"");
             continue;
         }
         const int k = small_objects.size();

@@ -1,7 +1,10 @@
 #include "solar/sun.h"
 
+#include <filesystem>
+
 #include "core/body_positions.h"
 #include "core/constants.h"
+#include "formats/dropped_records.h"
 #include "formats/settings.h"
 #include "gfx/label.h"
 #include "scene/object_table.h"
@@ -29,7 +32,9 @@ int sun_object_index() {
 }
 
 void load_sun_trajectory(const std::string& path) {
-    load_ppi_file(path, sun_trajectory);
+    std::error_code missing;
+    if (!load_ppi_file(path, sun_trajectory) && !std::filesystem::exists(path, missing))
+        report_file_problem(path, "cannot be opened; the Sun stays at the barycentre");
 }
 
 void update_sun_position(double jd) {

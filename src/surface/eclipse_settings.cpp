@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/kvl_object.h"
+#include "formats/dropped_records.h"
 #include "formats/file_open.h"
 #include "scene/object_table.h"
 #include "solar/planets.h"
@@ -103,9 +104,9 @@ eclipse_obj_info make_eclipse_obj_info(const shadowing_obj_info& info) {
     return out;
 }
 
-void load_eclipse_settings(std::istream& in) {
+bool load_eclipse_settings(std::istream& in) {
     const json document = json::parse(in, nullptr, false);
-    if (document.is_discarded() || !document.is_structured()) return;
+    if (document.is_discarded() || !document.is_structured()) return false;
     for (const json& group : document) {
         if (!group.is_structured()) continue;
         for (const json& entry : group) {
@@ -115,12 +116,13 @@ void load_eclipse_settings(std::istream& in) {
             }
         }
     }
+    return true;
 }
 
 void load_eclipse_settings(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (in)
-        load_eclipse_settings(in);
-    else
+    if (in && !load_eclipse_settings(in))
+        report_file_problem(path, "not a JSON object or array of eclipse settings: no eclipse shadow is drawn");
+    else if (!in)
         report_unopened(path, "no eclipse shadow is drawn");
 }

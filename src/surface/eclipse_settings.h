@@ -18,6 +18,6 @@ eclipse_obj_info make_eclipse_obj_info(const shadowing_obj_info& info);
 
 // Target entries stand two levels below the top, each {"Target": key, "ShadowingObjects":
 // ["KEY[:#RRGGBB[AA]]", ...]}; appends to the targets' lists in file order. A stream that does not
-// parse changes nothing.
-void load_eclipse_settings(std::istream& in);
+// parse changes nothing and gives false; the path form reports it on stderr.
+bool load_eclipse_settings(std::istream& in);
 void load_eclipse_settings(const std::string& path);

@@ -1,6 +1,8 @@
 #include "ui/onscreen_menus.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -8,6 +10,7 @@
 #include <set>
 
 #include "formats/command_ids.h"
+#include "formats/dropped_records.h"
 #include "formats/file_open.h"
 #include "formats/key_data.h"
 #include "formats/locks.h"
@@ -32,11 +35,20 @@ struct file_closer {
 
 void read_menu_file(const std::string& path, const std::string& lang_id) {
     const std::unique_ptr<FILE, file_closer> file(fopen_utf8(path.c_str(), "r"));
-    if (!file) return;
+    if (!file) {
+        report_file_problem(path, std::string("cannot be opened (") + std::strerror(errno) + "): its menus are missing");
+        return;
+    }
     key_value_groups groups;
     read_key_value_groups(file.get(), groups);
+    // Lines before the first header make the group "default", which is no menu a file means to give.
+    const bool headed = std::any_of(groups.square_groups.begin(), groups.square_groups.end(),
+                                    [](const auto& group) { return group.first != "default"; });
+    if (!headed) report_file_problem(path, "defines no menu (no [MENU_NAME] group)");
     define_command_sets(groups);
-    build_menus_from_groups(groups, lang_id);
+    dropped_records dropped{path, 0, {}};
+    build_menus_from_groups(groups, lang_id, &dropped);
+    if (headed) report_dropped_records(dropped);
 }
 
 menu_item2 option_item(const std::string& text_key, int mode, int value) {
@@ -122,13 +134,16 @@ void build_onscreen_menus(const std::string& lang_id) {
     build_onscreen_menus(get_program(get_mode(PROGRAM)), lang_id);
 }
 
-void build_menus_from_groups(const key_value_groups& groups, const std::string& lang_id) {
+void build_menus_from_groups(const key_value_groups& groups, const std::string& lang_id, dropped_records* dropped) {
     const std::lock_guard scene(scene_lock());
     for (const auto& [name, lines] : groups.square_groups) {
         menu2 menu = named_menu(name);
-        for (const key_value& line : lines)
+        for (const key_value& line : lines) {
             if (std::optional<menu_item2> item = make_menu_item(line, lang_id, menu))
                 menu.items.push_back(std::move(*item));
+            else if (dropped)
+                drop_record(*dropped, "the line \"" + line.key + ": " + line.value + "\" of menu " + name);
+        }
         menu_list.push_back(std::move(menu));
     }
 }

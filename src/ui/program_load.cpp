@@ -1,5 +1,6 @@
 #include "ui/program_load.h"
 
+#include <cstdio>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "formats/list_file.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
+#include "formats/printable_text.h"
 #include "formats/programs.h"
 #include "formats/selection_files.h"
 #include "formats/settings.h"
@@ -20,6 +22,7 @@
 #include "script/selection.h"
 #include "solar/spacecraft.h"
 #include "surface/skylines.h"
+#include "ui/default_view.h"
 #include "ui/onscreen_menus.h"
 
 namespace {
@@ -35,6 +38,20 @@ void load_landing_sites(const kvl_program& program, const std::string& lang_id) 
     set_initial_landing_site(program.initial_landing_site);
     if (current_machine_role() == machine_role::controller)
         program_load_calls.archive_programs_and_locations();
+}
+
+// A program that brings no view of its own would leave the window black without a word.
+void run_init_or_default_view(bool has_program, const kvl_program& program) {
+    if (has_program && lookup_command_set("INIT")) {
+        run_command_set("INIT");
+        return;
+    }
+    if (has_program)
+        std::fprintf(stderr, "The program \"%s\" defines no INIT command set: the built-in default view is shown\n",
+                     printable_text(program.title).c_str());
+    else
+        std::fputs("There is no program to start: the built-in default view is shown\n", stderr);
+    show_default_view();
 }
 
 }  // namespace
@@ -56,7 +73,7 @@ void load_program(bool reload_definitions, bool run_init) {
     }
     reset_skyline_slots();
     if (has_program) load_landing_sites(program, lang_id);
-    if (run_init) run_command_set("INIT");
+    if (run_init) run_init_or_default_view(has_program, program);
     build_onscreen_menus(lang_id);
     rebuild_lists_and_orbits();
 }

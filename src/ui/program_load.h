@@ -19,7 +19,8 @@ extern program_load_services program_load_calls;
 
 // The current program (mode PROGRAM) in the current language. reload_definitions: the program
 // definitions are read again first; run_init: the set "INIT" runs (state file slot first) after the
-// selection and the landing site are in force and before the menus are built.
+// selection and the landing site are in force and before the menus are built; with no program, or no
+// "INIT" in either slot, one line on stderr and the built-in default view (ui/default_view.h) instead.
 void load_program(bool reload_definitions, bool run_init);
 // At start-up, on a stand-alone machine or the controller.
 void start_program();

@@ -58,21 +58,28 @@ TEST(BaseCfg, StartUpPostsTheFileOrTheIdentityAsCommand107) {
     scratch_directory directory("kvl_base_cfg");
     const scoped_machine_role role(machine_role::controller);
     take_send_queue();
+    // The file is optional: only one that is there and cannot be used is told, in one line.
+    const std::string unusable = "base.cfg: not four numbers w x y z of a quaternion with a length: the base "
+                                 "orientation stays the identity\n";
     const struct {
         const char* file;  // null: no "base.cfg"
         const char* posted;
+        std::string printed;
     } cases[] = {
-        {nullptr, "1.000000 0.000000 0.000000 0.000000"},
-        {"0 0 0 2", "0.000000 0.000000 0.000000 1.000000"},
-        {"0 0 0 0", "1.000000 0.000000 0.000000 0.000000"},
-        {"3 4", "1.000000 0.000000 0.000000 0.000000"},
+        {nullptr, "1.000000 0.000000 0.000000 0.000000", ""},
+        {"0 0 0 2", "0.000000 0.000000 0.000000 1.000000", ""},
+        {"0 0 0 0", "1.000000 0.000000 0.000000 0.000000", unusable},
+        {"3 4", "1.000000 0.000000 0.000000 0.000000", unusable},
+        {"\x7F" "ELF junk", "1.000000 0.000000 0.000000 0.000000", unusable},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file ? c.file : "no file");
         std::filesystem::remove(base_cfg_name);
         if (c.file) std::ofstream(base_cfg_name) << c.file;
         base_orientation = kept;
+        testing::internal::CaptureStderr();
         read_and_post_base_orientation();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.printed);
         const std::vector<command_record> records = take_records();
         ASSERT_EQ(records.size(), 1u);
         EXPECT_EQ(records[0].kind, 15);

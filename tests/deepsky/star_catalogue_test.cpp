@@ -114,10 +114,55 @@ TEST_F(StarCatalogue, RecordsThatNoStarCanBeAreCounted) {
     std::vector<unsigned char> bytes = hip_bytes(records);
     FILE* f = memory_file(bytes);
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(load_hip_stars(f), 99);
+    EXPECT_EQ(load_hip_stars(f).not_stars, 99);
     std::fclose(f);
     ASSERT_EQ(stars.size(), 1u);
     EXPECT_EQ(stars[0].key, "HIP_32349");
+}
+
+// Each kind of damage to the catalogue file gets its line, naming the file; a sound file gets none.
+TEST_F(StarCatalogue, ADamagedCatalogueFileIsReported) {
+    const std::vector<unsigned char> sirius =
+        hip_bytes({{.hip = 32349, .ra = 101.28716f, .dec = -16.71612f, .parallax = 379.21f, .v = -1.46f}});
+    const auto repeated = [](unsigned char byte, size_t records) {
+        return std::vector<unsigned char>(records * HIP_RECORD_SIZE, byte);
+    };
+    std::vector<unsigned char> cut = sirius;
+    cut.insert(cut.end(), 20, 0);
+    const struct {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        std::string lines;
+    } cases[] = {
+        {"sound", sirius, ""},
+        {"empty", {}, "hip.dat: the file is empty: the catalogue stars are not shown\n"},
+        {"shorter than a record", std::vector<unsigned char>(30, 7),
+         "hip.dat: cut short before its first whole record: the catalogue stars are not shown\n"},
+        {"cut inside a record", cut,
+         "hip.dat: cut short: the last 20 bytes are no whole 45-byte record and are left out\n"},
+        {"all 0xFF", repeated(0xFF, 100),
+         "hip.dat: 100 records dropped of 100; the first: record 0, off the sky or brighter than magnitude -2 "
+         "(absolute -15) as no star is\n"},
+        {"all zeros", repeated(0, 100),
+         "hip.dat: no record of it is a star to show (none has a usable parallax and a magnitude within [Star] "
+         "MaxVmag): the catalogue stars are not shown\n"},
+    };
+    const scratch_directory scratch("kvl_hip_damaged");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            FILE* out = std::fopen("hip.dat", "wb");
+            ASSERT_NE(out, nullptr);
+            if (!c.bytes.empty()) std::fwrite(c.bytes.data(), 1, c.bytes.size(), out);
+            std::fclose(out);
+        }
+        FILE* in = std::fopen("hip.dat", "rb");
+        ASSERT_NE(in, nullptr);
+        testing::internal::CaptureStderr();
+        report_hip_read("hip.dat", load_hip_stars(in));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.lines);
+        std::fclose(in);
+    }
 }
 
 // M = V + 5 - 5 log10 d, luminosity 10^(-0.4 M): a star of V = 0 at 10 pc is the unit.

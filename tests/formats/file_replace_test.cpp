@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "support/full_disk.h"
 #include "support/scratch_directory.h"
@@ -104,6 +108,36 @@ TEST_F(FileReplace, AnotherExceptionPassesOnAfterTheNewFileWent) {
                  int);
     EXPECT_EQ(file_bytes("kept.dat"), old_bytes);
     EXPECT_EQ(entries_in("."), 1);
+}
+
+// A process id that no process has now: a child's, after it was reaped.
+pid_t ended_process() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+// What a run killed in the middle of a write leaves is removed at the next start; the new files of
+// live processes (this one, and process 1) and every other name stay.
+TEST_F(FileReplace, NewFilesLeftByEndedRunsAreRemoved) {
+    const std::string ended = std::to_string(ended_process());
+    const std::string own = std::to_string(getpid());
+    const std::vector<std::string> left = {"capture.png." + ended + "-3.tmp", "state.kvd." + ended + "-0.tmp"};
+    const std::vector<std::string> kept = {"state.kvd." + own + "-0.tmp", "state.kvd.1-0.tmp", "notes.tmp",
+                                           "plan." + ended + ".tmp", "a.b-c.tmp", "capture.png." + ended + "-3.tmp.bak"};
+    for (const std::string& name : left) std::ofstream(name) << "cut";
+    for (const std::string& name : kept) std::ofstream(name) << "mine";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(remove_leftover_new_files("."), 2);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    for (const std::string& name : left) EXPECT_FALSE(fs::exists(name)) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(name)) << name;
+    EXPECT_NE(printed.find("Removed 2 new files that an ended run left unfinished in ."), std::string::npos) << printed;
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(remove_leftover_new_files("."), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace

@@ -67,6 +67,25 @@ TEST(ReadKeyData, MalformedLinesAreSkipped) {
     EXPECT_NE(notes.find("TIME : 12:30"), std::string::npos);
 }
 
+// Within a file's scope a damaged file gets one line however many lines it loses: the count and the
+// first, its raw bytes escaped; the records around them still read.
+TEST(ReadKeyData, AFileScopeReportsItsSkippedLinesInOneLine) {
+    std::string junk = "A : 1\n";
+    for (int i = 0; i < 500; ++i) junk += "\x01\xFF:\x1B[2J:x\n";
+    junk += "B : 2\n";
+    testing::internal::CaptureStderr();
+    std::vector<key_data> records;
+    {
+        const key_data_file_scope scope("/data/junk.dat");
+        records = read_all_records(junk);
+        drop_key_data_record("the record \"C\": its values do not convert");
+    }
+    const std::string notes = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(records.size(), 2u);
+    EXPECT_EQ(notes,
+              "/data/junk.dat: 501 records dropped; the first: the malformed line \"\\x01\\xFF:\\x1B[2J:x\"\n");
+}
+
 // Loaders pass one record to every call: each call leaves exactly its record, however many values
 // and however long the strings that the record held before.
 TEST(ReadKeyData, ReusedRecordHoldsOnlyTheLatest) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -116,12 +118,24 @@ TEST(AsterismFile, LoadingTwiceKeepsOnePerKeyAndOddFilesLoadNothing) {
     EXPECT_EQ(asterism_map.at("A").size(), 5u);
 
     scratch_directory scratch("asterism_files");
-    for (const char* text : {"[1, 2]", "{}", "{\"G\": ", "42"}) {
+    // Each gets one line that names it.
+    for (const char* text : {"[1, 2]", "{}", "{\"G\": ", "42", "\xFF\xFE junk"}) {
         std::ofstream("odd.json") << text;
+        testing::internal::CaptureStderr();
         load_asterisms_json("odd.json");
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(printed.rfind("odd.json: ", 0), 0u) << printed;
+        EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
     }
     load_asterisms_json("missing.json");
     EXPECT_EQ(asterism_map.size(), 1u);
+    // Asterisms that do not read are counted in one line naming the first.
+    std::ofstream("partly.json") << R"({"B": [{"Key": "B1", "Lines": []}, {"Lines": []}, {"Key": 5}]})";
+    testing::internal::CaptureStderr();
+    load_asterisms_json("partly.json");
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed.rfind("partly.json: 2 records dropped of 3; the first: asterism 2 of \"B\": ", 0), 0u) << printed;
+    EXPECT_EQ(asterism_map.at("B").size(), 1u);
 }
 
 TEST(AsterismFile, CommandStaysInsideDataDirectory) {

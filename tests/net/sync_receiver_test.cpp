@@ -3,18 +3,23 @@
 
 #include <atomic>
 #include <chrono>
+#include <regex>
 #include <thread>
 #include <vector>
 
 #include "formats/display_index.h"
 #include "formats/little_endian.h"
+#include "formats/server_list.h"
 #include "formats/settings.h"
+#include "net/display_connections.h"
 #include "net/network_flags.h"
 #include "net/snapshot_io.h"
 #include "net/sync_listener.h"
 #include "net/wire_protocol.h"
+#include "platform/task_queue.h"
 #include "script/selection.h"
 #include "support/machine_role.h"
+#include "support/stderr_pipe.h"
 
 namespace {
 
@@ -44,6 +49,18 @@ bytes message(uint8_t type, const bytes& data) {
     payload.insert(payload.end(), data.begin(), data.end());
     return frame_of(int32_t(payload.size()), payload);
 }
+
+bytes index_message(uint8_t index) {
+    return message(MESSAGE_INDEXED_VALUE, {INDEXED_VALUE_MACHINE_INDEX, 9, 9, 9, index, 0, 0, 0});
+}
+
+// What a controller sends before anything else: the machine index, an archive, the ready message.
+bytes opening(const bytes& archive = {}, uint8_t index = 0) {
+    return index_message(index) + message(MESSAGE_ARCHIVE, archive) + message(MESSAGE_CONTROL, {CONTROL_READY});
+}
+
+// Short limits, so that the tests of silence need not wait the real ones.
+constexpr sync_limits SHORT_LIMITS{1000, 1000, 3000};
 
 // A controller on one end of a socket pair; the display machine serves the other end on this
 // thread, where received archives are applied at once.
@@ -86,6 +103,7 @@ TEST_F(Receiver, AChunkedArchiveIsAppliedOnlyWithItsLastChunkAndKeepsFramesOffUn
     std::atomic<bool> seen_between{false};
     std::atomic<bool> receiving{false};
     std::thread controller([&] {
+        send(opening());
         send(message(MESSAGE_FIRST_CHUNK, first));
         for (int i = 0; i < 500 && !receiving_archive(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         receiving = receiving_archive();
@@ -103,7 +121,7 @@ TEST_F(Receiver, AChunkedArchiveIsAppliedOnlyWithItsLastChunkAndKeepsFramesOffUn
 
 TEST_F(Receiver, ControlAndIndexMessages) {
     EXPECT_EQ(serve(message(MESSAGE_INDEXED_VALUE, {0, 9, 9, 9, 3, 0, 0, 0}) +
-                    message(MESSAGE_INDEXED_VALUE, {1, 0, 0, 0, 7, 0, 0, 0}) +
+                    message(MESSAGE_INDEXED_VALUE, {1, 0, 0, 0, 7, 0, 0, 0}) + message(MESSAGE_ARCHIVE, {}) +
                     message(MESSAGE_CONTROL, {CONTROL_READY}) + message(MESSAGE_CONTROL, {9}) +
                     message(9, {1, 2, 3})),
               serve_result::lost);
@@ -113,7 +131,7 @@ TEST_F(Receiver, ControlAndIndexMessages) {
 }
 
 TEST_F(Receiver, TheExitMessageEndsTheServingAndWhatFollowsIsNotRead) {
-    EXPECT_EQ(serve(message(MESSAGE_CONTROL, {CONTROL_EXIT}) +
+    EXPECT_EQ(serve(opening() + message(MESSAGE_CONTROL, {CONTROL_EXIT}) +
                     message(MESSAGE_ARCHIVE, selection_record("PLNT_MARS"))),
               serve_result::exit);
     EXPECT_TRUE(network_stop_requested());
@@ -127,7 +145,7 @@ TEST_F(Receiver, ALengthOutside1To65536EndsTheConnection) {
         SCOPED_TRACE(length);
         TearDown();
         SetUp();
-        EXPECT_EQ(serve(frame_of(length, bytes(16, MESSAGE_ARCHIVE)) +
+        EXPECT_EQ(serve(opening() + frame_of(length, bytes(16, MESSAGE_ARCHIVE)) +
                         message(MESSAGE_ARCHIVE, selection_record("PLNT_MARS"))),
                   serve_result::lost);
         EXPECT_FALSE(is_selected("PLNT_MARS"));
@@ -138,12 +156,13 @@ TEST_F(Receiver, ALengthOutside1To65536EndsTheConnection) {
 // controller's last chunk alone belongs to no archive.
 TEST_F(Receiver, ALossInsideAChunkedArchiveDropsItAndClearsTheFlag) {
     const bytes record = selection_record("PLNT_MARS");
-    EXPECT_EQ(serve(message(MESSAGE_FIRST_CHUNK, bytes(record.begin(), record.begin() + 3))),
+    EXPECT_EQ(serve(opening() + message(MESSAGE_FIRST_CHUNK, bytes(record.begin(), record.begin() + 3))),
               serve_result::lost);
     EXPECT_FALSE(receiving_archive());
     TearDown();
     SetUp();
-    EXPECT_EQ(serve(message(MESSAGE_LAST_CHUNK, bytes(record.begin() + 3, record.end()))), serve_result::lost);
+    EXPECT_EQ(serve(opening() + message(MESSAGE_LAST_CHUNK, bytes(record.begin() + 3, record.end()))),
+              serve_result::lost);
     EXPECT_FALSE(is_selected("PLNT_MARS"));
     EXPECT_FALSE(receiving_archive());
 }
@@ -152,6 +171,8 @@ TEST_F(Receiver, AnArchiveAboveTheSizeLimitIsDroppedWithTheConnection) {
     const int saved = global_settings.network.max_archive_size;
     global_settings.network.max_archive_size = 100000;
     std::thread controller([&] {
+        const bytes start = opening();
+        send_all(controller_, start.data(), start.size());
         for (int i = 0; i < 3; ++i)
             if (!send_all(controller_, message(i == 0 ? MESSAGE_FIRST_CHUNK : MESSAGE_MIDDLE_CHUNK,
                                                bytes(65535, 0xEE))
@@ -167,18 +188,25 @@ TEST_F(Receiver, AnArchiveAboveTheSizeLimitIsDroppedWithTheConnection) {
     EXPECT_FALSE(receiving_archive());
 }
 
-// A peer is announced as a controller with its first whole message of a known type, once; one that
-// sends junk and leaves is never announced.
-TEST_F(Receiver, AConnectionIsAnnouncedWithItsFirstWellFormedMessageOnly) {
+// A peer is announced as the controller once its whole opening has come, and only then is anything
+// of it applied; a peer that leaves out a part, or sends junk, is never announced and changes nothing.
+TEST_F(Receiver, AConnectionBecomesTheControllerOnlyWithItsWholeOpening) {
+    const bytes mars = selection_record("PLNT_MARS");
     const struct {
         const char* what;
         bytes sent;
         int announced;
     } cases[] = {
-        {"an unknown type, then two known ones",
-         message(9, {1, 2}) + message(MESSAGE_CONTROL, {CONTROL_READY}) +
-             message(MESSAGE_CONTROL, {CONTROL_READY}),
+        {"the opening, an unknown type among it", index_message(2) + message(9, {1}) + message(MESSAGE_ARCHIVE, mars) +
+             message(MESSAGE_CONTROL, {CONTROL_READY}) + message(MESSAGE_CONTROL, {CONTROL_READY}),
          1},
+        {"no ready message", index_message(2) + message(MESSAGE_ARCHIVE, mars), 0},
+        {"ready without an archive", index_message(2) + message(MESSAGE_CONTROL, {CONTROL_READY}) +
+                                         message(MESSAGE_ARCHIVE, mars),
+         0},
+        {"ready without the index", message(MESSAGE_ARCHIVE, mars) + message(MESSAGE_CONTROL, {CONTROL_READY}), 0},
+        {"ready inside a chunked archive",
+         index_message(2) + message(MESSAGE_FIRST_CHUNK, mars) + message(MESSAGE_CONTROL, {CONTROL_READY}), 0},
         {"junk that ends the connection", frame_of(0x474554, bytes(8, 'x')), 0},
         {"a message cut short by the close", frame_of(40, bytes(10, MESSAGE_ARCHIVE)), 0},
     };
@@ -191,10 +219,14 @@ TEST_F(Receiver, AConnectionIsAnnouncedWithItsFirstWellFormedMessageOnly) {
         shutdown(controller_, SHUT_WR);
         EXPECT_EQ(serve_sync_connection(display_, [&] { ++announced; }), serve_result::lost);
         EXPECT_EQ(announced, c.announced);
+        EXPECT_EQ(is_selected("PLNT_MARS"), c.announced == 1);
+        EXPECT_EQ(own_display_index(), c.announced == 1 ? 2 : 0);
+        EXPECT_EQ(network_ready(), c.announced == 1);
     }
 }
 
-// A peer that says nothing, or stops inside a message, is let go while its end stays open.
+// A peer that says nothing, stops inside a message, or sends one valid message and falls silent, is
+// let go while its end stays open, and nothing it sent is applied.
 TEST_F(Receiver, ASilentOrStallingConnectionIsLetGo) {
     const struct {
         const char* what;
@@ -203,6 +235,8 @@ TEST_F(Receiver, ASilentOrStallingConnectionIsLetGo) {
         {"nothing at all", {}},
         {"only an unknown type", message(9, {1})},
         {"a message without its end", frame_of(100, bytes(10, MESSAGE_ARCHIVE))},
+        {"one valid message, then silence", index_message(2)},
+        {"all but the ready message", index_message(2) + message(MESSAGE_ARCHIVE, selection_record("PLNT_MARS"))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -210,16 +244,34 @@ TEST_F(Receiver, ASilentOrStallingConnectionIsLetGo) {
         SetUp();
         int announced = 0;
         if (!c.sent.empty()) send(c.sent);
-        EXPECT_EQ(serve_sync_connection(display_, [&] { ++announced; }), serve_result::stalled);
+        EXPECT_EQ(serve_sync_connection(display_, [&] { ++announced; }, SHORT_LIMITS), serve_result::stalled);
         EXPECT_EQ(announced, 0);
         EXPECT_FALSE(receiving_archive());
+        EXPECT_EQ(own_display_index(), 0);
+        EXPECT_FALSE(is_selected("PLNT_MARS"));
     }
-    // One that spoke first is let go too when it stops inside a message.
+    // The controller, once it is one, may be silent as long as it likes; it too is let go when it
+    // stops inside a message.
     TearDown();
     SetUp();
-    send(message(MESSAGE_INDEXED_VALUE, {0, 0, 0, 0, 2, 0, 0, 0}) + bytes{7, 0, 0});
-    EXPECT_EQ(serve_sync_connection(display_), serve_result::stalled);
+    send(opening({}, 2) + bytes{7, 0, 0});
+    EXPECT_EQ(serve_sync_connection(display_, {}, SHORT_LIMITS), serve_result::stalled);
     EXPECT_EQ(own_display_index(), 2);
+}
+
+// A peer that keeps sending valid messages but never completes its opening is let go all the same.
+TEST_F(Receiver, AnOpeningThatNeverEndsIsLetGo) {
+    std::atomic<bool> stop{false};
+    std::thread dribble([&] {
+        const bytes index = index_message(1);
+        while (!stop && send_all(controller_, index.data(), index.size()))
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    });
+    EXPECT_EQ(serve_sync_connection(display_, {}, SHORT_LIMITS), serve_result::stalled);
+    stop = true;
+    shutdown(display_, SHUT_RDWR);
+    dribble.join();
+    EXPECT_EQ(own_display_index(), 0);
 }
 
 TEST(AllowedPeers, OnlyTheNamedHostsOrElseTheLoopbackAddress) {
@@ -238,7 +290,7 @@ TEST(AllowedPeers, ALoopbackPeerIsClosedAtOnceWhenOnlyAnotherHostIsNamed) {
     clear_network_stop();
     const socket_handle listener = create_listen_socket(0);
     ASSERT_NE(listener, invalid_socket);
-    std::thread thread(network_listen_thread, listener, resolve_allowed_peers("10.9.9.9"));
+    std::thread thread(network_listen_thread, listener, resolve_allowed_peers("10.9.9.9"), sync_limits{});
     const socket_handle peer = connect_socket("127.0.0.1", socket_port(listener));
     ASSERT_NE(peer, invalid_socket);
     const bytes ready = message(MESSAGE_CONTROL, {CONTROL_READY});
@@ -254,6 +306,148 @@ TEST(AllowedPeers, ALoopbackPeerIsClosedAtOnceWhenOnlyAnotherHostIsNamed) {
     close_socket(listener);
     clear_network_stop();
     clear_network_ready();
+}
+
+size_t count_of(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// The connections the log lists as closed, and those it counts without listing them.
+size_t closed_connections_in(const std::string& log) {
+    size_t n = count_of(log, " closed: ") + count_of(log, " refused: ");
+    const std::regex left_out("([0-9]+) more connections? closed or refused");
+    for (std::sregex_iterator it(log.begin(), log.end(), left_out), end; it != end; ++it)
+        n += size_t(std::stoi((*it)[1]));
+    return n;
+}
+
+// Twenty idle peers and one that sends a valid message and falls silent, all waiting before the
+// controller comes: the controller is served at once, the others are closed in their time, and every
+// closed connection is in the log, listed or counted.
+TEST(Listener, IdleAndSilentPeersKeepNoControllerWaiting) {
+    using namespace std::chrono_literals;
+    const scoped_machine_role role(machine_role::display_machine);
+    clear_network_stop();
+    clear_network_ready();
+    clear_selection();
+    set_own_display_index(0);
+    std::string log;
+    {
+        stderr_pipe printed;
+        const socket_handle listener = create_listen_socket(0);
+        ASSERT_NE(listener, invalid_socket);
+        std::thread thread(network_listen_thread, listener, resolve_allowed_peers(""), SHORT_LIMITS);
+        const int port = socket_port(listener);
+        std::vector<socket_handle> waiting;
+        for (int i = 0; i < 20; ++i) waiting.push_back(connect_socket("127.0.0.1", port));
+        waiting.push_back(connect_socket("127.0.0.1", port));
+        const bytes index = index_message(5);
+        EXPECT_TRUE(send_all(waiting.back(), index.data(), index.size()));
+        std::this_thread::sleep_for(300ms);
+
+        const auto began = std::chrono::steady_clock::now();
+        const socket_handle controller = connect_socket("127.0.0.1", port);
+        const bytes start = opening(selection_record("PLNT_MARS"), 1);
+        EXPECT_TRUE(send_all(controller, start.data(), start.size()));
+        // The archive is decoded on the main thread: this one.
+        bool served = false;
+        while (!served && std::chrono::steady_clock::now() - began < 20s) {
+            run_main_thread_tasks();
+            served = controller_connected() && is_selected("PLNT_MARS");
+            std::this_thread::sleep_for(5ms);
+        }
+        const auto took = std::chrono::steady_clock::now() - began;
+        EXPECT_TRUE(served);
+        EXPECT_LT(took, 5s);
+        EXPECT_EQ(own_display_index(), 1);
+        for (socket_handle peer : waiting) {
+            uint8_t byte;
+            EXPECT_EQ(receive_exactly_within(peer, &byte, 1, 10000), receive_status::closed);
+        }
+        EXPECT_TRUE(controller_connected()) << "the controller stays";
+        request_network_stop();
+        shutdown_socket(listener);
+        thread.join();
+        for (socket_handle peer : waiting) close_socket(peer);
+        close_socket(controller);
+        close_socket(listener);
+        // The pipe is drained by a thread of its own: the last line may still be on its way.
+        printed.wait_for(" closed or refused in that second", 10s);
+        log = printed.text();
+    }
+    EXPECT_EQ(count_of(log, "Controller connected from 127.0.0.1:"), 1u) << log;
+    // Each listed waiting peer for its silence.
+    EXPECT_EQ(count_of(log, " closed: silent for 1 s before its opening was whole"),
+              count_of(log, " closed: ") - count_of(log, " closed: the display machine is closing"))
+        << log;
+    // The twenty-one waiting peers and the controller, closed at the stop.
+    EXPECT_EQ(closed_connections_in(log), 22u) << log;
+    clear_network_stop();
+    clear_network_ready();
+    clear_selection();
+    set_own_display_index(0);
+}
+
+// A controller that waits for a second display machine keeps the first one's connection alive
+// meanwhile, however long the wait against the display machine's limit for silence; once both are
+// there, its opening makes it the first one's controller.
+TEST(Listener, AControllerWaitingForAnotherMachineIsNotClosedForSilence) {
+    using namespace std::chrono_literals;
+    const scoped_machine_role role(machine_role::display_machine);
+    clear_network_stop();
+    clear_network_ready();
+    clear_selection();
+    const socket_handle first = create_listen_socket(0);
+    ASSERT_NE(first, invalid_socket);
+    socket_handle second = create_listen_socket(0);
+    const int second_port = socket_port(second);
+    close_socket(second);  // nobody there yet
+    const std::pair<server_entry, server_entry> saved_entries{server_list[0], server_list[1]};
+    const int saved_count = server_count;
+    server_list[0] = {"127.0.0.1", socket_port(first)};
+    server_list[1] = {"127.0.0.1", second_port};
+    server_count = 2;
+    std::string log;
+    {
+        stderr_pipe printed;
+        constexpr sync_limits limits{3000, 2500, 60000};
+        std::thread display(network_listen_thread, first, resolve_allowed_peers(""), limits);
+        std::atomic<bool> connected{false};
+        std::thread controller([&] { connected = connect_to_display_machines(); });
+        std::this_thread::sleep_for(6s);  // more than twice the silence the first one allows
+        second = create_listen_socket(second_port);
+        EXPECT_NE(second, invalid_socket);
+        controller.join();
+        EXPECT_TRUE(connected);
+        broadcast_payload(bytes{MESSAGE_ARCHIVE} + selection_record("PLNT_MARS"));
+        broadcast_control_message(CONTROL_READY);
+        const auto began = std::chrono::steady_clock::now();
+        while (!(controller_connected() && is_selected("PLNT_MARS")) &&
+               std::chrono::steady_clock::now() - began < 20s) {
+            run_main_thread_tasks();
+            std::this_thread::sleep_for(5ms);
+        }
+        EXPECT_TRUE(controller_connected());
+        EXPECT_TRUE(is_selected("PLNT_MARS"));
+        request_network_stop();
+        shutdown_socket(first);
+        display.join();
+        close_display_connections();
+        close_socket(first);
+        close_socket(second);
+        printed.wait_for(" closed: the display machine is closing", 10s);
+        log = printed.text();
+    }
+    EXPECT_EQ(count_of(log, "silent for"), 0u) << log;
+    EXPECT_EQ(count_of(log, "Controller connected from 127.0.0.1:"), 1u) << log;
+    server_list[0] = saved_entries.first;
+    server_list[1] = saved_entries.second;
+    server_count = saved_count;
+    clear_network_stop();
+    clear_network_ready();
+    clear_selection();
 }
 
 }  // namespace

@@ -100,4 +100,26 @@ TEST(Profile, LoadsFilesAndRefusesWhatCannotBeRead) {
     EXPECT_TRUE(ini.sections.empty());
 }
 
+// A settings file saved as UTF-16 is read as the same file in UTF-8, in either byte order, a
+// character beyond the BMP (a surrogate pair) and a lone surrogate included.
+TEST(Profile, UTF16TextWithItsByteOrderMarkIsRead) {
+    const std::u16string text = u"[System]\r\nLanguage=ja\r\n[Window]\r\nWinW=800\r\nTitle=\u00E9\U0001F30D";
+    for (const bool big_endian : {false, true}) {
+        SCOPED_TRACE(big_endian ? "big-endian" : "little-endian");
+        std::string bytes = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+        const auto add = [&](char16_t unit) {
+            const char high = char(unit >> 8), low = char(unit & 0xFF);
+            bytes += big_endian ? std::string{high, low} : std::string{low, high};
+        };
+        for (const char16_t unit : text) add(unit);
+        add(0xD800);  // a lone surrogate
+        add(u'x');
+        const profile_file file = parse_profile(bytes);
+        EXPECT_EQ(profile_get_string(file, "System", "Language", "", 256), "ja");
+        EXPECT_EQ(profile_get_int(file, "Window", "WinW", 0), 800);
+        EXPECT_EQ(profile_get_string(file, "Window", "Title", "", 256), "\u00E9\U0001F30D\uFFFDx");
+        EXPECT_TRUE(file.damaged_lines.empty());
+    }
+}
+
 } // namespace

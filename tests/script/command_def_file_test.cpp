@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "script/command_handlers.h"
 #include "script/command_set_tables.h"
 #include "script/object_names.h"
+#include "support/scratch_directory.h"
 
 namespace {
 
@@ -203,6 +205,24 @@ TEST_F(CommandDefFiles, LanguageFilterAndKeyStrings) {
     }
     mode_array[LANGUAGE] = saved_language;
     replace_language_list(saved_languages);
+}
+
+// A program's file that gives it no command set, whatever the reason, is named with what is wrong,
+// in one line; a sound one says nothing and the others of the list are still read.
+TEST_F(CommandDefFiles, AProgramFileThatDefinesNothingIsReported) {
+    const scratch_directory scratch("kvl_program_files");
+    std::ofstream("empty.kvd") << "\n  // only a comment\n";
+    std::ofstream("junk.kvd", std::ios::binary) << "\x7F" "ELF\x01\x02\n\xFF\xFE garbage ((\nmore)\n";
+    kvl_program program;
+    program.command_def_files = {"missing.kvd", "empty.kvd", "junk.kvd", script_fixture("program.kvd")};
+    testing::internal::CaptureStderr();
+    load_command_set_files(program);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed,
+              "missing.kvd: No such file or directory: the program's command sets in it are missing\n"
+              "empty.kvd: the file is empty: it defines no command set\n"
+              "junk.kvd: no line of it starts a command set or sequence that holds a command: it defines none\n");
+    EXPECT_GT(command_set_name_count(PROGRAM_SLOT), 0) << "the sound file after them is read";
 }
 
 TEST_F(CommandDefFiles, AFileThatDoesNotOpenChangesNothing) {

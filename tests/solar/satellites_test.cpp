@@ -152,13 +152,15 @@ TEST_F(Satellites, MalformedRecordsAreSkippedWholeAndTheRestLoad) {
     EXPECT_EQ(satellites[1].radii[2], 5.1);
     EXPECT_EQ(satellites[1].mean_motion, 285.1618790);
     EXPECT_EQ(body_rotations.at(size_t(satellites[1].rotation)).type, 2);
-    // One line for each skipped record, and nothing of it left behind.
+    // One line for the file that counts the skipped records and names the first; nothing of any of
+    // them left behind.
     for (const char* key : {"SAT_X_WORD", "SAT_X_NAN", "SAT_X_HUGE", "SAT_X_SHORT", "SAT_X_NO_POLE",
-                            "SAT_X_FRAME", "SAT_X_SUN", "SAT_X_VULCAN", "SAT_X_OPEN"}) {
-        EXPECT_NE(errors.find(std::string(key) + ":"), std::string::npos) << key;
+                            "SAT_X_FRAME", "SAT_X_SUN", "SAT_X_VULCAN", "SAT_X_OPEN"})
         EXPECT_EQ(find_object_index(key), -1) << key;
-    }
-    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 9) << errors;
+    EXPECT_NE(errors.find("malformed_satellites/satellites.dat: 9 records dropped; the first: the record \"SAT_X_WORD\": "),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
 }
 
 TEST_F(Satellites, AMissingFileLeavesTheTableAsItWas) {

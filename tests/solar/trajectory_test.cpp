@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <iomanip>
 #include <random>
 #include <string>
@@ -11,6 +12,8 @@
 #include "core/constants.h"
 #include "solar/ppi_file.h"
 #include "solar/trajectory.h"
+#include "support/scratch_directory.h"
+#include "support/text_stream.h"
 
 namespace {
 
@@ -32,10 +35,6 @@ void expect_on_track(const vector3<double>& p, double t) {
     EXPECT_LT((p - expected).norm(), 1e-6 * KM_IN_PC_EXACT) << "at " << t;  // a millimetre
 }
 
-int count_lines(const std::string& text) {
-    return int(std::count(text.begin(), text.end(), '\n'));
-}
-
 // Whole records only, coordinates in parsecs and times as they are; the 40 bytes after them are no record.
 TEST(PpiFile, LoadsWholeRecordsInSceneUnits) {
     kvl_trajectory trajectory;
@@ -54,16 +53,15 @@ TEST(PpiFile, LoadsWholeRecordsInSceneUnits) {
         expect_on_track(interp_trajectory_point(trajectory, t), t);
 }
 
-// Records out of time order, with equal sample times or a NaN are dropped one by one with a line on
-// stderr; the good records between them load.
+// Records out of time order, with equal sample times or a NaN are dropped, counted in one line on
+// stderr that names the first; the good records between them load.
 TEST(PpiFile, DropsBadRecordsAndKeepsTheRest) {
     kvl_trajectory trajectory;
     testing::internal::CaptureStderr();
     ASSERT_TRUE(load_ppi_file(fixture("bad_records.ppi"), trajectory));
     const std::string messages = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(count_lines(messages), 4) << messages;
-    EXPECT_NE(messages.find("record 1 dropped"), std::string::npos) << messages;
-    EXPECT_NE(messages.find("record 4 dropped"), std::string::npos) << messages;
+    EXPECT_EQ(messages, fixture("bad_records.ppi") + ": 4 records dropped of 8; the first: record 1, its sample "
+                                                     "times do not increase\n");
     ASSERT_EQ(trajectory.segments.size(), 4u);
     for (int k = 0; k < 4; ++k) EXPECT_EQ(trajectory.segments[k].t[0], J2000 + 3 * k);
     for (double t = J2000; t <= J2000 + 12; t += 0.5)
@@ -88,6 +86,33 @@ TEST(PpiFile, WithoutARecordNothingIsLoaded) {
         EXPECT_EQ(interp_trajectory_point(trajectory, t), vector3<double>{});
         vector3<double> point;
         EXPECT_FALSE(trajectory_point_at(trajectory, t, point));
+    }
+}
+
+// A damaged file gets one line, whatever is wrong with it and however many records it loses.
+TEST(PpiFile, ADamagedFileGetsOneLine) {
+    const std::string whole = file_bytes(fixture("three_records_and_junk.ppi")).substr(0, 3 * 128);
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string line;
+    } cases[] = {
+        {"empty", "", "the file is empty: there is no trajectory"},
+        {"five bytes", "12345", "cut short: the last 5 bytes are no whole record (128 bytes each) and are left out"},
+        {"cut inside its last record", whole.substr(0, 2 * 128 + 77),
+         "cut short: the last 77 bytes are no whole record (128 bytes each) and are left out"},
+        {"junk", std::string(128 * 2000, '\xAB'),
+         "2000 records dropped of 2000; the first: record 0, its sample times do not increase"},
+        {"zeros", std::string(128 * 50, '\0'), "50 records dropped of 50; the first: record 0, its sample times do not increase"},
+    };
+    const scratch_directory scratch("kvl_ppi_damaged");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream("damaged.ppi", std::ios::binary) << c.bytes;
+        kvl_trajectory trajectory;
+        testing::internal::CaptureStderr();
+        load_ppi_file("damaged.ppi", trajectory);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "damaged.ppi: " + c.line + "\n");
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "script/menu_command_sets.h"
 #include "script/object_names.h"
 #include "script/switch_names.h"
+#include "support/scratch_directory.h"
 #include "ui/menu_items.h"
 #include "ui/menu_keyword_tables.h"
 
@@ -174,6 +177,25 @@ TEST_F(OnscreenMenus, WithoutFilesOnlyTheGeneratedMenus) {
     EXPECT_TRUE(menu_list[2].items.empty());
     EXPECT_EQ(root_menu, 1);
     EXPECT_EQ(menu_command_sets.size(), 36u);
+}
+
+// A menu file that does not open, defines no menu or holds lines that make no item gets one line;
+// its good items are built all the same.
+TEST_F(OnscreenMenus, ABrokenMenuFileIsNamedInOneLine) {
+    const scratch_directory scratch("kvl_broken_menus");
+    std::ofstream("junk.menu", std::ios::binary) << "\x7F" "ELF\x01\x02\xFF\n\x00\x00 binary\n";
+    std::ofstream("partly.menu") << "[MENU_X]\nITEM_COMMAND: MENU_CMD_EXIT_ALL\nNO_SUCH_ITEM: 1\nALSO_NOT: 2\n";
+    kvl_program program;
+    program.menu_files = {"missing.menu", "junk.menu", "partly.menu"};
+    testing::internal::CaptureStderr();
+    build_onscreen_menus(program, "en");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "missing.menu: cannot be opened (No such file or directory): its menus are missing\n"
+              "junk.menu: defines no menu (no [MENU_NAME] group)\n"
+              "partly.menu: 2 records dropped; the first: the line \"NO_SUCH_ITEM: 1\" of menu MENU_X\n");
+    const auto x = std::find_if(menu_list.begin(), menu_list.end(), [](const menu2& m) { return m.key == "MENU_X"; });
+    ASSERT_NE(x, menu_list.end());
+    EXPECT_EQ(x->items.size(), 1u);
 }
 
 TEST_F(OnscreenMenus, TheCurrentOptionIsPreselected) {

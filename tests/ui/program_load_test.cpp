@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <set>
 #include <string>
@@ -28,7 +30,9 @@
 #include "script/menu_command_sets.h"
 #include "script/mode_commands.h"
 #include "script/object_names.h"
+#include "script/switches.h"
 #include "support/machine_role.h"
+#include "support/scratch_directory.h"
 #include "support/state_engine.h"
 #include "surface/skylines.h"
 #include "ui/menu_keyword_tables.h"
@@ -264,6 +268,61 @@ TEST_F(ProgramLoad, AnEmptyProgramsListStillBuildsTheGeneratedMenus) {
     EXPECT_TRUE(skyline_slot(0).clear_pending) << "the day skyline is to be emptied";
     EXPECT_FALSE(skyline_slot(0).load_pending);
     EXPECT_EQ(current_landing_site_key(), site);
+}
+
+// A program whose command file is missing, empty or junk, or a list with no program at all, starts
+// the built-in view (the present sky with the Sun, planets, stars, ground and air) with a line that
+// says so, after the line that names the faulty file: never a black window without a word.
+TEST_F(ProgramLoad, WithoutAnInitTheBuiltInViewStartsAndSaysSo) {
+    const scratch_directory scratch("kvl_program_without_init");
+    set_directory(directories[DIR_PROGRAMS], ".");
+    const std::string kvd = make_path(directories[DIR_PROGRAMS], "show.kvd");
+    const std::string list = make_path(directories[DIR_PROGRAMS], "programs.dat");
+    std::ofstream("show.def") << "[en]\nTITLE: Show\nCOMMAND_DEF_FILE: show.kvd\n";
+    std::ofstream("empty.kvd") << "";
+    std::ofstream("junk.kvd", std::ios::binary) << std::string(300, '\xFF') << "\n\x01\x02((";
+    const std::string no_init = "The program \"Show\" defines no INIT command set: the built-in default view is shown\n";
+    const struct {
+        const char* what;
+        const char* programs_dat;
+        const char* kvd;  // copied to show.kvd; none when null
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"no command file", "show.def\n", nullptr,
+         {kvd + ": No such file or directory: the program's command sets in it are missing\n", no_init}},
+        {"an empty command file", "show.def\n", "empty.kvd",
+         {kvd + ": the file is empty: it defines no command set\n", no_init}},
+        {"a junk command file", "show.def\n", "junk.kvd",
+         {kvd + ": no line of it starts a command set or sequence that holds a command: it defines none\n", no_init}},
+        {"an empty programs.dat", "", nullptr,
+         {list + ": it lists no program definition file: there is no program to start\n",
+          "There is no program to start: the built-in default view is shown\n"}},
+        {"programs.dat of junk", "\xFF\xFE\x01junk\nshow.def\n", "empty.kvd",
+         {list + ": 1 record dropped of 2; the first: \"\\xFF\\xFE\\x01junk\" does not open\n",
+          kvd + ": the file is empty: it defines no command set\n", no_init}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clear_tables();
+        std::filesystem::remove("show.kvd");
+        if (c.kvd) std::filesystem::copy_file(c.kvd, "show.kvd");
+        std::ofstream("programs.dat") << c.programs_dat;
+        for (const int id : {SWITCH_SUN_DISP, SWITCH_PLANET_DISP, SWITCH_STAR_DISP, SWITCH_GROUND_DISP})
+            set_switch_bit(id, false);
+        testing::internal::CaptureStderr();
+        read_programs_dat(directories[DIR_PROGRAMS], "en");
+        start_program();
+        const std::string printed = testing::internal::GetCapturedStderr();
+        size_t at = 0;
+        for (const std::string& line : c.lines) {
+            at = printed.find(line, at);
+            EXPECT_NE(at, std::string::npos) << "missing, or out of order: " << line << "\nin\n" << printed;
+        }
+        for (const int id : {SWITCH_SUN_DISP, SWITCH_PLANET_DISP, SWITCH_STAR_DISP, SWITCH_GROUND_DISP})
+            EXPECT_TRUE(is_switch_on(id)) << id;
+        EXPECT_EQ(get_mode(ATMOSPHERE), 2) << "the air, lit by the Sun";
+        EXPECT_LT(std::abs(current_jd() - current_jd_tt()), 60.0 / 86400) << "within a minute of now";
+    }
 }
 
 // Program changes on one thread while another walks the menus as their drawing does, under the

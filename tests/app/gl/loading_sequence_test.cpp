@@ -157,8 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         star_catalogue_case{"Absent", 0, "Cannot open ./data/hip.dat: the catalogue stars are not shown\n"},
         star_catalogue_case{"RecordsNoStarCanBe", 98,
-                            "./data/hip.dat: 98 records skipped that no star can be (off the sky, or "
-                            "brighter than magnitude -2 or absolute magnitude -15)\n"}),
+                            "./data/hip.dat: 98 records dropped of 98; the first: record 0, off the sky or "
+                            "brighter than magnitude -2 (absolute -15) as no star is\n"}),
     [](const testing::TestParamInfo<star_catalogue_case>& info) { return std::string(info.param.name); });
 
 }  // namespace

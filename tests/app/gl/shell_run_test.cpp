@@ -39,10 +39,13 @@ int free_port() {
 }
 
 // The controller's part for a display machine under test: as soon as the machine listens on `port`,
-// a loopback connection that sends the ready message and stays open until the run has ended.
+// a loopback connection that sends the opening a controller sends (the machine index, an archive, here
+// empty, and the ready message) and stays open until the run has ended. With `release` given, the
+// opening is followed by the first chunk of an archive whose last chunk goes once `release` is set.
 class stand_in_controller {
   public:
-    explicit stand_in_controller(int port) : thread_([this, port] { connect_and_send_ready(port); }) {}
+    explicit stand_in_controller(int port, std::atomic<bool>* release = nullptr)
+        : release_(release), thread_([this, port] { connect_and_send_ready(port); }) {}
     ~stand_in_controller() {
         done_ = true;
         thread_.join();
@@ -57,10 +60,22 @@ class stand_in_controller {
             if (socket_ != invalid_socket) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        const std::vector<uint8_t> index = indexed_value_payload(INDEXED_VALUE_MACHINE_INDEX, 0);
+        const std::vector<uint8_t> archive{MESSAGE_ARCHIVE};
         const std::vector<uint8_t> ready = control_payload(CONTROL_READY);
-        if (socket_ != invalid_socket) send_message(socket_, ready.data(), ready.size());
+        for (const std::vector<uint8_t>* payload : {&index, &archive, &ready})
+            if (socket_ != invalid_socket) send_message(socket_, payload->data(), payload->size());
+        if (release_) hold_an_archive();
     }
 
+    void hold_an_archive() {
+        const std::vector<uint8_t> first{MESSAGE_FIRST_CHUNK, 0x00}, last{MESSAGE_LAST_CHUNK, 0x00, COMMAND_FRAME, 0x00};
+        if (socket_ != invalid_socket) send_message(socket_, first.data(), first.size());
+        while (!*release_ && !done_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (socket_ != invalid_socket) send_message(socket_, last.data(), last.size());
+    }
+
+    std::atomic<bool>* release_;
     std::atomic<bool> done_{false};
     socket_handle socket_ = invalid_socket;
     std::thread thread_;
@@ -128,7 +143,7 @@ class ShellRun : public ShellDirectory {
         const bool display_machine = network.find("Controler=0") != std::string::npos;
         const int port = display_machine ? free_port() : 0;
         std::optional<stand_in_controller> controller;
-        if (display_machine) controller.emplace(port);
+        if (display_machine) controller.emplace(port, release_held_archive_);
         write_settings("run.ini", true,
                        "[Window]\n" + window + "[Network]\nPort=" + std::to_string(port) + "\n" + network +
                            "[Joystick]\nTimerInterval=1\n");
@@ -142,6 +157,9 @@ class ShellRun : public ShellDirectory {
         network_shutdown();
         return result;
     }
+    // Set by a test: the stand-in controller holds an archive open until it turns true.
+    std::atomic<bool>* release_held_archive_ = nullptr;
+
     static int timer_ticks() {
         const std::lock_guard lock(scene_lock());
         return countdown.tick_counter;
@@ -228,16 +246,17 @@ TEST_F(ShellRun, DisplayMachineHasNoTimerAsksForNothingAndKeepsItsVideo) {
 }
 
 TEST_F(ShellRun, NoNetworkFrameWhileReceivedDataAreApplied) {
-    set_receiving_archive(true);
-    // The listener finishes applying what it received a while after the window asked for a frame; it
-    // gives up when the run ends first, so a run that never asks fails instead of hanging.
-    std::atomic<bool> run_ended = false;
-    std::thread listener([&run_ended] {
-        while (!frame_requested && !run_ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The controller finishes the archive it began a while after the window asked for a frame; the
+    // wait gives up when the run ends first, so a run that never asks fails instead of hanging.
+    std::atomic<bool> release = false, run_ended = false;
+    release_held_archive_ = &release;
+    std::thread listener([&release, &run_ended] {
+        while (!(frame_requested && receiving_archive()) && !run_ended)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (run_ended) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         record("received");
-        set_receiving_archive(false);
+        release = true;
     });
     EXPECT_EQ(run("NetworkMode=1\nControler=0\n", {}, "WinW=64\nWinH=64\n"), 0);
     run_ended = true;
@@ -246,7 +265,8 @@ TEST_F(ShellRun, NoNetworkFrameWhileReceivedDataAreApplied) {
     const std::vector<std::string> calls = milestones(recorded_calls());
     const auto received = std::find(calls.begin(), calls.end(), "received");
     ASSERT_NE(received, calls.end());
-    EXPECT_EQ(*(received + 1), "draw_screen_overlays 0") << "the requested frame waited";
+    EXPECT_GT(std::find(calls.begin(), calls.end(), "draw_screen_overlays 0"), received)
+        << "the requested frame waited";
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "draw_screen_overlays 0"), 1);
 }
 

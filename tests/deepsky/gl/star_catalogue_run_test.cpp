@@ -143,7 +143,8 @@ TEST_F(StarCatalogueRun, JunkInTheCatalogueIsCountedAndTheSkyStaysDarkWithItsSta
     stderr_pipe printed;
     const sky_views seen = run_at_midnight(moonless_midnights[1]);
     ASSERT_TRUE(seen.drawn) << "no capture of the midnight view came";
-    EXPECT_NE(printed.text().find("./hip.dat: 100 records skipped that no star can be"), std::string::npos);
+    EXPECT_NE(printed.text().find("./hip.dat: 100 records dropped of 400; the first: record 0, off the sky"),
+              std::string::npos);
     EXPECT_LT(fraction_white(seen.with_stars), 0.05) << "a dark sky";
     EXPECT_GT(pixels_that_differ(seen.with_stars, seen.without_stars), 20) << "with its stars";
 }

@@ -201,7 +201,7 @@ size_t occurrences(const std::string& text, const std::string& part) {
 }
 
 // A display machine that names its controller's host closes a connection from anywhere else at once,
-// and says once which address it refused and which setting would allow it.
+// with a line for each, which says the first time which setting would allow the address.
 TEST_F(Machines, APeerThatIsNotConfiguredIsClosedAtOnce) {
     const std::filesystem::path directory =
         machine_directory(scratch_.path(), "display", "Port=0\nControllerHost=10.9.9.9\n");
@@ -209,13 +209,15 @@ TEST_F(Machines, APeerThatIsNotConfiguredIsClosedAtOnce) {
     const std::optional<std::string> port = display.wait_for_line("Display machine listening on port ", START_SECONDS);
     ASSERT_TRUE(port) << display.log();
     EXPECT_TRUE(closed_without_a_word(std::atoi(port->c_str())));
-    const std::optional<std::string> refused = display.wait_for_line("Refused a controller from ", 30);
+    const std::optional<std::string> refused = display.wait_for_line("Connection from 127.0.0.1:", 30);
     ASSERT_TRUE(refused) << "the refusal line never came\n" << display.log();
-    EXPECT_EQ(refused->rfind("127.0.0.1:", 0), 0u) << *refused;
-    EXPECT_NE(refused->find("[Network] ControllerHost"), std::string::npos) << *refused;
-    // The line goes out before the close, so after a second refused connection it would be there.
+    EXPECT_NE(refused->find(" refused: not an allowed host; name it in [Network] ControllerHost"), std::string::npos)
+        << *refused;
     EXPECT_TRUE(closed_without_a_word(std::atoi(port->c_str())));
-    EXPECT_EQ(occurrences(display.log(), "Refused a controller"), 1u) << display.log();
+    const std::optional<std::string> again = display.wait_for_line("Connection from 127.0.0.1:", 30);
+    ASSERT_TRUE(again) << display.log();
+    EXPECT_NE(again->find(" refused: not an allowed host"), std::string::npos) << *again;
+    EXPECT_EQ(occurrences(display.log(), "[Network] ControllerHost"), 1u) << display.log();
     EXPECT_TRUE(display.running());
     EXPECT_EQ(display.log().find("Controller connected"), std::string::npos);
 }
@@ -227,16 +229,21 @@ size_t count_lines(const std::string& log, const std::string& start) {
     return n;
 }
 
-// A connection that says nothing and one that sends a byte a second, both held open ahead of the
-// controller, keep it out no longer than the display machine gives each: the two are closed with a
-// line each, never announced, and the show runs to its end in the same state on both machines.
+// A connection that says nothing, one that sends a valid message and falls silent, and one that
+// sends a byte a second, all held open ahead of the controller, keep it out not at all: each is
+// closed with a line of its own, none is announced, and the show runs to its end in the same state on
+// both machines.
 TEST_F(Machines, SilentAndSlowConnectionsKeepNoControllerOut) {
     display_machine display(scratch_.path(), "display");
     ASSERT_GT(display.port, 0) << display.process->log();
     const socket_handle idle = connect_socket("127.0.0.1", display.port);
+    const socket_handle silent = connect_socket("127.0.0.1", display.port);
     const socket_handle slow = connect_socket("127.0.0.1", display.port);
     ASSERT_NE(idle, invalid_socket);
+    ASSERT_NE(silent, invalid_socket);
     ASSERT_NE(slow, invalid_socket);
+    const bytes index = message(MESSAGE_INDEXED_VALUE, {0, 0, 0, 0, 1, 0, 0, 0});
+    ASSERT_TRUE(send_all(silent, index.data(), index.size()));
     std::mutex pace;
     std::condition_variable stop_dribbling;
     bool stop = false;
@@ -256,11 +263,18 @@ TEST_F(Machines, SilentAndSlowConnectionsKeepNoControllerOut) {
     }
     stop_dribbling.notify_one();
     dribble.join();
-    close_socket(idle);
-    close_socket(slow);
     const std::string& log = display.process->log();
     EXPECT_EQ(count_lines(log, "Controller connected"), 1u) << log;
-    EXPECT_EQ(count_lines(log, "Connection from 127.0.0.1 closed: no whole message"), 2u) << log;
+    for (const socket_handle peer : {idle, silent, slow})
+        EXPECT_EQ(count_lines(log, "Connection from 127.0.0.1:" + std::to_string(socket_port(peer)) + " closed: "), 1u)
+            << socket_port(peer) << "\n" << log;
+    EXPECT_EQ(count_lines(log, "Connection from 127.0.0.1:" + std::to_string(socket_port(slow)) +
+                                   " closed: a message still unfinished 3 s after its first byte"),
+              1u)
+        << log;
+    close_socket(idle);
+    close_socket(silent);
+    close_socket(slow);
     const std::string expected = file_bytes(scratch_.path() / "controller/state.bin");
     EXPECT_GT(expected.size(), 100u);
     const std::string actual = file_bytes(scratch_.path() / "display/state.bin");
