@@ -17,6 +17,7 @@
 #include "platform/window.h"
 #include "script/capture.h"
 #include "script/exec_calls.h"
+#include "support/default_data.h"
 #include "support/drawn_frame.h"
 #include "support/program_run.h"
 #include "support/stderr_pipe.h"
@@ -34,8 +35,7 @@ class BrokenProgramRun : public data_copy_run {
     BrokenProgramRun() : data_copy_run("kvl_broken_program_run") {}
     void SetUp() override {
         data_copy_run::SetUp();
-        if (!std::filesystem::exists("default_data.stamp"))
-            GTEST_SKIP() << "the default data set is not built (scripts/run builds it)";
+        KVL_NEED(default_data_built("."), "the default data set");
     }
 };
 

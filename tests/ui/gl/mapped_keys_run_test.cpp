@@ -19,6 +19,7 @@
 #include "formats/modes.h"
 #include "platform/keycodes.h"
 #include "scene/navigation.h"
+#include "support/default_data.h"
 #include "support/drawn_frame.h"
 #include "support/program_run.h"
 #include "support/x_input.h"
@@ -38,7 +39,7 @@ float eastward(float from, float to) {
 }
 
 TEST_F(MappedKeysRun, HoldingTheRightArrowTurnsThePlanetariumViewEast) {
-    if (!xdotool_installed()) GTEST_SKIP() << "xdotool is not installed";
+    KVL_NEED(xdotool_installed(), "xdotool");
     struct {
         bool drawn = false, focused = false;
         int main_mode = -1;

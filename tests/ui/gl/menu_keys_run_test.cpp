@@ -27,6 +27,7 @@
 #include "script/mode_commands.h"
 #include "script/switches.h"
 #include "script/view_params.h"
+#include "support/default_data.h"
 #include "support/frame_picture.h"
 #include "support/program_run.h"
 #include "support/x_input.h"
@@ -178,7 +179,7 @@ int first_command_id(const std::string& menu_command_set) {
 }
 
 TEST_F(HeldMenuKeysRun, HeldKeysActOnceAndTheRootMenuSaysWhatItsItemsDo) {
-    if (!xdotool_installed()) GTEST_SKIP() << "xdotool is not installed";
+    KVL_NEED(xdotool_installed(), "xdotool");
     struct {
         bool focused = false, running = false;
         held_key open, up, close;
