@@ -49,9 +49,21 @@ std::string window_name(const dialog_entry& d) {
     return d.spec.title + "###dialog" + std::to_string(d.id);
 }
 
+// Esc belongs to the window that has the keyboard: a list or combo popped up over a dialog takes
+// it first, and a modal opened over another is its own root.
+bool escape_for_current_window() {
+    return ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows) &&
+           ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
+}
+
 // Draws the contents; false when the dialog closes now.
 bool draw_contents(dialog_entry& d) {
     if (d.closing) return false;
+    if (escape_for_current_window()) {
+        if (d.spec.cancel) d.spec.cancel();
+        d.closing = true;
+        return false;
+    }
     if (!d.spec.draw || !d.spec.draw()) d.closing = true;
     return !d.closing;
 }

@@ -303,6 +303,11 @@ std::string label(const menu_entry& e, int index) {
     return e.text + "##" + std::to_string(index);
 }
 
+// A menu with nothing in it is shown greyed rather than opened as an empty box.
+bool has_items(menu_handle menu) {
+    return !menu_entries(menu).empty();
+}
+
 void draw_menu_items(menu_handle menu, int depth) {
     if (depth > 32) return;
     const std::vector<menu_entry> entries = menu_entries(menu);
@@ -316,7 +321,7 @@ void draw_menu_items(menu_handle menu, int depth) {
             if (ImGui::MenuItem(label(e, int(i)).c_str(), nullptr, e.checked, !e.greyed)) choose(e.id);
             break;
         case menu_entry_kind::submenu:
-            if (ImGui::BeginMenu(label(e, int(i)).c_str())) {
+            if (ImGui::BeginMenu(label(e, int(i)).c_str(), has_items(e.child))) {
                 open_menu_contents(e.child, depth);
                 ImGui::EndMenu();
             }
@@ -335,7 +340,7 @@ void draw_bar(menu_handle bar) {
             const float width = ImGui::CalcTextSize(e.text.c_str()).x + 2 * ImGui::GetStyle().ItemSpacing.x;
             ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), ImGui::GetWindowWidth() - width));
         }
-        if (ImGui::BeginMenu(label(e, int(i)).c_str())) {
+        if (ImGui::BeginMenu(label(e, int(i)).c_str(), has_items(e.child))) {
             open_menu_contents(e.child, 0);
             ImGui::EndMenu();
         }
