@@ -165,7 +165,7 @@ TEST_F(WindowUi, AModalDialogTakesEveryClick) {
     open_dialog({.title = "Modal", .modal = true, .width = 200, .draw = [&] {
                      drawn = true;
                      return true;
-                 }});
+                 }, .cancel = {}});
     for (int i = 0; i < 3; ++i) frame();
     EXPECT_TRUE(drawn);
     EXPECT_TRUE(window_ui_open());
@@ -181,7 +181,7 @@ TEST_F(WindowUi, AJapaneseTitleDrawsItsOwnGlyphs) {
     const std::vector<unsigned char> japanese = strip_pixels();
     show_bar("\uFFFD\uFFFD\uFFFD");
     EXPECT_TRUE(strip_pixels() != japanese) << "not the fallback glyph";
-    open_dialog({.title = "Any text", .modal = false, .width = 200, .draw = [] { return true; }});
+    open_dialog({.title = "Any text", .modal = false, .width = 200, .draw = [] { return true; }, .cancel = {}});
     for (int i = 0; i < 3; ++i) frame();
     close_all_dialogs();
     for (int i = 0; i < 3; ++i) frame();
