@@ -59,6 +59,23 @@ date_time jd_to_calendar(double jd) {
             SECONDS_PER_DAY * f - 3600.0 * hour - 60.0 * minute};
 }
 
+date_time jd_to_calendar_rounded(double jd, double unit_seconds) {
+    jd = clamp_to_supported_jd(jd);
+    int64_t jdn = int64_t(std::floor(jd + 0.5));
+    const double f = jd - (double(jdn) - 0.5);
+    const int64_t units = std::llround(f * SECONDS_PER_DAY / unit_seconds);
+    // Counted in whole milliseconds, so that the fields come out exact.
+    int64_t ms = std::llround(double(units) * unit_seconds * 1000);
+    if (ms >= int64_t(SECONDS_PER_DAY) * 1000) {
+        ms = 0;
+        ++jdn;
+    }
+    const int32_t day = int32_t(jdn);
+    const calendar_date c = is_gregorian_jdn(day) ? jdn_to_gregorian(day) : jdn_to_julian(day);
+    return {c.year, int8_t(c.month), int8_t(c.day), int8_t(ms / 3600000), int8_t(ms % 3600000 / 60000),
+            double(ms % 60000) / 1000};
+}
+
 double jd_add_calendar(double jd, const date_time& offset) {
     date_time d = jd_to_calendar(jd);
     d.year = saturated_sum(d.year, offset.year);

@@ -18,6 +18,10 @@ double date_to_jd(const date_time& d, bool force_julian);
 // Julian calendar below JDN 2299161, Gregorian from it; the JD is clamped to the supported span.
 // The seconds may round to 60.0.
 date_time jd_to_calendar(double jd);
+// For a clock that shows whole units of unit_seconds (a divisor of a day, a millisecond or more):
+// the nearest whole unit, carried into the next day at midnight, so that 00:59:59.9997 reads 01:00
+// and never 00:59.
+date_time jd_to_calendar_rounded(double jd, double unit_seconds);
 
 inline bool is_gregorian_jd(double jd) {
     return is_gregorian_jdn(int64_t(std::floor(clamp_to_supported_jd(jd) + 0.5)));

@@ -214,7 +214,7 @@ void draw_date_time(const kvl_draw_struct& draw) {
     const RGBAf c = named_color(realtime ? "DateRealTime" : "Date");
     glColor4f(c.r, c.g, c.b, c.a * alpha);
     const double local = jd_tt_to_ut(draw.julian_date) + time_zone() / 24;
-    draw_date_text(jd_to_calendar(local), seconds);
+    draw_date_text(jd_to_calendar_rounded(local, seconds ? 1 : 60), seconds);
 }
 
 void draw_app_title(const kvl_draw_struct& draw) {

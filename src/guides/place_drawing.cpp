@@ -20,6 +20,9 @@ namespace {
 // Apparent radii of 1.5 and 2.5 degrees, squared.
 constexpr double FADE_START = 0.0006853892, FADE_SPAN = 0.0012184696;
 constexpr float MIN_FADE = 0.05f;
+// A label turned further than about 73 degrees from the viewer has its glyphs squeezed into
+// speckles; it is gone there and whole from 60 degrees.
+constexpr float LEGIBLE_FROM = 0.3f, LEGIBLE_SPAN = 0.2f;
 
 struct body_view {
     const double* modelview;
@@ -110,11 +113,14 @@ void draw_place(const body_view& view, const std::string& key, const PlaceItem& 
     if (!(view.radius2 > 0) || !(d2 > 0)) return;
     const float fade = place_fade(view.radius2 * double(place.r1) * double(place.r1) / d2, d2 / view.radius2);
     if (!(fade > MIN_FADE)) return;
+    const quaternion<float> orientation = place_orientation(view, to_place, horizontal);
+    const float shown = fade * place_legibility(orientation, to_float(-to_place.normalized()));
+    if (!(shown > MIN_FADE)) return;
     glPushMatrix();
-    glColor4f(place.color.r, place.color.g, place.color.b, place.color.a * fade);
+    glColor4f(place.color.r, place.color.g, place.color.b, place.color.a * shown);
     const float k = global_settings.color.location_name_size * place.size * s.text_scale / 1.2f;
     const float scale = k * float(std::sqrt(d2)) / s.screen_z * s.screen_w / 180;
-    load_label_frame(place_orientation(view, to_place, horizontal), scale, eye_point(view.modelview, p * 1.0005));
+    load_label_frame(orientation, scale, eye_point(view.modelview, p * 1.0005));
     draw_place_text(key, place.align);
     glPopMatrix();
 }
@@ -138,6 +144,12 @@ float place_lying_weight(float s, float nearness) {
     if (s < 0.4f) return 1;
     if (s < 0.8f) return 1 - (1 - nearness) * (s - 0.4f) / 0.4f;
     return nearness;
+}
+
+float place_legibility(const quaternion<float>& orientation, const vector3<float>& to_viewer) {
+    const matrix3<float> r = quaternion_to_matrix3(orientation);
+    const float facing = r(0, 2) * to_viewer.x + r(1, 2) * to_viewer.y + r(2, 2) * to_viewer.z;
+    return std::clamp((facing - LEGIBLE_FROM) / LEGIBLE_SPAN, 0.0f, 1.0f);
 }
 
 quaternion<float> label_axes(const vector3<float>& x_dir, const vector3<float>& z) {

@@ -17,6 +17,10 @@ float place_fade(double a2, double d2_rr);
 // The weight of the lying orientation against the standing one, by the sine s of the angle between
 // the ground normal and the line of sight.
 float place_lying_weight(float s, float nearness);
+// How legible a label of that orientation is to a viewer in the unit direction to_viewer: 0 when
+// it lies too edge-on (at a body's limb) or turns its back (the far side), 1 when it faces the viewer
+// within 60 degrees. Multiplies the fade.
+float place_legibility(const quaternion<float>& orientation, const vector3<float>& to_viewer);
 // The label's rotation with its z axis `z` and its x axis along x_dir made perpendicular to z.
 quaternion<float> label_axes(const vector3<float>& x_dir, const vector3<float>& z);
 

@@ -45,13 +45,32 @@ void forget_closed() {
     std::erase_if(registry().dialogs, [](const auto& d) { return d->closing; });
 }
 
+constexpr const char* DIALOG_ID_MARK = "###dialog";
+
 std::string window_name(const dialog_entry& d) {
-    return d.spec.title + "###dialog" + std::to_string(d.id);
+    return d.spec.title + DIALOG_ID_MARK + std::to_string(d.id);
+}
+
+// An Esc press waiting for the dialog that has the keyboard. Latched by the event handling, since a
+// key pressed and let go between two UI frames never shows as down to the UI.
+bool escape_pending = false;
+
+// Esc belongs to the window that has the keyboard: a list or combo popped up over a dialog takes
+// it first, and a modal opened over another is its own root.
+bool escape_for_current_window() {
+    if (!escape_pending || !ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows)) return false;
+    escape_pending = false;
+    return true;
 }
 
 // Draws the contents; false when the dialog closes now.
 bool draw_contents(dialog_entry& d) {
     if (d.closing) return false;
+    if (escape_for_current_window()) {
+        if (d.spec.cancel) d.spec.cancel();
+        d.closing = true;
+        return false;
+    }
     if (!d.spec.draw || !d.spec.draw()) d.closing = true;
     return !d.closing;
 }
@@ -120,6 +139,10 @@ int digit_field_callback(ImGuiInputTextCallbackData* data) {
 }
 
 }  // namespace
+
+bool is_dialog_window(std::string_view window_name) {
+    return window_name.find(DIALOG_ID_MARK) != std::string_view::npos;
+}
 
 dialog_id open_dialog(dialog_spec spec) {
     std::lock_guard guard(registry().lock);
@@ -197,7 +220,12 @@ void draw_dialogs() {
     for (const auto& d : entries)
         if (!d->spec.modal && !d->closing) draw_modeless(*d);
     draw_modals(entries, 0);
+    escape_pending = false;  // no dialog had the keyboard: the press was another window's
     forget_closed();
+}
+
+void note_escape_press() {
+    escape_pending = true;
 }
 
 void dialog_text(std::string_view text) {

@@ -18,6 +18,8 @@ struct dialog_spec {
     float width = 0;  // pixels; 0 fits the contents
     // Lays out the contents; false closes the dialog.
     std::function<bool()> draw;
+    // Esc closes the dialog that has the keyboard; this then answers as its Cancel button would.
+    std::function<void()> cancel;
 };
 
 // Any thread may open, raise or close a dialog; it appears at the next UI frame.

@@ -1,5 +1,6 @@
 #pragma once
 // What the dialogs share with the UI drawing inside the platform layer.
+#include <string_view>
 
 // Every open dialog drawn, in opening order, a raised one on top. Inside the UI frame.
 void draw_dialogs();
@@ -10,3 +11,7 @@ void run_after_ui_frame_tasks();
 bool take_dialogs_changed();
 // Whether any dialog is registered, one closing included: its texts may still be drawn.
 bool dialogs_registered();
+// Whether an ImGui window of that name is a dialog's.
+bool is_dialog_window(std::string_view window_name);
+// Esc went down while the UI had the keyboard: the next UI frame gives it to the dialog that has it.
+void note_escape_press();

@@ -205,9 +205,14 @@ void show_file_dialog(file_dialog_request request) {
     state->directory = request.directory.empty() ? std::filesystem::current_path(error) : request.directory;
     state->request = std::move(request);
     state->refresh();
-    open_dialog({.title = state->request.title, .modal = true, .width = 560, .draw = [state] {
-                     const bool open = draw_browser(*state);
-                     if (!open) state->answer({}, -1);
-                     return open;
-                 }});
+    open_dialog({.title = state->request.title,
+                 .modal = true,
+                 .width = 560,
+                 .draw =
+                     [state] {
+                         const bool open = draw_browser(*state);
+                         if (!open) state->answer({}, -1);
+                         return open;
+                     },
+                 .cancel = [state] { state->answer({}, -1); }});
 }

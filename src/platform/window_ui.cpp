@@ -45,6 +45,7 @@ int frames_wanted = 0;            // the UI settles over a few frames after an e
 std::vector<ui_rect> ui_windows;  // drawn in the last UI frame
 bool popup_open = false;
 bool modal_open = false;
+bool dialog_has_keyboard = false;  // a dialog is the UI's focused window: Esc closes it, not the view
 std::set<menu_handle> menus_open;  // in the last frame, to see which ones open now
 std::set<menu_handle> menus_open_now;
 SDL_Cursor* wait_cursor = nullptr;
@@ -240,6 +241,10 @@ bool take_mouse_button(const SDL_MouseButtonEvent& e) {
     return true;
 }
 
+bool escape_for_dialog(const SDL_Event& e) {
+    return dialog_has_keyboard && e.type != SDL_TEXTINPUT && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE;
+}
+
 bool take_event(const SDL_Event& e) {
     ImGuiIO& io = ImGui::GetIO();
     switch (e.type) {
@@ -266,7 +271,10 @@ bool take_event(const SDL_Event& e) {
     case SDL_KEYUP:
     case SDL_TEXTINPUT:
         ImGui_ImplSDL2_ProcessEvent(&e);
-        if (!(io.WantCaptureKeyboard || io.WantTextInput || popup_open || modal_open)) return false;
+        if (!(io.WantCaptureKeyboard || io.WantTextInput || popup_open || modal_open || escape_for_dialog(e)))
+            return false;
+        if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE && !e.key.repeat)
+            note_escape_press();
         ask_frames(2);
         return true;
     default:
@@ -303,6 +311,11 @@ std::string label(const menu_entry& e, int index) {
     return e.text + "##" + std::to_string(index);
 }
 
+// A menu with nothing in it is shown greyed rather than opened as an empty box.
+bool has_items(menu_handle menu) {
+    return !menu_entries(menu).empty();
+}
+
 void draw_menu_items(menu_handle menu, int depth) {
     if (depth > 32) return;
     const std::vector<menu_entry> entries = menu_entries(menu);
@@ -316,7 +329,7 @@ void draw_menu_items(menu_handle menu, int depth) {
             if (ImGui::MenuItem(label(e, int(i)).c_str(), nullptr, e.checked, !e.greyed)) choose(e.id);
             break;
         case menu_entry_kind::submenu:
-            if (ImGui::BeginMenu(label(e, int(i)).c_str())) {
+            if (ImGui::BeginMenu(label(e, int(i)).c_str(), has_items(e.child))) {
                 open_menu_contents(e.child, depth);
                 ImGui::EndMenu();
             }
@@ -335,7 +348,7 @@ void draw_bar(menu_handle bar) {
             const float width = ImGui::CalcTextSize(e.text.c_str()).x + 2 * ImGui::GetStyle().ItemSpacing.x;
             ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), ImGui::GetWindowWidth() - width));
         }
-        if (ImGui::BeginMenu(label(e, int(i)).c_str())) {
+        if (ImGui::BeginMenu(label(e, int(i)).c_str(), has_items(e.child))) {
             open_menu_contents(e.child, 0);
             ImGui::EndMenu();
         }
@@ -368,6 +381,7 @@ void note_open_state() {
         if (w->Active && !w->Hidden && !(w->Flags & ImGuiWindowFlags_MenuBar && w->Name[0] == '#'))
             ui_windows.push_back({w->Pos.x, w->Pos.y, w->Pos.x + w->Size.x, w->Pos.y + w->Size.y});
     popup_open = !g.OpenPopupStack.empty();
+    dialog_has_keyboard = g.NavWindow && is_dialog_window(g.NavWindow->RootWindow->Name);
     modal_open = ImGui::GetTopMostPopupModal() != nullptr;
     menus_open = menus_open_now;
     menus_open_now.clear();

@@ -61,7 +61,8 @@ void write_quaternion(FILE* f, const char* command, const quaternion<double>& q)
 // Local civil time in the current zone; the zone with all its digits, so that it reloads exactly.
 void write_date_time(FILE* f) {
     const double zone = time_zone();
-    const date_time local = jd_to_calendar(jd_tt_to_ut(current_jd()) + zone / 24);
+    // To the tenth of a second it is written with, or 59.97 s would be written as 60.0.
+    const date_time local = jd_to_calendar_rounded(jd_tt_to_ut(current_jd()) + zone / 24, 0.1);
     std::fprintf(f, "\tSetDateTime(%d/%d/%d %d:%02d:%02.1lf %.17g)\n", int(local.year), int(local.month),
                  int(local.day), int(local.hour), int(local.minute), local.second, zone);
 }

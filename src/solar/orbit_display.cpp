@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "core/constants.h"
+#include "deepsky/s_stars.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
@@ -176,7 +177,7 @@ bool is_orbit_visible(const space_curve& curve) {
     case OBJECT_SMALL_BODY:
         return small_object_visible(k);
     case OBJECT_S_STAR:
-        return shown(SWITCH_STAR_DISP, SWITCH_STAR_ORBIT, SWITCH_STAR_SELECT, false);
+        return shown(SWITCH_STAR_DISP, SWITCH_STAR_ORBIT, SWITCH_STAR_SELECT, is_s_star_selected(k));
     case OBJECT_SCALE_LINE:
     case OBJECT_GALACTIC_SCALE_LINE:
         return is_switch_on(SWITCH_SCALE_CIRCLE_DISP) ||

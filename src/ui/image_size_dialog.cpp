@@ -135,7 +135,7 @@ void save_image_with_size() {
     auto dialog = std::make_shared<int>(0);
     *dialog = open_dialog({.title = ui_text("DLG_IMAGE_TITLE"), .modal = true, .width = 0, .draw = [dialog] {
                                return draw_image_size_dialog(dialog);
-                           }});
+                           }, .cancel = {}});
     redraw_after_dialog();
 }
 

@@ -87,7 +87,7 @@ void open_time_dialog() {
     time_dialog =
         open_dialog({.title = ui_text("DLG_TIME_TITLE"), .modal = false, .width = 0, .draw = [model] {
                          return draw_time_dialog(*model);
-                     }});
+                     }, .cancel = {}});
     redraw_after_dialog();
 }
 

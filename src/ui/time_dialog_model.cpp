@@ -11,20 +11,17 @@
 
 namespace {
 
-// A JD a tenth of a millisecond below a whole second still shows that second.
-constexpr double truncation_guard_days = 1e-4 / 86400;
-
 void show_fields(time_dialog_model& m) {
     m.year_text = std::to_string(m.date.year);
     for (int i = 0; i < 3; ++i) m.time_text[i] = std::to_string(m.time[i]);
 }
 
 void take_local_jd(time_dialog_model& m, double jd_local) {
-    const date_time d = jd_to_calendar(jd_local + truncation_guard_days);
+    const date_time d = jd_to_calendar_rounded(jd_local, 1);
     m.date = {int(d.year), int(d.month), int(d.day)};
     m.time[HOUR_FIELD] = d.hour;
     m.time[MINUTE_FIELD] = d.minute;
-    m.time[SECOND_FIELD] = std::min(59, int(std::floor(d.second)));
+    m.time[SECOND_FIELD] = int(d.second);
     show_fields(m);
 }
 

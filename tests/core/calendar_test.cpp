@@ -122,6 +122,43 @@ TEST(Calendar, AddingAnOffsetKeepsTheScaleAndTheCalendar) {
               calendar_to_jd(1582, 10, 15, 0, 0, 0));
 }
 
+// A clock rounds to the unit it shows: a step that lands a hair short of the hour reads the hour.
+TEST(Calendar, AClockRoundsToItsUnit) {
+    constexpr double second = 1.0 / 86400;
+    const double one_am = calendar_to_jd(2026, 12, 17, 1, 0, 0);
+    struct row {
+        double jd, unit;
+        int day, hour, minute;
+        double second;
+    } rows[] = {
+        {one_am - 1e-4 * second, 60, 17, 1, 0, 0},
+        {one_am - 1e-4 * second, 1, 17, 1, 0, 0},
+        {one_am - 29 * second, 60, 17, 1, 0, 0},
+        {one_am - 31 * second, 60, 17, 0, 59, 0},
+        {one_am + 0.6 * second, 1, 17, 1, 0, 1},
+        {calendar_to_jd(2026, 12, 31, 23, 59, 59.7), 1, 1, 0, 0, 0},
+        {calendar_to_jd(2026, 12, 31, 23, 59, 45), 60, 1, 0, 0, 0},
+        {one_am - 0.03 * second, 0.1, 17, 1, 0, 0},
+        {one_am - 0.07 * second, 0.1, 17, 0, 59, 59.9},
+    };
+    for (const row& r : rows) {
+        const date_time d = jd_to_calendar_rounded(r.jd, r.unit);
+        EXPECT_EQ(d.day, r.day);
+        EXPECT_EQ(d.hour, r.hour);
+        EXPECT_EQ(d.minute, r.minute);
+        EXPECT_DOUBLE_EQ(d.second, r.second);
+    }
+    const date_time new_year = jd_to_calendar_rounded(calendar_to_jd(2026, 12, 31, 23, 59, 59.7), 1);
+    EXPECT_EQ(new_year.year, 2027);
+    EXPECT_EQ(new_year.month, 1);
+    for (double jd : {1e300, -1e300, double(NAN)}) {
+        const date_time d = jd_to_calendar_rounded(jd, 60);
+        EXPECT_GE(d.month, 1);
+        EXPECT_LE(d.hour, 23);
+        EXPECT_GE(d.hour, 0);
+    }
+}
+
 // Outside input must not overflow the integer calendar or leave the supported span.
 TEST(Calendar, ExtremeInputStaysDefined) {
     for (double jd : {1e300, -1e300, HUGE_VAL, -HUGE_VAL, double(NAN), 1e9 + 0.3, -1e9 - 0.3}) {

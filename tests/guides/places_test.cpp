@@ -164,6 +164,25 @@ TEST(PlaceDrawingMath, NearnessAndTheWeightOfTheLyingLabel) {
     for (const auto& c : cases) EXPECT_FLOAT_EQ(place_lying_weight(c.s, c.t0), c.weight) << c.s << " " << c.t0;
 }
 
+// A label lying at the limb, or on the far side, is not drawn; one turned toward the viewer is.
+TEST(PlaceDrawingMath, EdgeOnAndFarSideLabelsAreNotDrawn) {
+    const vector3<float> up{0, 1, 0};
+    struct row {
+        float angle_degrees;  // between the label's face and the line of sight
+        float legibility;
+    } rows[] = {{0, 1}, {55, 1}, {70, 0.21f}, {75, 0}, {89, 0}, {120, 0}, {180, 0}};
+    for (const row& r : rows) {
+        const float a = r.angle_degrees * 0.017453292f;
+        const vector3<float> normal{std::sin(a), 0, std::cos(a)};
+        const quaternion<float> lying = label_axes(cross(up, normal), normal);
+        EXPECT_NEAR(place_legibility(lying, {0, 0, 1}), r.legibility, 0.02f) << r.angle_degrees;
+    }
+    // At the limb, a label that stands up toward a close viewer reads again.
+    const vector3<float> limb{1, 0, 0}, to_viewer{0, 0, 1};
+    const quaternion<float> standing = label_axes(cross(limb, to_viewer), to_viewer);
+    EXPECT_FLOAT_EQ(place_legibility(standing, to_viewer), 1);
+}
+
 TEST(PlaceDrawingMath, LabelAxesAreARightHandedFrame) {
     const quaternion<float> q = label_axes({0, 1, 0}, {0, 0, 1});
     const vector3<float> x = q.rotate({1, 0, 0}), z = q.rotate({0, 0, 1});

@@ -7,6 +7,7 @@
 
 #include "core/constants.h"
 #include "core/space_curves.h"
+#include "deepsky/s_stars.h"
 #include "formats/switch_ids.h"
 #include "gfx/kvl_draw_struct.h"
 #include "script/selection.h"
@@ -47,12 +48,16 @@ class OrbitDisplay : public testing::Test {
         satellite moon;
         moon.key = "SAT";
         satellites.append(moon, "SAT");
+        s_stars.resize(2);
+        s_stars[0].name = "S2";
+        s_stars[1].name = "S55";
     }
     void TearDown() override { clear(); }
     static void clear() {
         planets.clear();
         small_objects.clear();
         satellites.clear();
+        s_stars.clear();
         clear_all_switches();
         clear_selection();
         for (vector3<double>& p : planet_positions) p = {};
@@ -95,6 +100,20 @@ TEST_F(OrbitDisplay, SwitchesAndSelectionByOwner) {
     EXPECT_FALSE(is_orbit_visible(curve_of(OBJECT_SMALL_BODY, 3)));
     EXPECT_FALSE(is_orbit_visible(curve_of(OBJECT_SATELLITE, -1)));
     EXPECT_TRUE(is_orbit_visible(curve_of(OBJECT_SPACECRAFT, 0)));
+}
+
+// With STAR_SELECT on, the S stars in the selection keep their orbits: each by its own flag.
+TEST_F(OrbitDisplay, SStarOrbitsFollowTheirSelection) {
+    for (int id : {SWITCH_STAR_DISP, SWITCH_STAR_ORBIT, SWITCH_STAR_SELECT}) set_switch_bit(id, true);
+    set_selection("S2", true);
+    update_s_star_selection();
+    EXPECT_TRUE(is_orbit_visible(curve_of(OBJECT_S_STAR, 0)));
+    EXPECT_FALSE(is_orbit_visible(curve_of(OBJECT_S_STAR, 1)));
+    EXPECT_FALSE(is_orbit_visible(curve_of(OBJECT_S_STAR, 2)));
+    set_switch_bit(SWITCH_STAR_SELECT, false);
+    EXPECT_TRUE(is_orbit_visible(curve_of(OBJECT_S_STAR, 1)));
+    set_switch_bit(SWITCH_STAR_ORBIT, false);
+    EXPECT_FALSE(is_orbit_visible(curve_of(OBJECT_S_STAR, 0)));
 }
 
 TEST_F(OrbitDisplay, ScaleCirclesFollowTheirSwitches) {

@@ -7,15 +7,21 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 // An X server of the test process's own: the pointer and the keyboard focus that xdotool moves are
 // shared by every window of a display, and other tests running beside this one open theirs on the
-// same one. It lasts as long as the process, since the X connection does.
+// same one. It lasts as long as the process, since the X connection does. Its screen is kept in a
+// file (an XWD image that the server writes through), so that a test can read what it shows: the
+// menus and dialogs too, which the program's own capture of its view leaves out.
 class private_x_display {
   public:
     private_x_display() {
+        char directory[] = "/tmp/kvl_xvfb_XXXXXX";
+        if (!mkdtemp(directory)) return;
+        screen_directory_ = directory;
         int fds[2];
         // Close-on-exec, or an xdotool started by another thread would hold the write end open.
         if (pipe2(fds, O_CLOEXEC) != 0) return;
@@ -27,8 +33,8 @@ class private_x_display {
             dup2(null, 1);
             dup2(null, 2);
             const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1200x24", "-noreset", "-nolisten",
-                   "tcp", static_cast<char*>(nullptr));
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1200x24", "-fbdir",
+                   directory, "-noreset", "-nolisten", "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -45,8 +51,13 @@ class private_x_display {
             waitpid(pid_, nullptr, 0);
         }
         if (ready_) setenv("DISPLAY", saved_.c_str(), 1);
+        if (!screen_directory_.empty()) {
+            std::remove(screen_file().c_str());
+            rmdir(screen_directory_.c_str());
+        }
     }
     bool ready() const { return ready_; }
+    std::string screen_file() const { return screen_directory_ + "/Xvfb_screen0"; }
 
   private:
     // Xvfb writes the number and its newline apart and dies if the second write finds the pipe
@@ -69,4 +80,5 @@ class private_x_display {
     pid_t pid_ = -1;
     bool ready_ = false;
     std::string saved_;
+    std::string screen_directory_;
 };

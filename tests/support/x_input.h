@@ -35,13 +35,18 @@ inline std::string kovalu_window() {
     return id;
 }
 
-// A whole run on the X server of the test process's own, which every run of the process shares.
+// The X server of the test process's own, which every run of the process shares.
+inline private_x_display& own_x_display() {
+    static private_x_display display;
+    return display;
+}
+
+// A whole run on that X server.
 class x_input_run : public data_copy_run {
   protected:
     using data_copy_run::data_copy_run;
     void SetUp() override {
-        static private_x_display display;
-        ASSERT_TRUE(display.ready()) << "no Xvfb of its own";
+        ASSERT_TRUE(own_x_display().ready()) << "no Xvfb of its own";
         data_copy_run::SetUp();
     }
 };

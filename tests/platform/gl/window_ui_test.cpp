@@ -102,6 +102,21 @@ class WindowUi : public testing::Test {
         pump();
     }
 
+    // Down and up between two UI frames, as a quick key press arrives.
+    void press_escape() {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+            e.key.keysym.sym = SDLK_ESCAPE;
+            SDL_PushEvent(&e);
+        }
+        pump();
+        for (int i = 0; i < 3; ++i) frame();
+    }
+
     bool saw(message_kind kind, uintptr_t wparam = 0) const {
         for (const message& m : seen)
             if (m.kind == kind && (kind != message_kind::command || m.wparam == wparam)) return true;
@@ -165,13 +180,42 @@ TEST_F(WindowUi, AModalDialogTakesEveryClick) {
     open_dialog({.title = "Modal", .modal = true, .width = 200, .draw = [&] {
                      drawn = true;
                      return true;
-                 }});
+                 }, .cancel = {}});
     for (int i = 0; i < 3; ++i) frame();
     EXPECT_TRUE(drawn);
     EXPECT_TRUE(window_ui_open());
     click(5, height - 5);
     EXPECT_FALSE(saw(message_kind::left_button_down));
     close_all_dialogs();
+}
+
+// A menu with nothing in it is greyed: a click on its title opens no empty box.
+TEST_F(WindowUi, AMenuWithoutItemsDoesNotOpen) {
+    insert_submenu(bar, 1, create_menu(), "Empty");
+    frame();
+    click(60, menu_strip_height() / 2);
+    EXPECT_FALSE(window_ui_open());
+    click(15, menu_strip_height() / 2);
+    EXPECT_TRUE(window_ui_open()) << "File, with its items, still opens";
+}
+
+// Esc, however quickly pressed, cancels the dialog that has the keyboard: a modal one first, then
+// a non-modal one, and never reaches the view.
+TEST_F(WindowUi, EscCancelsTheDialogThatHasTheKeyboard) {
+    int cancelled = 0;
+    const auto keep_open = [] { return true; };
+    open_dialog({.title = "Non-modal", .modal = false, .width = 200, .draw = keep_open,
+                 .cancel = [&] { cancelled += 10; }});
+    for (int i = 0; i < 3; ++i) frame();
+    open_dialog({.title = "Modal", .modal = true, .width = 200, .draw = keep_open, .cancel = [&] { ++cancelled; }});
+    for (int i = 0; i < 3; ++i) frame();
+    press_escape();
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(open_dialog_count(), 1);
+    press_escape();
+    EXPECT_EQ(cancelled, 11);
+    EXPECT_EQ(open_dialog_count(), 0);
+    EXPECT_FALSE(saw(message_kind::key_down)) << "the view saw the Esc";
 }
 
 // A Japanese title that comes after the first frame draws with its own glyphs, not the fallback's,
@@ -181,7 +225,7 @@ TEST_F(WindowUi, AJapaneseTitleDrawsItsOwnGlyphs) {
     const std::vector<unsigned char> japanese = strip_pixels();
     show_bar("\uFFFD\uFFFD\uFFFD");
     EXPECT_TRUE(strip_pixels() != japanese) << "not the fallback glyph";
-    open_dialog({.title = "Any text", .modal = false, .width = 200, .draw = [] { return true; }});
+    open_dialog({.title = "Any text", .modal = false, .width = 200, .draw = [] { return true; }, .cancel = {}});
     for (int i = 0; i < 3; ++i) frame();
     close_all_dialogs();
     for (int i = 0; i < 3; ++i) frame();

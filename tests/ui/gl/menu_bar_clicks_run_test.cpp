@@ -1,0 +1,195 @@
+// Kovalu on a copy of the default data set, its menu bar and dialogs used through the X server as a
+// user does: a click on the drawn text of each item of the Language menu (right-aligned at the end of
+// the bar, found on the screen) switches to that language; Esc closes each dialog, and the keys then
+// reach the view again.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/main_window.h"
+#include "formats/modes.h"
+#include "platform/dialogs.h"
+#include "platform/window_ui.h"
+#include "support/default_data.h"
+#include "support/drawn_frame.h"
+#include "support/program_run.h"
+#include "support/screen_picture.h"
+#include "support/x_input.h"
+#include "ui/menu_bar.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class MenuBarClicksRun : public x_input_run {
+  protected:
+    MenuBarClicksRun() : x_input_run("kvl_menu_bar_clicks_run") {}
+};
+
+// Waits for the window, gives it the keyboard and answers its X id ("" when either never came).
+std::string focused_window() {
+    std::string window;
+    if (!first_frame_drawn(drawn_date()) || !wait_for([&window] { return !(window = kovalu_window()).empty(); }, 30s))
+        return {};
+    const bool focused = xdotool("windowfocus --sync " + window) && wait_for([] { return window_active.load(); }, 30s);
+    return focused ? window : std::string();
+}
+
+bool click_at(const std::string& window, int x, int y) {
+    return xdotool("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
+                   " click 1");
+}
+
+// A line of text in an open menu: its rows and where its ink starts.
+struct text_line {
+    int top = 0, bottom = 0, left = 0;
+};
+
+bool ink(const picture& p, int x, int y) {
+    return p.level(x, y) < 110;  // the menus draw dark text on a light ground
+}
+
+// The lines of text of the menu that opened between the two screens, below the bar, top to bottom.
+std::vector<text_line> opened_menu_lines(const picture& closed, const picture& open, int bar_height) {
+    int left = open.width(), right = -1, top = open.height(), bottom = -1;
+    for (int y = bar_height; y < open.height(); ++y)
+        for (int x = 0; x < open.width(); ++x)
+            if (std::abs(open.level(x, y) - closed.level(x, y)) > 48 && open.level(x, y) > 200) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    std::vector<text_line> lines;
+    bool in_line = false;
+    for (int y = top; y <= bottom; ++y) {
+        int first = -1;
+        for (int x = left; x <= right && first < 0; ++x)
+            if (ink(open, x, y)) first = x;
+        if (first < 0) {
+            in_line = false;
+            continue;
+        }
+        if (!in_line) lines.push_back({y, y, first});
+        in_line = true;
+        lines.back().bottom = y;
+        lines.back().left = std::min(lines.back().left, first);
+    }
+    return lines;
+}
+
+struct language_click {
+    int lines = 0;
+    int from = -1, to = -1, after = -1;
+};
+
+// Opens the Language menu by its title at the bar's right end and clicks the first glyph of item
+// `item`'s text, as drawn.
+language_click choose_language(const std::string& window, int item) {
+    language_click seen;
+    seen.from = get_mode(LANGUAGE);
+    seen.to = item;
+    const window_geometry g = geometry_of(window);
+    const int bar = menu_bar_height();
+    picture closed, open;
+    std::this_thread::sleep_for(500ms);
+    if (!read_screen(g, closed) || !click_at(window, g.width - 20, bar / 2) ||
+        !wait_for([] { return window_ui_open(); }, 30s))
+        return seen;
+    std::this_thread::sleep_for(1s);  // the menu's first frames size it
+    if (!read_screen(g, open)) return seen;
+    const std::vector<text_line> lines = opened_menu_lines(closed, open, bar);
+    seen.lines = int(lines.size());
+    if (item < int(lines.size())) {
+        const text_line& line = lines[size_t(item)];
+        click_at(window, line.left + 3, (line.top + line.bottom) / 2);
+        wait_for([item] { return get_mode(LANGUAGE) == item; }, 30s);
+    }
+    seen.after = get_mode(LANGUAGE);
+    return seen;
+}
+
+TEST_F(MenuBarClicksRun, EachLanguageItemAnswersWhereItsTextIsDrawn) {
+    KVL_NEED(xdotool_installed(), "xdotool");
+    KVL_NEED(default_data_built("."), "the default data set");
+    bool finished = false;
+    std::vector<language_click> clicks;
+    std::thread user([&finished, &clicks] {
+        if (const std::string window = focused_window(); !window.empty()) {
+            // English is the first item and Japanese the second: there and back.
+            clicks.push_back(choose_language(window, 1));
+            clicks.push_back(choose_language(window, 0));
+            finished = true;
+        }
+        if (main_window.load()) post_to_main_window(message_kind::close, 0);
+    });
+    const char* arguments[] = {"kovalu", "-irun.ini"};
+    const int result = run_kovalu(2, arguments);
+    user.join();
+    EXPECT_EQ(result, 0);
+    ASSERT_TRUE(finished) << "the window never had the keyboard focus";
+    for (const language_click& c : clicks) {
+        SCOPED_TRACE("from language " + std::to_string(c.from) + " to " + std::to_string(c.to));
+        EXPECT_EQ(c.lines, 2) << "the open Language menu shows one line per language";
+        EXPECT_EQ(c.after, c.to) << "the click on the item's text did not switch the language";
+    }
+}
+
+// Opened, closed with Esc: both seen in the list of open dialogs.
+struct escape_seen {
+    bool opened = false, closed = false;
+};
+
+escape_seen escape_after(const std::function<void()>& open) {
+    escape_seen seen;
+    open();
+    seen.opened = wait_for([] { return open_dialog_count() == 1; }, 30s);
+    std::this_thread::sleep_for(300ms);  // drawn, and so able to take the key
+    xdotool("key Escape");
+    seen.closed = wait_for([] { return open_dialog_count() == 0; }, 30s);
+    std::this_thread::sleep_for(300ms);
+    return seen;
+}
+
+TEST_F(MenuBarClicksRun, EscClosesEachDialogAndTheKeysReachTheViewAgain) {
+    KVL_NEED(xdotool_installed(), "xdotool");
+    KVL_NEED(default_data_built("."), "the default data set");
+    bool finished = false;
+    std::vector<std::pair<std::string, escape_seen>> seen;
+    std::thread user([&finished, &seen] {
+        if (focused_window().empty()) {
+            if (main_window.load()) post_to_main_window(message_kind::close, 0);
+            return;
+        }
+        // Ctrl held on until the key has been read, as a hand does.
+        const auto by_key = [] {
+            xdotool("keydown ctrl");
+            std::this_thread::sleep_for(200ms);
+            xdotool("key o");
+            std::this_thread::sleep_for(500ms);
+            xdotool("keyup ctrl");
+        };
+        const auto by_menu = [](int id) { return [id] { post_to_main_window(message_kind::command, id); }; };
+        seen.emplace_back("Ctrl+O", escape_after(by_key));
+        seen.emplace_back("Save image as", escape_after(by_menu(MENU_ID_SAVE_IMAGE)));
+        seen.emplace_back("Save image at a size", escape_after(by_menu(MENU_ID_SAVE_IMAGE_AT_SIZE)));
+        seen.emplace_back("Time", escape_after(by_menu(MENU_ID_TIME_SETTING)));
+        // With every dialog gone, the key goes to the view once more.
+        seen.emplace_back("Ctrl+O again", escape_after(by_key));
+        finished = true;
+        if (main_window.load()) post_to_main_window(message_kind::close, 0);
+    });
+    const char* arguments[] = {"kovalu", "-irun.ini"};
+    const int result = run_kovalu(2, arguments);
+    user.join();
+    EXPECT_EQ(result, 0);
+    ASSERT_TRUE(finished) << "the window never had the keyboard focus";
+    for (const auto& [name, s] : seen) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(s.opened) << "no dialog opened";
+        EXPECT_TRUE(s.closed) << "Esc left the dialog open";
+    }
+}
+
+}  // namespace
