@@ -31,6 +31,19 @@ inline bool first_frame_drawn(double stale_date) {
         std::chrono::seconds(180));
 }
 
+// What a preset changes in the frame drawn: its target, its scale or its date.
+struct frame_signature {
+    int target = -1;
+    double scale = 0, date = 0;
+    bool operator==(const frame_signature&) const = default;
+};
+
+inline frame_signature drawn_signature() {
+    const std::lock_guard lock(scene_lock());
+    const kvl_draw_struct& draw = scene_view_context(current_display_mode());
+    return {draw.target_index, draw.view_scale, draw.julian_date};
+}
+
 inline float planetarium_azimuth_now() {
     const std::lock_guard lock(scene_lock());
     return planetarium_azimuth;

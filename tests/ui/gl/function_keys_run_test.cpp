@@ -123,19 +123,6 @@ disc_seen read_disc(const picture& p, const target_in_view& t, double r) {
     return d;
 }
 
-// What a preset changes in the frame drawn: its target, its scale or its date.
-struct frame_signature {
-    int target = -1;
-    double scale = 0, date = 0;
-    bool operator==(const frame_signature&) const = default;
-};
-
-frame_signature drawn_signature() {
-    const std::lock_guard lock(scene_lock());
-    const kvl_draw_struct& draw = scene_view_context(current_display_mode());
-    return {draw.target_index, draw.view_scale, draw.julian_date};
-}
-
 struct preset {
     int number;          // F1 is 1
     const char* target;  // nullptr: the key leaves the target as it was

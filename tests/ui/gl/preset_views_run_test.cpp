@@ -71,18 +71,6 @@ void run_set(const char* name) {
     settle();
 }
 
-struct frame_signature {
-    int target = -1;
-    double scale = 0, date = 0;
-    bool operator==(const frame_signature&) const = default;
-};
-
-frame_signature drawn_signature() {
-    const std::lock_guard lock(scene_lock());
-    const kvl_draw_struct& draw = scene_view_context(current_display_mode());
-    return {draw.target_index, draw.view_scale, draw.julian_date};
-}
-
 // Down until Kovalu has it, up, and on until a frame shows what the key's command set changed.
 bool press(int number) {
     const int key = vk_f1 + number - 1;
