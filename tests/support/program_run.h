@@ -70,3 +70,16 @@ inline int run_kovalu(int argc, const char* const* argv) {
 inline bool wait_while_running(const std::function<bool()>& condition, std::chrono::seconds limit) {
     return wait_for([&condition] { return program_ended || condition(); }, limit) && !program_ended;
 }
+
+// A whole run on the copy's "run.ini" while `user` drives it from a thread of its own; the window is
+// closed once `user` returns, however it returns. The run's exit code.
+inline int run_kovalu_driven(const std::function<void()>& user) {
+    std::thread driver([&user] {
+        user();
+        if (main_window.load()) post_to_main_window(message_kind::close, 0);
+    });
+    const char* arguments[] = {"kovalu", "-irun.ini"};
+    const int result = run_kovalu(2, arguments);
+    driver.join();
+    return result;
+}

@@ -115,18 +115,14 @@ TEST_F(MenuBarClicksRun, EachLanguageItemAnswersWhereItsTextIsDrawn) {
     KVL_NEED(default_data_built("."), "the default data set");
     bool finished = false;
     std::vector<language_click> clicks;
-    std::thread user([&finished, &clicks] {
+    const int result = run_kovalu_driven([&finished, &clicks] {
         if (const std::string window = focused_window(); !window.empty()) {
             // English is the first item and Japanese the second: there and back.
             clicks.push_back(choose_language(window, 1));
             clicks.push_back(choose_language(window, 0));
             finished = true;
         }
-        if (main_window.load()) post_to_main_window(message_kind::close, 0);
     });
-    const char* arguments[] = {"kovalu", "-irun.ini"};
-    const int result = run_kovalu(2, arguments);
-    user.join();
     EXPECT_EQ(result, 0);
     ASSERT_TRUE(finished) << "the window never had the keyboard focus";
     for (const language_click& c : clicks) {
@@ -157,11 +153,8 @@ TEST_F(MenuBarClicksRun, EscClosesEachDialogAndTheKeysReachTheViewAgain) {
     KVL_NEED(default_data_built("."), "the default data set");
     bool finished = false;
     std::vector<std::pair<std::string, escape_seen>> seen;
-    std::thread user([&finished, &seen] {
-        if (focused_window().empty()) {
-            if (main_window.load()) post_to_main_window(message_kind::close, 0);
-            return;
-        }
+    const int result = run_kovalu_driven([&finished, &seen] {
+        if (focused_window().empty()) return;
         // Ctrl held on until the key has been read, as a hand does.
         const auto by_key = [] {
             xdotool("keydown ctrl");
@@ -178,11 +171,7 @@ TEST_F(MenuBarClicksRun, EscClosesEachDialogAndTheKeysReachTheViewAgain) {
         // With every dialog gone, the key goes to the view once more.
         seen.emplace_back("Ctrl+O again", escape_after(by_key));
         finished = true;
-        if (main_window.load()) post_to_main_window(message_kind::close, 0);
     });
-    const char* arguments[] = {"kovalu", "-irun.ini"};
-    const int result = run_kovalu(2, arguments);
-    user.join();
     EXPECT_EQ(result, 0);
     ASSERT_TRUE(finished) << "the window never had the keyboard focus";
     for (const auto& [name, s] : seen) {

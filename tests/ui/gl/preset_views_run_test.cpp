@@ -212,7 +212,7 @@ TEST_F(PresetViewsRun, PresetsFrameTheirTargetsKeepTheirCaptionsAndTheClockRound
     KVL_NEED(xdotool_installed(), "xdotool");
     KVL_NEED(default_data_built("."), "the default data set");
     run_seen seen;
-    std::thread user([&seen, stale = drawn_date()] {
+    const int result = run_kovalu_driven([&seen, stale = drawn_date()] {
         std::string window;
         if (first_frame_drawn(stale) &&
             wait_for([&window] { return !(window = kovalu_window()).empty(); }, 30s)) {
@@ -222,11 +222,7 @@ TEST_F(PresetViewsRun, PresetsFrameTheirTargetsKeepTheirCaptionsAndTheClockRound
             check_clock(seen);
             seen.finished = true;
         }
-        if (main_window.load()) post_to_main_window(message_kind::close, 0);
     });
-    const char* arguments[] = {"kovalu", "-irun.ini"};
-    const int result = run_kovalu(2, arguments);
-    user.join();
     EXPECT_EQ(result, 0);
     ASSERT_TRUE(seen.focused) << "the window never had the keyboard focus";
     ASSERT_TRUE(seen.finished);
