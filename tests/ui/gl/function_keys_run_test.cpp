@@ -191,7 +191,7 @@ TEST_F(FunctionKeysRun, EachPresetPutsItsTargetInTheMiddleOfTheView) {
     KVL_NEED(default_data_built("."), "the default data set");
     std::vector<key_result> seen, views;
     bool focused = false;
-    std::thread user([&seen, &views, &focused, stale = drawn_date()] {
+    const int result = run_kovalu_driven([&seen, &views, &focused, stale = drawn_date()] {
         std::string window;
         if (first_frame_drawn(stale) &&
             wait_for([&window] { return !(window = kovalu_window()).empty(); }, 30s)) {
@@ -220,11 +220,7 @@ TEST_F(FunctionKeysRun, EachPresetPutsItsTargetInTheMiddleOfTheView) {
                 views.push_back(r);
             }
         }
-        if (main_window.load()) post_to_main_window(message_kind::close, 0);
     });
-    const char* arguments[] = {"kovalu", "-irun.ini"};
-    const int result = run_kovalu(2, arguments);
-    user.join();
     EXPECT_EQ(result, 0);
     ASSERT_TRUE(focused) << "the window never had the keyboard focus";
     ASSERT_EQ(seen.size(), std::size(presets));

@@ -94,7 +94,7 @@ struct run_result {
 
 TEST_F(MenuKeysRun, MappedKeysWalkToASwitchAndToggleIt) {
     run_result seen;
-    std::thread user([&seen] {
+    const int result = run_kovalu_driven([&seen] {
         if (wait_while_running([] { return main_window.load() != nullptr && !menu_list.empty(); }, 120s)) {
             std::this_thread::sleep_for(1s);
             picture closed, open, closed_dome, open_dome;
@@ -126,11 +126,7 @@ TEST_F(MenuKeysRun, MappedKeysWalkToASwitchAndToggleIt) {
             seen.dome_share = changed_share(closed_dome, open_dome);
             seen.finished = true;
         }
-        if (main_window.load()) post_to_main_window(message_kind::close, 0);
     });
-    const char* arguments[] = {"kovalu", "-irun.ini"};
-    const int result = run_kovalu(2, arguments);
-    user.join();
     EXPECT_EQ(result, 0);
     ASSERT_TRUE(seen.finished);
     EXPECT_EQ(seen.root, "MENU_ROOT");
@@ -186,7 +182,7 @@ TEST_F(HeldMenuKeysRun, HeldKeysActOnceAndTheRootMenuSaysWhatItsItemsDo) {
         open_menu after_hold, after_up, close_item;
         int items = 0;
     } seen;
-    std::thread user([&seen] {
+    const int result = run_kovalu_driven([&seen] {
         std::string window;
         if (wait_while_running([] { return main_window.load() != nullptr && !menu_list.empty(); }, 180s) &&
             wait_for([&window] { return !(window = kovalu_window()).empty(); }, 30s)) {
@@ -202,11 +198,7 @@ TEST_F(HeldMenuKeysRun, HeldKeysActOnceAndTheRootMenuSaysWhatItsItemsDo) {
             seen.close = hold_key("x", 'X', [] { return get_mode(MODE_SUBMODE) == SUBMODE_NORMAL; });
             seen.running = main_window.load() != nullptr && top().depth == 0;
         }
-        if (main_window.load()) post_to_main_window(message_kind::close, 0);
     });
-    const char* arguments[] = {"kovalu", "-irun.ini"};
-    const int result = run_kovalu(2, arguments);
-    user.join();
     EXPECT_EQ(result, 0);
     ASSERT_TRUE(seen.focused) << "the window never had the keyboard focus";
     ASSERT_TRUE(seen.open.acted) << "a held X never opened the menus";

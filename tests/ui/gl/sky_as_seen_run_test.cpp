@@ -267,7 +267,7 @@ TEST_F(SkyAsSeenRun, TheMoonIsLitFromTheSunsSideAtEveryPhaseAndField) {
     std::vector<phase_seen> seen(std::size(looks));
     phase_seen wide;
     bool drawn = false;
-    std::thread user([&, stale = drawn_date()] {
+    const int result = run_kovalu_driven([&, stale = drawn_date()] {
         drawn = first_frame_drawn(stale);
         if (drawn) {
             run_set("TEST_QUIET");
@@ -289,11 +289,7 @@ TEST_F(SkyAsSeenRun, TheMoonIsLitFromTheSunsSideAtEveryPhaseAndField) {
                      looks[i].name, seen[i]);
             take("TEST_CRESCENT", nullptr, 2461387.9027778, "moon_first_view.png", wide);
         }
-        if (main_window.load()) post_to_main_window(message_kind::close, 0);
     });
-    const char* arguments[] = {"kovalu", "-irun.ini"};
-    const int result = run_kovalu(2, arguments);
-    user.join();
     EXPECT_EQ(result, 0);
     ASSERT_TRUE(drawn);
     for (size_t i = 0; i < std::size(looks); ++i) {
@@ -332,7 +328,7 @@ TEST_F(SkyAsSeenRun, TheNightSkyAndSpaceAreDarkAndTheGroundReachesTheBottom) {
         double sky = 0, bottom = 0;
         std::vector<double> space_corners;
     } seen;
-    std::thread user([&seen, stale = drawn_date()] {
+    const int result = run_kovalu_driven([&seen, stale = drawn_date()] {
         seen.drawn = first_frame_drawn(stale);
         if (seen.drawn) {
             run_set("TEST_QUIET");
@@ -366,11 +362,7 @@ TEST_F(SkyAsSeenRun, TheNightSkyAndSpaceAreDarkAndTheGroundReachesTheBottom) {
                     seen.space_corners.push_back(median(v));
                 }
         }
-        if (main_window.load()) post_to_main_window(message_kind::close, 0);
     });
-    const char* arguments[] = {"kovalu", "-irun.ini"};
-    const int result = run_kovalu(2, arguments);
-    user.join();
     EXPECT_EQ(result, 0);
     ASSERT_TRUE(seen.drawn);
     ASSERT_TRUE(seen.first);
@@ -401,7 +393,7 @@ TEST_F(SkyAsSeenRun, RealTimeKeepsTheViewDirection) {
         const std::lock_guard lock(scene_lock());
         return scene_view_context(current_display_mode()).camera.view_dir;
     };
-    std::thread user([&seen, &view_now, stale = drawn_date()] {
+    const int result = run_kovalu_driven([&seen, &view_now, stale = drawn_date()] {
         seen.drawn = first_frame_drawn(stale);
         if (seen.drawn) {
             const auto menu = [](int id) {
@@ -454,11 +446,7 @@ TEST_F(SkyAsSeenRun, RealTimeKeepsTheViewDirection) {
             while (std::chrono::steady_clock::now() < later) next_frame();
             seen.landed_later = view_now();
         }
-        if (main_window.load()) post_to_main_window(message_kind::close, 0);
     });
-    const char* arguments[] = {"kovalu", "-irun.ini"};
-    const int result = run_kovalu(2, arguments);
-    user.join();
     EXPECT_EQ(result, 0);
     ASSERT_TRUE(seen.drawn);
     EXPECT_TRUE(seen.realtime);
