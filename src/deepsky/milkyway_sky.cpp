@@ -246,6 +246,7 @@ void draw_milkyway_layer(const kvl_draw_struct& view) {
 unsigned load_cmb_texture() {
     global_texture_cache.directory = directories[DIR_TEXTURES];
     cmb_texture_name = load_texture_file("CMB.jpg", global_settings.performance.texture_reduction, false);
+    filter_anisotropically(cmb_texture_name);
     return cmb_texture_name;
 }
 

@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <string>
 
 #include "formats/dropped_records.h"
@@ -75,4 +76,13 @@ void texture_cache_remove(texture_cache& cache, unsigned texture_name) {
         cache.textures.erase(entry);
         return;
     }
+}
+
+void filter_anisotropically(unsigned texture_name) {
+    if (texture_name == 0 || !GLEW_EXT_texture_filter_anisotropic) return;
+    constexpr float ENOUGH = 16;
+    float most = 1;
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
+    glBindTexture(GL_TEXTURE_2D, texture_name);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::clamp(most, 1.0f, ENOUGH));
 }

@@ -39,3 +39,8 @@ unsigned load_texture_file(std::string_view file_name, int reduction, bool repea
 // Deletes the texture and forgets its entry; nothing (not even the deletion) when no entry holds it.
 // Other holders of the name are not told.
 void texture_cache_remove(texture_cache& cache, unsigned texture_name);
+
+// Lets the texture's filtering follow the longer side of a pixel's footprint where the driver can.
+// A map wrapped round a sphere is squeezed along its rows near the poles: mipmapping alone picks
+// its level by that squeeze and smears the map across the rows there, into streaks from the pole.
+void filter_anisotropically(unsigned texture_name);

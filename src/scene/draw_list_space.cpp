@@ -121,6 +121,8 @@ candidacy text_candidacy(const label_sizing& text) {
     return {text.shown, text.size, text.size, text.fade};
 }
 
+bool attached_object_drawn(const kvl_draw_struct& d, int subtitle);
+
 candidacy candidate(int index, const kvl_object& e, const kvl_draw_struct& d, double dist2) {
     const double s = d.view_scale, o = d.origin_distance;
     switch (e.kind) {
@@ -180,10 +182,23 @@ candidacy candidate(int index, const kvl_object& e, const kvl_draw_struct& d, do
     case OBJECT_LABEL:
         return text_candidacy(prepare_label_object(d, e.index));
     case OBJECT_SUBTITLE:
+        if (!attached_object_drawn(d, e.index)) return {};
         return text_candidacy(prepare_subtitle_object(d, e.index));
     default:
         return {};
     }
+}
+
+// A caption attached to a body goes with the body: where the body is not drawn (the Moon seen from
+// outside the solar system), its caption would float alone at the view's centre.
+bool attached_object_drawn(const kvl_draw_struct& d, int subtitle) {
+    const int index = subtitle_attached_object(subtitle);
+    if (index < 0 || size_t(index) >= scene_objects.size()) return false;
+    const kvl_object& owner = scene_objects[size_t(index)].object;
+    // Text attached to text has only its own rules: a chain of them could loop.
+    if (owner.kind == OBJECT_LABEL || owner.kind == OBJECT_SUBTITLE) return true;
+    const double dist2 = (object_position_under_lock(owner) - d.eye_position).norm2();
+    return candidate(index, owner, d, dist2).ok;
 }
 
 double point_fade_base(double t, bool target, double px, double lower) {

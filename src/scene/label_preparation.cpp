@@ -84,14 +84,18 @@ label_sizing prepare_label_object(const kvl_draw_struct& d, int index) {
     return {std::isfinite(size), size, fade};
 }
 
+int subtitle_attached_object(int subtitle) {
+    const auto key_of = object_position_calls.subtitle_object_key;
+    const int found = find_object_index(key_of ? key_of(subtitle) : std::string());
+    return found < 0 ? 0 : found;
+}
+
 label_sizing prepare_subtitle_object(const kvl_draw_struct& d, int subtitle) {
     if (!is_switch_on(SWITCH_SUBTITLES_DISP)) return {};
     float alpha = 0;
     const bool displayed =
         draw_list_calls.subtitle_window && draw_list_calls.subtitle_window(subtitle, alpha);
-    const auto key_of = object_position_calls.subtitle_object_key;
-    const int found = find_object_index(key_of ? key_of(subtitle) : std::string());
-    const int object = found < 0 ? 0 : found;
+    const int object = subtitle_attached_object(subtitle);
     if (!object_label_shown(d, object) || !displayed || !(alpha >= MIN_FADE)) return {};
     const double size = text_unit_at(d, observer_distance(d, object));
     return {std::isfinite(size), size, alpha};

@@ -17,6 +17,8 @@ struct label_sizing {
 label_sizing prepare_label_object(const kvl_draw_struct& draw, int label);
 // Attached subtitle `subtitle`; hidden while SUBTITLES_DISP is off.
 label_sizing prepare_subtitle_object(const kvl_draw_struct& draw, int subtitle);
+// The scene object that subtitle `subtitle` is attached to; the first one when its key names none.
+int subtitle_attached_object(int subtitle);
 
 // The width of the UI text of `key` (the key itself when it has none), in text units, under the font
 // lock.

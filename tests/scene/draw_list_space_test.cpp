@@ -128,6 +128,31 @@ TEST_F(DrawListSpace, KindByDistanceTable) {
     }
 }
 
+// From 5000 pc the cluster's name may show at any scale, but the cluster is drawn only from scale 1000:
+// below it the caption attached to the cluster would stand alone where the cluster is not.
+TEST_F(DrawListSpace, ACaptionOnAnObjectIsDrawnOnlyWithTheObject) {
+    set_switch_bit(SWITCH_PLANET_NAME, true);
+    set_switch_bit(SWITCH_SUBTITLES_DISP, true);
+    draw.origin_distance = 5000;
+    const int cluster_index = add(on_axis(500, 20));
+    const int caption = register_object(kvl_object(OBJECT_SUBTITLE, 0, 0, 0), "SUBTITLE_A");
+    object_position_calls.subtitle_object_key = [](int) { return std::string("C1"); };
+    draw_list_calls.subtitle_window = [](int, float& alpha) {
+        alpha = 1;
+        return true;
+    };
+    const struct {
+        double scale;
+        bool drawn;
+    } rows[] = {{2000, true}, {500, false}};
+    for (const auto& r : rows) {
+        draw.view_scale = r.scale;
+        int mode = -1;
+        EXPECT_EQ(prepare(cluster_index, mode) != PASS_HIDDEN, r.drawn) << r.scale;
+        EXPECT_EQ(prepare(caption, mode) != PASS_HIDDEN, r.drawn) << r.scale;
+    }
+}
+
 TEST_F(DrawListSpace, AnObjectAtTheEyeIsHiddenWithoutNaN) {
     const int i = add({{0, 0, 0}, 1});
     int mode = -1;

@@ -167,6 +167,42 @@ TEST_F(TextureCache, UploadedPixelsSampleBackWithTheirChannels) {
     }
 }
 
+// A map squeezed eight times along its rows, as a sphere map is near a pole, with bands across the
+// rows: mipmapping alone takes the level of the squeeze and smears the bands grey; filtered
+// anisotropically they keep their contrast.
+TEST_F(TextureCache, AnisotropicFilteringKeepsDetailAcrossASqueezedMap) {
+    if (!GLEW_EXT_texture_filter_anisotropic) GTEST_SKIP() << "no anisotropic filtering here";
+    image im;
+    im.resize(512, 64, 1);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 512; ++x) im.data[y * 512 + x] = (y / 4) % 2 ? 255 : 0;
+    ASSERT_TRUE(save_image(im, dir / "bands.png"));
+    const unsigned texture = load_texture_file(cache, "bands.png", 1, false);
+    ASSERT_NE(texture, 0u);
+    draw_offscreen(64, 64);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    const auto band_contrast = [texture] {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        clear_to(0, 0, 0, 1);
+        glBegin(GL_QUADS);
+        for (auto [x, y] : {std::pair{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}) {
+            glTexCoord2f(float(x + 1) / 2, float(y + 1) / 2);
+            glVertex2i(x, y);
+        }
+        glEnd();
+        int low = 255, high = 0;
+        for (int y = 8; y < 56; ++y) {
+            low = std::min(low, pixel_at(32, y).r);
+            high = std::max(high, pixel_at(32, y).r);
+        }
+        return high - low;
+    };
+    EXPECT_LT(band_contrast(), 64) << "the bands are not smeared without it: the case shows nothing";
+    filter_anisotropically(texture);
+    EXPECT_GT(band_contrast(), 192);
+}
+
 }  // namespace
 
 namespace {

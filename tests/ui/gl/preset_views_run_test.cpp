@@ -1,6 +1,7 @@
 // Kovalu on a copy of the default data set, its function keys pressed through the X server as a user
 // does after the first minute, each effect read back from the frames drawn: F6 frames Saturn after a
-// script has set another view target; F10's captions are drawn and F3 leaves none of them behind;
+// script has set another view target; F10's captions are drawn, its Moon label leaves with the Moon
+// when the view goes out to 10 billion light years, and F3 leaves none of them behind;
 // F11 draws the S stars' orbits; and two hour steps from 23:00 show 01:00 on the clock.
 #include <gtest/gtest.h>
 
@@ -42,6 +43,8 @@ DefCommandSet[TEST_SUBTITLES_OFF]
 	SwitchOff(SUBTITLES_DISP)
 DefCommandSet[TEST_SUBTITLES_ON]
 	SwitchOn(SUBTITLES_DISP)
+DefCommandSet[TEST_10_BILLION_LIGHT_YEARS]
+	SetScale(3e9)
 DefCommandSet[TEST_S_STAR_ORBITS_OFF]
 	SwitchOff(STAR_ORBIT)
 DefCommandSet[TEST_DATE_OFF]
@@ -158,7 +161,7 @@ struct run_seen {
     target_seen saturn;
     int saturn_index = -1;
     double saturn_brightest = 0;
-    int f10_caption_pixels = 0, f3_caption_pixels = -1;
+    int f10_caption_pixels = 0, f10_far_label_pixels = -1, f3_caption_pixels = -1;
     int orbit_pixels = 0;
     int date_pixels = 0, minute_pixels = 0, clock_off_pixels = -1;
 };
@@ -180,6 +183,13 @@ void check_presets(run_seen& seen) {
     const picture f10 = frame_with("F10.png", nullptr, "TEST_SUBTITLES_OFF");
     const picture f10_bare = frame_with("F10_no_subtitles.png", nullptr, "TEST_SUBTITLES_ON");
     seen.f10_caption_pixels = compare(f10, f10_bare).pixels;
+    // Out at 10 billion light years the Moon is not drawn: its label must not be either. The caption
+    // at the bottom stays with the preset, so only the upper three quarters count.
+    run_set("TEST_10_BILLION_LIGHT_YEARS");
+    const picture far = frame_with("F10_far.png", nullptr, "TEST_SUBTITLES_OFF");
+    const picture far_bare = frame_with("F10_far_no_subtitles.png", nullptr, "TEST_SUBTITLES_ON");
+    if (far.width() > 0)
+        seen.f10_far_label_pixels = compare(far, far_bare, {0, 0, far.width() - 1, far.height() * 3 / 4}).pixels;
     seen.pressed[3] = press(3);
     const picture f3 = frame_with("F3.png", nullptr, "TEST_SUBTITLES_OFF");
     const picture f3_bare = frame_with("F3_no_subtitles.png", nullptr, "TEST_SUBTITLES_ON");
@@ -235,6 +245,7 @@ TEST_F(PresetViewsRun, PresetsFrameTheirTargetsKeepTheirCaptionsAndTheClockRound
     EXPECT_GT(seen.saturn_brightest, 80) << "Saturn is drawn at the centre";
 
     EXPECT_GT(seen.f10_caption_pixels, 200) << "F10 draws its captions";
+    EXPECT_EQ(seen.f10_far_label_pixels, 0) << "the Moon's label stays where the Moon is not drawn";
     EXPECT_EQ(seen.f3_caption_pixels, 0) << "F10's captions outlive it";
     EXPECT_GT(seen.orbit_pixels, 200) << "F11 draws the S stars' orbits";
 
