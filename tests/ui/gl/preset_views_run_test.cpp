@@ -88,6 +88,16 @@ bool press(int number) {
     return down && up && drawn;
 }
 
+// A held key repeats, as it does in any window: a step key is tapped, not held while the test waits
+// for Kovalu to see it, or a loaded machine lets the repeat take a second step.
+bool tap(int number) {
+    const frame_signature before = drawn_signature();
+    xdotool("key F" + std::to_string(number));
+    const bool drawn = wait_for([&before] { return drawn_signature() != before; }, 60s);
+    settle();
+    return drawn;
+}
+
 // Where the target lies in the last frame: its offset from the view's centre in pixels, and its
 // centre on the picture (y counted down).
 struct target_seen {
@@ -205,7 +215,7 @@ void check_presets(run_seen& seen) {
 // from 23:00 must read as 01:00 does, and 00:59 must read otherwise.
 void check_clock(run_seen& seen) {
     run_set("TEST_23_00");
-    seen.pressed[8] = press(8) && press(8);
+    seen.pressed[8] = tap(8) && tap(8);
     const picture stepped = frame_with("clock_stepped.png", nullptr, "TEST_01_00");
     const picture one = frame_with("clock_01_00.png", nullptr, "TEST_DATE_OFF");
     const picture no_date = frame_with("clock_off.png", nullptr, "TEST_DATE_ON");
