@@ -10,6 +10,7 @@
 #include "formats/switch_ids.h"
 #include "scene/draw_list_planetarium.h"
 #include "scene/draw_list_services.h"
+#include "deepsky/star_point_size.h"
 #include "scene/draw_list_space.h"
 #include "scene/object_positions.h"
 #include "scene/object_table.h"

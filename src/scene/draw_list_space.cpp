@@ -12,8 +12,11 @@
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
+#include "deepsky/star_point_size.h"
 #include "scene/camera_bodies.h"
+#include "scene/draw_fades.h"
 #include "scene/draw_list_services.h"
+#include "scene/facing_axes.h"
 #include "scene/label_preparation.h"
 #include "scene/navigation.h"
 #include "scene/object_positions.h"
@@ -22,11 +25,11 @@
 #include "scene/parallel_slices.h"
 #include "scene/render_camera_setup.h"
 #include "scene/scene_accessors.h"
+#include "scene/star_sprite_scale.h"
 #include "scene/z_list.h"
 #include "script/selection.h"
 #include "script/switches.h"
 
-float star_sprite_scale = 0;
 float s_star_scale = 0;
 
 namespace {
@@ -261,49 +264,6 @@ bool inside_side_planes(const kvl_draw_struct* draw, int views, const vector3<do
 }
 
 }  // namespace
-
-double star_brightness_divisor() {
-    const float f = call_or(1.0f, draw_list_calls.star_brightness_factor);
-    return f > 0 && std::isfinite(f) ? f : 1;
-}
-
-double star_point_size(double e) {
-    if (!(e >= 0) || !std::isfinite(e)) return 0;
-    const float p = call_or(0.0f, draw_list_calls.star_point_size, float(e));
-    return std::isfinite(p) && p > 0 ? p : 0;
-}
-
-void facing_axes(const kvl_draw_struct& d, const vector3<double>& direction, vector3<float>& a,
-                 vector3<float>& b) {
-    const double n = direction.norm();
-    if (!(n > 0)) return;
-    const vector3<float> dir{float(direction.x / n), float(direction.y / n), float(direction.z / n)};
-    const vector3<float> up{float(d.camera.up.x), float(d.camera.up.y), float(d.camera.up.z)};
-    const vector3<float> c = cross(up, dir);
-    const float cn = c.norm();
-    if (!(cn > 0)) return;
-    a = c * (1 / cn);
-    b = cross(a, dir);
-}
-
-float fade_in(double t) {
-    if (t < 1) return 0;
-    if (t > 5) return 1;
-    return float(1 - (5 - t) * 0.25);
-}
-
-float fade_out(double c) {
-    if (c > 1) return 0;
-    if (c < 0.2) return 1;
-    return float(1 - (c - 0.2) / 0.8);
-}
-
-float angle_fade(double x) {
-    const double g = global_settings.configuration.fade_angle_factor * 0.12217304763960307;
-    if (!(x < g)) return 1;
-    const double q = x / g;
-    return float(q * q * q * q);
-}
 
 double star_size_scale(double view_scale) {
     if (!(view_scale > 500)) return 1;

@@ -10,7 +10,6 @@
 #include "gfx/text_draw.h"
 #include "gfx/ui_strings.h"
 #include "scene/draw_list_services.h"
-#include "scene/draw_list_space.h"
 #include "scene/object_label_fade.h"
 #include "scene/object_positions.h"
 #include "scene/object_table.h"

@@ -8,7 +8,7 @@
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
 #include "scene/draw_list_services.h"
-#include "scene/draw_list_space.h"
+#include "scene/draw_fades.h"
 #include "scene/fixed_objects.h"
 #include "scene/navigation.h"
 #include "scene/object_positions.h"

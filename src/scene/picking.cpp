@@ -14,7 +14,6 @@
 #include "gfx/label.h"
 #include "scene/camera_bodies.h"
 #include "scene/draw_list_services.h"
-#include "scene/draw_list_space.h"
 #include "scene/fixed_objects.h"
 #include "scene/label_preparation.h"
 #include "scene/object_positions.h"

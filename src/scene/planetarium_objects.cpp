@@ -12,7 +12,7 @@
 #include "formats/switch_ids.h"
 #include "gfx/srgb_tables.h"
 #include "scene/camera_bodies.h"
-#include "scene/draw_list_space.h"
+#include "deepsky/star_point_size.h"
 #include "scene/object_positions.h"
 #include "scene/object_table.h"
 #include "scene/planet_magnitude.h"

@@ -15,6 +15,7 @@
 #include "gfx/label.h"
 #include "scene/draw_list_services.h"
 #include "scene/draw_list_space.h"
+#include "scene/label_preparation.h"
 #include "scene/fixed_objects.h"
 #include "scene/label_preparation.h"
 #include "scene/object_label_fade.h"
