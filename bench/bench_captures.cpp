@@ -18,7 +18,7 @@
 #include "gl_bench_support.h"
 #include "scene/object_table.h"
 #include "scene/scene_state.h"
-#include "scene/space_view.h"
+#include "display/space_view.h"
 #include "solar/sun.h"
 
 namespace {

@@ -47,7 +47,7 @@
 #include "scene/planetarium_composition.h"
 #include "scene/planetarium_objects.h"
 #include "scene/scene_state.h"
-#include "scene/space_view.h"
+#include "display/space_view.h"
 #include "script/animations.h"
 #include "script/command.h"
 #include "script/command_set_tables.h"

@@ -105,7 +105,7 @@
 #include "scene/scale_square.h"
 #include "scene/scene_state.h"
 #include "scene/space_backgrounds.h"
-#include "scene/space_view.h"
+#include "display/space_view.h"
 #include "scene/surface_frames.h"
 #include "scene/target_change.h"
 #include "scene/view_target_change.h"

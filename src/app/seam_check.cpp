@@ -22,7 +22,7 @@
 #include "scene/object_positions.h"
 #include "scene/planetarium_composition.h"
 #include "scene/planetarium_objects.h"
-#include "scene/space_view.h"
+#include "display/space_view.h"
 #include "script/command_services.h"
 #include "script/object_names.h"
 #include "script/sequence_view.h"

@@ -32,7 +32,7 @@
 #include "scene/planetarium_composition.h"
 #include "scene/render_camera_setup.h"
 #include "scene/scene_state.h"
-#include "scene/space_view.h"
+#include "display/space_view.h"
 #include "script/switches.h"
 #include "script/view_params.h"
 

@@ -6,7 +6,7 @@
 #include "formats/settings.h"
 #include "scene/background_sphere.h"
 #include "scene/object_positions.h"
-#include "scene/space_view.h"
+#include "display/space_view.h"
 
 namespace {
 

@@ -36,7 +36,7 @@
 #include "scene/camera_math.h"
 #include "scene/object_table.h"
 #include "scene/scene_state.h"
-#include "scene/space_view.h"
+#include "display/space_view.h"
 #include "script/capture.h"
 #include "script/command_handlers.h"
 #include "script/state_object.h"

@@ -1,4 +1,4 @@
-#include "scene/space_view.h"
+#include "display/space_view.h"
 
 #include <GL/glew.h>
 

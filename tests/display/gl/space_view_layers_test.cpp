@@ -13,7 +13,7 @@
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
 #include "scene/render_camera_setup.h"
-#include "scene/space_view.h"
+#include "display/space_view.h"
 #include "script/switches.h"
 #include "support/gl_test_context.h"
 
