@@ -44,7 +44,7 @@
 #include "scene/draw_list_planetarium.h"
 #include "scene/landing_site.h"
 #include "scene/navigation.h"
-#include "scene/planetarium_composition.h"
+#include "display/planetarium_composition.h"
 #include "scene/planetarium_objects.h"
 #include "scene/scene_state.h"
 #include "display/space_view.h"

@@ -10,7 +10,7 @@
 #include "formats/modes.h"
 #include "gfx/frame_buffer.h"
 #include "gl_bench_support.h"
-#include "scene/planetarium_composition.h"
+#include "display/planetarium_composition.h"
 #include "scene/scene_state.h"
 
 namespace {

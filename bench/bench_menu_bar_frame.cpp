@@ -16,7 +16,7 @@
 #include "platform/menu_bar.h"
 #include "platform/window.h"
 #include "platform/window_ui.h"
-#include "scene/planetarium_composition.h"
+#include "display/planetarium_composition.h"
 #include "scene/scene_state.h"
 #include "ui/dialogs.h"
 #include "ui/menu_bar.h"

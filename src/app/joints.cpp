@@ -97,7 +97,7 @@
 #include "scene/navigation_services.h"
 #include "scene/object_positions.h"
 #include "scene/object_table.h"
-#include "scene/planetarium_composition.h"
+#include "display/planetarium_composition.h"
 #include "scene/planetarium_objects.h"
 #include "scene/planetarium_view.h"
 #include "scene/render_camera_setup.h"

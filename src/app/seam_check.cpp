@@ -20,7 +20,7 @@
 #include "scene/landing_site.h"
 #include "scene/navigation_services.h"
 #include "scene/object_positions.h"
-#include "scene/planetarium_composition.h"
+#include "display/planetarium_composition.h"
 #include "scene/planetarium_objects.h"
 #include "display/space_view.h"
 #include "script/command_services.h"

@@ -29,7 +29,7 @@
 #include "guides/title_pages.h"
 #include "scene/draw_list_planetarium.h"
 #include "scene/draw_list_space.h"
-#include "scene/planetarium_composition.h"
+#include "display/planetarium_composition.h"
 #include "scene/render_camera_setup.h"
 #include "scene/scene_state.h"
 #include "display/space_view.h"

@@ -13,7 +13,7 @@
 #include "gfx/srgb_tables.h"
 #include "scene/camera_bodies.h"
 #include "scene/object_table.h"
-#include "scene/planetarium_composition.h"
+#include "display/planetarium_composition.h"
 #include "script/switches.h"
 #include "solar/planet_drawing.h"
 #include "solar/planet_positions.h"

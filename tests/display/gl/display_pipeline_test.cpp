@@ -18,7 +18,7 @@
 #include "display/window_hit_tests.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
-#include "scene/planetarium_composition.h"
+#include "display/planetarium_composition.h"
 #include "scene/scene_state.h"
 #include "script/switches.h"
 #include "script/view_params.h"

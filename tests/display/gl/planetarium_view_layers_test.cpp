@@ -16,7 +16,7 @@
 #include "scene/landing_site.h"
 #include "scene/object_positions.h"
 #include "scene/object_table.h"
-#include "scene/planetarium_composition.h"
+#include "display/planetarium_composition.h"
 #include "scene/planetarium_objects.h"
 #include "scene/render_camera_setup.h"
 #include "script/switches.h"

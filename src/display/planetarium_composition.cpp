@@ -1,4 +1,4 @@
-#include "scene/planetarium_composition.h"
+#include "display/planetarium_composition.h"
 
 #include <GL/glew.h>
 
