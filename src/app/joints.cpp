@@ -82,7 +82,7 @@
 #include "scene/camera_math.h"
 #include "scene/camera_orientations.h"
 #include "scene/draw_list_services.h"
-#include "scene/draw_sorted_list.h"
+#include "display/draw_sorted_list.h"
 #include "scene/fixed_objects.h"
 #include "deepsky/black_hole_lensing.h"
 #include "deepsky/globular_cluster_drawing.h"

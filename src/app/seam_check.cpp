@@ -16,7 +16,7 @@
 #include "platform/menu_bar.h"
 #include "scene/camera_bodies.h"
 #include "scene/draw_list_services.h"
-#include "scene/draw_sorted_list.h"
+#include "display/draw_sorted_list.h"
 #include "scene/landing_site.h"
 #include "scene/navigation_services.h"
 #include "scene/object_positions.h"

@@ -5,7 +5,7 @@
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
 #include "gfx/gl_matrices.h"
-#include "scene/draw_sorted_list.h"
+#include "display/draw_sorted_list.h"
 #include "scene/scale_square.h"
 #include "scene/space_backgrounds.h"
 #include "script/switches.h"

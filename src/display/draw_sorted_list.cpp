@@ -1,4 +1,4 @@
-#include "scene/draw_sorted_list.h"
+#include "display/draw_sorted_list.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/seam.h"
-#include "scene/draw_sorted_list.h"
+#include "display/draw_sorted_list.h"
 #include "scene/object_table.h"
 #include "scene/z_list.h"
 #include "support/gl_test_context.h"
