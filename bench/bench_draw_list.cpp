@@ -11,7 +11,7 @@
 #include "scene/draw_list_planetarium.h"
 #include "scene/draw_list_services.h"
 #include "deepsky/star_point_size.h"
-#include "scene/draw_list_space.h"
+#include "display/draw_list_space.h"
 #include "scene/object_positions.h"
 #include "scene/object_table.h"
 #include "scene/render_camera_setup.h"

@@ -15,7 +15,7 @@
 #include "gfx/font_faces.h"
 #include "gl_bench_support.h"
 #include "platform/system.h"
-#include "scene/draw_list_space.h"
+#include "display/draw_list_space.h"
 #include "scene/label_preparation.h"
 #include "scene/fixed_objects.h"
 #include "scene/object_storage.h"

@@ -23,7 +23,7 @@
 #include "platform/task_queue.h"
 #include "scene/camera_math.h"
 #include "scene/draw_list_planetarium.h"
-#include "scene/draw_list_space.h"
+#include "display/draw_list_space.h"
 #include "scene/render_camera_setup.h"
 #include "scene/scene_state.h"
 #include "scene/z_list.h"

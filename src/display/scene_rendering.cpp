@@ -28,7 +28,7 @@
 #include "guides/submode_overlays.h"
 #include "guides/title_pages.h"
 #include "scene/draw_list_planetarium.h"
-#include "scene/draw_list_space.h"
+#include "display/draw_list_space.h"
 #include "display/planetarium_composition.h"
 #include "scene/render_camera_setup.h"
 #include "scene/scene_state.h"

@@ -14,7 +14,7 @@
 #include "formats/switch_ids.h"
 #include "gfx/label.h"
 #include "scene/draw_list_services.h"
-#include "scene/draw_list_space.h"
+#include "display/draw_list_space.h"
 #include "scene/label_preparation.h"
 #include "scene/fixed_objects.h"
 #include "scene/label_preparation.h"

@@ -1,4 +1,4 @@
-#include "scene/draw_list_space.h"
+#include "display/draw_list_space.h"
 
 #include <algorithm>
 #include <cmath>

@@ -18,7 +18,7 @@
 #include "scene/draw_list_services.h"
 #include "deepsky/star_point_size.h"
 #include "scene/draw_fades.h"
-#include "scene/draw_list_space.h"
+#include "display/draw_list_space.h"
 #include "scene/label_preparation.h"
 #include "scene/object_positions.h"
 #include "scene/object_storage.h"
