@@ -104,7 +104,7 @@
 #include "scene/reset_view_target.h"
 #include "scene/scale_square.h"
 #include "scene/scene_state.h"
-#include "scene/space_backgrounds.h"
+#include "display/space_backgrounds.h"
 #include "display/space_view.h"
 #include "scene/surface_frames.h"
 #include "scene/target_change.h"

@@ -7,7 +7,7 @@
 #include "gfx/gl_matrices.h"
 #include "display/draw_sorted_list.h"
 #include "scene/scale_square.h"
-#include "scene/space_backgrounds.h"
+#include "display/space_backgrounds.h"
 #include "script/switches.h"
 
 namespace {

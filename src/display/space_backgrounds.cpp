@@ -1,4 +1,4 @@
-#include "scene/space_backgrounds.h"
+#include "display/space_backgrounds.h"
 
 #include <GL/glew.h>
 

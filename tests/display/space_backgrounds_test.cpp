@@ -4,7 +4,7 @@
 #include "core/constants.h"
 #include "formats/settings.h"
 #include "scene/scale_square.h"
-#include "scene/space_backgrounds.h"
+#include "display/space_backgrounds.h"
 
 namespace {
 
