@@ -102,7 +102,7 @@
 #include "scene/planetarium_view.h"
 #include "scene/render_camera_setup.h"
 #include "scene/reset_view_target.h"
-#include "scene/scale_square.h"
+#include "display/scale_square.h"
 #include "scene/scene_state.h"
 #include "display/space_backgrounds.h"
 #include "display/space_view.h"

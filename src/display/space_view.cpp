@@ -6,7 +6,7 @@
 #include "formats/switch_ids.h"
 #include "gfx/gl_matrices.h"
 #include "display/draw_sorted_list.h"
-#include "scene/scale_square.h"
+#include "display/scale_square.h"
 #include "display/space_backgrounds.h"
 #include "script/switches.h"
 

@@ -3,7 +3,7 @@
 
 #include "core/constants.h"
 #include "formats/settings.h"
-#include "scene/scale_square.h"
+#include "display/scale_square.h"
 #include "display/space_backgrounds.h"
 
 namespace {
