@@ -22,7 +22,7 @@
 #include "scene/object_positions.h"
 #include "scene/object_storage.h"
 #include "scene/object_table.h"
-#include "scene/parallel_slices.h"
+#include "display/parallel_slices.h"
 #include "scene/render_camera_setup.h"
 #include "scene/scene_accessors.h"
 #include "scene/star_sprite_scale.h"
