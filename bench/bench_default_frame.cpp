@@ -45,7 +45,7 @@
 #include "scene/landing_site.h"
 #include "scene/navigation.h"
 #include "display/planetarium_composition.h"
-#include "scene/planetarium_objects.h"
+#include "solar/planetarium_objects.h"
 #include "scene/scene_state.h"
 #include "display/space_view.h"
 #include "script/animations.h"

@@ -19,7 +19,7 @@
 #include "scene/landing_site.h"
 #include "scene/object_positions.h"
 #include "scene/object_table.h"
-#include "scene/planetarium_objects.h"
+#include "solar/planetarium_objects.h"
 #include "scene/render_camera_setup.h"
 #include "scene/surface_frames.h"
 #include "scene/z_list.h"

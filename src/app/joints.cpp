@@ -98,7 +98,7 @@
 #include "scene/object_positions.h"
 #include "scene/object_table.h"
 #include "display/planetarium_composition.h"
-#include "scene/planetarium_objects.h"
+#include "solar/planetarium_objects.h"
 #include "scene/planetarium_view.h"
 #include "scene/render_camera_setup.h"
 #include "scene/reset_view_target.h"

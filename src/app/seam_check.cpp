@@ -21,7 +21,7 @@
 #include "scene/navigation_services.h"
 #include "scene/object_positions.h"
 #include "display/planetarium_composition.h"
-#include "scene/planetarium_objects.h"
+#include "solar/planetarium_objects.h"
 #include "display/space_view.h"
 #include "script/command_services.h"
 #include "script/object_names.h"

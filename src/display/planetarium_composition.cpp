@@ -14,7 +14,7 @@
 #include "scene/camera_bodies.h"
 #include "scene/landing_site.h"
 #include "scene/object_table.h"
-#include "scene/planetarium_objects.h"
+#include "solar/planetarium_objects.h"
 #include "scene/surface_frames.h"
 #include "script/switches.h"
 

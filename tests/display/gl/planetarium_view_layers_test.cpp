@@ -17,7 +17,7 @@
 #include "scene/object_positions.h"
 #include "scene/object_table.h"
 #include "display/planetarium_composition.h"
-#include "scene/planetarium_objects.h"
+#include "solar/planetarium_objects.h"
 #include "scene/render_camera_setup.h"
 #include "script/switches.h"
 #include "support/gl_test_context.h"

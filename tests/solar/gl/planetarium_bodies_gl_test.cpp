@@ -33,7 +33,7 @@
 #include "scene/locations.h"
 #include "scene/object_table.h"
 #include "display/planetarium_composition.h"
-#include "scene/planetarium_objects.h"
+#include "solar/planetarium_objects.h"
 #include "scene/surface_frames.h"
 #include "script/switches.h"
 #include "solar/body_names.h"

@@ -1,4 +1,4 @@
-#include "scene/planetarium_objects.h"
+#include "solar/planetarium_objects.h"
 
 #include <GL/glew.h>
 

@@ -17,7 +17,7 @@
 #include "scene/draw_list_services.h"
 #include "scene/object_positions.h"
 #include "scene/object_table.h"
-#include "scene/planetarium_objects.h"
+#include "solar/planetarium_objects.h"
 #include "script/selection.h"
 #include "script/switches.h"
 
