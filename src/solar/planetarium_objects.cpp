@@ -15,7 +15,7 @@
 #include "deepsky/star_point_size.h"
 #include "scene/object_positions.h"
 #include "scene/object_table.h"
-#include "scene/planet_magnitude.h"
+#include "solar/planet_magnitude.h"
 #include "script/selection.h"
 #include "script/switches.h"
 

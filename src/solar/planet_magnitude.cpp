@@ -1,4 +1,4 @@
-#include "scene/planet_magnitude.h"
+#include "solar/planet_magnitude.h"
 
 #include <algorithm>
 #include <cmath>
