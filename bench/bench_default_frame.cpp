@@ -41,7 +41,7 @@
 #include "platform/gl_context.h"
 #include "platform/window_ui.h"
 #include "process_bench_support.h"
-#include "scene/draw_list_planetarium.h"
+#include "deepsky/draw_list_planetarium.h"
 #include "scene/landing_site.h"
 #include "scene/navigation.h"
 #include "display/planetarium_composition.h"

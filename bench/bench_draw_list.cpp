@@ -8,7 +8,7 @@
 
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
-#include "scene/draw_list_planetarium.h"
+#include "deepsky/draw_list_planetarium.h"
 #include "scene/draw_list_services.h"
 #include "deepsky/star_point_size.h"
 #include "display/draw_list_space.h"

@@ -15,7 +15,7 @@
 #include "gfx/frame_buffer.h"
 #include "frame_bench_support.h"
 #include "gl_bench_support.h"
-#include "scene/draw_list_planetarium.h"
+#include "deepsky/draw_list_planetarium.h"
 #include "scene/landing_site.h"
 #include "scene/object_positions.h"
 #include "scene/object_table.h"

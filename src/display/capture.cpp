@@ -22,7 +22,7 @@
 #include "platform/gl_context.h"
 #include "platform/task_queue.h"
 #include "scene/camera_math.h"
-#include "scene/draw_list_planetarium.h"
+#include "deepsky/draw_list_planetarium.h"
 #include "display/draw_list_space.h"
 #include "scene/render_camera_setup.h"
 #include "scene/scene_state.h"

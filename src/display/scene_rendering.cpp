@@ -27,7 +27,7 @@
 #include "guides/hud_readouts.h"
 #include "guides/submode_overlays.h"
 #include "guides/title_pages.h"
-#include "scene/draw_list_planetarium.h"
+#include "deepsky/draw_list_planetarium.h"
 #include "display/draw_list_space.h"
 #include "display/planetarium_composition.h"
 #include "scene/render_camera_setup.h"

@@ -12,7 +12,7 @@
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
-#include "scene/draw_list_planetarium.h"
+#include "deepsky/draw_list_planetarium.h"
 #include "scene/draw_list_services.h"
 #include "scene/object_positions.h"
 #include "scene/object_table.h"

@@ -1,4 +1,4 @@
-#include "scene/draw_list_planetarium.h"
+#include "deepsky/draw_list_planetarium.h"
 
 #include <cmath>
 
