@@ -16,13 +16,9 @@
 #include "platform/menu_bar.h"
 #include "scene/camera_bodies.h"
 #include "scene/draw_list_services.h"
-#include "display/draw_sorted_list.h"
 #include "scene/landing_site.h"
 #include "scene/navigation_services.h"
 #include "scene/object_positions.h"
-#include "display/planetarium_composition.h"
-#include "solar/planetarium_objects.h"
-#include "display/space_view.h"
 #include "script/command_services.h"
 #include "script/object_names.h"
 #include "script/sequence_view.h"
@@ -56,11 +52,7 @@ std::vector<std::string> unbound_seam_entries() {
     note_unbound("object_index_calls", object_index_calls, found);
     note_unbound("star_name_calls", star_name_calls, found);
     note_unbound("draw_list_calls", draw_list_calls, found);
-    note_unbound("draw_entry_calls", draw_entry_calls, found);
-    note_unbound("space_view_calls", space_view_calls, found);
     note_unbound("chart_calls", chart_calls, found);
-    note_unbound("planetarium_view_calls", planetarium_view_calls, found);
-    note_unbound("planetarium_body_calls", planetarium_body_calls, found);
     note_unbound("object_position_calls", object_position_calls, found);
     note_unbound("orbit_curve_calls", orbit_curve_calls, found);
     note_unbound("camera_body_calls", camera_body_calls, found);

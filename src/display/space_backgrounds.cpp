@@ -3,10 +3,11 @@
 #include <GL/glew.h>
 
 #include "core/constants.h"
+#include "deepsky/galactic_center.h"
+#include "deepsky/milkyway_sky.h"
 #include "formats/settings.h"
 #include "scene/background_sphere.h"
 #include "scene/object_positions.h"
-#include "display/space_view.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ float galactic_center_background_opacity(double distance) {
 }
 
 void draw_cmb_half(const kvl_draw_struct& draw, bool first) {
-    const unsigned texture = space_view_calls.cmb_texture();
+    const unsigned texture = cmb_texture();
     float a = cmb_opacity(draw.observer_camera.position.norm());
     if (!first) a /= 2;
     if (a <= 0 || texture == 0) return;
@@ -58,7 +59,7 @@ void draw_cmb_half(const kvl_draw_struct& draw, bool first) {
 }
 
 void draw_galactic_center_background(const kvl_draw_struct& draw) {
-    const unsigned texture = space_view_calls.galactic_center_texture();
+    const unsigned texture = galactic_center_background_texture();
     const vector3<double> centre =
         object_position_calls.galactic_center ? object_position_calls.galactic_center() : vector3<double>{};
     const float a = galactic_center_background_opacity((draw.eye_position - centre).norm());
