@@ -7,7 +7,6 @@
 #include "deepsky/milkyway_sky.h"
 #include "formats/settings.h"
 #include "scene/background_sphere.h"
-#include "scene/object_positions.h"
 
 namespace {
 
@@ -60,8 +59,7 @@ void draw_cmb_half(const kvl_draw_struct& draw, bool first) {
 
 void draw_galactic_center_background(const kvl_draw_struct& draw) {
     const unsigned texture = galactic_center_background_texture();
-    const vector3<double> centre =
-        object_position_calls.galactic_center ? object_position_calls.galactic_center() : vector3<double>{};
+    const vector3<double> centre = galactic_center_position();
     const float a = galactic_center_background_opacity((draw.eye_position - centre).norm());
     if (a <= 0 || texture == 0 || !(draw.world_to_gl > 0)) return;
     const double b = double(global_settings.configuration.far_z) * 0.5 / draw.world_to_gl;

@@ -33,7 +33,7 @@ int characters(const std::string& text) {
 // The text length in text units; negative hides the label.
 double text_width(const kvl_draw_struct& d, const kvl_label& label, const kvl_object& owner) {
     if (owner.kind == OBJECT_STAR) {
-        const float w = draw_list_calls.star_label_width ? draw_list_calls.star_label_width(owner.index) : 0;
+        const float w = draw_list_calls.star_label_width(owner.index);
         return w >= MIN_STAR_LABEL_WIDTH ? w : -1;
     }
     if (owner.kind == OBJECT_SUN) return ui_text_width(sun_label_key(d));
@@ -86,8 +86,7 @@ label_sizing prepare_label_object(const kvl_draw_struct& d, int index) {
 label_sizing prepare_subtitle_object(const kvl_draw_struct& d, int subtitle) {
     if (!is_switch_on(SWITCH_SUBTITLES_DISP)) return {};
     float alpha = 0;
-    const bool displayed =
-        draw_list_calls.subtitle_window && draw_list_calls.subtitle_window(subtitle, alpha);
+    const bool displayed = draw_list_calls.subtitle_window(subtitle, alpha);
     const auto key_of = object_position_calls.subtitle_object_key;
     const int found = find_object_index(key_of ? key_of(subtitle) : std::string());
     const int object = found < 0 ? 0 : found;

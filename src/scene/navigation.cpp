@@ -53,7 +53,7 @@ double planet_radius(int planet) {
 
 // Where a star of the last view's size scale fills the view; 0 before a view or without its data.
 double star_view_distance(int star) {
-    const float luminosity = draw_list_calls.star_brightness ? draw_list_calls.star_brightness(star) : 0;
+    const float luminosity = draw_list_calls.star_brightness(star);
     const double p = global_settings.star.image_pow_index;
     // 0.09^(1 / 2p) tends to 0 as p does: no distance of its own, rather than a division by 0.
     if (p == 0) return 0;
