@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "app/frame_stats.h"
+#include "core/body_services.h"
 #include "app/full_screen.h"
 #include "app/main_window.h"
 #include "app/base_orientation.h"
@@ -255,6 +256,13 @@ view_layer_services view_layer_calls = {
     .menus = draw_menus,
     .blackout = [](const kvl_draw_struct& draw, float level) { draw_blackout(draw.render_camera.near_frustum, level); },
     .window_sizing = [] { return window_sizing; },
+};
+
+body_services solar_body_services = {
+    .trajectory_point = planet_trajectory_point,
+    .planet_rotation_index = planet_rotation_index,
+    .satellite_count = satellite_count,
+    .satellite = satellite_record,
 };
 
 object_index_services object_index_calls = {

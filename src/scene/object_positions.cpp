@@ -26,7 +26,7 @@ T call_or_zero(T (*service)(A...), A... arguments) {
 
 vector3<double> satellite_position(int k) {
     const body_services& s = solar_body_services;
-    if (!s.satellite_count || !s.satellite || k < 0 || k >= s.satellite_count()) return {};
+    if (k < 0 || k >= s.satellite_count()) return {};
     const satellite_orbit* satellite = s.satellite(k);
     return satellite ? satellite->current_position : vector3<double>{};
 }
