@@ -87,8 +87,7 @@ label_sizing prepare_subtitle_object(const kvl_draw_struct& d, int subtitle) {
     if (!is_switch_on(SWITCH_SUBTITLES_DISP)) return {};
     float alpha = 0;
     const bool displayed = draw_list_calls.subtitle_window(subtitle, alpha);
-    const auto key_of = object_position_calls.subtitle_object_key;
-    const int found = find_object_index(key_of ? key_of(subtitle) : std::string());
+    const int found = find_object_index(object_position_calls.subtitle_object_key(subtitle));
     const int object = found < 0 ? 0 : found;
     if (!object_label_shown(d, object) || !displayed || !(alpha >= MIN_FADE)) return {};
     const double size = text_unit_at(d, observer_distance(d, object));

@@ -135,8 +135,7 @@ double apparent(double across, double distance) {
 }
 
 vector3<double> galactic_center() {
-    return object_position_calls.galactic_center ? object_position_calls.galactic_center()
-                                                 : vector3<double>{};
+    return object_position_calls.galactic_center();
 }
 
 double small_body_length_au(double (*length)(int), int body) {
