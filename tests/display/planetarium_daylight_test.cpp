@@ -58,7 +58,8 @@ class PlanetariumDaylight : public testing::Test {
     }
 
     void stand_on(int planet) {
-        draw.target_index = register_object(kvl_object(OBJECT_PLANET, planet, 0, 0), "PLANET_" + std::to_string(planet));
+        draw.target_index =
+            register_object(kvl_object(OBJECT_PLANET, planet, 0, 0), "PLANET_" + std::to_string(planet));
         draw.target_position = {};
         draw.camera.position = {0, 0, 6378 * km};
     }
