@@ -12,13 +12,14 @@
 #include "display/cube_faces.h"
 #include "display/dome_setup.h"
 #include "display/scene_rendering.h"
+#include "display/view_layers.h"
 #include "display/window_frame.h"
 #include "formats/modes.h"
 #include "gfx/frame_buffer.h"
 #include "gl_bench_support.h"
 #include "scene/object_table.h"
 #include "scene/scene_state.h"
-#include "scene/space_view.h"
+#include "script/view_params.h"
 #include "solar/sun.h"
 
 namespace {
@@ -71,8 +72,8 @@ void prepare(int w, int h) {
         mode_array[MODE_MAIN] = MODE_MAIN_SPACE;
         setup_windows_and_scenes(false);
         init_dome_master_buffer();
-        mode_array[MILKYWAY] = 1;
-        space_view_calls.milkyway_layer = six_colour_sky;
+        view_layer_calls.blackout = [](const kvl_draw_struct& draw, float) { six_colour_sky(draw); };
+        screen_fade_level = 0.5f;
         return true;
     }();
     (void)ready;

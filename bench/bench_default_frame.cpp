@@ -41,13 +41,13 @@
 #include "platform/gl_context.h"
 #include "platform/window_ui.h"
 #include "process_bench_support.h"
-#include "scene/draw_list_planetarium.h"
+#include "deepsky/draw_list_planetarium.h"
 #include "scene/landing_site.h"
 #include "scene/navigation.h"
-#include "scene/planetarium_composition.h"
-#include "scene/planetarium_objects.h"
+#include "display/planetarium_composition.h"
+#include "solar/planetarium_objects.h"
 #include "scene/scene_state.h"
-#include "scene/space_view.h"
+#include "display/space_view.h"
 #include "script/animations.h"
 #include "script/command.h"
 #include "script/command_set_tables.h"
@@ -135,68 +135,6 @@ class pass_span {
     int pass_;
 };
 
-// The seam entry made to time its layer; `Tag` keeps the saved originals apart.
-template <int Tag, int Pass, typename R, typename... A>
-void time_entry(R (*&entry)(A...)) {
-    static R (*original)(A...) = nullptr;
-    if (!entry) return;
-    original = entry;
-    entry = [](A... a) -> R {
-        const pass_span span(Pass);
-        return original(a...);
-    };
-}
-#define TIME_ENTRY(entry, pass) time_entry<__LINE__, pass>(entry)
-
-void time_planetarium_layers() {
-    planetarium_view_services& v = planetarium_view_calls;
-    TIME_ENTRY(v.stars, PASS_STARS);
-    TIME_ENTRY(v.milkyway_layer, PASS_MILKY_WAY);
-    TIME_ENTRY(v.constellation_boundaries, PASS_GUIDES_AND_LABELS);
-    TIME_ENTRY(v.constellation_illustrations, PASS_GUIDES_AND_LABELS);
-    TIME_ENTRY(v.constellation_lines, PASS_GUIDES_AND_LABELS);
-    TIME_ENTRY(v.asterisms, PASS_GUIDES_AND_LABELS);
-    TIME_ENTRY(v.celestial_grid, PASS_GUIDES_AND_LABELS);
-    TIME_ENTRY(v.ecliptic_grid, PASS_GUIDES_AND_LABELS);
-    TIME_ENTRY(v.galactic_grid, PASS_GUIDES_AND_LABELS);
-    TIME_ENTRY(v.horizon_grid, PASS_GUIDES_AND_LABELS);
-    TIME_ENTRY(v.constellation_names, PASS_GUIDES_AND_LABELS);
-    TIME_ENTRY(v.asterism_names, PASS_GUIDES_AND_LABELS);
-    TIME_ENTRY(v.star_names, PASS_GUIDES_AND_LABELS);
-    TIME_ENTRY(v.subtitles, PASS_GUIDES_AND_LABELS);
-    TIME_ENTRY(v.sky_from_ground, PASS_GROUND_AND_SKY);
-    TIME_ENTRY(v.compass, PASS_GROUND_AND_SKY);
-    planetarium_body_services& b = planetarium_body_calls;
-    TIME_ENTRY(b.draw_sun, PASS_BODIES);
-    TIME_ENTRY(b.draw_planet, PASS_BODIES);
-    TIME_ENTRY(b.draw_moon, PASS_BODIES);
-    TIME_ENTRY(b.draw_satellite, PASS_BODIES);
-    TIME_ENTRY(b.sun_name, PASS_BODIES);
-    TIME_ENTRY(b.planet_name, PASS_BODIES);
-    TIME_ENTRY(b.moon_name, PASS_BODIES);
-    TIME_ENTRY(b.satellite_name, PASS_BODIES);
-}
-
-// The space view calls its own steps directly (the list of stars, bodies and labels sorted by distance,
-// the galactic-centre and CMB backgrounds, the scale square): their time is in rest_ms.
-void time_space_layers() {
-    space_view_services& s = space_view_calls;
-    TIME_ENTRY(s.milkyway_layer, PASS_MILKY_WAY);
-    TIME_ENTRY(s.celestial_grid, PASS_GUIDES_AND_LABELS);
-    TIME_ENTRY(s.galactic_grid, PASS_GUIDES_AND_LABELS);
-    TIME_ENTRY(s.ecliptic_grid, PASS_GUIDES_AND_LABELS);
-    TIME_ENTRY(s.constellation_lines, PASS_GUIDES_AND_LABELS);
-    TIME_ENTRY(s.constellation_boundaries, PASS_GUIDES_AND_LABELS);
-    TIME_ENTRY(s.constellation_illustrations, PASS_GUIDES_AND_LABELS);
-    TIME_ENTRY(s.constellation_names, PASS_GUIDES_AND_LABELS);
-    TIME_ENTRY(s.asterisms, PASS_GUIDES_AND_LABELS);
-    TIME_ENTRY(s.asterism_names, PASS_GUIDES_AND_LABELS);
-    TIME_ENTRY(s.orbits, PASS_ORBITS_AND_CLOUDS);
-    TIME_ENTRY(s.spacecraft_trajectories, PASS_ORBITS_AND_CLOUDS);
-    TIME_ENTRY(s.qso_point_cloud, PASS_ORBITS_AND_CLOUDS);
-    TIME_ENTRY(s.galaxy_point_cloud, PASS_ORBITS_AND_CLOUDS);
-}
-
 void fail(frame_figures& f, const char* what) {
     std::snprintf(f.error, sizeof f.error, "%s", what);
 }
@@ -280,7 +218,6 @@ frame_figures run_frames(const run_options& options) {
     if (!options.space_view)
         exec_command(COMMAND_SET_PLANETARIUM_AZIMUTH, 180 - 0.5f * TURN_DEGREES * (WARM_UP_FRAMES + FRAMES));
     run_loop_for(options.space_view ? 6 : 2);
-    options.space_view ? time_space_layers() : time_planetarium_layers();
     clock_state.finish = options.split_passes;
     std::vector<double> walls;
     for (int frame = 0; frame < WARM_UP_FRAMES + FRAMES; ++frame) {

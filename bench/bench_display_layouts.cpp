@@ -6,18 +6,20 @@
 
 #include "display/scene_rendering.h"
 #include "display/stereo.h"
+#include "display/view_layers.h"
 #include "display/window_frame.h"
 #include "formats/modes.h"
 #include "gfx/frame_buffer.h"
 #include "gl_bench_support.h"
-#include "scene/planetarium_composition.h"
 #include "scene/scene_state.h"
+#include "script/view_params.h"
 
 namespace {
 
 constexpr int W = 1920, H = 1080;
 
-void fake_sky(const kvl_draw_struct& draw, double) {
+// The blackout of ui, the last layer of a view, painting the view's rectangle.
+void fake_sky(const kvl_draw_struct& draw, float) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(draw.viewport.left, draw.viewport.top, draw.viewport.width, draw.viewport.height);
     glClearColor(0.8f, 0.3f, 0.2f, 1);
@@ -32,7 +34,8 @@ gl_frame_buffer* target() {
         global_settings.window = {0, 0, W, H};
         setup_windows_and_scenes(false);
         for (int w = 0; w < DRAW_WINDOW_COUNT; ++w) resize_draw_window(w, W, H);
-        planetarium_view_calls.sky_from_ground = fake_sky;
+        view_layer_calls.blackout = fake_sky;
+        screen_fade_level = 0.5f;
         return fb;
     }();
     t->bind();

@@ -3,15 +3,18 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
-#include "scene/draw_list_planetarium.h"
-#include "scene/draw_list_services.h"
-#include "scene/draw_list_space.h"
-#include "scene/object_positions.h"
+#include "deepsky/draw_list_planetarium.h"
+#include "deepsky/star_catalogue.h"
+#include "deepsky/star_indexes.h"
+#include "deepsky/star_services.h"
+#include "display/draw_list_space.h"
 #include "scene/object_table.h"
 #include "scene/render_camera_setup.h"
 #include "scene/z_list.h"
@@ -19,28 +22,28 @@
 
 namespace {
 
-std::vector<vector3<double>> positions;
-std::vector<float> brightness;
-std::vector<int> stars;
-
+// The star catalogue's own records, the star index handing every star in and an octree holding them.
 void generate(int n) {
     clear_scene_objects();
-    positions.clear();
-    brightness.clear();
     stars.clear();
+    all_star_objects.clear();
+    image_pow_table = fast_pow(0.5f);
     std::mt19937 rng(1);
     std::normal_distribution<double> spread(0, 150);
     std::lognormal_distribution<float> lum(0, 2);
     for (int i = 0; i < n; ++i) {
-        positions.push_back({spread(rng), spread(rng), spread(rng)});
-        brightness.push_back(lum(rng));
-        stars.push_back(register_object(kvl_object(OBJECT_STAR, i, 0, 1), "STAR" + std::to_string(i)));
+        kvl_star s;
+        s.position = {spread(rng), spread(rng), spread(rng)};
+        s.luminosity = lum(rng);
+        stars.push_back(s);
+        all_star_objects.push_back(register_object(kvl_object(OBJECT_STAR, i, 0, 1), "STAR" + std::to_string(i)));
     }
-    object_position_calls.star = [](int i) { return positions[size_t(i)]; };
-    draw_list_calls.star_brightness = [](int i) { return brightness[size_t(i)]; };
-    draw_list_calls.star_point_size = [](float e) { return std::sqrt(e); };
-    draw_list_calls.all_stars = []() -> const std::vector<int>& { return stars; };
-    draw_list_calls.star_octree_outside = [](const vector3<double>*, const double*) { return false; };
+    ++star_index_builds;
+    tree_bbox3<float> box;
+    box.empty = 0;
+    box.min = {-1e6f, -1e6f, -1e6f};
+    box.max = {1e6f, 1e6f, 1e6f};
+    star_octree.root = std::make_unique<octree_node<float>>(nullptr, box);
 }
 
 void draw_list_space(benchmark::State& state) {
@@ -77,7 +80,6 @@ BENCHMARK(draw_list_space)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecon
 void draw_list_planetarium(benchmark::State& state) {
     const int n = int(state.range(0));
     generate(n);
-    draw_list_calls.set_star_sky_point = [](int, const star_sky_point&) {};
     kvl_draw_struct draw;
     draw.main_mode = MODE_MAIN_PLANETARIUM;
     draw.sky_radius = 2e6f;

@@ -8,6 +8,7 @@
 
 #include "display/retained_frame.h"
 #include "display/scene_rendering.h"
+#include "display/view_layers.h"
 #include "display/window_frame.h"
 #include "formats/settings.h"
 #include "gfx/gl_context_setup.h"
@@ -16,8 +17,8 @@
 #include "platform/menu_bar.h"
 #include "platform/window.h"
 #include "platform/window_ui.h"
-#include "scene/planetarium_composition.h"
 #include "scene/scene_state.h"
+#include "script/view_params.h"
 #include "ui/dialogs.h"
 #include "ui/menu_bar.h"
 
@@ -25,7 +26,8 @@ namespace {
 
 constexpr int W = 1280, H = 720;
 
-void fake_sky(const kvl_draw_struct& draw, double) {
+// The blackout of ui, the last layer of a view, painting the view's rectangle.
+void fake_sky(const kvl_draw_struct& draw, float) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(draw.viewport.left, draw.viewport.top, draw.viewport.width, draw.viewport.height);
     glClearColor(0.1f, 0.2f, 0.4f, 1);
@@ -46,7 +48,8 @@ window_handle ui_window() {
         global_settings.window = {0, 0, W, H};
         setup_windows_and_scenes(false);
         for (int d = 0; d < DRAW_WINDOW_COUNT; ++d) resize_draw_window(d, W, H);
-        planetarium_view_calls.sky_from_ground = fake_sky;
+        view_layer_calls.blackout = fake_sky;
+        screen_fade_level = 0.5f;
         build_menu_bar();
         show_menu_bar(w, true);
         return w;

@@ -20,7 +20,7 @@
 #include "gl_bench_support.h"
 #include "platform/keycodes.h"
 #include "platform/system.h"
-#include "scene/draw_list_space.h"
+#include "display/draw_list_space.h"
 #include "scene/object_table.h"
 #include "scene/render_camera_setup.h"
 #include "script/view_params.h"

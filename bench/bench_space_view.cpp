@@ -14,7 +14,7 @@
 #include "gfx/frame_buffer.h"
 #include "frame_bench_support.h"
 #include "gl_bench_support.h"
-#include "scene/draw_list_space.h"
+#include "display/draw_list_space.h"
 #include "scene/object_table.h"
 #include "scene/render_camera_setup.h"
 #include "scene/z_list.h"

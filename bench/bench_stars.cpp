@@ -20,7 +20,7 @@
 #include "gfx/frame_buffer.h"
 #include "gfx/label.h"
 #include "gl_bench_support.h"
-#include "scene/draw_list_planetarium.h"
+#include "deepsky/draw_list_planetarium.h"
 #include "scene/object_table.h"
 
 namespace {

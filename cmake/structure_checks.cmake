@@ -50,10 +50,10 @@ function(kvl_structure_checks)
     "src/(main.cpp|app|gfx|core/units.h)"
     ${layers} ${fixtures}/upward/src)
 
-  # Two cycles, scene -> solar -> deepsky -> scene and ui <-> display, with guides and surface
-  # hanging off the first.
-  kvl_structure_expect(structure.layers_catch_cycle 1
-    "deepsky -> scene -> solar -> deepsky\n.*src/deepsky/galaxies.cpp:2: \"scene/sky.h\".*src/scene/sky.h:2: \"solar/planets.h\".*src/solar/planets.cpp:2: \"deepsky/galaxies.h\".*display -> ui -> display\n.*src/display/dome.h:2: \"ui/menu.h\".*src/ui/menu.h:2: \"display/dome.h\""
-    "guides|surface"
-    ${layers} ${fixtures}/cycle/src)
+  # The middle folders in their order: an include of a folder above is named, one of a folder below
+  # (deepsky of scene, solar of deepsky, ui of display, guides of scene and solar) is not.
+  kvl_structure_expect(structure.layers_catch_middle_order 1
+    "src/display/dome.h:2: \"ui/menu.h\" \\(display may include of the middle folders only script, scene, deepsky, solar, surface, guides\\).*src/scene/sky.h:2: \"solar/planets.h\" \\(scene may include of the middle folders only script\\).*src/solar/planets.h:2: \"surface/terrain.h\""
+    "src/(deepsky/galaxies|guides/grid|ui/menu|solar/planets.cpp)"
+    ${layers} ${fixtures}/middle_order/src)
 endfunction()

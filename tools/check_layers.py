@@ -2,7 +2,7 @@
 """Checks the #include "folder/..." lines under a source tree against the layers.
 
 Each folder of src/ builds as its own library, so a folder may include only the
-folders below it, the middle folders may not include each other in a cycle, and
+folders below it: the bottom folders and the middle folders each in their order, and
 only src/main.cpp may include the shell (app). A weak definition is refused anywhere: the
 libraries are linked whole, so a weak stand-in would silently lose to, or stand in for, its owner.
 
@@ -12,10 +12,9 @@ usage: check_layers.py SRC_DIR   (prints each offending include, exits 1 if any)
 import os
 import re
 import sys
-from collections import deque
 
 BOTTOM = ["core", "platform", "formats", "gfx"]
-MIDDLE = ["script", "scene", "solar", "deepsky", "surface", "guides", "ui", "display", "net"]
+MIDDLE = ["script", "scene", "deepsky", "solar", "surface", "guides", "display", "ui", "net"]
 SHELL = "app"
 MAIN = "main.cpp"
 SOURCE_SUFFIXES = (".h", ".hpp", ".hh", ".inl", ".cpp", ".cc", ".cxx", ".c")
@@ -80,57 +79,10 @@ def layer_problem(rel_path, source, target):
         return f"only {MAIN} may include {SHELL}"
     if source in BOTTOM and not (target in BOTTOM and BOTTOM.index(target) < BOTTOM.index(source)):
         return f"{source} may include only " + ", ".join(BOTTOM[:BOTTOM.index(source) + 1])
+    if source in MIDDLE and target in MIDDLE and MIDDLE.index(target) > MIDDLE.index(source):
+        below = MIDDLE[:MIDDLE.index(source)]
+        return f"{source} may include of the middle folders only " + (", ".join(below) if below else "none")
     return None
-
-
-def shortest_cycle(start, edges):
-    """The folders of a shortest cycle through start, as [start, ..., start]."""
-    came_from = {}
-    queue = deque([start])
-    while queue:
-        folder = queue.popleft()
-        for nxt in sorted(edges.get(folder, {})):
-            if nxt in came_from:
-                continue
-            came_from[nxt] = folder
-            if nxt == start:
-                path = [start]
-                while path[-1] != start or len(path) == 1:
-                    path.append(came_from[path[-1]])
-                return path[::-1]
-            queue.append(nxt)
-    return None
-
-
-def strongly_connected(edges):
-    """The groups of middle folders that reach each other (Tarjan), larger than one folder."""
-    index, low, stack, on_stack, groups = {}, {}, [], set(), []
-
-    def visit(folder):
-        index[folder] = low[folder] = len(index)
-        stack.append(folder)
-        on_stack.add(folder)
-        for nxt in sorted(edges.get(folder, {})):
-            if nxt not in index:
-                visit(nxt)
-                low[folder] = min(low[folder], low[nxt])
-            elif nxt in on_stack:
-                low[folder] = min(low[folder], index[nxt])
-        if low[folder] == index[folder]:
-            group = set()
-            while True:
-                member = stack.pop()
-                on_stack.discard(member)
-                group.add(member)
-                if member == folder:
-                    break
-            if len(group) > 1:
-                groups.append(group)
-
-    for folder in sorted(edges):
-        if folder not in index:
-            visit(folder)
-    return groups
 
 
 def main(argv):
@@ -140,7 +92,6 @@ def main(argv):
     src_dir = os.path.normpath(argv[1])
     shown = os.path.basename(src_dir)
     problems = []
-    middle_edges = {}  # folder -> included folder -> [(path, line, written)]
 
     for rel_path in source_files(src_dir):
         source = folder_of(rel_path)
@@ -154,17 +105,6 @@ def main(argv):
             reason = layer_problem(rel_path, source, target)
             if reason:
                 problems.append(f'{shown}/{rel_path}:{number}: "{written}" ({reason})')
-            elif source in MIDDLE and target in MIDDLE and source != target:
-                middle_edges.setdefault(source, {}).setdefault(target, []).append((rel_path, number, written))
-
-    for group in strongly_connected(middle_edges):
-        cycle = shortest_cycle(min(group), middle_edges)
-        problems.append("include cycle among the middle folders: " + " -> ".join(cycle))
-        for source, target in zip(cycle, cycle[1:]):
-            lines = middle_edges[source][target]
-            rel_path, number, written = lines[0]
-            more = f", and {len(lines) - 1} more {source} -> {target}" if len(lines) > 1 else ""
-            problems.append(f'  {shown}/{rel_path}:{number}: "{written}" (cycle{more})')
 
     for problem in problems:
         print(problem)

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "app/frame_stats.h"
+#include "core/body_services.h"
 #include "app/full_screen.h"
 #include "app/main_window.h"
 #include "app/base_orientation.h"
@@ -82,7 +83,6 @@
 #include "scene/camera_math.h"
 #include "scene/camera_orientations.h"
 #include "scene/draw_list_services.h"
-#include "scene/draw_sorted_list.h"
 #include "scene/fixed_objects.h"
 #include "deepsky/black_hole_lensing.h"
 #include "deepsky/globular_cluster_drawing.h"
@@ -97,15 +97,10 @@
 #include "scene/navigation_services.h"
 #include "scene/object_positions.h"
 #include "scene/object_table.h"
-#include "scene/planetarium_composition.h"
-#include "scene/planetarium_objects.h"
 #include "scene/planetarium_view.h"
 #include "scene/render_camera_setup.h"
 #include "scene/reset_view_target.h"
-#include "scene/scale_square.h"
 #include "scene/scene_state.h"
-#include "scene/space_backgrounds.h"
-#include "scene/space_view.h"
 #include "scene/surface_frames.h"
 #include "scene/target_change.h"
 #include "scene/view_target_change.h"
@@ -263,6 +258,13 @@ view_layer_services view_layer_calls = {
     .window_sizing = [] { return window_sizing; },
 };
 
+body_services solar_body_services = {
+    .trajectory_point = planet_trajectory_point,
+    .planet_rotation_index = planet_rotation_index,
+    .satellite_count = satellite_count,
+    .satellite = satellite_record,
+};
+
 object_index_services object_index_calls = {
     .find_object_index = find_object_index,
     .object_key = scene_object_key,
@@ -274,37 +276,9 @@ star_name_services star_name_calls = {
 
 draw_list_services draw_list_calls = {
     .star_brightness = star_luminosity,
-    .star_exoplanet_host = star_is_exoplanet_host,
-    .star_catalogue_number = star_catalogue_number,
-    .star_point_size = star_point_size_of,
-    .s_star_brightness = s_star_brightness_reference,
-    .star_brightness_factor = [] { return star_brightness_factor; },
-    .set_star_axes = set_star_billboard,
-    .set_small_body_axes = set_small_body_axes,
-    .set_galaxy_axes = set_galaxy_axes,
-    .all_stars = all_star_object_list,
-    .star_catalogue_version = star_catalogue_version,
-    .star_octree_outside = star_octree_outside,
-    .collect_octree_stars = collect_octree_stars,
-    .collect_face_stars = collect_face_stars,
-    .planet_semi_major_axis_au =
-        [](int i) { return i >= 0 && i < PLANET_COUNT ? mean_element_rows[i].a : 0.0; },
-    .planet_ring_factor =
-        [](int i) {
-            if (i < 0 || i >= PLANET_COUNT || planet_rows[i].ring < 0) return 1.0;
-            return double(ring_rows[planet_rows[i].ring].outer_radius);
-        },
-    .small_body_type = [](int i) { return small_objects.contains(i) ? small_objects[i].type : 0; },
-    .spacecraft_started =
-        [](int k, double jd) {
-            return spacecraft_list.contains(k) && spacecraft_list[k].trajectory.loaded &&
-                   spacecraft_list[k].trajectory.first_time <= jd;
-        },
-    .planet_velocity =
-        [](int i) { return i >= 0 && i < PLANET_COUNT ? planet_velocities[i] : vector3<double>{}; },
-    .set_star_sky_point = set_star_sky_point,
     .star_label_flag = star_label_flag,
     .star_label_width = star_label_width,
+    .small_body_type = [](int i) { return small_objects.contains(i) ? small_objects[i].type : 0; },
     .small_body_orbit_size_au =
         [](int i) { return small_objects.contains(i) ? small_objects[i].orbit_size : 0.0; },
     .small_body_perihelion_au =
@@ -312,6 +286,11 @@ draw_list_services draw_list_calls = {
             if (!small_objects.contains(i)) return 0.0;
             const orbit_elements& orbit = small_objects[i].orbit;
             return orbit.a * std::abs(1 - orbit.e);
+        },
+    .spacecraft_started =
+        [](int k, double jd) {
+            return spacecraft_list.contains(k) && spacecraft_list[k].trajectory.loaded &&
+                   spacecraft_list[k].trajectory.first_time <= jd;
         },
     .orbit_fade =
         [](const kvl_draw_struct& view, const kvl_object& owner) {
@@ -322,92 +301,12 @@ draw_list_services draw_list_calls = {
     .subtitle_window = subtitle_window_shown,
 };
 
-draw_entry_services draw_entry_calls = {
-    .sun = draw_sun_entry,
-    .planet = draw_planet_entry,
-    .satellite = draw_satellite_entry,
-    .small_object = draw_small_object,
-    .small_object_point = draw_small_object_point,
-    .oort_cloud = draw_oort_cloud,
-    .star = draw_star,
-    .s_star = draw_s_star,
-    .black_hole = draw_black_hole_lensing,
-    .globular_cluster = draw_globular_cluster,
-    .keso_objects = draw_keso_objects,
-    .milky_way_inside = draw_milky_way_inside,
-    .galaxy_image = draw_galaxy_image,
-    .galaxy_point = draw_galaxy_point,
-    .spacecraft = draw_spacecraft,
-    .object_label = draw_object_label,
-    .object_subtitle = draw_object_subtitle,
-    .star_catalogue_number = star_catalogue_number,
-};
-
-space_view_services space_view_calls = {
-    .clear_milky_way_drawn_flag = clear_milky_way_drawn_flag,
-    .milkyway_layer = draw_milkyway_layer,
-    .celestial_grid = draw_celestial_grid,
-    .galactic_grid = draw_galactic_grid,
-    .ecliptic_grid = draw_ecliptic_grid,
-    .constellation_lines = draw_constellation_lines,
-    .constellation_boundaries = draw_constellation_boundaries,
-    .constellation_illustrations = draw_constellation_illustrations,
-    .constellation_names = draw_constellation_names,
-    .asterisms = draw_asterisms,
-    .asterism_names = draw_asterism_names,
-    .spacecraft_trajectories = draw_spacecraft_trajectories,
-    .qso_point_cloud = draw_qso_point_cloud,
-    .galaxy_point_cloud = draw_galaxy_point_cloud,
-    .orbits = draw_orbits,
-    .galactic_center_texture = galactic_center_background_texture,
-    .cmb_texture = cmb_texture,
-};
-
 chart_services chart_calls = {
     .planet = chart_planet_record,
     .find_small_object_index = find_small_object_index,
     .small_object_radii = get_small_object_radii,
     .set_small_body_material = set_small_body_material,
     .earth_cloud_texture = chart_earth_cloud_texture,
-};
-
-planetarium_view_services planetarium_view_calls = {
-    .milkyway_layer = draw_milkyway_layer,
-    .constellation_boundaries = draw_constellation_boundaries,
-    .constellation_illustrations = draw_constellation_illustrations,
-    .constellation_lines = draw_constellation_lines,
-    .asterisms = draw_asterisms,
-    .celestial_grid = draw_celestial_grid,
-    .ecliptic_grid = draw_ecliptic_grid,
-    .galactic_grid = draw_galactic_grid,
-    .horizon_grid = draw_horizon_grid,
-    .constellation_names = draw_constellation_names,
-    .asterism_names = draw_asterism_names,
-    .star_names = draw_star_names_planetarium,
-    .stars = draw_stars_planetarium,
-    .star_texture = [] { return color_sprite_texture; },
-    .shadow_reaches = penumbra_reaches_target,
-    .sky_from_ground = draw_sky_from_ground,
-    .subtitles = draw_object_subtitle_planetarium,
-    .compass = draw_compass,
-};
-
-planetarium_body_services planetarium_body_calls = {
-    .draw_sun = draw_sun_planetarium,
-    .draw_planet = draw_planet_planetarium,
-    .draw_moon = draw_moon_planetarium,
-    .draw_satellite = draw_satellite_planetarium,
-    .sun_name = draw_sun_name,
-    .planet_name = draw_planet_name,
-    .moon_name = draw_moon_name,
-    .satellite_name = draw_satellite_name,
-    .planet_key =
-        [](int i) { return i >= 0 && size_t(i) < planets.size() ? planets[size_t(i)].key : std::string{}; },
-    .satellite_key = [](int k) { return satellites.contains(k) ? satellites[k].key : std::string{}; },
-    .satellite_count = [] { return int(satellites.size()); },
-    .satellite_position =
-        [](int k) { return satellites.contains(k) ? satellites[k].current_position : vector3<double>{}; },
-    .sky_color = planetarium_sky_color,
 };
 
 object_position_services object_position_calls = {
@@ -486,6 +385,7 @@ planetarium_sky_services planetarium_sky_calls = {
     .atmosphere_params = get_body_atmosphere,
     .scattered_light = planetarium_scattered_light,
     .path_extinction = calc_path_extinction,
+    .shadow_reaches = penumbra_reaches_target,
     .disc_overlap_fraction = disc_overlap_fraction,
     .moon_shadows = draw_moon_body_shadows,
     .planet_shadows = draw_planet_shadows,

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/body_services.h"
 #include "core/seam.h"
 #include "deepsky/size_charts.h"
 #include "deepsky/star_names.h"
@@ -16,13 +17,9 @@
 #include "platform/menu_bar.h"
 #include "scene/camera_bodies.h"
 #include "scene/draw_list_services.h"
-#include "scene/draw_sorted_list.h"
 #include "scene/landing_site.h"
 #include "scene/navigation_services.h"
 #include "scene/object_positions.h"
-#include "scene/planetarium_composition.h"
-#include "scene/planetarium_objects.h"
-#include "scene/space_view.h"
 #include "script/command_services.h"
 #include "script/object_names.h"
 #include "script/sequence_view.h"
@@ -46,6 +43,7 @@ void note_unbound(const char* name, const Table& table, std::vector<std::string>
 
 std::vector<std::string> unbound_seam_entries() {
     std::vector<std::string> found;
+    note_unbound("solar_body_services", solar_body_services, found);
     note_unbound("gfx_calls", gfx_calls, found);
     note_unbound("formats_calls", formats_calls, found);
     note_unbound("network_shell_calls", network_shell_calls, found);
@@ -56,11 +54,7 @@ std::vector<std::string> unbound_seam_entries() {
     note_unbound("object_index_calls", object_index_calls, found);
     note_unbound("star_name_calls", star_name_calls, found);
     note_unbound("draw_list_calls", draw_list_calls, found);
-    note_unbound("draw_entry_calls", draw_entry_calls, found);
-    note_unbound("space_view_calls", space_view_calls, found);
     note_unbound("chart_calls", chart_calls, found);
-    note_unbound("planetarium_view_calls", planetarium_view_calls, found);
-    note_unbound("planetarium_body_calls", planetarium_body_calls, found);
     note_unbound("object_position_calls", object_position_calls, found);
     note_unbound("orbit_curve_calls", orbit_curve_calls, found);
     note_unbound("camera_body_calls", camera_body_calls, found);

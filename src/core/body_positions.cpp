@@ -8,7 +8,6 @@
 #include "core/planet_mean_elements.h"
 #include "core/time_span.h"
 
-body_services solar_body_services;
 vector3<double> sun_position;
 orbit_elements osculating_orbits[9];
 
@@ -26,7 +25,7 @@ const matrix3<double> ecliptic_matrix = make_ecliptic_matrix();
 
 vector3<double> planet_position(int i, double jd) {
     vector3<double> point;
-    if (solar_body_services.trajectory_point && solar_body_services.trajectory_point(i, jd, point))
+    if (solar_body_services.trajectory_point(i, jd, point))
         return point;
     if (i == 2) return sun_position + emb_position_series(jd) * double(AU_IN_PC);
     // Without the ephemeris file, or for a body it does not hold, the mean elements serve.

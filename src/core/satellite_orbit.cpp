@@ -20,7 +20,7 @@ double precession_rate(double period_years) {
 
 satellite_orbit* satellite_at(int k) {
     const body_services& s = solar_body_services;
-    if (!s.satellite_count || !s.satellite || k < 0 || k >= s.satellite_count()) return nullptr;
+    if (k < 0 || k >= s.satellite_count()) return nullptr;
     return s.satellite(k);
 }
 
@@ -46,8 +46,7 @@ matrix3<double> satellite_orbit::orientation(double jd) const {
                frame_r1(-(90 - pole_dec) * DEG_TO_RAD) * R;
     case ORBIT_EQUATORIAL: {
         // The pole matrix takes scene vectors into the equator frame; the orbit needs the way back.
-        const body_services& services = solar_body_services;
-        const int entry = services.planet_rotation_index ? services.planet_rotation_index(planet_index) : -1;
+        const int entry = solar_body_services.planet_rotation_index(planet_index);
         return get_rotation_matrix(entry, false).transposed() * R;
     }
     default:

@@ -13,7 +13,7 @@
 #include "formats/switch_ids.h"
 #include "gfx/texture_cache.h"
 #include "scene/navigation.h"
-#include "scene/space_backgrounds.h"
+#include "scene/background_sphere.h"
 #include "script/switches.h"
 #include "script/view_params.h"
 

@@ -12,7 +12,7 @@
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "gfx/billboards.h"
-#include "scene/draw_list_planetarium.h"
+#include "deepsky/draw_list_planetarium.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "gfx/gl_font.h"
 #include "gfx/text_draw.h"
 #include "gfx/ui_strings.h"
-#include "scene/draw_list_planetarium.h"
+#include "deepsky/draw_list_planetarium.h"
 #include "script/exec_calls.h"
 #include "script/selection.h"
 #include "script/switches.h"

@@ -5,7 +5,14 @@
 
 #include "core/fast_pow.h"
 #include "core/vector.h"
-#include "scene/draw_list_services.h"
+
+// What the planetarium view draws a star with.
+struct star_sky_point {
+    vector3<float> direction;  // unit, aberrated when the observer's planet moves
+    float point_size = 0;
+    float brightness = 0;  // the ratio to the visibility limit, above 1
+    float sky_size = 0;
+};
 
 // The apparent size of a brightness: v^ImagePowIndex; empty (giving 0) until init_fast_pow.
 extern fast_pow image_pow_table;

@@ -9,8 +9,8 @@
 #include "display/scene_rendering.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
-#include "scene/draw_list_planetarium.h"
-#include "scene/draw_list_space.h"
+#include "deepsky/draw_list_planetarium.h"
+#include "display/draw_list_space.h"
 #include "scene/render_camera_setup.h"
 #include "scene/scene_state.h"
 

@@ -6,6 +6,9 @@
 
 #include "gfx/kvl_draw_struct.h"
 
+// Label modes: none, an object at least 5 pixels wide (or a label or subtitle), a smaller one.
+enum label_mode : int { LABEL_NONE = 0, LABEL_LARGE = 1, LABEL_SMALL = 2 };
+
 struct label_sizing {
     bool shown = false;
     double size = 0;  // parsecs; the far size is the same

@@ -29,7 +29,7 @@ bool aberration_applies(const kvl_object& target) {
 
 bool has_satellite_orbit(int k) {
     const body_services& s = solar_body_services;
-    return s.satellite_count && s.satellite && k >= 0 && k < s.satellite_count();
+    return k >= 0 && k < s.satellite_count();
 }
 
 // Where the object is seen from position: from the Earth with aberration on, the planets and

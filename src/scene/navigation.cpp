@@ -11,7 +11,7 @@
 #include "formats/settings.h"
 #include "scene/camera_bodies.h"
 #include "scene/draw_list_services.h"
-#include "scene/draw_list_space.h"
+#include "scene/star_sprite_scale.h"
 #include "scene/object_table.h"
 
 // Written by commands on the main, timer and listener threads under the scene lock, which the views hold.
@@ -53,7 +53,7 @@ double planet_radius(int planet) {
 
 // Where a star of the last view's size scale fills the view; 0 before a view or without its data.
 double star_view_distance(int star) {
-    const float luminosity = draw_list_calls.star_brightness ? draw_list_calls.star_brightness(star) : 0;
+    const float luminosity = draw_list_calls.star_brightness(star);
     const double p = global_settings.star.image_pow_index;
     // 0.09^(1 / 2p) tends to 0 as p does: no distance of its own, rather than a division by 0.
     if (p == 0) return 0;

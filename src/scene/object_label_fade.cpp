@@ -8,7 +8,7 @@
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
 #include "scene/draw_list_services.h"
-#include "scene/draw_list_space.h"
+#include "scene/draw_fades.h"
 #include "scene/fixed_objects.h"
 #include "scene/navigation.h"
 #include "scene/object_positions.h"
@@ -50,7 +50,7 @@ bool group_shown(const name_switches& g, bool target, Selected selected) {
 }
 
 int small_body_type(int body) {
-    return draw_list_calls.small_body_type ? draw_list_calls.small_body_type(body) : 0;
+    return draw_list_calls.small_body_type(body);
 }
 
 const name_switches& small_body_group(int type) {
@@ -67,7 +67,7 @@ bool any_star_label_switch() {
 bool star_label_shown(const kvl_draw_struct& d, int star) {
     const double o = d.origin_distance;
     if (!on(SWITCH_STAR_DISP) || !any_star_label_switch() || !(o >= 0.6 && o <= 150000)) return false;
-    return draw_list_calls.star_label_flag && draw_list_calls.star_label_flag(star);
+    return draw_list_calls.star_label_flag(star);
 }
 
 bool fixed_point_label_shown(const kvl_draw_struct& d, int point) {
@@ -118,7 +118,6 @@ bool shown_by_kind(const kvl_draw_struct& d, int i, const kvl_object& e) {
         return target || (o >= 10000 && (!on(SWITCH_NEARBY_GALAXY_SELECT) || selected()));
     case OBJECT_SPACECRAFT:
         return on(SWITCH_SPACECRAFT_DISP) && on(SWITCH_SPACECRAFT_NAME) &&
-               draw_list_calls.spacecraft_started &&
                draw_list_calls.spacecraft_started(e.index, d.julian_date);
     case OBJECT_FIXED_POINT:
         return fixed_point_label_shown(d, e.index);
@@ -136,12 +135,11 @@ double apparent(double across, double distance) {
 }
 
 vector3<double> galactic_center() {
-    return object_position_calls.galactic_center ? object_position_calls.galactic_center()
-                                                 : vector3<double>{};
+    return object_position_calls.galactic_center();
 }
 
 double small_body_length_au(double (*length)(int), int body) {
-    const double v = length ? length(body) : 0;
+    const double v = length(body);
     return std::isfinite(v) ? v : 0;
 }
 
@@ -195,7 +193,7 @@ double fixed_point_fade(const kvl_draw_struct& d, int point, const vector3<doubl
 }
 
 double curve_fade(const kvl_draw_struct& d, const kvl_object& e) {
-    return draw_list_calls.orbit_fade ? draw_list_calls.orbit_fade(d, e) : 1;
+    return draw_list_calls.orbit_fade(d, e);
 }
 
 double fade_by_kind(const kvl_draw_struct& d, int i, const kvl_object& e) {

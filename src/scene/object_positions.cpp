@@ -19,27 +19,22 @@ namespace {
 // Labels name labels and subtitles name any entry: a chain that loops ends here at the origin.
 constexpr int MAX_HOPS = 8;
 
-template <class T, class... A>
-T call_or_zero(T (*service)(A...), A... arguments) {
-    return service ? service(arguments...) : T{};
-}
-
 vector3<double> satellite_position(int k) {
     const body_services& s = solar_body_services;
-    if (!s.satellite_count || !s.satellite || k < 0 || k >= s.satellite_count()) return {};
+    if (k < 0 || k >= s.satellite_count()) return {};
     const satellite_orbit* satellite = s.satellite(k);
     return satellite ? satellite->current_position : vector3<double>{};
 }
 
 vector3<double> galactic_center() {
-    return call_or_zero(object_position_calls.galactic_center);
+    return object_position_calls.galactic_center();
 }
 
 // The anchor of a scale-line row: galactic rows are turned into world axes and, for kind 19,
 // centred on the galactic centre.
 vector3<double> scale_line_anchor(int row, bool galactic_kind) {
     scale_line_row r;
-    if (!object_position_calls.scale_line || !object_position_calls.scale_line(row, r)) return {};
+    if (!object_position_calls.scale_line(row, r)) return {};
     const double a = double(r.angle) * DEG_TO_RAD;
     const vector3<double> p{r.radius * std::cos(a), r.radius * std::sin(a), 0};
     if (galactic_kind) return MAT_GAL_TO_ECL * p + galactic_center();
@@ -59,8 +54,7 @@ vector3<double> label_position(int label, int hops) {
 }
 
 vector3<double> subtitle_position(int subtitle, int hops) {
-    const auto key_of = object_position_calls.subtitle_object_key;
-    const int index = find_object_index(key_of ? key_of(subtitle) : std::string());
+    const int index = find_object_index(object_position_calls.subtitle_object_key(subtitle));
     return entry_position(index < 0 ? 0 : index, hops);
 }
 
@@ -74,26 +68,26 @@ vector3<double> position_of(const kvl_object& object, int hops) {
     case OBJECT_OORT_CLOUD:
         return sun_position;
     case OBJECT_PLANET:
-        return call_or_zero(s.planet, i);
+        return s.planet(i);
     case OBJECT_SATELLITE:
         return satellite_position(i);
     case OBJECT_SMALL_BODY:
-        return call_or_zero(s.small_body_au, i) * double(AU_IN_PC);
+        return s.small_body_au(i) * double(AU_IN_PC);
     case OBJECT_STAR:
-        return call_or_zero(s.star, i);
+        return s.star(i);
     case OBJECT_S_STAR:
-        return call_or_zero(s.s_star, i);
+        return s.s_star(i);
     case OBJECT_GALACTIC_CENTER:
     case OBJECT_OUR_GALAXY:
         return galactic_center();
     case OBJECT_GLOBULAR_CLUSTER:
-        return widened(call_or_zero(s.globular_cluster, i));
+        return widened(s.globular_cluster(i));
     case OBJECT_MASER_SOURCE:
-        return widened(call_or_zero(s.maser_source, i));
+        return widened(s.maser_source(i));
     case OBJECT_NEARBY_GALAXY:
-        return widened(call_or_zero(s.nearby_galaxy, i));
+        return widened(s.nearby_galaxy(i));
     case OBJECT_SPACECRAFT:
-        return call_or_zero(s.spacecraft, i);
+        return s.spacecraft(i);
     case OBJECT_FIXED_POINT:
         return fixed_object_position(i);
     case OBJECT_SCALE_LINE:

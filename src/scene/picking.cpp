@@ -14,7 +14,6 @@
 #include "gfx/label.h"
 #include "scene/camera_bodies.h"
 #include "scene/draw_list_services.h"
-#include "scene/draw_list_space.h"
 #include "scene/fixed_objects.h"
 #include "scene/label_preparation.h"
 #include "scene/object_positions.h"
@@ -82,7 +81,7 @@ bool near_projected_point(const kvl_draw_struct& draw, const vector3<double>& p,
 // The label's text box, in text units: its width (its height is 1).
 float label_box_width(const kvl_draw_struct& draw, const kvl_label& label, const kvl_object& owner) {
     if (owner.kind == OBJECT_STAR)
-        return draw_list_calls.star_label_width ? draw_list_calls.star_label_width(owner.index) : 0;
+        return draw_list_calls.star_label_width(owner.index);
     if (owner.kind == OBJECT_SUN) return ui_text_width(sun_label_key(draw));
     return ui_text_width(label.name);
 }

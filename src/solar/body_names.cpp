@@ -21,7 +21,7 @@
 #include "gfx/ui_strings.h"
 #include "scene/navigation.h"
 #include "scene/object_table.h"
-#include "scene/planetarium_objects.h"
+#include "solar/planetarium_objects.h"
 #include "script/switches.h"
 #include "solar/planet_tables.h"
 #include "solar/planetarium_geometry.h"

@@ -15,7 +15,7 @@
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/shader_programs.h"
 #include "scene/landing_site.h"
-#include "scene/planetarium_objects.h"
+#include "solar/planetarium_objects.h"
 #include "script/switches.h"
 #include "solar/places_from_ground.h"
 #include "solar/planet_drawing.h"

@@ -14,7 +14,7 @@
 #include "gfx/kvl_draw_struct.h"
 #include "scene/landing_site.h"
 #include "scene/object_table.h"
-#include "scene/planetarium_objects.h"
+#include "solar/planetarium_objects.h"
 #include "script/switches.h"
 #include "solar/particle_ring.h"
 #include "solar/places_from_ground.h"

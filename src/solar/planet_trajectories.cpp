@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "core/body_services.h"
 #include "formats/dropped_records.h"
 #include "formats/paths.h"
 #include "solar/ppi_file.h"
@@ -17,7 +16,6 @@ void load_planet_trajectories() {
         if (!load_ppi_file(path, planet_trajectories[i]) && i != PLUTO_INDEX && !std::filesystem::exists(path, missing))
             report_file_problem(path, "cannot be opened; the planet's positions are computed without it");
     }
-    solar_body_services.trajectory_point = planet_trajectory_point;
 }
 
 bool planet_trajectory_point(int i, double jd, vector3<double>& point) {

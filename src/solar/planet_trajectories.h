@@ -7,8 +7,7 @@
 
 extern kvl_trajectory planet_trajectories[PLANET_COUNT];
 
-// Reads the nine files of the data directory; a missing one leaves its body to the series. Installs
-// the trajectories into the position code.
+// Reads the nine files of the data directory; a missing one leaves its body to the series.
 void load_planet_trajectories();
 
 // Body i's scene position on its trajectory at jd; false unless it is loaded and a segment holds jd.

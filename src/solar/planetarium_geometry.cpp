@@ -13,7 +13,6 @@
 #include "gfx/srgb_tables.h"
 #include "scene/camera_bodies.h"
 #include "scene/object_table.h"
-#include "scene/planetarium_composition.h"
 #include "script/switches.h"
 #include "solar/planet_drawing.h"
 #include "solar/planet_positions.h"
@@ -130,8 +129,8 @@ vector3<float> earth_extinction(const kvl_draw_struct& draw, const vector3<doubl
 }
 
 bool moon_shadow_on_earth(const kvl_draw_struct& draw, double moon_radius_km) {
-    const auto reaches = planetarium_view_calls.shadow_reaches;
-    if (!reaches || !satellites.contains(0)) return false;
+    const auto reaches = planetarium_sky_calls.shadow_reaches;
+    if (!satellites.contains(0)) return false;
     const double earth = planets.size() > EARTH_INDEX ? get_planet_radius(draw.main_mode, EARTH_INDEX) : 0;
     return reaches(get_satellite_position_for_eclipse(0), moon_radius_km, sun_position, SUN_RADIUS_KM,
                    planet_object_position(EARTH_INDEX), earth);

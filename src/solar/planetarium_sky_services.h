@@ -27,6 +27,9 @@ struct planetarium_sky_services {
     // the shell from radius to radius + 10 scale heights, in `steps`, the optical depth times `factor`.
     vector3<float> (*path_extinction)(const vector3<double>& observer_m, const vector3<double>& u,
                                       const atmosphere_record& atmosphere, int steps, float factor) = nullptr;
+    // Whether the penumbra cone of the occulter reaches the target (positions in parsecs, radii in km).
+    bool (*shadow_reaches)(const vector3<double>& occulter, double occulter_radius, const vector3<double>& source,
+                           double source_radius, const vector3<double>& target, double target_radius) = nullptr;
     // The fraction of a disc of radius 1 covered by a disc of radius `ratio` whose centre lies
     // `separation` away (both in units of the first radius).
     double (*disc_overlap_fraction)(double ratio, double separation) = nullptr;

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "core/body_rotation_table.h"
-#include "core/body_services.h"
 #include "core/constants.h"
 #include "formats/settings.h"
 #include "gfx/label.h"
@@ -46,7 +45,6 @@ void load_planets() {
         const int object = register_object(kvl_object(OBJECT_PLANET, i, 0, 1), row.key);
         add_planet_label(i, object);
     }
-    solar_body_services.planet_rotation_index = planet_rotation_index;
 }
 
 int planet_rotation_index(int i) {

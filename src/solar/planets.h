@@ -32,7 +32,7 @@ struct planet {
 extern std::vector<planet> planets;
 
 // For each row of the planet table: the record with its ring, its rotation entry, its scene object
-// and its name label; then the bodies' services of the position code are installed.
+// and its name label.
 void load_planets();
 
 // Body i's entry in the body-rotation table; -1 for an index without a record.

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "core/body_rotation_table.h"
-#include "core/body_services.h"
 #include "core/constants.h"
 #include "core/space_curves.h"
 #include "formats/file_open.h"
@@ -55,8 +54,6 @@ bool load_satellites(const directory_slot& data) {
     }
     file.reset();
     add_rotation_entries();
-    solar_body_services.satellite_count = satellite_count;
-    solar_body_services.satellite = satellite_record;
     return true;
 }
 

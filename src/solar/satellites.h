@@ -40,7 +40,7 @@ inline constexpr const char* satellite_rotation_keys[13] = {
 
 // Empties the table and reads "satellites.dat" of the data directory: each record with its scene
 // object and name label, then the rotation entries of the keys above. False, and nothing changed,
-// when the file cannot be opened. Installs the table into the position code.
+// when the file cannot be opened.
 bool load_satellites(const directory_slot& data);
 // One empty orbit curve per satellite, in table order.
 void init_satellite_orbits();

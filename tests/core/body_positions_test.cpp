@@ -15,6 +15,7 @@
 #include "core/moon_series.h"
 #include "core/planet_mean_elements.h"
 #include "core/satellite_orbit.h"
+#include "core/seam.h"
 #include "support/vector_checks.h"
 
 namespace {
@@ -37,12 +38,22 @@ vector3<double> erfa_planet_ecliptic(int i, double jd) {
     return equator_to_ecliptic(to_vector(pv[0]), 84381.448 / ERFA_DR2AS);
 }
 
+// What the position code reads of bodies not loaded: no trajectory, no rotation entry, no satellite.
+body_services no_bodies() {
+    return {.trajectory_point = [](int, double, vector3<double>&) { return false; },
+            .planet_rotation_index = [](int) { return -1; },
+            .satellite_count = [] { return 0; },
+            .satellite = [](int) -> satellite_orbit* { return nullptr; }};
+}
+
 // Resets what the position code reads from elsewhere.
 struct BodyPositions : ::testing::Test {
+    seam_guard<body_services> bodies{solar_body_services};
+
     void SetUp() override { reset(); }
     void TearDown() override { reset(); }
     static void reset() {
-        solar_body_services = {};
+        solar_body_services = no_bodies();
         sun_position = {};
         cf96 = {};
     }
@@ -341,7 +352,7 @@ TEST_F(Satellites, TableAccessAndLightTime) {
     EXPECT_LT((seen - table[0].position(t)).norm(), 1e-16);
     EXPECT_GT((seen - table[0].position(jd)).norm(), 1e-10);  // Mars moves 3000 km in that time
 
-    solar_body_services = {};
+    solar_body_services = no_bodies();
     EXPECT_EQ(satellite_apparent_position(0, jd, observer), (vector3<double>{}));
     update_satellites(jd);
 }

@@ -12,7 +12,7 @@
 #include "formats/settings.h"
 #include "scene/camera_bodies.h"
 #include "scene/draw_list_services.h"
-#include "scene/draw_list_space.h"
+#include "scene/star_sprite_scale.h"
 #include "scene/landing_site.h"
 #include "scene/navigation.h"
 #include "scene/object_positions.h"

@@ -49,7 +49,6 @@ class LookAt : public ::testing::Test {
 
     void SetUp() override {
         for (int i = 0; i < MODE_COUNT; ++i) saved_modes[i] = mode_array[i];
-        solar_body_services = {};
         solar_body_services.satellite_count = [] { return 1; };
         solar_body_services.satellite = [](int) { return const_cast<satellite_orbit*>(&moon); };
         object_position_calls.planet = [](int i) { return planet_position(i, jd); };

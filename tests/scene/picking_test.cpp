@@ -14,7 +14,7 @@
 #include "gfx/label.h"
 #include "platform/system.h"
 #include "scene/camera_bodies.h"
-#include "scene/draw_list_space.h"
+#include "scene/label_preparation.h"
 #include "scene/fixed_objects.h"
 #include "scene/object_positions.h"
 #include "scene/object_storage.h"

@@ -11,7 +11,7 @@
 #include "formats/color_table.h"
 #include "formats/modes.h"
 #include "formats/settings_file.h"
-#include "scene/draw_list_planetarium.h"
+#include "deepsky/draw_list_planetarium.h"
 #include "support/gl_test_context.h"
 
 namespace {

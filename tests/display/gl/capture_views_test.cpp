@@ -1,5 +1,5 @@
-// The dome master, the equirectangular map and the captures, over a space view whose milky-way layer
-// paints the six directions of the sky in six colours: each sampled pixel shows the colour of the direction
+// The dome master, the equirectangular map and the captures, over a space view whose last layer (the
+// blackout) paints the six directions of the sky in six colours: each sampled pixel shows the colour of the direction
 // that an independently coded projection gives for it (an equidistant fisheye: zenith at the centre, the
 // horizon at radius 1; the plain longitude-latitude map).
 #include <GL/glew.h>
@@ -36,12 +36,13 @@
 #include "scene/camera_math.h"
 #include "scene/object_table.h"
 #include "scene/scene_state.h"
-#include "scene/space_view.h"
+#include "display/view_layers.h"
 #include "script/capture.h"
 #include "script/command_handlers.h"
 #include "script/state_object.h"
 #include "script/switches.h"
 #include "script/time_commands.h"
+#include "script/view_params.h"
 #include "six_colour_sky.h"
 #include "solar/sun.h"
 #include "support/scratch_directory.h"
@@ -89,7 +90,8 @@ image read_png_file(const std::string& path) {
 class CaptureViews : public gl_test {
   protected:
     kvl_settings saved = global_settings;
-    seam_guard<space_view_services> space_layers{space_view_calls};
+    seam_guard<view_layer_services> layers{view_layer_calls};
+    const float saved_fade = screen_fade_level;
     frame_parameters frame;
 
     void SetUp() override {
@@ -107,13 +109,12 @@ class CaptureViews : public gl_test {
         setup_windows_and_scenes(false);
         for (int w = 0; w < DRAW_WINDOW_COUNT; ++w) resize_draw_window(w, W, H);
         init_dome_master_buffer();
-        mode_array[MILKYWAY] = 1;
-        space_view_calls.milkyway_layer = draw_six_colour_sky;
+        view_layer_calls.blackout = [](const kvl_draw_struct& draw, float) { draw_six_colour_sky(draw); };
+        screen_fade_level = 0.5f;
         draw_offscreen(W, H);
     }
     void TearDown() override {
         mode_array[MODE_DISPMODE] = MODE_DISPLAY_NORMAL;
-        mode_array[MILKYWAY] = 0;
         mode_array[MODE_MAIN] = MODE_MAIN_PLANETARIUM;
         mode_array[TARGET] = 0;
         clear_scene_objects();
@@ -123,6 +124,7 @@ class CaptureViews : public gl_test {
         release_retained_frame();
         release_clipboard_owner();
         global_settings = saved;
+        screen_fade_level = saved_fade;
         gl_test::TearDown();
     }
 

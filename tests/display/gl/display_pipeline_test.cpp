@@ -1,4 +1,4 @@
-// The frame pipeline over the default layouts, each view's planetarium sky filling its rectangle with
+// The frame pipeline over the default layouts, each view's last layer (the blackout) filling its rectangle with
 // one colour per eye: where each scene lands, how the colour masks and the grey anaglyph combine the
 // eyes, the off-screen path of a scene with two windows, the order of a view's layers and the
 // window buttons' brightness.
@@ -18,7 +18,6 @@
 #include "display/window_hit_tests.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
-#include "scene/planetarium_composition.h"
 #include "scene/scene_state.h"
 #include "script/switches.h"
 #include "script/view_params.h"
@@ -53,9 +52,8 @@ const kvl_scene* scene_drawing(const kvl_draw_struct& draw) {
     return nullptr;
 }
 
-// The sky layer of the planetarium world, in the view's rectangle.
-void fake_sky(const kvl_draw_struct& draw, double) {
-    layer_calls.push_back("world");
+// The blackout of ui, the last layer of a view, painting the view's rectangle.
+void paint_eye(const kvl_draw_struct& draw, float) {
     const kvl_scene* scene = scene_drawing(draw);
     if (!scene) return;
     GLint framebuffer = 0;
@@ -76,7 +74,7 @@ class DisplayPipeline : public gl_test {
   protected:
     kvl_settings saved = global_settings;
     seam_guard<view_layer_services> layers{view_layer_calls};
-    seam_guard<planetarium_view_services> planetarium_layers{planetarium_view_calls};
+    const float saved_fade = screen_fade_level;
     frame_parameters frame;
 
     void SetUp() override {
@@ -86,7 +84,8 @@ class DisplayPipeline : public gl_test {
         global_settings.window = {0, 0, W, H};
         setup_windows_and_scenes(false);
         for (int w = 0; w < DRAW_WINDOW_COUNT; ++w) resize_draw_window(w, W, H);
-        planetarium_view_calls.sky_from_ground = fake_sky;
+        view_layer_calls.blackout = paint_eye;
+        screen_fade_level = 0.5f;
         fake_views.clear();
         layer_calls.clear();
         draw_offscreen(W, H);
@@ -97,6 +96,7 @@ class DisplayPipeline : public gl_test {
         for (kvl_draw_window& dw : draw_windows) dw = {};
         release_retained_frame();
         global_settings = saved;
+        screen_fade_level = saved_fade;
         gl_test::TearDown();
     }
     void draw_mode(int display_mode) {
@@ -190,7 +190,7 @@ TEST_F(DisplayPipeline, SceneWithTwoWindowsGoesThroughItsFrameBuffer) {
     EXPECT_FLOAT_EQ(view_pixel_scale.aspect_ratio, 0.5f);
 }
 
-// The world first and the blackout last; the menus only in their sub-mode when the view shows them.
+// The blackout last; the menus only in their sub-mode when the view shows them.
 // The read-out, title page and overlays between them are the guides' and draw only what their
 // own tests show.
 TEST_F(DisplayPipeline, ViewLayersComeInTheirOrder) {
@@ -199,7 +199,6 @@ TEST_F(DisplayPipeline, ViewLayersComeInTheirOrder) {
     };
     view_layer_calls.blackout = [](const kvl_draw_struct&, float) { layer_calls.push_back("blackout"); };
     const uint8_t saved_page = title_page;
-    const float saved_fade = screen_fade_level;
     kvl_draw_struct draw;
     draw.viewport = {0, W, 0, H, W, H};
     const struct {
@@ -209,9 +208,9 @@ TEST_F(DisplayPipeline, ViewLayersComeInTheirOrder) {
         bool menus;
         std::vector<std::string> calls;
     } cases[] = {
-        {SUBMODE_SETTING, 2, 0.5f, true, {"world", "blackout"}},
-        {SUBMODE_MENU, TITLE_PAGE_NONE, 0.5f, true, {"world", "menus", "blackout"}},
-        {SUBMODE_MENU, TITLE_PAGE_NONE, 1, false, {"world"}},
+        {SUBMODE_SETTING, 2, 0.5f, true, {"blackout"}},
+        {SUBMODE_MENU, TITLE_PAGE_NONE, 0.5f, true, {"menus", "blackout"}},
+        {SUBMODE_MENU, TITLE_PAGE_NONE, 1, false, {}},
     };
     for (const auto& c : cases) {
         layer_calls.clear();
@@ -222,7 +221,6 @@ TEST_F(DisplayPipeline, ViewLayersComeInTheirOrder) {
         EXPECT_EQ(layer_calls, c.calls);
     }
     title_page = saved_page;
-    screen_fade_level = saved_fade;
 }
 
 TEST_F(DisplayPipeline, HoveredButtonsShowInThreeBrightnesses) {

@@ -23,7 +23,7 @@
 #include "gfx/label.h"
 #include "gfx/ui_strings.h"
 #include "platform/system.h"
-#include "scene/draw_list_space.h"
+#include "display/draw_list_space.h"
 #include "scene/object_table.h"
 #include "scene/render_camera_setup.h"
 #include "scene/z_list.h"

@@ -22,7 +22,7 @@
 #include "gfx/png_file.h"
 #include "platform/keycodes.h"
 #include "platform/messages.h"
-#include "scene/draw_list_space.h"
+#include "scene/label_preparation.h"
 #include "scene/object_positions.h"
 #include "scene/object_table.h"
 #include "scene/render_camera_setup.h"

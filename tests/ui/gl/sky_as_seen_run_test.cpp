@@ -34,7 +34,7 @@
 #include "platform/messages.h"
 #include "platform/mouse_input.h"
 #include "scene/object_table.h"
-#include "scene/planetarium_objects.h"
+#include "solar/planetarium_objects.h"
 #include "scene/view_target_change.h"
 #include "formats/switch_ids.h"
 #include "scene/navigation.h"

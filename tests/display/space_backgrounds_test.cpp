@@ -3,8 +3,8 @@
 
 #include "core/constants.h"
 #include "formats/settings.h"
-#include "scene/scale_square.h"
-#include "scene/space_backgrounds.h"
+#include "display/scale_square.h"
+#include "display/space_backgrounds.h"
 
 namespace {
 

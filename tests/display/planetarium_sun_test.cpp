@@ -14,7 +14,7 @@
 #include "scene/camera_bodies.h"
 #include "scene/locations.h"
 #include "scene/object_table.h"
-#include "scene/planetarium_composition.h"
+#include "display/planetarium_composition.h"
 #include "scene/surface_frames.h"
 
 namespace {

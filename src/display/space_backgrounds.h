@@ -4,12 +4,6 @@
 // context current.
 #include "gfx/kvl_draw_struct.h"
 
-// Multiplies the current matrix so that galactic coordinates land in the scene frame.
-void mult_galactic_matrix();
-// A unit sphere of triangle strips in bands of `step` degrees from the +z pole, textured s = 1 - lon / 360,
-// t = 1 - lat / 180.
-void draw_background_sphere(int step);
-
 // Opacity of the CMB at the observer's distance from the origin: none inside FadeR1 of its radius,
 // the Brightness setting from FadeR2.
 float cmb_opacity(double observer_distance);

@@ -1,14 +1,22 @@
-#include "scene/space_view.h"
+#include "display/space_view.h"
 
 #include <GL/glew.h>
 
+#include "deepsky/milky_way_inside.h"
+#include "deepsky/milkyway_sky.h"
+#include "deepsky/point_cloud_drawing.h"
+#include "display/draw_sorted_list.h"
+#include "display/scale_square.h"
+#include "display/space_backgrounds.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
 #include "gfx/gl_matrices.h"
-#include "scene/draw_sorted_list.h"
-#include "scene/scale_square.h"
-#include "scene/space_backgrounds.h"
+#include "guides/constellation_illustrations.h"
+#include "guides/coordinate_grids.h"
+#include "guides/sky_figures.h"
 #include "script/switches.h"
+#include "solar/orbit_drawing.h"
+#include "solar/spacecraft_drawing.h"
 
 namespace {
 
@@ -22,17 +30,16 @@ constexpr float CLOUD_BASE_SIZE = 1.7f;
 
 // The two CMB halves enclose the quasar and galaxy point clouds.
 void draw_deep_sky_clouds(const kvl_draw_struct& draw) {
-    const space_view_services& s = space_view_calls;
     const bool cmb = is_switch_on(SWITCH_CMB_DISP);
-    if (is_switch_on(SWITCH_QSO_DISP)) s.qso_point_cloud(draw, CLOUD_BASE_SIZE);
+    if (is_switch_on(SWITCH_QSO_DISP)) draw_qso_point_cloud(draw, CLOUD_BASE_SIZE);
     if (cmb) draw_cmb_half(draw, true);
-    if (is_switch_on(SWITCH_DISTANT_GALAXY_DISP)) s.galaxy_point_cloud(draw, CLOUD_BASE_SIZE);
+    if (is_switch_on(SWITCH_DISTANT_GALAXY_DISP)) draw_galaxy_point_cloud(draw, CLOUD_BASE_SIZE);
     if (cmb) draw_cmb_half(draw, false);
 }
 
 void draw_trajectories(const kvl_draw_struct& draw) {
     if (is_switch_on(SWITCH_SPACECRAFT_DISP) && is_switch_on(SWITCH_SPACECRAFT_TRAJECTORY))
-        space_view_calls.spacecraft_trajectories(draw);
+        draw_spacecraft_trajectories(draw);
 }
 
 void plain_line_state() {
@@ -70,39 +77,37 @@ void draw_space_view(const kvl_draw_struct& draw) {
 }
 
 void draw_space_view_far(kvl_draw_struct& draw) {
-    const space_view_services& s = space_view_calls;
     draw.use_near_planes = false;
     load_projection(draw.render_camera.far_frustum);
-    s.clear_milky_way_drawn_flag();
-    if (get_mode(MILKYWAY) != 0) s.milkyway_layer(draw);
+    clear_milky_way_drawn_flag();
+    if (get_mode(MILKYWAY) != 0) draw_milkyway_layer(draw);
     if (is_switch_on(SWITCH_GALACTIC_CENTER_BG_DISP)) draw_galactic_center_background(draw);
-    if (is_switch_on(SWITCH_GRID_CELESTIAL_DISP)) s.celestial_grid(draw);
-    if (is_switch_on(SWITCH_GRID_GALACTIC_DISP)) s.galactic_grid(draw);
-    s.constellation_lines(draw);
-    s.constellation_boundaries(draw);
-    s.constellation_illustrations(draw);
-    s.constellation_names(draw);
-    s.asterisms(draw);
-    s.asterism_names(draw);
+    if (is_switch_on(SWITCH_GRID_CELESTIAL_DISP)) draw_celestial_grid(draw);
+    if (is_switch_on(SWITCH_GRID_GALACTIC_DISP)) draw_galactic_grid(draw);
+    draw_constellation_lines(draw);
+    draw_constellation_boundaries(draw);
+    draw_constellation_illustrations(draw);
+    draw_constellation_names(draw);
+    draw_asterisms(draw);
+    draw_asterism_names(draw);
     draw_trajectories(draw);
     draw_deep_sky_clouds(draw);
     plain_line_state();
-    s.orbits(draw);
+    draw_orbits(draw);
     draw_sorted_list(draw, false);
 }
 
 void draw_space_view_near(kvl_draw_struct& draw) {
-    const space_view_services& s = space_view_calls;
     draw.use_near_planes = true;
     load_projection(draw.render_camera.near_frustum);
     draw_deep_sky_clouds(draw);
-    s.constellation_lines(draw);
-    s.asterisms(draw);
-    s.asterism_names(draw);
+    draw_constellation_lines(draw);
+    draw_asterisms(draw);
+    draw_asterism_names(draw);
     draw_trajectories(draw);
     draw_sorted_list(draw, true);
     plain_line_state();
-    s.orbits(draw);
-    if (is_switch_on(SWITCH_GRID_ECLIPTIC_DISP)) s.ecliptic_grid(draw);
+    draw_orbits(draw);
+    if (is_switch_on(SWITCH_GRID_ECLIPTIC_DISP)) draw_ecliptic_grid(draw);
     if (is_switch_on(SWITCH_SCALE_SQUARE_DISP)) draw_scale_square(draw);
 }

@@ -1,4 +1,4 @@
-#include "scene/parallel_slices.h"
+#include "display/parallel_slices.h"
 
 #include <algorithm>
 #include <atomic>

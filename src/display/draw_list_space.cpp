@@ -1,4 +1,4 @@
-#include "scene/draw_list_space.h"
+#include "display/draw_list_space.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,25 +8,35 @@
 #include "core/body_services.h"
 #include "core/constants.h"
 #include "core/satellite_orbit.h"
+#include "deepsky/nearby_galaxies.h"
+#include "deepsky/s_stars.h"
+#include "deepsky/star_indexes.h"
+#include "deepsky/star_point_size.h"
+#include "deepsky/star_services.h"
+#include "display/parallel_slices.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
 #include "scene/camera_bodies.h"
-#include "scene/draw_list_services.h"
+#include "scene/draw_fades.h"
+#include "scene/facing_axes.h"
 #include "scene/label_preparation.h"
 #include "scene/navigation.h"
 #include "scene/object_positions.h"
 #include "scene/object_storage.h"
 #include "scene/object_table.h"
-#include "scene/parallel_slices.h"
 #include "scene/render_camera_setup.h"
 #include "scene/scene_accessors.h"
+#include "scene/star_sprite_scale.h"
 #include "scene/z_list.h"
 #include "script/selection.h"
 #include "script/switches.h"
+#include "solar/planet_tables.h"
+#include "solar/small_object_drawing.h"
+#include "solar/small_objects.h"
+#include "solar/spacecraft.h"
 
-float star_sprite_scale = 0;
 float s_star_scale = 0;
 
 namespace {
@@ -46,18 +56,32 @@ struct candidacy {
     float fade = 1;  // the galaxy fade (kind 13), the text's fade (kinds 20 and 21)
 };
 
-template <class T, class... A>
-T call_or(T fallback, T (*service)(A...), A... arguments) {
-    return service ? service(arguments...) : fallback;
-}
-
 bool on(int id) {
     return is_switch_on(id);
 }
 
+int small_body_type(int body) {
+    return small_objects.contains(body) ? small_objects[body].type : 0;
+}
+
+double planet_semi_major_axis_au(int planet) {
+    return planet >= 0 && planet < PLANET_COUNT ? mean_element_rows[planet].a : 0.0;
+}
+
+// The outer ring radius as a ratio of the planet's; 1 without rings.
+double planet_ring_factor(int planet) {
+    if (planet < 0 || planet >= PLANET_COUNT || planet_rows[planet].ring < 0) return 1.0;
+    return double(ring_rows[planet_rows[planet].ring].outer_radius);
+}
+
+bool spacecraft_started(int craft, double jd) {
+    return spacecraft_list.contains(craft) && spacecraft_list[craft].trajectory.loaded &&
+           spacecraft_list[craft].trajectory.first_time <= jd;
+}
+
 // The star's point size; its size is that times 9e-4 times its distance.
 double star_point(int star, double dist2) {
-    return star_point_size(star_sprite_scale * call_or(0.0f, draw_list_calls.star_brightness, star) / dist2);
+    return star_point_size(star_sprite_scale * star_luminosity(star) / dist2);
 }
 
 double star_size(int star, double dist2) {
@@ -72,7 +96,7 @@ bool faint_star(kvl_object& e, double dist2, double px) {
     const double v = q * q;
     if (v >= min_v) return false;
     if (v >= 0.1 && get_mode(STAR_MARK) == star_mark_exoplanets &&
-        call_or(false, draw_list_calls.star_exoplanet_host, e.index))
+        star_is_exoplanet_host(e.index))
         return false;
     e.size = e.far_size = p * 9e-4 * std::sqrt(dist2);
     e.fade = 1;
@@ -90,21 +114,21 @@ candidacy sized(double size, double far_size) {
 
 candidacy small_body_candidacy(const kvl_object& e, double o) {
     if (o > 0.5) return {};
-    const int type = call_or(0, draw_list_calls.small_body_type, e.index);
+    const int type = small_body_type(e.index);
     const int id = type < 11 ? SWITCH_MINOR_PLANET_DISP : type == 13 ? SWITCH_ISO_DISP : SWITCH_TNO_DISP;
     if (!on(id)) return {};
     const double a =
-        camera_body_calls.small_body_semi_axis_km ? camera_body_calls.small_body_semi_axis_km(e.index) : 0;
+        camera_body_calls.small_body_semi_axis_km(e.index);
     if (a > 0 && std::isfinite(a)) return sized(1.5 * a * km, a * km);
     return sized(0.01 * km, 0.01 * km);
 }
 
 candidacy planet_candidacy(const kvl_object& e, double s) {
     if (!on(SWITCH_PLANET_DISP) || (e.index == 8 && !on(SWITCH_TNO_DISP))) return {};
-    const double a = call_or(0.0, draw_list_calls.planet_semi_major_axis_au, e.index);
+    const double a = planet_semi_major_axis_au(e.index);
     if (!(s <= 500 * a * au)) return {};
     const double r = body_planet_radius_km(e.index) * km;
-    const double rings = call_or(1.0, draw_list_calls.planet_ring_factor, e.index);
+    const double rings = planet_ring_factor(e.index);
     return sized(r * (rings > 0 ? rings : 1), r);
 }
 
@@ -113,7 +137,7 @@ double galaxy_fade(double o) {
 }
 
 double deep_sky_size(double (*size)(int), int index) {
-    const double v = size ? size(index) : 0;
+    const double v = size(index);
     return std::isfinite(v) && v > 0 ? v : 0;
 }
 
@@ -175,7 +199,7 @@ candidacy candidate(int index, const kvl_object& e, const kvl_draw_struct& d, do
     }
     case OBJECT_SPACECRAFT: {
         if (!on(SWITCH_SPACECRAFT_DISP)) return {};
-        if (!call_or(false, draw_list_calls.spacecraft_started, e.index, d.julian_date)) return {};
+        if (!spacecraft_started(e.index, d.julian_date)) return {};
         const double r = object_radius(e);
         return sized(3 * r, r);
     }
@@ -230,7 +254,7 @@ double black_hole_point_fade(double g) {
 }
 
 vector3<double> galactic_center() {
-    return call_or(vector3<double>{}, object_position_calls.galactic_center);
+    return object_position_calls.galactic_center();
 }
 
 vector3<double> reference_point(const kvl_object& e) {
@@ -277,49 +301,6 @@ bool inside_side_planes(const kvl_draw_struct* draw, int views, const vector3<do
 
 }  // namespace
 
-double star_brightness_divisor() {
-    const float f = call_or(1.0f, draw_list_calls.star_brightness_factor);
-    return f > 0 && std::isfinite(f) ? f : 1;
-}
-
-double star_point_size(double e) {
-    if (!(e >= 0) || !std::isfinite(e)) return 0;
-    const float p = call_or(0.0f, draw_list_calls.star_point_size, float(e));
-    return std::isfinite(p) && p > 0 ? p : 0;
-}
-
-void facing_axes(const kvl_draw_struct& d, const vector3<double>& direction, vector3<float>& a,
-                 vector3<float>& b) {
-    const double n = direction.norm();
-    if (!(n > 0)) return;
-    const vector3<float> dir{float(direction.x / n), float(direction.y / n), float(direction.z / n)};
-    const vector3<float> up{float(d.camera.up.x), float(d.camera.up.y), float(d.camera.up.z)};
-    const vector3<float> c = cross(up, dir);
-    const float cn = c.norm();
-    if (!(cn > 0)) return;
-    a = c * (1 / cn);
-    b = cross(a, dir);
-}
-
-float fade_in(double t) {
-    if (t < 1) return 0;
-    if (t > 5) return 1;
-    return float(1 - (5 - t) * 0.25);
-}
-
-float fade_out(double c) {
-    if (c > 1) return 0;
-    if (c < 0.2) return 1;
-    return float(1 - (c - 0.2) / 0.8);
-}
-
-float angle_fade(double x) {
-    const double g = global_settings.configuration.fade_angle_factor * 0.12217304763960307;
-    if (!(x < g)) return 1;
-    const double q = x / g;
-    return float(q * q * q * q);
-}
-
 double star_size_scale(double view_scale) {
     if (!(view_scale > 500)) return 1;
     const double l = 4 * std::log10(view_scale / 500);
@@ -349,7 +330,7 @@ int prepare_scene_object(int index, kvl_object& e, const kvl_draw_struct* draw, 
     if (e.kind == OBJECT_STAR && v < min_v) {
         e.fade = 1;
         const bool marked = get_mode(STAR_MARK) == star_mark_exoplanets &&
-                            call_or(false, draw_list_calls.star_exoplanet_host, e.index) && v >= 0.1;
+                            star_is_exoplanet_host(e.index) && v >= 0.1;
         if (!marked) return PASS_HIDDEN;
         f = v / min_v;
         v = min_v;
@@ -421,18 +402,17 @@ int prepare_scene_object(int index, kvl_object& e, const kvl_draw_struct* draw, 
 const std::vector<int>& collect_visible_stars(const kvl_draw_struct& d) {
     static std::vector<int> visible;
     static const std::vector<int> none;
-    const draw_list_services& s = draw_list_calls;
     const auto [normals, offsets] = current_planes(d);
     visible.clear();
     if (d.view_scale > 700) {
-        if (!s.all_stars || !s.star_octree_outside || s.star_octree_outside(normals, offsets)) return none;
-        return s.all_stars();
+        if (star_octree_outside(normals, offsets)) return none;
+        return all_star_object_list();
     }
-    if (visible.capacity() == 0 && s.all_stars) visible.reserve(s.all_stars().size());
+    if (visible.capacity() == 0) visible.reserve(all_star_object_list().size());
     if (d.view_scale >= 0.02) {
-        if (s.collect_octree_stars) s.collect_octree_stars(normals, offsets, visible);
-    } else if (s.collect_face_stars) {
-        for (int face = 0; face < 6; ++face) s.collect_face_stars(face, normals, offsets, visible);
+        collect_octree_stars(normals, offsets, visible);
+    } else {
+        for (int face = 0; face < 6; ++face) collect_face_stars(face, normals, offsets, visible);
     }
     return visible;
 }
@@ -494,9 +474,9 @@ struct list_builder {
 
     void store_axes(const kvl_object& e) const {
         void (*store)(int, const vector3<float>&, const vector3<float>&) = nullptr;
-        if (e.kind == OBJECT_STAR) store = draw_list_calls.set_star_axes;
-        if (e.kind == OBJECT_SMALL_BODY) store = draw_list_calls.set_small_body_axes;
-        if (e.kind == OBJECT_NEARBY_GALAXY) store = draw_list_calls.set_galaxy_axes;
+        if (e.kind == OBJECT_STAR) store = set_star_billboard;
+        if (e.kind == OBJECT_SMALL_BODY) store = set_small_body_axes;
+        if (e.kind == OBJECT_NEARBY_GALAXY) store = set_galaxy_axes;
         if (!store) return;
         vector3<float> a, b;
         facing_axes(*draw, e.offset, a, b);
@@ -550,7 +530,7 @@ void build_draw_list_space(kvl_draw_struct* draw, int views) {
     const double u = star_size_scale(draw->view_scale);
     const double divisor = star_brightness_divisor();
     star_sprite_scale = float(u * global_settings.star.brightness * 35000 * draw->size_factors[0] / divisor);
-    s_star_scale = float(draw->size_factors[0] * call_or(0.0f, draw_list_calls.s_star_brightness) / divisor);
+    s_star_scale = float(draw->size_factors[0] * s_star_brightness_reference() / divisor);
 
     const frustum& near = draw->render_camera.near_frustum;
     list_builder builder{draw, views, near.near, near.far, draw->render_camera.far_frustum.far};

@@ -10,17 +10,23 @@
 
 #include "core/constants.h"
 #include "core/seam.h"
+#include "deepsky/star_catalogue.h"
 #include "deepsky/star_indexes.h"
+#include "deepsky/star_point_size.h"
+#include "deepsky/star_services.h"
+#include "display/draw_list_space.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
 #include "gfx/label.h"
 #include "scene/camera_bodies.h"
+#include "scene/draw_fades.h"
 #include "scene/draw_list_services.h"
-#include "scene/draw_list_space.h"
+#include "scene/label_preparation.h"
 #include "scene/object_positions.h"
 #include "scene/object_storage.h"
 #include "scene/object_table.h"
 #include "scene/render_camera_setup.h"
+#include "scene/star_sprite_scale.h"
 #include "scene/z_list.h"
 #include "script/switches.h"
 
@@ -45,6 +51,10 @@ class DrawListSpace : public testing::Test {
     seam_guard<object_position_services> positions{object_position_calls};
     seam_guard<camera_body_services> bodies{camera_body_calls};
     seam_guard<draw_list_services> services{draw_list_calls};
+    std::vector<kvl_star> saved_stars;
+    std::vector<int> saved_star_objects;
+    std::unique_ptr<octree_node<float>> saved_octree;
+    fast_pow saved_pow = image_pow_table;
     kvl_draw_struct draw;
     z_list list;
     std::vector<int> modes;
@@ -52,6 +62,11 @@ class DrawListSpace : public testing::Test {
     void SetUp() override {
         clear_scene_objects();
         clear_all_switches();
+        saved_stars.swap(stars);
+        saved_star_objects.swap(all_star_objects);
+        saved_octree.swap(star_octree.root);
+        // Point sizes are the square roots of the brightness values.
+        image_pow_table = fast_pow(0.5f);
         set_switch_bit(SWITCH_GLOB_CLSTR_DISP, true);
         clusters.clear();
         object_position_calls.globular_cluster = [](int i) { return clusters[size_t(i)].position; };
@@ -75,6 +90,28 @@ class DrawListSpace : public testing::Test {
     void TearDown() override {
         clear_scene_objects();
         clear_all_switches();
+        stars.swap(saved_stars);
+        all_star_objects.swap(saved_star_objects);
+        star_octree.root.swap(saved_octree);
+        image_pow_table = saved_pow;
+    }
+
+    // A star record of brightness `luminosity` at `position`, as star `index` of the catalogue.
+    static void star_at(int index, const vector3<double>& position, float luminosity) {
+        if (stars.size() <= size_t(index)) stars.resize(size_t(index) + 1);
+        stars[size_t(index)].position = position;
+        stars[size_t(index)].luminosity = luminosity;
+    }
+    // The brightness that gives a star at distance d the point size p, with the sprite scale the last
+    // build set.
+    static float luminosity_for(double p, double d) { return float(p * p * d * d / star_sprite_scale); }
+    // An octree whose root box holds the whole scene, so that no view finds the stars outside it.
+    static void octree_around_everything() {
+        tree_bbox3<float> box;
+        box.empty = 0;
+        box.min = {-1e6f, -1e6f, -1e6f};
+        box.max = {1e6f, 1e6f, 1e6f};
+        star_octree.root = std::make_unique<octree_node<float>>(nullptr, box);
     }
 
     int add(const cluster& c, float bias = 0) {
@@ -201,42 +238,35 @@ TEST_F(DrawListSpace, LabelModesByApparentSize) {
 }
 
 TEST_F(DrawListSpace, AStarLabelNeedsVOfFive) {
-    // With a constant point size p the star's v is (2.2 p 9e-4 / px)^2 at any distance.
-    static float p = 0;
-    draw_list_calls.star_brightness = [](int) { return 1.0f; };
-    draw_list_calls.star_point_size = [](float) { return p; };
-    object_position_calls.star = [](int) { return vector3<double>{0, 0, -100}; };
+    // With point size p the star's v is (2.2 p 9e-4 / px)^2 at any distance.
+    star_at(0, {0, 0, -100}, 1);
     const int star = register_object(kvl_object(OBJECT_STAR, 0, 0, 1), "STAR");
     draw.size_factors[0] = 1;
     build_draw_list_space(&draw, 1);  // sets the sprite scale
+    const auto point_size_for = [](double v) { return std::sqrt(v) * PX / (2.2 * 9e-4); };
     for (const auto& [v, expected] : {std::pair{4.99, LABEL_NONE}, std::pair{5.01, LABEL_SMALL}}) {
-        p = float(std::sqrt(v) * PX / (2.2 * 9e-4));
+        stars[0].luminosity = luminosity_for(point_size_for(v), 100);
         int mode = -1;
         EXPECT_NE(prepare(star, mode), PASS_HIDDEN) << v;
         EXPECT_EQ(mode, expected) << v;
     }
     // Below 1.27 px a star is hidden unless it is a marked exoplanet host.
-    p = float(std::sqrt(1.5) * PX / (2.2 * 9e-4));
+    stars[0].luminosity = luminosity_for(point_size_for(1.5), 100);
     int mode = -1;
     EXPECT_EQ(prepare(star, mode), PASS_HIDDEN);
 }
 
 TEST_F(DrawListSpace, AStarsNameGoesWithTheStarsOwnLabelMode) {
-    static float p = 0;
-    static std::vector<int> listed_stars;
-    draw_list_calls.star_brightness = [](int) { return 1.0f; };
-    draw_list_calls.star_point_size = [](float) { return p; };
     draw_list_calls.star_label_flag = [](int) { return true; };
     draw_list_calls.star_label_width = [](int) { return 3.0f; };
-    draw_list_calls.all_stars = []() -> const std::vector<int>& { return listed_stars; };
-    draw_list_calls.star_octree_outside = [](const vector3<double>*, const double*) { return false; };
-    object_position_calls.star = [](int) { return vector3<double>{0, 0, -100}; };
+    star_at(0, {0, 0, -100}, 1);
+    octree_around_everything();
     set_switch_bit(SWITCH_STAR_DISP, true);
     set_switch_bit(SWITCH_STAR_NAME, true);
     draw.size_factors[0] = 1;
     draw.origin_distance = 10;
     const int star = register_object(kvl_object(OBJECT_STAR, 0, 0, 1), "STAR");
-    listed_stars = {star};
+    all_star_objects = {star};
     const int name = labels[size_t(add_label("STAR", star, "NameObject", 1, 1, 0, 0, true))].object;
     const auto name_listed = [this, name] {
         build_draw_list_space(&draw, 1);
@@ -245,12 +275,13 @@ TEST_F(DrawListSpace, AStarsNameGoesWithTheStarsOwnLabelMode) {
         };
         return has(list.near_list, list.near_count) || has(list.far_list, list.far_count);
     };
+    build_draw_list_space(&draw, 1);  // sets the sprite scale
     for (const auto& [v, expected] : {std::pair{4.99, false}, std::pair{5.01, true}}) {
-        p = float(std::sqrt(v) * PX / (2.2 * 9e-4));
+        stars[0].luminosity = luminosity_for(std::sqrt(v) * PX / (2.2 * 9e-4), 100);
         EXPECT_EQ(name_listed(), expected) << v;
     }
     // Out of this view's star list, the star keeps no label mode of the frame before, nor its name.
-    listed_stars.clear();
+    all_star_objects.clear();
     EXPECT_FALSE(name_listed());
     EXPECT_EQ(modes[size_t(star)], LABEL_NONE);
     labels.clear();
@@ -317,15 +348,10 @@ TEST_F(DrawListSpace, PointFadesOfMinorBodiesAndTheBlackHole) {
 
 TEST_F(DrawListSpace, AnExoplanetHostBelowTheThresholdShowsFaded) {
     // v of a star is (2.2 p 9e-4 / px)^2 at any distance.
-    static float p = 0;
-    static bool host = true;
-    draw_list_calls.star_brightness = [](int) { return 1.0f; };
-    draw_list_calls.star_point_size = [](float) { return p; };
-    draw_list_calls.star_exoplanet_host = [](int) { return host; };
-    object_position_calls.star = [](int) { return vector3<double>{0, 0, -100}; };
+    star_at(0, {0, 0, -100}, 1);
     const int star = register_object(kvl_object(OBJECT_STAR, 0, 0, 1), "STAR");
-    build_draw_list_space(&draw, 1);
-    const auto point_size_for = [](double v) { return float(std::sqrt(v) * PX / (2.2 * 9e-4)); };
+    build_draw_list_space(&draw, 1);  // sets the sprite scale
+    const auto point_size_for = [](double v) { return std::sqrt(v) * PX / (2.2 * 9e-4); };
     struct row {
         const char* what;
         int star_mark;
@@ -341,15 +367,15 @@ TEST_F(DrawListSpace, AnExoplanetHostBelowTheThresholdShowsFaded) {
     };
     for (const row& r : rows) {
         mode_array[STAR_MARK] = r.star_mark;
-        host = r.is_host;
-        p = point_size_for(r.v);
+        stars[0].exoplanet_host = r.is_host;
+        stars[0].luminosity = luminosity_for(point_size_for(r.v), 100);
         int mode = -1;
         kvl_object& e = scene_objects[size_t(star)].object;
         const int pass = prepare(star, mode);
         EXPECT_EQ(pass != PASS_HIDDEN, r.shown) << r.what;
         if (!r.shown) continue;
         EXPECT_EQ(e.as_point, 0) << r.what;
-        EXPECT_NEAR(e.fade, r.v / 1.6129, 1e-4) << r.what;
+        EXPECT_NEAR(e.fade, r.v / 1.6129, 1e-3) << r.what;
         EXPECT_EQ(mode, LABEL_NONE) << r.what;
     }
     mode_array[STAR_MARK] = 0;
@@ -391,7 +417,6 @@ TEST_F(DrawListSpace, FaceQuadtreesBelowScale002AgreeWithBruteForce) {
             tree.root->children[size_t(k)] = std::move(child);
         }
     }
-    draw_list_calls.collect_face_stars = collect_face_stars;
     draw.view_scale = 0.01;
     const std::vector<int>& visible = collect_visible_stars(draw);
     std::vector<int> sorted(visible.begin(), visible.end());
@@ -415,25 +440,16 @@ TEST_F(DrawListSpace, FaceQuadtreesBelowScale002AgreeWithBruteForce) {
 TEST_F(DrawListSpace, ManyStarsGiveTheListsOfOneSerialPass) {
     // Enough stars for the build to share them among threads; the lists and label modes must be
     // those of preparing every star in turn.
-    static std::vector<vector3<double>> where;
-    static std::vector<float> bright;
-    static std::vector<int> all;
-    where.clear();
-    bright.clear();
-    all.clear();
+    std::vector<int> all;
     std::mt19937 rng(5);
     std::uniform_real_distribution<double> spread(-300, 300);
     std::lognormal_distribution<float> lum(0, 2);
     for (int i = 0; i < 40000; ++i) {
-        where.push_back({spread(rng), spread(rng), spread(rng)});
-        bright.push_back(lum(rng));
+        star_at(i, {spread(rng), spread(rng), spread(rng)}, lum(rng));
         all.push_back(register_object(kvl_object(OBJECT_STAR, i, 0, 1), "S" + std::to_string(i)));
     }
-    object_position_calls.star = [](int i) { return where[size_t(i)]; };
-    draw_list_calls.star_brightness = [](int i) { return bright[size_t(i)]; };
-    draw_list_calls.star_point_size = [](float e) { return std::sqrt(e); };
-    draw_list_calls.all_stars = []() -> const std::vector<int>& { return all; };
-    draw_list_calls.star_octree_outside = [](const vector3<double>*, const double*) { return false; };
+    all_star_objects = all;
+    octree_around_everything();
     set_switch_bit(SWITCH_STAR_DISP, true);
     draw.view_scale = 1000;
     build_draw_list_space(&draw, 1);

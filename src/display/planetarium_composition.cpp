@@ -1,33 +1,40 @@
-#include "scene/planetarium_composition.h"
+#include "display/planetarium_composition.h"
 
 #include <GL/glew.h>
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <vector>
 
 #include "core/body_positions.h"
+#include "deepsky/milkyway_sky.h"
+#include "deepsky/star_drawing.h"
+#include "deepsky/star_names.h"
+#include "deepsky/star_sprites.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
 #include "gfx/gl_matrices.h"
+#include "guides/constellation_illustrations.h"
+#include "guides/coordinate_grids.h"
+#include "guides/horizon.h"
+#include "guides/sky_figures.h"
+#include "guides/subtitle_drawing.h"
 #include "scene/camera_bodies.h"
 #include "scene/landing_site.h"
 #include "scene/object_table.h"
-#include "scene/planetarium_objects.h"
 #include "scene/surface_frames.h"
 #include "script/switches.h"
+#include "solar/body_names.h"
+#include "solar/planetarium_objects.h"
+#include "solar/satellites.h"
+#include "surface/shadow_geometry.h"
+#include "surface/sky_from_ground.h"
 
 namespace {
 
 constexpr int EARTH = 2;
 constexpr double SUN_RADIUS_KM = 696000;
 constexpr double SOLAR_SYSTEM_LIMIT_PC = 0.1;
-
-template <typename... Params, typename... Args>
-void call(void (*layer)(Params...), Args&&... args) {
-    if (layer) layer(std::forward<Args>(args)...);
-}
 
 bool on(int id) {
     return is_switch_on(id);
@@ -39,53 +46,49 @@ bool target_is_earth(const kvl_draw_struct& draw) {
 }
 
 bool moon_shadow_on_earth(const kvl_draw_struct& draw) {
-    const auto reaches = planetarium_view_calls.shadow_reaches;
     const int moon = planetarium_moon_index();
-    if (!reaches || moon < 0) return false;
+    if (moon < 0) return false;
     const bool zoomed = on(SWITCH_ECLIPSE_APPLY_ZOOM);
     const double moon_radius = body_satellite_radius_km(moon) * (zoomed ? body_zoom_factor(4) : 1);
     const int factor = draw.main_mode == MODE_MAIN_SPACE ? 0 : 3;
     const double earth_radius = body_planet_radius_km(EARTH) * (zoomed ? body_zoom_factor(factor) : 1);
-    const auto satellite = planetarium_body_calls.satellite_position;
-    const vector3<double> moon_position = satellite ? satellite(moon) : vector3<double>{};
-    return reaches(moon_position, moon_radius, sun_position, SUN_RADIUS_KM, draw.target_position,
+    const vector3<double> moon_position = satellites.contains(moon) ? satellites[moon].current_position
+                                                                    : vector3<double>{};
+    return penumbra_reaches_target(moon_position, moon_radius, sun_position, SUN_RADIUS_KM, draw.target_position,
                    earth_radius);
 }
 
 void draw_night_sky(const kvl_draw_struct& draw) {
-    const planetarium_view_services& s = planetarium_view_calls;
-    if (get_mode(MILKYWAY) != 0) call(s.milkyway_layer, draw);
-    call(s.constellation_boundaries, draw);
-    call(s.constellation_illustrations, draw);
-    call(s.constellation_lines, draw);
-    call(s.asterisms, draw);
-    if (on(SWITCH_GRID_CELESTIAL_DISP)) call(s.celestial_grid, draw);
-    if (on(SWITCH_GRID_ECLIPTIC_DISP)) call(s.ecliptic_grid, draw);
-    if (on(SWITCH_GRID_GALACTIC_DISP)) call(s.galactic_grid, draw);
-    if (on(SWITCH_GRID_HORIZONTAL_DISP)) call(s.horizon_grid, draw);
+    if (get_mode(MILKYWAY) != 0) draw_milkyway_layer(draw);
+    draw_constellation_boundaries(draw);
+    draw_constellation_illustrations(draw);
+    draw_constellation_lines(draw);
+    draw_asterisms(draw);
+    if (on(SWITCH_GRID_CELESTIAL_DISP)) draw_celestial_grid(draw);
+    if (on(SWITCH_GRID_ECLIPTIC_DISP)) draw_ecliptic_grid(draw);
+    if (on(SWITCH_GRID_GALACTIC_DISP)) draw_galactic_grid(draw);
+    if (on(SWITCH_GRID_HORIZONTAL_DISP)) draw_horizon_grid(draw);
 }
 
 void draw_star_sprites(const kvl_draw_struct& draw) {
-    const planetarium_view_services& s = planetarium_view_calls;
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glDepthMask(GL_FALSE);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, s.star_texture ? s.star_texture() : 0);
-    call(s.stars, draw);
+    glBindTexture(GL_TEXTURE_2D, color_sprite_texture);
+    draw_stars_planetarium(draw);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_TEXTURE_2D);
     glDepthMask(GL_TRUE);
 }
 
 void draw_names_and_stars(const kvl_draw_struct& draw) {
-    const planetarium_view_services& s = planetarium_view_calls;
     glEnable(GL_DEPTH_TEST);
     if (draw.target_position.norm() < SOLAR_SYSTEM_LIMIT_PC) {
-        call(s.constellation_names, draw);
-        call(s.asterism_names, draw);
+        draw_constellation_names(draw);
+        draw_asterism_names(draw);
     }
     if (!on(SWITCH_STAR_DISP)) return;
-    call(s.star_names, draw);
+    draw_star_names_planetarium(draw);
     if (draw.main_mode == MODE_MAIN_PLANETARIUM) draw_star_sprites(draw);
 }
 
@@ -94,31 +97,30 @@ void draw_first_body_pass(const kvl_draw_struct& draw, bool earth) {
     list.clear();
     add_sun_to_planetarium_list(list, draw);
     collect_planetarium_objects(list, draw, earth ? 2 : 0, PLANETARIUM_PLANETS - 1);
-    const int satellites = planetarium_body_calls.satellite_count();
-    for (int k = 0; k < satellites; ++k) add_satellite_to_planetarium_list(k, list, draw);
+    const int satellite_count = int(satellites.size());
+    for (int k = 0; k < satellite_count; ++k) add_satellite_to_planetarium_list(k, list, draw);
     draw_obj_list_planetarium(draw, list, PLANETARIUM_DRAWING_RADIUS, true);
 }
 
 // Over the daylight sky: the Sun, Mercury, Venus and the Moon again, then their names.
 void draw_second_body_pass(const kvl_draw_struct& draw) {
-    const planetarium_body_services& b = planetarium_body_calls;
     std::vector<plnt_obj_z>& list = planetarium_object_list;
     list.clear();
     add_sun_to_planetarium_list(list, draw);
     collect_planetarium_objects(list, draw, 0, 1);
     add_satellite_to_planetarium_list(planetarium_moon_index(), list, draw);
     draw_obj_list_planetarium(draw, list, PLANETARIUM_DRAWING_RADIUS, false);
-    if (on(SWITCH_SUN_DISP) && on(SWITCH_SUN_NAME)) call(b.sun_name, draw);
-    if (on(SWITCH_SATELLITE_DISP) && on(SWITCH_SATELLITE_NAME)) call(b.moon_name, draw);
+    if (on(SWITCH_SUN_DISP) && on(SWITCH_SUN_NAME)) draw_sun_name(draw);
+    if (on(SWITCH_SATELLITE_DISP) && on(SWITCH_SATELLITE_NAME)) draw_moon_name(draw);
     if (on(SWITCH_PLANET_DISP) && on(SWITCH_PLANET_NAME))
-        for (int planet : {0, 1}) call(b.planet_name, draw, planet);
+        for (int planet : {0, 1}) draw_planet_name(draw, planet);
 }
 
 void draw_ground(const kvl_draw_struct& draw) {
     glPushMatrix();
     apply_observer_frame();
     glScaled(PLANETARIUM_DRAWING_RADIUS, PLANETARIUM_DRAWING_RADIUS, PLANETARIUM_DRAWING_RADIUS);
-    call(planetarium_view_calls.compass, draw.observer_camera);
+    draw_compass(draw.observer_camera);
     glPopMatrix();
 }
 
@@ -163,9 +165,9 @@ void draw_planetarium_view(const kvl_draw_struct& view) {
     glDisable(GL_DEPTH_TEST);
     draw_first_body_pass(draw, earth);
     glDisable(GL_DEPTH_TEST);
-    call(planetarium_view_calls.sky_from_ground, draw, PLANETARIUM_DRAWING_RADIUS);
+    draw_sky_from_ground(draw, PLANETARIUM_DRAWING_RADIUS);
     if (earth) draw_second_body_pass(draw);
-    if (on(SWITCH_SUBTITLES_DISP)) call(planetarium_view_calls.subtitles, draw);
+    if (on(SWITCH_SUBTITLES_DISP)) draw_object_subtitle_planetarium(draw);
     if (on(SWITCH_GROUND_DISP)) draw_ground(draw);
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();

@@ -1,4 +1,4 @@
-#include "scene/draw_list_planetarium.h"
+#include "deepsky/draw_list_planetarium.h"
 
 #include <cmath>
 
@@ -6,9 +6,12 @@
 #include "formats/locks.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
-#include "scene/draw_list_services.h"
-#include "scene/draw_list_space.h"
-#include "scene/object_positions.h"
+#include "deepsky/star_catalogue.h"
+#include "deepsky/star_indexes.h"
+#include "deepsky/star_point_size.h"
+#include "deepsky/star_services.h"
+#include "scene/camera_bodies.h"
+#include "scene/facing_axes.h"
 #include "scene/object_table.h"
 #include "script/switches.h"
 
@@ -43,10 +46,10 @@ bool outside_by_more_than(const side_planes& planes, const vector3<double>& e, d
 
 // The target planet's velocity when the directions are aberrated, else none.
 bool aberration_velocity(const kvl_draw_struct& d, vector3<double>& velocity) {
-    if (!is_switch_on(SWITCH_CALC_ABERRATION) || !draw_list_calls.planet_velocity) return false;
+    if (!is_switch_on(SWITCH_CALC_ABERRATION)) return false;
     const kvl_object target = scene_object(d.target_index);
     if (target.kind != OBJECT_PLANET) return false;
-    velocity = draw_list_calls.planet_velocity(target.index);
+    velocity = camera_body_calls.planet_velocity(target.index);
     return true;
 }
 
@@ -82,23 +85,21 @@ double brightness_unit(const kvl_draw_struct& draw) {
 }
 
 bool candidates_current(const sky_candidates& c, const kvl_draw_struct& d, size_t count, double k) {
-    const auto version = draw_list_calls.star_catalogue_version;
-    return c.valid && version && c.catalogue_version == version() && c.star_count == count && c.k == k &&
+    return c.valid && c.catalogue_version == star_catalogue_version() && c.star_count == count && c.k == k &&
            (c.observer - d.observer_camera.position).norm2() <= OBSERVER_TOLERANCE_PC * OBSERVER_TOLERANCE_PC;
 }
 
 void find_candidates(sky_candidates& c, const kvl_draw_struct& d, size_t count, double k) {
-    const draw_list_services& s = draw_list_calls;
     c.list.clear();
     for (size_t i = 0; i < count; ++i) {
-        const vector3<double> rel = object_position_calls.star(int(i)) - d.observer_camera.position;
+        const vector3<double> rel = star_object_position(int(i)) - d.observer_camera.position;
         const double r2 = rel.norm2();
         if (!(r2 > 0)) continue;
-        const double brightness = s.star_brightness(int(i)) * k / r2;
+        const double brightness = star_luminosity(int(i)) * k / r2;
         if (!(brightness > 1) || !std::isfinite(brightness)) continue;
         c.list.push_back({int(i), rel / std::sqrt(r2), brightness});
     }
-    c.catalogue_version = s.star_catalogue_version ? s.star_catalogue_version() : 0;
+    c.catalogue_version = star_catalogue_version();
     c.star_count = count;
     c.k = k;
     c.observer = d.observer_camera.position;
@@ -123,7 +124,6 @@ struct sky_pass {
 
     // Writes the candidate's record and answers whether it is listed.
     bool place(const sky_candidate& c) const {
-        const draw_list_services& s = draw_list_calls;
         const double p = star_point_size(c.brightness);
         const double sky_size = p * size_unit;
         const vector3<double>& u = c.direction;
@@ -132,11 +132,11 @@ struct sky_pass {
         if (-e.z + radius < mid_z || outside_by_more_than(planes, e, radius)) return false;
         const star_sky_point point{narrowed(aberrated ? apply_aberration(u, velocity) : u), float(p),
                                    float(c.brightness), float(sky_size)};
-        if (s.set_star_sky_point) s.set_star_sky_point(c.star, point);
-        if (d.per_object_axes && s.set_star_axes) {
+        set_star_sky_point(c.star, point);
+        if (d.per_object_axes) {
             vector3<float> a, b;
             facing_axes(d, u, a, b);
-            s.set_star_axes(c.star, a, b);
+            set_star_billboard(c.star, a, b);
         }
         return true;
     }
@@ -151,9 +151,8 @@ void build_draw_list_planetarium(const kvl_draw_struct& d) {
     // together, never while another thread reads them.
     const std::lock_guard lock(scene_lock());
     planetarium_visible_stars.clear();
-    const draw_list_services& s = draw_list_calls;
-    if (!s.all_stars || !s.star_brightness || !object_position_calls.star || !(d.sky_radius > 0)) return;
-    const size_t count = s.all_stars().size();
+    if (!(d.sky_radius > 0)) return;
+    const size_t count = all_star_object_list().size();
     const double k = brightness_unit(d);
     if (!candidates_current(candidates, d, count, k)) find_candidates(candidates, d, count, k);
     const sky_pass pass(d);

@@ -1,4 +1,4 @@
-#include "scene/scale_square.h"
+#include "display/scale_square.h"
 
 #include <GL/glew.h>
 

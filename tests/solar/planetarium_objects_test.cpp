@@ -14,60 +14,70 @@
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
 #include "gfx/srgb_tables.h"
-#include "scene/draw_list_services.h"
-#include "scene/object_positions.h"
+#include "deepsky/star_services.h"
 #include "scene/object_table.h"
-#include "scene/planetarium_objects.h"
+#include "solar/planet_positions.h"
+#include "solar/planetarium_objects.h"
+#include "solar/planetarium_sky_services.h"
+#include "solar/planets.h"
+#include "solar/satellites.h"
 #include "script/selection.h"
 #include "script/switches.h"
 
 namespace {
 
 constexpr double AU = AU_IN_PC_EXACT;
-std::vector<std::string> drawn;
-vector3<double> planet_at[9];
 float sky_green = 0;
+
+std::string name_of(const plnt_obj_z& e) {
+    if (e.kind == OBJECT_SUN) return "sun";
+    if (e.kind == OBJECT_PLANET) return "planet " + std::to_string(e.index);
+    return e.index == 0 ? "moon" : "satellite " + std::to_string(e.index);
+}
 
 class PlanetariumObjects : public testing::Test {
   protected:
-    seam_guard<planetarium_body_services> bodies{planetarium_body_calls};
-    seam_guard<object_position_services> positions{object_position_calls};
-    seam_guard<draw_list_services> lists{draw_list_calls};
+    seam_guard<planetarium_sky_services> sky{planetarium_sky_calls};
+    std::vector<planet> saved_planets = planets;
+    vector_map<satellite> saved_satellites = satellites;
+    vector3<double> saved_positions[PLANET_COUNT];
     kvl_draw_struct draw;
     vector3<double> saved_sun = sun_position;
 
     void SetUp() override {
-        drawn.clear();
         clear_scene_objects();
         clear_all_switches();
         clear_selection();
+        init_fast_pow();
         sun_position = {};
         sky_green = 0;
-        for (int i = 0; i < 9; ++i) planet_at[i] = {(i + 1) * AU, 0, 0};
-        planetarium_body_calls = {};
-        auto& b = planetarium_body_calls;
-        b.draw_sun = [](const kvl_draw_struct&, double, float) { drawn.push_back("sun"); };
-        b.draw_planet = [](const kvl_draw_struct&, int i, double, int, float) {
-            drawn.push_back("planet " + std::to_string(i));
-        };
-        b.draw_moon = [](const kvl_draw_struct&, double, int, float) { drawn.push_back("moon"); };
-        b.planet_key = [](int i) { return "PLANET_" + std::to_string(i); };
-        b.satellite_key = [](int k) { return std::string(k == 0 ? "SAT_E_MOON" : "SAT_OTHER"); };
-        b.satellite_count = [] { return 2; };
-        b.sky_color = [](const kvl_draw_struct&, const vector3<double>&, float rgb[3]) {
+        std::copy(std::begin(planet_positions), std::end(planet_positions), saved_positions);
+        planets.assign(9, planet{});
+        for (int i = 0; i < 9; ++i) {
+            planet_positions[i] = {(i + 1) * AU, 0, 0};
+            planets[size_t(i)].key = "PLANET_" + std::to_string(i);
+        }
+        satellites.clear();
+        for (const char* key : {"SAT_E_MOON", "SAT_OTHER"}) {
+            satellite s;
+            s.key = key;
+            satellites.append(s, key);
+        }
+        planetarium_sky_calls.scattered_light = [](const kvl_draw_struct&, const vector3<double>&, float, float,
+                                                   float rgb[3]) {
             rgb[0] = rgb[2] = 0;
             rgb[1] = sky_green;
             return true;
         };
-        object_position_calls = {};
-        object_position_calls.planet = [](int i) { return planet_at[i]; };
-        draw_list_calls.star_point_size = [](float e) { return std::pow(e, 0.3f); };
         draw.sky_radius = global_settings.configuration.far_z * 0.001f;
         draw.target_index = stand_on(OBJECT_PLANET, 2);
-        draw.camera.position = planet_at[2];
+        draw.camera.position = planet_positions[2];
     }
     void TearDown() override {
         sun_position = saved_sun;
+        std::copy(std::begin(saved_positions), std::end(saved_positions), planet_positions);
+        planets = saved_planets;
+        satellites = saved_satellites;
         clear_scene_objects();
         clear_all_switches();
         clear_selection();
@@ -76,6 +86,14 @@ class PlanetariumObjects : public testing::Test {
     static int stand_on(int kind, int index) {
         return register_object(kvl_object(kind, index, 0, 0),
                                "BODY_" + std::to_string(kind) + "_" + std::to_string(index));
+    }
+    // What draw_obj_list_planetarium draws, in its order.
+    std::vector<std::string> drawing_order(std::vector<plnt_obj_z> list) const {
+        sort_planetarium_list(list);
+        std::vector<std::string> names;
+        for (const plnt_obj_z& e : list)
+            if (!observer_stands_on(draw, e)) names.push_back(name_of(e));
+        return names;
     }
 };
 
@@ -92,12 +110,10 @@ TEST_F(PlanetariumObjects, TheObserversOwnBodyIsNeverDrawn) {
         {OBJECT_SATELLITE, 0, {"sun", "planet 3", "planet 2"}},
     };
     for (const observer_case& c : cases) {
-        drawn.clear();
         draw.target_index = stand_on(c.kind, c.index);
-        std::vector<plnt_obj_z> list = {
+        const std::vector<plnt_obj_z> list = {
             {OBJECT_PLANET, 2, 1}, {OBJECT_SUN, -1, 3}, {OBJECT_SATELLITE, 0, 0.5}, {OBJECT_PLANET, 3, 2}};
-        draw_obj_list_planetarium(draw, list, 1, false);
-        EXPECT_EQ(drawn, c.expected) << "observer kind " << c.kind;
+        EXPECT_EQ(drawing_order(list), c.expected) << "observer kind " << c.kind;
     }
 }
 
@@ -111,7 +127,7 @@ TEST_F(PlanetariumObjects, CollectedBodiesAreDrawnFarthestFirst) {
     add_sun_to_planetarium_list(list, draw);
     collect_planetarium_objects(list, draw, 0, 2);
     add_satellite_to_planetarium_list(0, list, draw);
-    draw_obj_list_planetarium(draw, list, 1, false);
+    const std::vector<std::string> drawn = drawing_order(list);
     // The Moon's record holds the origin here: as far as the Sun, the two drawn in either order.
     ASSERT_EQ(drawn.size(), 5u);
     EXPECT_EQ(std::vector<std::string>(drawn.begin(), drawn.begin() + 3),
@@ -126,7 +142,7 @@ TEST_F(PlanetariumObjects, ViewRecordsAreFilledWhenTheSelectionHidesEveryPlanet)
     collect_planetarium_objects(list, draw, 3, 8);
     EXPECT_TRUE(list.empty());
     for (int i = 3; i < 9; ++i) {
-        EXPECT_EQ(planet_view_info[i].position, planet_at[i]) << i;
+        EXPECT_EQ(planet_view_info[i].position, planet_positions[i]) << i;
         EXPECT_NEAR(planet_view_info[i].relative_position.norm(), 1, 1e-12) << i;
         EXPECT_EQ(planet_view_info[i].label_fade, 1) << i;
     }
@@ -163,5 +179,5 @@ TEST_F(PlanetariumObjects, PointFactorSteps) {
     EXPECT_EQ(planet_point_factor(0.1), 0);
     EXPECT_EQ(planet_point_factor(0.5), 1);
     EXPECT_EQ(planet_point_factor(1), 1);
-    EXPECT_NEAR(planet_point_factor(32), std::pow(32.0, 0.3), 1e-5);
+    EXPECT_NEAR(planet_point_factor(32), std::pow(32.0, 0.3), 1e-3);
 }

@@ -1,9 +1,10 @@
-#include "scene/planetarium_objects.h"
+#include "solar/planetarium_objects.h"
 
 #include <GL/glew.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "core/body_positions.h"
 #include "core/constants.h"
@@ -11,13 +12,22 @@
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
 #include "gfx/srgb_tables.h"
+#include "deepsky/star_point_size.h"
 #include "scene/camera_bodies.h"
-#include "scene/draw_list_space.h"
 #include "scene/object_positions.h"
 #include "scene/object_table.h"
-#include "scene/planet_magnitude.h"
 #include "script/selection.h"
 #include "script/switches.h"
+#include "solar/body_names.h"
+#include "solar/moon_planetarium.h"
+#include "solar/planet_magnitude.h"
+#include "solar/planet_planetarium.h"
+#include "solar/planet_positions.h"
+#include "solar/planetarium_sky_services.h"
+#include "solar/planets.h"
+#include "solar/satellite_planetarium.h"
+#include "solar/satellites.h"
+#include "solar/sun_planetarium.h"
 
 planet_view_record planet_view_info[PLANETARIUM_PLANETS];
 std::vector<plnt_obj_z> planetarium_object_list;
@@ -26,6 +36,15 @@ namespace {
 
 constexpr int EARTH = 2;
 constexpr const char* MOON_KEY = "SAT_E_MOON";
+
+// Object keys, for the selection; "" for none.
+std::string planet_key(int planet) {
+    return planet >= 0 && size_t(planet) < planets.size() ? planets[size_t(planet)].key : std::string{};
+}
+
+std::string satellite_record_key(int satellite) {
+    return satellites.contains(satellite) ? satellites[satellite].key : std::string{};
+}
 
 bool on(int id) {
     return is_switch_on(id);
@@ -41,20 +60,19 @@ bool observer_on_earth(const kvl_draw_struct& draw) {
 }
 
 vector3<double> planet_position_now(int planet) {
-    return object_position_calls.planet ? object_position_calls.planet(planet) : vector3<double>{};
+    return planet_object_position(planet);
 }
 
 bool planet_shown(int planet) {
     if (!on(SWITCH_PLANET_DISP)) return false;
-    return !on(SWITCH_PLANET_SELECT) || is_selected(planetarium_body_calls.planet_key(planet));
+    return !on(SWITCH_PLANET_SELECT) || is_selected(planet_key(planet));
 }
 
 // The sky's relative brightness toward u (green over the intensity) and its display colour.
 double sky_toward(const kvl_draw_struct& draw, const vector3<double>& u, float display[3]) {
     display[0] = display[1] = display[2] = 0;
-    const auto sky = planetarium_body_calls.sky_color;
-    if (!observer_on_earth(draw) || !sky || !sky(draw, u, display)) return 0;
     const float intensity = global_settings.earth.atmosphere_intensity_planetarium;
+    if (!observer_on_earth(draw) || !planetarium_sky_calls.scattered_light(draw, u, intensity, 0, display)) return 0;
     const double s = intensity > 0 ? display[1] / intensity : 0;
     color_linear_to_srgb(display);
     return s;
@@ -96,27 +114,22 @@ void use_satellite_material() {
     glEnable(GL_LIGHT0);
 }
 
-bool stands_on(const kvl_object& body, const plnt_obj_z& entry) {
-    return entry.kind == body.kind && (entry.kind == OBJECT_SUN || entry.index == body.index);
-}
-
 void draw_entry(const kvl_draw_struct& draw, const plnt_obj_z& e, double radius, bool names) {
-    const planetarium_body_services& s = planetarium_body_calls;
     const int atmosphere = get_mode(ATMOSPHERE);
     const float intensity = global_settings.earth.atmosphere_intensity_planetarium;
     if (e.kind == OBJECT_SUN) {
-        if (s.draw_sun) s.draw_sun(draw, radius, intensity);
-        if (names && on(SWITCH_SUN_NAME) && s.sun_name) s.sun_name(draw);
+        draw_sun_planetarium(draw, radius, intensity);
+        if (names && on(SWITCH_SUN_NAME)) draw_sun_name(draw);
     } else if (e.kind == OBJECT_PLANET) {
-        if (s.draw_planet) s.draw_planet(draw, e.index, radius, atmosphere, intensity);
-        if (names && on(SWITCH_PLANET_NAME) && s.planet_name) s.planet_name(draw, e.index);
+        draw_planet_planetarium(draw, e.index, radius, atmosphere, intensity);
+        if (names && on(SWITCH_PLANET_NAME)) draw_planet_name(draw, e.index);
     } else if (e.kind == OBJECT_SATELLITE && e.index == planetarium_moon_index()) {
-        if (s.draw_moon) s.draw_moon(draw, radius, atmosphere, intensity);
-        if (names && on(SWITCH_SATELLITE_NAME) && s.moon_name) s.moon_name(draw);
+        draw_moon_planetarium(draw, radius, atmosphere, intensity);
+        if (names && on(SWITCH_SATELLITE_NAME)) draw_moon_name(draw);
     } else if (e.kind == OBJECT_SATELLITE) {
         use_satellite_material();
-        if (s.draw_satellite) s.draw_satellite(draw, e.index, radius);
-        if (names && on(SWITCH_SATELLITE_NAME) && s.satellite_name) s.satellite_name(draw, e.index, radius);
+        draw_satellite_planetarium(draw, e.index, radius);
+        if (names && on(SWITCH_SATELLITE_NAME)) draw_satellite_name(draw, e.index, radius);
     }
 }
 
@@ -137,13 +150,11 @@ double planet_point_factor(double brightness) {
 
 int planetarium_moon_index() {
     static int moon = -1;
-    const auto key = planetarium_body_calls.satellite_key;
-    if (!key) return -1;
-    if (moon >= 0 && key(moon) == MOON_KEY) return moon;
+    if (moon >= 0 && satellite_record_key(moon) == MOON_KEY) return moon;
     moon = -1;
-    const int n = planetarium_body_calls.satellite_count();
+    const int n = int(satellites.size());
     for (int k = 0; k < n && moon < 0; ++k)
-        if (key(k) == MOON_KEY) moon = k;
+        if (satellite_record_key(k) == MOON_KEY) moon = k;
     return moon;
 }
 
@@ -162,19 +173,26 @@ void collect_planetarium_objects(std::vector<plnt_obj_z>& list, const kvl_draw_s
 
 void add_satellite_to_planetarium_list(int satellite, std::vector<plnt_obj_z>& list,
                                        const kvl_draw_struct& draw) {
-    const planetarium_body_services& s = planetarium_body_calls;
     if (satellite < 0 || !on(SWITCH_SATELLITE_DISP)) return;
-    if (on(SWITCH_SATELLITE_SELECT) && !is_selected(s.satellite_key(satellite))) return;
-    const vector3<double> p = s.satellite_position ? s.satellite_position(satellite) : vector3<double>{};
+    if (on(SWITCH_SATELLITE_SELECT) && !is_selected(satellite_record_key(satellite))) return;
+    const vector3<double> p = satellites.contains(satellite) ? satellites[satellite].current_position
+                                                             : vector3<double>{};
     list.push_back({OBJECT_SATELLITE, satellite, (p - draw.camera.position).norm()});
+}
+
+void sort_planetarium_list(std::vector<plnt_obj_z>& list) {
+    std::sort(list.begin(), list.end(),
+              [](const plnt_obj_z& a, const plnt_obj_z& b) { return a.distance > b.distance; });
+}
+
+bool observer_stands_on(const kvl_draw_struct& draw, const plnt_obj_z& entry) {
+    const kvl_object body = observer_body(draw);
+    return entry.kind == body.kind && (entry.kind == OBJECT_SUN || entry.index == body.index);
 }
 
 void draw_obj_list_planetarium(const kvl_draw_struct& draw, std::vector<plnt_obj_z>& list, double radius,
                                bool names) {
-    if (list.empty()) return;
-    const kvl_object body = observer_body(draw);
-    std::sort(list.begin(), list.end(),
-              [](const plnt_obj_z& a, const plnt_obj_z& b) { return a.distance > b.distance; });
+    sort_planetarium_list(list);
     for (const plnt_obj_z& e : list)
-        if (!stands_on(body, e)) draw_entry(draw, e, radius, names);
+        if (!observer_stands_on(draw, e)) draw_entry(draw, e, radius, names);
 }

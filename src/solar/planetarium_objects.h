@@ -5,7 +5,6 @@
 // angular size, point-of-light size and how much the daylight sky washes out its label.
 // Main thread, inside the frame, under the scene lock.
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "core/vector.h"
@@ -32,37 +31,18 @@ inline constexpr int PLANETARIUM_PLANETS = 9;
 extern planet_view_record planet_view_info[PLANETARIUM_PLANETS];
 extern std::vector<plnt_obj_z> planetarium_object_list;
 
-// The bodies' drawers and records, owned by later subsystems. app/joints.cpp binds them; a test
-// replaces entries through seam_guard (core/seam.h). A null entry draws nothing or answers "none".
-struct planetarium_body_services {
-    void (*draw_sun)(const kvl_draw_struct&, double radius, float intensity) = nullptr;
-    void (*draw_planet)(const kvl_draw_struct&, int planet, double radius, int atmosphere,
-                        float intensity) = nullptr;
-    void (*draw_moon)(const kvl_draw_struct&, double radius, int atmosphere, float intensity) = nullptr;
-    void (*draw_satellite)(const kvl_draw_struct&, int satellite, double radius) = nullptr;
-    void (*sun_name)(const kvl_draw_struct&) = nullptr;
-    void (*planet_name)(const kvl_draw_struct&, int planet) = nullptr;
-    void (*moon_name)(const kvl_draw_struct&) = nullptr;
-    void (*satellite_name)(const kvl_draw_struct&, int satellite, double radius) = nullptr;
-    // Object keys, for the selection; "" for none.
-    std::string (*planet_key)(int planet) = nullptr;
-    std::string (*satellite_key)(int satellite) = nullptr;
-    int (*satellite_count)() = nullptr;
-    // The position held in satellite k's record (parsecs).
-    vector3<double> (*satellite_position)(int satellite) = nullptr;
-    // The Earth's sky colour (linear) toward unit direction u (scene axes) from the current location;
-    // false without an atmosphere entry for the Earth.
-    bool (*sky_color)(const kvl_draw_struct&, const vector3<double>& u, float rgb[3]) = nullptr;
-};
-extern planetarium_body_services planetarium_body_calls;
-
 void add_sun_to_planetarium_list(std::vector<plnt_obj_z>& list, const kvl_draw_struct& draw);
 // Planets first..last (inclusive): every record of the range filled, the displayed planets appended.
 void collect_planetarium_objects(std::vector<plnt_obj_z>& list, const kvl_draw_struct& draw, int first,
                                  int last);
 void add_satellite_to_planetarium_list(int satellite, std::vector<plnt_obj_z>& list,
                                        const kvl_draw_struct& draw);
-// Sorts the list farthest first and draws it, with the names when `names` is set.
+// Farthest first.
+void sort_planetarium_list(std::vector<plnt_obj_z>& list);
+// The body the observer stands on, which is never drawn.
+bool observer_stands_on(const kvl_draw_struct& draw, const plnt_obj_z& entry);
+// Sorts the list farthest first and draws it, leaving out the observer's own body, with the names
+// when `names` is set.
 void draw_obj_list_planetarium(const kvl_draw_struct& draw, std::vector<plnt_obj_z>& list, double radius,
                                bool names);
 

@@ -1,67 +1,83 @@
-#include "scene/draw_sorted_list.h"
+#include "display/draw_sorted_list.h"
 
 #include <algorithm>
 
+#include "deepsky/black_hole_lensing.h"
+#include "deepsky/globular_cluster_drawing.h"
+#include "deepsky/maser_sources.h"
+#include "deepsky/milky_way_inside.h"
+#include "deepsky/nearby_galaxy_drawing.h"
+#include "deepsky/s_star_drawing.h"
+#include "deepsky/star_drawing.h"
+#include "deepsky/star_services.h"
 #include "gfx/draw_list_state.h"
+#include "guides/subtitle_drawing.h"
 #include "scene/object_storage.h"
 #include "scene/object_table.h"
 #include "scene/z_list.h"
+#include "solar/object_label_drawing.h"
+#include "solar/oort_cloud_drawing.h"
+#include "solar/planet_drawing.h"
+#include "solar/satellite_drawing.h"
+#include "solar/small_object_drawing.h"
+#include "solar/spacecraft_drawing.h"
+#include "solar/sun_drawing.h"
 
 namespace {
 
 // The one star whose drawing leaves a state the next entry must not inherit.
 constexpr int state_leaking_star = 27989;
 
+using entry_drawer = void (*)(const kvl_draw_struct& draw, int index, const kvl_object& entry, bool reset);
+
 entry_drawer full_drawer(int kind) {
-    const draw_entry_services& d = draw_entry_calls;
     switch (kind) {
     case OBJECT_SUN:
-        return d.sun;
+        return draw_sun_entry;
     case OBJECT_PLANET:
-        return d.planet;
+        return draw_planet_entry;
     case OBJECT_SATELLITE:
-        return d.satellite;
+        return draw_satellite_entry;
     case OBJECT_SMALL_BODY:
-        return d.small_object;
+        return draw_small_object;
     case OBJECT_OORT_CLOUD:
-        return d.oort_cloud;
+        return draw_oort_cloud;
     case OBJECT_STAR:
-        return d.star;
+        return draw_star;
     case OBJECT_S_STAR:
-        return d.s_star;
+        return draw_s_star;
     case OBJECT_GALACTIC_CENTER:
-        return d.black_hole;
+        return draw_black_hole_lensing;
     case OBJECT_GLOBULAR_CLUSTER:
-        return d.globular_cluster;
+        return draw_globular_cluster;
     case OBJECT_MASER_SOURCE:
-        return d.keso_objects;
+        return draw_keso_objects;
     case OBJECT_OUR_GALAXY:
-        return d.milky_way_inside;
+        return draw_milky_way_inside;
     case OBJECT_NEARBY_GALAXY:
-        return d.galaxy_image;
+        return draw_galaxy_image;
     case OBJECT_SPACECRAFT:
-        return d.spacecraft;
+        return draw_spacecraft;
     case OBJECT_LABEL:
-        return d.object_label;
+        return draw_object_label;
     case OBJECT_SUBTITLE:
-        return d.object_subtitle;
+        return draw_object_subtitle;
     default:
         return nullptr;
     }
 }
 
 bool is_state_leaking_star(const kvl_object& e) {
-    const auto number = draw_entry_calls.star_catalogue_number;
-    return e.kind == OBJECT_STAR && number && number(e.index) == state_leaking_star;
+    return e.kind == OBJECT_STAR && star_catalogue_number(e.index) == state_leaking_star;
 }
 
 void draw_point_entry(const kvl_draw_struct& draw, int index, const kvl_object& e, bool reset) {
-    const draw_entry_services& d = draw_entry_calls;
-    entry_drawer drawer = e.kind == OBJECT_SMALL_BODY      ? d.small_object_point
-                          : e.kind == OBJECT_NEARBY_GALAXY ? d.galaxy_point
-                                                           : nullptr;
-    if (drawer) {
-        drawer(draw, index, e, reset);
+    if (e.kind == OBJECT_SMALL_BODY) {
+        draw_small_object_point(draw, index, e, reset);
+        return;
+    }
+    if (e.kind == OBJECT_NEARBY_GALAXY) {
+        draw_galaxy_point(draw, index, e, reset);
         return;
     }
     const bool additive = e.kind == OBJECT_GLOBULAR_CLUSTER || e.kind == OBJECT_MASER_SOURCE;
@@ -79,12 +95,11 @@ void draw_list_entry(const kvl_draw_struct& draw, int index, const kvl_object& e
     if (entry_drawer drawer = full_drawer(entry.kind)) drawer(draw, index, entry, reset);
 }
 
-void draw_sorted_list(const kvl_draw_struct& draw, bool near) {
+void walk_sorted_list(const kvl_draw_struct& draw, bool near, const list_visitor& visit) {
     if (!draw.z_list) return;
     const z_list& list = *draw.z_list;
     const auto& elements = near ? list.near_list : list.far_list;
     const int count = std::min<int>(near ? list.near_count : list.far_count, int(elements.size()));
-    push_draw_list_state();
     const kvl_object* previous = nullptr;
     bool after_leaking_star = false;
     for (int k = count - 1; k >= 0; --k) {
@@ -94,9 +109,17 @@ void draw_sorted_list(const kvl_draw_struct& draw, bool near) {
         const bool leaking = is_state_leaking_star(e);
         const bool reset = !previous || previous->kind != e.kind || previous->as_point != e.as_point ||
                            after_leaking_star || leaking;
-        draw_list_entry(draw, index, e, reset);
+        visit(index, e, reset);
         previous = &e;
         after_leaking_star = leaking;
     }
+}
+
+void draw_sorted_list(const kvl_draw_struct& draw, bool near) {
+    if (!draw.z_list) return;
+    push_draw_list_state();
+    walk_sorted_list(draw, near, [&draw](int index, const kvl_object& e, bool reset) {
+        draw_list_entry(draw, index, e, reset);
+    });
     pop_draw_list_state();
 }

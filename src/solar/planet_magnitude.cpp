@@ -1,13 +1,14 @@
-#include "scene/planet_magnitude.h"
+#include "solar/planet_magnitude.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "core/angle_units.h"
 #include "core/body_positions.h"
 #include "core/constants.h"
 #include "scene/camera_bodies.h"
-#include "scene/object_positions.h"
+#include "solar/planet_positions.h"
 #include "scene/surface_frames.h"
 
 namespace {
@@ -122,7 +123,7 @@ double planet_magnitude(int planet, const planet_magnitude_geometry& g) {
 double calc_planet_magnitude(int planet, const vector3<double>& observer) {
     planet_magnitude_geometry g;
     g.sun = sun_position;
-    g.planet = object_position_calls.planet ? object_position_calls.planet(planet) : vector3<double>{};
+    g.planet = planet_object_position(planet);
     g.observer = observer;
     g.pole = surface_direction(body_planet_rotation(planet), 0, 90);
     g.julian_date = body_planet_position_jd();

@@ -1,12 +1,12 @@
-#include "scene/space_backgrounds.h"
+#include "display/space_backgrounds.h"
 
 #include <GL/glew.h>
 
 #include "core/constants.h"
+#include "deepsky/galactic_center.h"
+#include "deepsky/milkyway_sky.h"
 #include "formats/settings.h"
-#include "gfx/sphere_drawing.h"
-#include "scene/object_positions.h"
-#include "scene/space_view.h"
+#include "scene/background_sphere.h"
 
 namespace {
 
@@ -15,32 +15,6 @@ constexpr int CMB_STEP_DEG = 5;
 constexpr int GC_STEP_DEG = 10;
 
 }  // namespace
-
-// The world turned into the galactic frame.
-void mult_galactic_matrix() {
-    const matrix3<double>& m = MAT_GAL_TO_ECL;
-    const double gl[16] = {m(0, 0), m(1, 0), m(2, 0), 0, m(0, 1), m(1, 1), m(2, 1), 0,
-                           m(0, 2), m(1, 2), m(2, 2), 0, 0,       0,       0,       1};
-    glMultMatrixd(gl);
-}
-
-// Bands of `step` degrees from the +z pole, s = 1 - lon / 360, t = 1 - lat / 180.
-void draw_background_sphere(int step) {
-    const sphere_tables& t = get_sphere_tables();
-    for (int lat = 0; lat < 180; lat += step) {
-        glBegin(GL_TRIANGLE_STRIP);
-        for (int lon = 0; lon <= 360; lon += step) {
-            for (int edge : {lat, lat + step}) {
-                const float p[3] = {t.sin_lat[edge] * t.cos_lon[lon], t.sin_lat[edge] * t.sin_lon[lon],
-                                    t.cos_lat[edge]};
-                glTexCoord2f(1 - lon / 360.0f, 1 - edge / 180.0f);
-                glNormal3fv(p);
-                glVertex3fv(p);
-            }
-        }
-        glEnd();
-    }
-}
 
 float cmb_opacity(double observer_distance) {
     const auto& c = global_settings.cmb;
@@ -57,7 +31,7 @@ float galactic_center_background_opacity(double distance) {
 }
 
 void draw_cmb_half(const kvl_draw_struct& draw, bool first) {
-    const unsigned texture = space_view_calls.cmb_texture();
+    const unsigned texture = cmb_texture();
     float a = cmb_opacity(draw.observer_camera.position.norm());
     if (!first) a /= 2;
     if (a <= 0 || texture == 0) return;
@@ -84,9 +58,8 @@ void draw_cmb_half(const kvl_draw_struct& draw, bool first) {
 }
 
 void draw_galactic_center_background(const kvl_draw_struct& draw) {
-    const unsigned texture = space_view_calls.galactic_center_texture();
-    const vector3<double> centre =
-        object_position_calls.galactic_center ? object_position_calls.galactic_center() : vector3<double>{};
+    const unsigned texture = galactic_center_background_texture();
+    const vector3<double> centre = galactic_center_position();
     const float a = galactic_center_background_opacity((draw.eye_position - centre).norm());
     if (a <= 0 || texture == 0 || !(draw.world_to_gl > 0)) return;
     const double b = double(global_settings.configuration.far_z) * 0.5 / draw.world_to_gl;

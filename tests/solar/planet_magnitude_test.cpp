@@ -7,7 +7,7 @@
 
 #include "core/angle_units.h"
 #include "core/constants.h"
-#include "scene/planet_magnitude.h"
+#include "solar/planet_magnitude.h"
 
 namespace {
 
