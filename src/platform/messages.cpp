@@ -296,7 +296,10 @@ bool mouse_button_held() {
 
 intptr_t dispatch_message(const message& m) {
     window_procedure procedure = procedure_of(m.window);
-    return procedure ? procedure(m.window, m) : 0;
+    const intptr_t result = procedure ? procedure(m.window, m) : 0;
+    // The handlers set what the input timer reads (stick rates, the input flag, the cursor count-down).
+    if (m.kind != message_kind::paint) wake_resting_timers();
+    return result;
 }
 
 intptr_t default_window_procedure(window_handle window, const message& m) {
