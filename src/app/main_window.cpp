@@ -53,10 +53,17 @@ namespace {
 
 periodic_timer frame_timer;
 
+// With nothing to step, poll or count, the timer sleeps until input or a command wakes it.
+void tick_then_rest_when_idle() {
+    timer_tick();
+    const int rest_ms = input_timer_rest_ms(input_tick_activity_now(tick_count_ms()));
+    if (rest_ms >= 0) frame_timer.rest(unsigned(rest_ms));
+}
+
 void start_frame_timer() {
     // Without a joystick subsystem the mapped keys still drive the tick.
     gamepad_init();
-    frame_timer.start(unsigned(global_settings.joystick.timer_interval), timer_tick);
+    frame_timer.start(unsigned(global_settings.joystick.timer_interval), tick_then_rest_when_idle);
     frame_timer_active = true;
 }
 
@@ -88,7 +95,7 @@ int run_stand_alone_loop() {
         if (recording_active())
             record_sequence_frame();
         else
-            sleep_if_idle(pass_start);
+            wait_for_next_pass(pass_start);
     }
 }
 

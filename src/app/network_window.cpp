@@ -56,7 +56,7 @@ int run_network_loop() {
                 frame_requested = false;
                 render_frame();
             } else {
-                sleep_if_idle(pass_start);
+                wait_for_next_pass(pass_start);
             }
         }
         if (controller) flush_queued_records();

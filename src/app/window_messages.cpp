@@ -10,10 +10,12 @@
 #include "formats/version.h"
 #include "gfx/ui_strings.h"
 #include "platform/keycodes.h"
+#include "platform/messages.h"
 #include "platform/message_box.h"
 #include "platform/mouse_input.h"
 #include "platform/timer.h"
 #include "scene/reset_view_target.h"
+#include "script/animations.h"
 #include "script/exec_calls.h"
 #include "script/no_param_commands.h"
 #include "script/redraw.h"
@@ -152,8 +154,14 @@ pump_result pump_one_message() {
     return pump_result::dispatched;
 }
 
-void sleep_if_idle(int64_t pass_start) {
-    if ((clock_100ns() - pass_start) / 10 < 1000) sleep_ms(1);
+int loop_wait_ms(const loop_pass& pass) {
+    if (!pass.animations_running) return idle_wait_limit_ms;
+    return pass.elapsed_100ns / 10 < 1000 ? 1 : 0;
+}
+
+void wait_for_next_pass(int64_t pass_start) {
+    const int wait_ms = loop_wait_ms({clock_100ns() - pass_start, animations_running()});
+    if (wait_ms > 0) wait_message(wait_ms);
 }
 
 std::string window_creation_failed_text() {

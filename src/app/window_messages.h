@@ -14,8 +14,18 @@ void restore_cursor(float countdown);
 enum class pump_result { quit, dispatched, none };
 // Takes one message without waiting and dispatches it unless it is the quit message.
 pump_result pump_one_message();
-// Sleeps 1 ms when the loop pass that began at `pass_start` (100 ns ticks) took less than 1 ms.
-void sleep_if_idle(int64_t pass_start);
+// A pass of a loop that found no message.
+struct loop_pass {
+    int64_t elapsed_100ns = 0;
+    bool animations_running = false;
+};
+// The longest a loop pass waits for a message before it steps again: while animations run, 1 ms when
+// the pass took less than that, else none; otherwise until something wakes the thread, with
+// idle_wait_limit_ms as a bound in case a wake was missed.
+inline constexpr int idle_wait_limit_ms = 1000;
+int loop_wait_ms(const loop_pass& pass);
+// Waits as loop_wait_ms says for the pass that began at `pass_start` (100 ns ticks).
+void wait_for_next_pass(int64_t pass_start);
 // The main or network window at the rectangle; when it cannot be made, the splash is closed, the user
 // told and null returned.
 window_handle create_main_window(window_kind kind, const window_rect& rect, window_procedure procedure);

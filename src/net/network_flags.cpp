@@ -3,6 +3,7 @@
 #include <atomic>
 #include <csignal>
 
+#include "platform/main_thread_wake.h"
 #include "platform/task_queue.h"
 #include "platform/timer.h"
 
@@ -45,6 +46,8 @@ bool receiving_archive() {
 }
 void set_receiving_archive(bool value) {
     receiving = value;
+    // The frame held back while the archive came in is drawn now.
+    if (!value) wake_main_thread();
 }
 
 bool network_stop_requested() {

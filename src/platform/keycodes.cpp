@@ -141,6 +141,12 @@ bool key_pressed_since_last_query(int virtual_key) {
     }
 }
 
+bool any_key_down() {
+    for (const std::atomic<uint8_t>& state : key_states)
+        if (state.load() & state_down) return true;
+    return false;
+}
+
 void release_all_keys() {
     for (std::atomic<uint8_t>& state : key_states) state.fetch_and(uint8_t(~state_down));
 }

@@ -78,4 +78,5 @@ void set_key_down(int virtual_key, bool down);
 bool key_is_down(int virtual_key);
 // Whether the key went down since the previous call for it (the low bit of an asynchronous key query).
 bool key_pressed_since_last_query(int virtual_key);
+bool any_key_down();
 void release_all_keys();

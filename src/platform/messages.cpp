@@ -1,10 +1,13 @@
 #include "platform/messages.h"
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <mutex>
 
+#include "platform/display_connection.h"
 #include "platform/keycodes.h"
+#include "platform/main_thread_wake.h"
 #include "platform/menu_bar_internal.h"
 #include "platform/mouse_input.h"
 #include "platform/task_queue.h"
@@ -27,6 +30,8 @@ posted_queue& posted() {
 // Main thread only.
 std::deque<message> input;
 mouse_input_state mouse;
+// The buttons of `mouse`, for the input timer's thread; atomic.
+std::atomic<int> buttons_held{0};
 
 // Set by post_quit_message on any thread, taken by the main thread's message pump; atomics.
 std::atomic<bool> quit_requested{false};
@@ -91,6 +96,7 @@ void on_window_event(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
         release_all_keys();
         mouse.buttons_down = 0;
+        buttons_held = 0;
         push_input(window, message_kind::activate, wa_inactive);
         push_input(window, message_kind::kill_focus);
         break;
@@ -144,6 +150,7 @@ void on_mouse_button(const SDL_MouseButtonEvent& e) {
         return;
     }
     message m = mouse_button_message(mouse, button, e.state == SDL_PRESSED, e.timestamp, e.x, e.y);
+    buttons_held = mouse.buttons_down;
     m.window = window;
     if (window) input.push_back(m);
 }
@@ -205,7 +212,13 @@ void translate(const SDL_Event& e) {
 void pump_sdl_events() {
     if (!video_ready()) return;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) translate(e);
+    bool any = false;
+    while (SDL_PollEvent(&e)) {
+        translate(e);
+        any = true;
+    }
+    // A resting input timer reads the keys, buttons and cursor count-down again.
+    if (any) wake_resting_timers();
 }
 
 bool take_posted(message& m) {
@@ -214,6 +227,18 @@ bool take_posted(message& m) {
     m = posted().messages.front();
     posted().messages.pop_front();
     return true;
+}
+
+// Milliseconds until the first window's resizing counts as settled; -1 when none is resizing.
+int ms_until_settled_sizing() {
+    const uint32_t now = tick_count_ms();
+    int soonest = -1;
+    for (window_handle window : live_windows()) {
+        if (!window->sizing) continue;
+        const int left = std::max(0, int(int32_t(window->sizing_until_ms - now)));
+        if (soonest < 0 || left < soonest) soonest = left;
+    }
+    return soonest;
 }
 
 bool take_settled_sizing(message& m) {
@@ -256,9 +281,25 @@ bool peek_message(message& m) {
     return false;
 }
 
+void wait_message(int timeout_ms) {
+    const int settling = ms_until_settled_sizing();
+    if (settling >= 0 && (timeout_ms < 0 || settling < timeout_ms)) timeout_ms = settling;
+    const int connection = display_connection_fd();
+    // Input that cannot be watched is polled as often as before.
+    if (connection < 0 && video_ready() && (timeout_ms < 0 || timeout_ms > 1)) timeout_ms = 1;
+    wait_for_wake(connection, timeout_ms);
+}
+
+bool mouse_button_held() {
+    return buttons_held.load() != 0;
+}
+
 intptr_t dispatch_message(const message& m) {
     window_procedure procedure = procedure_of(m.window);
-    return procedure ? procedure(m.window, m) : 0;
+    const intptr_t result = procedure ? procedure(m.window, m) : 0;
+    // The handlers set what the input timer reads (stick rates, the input flag, the cursor count-down).
+    if (m.kind != message_kind::paint) wake_resting_timers();
+    return result;
 }
 
 intptr_t default_window_procedure(window_handle window, const message& m) {
@@ -267,8 +308,11 @@ intptr_t default_window_procedure(window_handle window, const message& m) {
 }
 
 void post_message(const message& m) {
-    std::lock_guard guard(posted().lock);
-    posted().messages.push_back(m);
+    {
+        std::lock_guard guard(posted().lock);
+        posted().messages.push_back(m);
+    }
+    wake_main_thread();
 }
 
 intptr_t send_message(const message& m) {
@@ -280,11 +324,13 @@ intptr_t send_message(const message& m) {
 void post_quit_message(int exit_code) {
     quit_code = exit_code;
     quit_requested = true;
+    wake_main_thread();
 }
 
 void invalidate_window(window_handle window) {
     note_scene_repaint();
     mark_paint_pending(window);
+    wake_main_thread();
 }
 
 void drop_messages_for(window_handle window) {

@@ -59,6 +59,12 @@ constexpr intptr_t key_repeat_bit = intptr_t(1) << 30;
 // Takes the next message, PeekMessage style with removal: posted messages, then input, then quit,
 // then one paint per invalidated window. False when there is none; never blocks. Main thread only.
 bool peek_message(message& m);
+// Sleeps until a message may be there: input from the display, a message, task, paint or quit posted
+// by any thread, or a window's resizing settling; at most timeout_ms (negative: no limit). Main
+// thread only; call it after peek_message found nothing.
+void wait_message(int timeout_ms);
+// Any thread: whether a mouse button is held over one of the windows.
+bool mouse_button_held();
 // Calls the procedure of the message's window; 0 when the window no longer exists.
 intptr_t dispatch_message(const message& m);
 // Close destroys the window; everything else is ignored.

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/main_thread_wake.h"
+
 namespace {
 
 const std::thread::id main_thread_id = std::this_thread::get_id();
@@ -27,8 +29,11 @@ bool is_main_thread() {
 }
 
 void post_main_thread_task(std::function<void()> task) {
-    std::lock_guard guard(queue().lock);
-    queue().tasks.push_back(std::move(task));
+    {
+        std::lock_guard guard(queue().lock);
+        queue().tasks.push_back(std::move(task));
+    }
+    wake_main_thread();
 }
 
 void run_on_main_thread(std::function<void()> task) {

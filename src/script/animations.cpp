@@ -12,6 +12,7 @@
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
+#include "platform/main_thread_wake.h"
 #include "platform/timer.h"
 #include "script/exec_calls.h"
 #include "script/redraw.h"
@@ -135,7 +136,13 @@ int add_animation(animation_base* animation) {
     const std::lock_guard lock(animation_lock());
     const int id = registry.next_id++;
     registry.entries[id].reset(animation);
+    wake_main_thread();
     return id;
+}
+
+bool animations_running() {
+    const std::lock_guard lock(animation_lock());
+    return !registry.entries.empty();
 }
 
 void remove_animation(int id) {
@@ -171,6 +178,11 @@ void step_animations() {
     {
         const std::lock_guard lock(animation_lock());
         if (registry.stepping) return;  // a finish() that stepped again: the outer pass goes on
+        // An idle loop waits long between passes: a new animation starts the clock afresh.
+        if (registry.entries.empty()) {
+            registry.previous_ticks.reset();
+            return;
+        }
         if (!registry.previous_ticks) {
             registry.previous_ticks = ticks;
             return;

@@ -55,6 +55,8 @@ bool finish_animation(int id);
 // Main thread, stand-alone or controller: every animation advanced by the time since the last call
 // (the first call only starts the clock), a redraw asked for while any runs.
 void step_animations();
+// Whether any animation is registered, so that the main loop keeps stepping.
+bool animations_running();
 // The screen fades to black (blackout), or back from it.
 void start_fade_out();
 void start_fade_in();

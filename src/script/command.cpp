@@ -4,6 +4,9 @@
 #include <exception>
 #include <type_traits>
 
+#include "platform/main_thread_wake.h"
+#include "platform/task_queue.h"
+#include "platform/timer.h"
 #include "script/command_handlers.h"
 #include "script/command_records.h"
 #include "script/next_state.h"
@@ -21,6 +24,13 @@ void record_at(record_timing timing, record_timing now, int id, const T& value) 
         if (timing == now) send_command_record(id, value);
 }
 
+// A command may start what the input timer or the main loop steps (a flight, an animation, a frame
+// to draw or send): both look again.
+void wake_steppers() {
+    wake_resting_timers();
+    if (!is_main_thread()) wake_main_thread();
+}
+
 // The three steps: the handler, the record (before it for the few that say so), the selection
 // refresh.
 template <class T>
@@ -30,6 +40,7 @@ void execute(int id, const T& value) {
     if (const command_handler<T> handler = find_command_handler<T>(id)) handler(value);
     record_at(timing, record_timing::after_handler, id, value);
     if constexpr (refreshes_selection<T>) update_selection_flags();
+    wake_steppers();
 }
 
 }  // namespace
@@ -40,6 +51,7 @@ void kvl_command_no_param::exec() const {
     if (timing == record_timing::before_handler) add_archive();
     if (const auto handler = find_no_param_handler(id)) handler();
     if (timing == record_timing::after_handler) add_archive();
+    wake_steppers();
 }
 
 kvl_state_object kvl_command_no_param::calc_next_state(const kvl_state_object& state) const {

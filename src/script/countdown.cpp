@@ -34,3 +34,8 @@ void step_countdown() {
     }
     exec_int_command(COMMAND_COUNTDOWN_STEP, remaining);
 }
+
+bool countdown_running() {
+    const std::lock_guard lock(scene_lock());
+    return countdown.remaining >= 1;
+}

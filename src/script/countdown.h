@@ -19,3 +19,5 @@ float progress_fraction();
 // One input-timer tick: every ticks_per_step ticks while steps remain, int command 117 with one step
 // fewer.
 void step_countdown();
+// Whether steps remain, so that the ticks still count.
+bool countdown_running();

@@ -10,6 +10,7 @@
 #include "formats/locks.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
+#include "platform/main_thread_wake.h"
 #include "script/command.h"
 #include "script/switches.h"
 #include "script/time_commands.h"
@@ -64,6 +65,12 @@ bool step_realtime_clock(uint32_t now_ms) {
     return true;
 }
 
+int realtime_clock_due_in_ms(uint32_t now_ms) {
+    if (!is_switch_on(SWITCH_REALTIME_MODE)) return -1;
+    if (!realtime_updated_once) return 0;
+    return std::max(0, 101 - int(uint32_t(now_ms - last_realtime_update_ms)));
+}
+
 void step_cursor_hide(float dt) {
     float left = cursor_hide_countdown;
     if (!(left > 0)) return;
@@ -71,6 +78,7 @@ void step_cursor_hide(float dt) {
     if (left <= 0) {
         left = 0;
         cursor_hide_request = true;
+        wake_main_thread();
     }
     cursor_hide_countdown = left;
 }

@@ -20,6 +20,8 @@ float next_movie_fade(float progress, float dt, float duration);
 // now_ms from the steady millisecond clock: the first call updates, later ones once more than 100 ms
 // have passed; never on a display machine.
 bool step_realtime_clock(uint32_t now_ms);
+// Milliseconds until step_realtime_clock updates again; -1 while the real-time clock is off.
+int realtime_clock_due_in_ms(uint32_t now_ms);
 void step_cursor_hide(float dt);
 bool step_date_fade(float dt);
 // The date shown in full again, to fade after the settings' display and fade times.

@@ -1,10 +1,14 @@
 #include "ui/timer_tick.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "formats/modes.h"
 #include "formats/settings.h"
+#include "formats/switch_ids.h"
 #include "platform/gamepad.h"
+#include "platform/keycodes.h"
+#include "platform/messages.h"
 #include "script/countdown.h"
 #include "script/redraw.h"
 #include "script/state_services.h"
@@ -12,12 +16,18 @@
 #include "ui/gamepad_state.h"
 #include "ui/inertia.h"
 #include "ui/navigation_step.h"
+#include "ui/timer_animations.h"
 
 namespace {
 
 // Shared with the main thread, which tells activation.
 std::atomic<bool> window_is_active{false};
 bool input_active_last_tick = false;
+// Whether the last tick acted or moved; read after it on the timer thread.
+bool last_tick_moved = false;
+
+// Without a device open, a plugged-in one is looked for this often while the timer rests.
+constexpr int gamepad_search_ms = 1000;
 
 bool redraw_wanted(bool acted, bool moved) {
     return acted || moved || (input_active_last_tick && !input_active_now);
@@ -55,6 +65,30 @@ void timer_tick() {
     input_active_last_tick = input_active_now;
     input_active_now = false;
     clear_stick_rates();
-    input_step(window_is_active);
+    last_tick_moved = input_step(window_is_active);
     step_countdown();
+}
+
+int input_timer_rest_ms(const input_tick_activity& a) {
+    if (a.moved || a.input_held || a.input_active || a.gamepad_open || a.countdown_running ||
+        a.cursor_countdown)
+        return -1;
+    int limit = 0;
+    const auto at_most = [&limit](int ms) { limit = limit == 0 ? ms : std::min(limit, ms); };
+    if (a.realtime_due_ms >= 0) at_most(std::max(1, a.realtime_due_ms));
+    if (a.gamepad_looked_for) at_most(gamepad_search_ms);
+    return limit;
+}
+
+input_tick_activity input_tick_activity_now(uint32_t now_ms) {
+    const bool reading = window_is_active && global_settings.joystick.enable;
+    const bool device = reading && joystick_available();
+    return {.moved = last_tick_moved,
+            .input_held = any_key_down() || mouse_button_held(),
+            .input_active = input_active_now,
+            .gamepad_open = device,
+            .gamepad_looked_for = reading && !device && gamepad_system_available(),
+            .countdown_running = countdown_running(),
+            .cursor_countdown = cursor_hide_countdown > 0,
+            .realtime_due_ms = realtime_clock_due_in_ms(now_ms)};
 }

@@ -33,3 +33,25 @@ TEST(WindowCreationMessage, InTheLanguageInUse) {
 }
 
 }  // namespace
+
+namespace {
+
+// Animations are stepped about once a millisecond, as the loop always did; with none, the loop waits
+// for a wake, bounded in case one was missed.
+TEST(LoopWait, OnlyAnimationsKeepTheLoopPolling) {
+    struct case_ {
+        loop_pass pass;
+        int wait_ms;
+    };
+    const case_ cases[] = {
+        {{.elapsed_100ns = 0, .animations_running = false}, idle_wait_limit_ms},
+        {{.elapsed_100ns = 50'000, .animations_running = false}, idle_wait_limit_ms},
+        {{.elapsed_100ns = 0, .animations_running = true}, 1},
+        {{.elapsed_100ns = 9'999, .animations_running = true}, 1},
+        {{.elapsed_100ns = 10'000, .animations_running = true}, 0},
+    };
+    for (const case_& c : cases)
+        EXPECT_EQ(loop_wait_ms(c.pass), c.wait_ms) << c.pass.elapsed_100ns << " " << c.pass.animations_running;
+}
+
+}  // namespace

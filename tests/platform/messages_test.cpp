@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
 #include "platform/messages.h"
+#include "platform/task_queue.h"
 
 // Messages without a window (thread messages): the queue's order and the quit request. Window
 // messages and paints are tested with a real window under tests/platform/gl.
@@ -71,6 +74,34 @@ TEST(MessageQueue, MessagesForNoWindowAreDispatchedToNobody) {
     while (!finished) drain();
     sender.join();
     EXPECT_EQ(result, 0);
+}
+
+// The loop's wait ends for whatever another thread hands the main thread; with no limit, a wake
+// that were lost would hang the test.
+TEST(MessageWait, EndsForPostsTasksAndQuitFromOtherThreads) {
+    drain();
+    const std::function<void()> handings[] = {
+        [] { post_message(user_message(7)); },
+        [] { post_main_thread_task([] {}); },
+        [] { post_quit_message(0); },
+    };
+    for (const std::function<void()>& hand : handings) {
+        wait_message(0);  // wakes left by earlier posts
+        std::thread other([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            hand();
+        });
+        wait_message(-1);
+        other.join();
+        drain();
+    }
+}
+
+TEST(MessageWait, AWakeBeforeTheWaitIsNotLost) {
+    drain();
+    std::thread([] { post_message(user_message(8)); }).join();
+    wait_message(-1);
+    EXPECT_EQ(drain().size(), 1u);
 }
 
 } // namespace

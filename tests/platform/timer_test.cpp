@@ -101,6 +101,96 @@ TEST(PeriodicTimer, ATickMayStopItsOwnTimer) {
     EXPECT_TRUE(timer.done());
 }
 
+void wait_for(const std::atomic<int>& ticks, int at_least) {
+    while (ticks < at_least) std::this_thread::sleep_for(1ms);
+}
+
+void wait_until_resting(const periodic_timer& timer) {
+    while (!timer.resting()) std::this_thread::sleep_for(1ms);
+}
+
+// A tick with nothing to do lets the timer rest; a wake brings the next tick at once, which may rest
+// again.
+TEST(RestingTimer, RestsUntilWokenAndTicksAtOnceWhenWoken) {
+    periodic_timer timer;
+    std::atomic<int> ticks{0};
+    ASSERT_TRUE(timer.start(1, [&] {
+        ++ticks;
+        timer.rest();
+    }));
+    wait_for(ticks, 1);
+    wait_until_resting(timer);
+    std::this_thread::sleep_for(30ms);
+    EXPECT_EQ(ticks, 1);
+    for (int wake = 2; wake <= 4; ++wake) {
+        wake_resting_timers();
+        wait_for(ticks, wake);
+        wait_until_resting(timer);
+        EXPECT_EQ(ticks, wake);
+    }
+    timer.stop();
+    EXPECT_TRUE(timer.done());
+}
+
+// Input that arrives while the tick runs must not be left for a tick that never comes.
+TEST(RestingTimer, AWakeDuringTheTickCancelsItsRest) {
+    periodic_timer timer;
+    std::atomic<int> ticks{0};
+    ASSERT_TRUE(timer.start(1, [&] {
+        if (++ticks == 1) timer.wake();
+        timer.rest();
+    }));
+    wait_for(ticks, 2);
+    wait_until_resting(timer);
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(ticks, 2);
+    timer.stop();
+}
+
+// The timer's own tick runs commands that wake every resting timer; it must not keep itself awake.
+TEST(RestingTimer, ItsOwnTickDoesNotWakeIt) {
+    periodic_timer timer;
+    std::atomic<int> ticks{0};
+    ASSERT_TRUE(timer.start(1, [&] {
+        ++ticks;
+        timer.rest();
+        wake_resting_timers();
+    }));
+    wait_for(ticks, 1);
+    wait_until_resting(timer);
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(ticks, 1);
+    timer.stop();
+}
+
+TEST(RestingTimer, ARestWithALimitEndsByItself) {
+    periodic_timer timer;
+    std::atomic<int> ticks{0};
+    ASSERT_TRUE(timer.start(1, [&] {
+        if (++ticks < 3) timer.rest(5);
+    }));
+    wait_for(ticks, 10);
+    timer.stop();
+}
+
+// Stopping does not wait for a wake that never comes, and a restart ticks normally.
+TEST(RestingTimer, StopsWhileRestingAndRestartsTicking) {
+    periodic_timer timer;
+    std::atomic<int> ticks{0};
+    ASSERT_TRUE(timer.start(1, [&] {
+        ++ticks;
+        timer.rest();
+    }));
+    wait_until_resting(timer);
+    timer.stop();
+    EXPECT_TRUE(timer.done());
+    EXPECT_FALSE(timer.resting());
+    ticks = 0;
+    ASSERT_TRUE(timer.start(1, [&] { ++ticks; }));
+    wait_for(ticks, 5);
+    timer.stop();
+}
+
 TEST(OneShotTimer, FiresOnceAfterItsDelay) {
     one_shot_timer timer;
     std::atomic<int> calls{0};

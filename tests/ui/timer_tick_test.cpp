@@ -8,7 +8,9 @@
 
 #include "formats/command_ids.h"
 #include "formats/modes.h"
+#include "formats/switch_ids.h"
 #include "platform/keycodes.h"
+#include "platform/timer.h"
 #include "scene/view_target_change.h"
 #include "script/command.h"
 #include "script/countdown.h"
@@ -16,6 +18,7 @@
 #include "script/int_commands.h"
 #include "script/no_param_commands.h"
 #include "script/scale_commands.h"
+#include "script/switches.h"
 #include "script/view_params.h"
 #include "support/command_effects.h"
 #include "support/machine_role.h"
@@ -149,6 +152,61 @@ TEST_F(TimerTick, ACrossPressLeavesBlackout) {
     timer_tick();
     EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_NORMAL);
     EXPECT_FALSE(take_effects().empty());
+}
+
+// The timer keeps its period while anything moves, is held or counts; else it rests until woken,
+// or only as long as the real-time clock or the search for a gamepad allow.
+TEST(InputTimerRest, FollowsWhatTheNextTickWouldDo) {
+    struct case_ {
+        const char* what;
+        input_tick_activity activity;
+        int rest_ms;
+    };
+    const case_ cases[] = {
+        {"nothing at all", {}, 0},
+        {"a navigation step moved", {.moved = true}, -1},
+        {"a key or button held", {.input_held = true}, -1},
+        {"input just ended", {.input_active = true}, -1},
+        {"a gamepad open", {.gamepad_open = true}, -1},
+        {"title pages counting", {.countdown_running = true}, -1},
+        {"cursor counting to hide", {.cursor_countdown = true}, -1},
+        {"real-time clock due later", {.realtime_due_ms = 60}, 60},
+        {"real-time clock due now", {.realtime_due_ms = 0}, 1},
+        {"gamepad looked for", {.gamepad_looked_for = true}, 1000},
+        {"both: the sooner", {.gamepad_looked_for = true, .realtime_due_ms = 101}, 101},
+        {"held key beats the clock", {.input_held = true, .realtime_due_ms = 50}, -1},
+    };
+    for (const case_& c : cases) EXPECT_EQ(input_timer_rest_ms(c.activity), c.rest_ms) << c.what;
+}
+
+// The same, read from the program's state after real ticks.
+TEST_F(TimerTick, ActivityAfterATickShowsWhatKeepsTheTimerAwake) {
+    timer_tick();
+    EXPECT_EQ(input_timer_rest_ms(input_tick_activity_now(0)), 0) << "left alone";
+
+    set_key_down('S', true);
+    timer_tick();
+    EXPECT_TRUE(input_tick_activity_now(0).input_held);
+    set_key_down('S', false);
+    timer_tick();
+    timer_tick();
+    EXPECT_EQ(input_timer_rest_ms(input_tick_activity_now(0)), 0) << "the key let go";
+
+    set_progress_steps(2);
+    timer_tick();
+    EXPECT_TRUE(input_tick_activity_now(0).countdown_running);
+    set_progress_steps(0);
+
+    mark_input_active();
+    EXPECT_EQ(input_timer_rest_ms(input_tick_activity_now(0)), -1) << "the end of input still redraws";
+    timer_tick();
+    timer_tick();
+
+    set_switch_bit(SWITCH_REALTIME_MODE, true);
+    timer_tick();
+    EXPECT_EQ(input_tick_activity_now(tick_count_ms()).realtime_due_ms > 0, true);
+    set_switch_bit(SWITCH_REALTIME_MODE, false);
+    EXPECT_EQ(input_tick_activity_now(0).realtime_due_ms, -1);
 }
 
 }  // namespace
