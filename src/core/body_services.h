@@ -1,6 +1,6 @@
 #pragma once
-// What the position code reads of the solar-system bodies, whose records and tables belong to a
-// later subsystem: it installs these when it loads the bodies. While one is null no trajectory is
+// What the position code reads of the solar-system bodies, whose records and tables belong to
+// solar: it installs these when it loads the bodies. While one is null no trajectory is
 // loaded, a planet has no rotation entry (its pole frame is the ecliptic) and there are no satellites.
 #include "core/vector.h"
 
