@@ -583,7 +583,8 @@ landing_site_services landing_site_calls = {
 };
 
 navigation_services navigation_calls = {
-    // Through commands 79 and 80, so that display machines face the same way.
+    // Through COMMAND_SET_PLANETARIUM_AZIMUTH and COMMAND_SET_PLANETARIUM_LATITUDE, so that display machines
+    // face the same way.
     .face_view_target =
         [] {
             const std::lock_guard lock(scene_lock());

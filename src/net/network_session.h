@@ -7,7 +7,7 @@
 struct network_shell_services {
     void (*load_data_and_set_time)() = nullptr;
     void (*show_loading_message)(std::string_view key) = nullptr;
-    // "base.cfg" read (the identity without it) and posted as command 107.
+    // "base.cfg" read (the identity without it) and posted as COMMAND_BASE_ORIENTATION.
     void (*read_and_post_base_orientation)() = nullptr;
     // Asks this machine's main window to close and returns at once; any thread.
     void (*request_close)() = nullptr;

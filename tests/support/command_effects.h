@@ -25,7 +25,7 @@ struct command_effect_world {
     std::vector<std::string> spacecraft;
     bool video_opens = true;
     quaternion<double> head;         // the head orientation the camera holds
-    quaternion<double> orientation;  // the scene camera's, as command 74 set it
+    quaternion<double> orientation;  // the scene camera's, as COMMAND_SET_ORIENTATION set it
     int menu_depth = 0;
     // The target of landing and take-off: a planet of this radius at this distance (metres).
     bool target_planet = false;
