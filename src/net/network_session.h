@@ -22,8 +22,6 @@ bool network_init(bool controller);
 // Closes every socket and ends the listener thread, then writes the state archive when the
 // environment asks for it (state_dump.h); safe to call more than once.
 void network_shutdown();
-// The port the display machine listens on (the setting's, or the one taken for port 0); 0 when none.
-int listening_port();
 
 // Sets network_ready; the controller also sends the ready message to every machine.
 void signal_network_ready();
