@@ -37,11 +37,6 @@ vector3<double> fixed_object_position(int index) {
     return inside(index) ? fixed_objects[size_t(index)].position : vector3<double>{};
 }
 
-void set_fixed_object_position(int index, const vector3<double>& position) {
-    const std::lock_guard lock(scene_lock());
-    if (inside(index)) fixed_objects[size_t(index)].position = position;
-}
-
 vector3<double> fixed_view_point_position() {
     return fixed_object_position(fixed_view_point_index);
 }
