@@ -13,7 +13,7 @@
 namespace {
 
 // SwitchToggle of one switch: resolution, the bit, and on a controller (argument 1) the whole array
-// sent as command 88; the selection refresh finds nothing changed.
+// sent as COMMAND_SET_SWITCH_BITS; the selection refresh finds nothing changed.
 void BM_switch_toggle(benchmark::State& state) {
     register_state_commands();
     const bool controller = state.range(0) != 0;

@@ -1,20 +1,12 @@
-# A library of every .cpp in the given folders; an interface library while a folder is still empty,
-# so that later subsystems link to it before it has sources.
+# A library of every .cpp in the given folders.
 function(kvl_library name)
   set(sources "")
   foreach(dir ${ARGN})
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.c)
     list(APPEND sources ${found})
   endforeach()
-  if(sources)
-    add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-    set(KVL_LINK_SCOPE_${name} PUBLIC PARENT_SCOPE)
-  else()
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
-    set(KVL_LINK_SCOPE_${name} INTERFACE PARENT_SCOPE)
-  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
 endfunction()
 
 # tests/<folder>/*.cpp    -> test_<folder>      label unit

@@ -44,9 +44,9 @@ function(kvl_structure_checks)
   set_tests_properties(structure.layers PROPERTIES LABELS "unit;structure")
 
   # Legitimate includes (main.cpp of app, app of the middle, same-folder and ../ paths, gfx of
-  # core) sit in the fixture beside the wrong ones and must not be reported; a weak stand-in must.
+  # core) sit in the fixture beside the wrong ones and must not be reported; a weak definition must.
   kvl_structure_expect(structure.layers_catch_upward_include 1
-    "src/core/angles.h:3: \"gfx/canvas.h\" \\(core may include only core\\).*src/scene/sky.cpp:2: \"app/shell.h\".*src/scene/sky.cpp:3: \"widgets/knob.h\" \\(unknown folder widgets\\).*src/scene/stand_in.cpp:2: \\(weak definition\\)"
+    "src/core/angles.h:3: \"gfx/canvas.h\" \\(core may include only core\\).*src/scene/sky.cpp:2: \"app/shell.h\".*src/scene/sky.cpp:3: \"widgets/knob.h\" \\(unknown folder widgets\\).*src/scene/weak_definition.cpp:2: \\(weak definition\\)"
     "src/(main.cpp|app|gfx|core/units.h)"
     ${layers} ${fixtures}/upward/src)
 

@@ -136,6 +136,11 @@ def planet_elements(astro):
     return "\n".join(out)
 
 
+def keep_layout(text):
+    """The tables keep one row per line: clang-format is told to leave them as written."""
+    return "// clang-format off\n" + text
+
+
 def main():
     if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)
@@ -146,7 +151,7 @@ def main():
                        ("emb_series_terms.cpp", emb_terms(astro)),
                        ("planet_mean_elements_table.cpp", planet_elements(astro))):
         with open(os.path.join(target, name), "w", encoding="utf-8") as f:
-            f.write(text)
+            f.write(keep_layout(text))
 
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@ Prediction table: 50 rows equally spaced in 2022.086242..2032.0 on the quadratic
 anchors; no public prediction edition passes through them. Where a sampled value differs from an
 anchor by no more than ANCHOR_SLACK, the anchor is written.
 """
+import io
 import math
 import os
 import sys
@@ -180,8 +181,11 @@ def main():
     prediction = prediction_rows()
     spline = spline_rows(data_dir)
     polynomials = polynomial_rows(data_dir)
+    text = io.StringIO()
+    write(text, observed, prediction, spline, polynomials)
+    # The tables keep one row per line: clang-format is told to leave them as written.
     with open(output, "w", encoding="utf-8", newline="\n") as out:
-        write(out, observed, prediction, spline, polynomials)
+        out.write("// clang-format off\n" + text.getvalue())
 
 
 if __name__ == "__main__":

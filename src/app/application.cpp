@@ -6,8 +6,10 @@
 #include "app/main_window.h"
 #include "app/seam_check.h"
 #include "app/system_info.h"
+#include "deepsky/deepsky_command_handlers.h"
 #include "deepsky/galaxy_model.h"
 #include "deepsky/milky_way_inside.h"
+#include "display/display_command_handlers.h"
 #include "display/scene_rendering.h"
 #include "display/video_player.h"
 #include "formats/file_replace.h"
@@ -19,12 +21,15 @@
 #include "gfx/font_faces.h"
 #include "gfx/gl_context_setup.h"
 #include "gfx/languages.h"
+#include "guides/guides_command_handlers.h"
+#include "net/net_command_handlers.h"
 #include "platform/gl_context.h"
 #include "platform/single_instance.h"
 #include "platform/system.h"
 #include "platform/thread_pool.h"
 #include "platform/timer.h"
 #include "platform/window_ui.h"
+#include "scene/scene_command_handlers.h"
 #include "script/list_commands.h"
 #include "script/no_param_commands.h"
 #include "script/state_commands.h"
@@ -35,6 +40,7 @@
 #include "ui/gamepad_state.h"
 #include "ui/inertia.h"
 #include "ui/menu_bar.h"
+#include "ui/ui_command_handlers.h"
 
 thread_pool_work* sky_work = nullptr;
 thread_pool_work* galaxy_work = nullptr;
@@ -44,6 +50,16 @@ namespace {
 void close_work(thread_pool_work*& work) {
     if (work) close_thread_pool_work(work);
     work = nullptr;
+}
+
+// Each subsystem above the command engine registers the handlers of the commands it owns.
+void register_owner_command_handlers() {
+    register_scene_command_handlers();
+    register_deepsky_command_handlers();
+    register_guides_command_handlers();
+    register_ui_command_handlers();
+    register_display_command_handlers();
+    register_net_command_handlers();
 }
 
 }  // namespace
@@ -64,6 +80,7 @@ bool start_up(const kvl_command_line_params& params) {
     install_position_update();
     register_value_commands();
     register_list_commands();
+    register_owner_command_handlers();
     init_freetype();
     frame_gap_stats.tick = tick_count_ms();
     read_system_info();

@@ -1,7 +1,7 @@
 #pragma once
 // The base orientation of the view: a unit quaternion read at start-up from "base.cfg" in the
-// current directory and posted as command 107, so that the display machines receive it too.
-// Afterwards only command 107 changes it, under the scene lock.
+// current directory and posted as COMMAND_BASE_ORIENTATION, so that the display machines receive it too.
+// Afterwards only COMMAND_BASE_ORIENTATION changes it, under the scene lock.
 #include <cstdio>
 
 #include "core/quaternion.h"
@@ -12,8 +12,8 @@ constexpr char base_cfg_name[] = "base.cfg";
 // The file's first four numbers, w x y z, normalised into base_orientation. False, and the value
 // kept, when fewer than four numbers are read or their norm is 0 or not finite.
 bool read_base_cfg(FILE* file);
-// `q` becomes the base orientation and is archived as command 107 (storing it is the command's whole
-// effect here, so it is not executed); then the selection flags are brought up to date.
+// `q` becomes the base orientation and is archived as COMMAND_BASE_ORIENTATION (storing it is the command's
+// whole effect here, so it is not executed); then the selection flags are brought up to date.
 void post_base_orientation(const quaternion<double>& q);
 // The identity, replaced by "base.cfg" when it opens and reads, then posted.
 void read_and_post_base_orientation();

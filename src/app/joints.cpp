@@ -483,7 +483,8 @@ landing_site_services landing_site_calls = {
 };
 
 navigation_services navigation_calls = {
-    // Through commands 79 and 80, so that display machines face the same way.
+    // Through COMMAND_SET_PLANETARIUM_AZIMUTH and COMMAND_SET_PLANETARIUM_LATITUDE, so that display machines
+    // face the same way.
     .face_view_target =
         [] {
             const std::lock_guard lock(scene_lock());
@@ -513,7 +514,6 @@ command_effect_services command_effect_calls = {
     .cmd_set_planetarium_view = cmd_set_planetarium_view,
     .media_item_count = media_item_count,
     .media_item_at = media_item_at,
-    .select_menu_item = select_menu_item,
     .set_shown_image = set_overlay_media,
     .show_media_item = show_media_item,
     .open_media_file = open_media_file,
@@ -538,12 +538,6 @@ command_effect_services command_effect_calls = {
     .spacecraft_keys = spacecraft_keys,
     .head_orientation = get_head_orientation,
     .stop_head_spin = stop_head_spin,
-    .reset_view_target = reset_view_target,
-    .clear_places = clear_places,
-    .landing_init = landing_init,
-    .set_landing_site_to_default = set_landing_site_to_default,
-    .exit_all_machines = exit_all_machines,
-    .open_child_menu = open_child_menu,
     .menu_state_depth = menu_state_depth,
     .pop_menu_state = pop_menu_state,
     .update_star_name_strings = update_star_name_strings,
@@ -553,9 +547,6 @@ command_effect_services command_effect_calls = {
     .refresh_subtitle_objects = refresh_subtitle_objects,
     .remove_small_object_orbits = remove_small_object_orbits,
     .build_small_object_orbits = build_small_object_orbits,
-    .video_play = video_play,
-    .video_stop = video_stop,
-    .video_rewind = video_rewind,
     .target_is_planet = target_is_planet,
     .target_radius_m = target_radius_m,
     .target_distance_m = target_distance_m,

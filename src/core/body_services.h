@@ -1,7 +1,7 @@
 #pragma once
-// What the position code reads of the solar-system bodies, whose records and tables belong to a
-// later subsystem; app/joints.cpp binds it. Until the bodies are loaded no trajectory answers, a
-// planet has no rotation entry (its pole frame is the ecliptic) and there are no satellites.
+// What the position code reads of the solar-system bodies, whose records and tables belong to
+// solar; app/joints.cpp binds it. Until the bodies are loaded no trajectory answers, a planet has no
+// rotation entry (its pole frame is the ecliptic) and there are no satellites.
 #include "core/vector.h"
 
 struct satellite_orbit;

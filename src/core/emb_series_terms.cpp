@@ -1,3 +1,4 @@
+// clang-format off
 // VSOP87 elliptic elements of the Earth-Moon barycentre (Bretagnon & Francou 1988, CDS VI/81); made by tools/convert_astro_tables.py.
 #include "core/emb_series.h"
 

@@ -1,3 +1,4 @@
+// clang-format off
 // LEA-406b lunar series (Kudryavtsev 2007, A&A 471, 1069), its largest terms; made by tools/convert_astro_tables.py.
 #include "core/moon_series.h"
 

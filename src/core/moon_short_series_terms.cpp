@@ -1,3 +1,4 @@
+// clang-format off
 // Low-precision lunar series in Julian years from 1975 Jan 0 (almanac-type approximate formula, accuracy about 0.01 degree);
 // made by tools/convert_astro_tables.py from moon_lowprec_series.txt.
 #include "core/moon_short_series.h"

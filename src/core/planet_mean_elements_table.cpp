@@ -1,3 +1,4 @@
+// clang-format off
 // Standish (JPL), Keplerian elements for approximate positions of the major planets, tables 1, 2a, 2b; made by tools/convert_astro_tables.py.
 #include "core/planet_mean_elements.h"
 

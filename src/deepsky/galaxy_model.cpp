@@ -280,7 +280,7 @@ float integrate_dust_depth(const vector3<float>& a, const vector3<float>& b, flo
     if (span <= 0) return 0;
     const double t0 = std::max(0.0, t1);
     // The start height stays in the flattened scale while the march then advances it in real
-    // units; kept as the dimming of drawn objects has always been computed.
+    // units; the dimming of drawn objects is computed this way.
     vector3<double> at{a.x + u1.x * t0, a.y + u1.y * t0, a1.z + u1.z * t0};
     const vector3<double> u = delta * (1 / real_length);
     const double m = std::max(0.3, std::abs(u.z)), base = step_base() / 1.27 / m;

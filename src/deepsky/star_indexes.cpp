@@ -20,10 +20,6 @@ cull_planes<float> world_planes(const vector3<double> normals[6], const double o
 
 }  // namespace
 
-int star_object_count() {
-    return int(all_star_objects.size());
-}
-
 const std::vector<int>& all_star_object_list() {
     return all_star_objects;
 }

@@ -12,7 +12,6 @@ extern quadtree<float> star_face_quadtrees[6];
 extern std::vector<int> all_star_objects;
 extern uint64_t star_index_builds;  // counted by build_star_octree
 
-int star_object_count();
 const std::vector<int>& all_star_object_list();
 // Changes each time the indexes are built anew, that is whenever the catalogue was.
 uint64_t star_catalogue_version();

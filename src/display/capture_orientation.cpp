@@ -9,8 +9,8 @@
 
 namespace {
 
-// Half the J2000 obliquity, negated: the equator's axes turned into the ecliptic world frame. Kept as
-// the literal that saved files have always used.
+// Half the J2000 obliquity, negated: the equator's axes turned into the ecliptic world frame. A
+// literal, since saved files hold orientations made with exactly this value.
 constexpr double half_obliquity = -0.20454640211116448;
 
 // Camera x, y, z along galactic -y, +z and -x: the camera looks at the galactic centre, north up.

@@ -262,11 +262,6 @@ void draw_model_with_ambient_setting(model_mesh& mesh, const vector3<float>& lig
     draw_model(mesh, light, use_glsl, &global_settings.lighting.ambient);
 }
 
-void draw_model_full_ambient(model_mesh& mesh, const vector3<float>& light, bool use_glsl) {
-    const float full = 1.0f;
-    draw_model(mesh, light, use_glsl, &full);
-}
-
 void draw_model_shader(model_mesh& mesh, float scale, float offset_x, float offset_y, float scale_x,
                        float scale_y) {
     if (!programs_built()) return;
@@ -282,8 +277,4 @@ void draw_model_shader(model_mesh& mesh, float scale, float offset_x, float offs
     set_uniform_float(flat_texture_program, "scl_x", scale_x);
     set_uniform_float(flat_texture_program, "scl_y", scale_y);
     for (const faces& group : mesh.groups) group.draw_elements();
-}
-
-bool get_glsl_available() {
-    return glsl_available;
 }

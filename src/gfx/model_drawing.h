@@ -12,7 +12,6 @@
 void draw_model(model_mesh& mesh, const vector3<float>& light, bool use_glsl, const float* ambient);
 // draw_model with the "Ambient" setting of [Lighting], or with full ambient light (1).
 void draw_model_with_ambient_setting(model_mesh& mesh, const vector3<float>& light, bool use_glsl);
-void draw_model_full_ambient(model_mesh& mesh, const vector3<float>& light, bool use_glsl);
 
 void draw_model_fixed(const model_mesh& mesh);
 void draw_group_fixed(const faces& group, const std::vector<mtl>& materials, const model_mesh& mesh);
@@ -26,6 +25,3 @@ void draw_group_glsl(const faces& group, const std::vector<mtl>& materials,
 // coloured from the texture the caller bound on unit 0. Needs the model programs.
 void draw_model_shader(model_mesh& mesh, float scale, float offset_x, float offset_y, float scale_x,
                        float scale_y);
-
-// Whether the GLSL programs exist, for drawing code outside the graphics foundation.
-bool get_glsl_available();

@@ -1,6 +1,6 @@
 #pragma once
 // The fifteen GLSL programs of the shaded drawing paths and the gate that decides whether they
-// exist. Drawing code takes a GLSL path only when glsl_available and switch 91 (ENABLE_SHADER) are
+// exist. Drawing code takes a GLSL path only when glsl_available and SWITCH_ENABLE_SHADER are
 // both on; it selects a program with use_program and sets its uniforms by name. Main thread only,
 // with the context current; the flags are written once during start-up. The programs and meshes
 // live until the context goes at shutdown.
@@ -31,7 +31,7 @@ extern unsigned model_program_plain;       // material colours
 extern unsigned flat_texture_program;      // a flat textured quad in clip space
 
 // The gate (the GL version is not even asked when the
-// settings switch shaders off), switch 91 set to it, and when it is open the ring band, the ring
+// settings switch shaders off), SWITCH_ENABLE_SHADER set to it, and when it is open the ring band, the ring
 // program, the sphere meshes, the planet programs and the surface programs. A ring or planet program
 // that does not build ends the process with exit code 1 after reporting its name and the driver's log.
 void init_shader_programs();

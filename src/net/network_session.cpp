@@ -64,10 +64,6 @@ void network_shutdown() {
     write_state_archive_if_asked();
 }
 
-int listening_port() {
-    return listen_port;
-}
-
 void signal_network_ready() {
     set_network_ready();
     if (current_machine_role() == machine_role::controller) broadcast_control_message(CONTROL_READY);

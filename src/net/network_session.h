@@ -7,7 +7,7 @@
 struct network_shell_services {
     void (*load_data_and_set_time)() = nullptr;
     void (*show_loading_message)(std::string_view key) = nullptr;
-    // "base.cfg" read (the identity without it) and posted as command 107.
+    // "base.cfg" read (the identity without it) and posted as COMMAND_BASE_ORIENTATION.
     void (*read_and_post_base_orientation)() = nullptr;
     // Asks this machine's main window to close and returns at once; any thread.
     void (*request_close)() = nullptr;
@@ -22,8 +22,6 @@ bool network_init(bool controller);
 // Closes every socket and ends the listener thread, then writes the state archive when the
 // environment asks for it (state_dump.h); safe to call more than once.
 void network_shutdown();
-// The port the display machine listens on (the setting's, or the one taken for port 0); 0 when none.
-int listening_port();
 
 // Sets network_ready; the controller also sends the ready message to every machine.
 void signal_network_ready();

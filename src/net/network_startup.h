@@ -5,7 +5,7 @@
 // selection, places, menus, menu stack, media list, UI strings, user key groups, colours, asterisms,
 // asterism collections.
 void queue_full_state_snapshots();
-// Those snapshots, then the refresh command 92, whose record follows them.
+// Those snapshots, then COMMAND_REFRESH, whose record follows them.
 void send_full_state();
 
 // Network synchronisation; the caller of the send-queue functions holds send_queue_lock().

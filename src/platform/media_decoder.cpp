@@ -157,9 +157,6 @@ media_decoder::~media_decoder() = default;
 bool media_decoder::has_picture() const {
     return s_->video_index >= 0;
 }
-bool media_decoder::has_sound() const {
-    return s_->audio_index >= 0;
-}
 int media_decoder::width() const {
     return s_->video ? s_->video->width : 0;
 }

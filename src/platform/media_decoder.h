@@ -22,7 +22,6 @@ class media_decoder {
     media_decoder& operator=(const media_decoder&) = delete;
 
     bool has_picture() const;
-    bool has_sound() const;
     int width() const;
     int height() const;
     // The sample rate of the decoded sound.

@@ -184,21 +184,6 @@ void show_window(window_handle window, show_command command) {
     }
 }
 
-void set_window_title(window_handle window, std::string_view title) {
-    if (SDL_Window* sdl = sdl_of(window)) SDL_SetWindowTitle(sdl, std::string(title).c_str());
-}
-
-bool set_window_icon(window_handle window, const uint8_t* rgba, int width, int height) {
-    SDL_Window* sdl = sdl_of(window);
-    if (!sdl || !rgba || width <= 0 || height <= 0) return false;
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height, 32,
-                                                           width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!icon) return false;
-    SDL_SetWindowIcon(sdl, icon);
-    SDL_FreeSurface(icon);
-    return true;
-}
-
 window_rect get_window_rect(window_handle window) {
     SDL_Window* sdl = sdl_of(window);
     if (!sdl) return {};

@@ -46,9 +46,6 @@ std::string platform_error();
 
 enum class show_command { hide, show, restore, maximize, minimize };
 void show_window(window_handle window, show_command command);
-void set_window_title(window_handle window, std::string_view title);
-// Pixels are RGBA, 8 bits each, rows top-down.
-bool set_window_icon(window_handle window, const uint8_t* rgba, int width, int height);
 
 window_rect get_window_rect(window_handle window);
 void set_window_rect(window_handle window, const window_rect& rect);

@@ -1,7 +1,7 @@
 #pragma once
-// What the camera needs of the bodies owned by later subsystems: sizes, rotation entries, motion,
-// terrain and the ZOOM factors. app/joints.cpp binds it; a null entry answers "none" (0, -1, no
-// motion, flat ground, a factor of 1).
+// What the camera needs of the bodies owned by the folders above scene: sizes, rotation entries,
+// motion, terrain and the ZOOM factors. app/joints.cpp binds it; a null entry answers "none" (0, -1,
+// no motion, flat ground, a factor of 1).
 #include "core/vector.h"
 
 struct camera_body_services {

@@ -68,13 +68,3 @@ quaternion<T> slerp_with_extra_rotation(const quaternion<T>& q0, quaternion<T> q
 template quaternion<double> slerp_with_extra_rotation(const quaternion<double>&, quaternion<double>, double,
                                                       int);
 template quaternion<float> slerp_with_extra_rotation(const quaternion<float>&, quaternion<float>, float, int);
-
-vector3<double> ray_sphere_intersection(const vector3<double>& center, double radius,
-                                        const vector3<double>& origin, const vector3<double>& behind) {
-    const vector3<double> u = (origin - behind).normalized();
-    const vector3<double> l = center - origin;
-    const double h = -dot(l, u);
-    const double disc = h * h - (l.norm2() - radius * radius);
-    if (!(disc > 0)) return {};
-    return ray_point(origin, u, -(std::sqrt(disc) + h));
-}

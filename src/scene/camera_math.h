@@ -22,8 +22,3 @@ quaternion<T> slerp_with_extra_rotation(const quaternion<T>& q0, quaternion<T> q
 inline vector3<double> ray_point(const vector3<double>& origin, const vector3<double>& direction, double t) {
     return origin + direction * t;
 }
-// The nearer hit of the ray from `origin` away from `behind` with the sphere (centre, radius); the
-// zero vector when it misses. Inside the sphere, or with the sphere behind, the point lies behind
-// the origin.
-vector3<double> ray_sphere_intersection(const vector3<double>& center, double radius,
-                                        const vector3<double>& origin, const vector3<double>& behind);

@@ -1,8 +1,9 @@
 #pragma once
-// The orientations that turn the observer's view: the head orientation (command 75), the view-change
-// orientation (command 106, set by the view-target turn) and the base orientation (command 107, from
-// "base.cfg" at start-up). All start as the identity. Commands change them on any command thread, so
-// they are read and written under the scene lock; the setters take it themselves.
+// The orientations that turn the observer's view: the head orientation (COMMAND_SET_HEAD_ORIENTATION), the
+// view-change orientation (COMMAND_SET_VIEW_CHANGE_ORIENTATION, set by the view-target turn) and the base
+// orientation (COMMAND_BASE_ORIENTATION, from "base.cfg" at start-up). All start as the identity. Commands
+// change them on any command thread, so they are read and written under the scene lock; the setters take it
+// themselves.
 #include "core/quaternion.h"
 
 extern quaternion<double> head_orientation;
@@ -11,8 +12,8 @@ extern quaternion<double> base_orientation;
 
 void set_head_orientation(const quaternion<double>& q);
 quaternion<double> get_head_orientation();
-// Stored, archived as command 106 for the display machines (not executed), then the selection flags
-// brought up to date.
+// Stored, archived as COMMAND_SET_VIEW_CHANGE_ORIENTATION for the display machines (not executed), then the
+// selection flags brought up to date.
 void set_view_change_orientation(const quaternion<double>& q);
 quaternion<double> get_view_change_orientation();
 quaternion<double> get_base_orientation();

@@ -37,19 +37,6 @@ vector3<double> fixed_object_position(int index) {
     return inside(index) ? fixed_objects[size_t(index)].position : vector3<double>{};
 }
 
-void set_fixed_object_position(int index, const vector3<double>& position) {
-    const std::lock_guard lock(scene_lock());
-    if (inside(index)) fixed_objects[size_t(index)].position = position;
-}
-
 vector3<double> fixed_view_point_position() {
     return fixed_object_position(fixed_view_point_index);
-}
-
-void set_fixed_view_point_position(const vector3<double>& position) {
-    set_fixed_object_position(fixed_view_point_index, position);
-}
-
-bool target_is_fixed_view_point() {
-    return fixed_view_point_object >= 0 && get_mode(TARGET) == fixed_view_point_object;
 }

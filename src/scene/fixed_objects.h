@@ -22,10 +22,6 @@ extern int fixed_view_point_object;
 void init_fixed_view_point();
 // Appends a fixed point; returns its index.
 int add_fixed_object(const vector3<double>& position, int type);
-// The origin for an index outside the table, which a write leaves alone.
+// The origin for an index outside the table.
 vector3<double> fixed_object_position(int index);
-void set_fixed_object_position(int index, const vector3<double>& position);
 vector3<double> fixed_view_point_position();
-void set_fixed_view_point_position(const vector3<double>& position);
-// Mode TARGET names the fixed view point.
-bool target_is_fixed_view_point();

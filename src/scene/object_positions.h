@@ -1,6 +1,6 @@
 #pragma once
 // Where a scene object is, by its kind (parsecs, world axes: ecliptic J2000 about the solar-system
-// barycentre). The tables behind most kinds belong to later subsystems, which the scene reaches
+// barycentre). The tables behind most kinds belong to solar and deepsky, which the scene reaches
 // through object_position_calls; app/joints.cpp binds it to their owners.
 #include <string>
 

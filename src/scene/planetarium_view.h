@@ -1,7 +1,7 @@
 #pragma once
 // The planetarium view's parameters set together from "Key:Value" items ("SetPlanetariumView",
-// command 78): Azimuth, Latitude, AzimuthLanding, LatitudeLanding and ViewAngle, keys in any letter
-// case. The values themselves: planetarium_azimuth, planetarium_latitude and view_angle
+// COMMAND_SET_PLANETARIUM_VIEW): Azimuth, Latitude, AzimuthLanding, LatitudeLanding and ViewAngle, keys in
+// any letter case. The values themselves: planetarium_azimuth, planetarium_latitude and view_angle
 // (scene/navigation.h), landing_azimuth and landing_latitude (script/view_params.h).
 #include <string>
 #include <vector>

@@ -10,7 +10,7 @@ struct frame_parameters {
     int target = -1;
 };
 
-// The scene camera; command 74 turns it on any command thread, under the scene lock.
+// The scene camera; COMMAND_SET_ORIENTATION turns it on any command thread, under the scene lock.
 extern camera_state scene_camera;
 
 // Main thread, the frame's update pass: makes a pending time current (positions, orbit rings, the
@@ -18,7 +18,7 @@ extern camera_state scene_camera;
 const frame_parameters* update_scene_state();
 // Main thread: the record of the last update, unchanged by the call.
 const frame_parameters* current_scene_state();
-// Command 74: the scene camera's orientation, normalised (a zero or non-finite one is ignored).
+// COMMAND_SET_ORIENTATION: the scene camera's orientation, normalised (a zero or non-finite one is ignored).
 void set_observer_orientation(const quaternion<double>& orientation);
 // The scene camera as it stands.
 camera_state get_scene_camera();

@@ -1,8 +1,8 @@
 #pragma once
 // The turn of the view to a new view target ("ChangeViewTarget", Ctrl with a double click): the view
 // is slerped from the look at the old view target to the look at the new one through the
-// view-change orientation (command 106), then the view target is set. Started on any command
-// thread, stepped on the input-timer thread, under the scene lock.
+// view-change orientation (COMMAND_SET_VIEW_CHANGE_ORIENTATION), then the view target is set. Started on any
+// command thread, stepped on the input-timer thread, under the scene lock.
 #include "core/quaternion.h"
 
 struct view_turn_state {

@@ -1,5 +1,5 @@
 #pragma once
-// The screen capture (command 114) into "capture.png" in the current directory. The context is
+// The screen capture (COMMAND_CAPTURE_SCREEN) into "capture.png" in the current directory. The context is
 // current only on the main thread while a frame is drawn, so the command only asks for it: the next
 // frame reads what it drew from the back buffer before the swap.
 inline constexpr char CAPTURE_FILE_NAME[] = "capture.png";

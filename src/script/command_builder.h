@@ -5,11 +5,11 @@
 //
 // Values by parameter type: 0 none; 1 std::string; 2 std::vector<std::string>; 3
 // std::vector<kvl_prm_pair>; 6 int; 8 float; 10 double; 11 vector2<float>; 12 vector2<double>; 14
-// vector3<double>; 15 quaternion<double>; 16 mode_option; 17 kvl_time_prm (command 60); 18
-// kvl_date_prm (command 61); 20 int, the keyword's value; 21 and 22 int, the object's index; 23 double,
-// a JD(TT) (command 59); 24 double, a scale; 25 double, a JD in UT (command 59 with its JD(TT)); 26 to
-// 37 and 39 int, the value of the type's mode. A value of another type, or a parameter type without
-// a value (4, 5, 7, 9, 13, 19, 27, 38, above 39), throws std::invalid_argument with an empty message.
+// vector3<double>; 15 quaternion<double>; 16 mode_option; 17 kvl_time_prm (COMMAND_SET_TIME_OF_DAY); 18
+// kvl_date_prm (COMMAND_SET_DATE); 20 int, the keyword's value; 21 and 22 int, the object's index; 23 double,
+// a JD(TT) (COMMAND_SET_TIME); 24 double, a scale; 25 double, a JD in UT (COMMAND_SET_TIME with its JD(TT));
+// 26 to 37 and 39 int, the value of the type's mode. A value of another type, or a parameter type without a
+// value (4, 5, 7, 9, 13, 19, 27, 38, above 39), throws std::invalid_argument with an empty message.
 #include <memory>
 
 #include "script/command.h"

@@ -2,9 +2,9 @@
 // What the value and list commands do beyond the command engine: the scale, targets and landing of
 // the scene model, the menus and media list of the interaction, media and video of the display, the
 // places, asterisms and subtitles of the guides, the place snapshot of the network, and the
-// sequences. Those subsystems sit above this one (or are not built yet), so the calls go through
-// this table, bound at start-up (app/joints.cpp); a test replaces entries for its own duration with
-// seam_guard (core/seam.h).
+// sequences. Those subsystems sit above this one, so the calls go through this table, bound at
+// start-up (app/joints.cpp); a test replaces entries for its own duration with seam_guard
+// (core/seam.h).
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -37,10 +37,9 @@ struct command_effect_services {
     void (*move_current_location)(float longitude, float latitude) = nullptr;
     void (*set_landing_site)(const std::string& key) = nullptr;
     void (*cmd_set_planetarium_view)(const std::vector<std::string>& items) = nullptr;
-    // Interaction: the media list of the program's menus, and the menu on top of the menu stack.
+    // Interaction: the media list of the program's menus.
     int (*media_item_count)() = nullptr;
     media_file_info (*media_item_at)(int index) = nullptr;
-    void (*select_menu_item)(int item) = nullptr;
     // Display and media.
     void (*set_shown_image)(const media_file_info& item) = nullptr;
     void (*show_media_item)(const media_file_info& item) = nullptr;
@@ -75,14 +74,7 @@ struct command_effect_services {
     // What the no-parameter commands reach. The head orientation as stored, and the mouse's head spin.
     quaternion<double> (*head_orientation)() = nullptr;
     void (*stop_head_spin)() = nullptr;
-    void (*reset_view_target)() = nullptr;
-    void (*clear_places)() = nullptr;
-    void (*landing_init)() = nullptr;
-    void (*set_landing_site_to_default)() = nullptr;
-    void (*exit_all_machines)() = nullptr;
-    // The menu-state stack of the on-screen menus: the selected item's child menu pushed, its depth,
-    // its top entry removed.
-    void (*open_child_menu)() = nullptr;
+    // The menu-state stack of the on-screen menus: its depth, its top entry removed.
     int (*menu_state_depth)() = nullptr;
     void (*pop_menu_state)() = nullptr;
     // The refresh after a program or language change: names, labels and the minor-body orbits.
@@ -94,10 +86,6 @@ struct command_effect_services {
     void (*refresh_subtitle_objects)() = nullptr;
     void (*remove_small_object_orbits)() = nullptr;
     void (*build_small_object_orbits)() = nullptr;
-    // Video transport of the player.
-    void (*video_play)() = nullptr;
-    void (*video_stop)() = nullptr;
-    void (*video_rewind)() = nullptr;
     // Landing and take-off. Whether the target is a planet; its radius at the current ZOOM row's
     // magnification and its distance from the camera, both in metres.
     bool (*target_is_planet)() = nullptr;

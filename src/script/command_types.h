@@ -28,15 +28,15 @@ enum command_param_type : int {
     PARAM_VECTOR3D = 14,
     PARAM_QUATERNION = 15,
     PARAM_MODE_OPTION = 16,
-    PARAM_TIME_OF_DAY = 17,  // never recorded: recorded as the double command 59 it issues
+    PARAM_TIME_OF_DAY = 17,  // never recorded: recorded as the double COMMAND_SET_TIME it issues
     PARAM_DATE = 18,         // likewise
     PARAM_MEDIA_FILE = 19,
     PARAM_KEYWORD = 20,           // a general keyword: an int command
-    PARAM_TARGET_NAME = 21,       // an object: TARGET mode option, or the int command 40
-    PARAM_VIEW_TARGET_NAME = 22,  // an object: VIEW_TARGET mode option, or the int command 41
-    PARAM_DATE_TIME = 23,         // date, time and zone: the double command 59
+    PARAM_TARGET_NAME = 21,       // an object: TARGET mode option, or the int COMMAND_CHANGE_TARGET
+    PARAM_VIEW_TARGET_NAME = 22,  // an object: VIEW_TARGET mode option, or the int COMMAND_CHANGE_VIEW_TARGET
+    PARAM_DATE_TIME = 23,         // date, time and zone: the double COMMAND_SET_TIME
     PARAM_SCALE = 24,             // a scale preset or a number: a double command
-    PARAM_JD_UT = 25,             // a JD in UT: the double command 59
+    PARAM_JD_UT = 25,             // a JD in UT: the double COMMAND_SET_TIME
     // A value keyword of one mode: a mode option (26 + mode index; FONT_SIZE is 39).
     PARAM_MODE_MAIN = 26,
     PARAM_MODE_DISPMODE = 28,

@@ -1,7 +1,8 @@
 #pragma once
 // The count-down of the title and credit animations, which the input timer steps: its kind and
-// length in steps (int commands 115, 116 and 117), and how many timer ticks make one of its steps.
-// Changed under the scene lock; the title pages read it while they draw.
+// length in steps (int COMMAND_SET_ANIMATION_KIND, COMMAND_SET_COUNTDOWN_TOTAL and COMMAND_COUNTDOWN_STEP),
+// and how many timer ticks make one of its steps. Changed under the scene lock; the title pages read it while
+// they draw.
 struct countdown_state {
     int kind = 0;
     int total = 0;
@@ -16,8 +17,8 @@ void set_progress_steps(int steps);
 void set_progress_display(int kind);
 // 1 - remaining / total; 1 when the total is 0, which is a count-down already done.
 float progress_fraction();
-// One input-timer tick: every ticks_per_step ticks while steps remain, int command 117 with one step
-// fewer.
+// One input-timer tick: every ticks_per_step ticks while steps remain, int COMMAND_COUNTDOWN_STEP with one
+// step fewer.
 void step_countdown();
 // Whether steps remain, so that the ticks still count.
 bool countdown_running();

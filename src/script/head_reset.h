@@ -1,6 +1,6 @@
 #pragma once
-// The animated return of the head orientation to the identity (command 77): started by the command,
-// stepped once per input-timer tick on the timer thread. Under the scene lock.
+// The animated return of the head orientation to the identity (COMMAND_RESET_HEAD_ORIENTATION): started by
+// the command, stepped once per input-timer tick on the timer thread. Under the scene lock.
 #include "core/quaternion.h"
 
 struct head_reset_state {
@@ -15,5 +15,5 @@ extern head_reset_state head_reset;
 // Nothing while one runs. A rotation too small to last a tick ends at once.
 void start_head_reset();
 bool head_reset_running();
-// One tick: the head orientation moved on and written as the record of command 75.
+// One tick: the head orientation moved on and written as the record of COMMAND_SET_HEAD_ORIENTATION.
 void step_head_reset();

@@ -146,10 +146,6 @@ void open_3d_chart_command(const int& kind) {
     enter_submode(SUBMODE_3D_CHART);
 }
 
-void select_menu_item_command(const int& item) {
-    command_effect_calls.select_menu_item(item);
-}
-
 void set_animation_kind_command(const int& kind) {
     set_progress_display(kind);
 }
@@ -180,7 +176,6 @@ void register_int_commands() {
     set_command_handler<int>(COMMAND_OPEN_3D_CHART, open_3d_chart_command);
     set_command_handler<int>(COMMAND_OPEN_MEDIA_ITEM, open_media_item_command);
     set_command_handler<int>(COMMAND_LOAD_TEXT_FILES, load_language_texts_command);
-    set_command_handler<int>(COMMAND_SELECT_MENU_ITEM, select_menu_item_command);
     set_command_handler<int>(COMMAND_SET_ANIMATION_KIND, set_animation_kind_command);
     set_command_handler<int>(COMMAND_SET_COUNTDOWN_TOTAL, set_countdown_total_command);
     set_command_handler<int>(COMMAND_COUNTDOWN_STEP, countdown_step_command);

@@ -21,7 +21,6 @@ void change_milkyway_brightness_command(const int& change);
 void change_halpha_brightness_command(const int& change);
 void change_speed_command(const int& change);
 void open_3d_chart_command(const int& kind);
-void select_menu_item_command(const int& item);
 void set_animation_kind_command(const int& kind);
 // A negative total counts as 0.
 void set_countdown_total_command(const int& total);

@@ -1,5 +1,5 @@
 #pragma once
-// Landing on the target planet (command 94) and taking off from it (command 93), and landing at a
+// Landing on the target planet (COMMAND_LAND) and taking off from it (COMMAND_TAKE_OFF), and landing at a
 // point of the target.
 
 // Stand-alone or controller: only onto a planet that fills at least 20 degrees of the view's

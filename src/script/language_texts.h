@@ -1,6 +1,6 @@
 #pragma once
 // The text pages of the current language: its caution text, end credits and title image, read from
-// the locale directory by int command 89. The title pages draw them under the scene lock; the
+// the locale directory by int COMMAND_LOAD_TEXT_FILES. The title pages draw them under the scene lock; the
 // title image's texture is loaded by the drawing, on the main thread, when it is marked stale.
 #include <string>
 

@@ -11,7 +11,7 @@ inline constexpr int VIDEO_BUSY_TIMEOUT_MS = 10000;
 
 // Int 73: item `index` of the media list shown or played; an index outside the list is ignored.
 void open_media_item_command(const int& index);
-// Media-file command 87.
+// Media-file COMMAND_SHOW_MEDIA_ITEM.
 void show_media_item_command(const media_file_info& item);
 // __int64 109: the loaded video seeks; the playing flag cleared.
 void video_seek_command(const int64_t& position);

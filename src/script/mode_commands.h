@@ -5,10 +5,10 @@
 // no side effect, no record).
 #include "formats/modes.h"
 
-// Command 19 executed (recorded on a controller, selection flags refreshed); an exception of the
+// COMMAND_SET_MODE executed (recorded on a controller, selection flags refreshed); an exception of the
 // command is reported and goes no further.
 void exec_mode_option(int mode, int value);
-// The handler of command 19. PROGRAM: a new program is loaded, the current one chosen again (or an
+// The handler of COMMAND_SET_MODE. PROGRAM: a new program is loaded, the current one chosen again (or an
 // index out of range) lands at its initial site instead. VIEW_TARGET away from TARGET sets
 // VIEW_TARGET_MODE first.
 void mode_option_command(const mode_option& option);

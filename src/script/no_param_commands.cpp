@@ -59,21 +59,6 @@ void register_simple_commands() {
     set_no_param_handler(COMMAND_SET_DATE_TODAY, set_date_today_command);
 }
 
-// Handlers that are one call of an owner above this subsystem.
-void register_forwarded_commands() {
-    set_no_param_handler(COMMAND_CLEAR_PLACES, [] { command_effect_calls.clear_places(); });
-    set_no_param_handler(COMMAND_LANDING_INIT, [] { command_effect_calls.landing_init(); });
-    set_no_param_handler(COMMAND_SET_LANDING_SITE_TO_DEFAULT,
-                         [] { command_effect_calls.set_landing_site_to_default(); });
-    set_no_param_handler(COMMAND_EXIT_ALL, [] { command_effect_calls.exit_all_machines(); });
-    set_no_param_handler(COMMAND_RESET_VIEW_TARGET, [] { command_effect_calls.reset_view_target(); });
-    set_no_param_handler(COMMAND_OPEN_CHILD_MENU, [] { command_effect_calls.open_child_menu(); });
-    set_no_param_handler(COMMAND_STAR_LABELS, [] { command_effect_calls.update_star_name_strings(); });
-    set_no_param_handler(COMMAND_VIDEO_PLAY, [] { command_effect_calls.video_play(); });
-    set_no_param_handler(COMMAND_VIDEO_STOP, [] { command_effect_calls.video_stop(); });
-    set_no_param_handler(COMMAND_VIDEO_REWIND, [] { command_effect_calls.video_rewind(); });
-}
-
 }  // namespace
 
 void rebuild_lists_and_orbits() {
@@ -93,5 +78,4 @@ void landing_takeoff() {
 
 void register_no_param_commands() {
     register_simple_commands();
-    register_forwarded_commands();
 }

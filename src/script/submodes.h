@@ -13,14 +13,14 @@ void clear_submode_stack();
 // Enters sub-mode `value` and remembers the current one; nothing at all for a value the check
 // rejects. A display machine enters at once, without the check and the stack.
 void enter_submode(int value);
-// Int command 21 ("EnterSubMode"): the sub-mode stored through the check, then its entry action,
+// Int COMMAND_ENTER_SUBMODE ("EnterSubMode"): the sub-mode stored through the check, then its entry action,
 // which runs even when the value was not stored.
 void enter_submode_command(const int& value);
 // "LeaveSubMode" (22): back to the sub-mode on top of the stack, or to 0 when the stack is empty.
 // Nothing on a display machine.
 void leave_sub_mode();
-// The top menu fades in from 0 over the settings' fading time (command 100, then the local rate).
+// The top menu fades in from 0 over the settings' fading time (COMMAND_SET_MENU_FADE, then the local rate).
 void start_menu_fade_in();
-// Int command 23: the sub-mode stored through the check, then the exit action of the one left,
+// Int COMMAND_RETURN_TO_SUBMODE: the sub-mode stored through the check, then the exit action of the one left,
 // which runs even when the value was not stored.
 void return_to_submode_command(const int& value);

@@ -12,13 +12,13 @@ void set_switch_bit(int switch_id, bool on);
 void toggle_switch_bit(int switch_id);
 // All 96 bits off.
 void clear_all_switches();
-// The array as the byte vector of command 88.
+// The array as the byte vector of COMMAND_SET_SWITCH_BITS.
 std::vector<char> switch_bytes();
 // The array replaced by a received one; any length but 12 bytes changes nothing.
 void replace_switch_bytes(const std::vector<char>& bytes);
 
 // STAR_NAME, STAR_SELECT, STAR_BAYER, STAR_FRAMSTEED and STAR_HIP: their change rebuilds the star
-// labels (command 96).
+// labels (COMMAND_STAR_LABELS).
 bool is_star_label_switch(int switch_id);
-// On a networked controller the whole array goes out as command 88; elsewhere nothing.
+// On a networked controller the whole array goes out as COMMAND_SET_SWITCH_BITS; elsewhere nothing.
 void broadcast_switch_bits();

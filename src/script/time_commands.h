@@ -8,12 +8,12 @@
 
 #include "script/command_types.h"
 
-// Issues command 59 with a JD(TT), so that the display machines follow.
+// Issues COMMAND_SET_TIME with a JD(TT), so that the display machines follow.
 void set_time_jd_command(double jd_tt);
 // The handler of 59: the pending time; a non-finite one is ignored.
 void set_time_command(const double& jd_tt);
-// The handler of 54: the system clock as JD(TT) through command 59; nothing on a display machine,
-// which takes the controller's 59.
+// The handler of COMMAND_SET_PRESENT_TIME: the system clock as JD(TT) through COMMAND_SET_TIME; nothing on a
+// display machine, which takes the controller's 59.
 void set_present_time_command();
 // 60 and 61: the civil time of day or date of the current JD replaced, in the time zone, through 59.
 void set_time_of_day_command(const kvl_time_prm& time);

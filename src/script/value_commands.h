@@ -6,10 +6,10 @@
 #include "core/quaternion.h"
 #include "core/vector.h"
 
-// The pointer stored and command 108 recorded for the display machines, not executed again; then
-// the selection flags are refreshed.
+// The pointer stored and COMMAND_SET_POINTER_POSITION recorded for the display machines, not executed again;
+// then the selection flags are refreshed.
 void set_pointer_position(float x, float y, float depth);
-// The floating point stored and command 105 recorded the same way.
+// The floating point stored and COMMAND_SET_FLOATING_POSITION recorded the same way.
 void set_floating_object_position(const vector3<double>& position);
 
 void float_command(int id, float value);

@@ -26,7 +26,7 @@ void set_chart_scale(float scale);
 // Stored only while the current kind is a chart (0 to 2).
 void set_chart_kind(uint8_t kind);
 
-extern float star_brightness_factor;  // float command 95
+extern float star_brightness_factor;  // float COMMAND_SET_STAR_BRIGHTNESS_FACTOR
 // The run-time factors of the Milky Way brightness and of the H-alpha share of MILKYWAY values 1 and
 // 2, set by the brightness commands; the configured values they multiply stay as the settings hold
 // them, so that "DEFAULT" (a factor of 1) brings those back.
@@ -34,9 +34,9 @@ extern float milkyway_brightness[2];
 extern float halpha_brightness_factor[2];
 // The computed Milky Way faces wait to be refilled with a new brightness; the next draw does it.
 extern std::atomic<bool> milkyway_faces_dirty;
-extern float screen_fade_level;  // float command 118: 1 shows the view, 0 is black
+extern float screen_fade_level;  // float COMMAND_SET_SCREEN_FADE: 1 shows the view, 0 is black
 // Written by commands on the timer thread while the views read them: atomics.
-extern std::atomic<float> date_fade_level;  // float command 119
+extern std::atomic<float> date_fade_level;  // float COMMAND_SET_DATE_FADE
 extern std::atomic<bool> date_visible;
 extern float video_fade_level;  // float command 120, 0..1
 // The date's fade level, and the date shown while it is above 0.
@@ -48,7 +48,8 @@ extern uint8_t title_page;  // 0 credits, 1 attention, 2 title, 3 theme, 4 none
 // What the read-out at the bottom of the view shows while a value is adjusted: 1 the time step, 2 a
 // length.
 extern uint8_t control_readout_kind;
-// The direction the planetarium view takes at landing (float commands 81, 82), degrees.
+// The direction the planetarium view takes at landing (float COMMAND_SET_PLANETARIUM_AZIMUTH_LANDING,
+// COMMAND_SET_PLANETARIUM_LATITUDE_LANDING), degrees.
 extern float landing_azimuth;
 extern float landing_latitude;
 // The on-screen menus: where they stand (degrees) and how far they have faded in (0..1).

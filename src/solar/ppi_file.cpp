@@ -50,10 +50,6 @@ void report_file(const std::string& path, const dropped_records& dropped, size_t
 
 }  // namespace
 
-bool valid_trajectory_segment(const trajectory_segment& segment, double previous_end) {
-    return fault_of(segment, previous_end) == nullptr;
-}
-
 bool load_ppi_file(const std::string& path, kvl_trajectory& trajectory) {
     unique_file file(fopen_utf8(path.c_str(), "rb"));
     if (!file) return false;

@@ -11,6 +11,3 @@
 // ignored; an empty file, a cut one and the dropped records get a line each on stderr for the file. A file that cannot be opened leaves the trajectory as it was; one
 // without a usable record leaves it empty and not loaded. Returns whether it is loaded.
 bool load_ppi_file(const std::string& path, kvl_trajectory& trajectory);
-
-// The check applied to each record: sample times strictly increasing, and not before `previous_end`.
-bool valid_trajectory_segment(const trajectory_segment& segment, double previous_end);

@@ -45,10 +45,6 @@ ray_span air_span(double Rp, double Ra, const vector3<double>& pos, const vector
 const double scatter_sigma[3] = {sigma_of_nm(700), sigma_of_nm(546.1f), sigma_of_nm(435.8f)};
 const double extinction_sigma[3] = {sigma_of_nm(650), sigma_of_nm(546.1f), sigma_of_nm(460)};
 
-double rayleigh_sigma(double wavelength_m) {
-    return rayleigh_k / std::pow(wavelength_m, 4);
-}
-
 vector3<float> calc_ray(double Rp, double Ra, double H, const vector3<double>& pos, const vector3<double>& dir,
                         const vector3<double>& sun, double k0, double k1, double k2, double t0, double t1, int n) {
     if (n <= 0) return {};

@@ -11,7 +11,6 @@ inline constexpr double rayleigh_k = 4.674945719101154e-56;  // m^6
 // Red, green, blue cross-sections (m^2): rayleigh_k / lambda^4.
 extern const double scatter_sigma[3];     // 700, 546.1, 435.8 nm
 extern const double extinction_sigma[3];  // 650, 546.1, 460 nm
-double rayleigh_sigma(double wavelength_m);
 
 struct atmosphere {
     double radius = 0;          // m

@@ -75,7 +75,7 @@ std::vector<bound_key> bindable_keys() {
     return keys;
 }
 
-// Keyed by the code as a signed 8-bit character, as the bindings have always stored it: F17 to F24
+// Keyed by the code as a signed 8-bit character, the form the bindings store: F17 to F24
 // become negative, and a pressed key is converted the same way.
 using key_map = std::map<signed char, std::string>;
 

@@ -28,7 +28,7 @@ bool find_menu_path(int menu, const std::string& key);
 
 // The top menu's image position set to `media_index`; nothing when the menu does not list it.
 void menu_seek_media(int media_index);
-// The top menu's image position moved by n with wrap-around, and that item shown (command 73).
+// The top menu's image position moved by n with wrap-around, and that item shown (COMMAND_OPEN_MEDIA_ITEM).
 void menu_step_media(int n);
 
 // The stack replaced by the entries of an open-menu-stack record of a state archive, in record order,

@@ -32,7 +32,7 @@ struct left_drag_state {
 
 struct right_drag_state {
     bool dragging = false;
-    float press_scale = 0;  // single precision, as the drag has always kept it
+    float press_scale = 0;  // single precision: the drag's steps start from the rounded value
     float press_view_angle = 0;
     int press_x = 0, press_y = 0;
     float previous_d = 0;

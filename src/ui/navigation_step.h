@@ -14,5 +14,6 @@ bool gamepad_navigate();
 void zoom_step(float s);
 // A scale change from `before` to `after` uses up the first armed scale mark it crosses.
 void disarm_crossed_scale_mark(double before, double after);
-// The head's coasting spin stopped, as commands 76 and 77 and a view-target turn need.
+// The head's coasting spin stopped, as COMMAND_RESET_HEAD_ORIENTATION_AT_ONCE and
+// COMMAND_RESET_HEAD_ORIENTATION and a view-target turn need.
 void stop_head_spin();

@@ -53,7 +53,7 @@ std::string as_text(const quaternion<double>& q) {
            std::to_string(q.z);
 }
 
-// On a networked controller the posted orientation goes to the display machines as command 107.
+// On a networked controller the posted orientation goes to the display machines as COMMAND_BASE_ORIENTATION.
 TEST(BaseCfg, StartUpPostsTheFileOrTheIdentityAsCommand107) {
     scratch_directory directory("kvl_base_cfg");
     const scoped_machine_role role(machine_role::controller);

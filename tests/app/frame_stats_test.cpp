@@ -51,7 +51,7 @@ fps_counter counter_of(uint32_t milliseconds) {
 TEST(FrameTimingLine, FourNumbersTwoBlanksApart) {
     const std::string line = frame_timing_line(counter_of(4), counter_of(16));
     EXPECT_EQ(line, "4.000000e+00  1.600000e+01  2.000000e+01  5.000000e+01\n");
-    // Nothing measured yet: the period is 0 and the rate infinite, as the log has always written it.
+    // Nothing measured yet: the period is 0 and the rate infinite, as the log writes it.
     EXPECT_EQ(frame_timing_line(fps_counter{}, fps_counter{}),
               "0.000000e+00  0.000000e+00  0.000000e+00  inf\n");
 }

@@ -132,8 +132,8 @@ TEST(LoadingMessage, NothingWithoutASplashAndTheKeyWithoutAText) {
     EXPECT_EQ(loading_message(), "");
 
     // A window that is not on screen stands for the splash: the line changes, painting finds no window.
-    int stand_in = 0;
-    splash_window = reinterpret_cast<window_handle>(&stand_in);
+    int off_screen = 0;
+    splash_window = reinterpret_cast<window_handle>(&off_screen);
     show_loading_message("LOADING_PLANETS");
     EXPECT_EQ(loading_message(), "Loading planets");
     show_loading_message("LOADING_STARS");
@@ -149,8 +149,8 @@ TEST(LoadingMessage, SetWhileThePainterReads) {
     reset_shell_recorder();
     set_string_item("LOADING_PLANETS: Loading planets");
     set_string_item("LOADING_STARS: Loading stars");
-    int stand_in = 0;
-    splash_window = reinterpret_cast<window_handle>(&stand_in);
+    int off_screen = 0;
+    splash_window = reinterpret_cast<window_handle>(&off_screen);
     const std::string before = loading_message();
     std::atomic<bool> done{false};
     std::thread painter([&] {

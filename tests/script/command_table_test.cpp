@@ -315,7 +315,7 @@ TEST(CommandBuilder, EveryRowBuildsItsCommand) {
             break;
         }
         case 25: {
-            // A JD in UT becomes the JD(TT) of command 59: Delta T was about 63.8 s at J2000.
+            // A JD in UT becomes the JD(TT) of COMMAND_SET_TIME: Delta T was about 63.8 s at J2000.
             const auto c = as<double>(build_command(row, 2451545.0));
             ASSERT_TRUE(c);
             EXPECT_EQ(c->id, 59);

@@ -59,8 +59,8 @@ TEST_F(SubModes, AValueTheCheckRefusesIsNotEntered) {
     EXPECT_TRUE(take_records().empty());
 }
 
-// The script's EnterSubMode is command 21 itself: no stack, and its action runs even when the value
-// is not stored. Leaving with an empty stack goes back to 0.
+// The script's EnterSubMode is COMMAND_ENTER_SUBMODE itself: no stack, and its action runs even when the
+// value is not stored. Leaving with an empty stack goes back to 0.
 TEST_F(SubModes, ActionsOfTheSubModeCommands) {
     const struct {
         const char* what;

@@ -1,8 +1,9 @@
 #pragma once
 // The real state engine with every value and list command registered, and recording fakes of what
-// those commands call in the later subsystems (scene, menus, media, guides, network, sequences),
-// recorded in the engine's effect list. A small media list, a current scale and an object count
-// stand in for the owners' tables. Everything is put back after each test.
+// those commands call in the subsystems above it (scene, menus, media, guides, network, sequences)
+// and of the handlers those subsystems register, recorded in the engine's effect list. A small media
+// list, a current scale and an object count take the place of the owners' tables. Everything is put
+// back after each test.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "core/seam.h"
 #include "formats/formats_services.h"
+#include "script/command_handlers.h"
 #include "script/command_services.h"
 #include "script/countdown.h"
 #include "script/list_commands.h"
@@ -25,7 +27,7 @@ struct command_effect_world {
     std::vector<std::string> spacecraft;
     bool video_opens = true;
     quaternion<double> head;         // the head orientation the camera holds
-    quaternion<double> orientation;  // the scene camera's, as command 74 set it
+    quaternion<double> orientation;  // the scene camera's, as COMMAND_SET_ORIENTATION set it
     int menu_depth = 0;
     // The target of landing and take-off: a planet of this radius at this distance (metres).
     bool target_planet = false;
@@ -38,6 +40,22 @@ inline std::string joined(const std::vector<std::string>& items) {
     std::string text;
     for (const std::string& item : items) text += (text.empty() ? "" : ",") + item;
     return text;
+}
+
+// The handlers that the owners above the command engine register, as recording fakes.
+inline void install_owner_handler_fakes() {
+    set_no_param_handler(COMMAND_RESET_VIEW_TARGET, [] { record_effect("reset_view_target"); });
+    set_no_param_handler(COMMAND_CLEAR_PLACES, [] { record_effect("places cleared"); });
+    set_no_param_handler(COMMAND_LANDING_INIT, [] { record_effect("landing_init"); });
+    set_no_param_handler(COMMAND_SET_LANDING_SITE_TO_DEFAULT, [] { record_effect("default landing site"); });
+    set_no_param_handler(COMMAND_EXIT_ALL, [] { record_effect("exit all"); });
+    set_no_param_handler(COMMAND_OPEN_CHILD_MENU, [] { record_effect("child menu"); });
+    set_no_param_handler(COMMAND_STAR_LABELS, [] { record_effect("star names"); });
+    set_no_param_handler(COMMAND_VIDEO_PLAY, [] { record_effect("video play"); });
+    set_no_param_handler(COMMAND_VIDEO_STOP, [] { record_effect("video stop"); });
+    set_no_param_handler(COMMAND_VIDEO_REWIND, [] { record_effect("video rewind"); });
+    set_command_handler<int>(COMMAND_SELECT_MENU_ITEM,
+                             [](const int& item) { record_effect("select_menu_item " + std::to_string(item)); });
 }
 
 inline void install_command_effect_fakes() {
@@ -76,7 +94,6 @@ inline void install_command_effect_fakes() {
             [](const std::vector<std::string>& items) { record_effect("planetarium view " + joined(items)); },
         .media_item_count = [] { return int(world.media.size()); },
         .media_item_at = [](int index) { return world.media.at(size_t(index)); },
-        .select_menu_item = [](int item) { record_effect("select_menu_item " + std::to_string(item)); },
         .set_shown_image =
             [](const media_file_info& item) { record_effect("shown image " + item.file_path); },
         .show_media_item = [](const media_file_info& item) { record_effect("show " + item.file_path); },
@@ -110,12 +127,6 @@ inline void install_command_effect_fakes() {
         .spacecraft_keys = [] { return world.spacecraft; },
         .head_orientation = [] { return world.head; },
         .stop_head_spin = [] { record_effect("head spin stopped"); },
-        .reset_view_target = [] { record_effect("reset_view_target"); },
-        .clear_places = [] { record_effect("places cleared"); },
-        .landing_init = [] { record_effect("landing_init"); },
-        .set_landing_site_to_default = [] { record_effect("default landing site"); },
-        .exit_all_machines = [] { record_effect("exit all"); },
-        .open_child_menu = [] { record_effect("child menu"); },
         .menu_state_depth = [] { return world.menu_depth; },
         .pop_menu_state =
             [] {
@@ -128,9 +139,6 @@ inline void install_command_effect_fakes() {
         .rebuild_galaxy_name_labels = [] { record_effect("galaxy labels"); },
         .remove_small_object_orbits = [] { record_effect("minor-body orbits removed"); },
         .build_small_object_orbits = [] { record_effect("minor-body orbits built"); },
-        .video_play = [] { record_effect("video play"); },
-        .video_stop = [] { record_effect("video stop"); },
-        .video_rewind = [] { record_effect("video rewind"); },
         .target_is_planet = [] { return world.target_planet; },
         .target_radius_m = [] { return world.target_radius; },
         .target_distance_m = [] { return world.target_distance; },
@@ -145,6 +153,7 @@ inline void install_command_effect_fakes() {
         .bring_positions_up_to_date = [] { record_effect("positions now"); },
     };
     formats_calls.scene_object_count = [] { return world.objects; };
+    install_owner_handler_fakes();
 }
 
 // The view parameters, the count-down and the pop-up thresholds at their start values.

@@ -1,5 +1,5 @@
 #pragma once
-// Recording fakes of the calls that the settings and data readers make of later subsystems;
+// Recording fakes of the calls that the settings and data readers make of the layers above them;
 // install_service_fakes puts them into the seams.
 #include <cstdint>
 #include <set>

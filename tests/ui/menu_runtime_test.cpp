@@ -22,6 +22,7 @@
 #include "support/command_effects.h"
 #include "support/machine_role.h"
 #include "ui/menu_keyword_tables.h"
+#include "ui/ui_command_handlers.h"
 
 namespace {
 
@@ -105,8 +106,7 @@ class MenuRuntime : public command_engine_test {
         command_engine_test::SetUp();
         register_int_commands();
         register_no_param_commands();
-        command_effect_calls.select_menu_item = select_menu_item;
-        command_effect_calls.open_child_menu = open_child_menu;
+        register_ui_command_handlers();
         command_effect_calls.menu_state_depth = menu_state_depth;
         command_effect_calls.pop_menu_state = pop_menu_state;
         state_effect_calls.start_menu_submode = start_menu_submode;

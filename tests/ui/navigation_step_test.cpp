@@ -58,7 +58,7 @@ class NavigationStep : public command_engine_test {
     scoped_machine_role controller{machine_role::controller};
 };
 
-// A coasting head spin turns the head every tick and goes out as command 75.
+// A coasting head spin turns the head every tick and goes out as COMMAND_SET_HEAD_ORIENTATION.
 TEST_F(NavigationStep, AHeadSpinTurnsTheHeadAndIsSent) {
     mode_array[MODE_MAIN] = MODE_MAIN_SPACE;
     set_spin_velocity(head_spin_inertia, {0, 0, 1});

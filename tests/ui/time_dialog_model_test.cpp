@@ -97,7 +97,7 @@ TEST(TimeDialogModel, IntegerFieldsParseWithoutFixedBuffers) {
 
 class TimeDialogApply : public state_engine_test {};
 
-// The dialog's time goes through command 59, whose record only a controller queues.
+// The dialog's time goes through COMMAND_SET_TIME, whose record only a controller queues.
 TEST_F(TimeDialogApply, RecordedOnlyOnAController) {
     const time_dialog_model m = time_dialog_at(jd_ut_to_tt(j2000_noon_ut), 0);
     set_time_jd_command(applied_jd_tt(m, 0));

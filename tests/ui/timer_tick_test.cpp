@@ -53,7 +53,7 @@ class TimerTick : public command_engine_test {
     }
 };
 
-// Every ticks_per_step ticks one step fewer remains (int command 117), until none does.
+// Every ticks_per_step ticks one step fewer remains (int COMMAND_COUNTDOWN_STEP), until none does.
 TEST_F(TimerTick, CountDownStepsEveryTicksPerStepTicks) {
     set_progress_steps(2);
     countdown.ticks_per_step = 3;

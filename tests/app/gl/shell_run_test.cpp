@@ -42,11 +42,11 @@ int free_port() {
 // a loopback connection that sends the opening a controller sends (the machine index, an archive, here
 // empty, and the ready message) and stays open until the run has ended. With `release` given, the
 // opening is followed by the first chunk of an archive whose last chunk goes once `release` is set.
-class stand_in_controller {
+class peer_controller {
   public:
-    explicit stand_in_controller(int port, std::atomic<bool>* release = nullptr)
+    explicit peer_controller(int port, std::atomic<bool>* release = nullptr)
         : release_(release), thread_([this, port] { connect_and_send_ready(port); }) {}
-    ~stand_in_controller() {
+    ~peer_controller() {
         done_ = true;
         thread_.join();
         if (socket_ != invalid_socket) close_socket(socket_);
@@ -83,10 +83,10 @@ class stand_in_controller {
 
 // A display machine for a controller under test: it takes the connection and keeps every byte
 // that arrives until it is finished and nothing more comes.
-class stand_in_display_machine {
+class peer_display_machine {
   public:
-    stand_in_display_machine() : listener_(create_listen_socket(0)), thread_([this] { receive_all(); }) {}
-    ~stand_in_display_machine() { finish(); }
+    peer_display_machine() : listener_(create_listen_socket(0)), thread_([this] { receive_all(); }) {}
+    ~peer_display_machine() { finish(); }
     int port() const { return socket_port(listener_); }
     // Everything received, once the controller's run has ended.
     std::vector<uint8_t> finish() {
@@ -136,13 +136,13 @@ class ShellRun : public ShellDirectory {
         ShellDirectory::TearDown();
     }
     // `window` the [Window] section's lines; `during_frame` runs in every frame's drawing. A display
-    // machine gets its ready message from a stand-in controller. The network is closed when the run
+    // machine gets its ready message from a peer controller. The network is closed when the run
     // has ended, as it is at exit.
     int run(const std::string& network, std::function<void()> during_frame = {},
             const std::string& window = "") {
         const bool display_machine = network.find("Controler=0") != std::string::npos;
         const int port = display_machine ? free_port() : 0;
-        std::optional<stand_in_controller> controller;
+        std::optional<peer_controller> controller;
         if (display_machine) controller.emplace(port, release_held_archive_);
         write_settings("run.ini", true,
                        "[Window]\n" + window + "[Network]\nPort=" + std::to_string(port) + "\n" + network +
@@ -157,7 +157,7 @@ class ShellRun : public ShellDirectory {
         network_shutdown();
         return result;
     }
-    // Set by a test: the stand-in controller holds an archive open until it turns true.
+    // Set by a test: the peer controller holds an archive open until it turns true.
     std::atomic<bool>* release_held_archive_ = nullptr;
 
     static int timer_ticks() {
@@ -216,7 +216,7 @@ TEST_F(ShellRun, StandAloneLoadsThenOpensItsWindowPaintsAndClosesCleanly) {
 }
 
 TEST_F(ShellRun, ControllerConnectsRendersWhenAskedAndFlushesItsQueue) {
-    stand_in_display_machine display;
+    peer_display_machine display;
     std::ofstream("servers.dat") << "127.0.0.1 " << display.port() << "\n";
     EXPECT_EQ(run("NetworkMode=1\nControler=1\n", {}, "WinX=10\nWinY=20\nWinW=320\nWinH=240\n"), 0);
     EXPECT_EQ(milestones(recorded_calls()),

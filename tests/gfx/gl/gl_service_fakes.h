@@ -1,5 +1,5 @@
 #pragma once
-// Recording stand-ins for the services of later subsystems that the GL set-up calls.
+// Recording fakes for the services above gfx that the GL set-up calls.
 #include <string>
 #include <vector>
 

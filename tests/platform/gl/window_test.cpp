@@ -95,7 +95,7 @@ void create_without_display() {
 }
 
 // Runs in a fresh process (threadsafe death-test style) so that no display was opened before. No
-// off-screen stand-in may be taken for a display.
+// off-screen surface may be taken for a display.
 TEST(WindowCreation, MissingDisplayIsAClearError) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(create_without_display(), ::testing::ExitedWithCode(0), "no display");

@@ -13,7 +13,7 @@ namespace {
 
 class Capture : public gl_test {};
 
-// Command 114 only asks; the frame drawn next is what "capture.png" holds.
+// COMMAND_CAPTURE_SCREEN only asks; the frame drawn next is what "capture.png" holds.
 TEST_F(Capture, TheDrawnFrameIsSavedAsCapturePng) {
     const scratch_directory directory("capture");
     register_no_param_commands();

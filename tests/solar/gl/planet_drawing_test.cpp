@@ -36,8 +36,8 @@ std::vector<std::string> calls;
 bool ring_particles_drawn = true;
 
 TopoSphere* fake_topography() {
-    static int stand_in;
-    return reinterpret_cast<TopoSphere*>(&stand_in);
+    static int marker;
+    return reinterpret_cast<TopoSphere*>(&marker);
 }
 
 class PlanetDrawing : public gl_test {

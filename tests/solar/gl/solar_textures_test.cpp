@@ -58,8 +58,8 @@ class SolarTextures : public gl_test {
 };
 
 TEST_F(SolarTextures, SetUpLoadsOnlyTheEarthsMapsAndDetail) {
-    alignas(8) static char grid_stand_in[8];
-    planets[EARTH_INDEX].topography = reinterpret_cast<TopoSphere*>(grid_stand_in);
+    alignas(8) static char grid_marker[8];
+    planets[EARTH_INDEX].topography = reinterpret_cast<TopoSphere*>(grid_marker);
     load_solar_system_textures();
 
     EXPECT_EQ(messages,

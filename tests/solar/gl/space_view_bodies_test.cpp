@@ -37,13 +37,13 @@ constexpr double RADIUS_KM = 1000;
 std::vector<std::string> calls;
 
 TopoSphere* fake_topography() {
-    static int stand_in;
-    return reinterpret_cast<TopoSphere*>(&stand_in);
+    static int marker;
+    return reinterpret_cast<TopoSphere*>(&marker);
 }
 
 Places* fake_places() {
-    static int stand_in;
-    return reinterpret_cast<Places*>(&stand_in);
+    static int marker;
+    return reinterpret_cast<Places*>(&marker);
 }
 
 class SpaceViewBodies : public gl_test {

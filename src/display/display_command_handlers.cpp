@@ -1,0 +1,11 @@
+#include "display/display_command_handlers.h"
+
+#include "display/video_player.h"
+#include "formats/command_ids.h"
+#include "script/command_handlers.h"
+
+void register_display_command_handlers() {
+    set_no_param_handler(COMMAND_VIDEO_PLAY, video_play);
+    set_no_param_handler(COMMAND_VIDEO_STOP, video_stop);
+    set_no_param_handler(COMMAND_VIDEO_REWIND, video_rewind);
+}
