@@ -4,7 +4,7 @@
 Each folder of src/ builds as its own library, so a folder may include only the
 folders below it: the bottom folders and the middle folders each in their order, and
 only src/main.cpp may include the shell (app). A weak definition is refused anywhere: the
-libraries are linked whole, so a weak stand-in would silently lose to, or stand in for, its owner.
+libraries are linked whole, so a weak definition would silently lose to, or replace, its owner.
 
 usage: check_layers.py SRC_DIR   (prints each offending include, exits 1 if any)
 """

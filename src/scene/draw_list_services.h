@@ -1,5 +1,5 @@
 #pragma once
-// What picking, the label fades and the navigation read of the objects owned by later subsystems:
+// What picking, the label fades and the navigation read of the objects owned by the folders above scene:
 // star records, minor-body orbits, spacecraft, orbit fades and subtitle windows. app/joints.cpp
 // binds it. Called under the scene lock, from the draw-list build's threads too: the entries read
 // and take no lock.

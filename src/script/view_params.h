@@ -38,7 +38,7 @@ extern float screen_fade_level;  // float COMMAND_SET_SCREEN_FADE: 1 shows the v
 // Written by commands on the timer thread while the views read them: atomics.
 extern std::atomic<float> date_fade_level;  // float COMMAND_SET_DATE_FADE
 extern std::atomic<bool> date_visible;
-extern float video_fade_level;  // float command 120, 0..1
+extern float video_fade_level;  // COMMAND_SET_VIDEO_FADE, 0..1
 // The date's fade level, and the date shown while it is above 0.
 void set_date_fade_level(float level);
 
