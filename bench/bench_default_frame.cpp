@@ -152,6 +152,8 @@ void time_planetarium_layers() {
     planetarium_view_services& v = planetarium_view_calls;
     TIME_ENTRY(v.stars, PASS_STARS);
     TIME_ENTRY(v.milkyway_layer, PASS_MILKY_WAY);
+    TIME_ENTRY(v.milkyway_layer_masked, PASS_MILKY_WAY);
+    TIME_ENTRY(v.ground_footprint, PASS_MILKY_WAY);
     TIME_ENTRY(v.constellation_boundaries, PASS_GUIDES_AND_LABELS);
     TIME_ENTRY(v.constellation_illustrations, PASS_GUIDES_AND_LABELS);
     TIME_ENTRY(v.constellation_lines, PASS_GUIDES_AND_LABELS);

@@ -373,6 +373,7 @@ chart_services chart_calls = {
 
 planetarium_view_services planetarium_view_calls = {
     .milkyway_layer = draw_milkyway_layer,
+    .milkyway_layer_masked = draw_milkyway_layer_masked,
     .constellation_boundaries = draw_constellation_boundaries,
     .constellation_illustrations = draw_constellation_illustrations,
     .constellation_lines = draw_constellation_lines,
@@ -390,6 +391,7 @@ planetarium_view_services planetarium_view_calls = {
     .sky_from_ground = draw_sky_from_ground,
     .subtitles = draw_object_subtitle_planetarium,
     .compass = draw_compass,
+    .ground_footprint = draw_ground_footprint,
 };
 
 planetarium_body_services planetarium_body_calls = {

@@ -10,6 +10,8 @@
 // unconditionally; the others are gated here.
 struct planetarium_view_services {
     void (*milkyway_layer)(const kvl_draw_struct&) = nullptr;
+    // The same kept off the pixels where the depth buffer is nearer than 1.
+    void (*milkyway_layer_masked)(const kvl_draw_struct&) = nullptr;
     void (*constellation_boundaries)(const kvl_draw_struct&) = nullptr;
     void (*constellation_illustrations)(const kvl_draw_struct&) = nullptr;
     void (*constellation_lines)(const kvl_draw_struct&) = nullptr;
@@ -32,6 +34,9 @@ struct planetarium_view_services {
     void (*subtitles)(const kvl_draw_struct&) = nullptr;
     // Inside the observer's local frame, scaled by the drawing radius.
     void (*compass)(const camera_state& camera) = nullptr;
+    // The pixels the compass's ground will cover opaquely, into the depth buffer at a depth; false
+    // when there are none. In the compass's frame.
+    bool (*ground_footprint)(const camera_state& camera, float depth) = nullptr;
 };
 extern planetarium_view_services planetarium_view_calls;
 
