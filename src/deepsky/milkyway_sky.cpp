@@ -225,7 +225,9 @@ void mark_milkyway_textures_stale() {
     milkyway_faces_dirty = true;
 }
 
-void draw_milkyway_layer(const kvl_draw_struct& view) {
+namespace {
+
+void draw_layer(const kvl_draw_struct& view, bool masked) {
     ensure_milkyway_texture();
     const milkyway_entry* entry = current_entry();
     if (!entry) return;
@@ -234,13 +236,32 @@ void draw_milkyway_layer(const kvl_draw_struct& view) {
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    glDisable(GL_DEPTH_TEST);
+    if (masked) {
+        glPushAttrib(GL_DEPTH_BUFFER_BIT | GL_VIEWPORT_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDepthRange(1, 1);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     glPushMatrix();
     draw_milkyway_sky(view, *entry);
     glPopMatrix();
+    if (masked) glPopAttrib();
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_TEXTURE_2D);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+}  // namespace
+
+void draw_milkyway_layer(const kvl_draw_struct& view) {
+    draw_layer(view, false);
+}
+
+void draw_milkyway_layer_masked(const kvl_draw_struct& view) {
+    draw_layer(view, true);
 }
 
 unsigned load_cmb_texture() {

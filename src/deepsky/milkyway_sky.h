@@ -37,4 +37,7 @@ unsigned load_cmb_texture();
 void mark_milkyway_textures_stale();
 // The Milky Way layer of the MILKYWAY mode.
 void draw_milkyway_layer(const kvl_draw_struct& context);
+// The same with its fragments at depth 1 and tested against the depth buffer (no depth writes): a
+// caller's mask at a nearer depth keeps it off pixels that a later opaque layer covers.
+void draw_milkyway_layer_masked(const kvl_draw_struct& context);
 unsigned cmb_texture();

@@ -58,8 +58,25 @@ bool moon_shadow_on_earth(const kvl_draw_struct& draw) {
                    earth_radius);
 }
 
-void draw_night_sky(const kvl_draw_struct& draw) {
-    if (get_mode(MILKYWAY) != 0) draw_milkyway_layer(draw);
+bool lay_ground_footprint(const kvl_draw_struct& draw, float depth) {
+    glPushMatrix();
+    apply_observer_frame();
+    glScaled(PLANETARIUM_DRAWING_RADIUS, PLANETARIUM_DRAWING_RADIUS, PLANETARIUM_DRAWING_RADIUS);
+    const bool drawn = draw_ground_footprint(draw.observer_camera, depth);
+    glPopMatrix();
+    return drawn;
+}
+
+// The Milky Way is the view's first layer, on a depth buffer cleared to 1: none of it is shaded
+// where the opaque ground will cover it, and the ground's footprint is cleared again after it.
+void draw_milky_way(const kvl_draw_struct& draw, bool ground) {
+    if (!ground || !lay_ground_footprint(draw, 0)) return draw_milkyway_layer(draw);
+    draw_milkyway_layer_masked(draw);
+    lay_ground_footprint(draw, 1);
+}
+
+void draw_night_sky(const kvl_draw_struct& draw, bool ground) {
+    if (get_mode(MILKYWAY) != 0) draw_milky_way(draw, ground);
     draw_constellation_boundaries(draw);
     draw_constellation_illustrations(draw);
     draw_constellation_lines(draw);
@@ -158,8 +175,10 @@ void draw_planetarium_view(const kvl_draw_struct& view) {
     }
     glScaled(draw.sky_radius, draw.sky_radius, draw.sky_radius);
     const bool earth = target_is_earth(draw);
+    // Read once: the Milky Way leaves out what this ground covers.
+    const bool ground = on(SWITCH_GROUND_DISP);
     if (!planetarium_daylight(draw)) {
-        draw_night_sky(draw);
+        draw_night_sky(draw, ground);
         draw_names_and_stars(draw);
     }
     glDisable(GL_DEPTH_TEST);
@@ -168,7 +187,7 @@ void draw_planetarium_view(const kvl_draw_struct& view) {
     draw_sky_from_ground(draw, PLANETARIUM_DRAWING_RADIUS);
     if (earth) draw_second_body_pass(draw);
     if (on(SWITCH_SUBTITLES_DISP)) draw_object_subtitle_planetarium(draw);
-    if (on(SWITCH_GROUND_DISP)) draw_ground(draw);
+    if (ground) draw_ground(draw);
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
 }

@@ -55,14 +55,8 @@ const vector3<float>* dome_mesh() {
     return mesh;
 }
 
-void draw_dome(float opacity) {
+void dome_quads() {
     const vector3<float>* mesh = dome_mesh();
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glEnable(GL_CULL_FACE);
-    glColor4f(0, 0, 0, opacity);
     glBegin(GL_QUADS);
     for (int i = 0; i + 1 < DOME_RINGS; ++i)
         for (int j = 0; j + 1 < DOME_POINTS; ++j)
@@ -70,6 +64,16 @@ void draw_dome(float opacity) {
                                 i * DOME_POINTS + j + 1, i * DOME_POINTS + j})
                 glVertex3f(mesh[v].x, mesh[v].y, mesh[v].z);
     glEnd();
+}
+
+void draw_dome(float opacity) {
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glColor4f(0, 0, 0, opacity);
+    dome_quads();
 }
 
 void draw_compass_letters() {
@@ -120,6 +124,23 @@ void draw_compass(const camera_state& camera) {
     draw_compass_letters();
     // The dome's culling is its own: later layers of the frame draw both faces.
     glDisable(GL_CULL_FACE);
+}
+
+bool draw_ground_footprint(const camera_state& camera, float depth) {
+    if (ground_opacity(view_direction_altitude(camera)) < 1) return false;
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_ENABLE_BIT | GL_VIEWPORT_BIT);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
+    glDepthRange(depth, depth);
+    dome_quads();
+    glPopAttrib();
+    return true;
 }
 
 void draw_horizon_grid(const kvl_draw_struct& draw) {

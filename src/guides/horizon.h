@@ -17,5 +17,9 @@ float ground_opacity(float view_altitude);
 
 // In the observer's local frame (x south, y east, z zenith) set by the caller.
 void draw_compass(const camera_state& camera);
+// The pixels the ground will cover opaquely (none while the view dips below the horizon) written
+// into the depth buffer at `depth`, colours untouched; false when there are none. In the frame of
+// draw_compass.
+bool draw_ground_footprint(const camera_state& camera, float depth);
 // Only while the observer stands on a planet or a satellite.
 void draw_horizon_grid(const kvl_draw_struct& draw);

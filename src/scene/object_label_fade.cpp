@@ -58,15 +58,9 @@ const name_switches& small_body_group(int type) {
     return type == 13 ? iso_group : minor_planet_group;
 }
 
-bool any_star_label_switch() {
-    for (int id = 0; id < SWITCH_BYTES * 8; ++id)
-        if (is_star_label_switch(id) && on(id)) return true;
-    return false;
-}
-
 bool star_label_shown(const kvl_draw_struct& d, int star) {
     const double o = d.origin_distance;
-    if (!on(SWITCH_STAR_DISP) || !any_star_label_switch() || !(o >= 0.6 && o <= 150000)) return false;
+    if (!on(SWITCH_STAR_DISP) || !any_star_label_switch_on() || !(o >= 0.6 && o <= 150000)) return false;
     return draw_list_calls.star_label_flag(star);
 }
 

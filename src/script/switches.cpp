@@ -21,6 +21,9 @@ uint8_t bit_of(int switch_id) {
     return uint8_t(1u << (switch_id % 8));
 }
 
+constexpr int star_label_switches[] = {SWITCH_STAR_NAME, SWITCH_STAR_SELECT, SWITCH_STAR_BAYER,
+                                       SWITCH_STAR_FRAMSTEED, SWITCH_STAR_HIP};
+
 }  // namespace
 
 bool is_switch_on(int switch_id) {
@@ -55,16 +58,15 @@ void replace_switch_bytes(const std::vector<char>& bytes) {
 }
 
 bool is_star_label_switch(int switch_id) {
-    switch (switch_id) {
-    case SWITCH_STAR_NAME:
-    case SWITCH_STAR_SELECT:
-    case SWITCH_STAR_BAYER:
-    case SWITCH_STAR_FRAMSTEED:
-    case SWITCH_STAR_HIP:
-        return true;
-    default:
-        return false;
-    }
+    for (int id : star_label_switches)
+        if (id == switch_id) return true;
+    return false;
+}
+
+bool any_star_label_switch_on() {
+    for (int id : star_label_switches)
+        if (is_switch_on(id)) return true;
+    return false;
 }
 
 void broadcast_switch_bits() {

@@ -20,5 +20,7 @@ void replace_switch_bytes(const std::vector<char>& bytes);
 // STAR_NAME, STAR_SELECT, STAR_BAYER, STAR_FRAMSTEED and STAR_HIP: their change rebuilds the star
 // labels (COMMAND_STAR_LABELS).
 bool is_star_label_switch(int switch_id);
+// Whether any of those five is on.
+bool any_star_label_switch_on();
 // On a networked controller the whole array goes out as COMMAND_SET_SWITCH_BITS; elsewhere nothing.
 void broadcast_switch_bits();

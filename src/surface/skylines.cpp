@@ -15,6 +15,12 @@ namespace {
 
 skyline_info slots[2];
 
+// The cells that can show, by level, of each slot's image; empty until the image is first drawn.
+struct slot_cells {
+    std::vector<std::vector<uint8_t>> by_level;
+    int width = 0, height = 0;
+} cells_of_slot[2];
+
 constexpr int band_rows = 36;
 constexpr int band_columns = 72;
 constexpr float deg = 0.017453292f;
@@ -47,10 +53,72 @@ void band_vertex(const band_table& t, int i, int j) {
     glVertex3f(t.cos_e[i] * t.cos_phi[j], t.cos_e[i] * t.sin_phi[j], t.sin_e[i]);
 }
 
-void draw_slot(const skyline_info& slot, float opacity) {
+std::vector<alpha_level> bound_alpha_levels() {
+    std::vector<alpha_level> levels;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    for (int level = 0; level < 32; ++level) {
+        alpha_level a;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &a.width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &a.height);
+        if (a.width <= 0 || a.height <= 0) break;
+        a.alpha.resize(size_t(a.width) * size_t(a.height));
+        glGetTexImage(GL_TEXTURE_2D, level, GL_ALPHA, GL_UNSIGNED_BYTE, a.alpha.data());
+        levels.push_back(std::move(a));
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    return levels;
+}
+
+// Most of a panorama is clear sky: its cells are left out, which the frame cannot tell.
+const std::vector<uint8_t>* cells_to_draw(int index, float height) {
+    slot_cells& c = cells_of_slot[index];
+    if (c.by_level.empty()) {
+        const std::vector<alpha_level> levels = bound_alpha_levels();
+        if (levels.empty()) return nullptr;
+        c.width = levels[0].width;
+        c.height = levels[0].height;
+        c.by_level = skyline_band_cells(levels);
+    }
+    double modelview[16], projection[16];
+    int viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const int level = skyline_coarsest_level(modelview, projection, viewport, height, c.width, c.height);
+    return level >= 0 && size_t(level) < c.by_level.size() ? &c.by_level[size_t(level)] : nullptr;
+}
+
+void draw_slot(int index, float opacity) {
+    const skyline_info& slot = slots[index];
     if (slot.texture == 0 || opacity <= 0) return;
     glBindTexture(GL_TEXTURE_2D, slot.texture);
-    draw_skyline_panorama(opacity, slot.height, slot.azimuth);
+    draw_skyline_panorama(opacity, slot.height, slot.azimuth, cells_to_draw(index, slot.height));
+}
+
+// Texels [first, last] of a level's row or column that linear filtering reads for coordinates from
+// a to b, one more on each side for the rounding of the interpolated coordinates.
+void texel_span(double a, double b, int size, int& first, int& last) {
+    first = int(std::floor(a * size - 0.5)) - 1;
+    last = int(std::floor(b * size - 0.5)) + 2;
+}
+
+bool cell_shows(const alpha_level& level, int row, int column) {
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    texel_span(double(column) / band_columns, double(column + 1) / band_columns, level.width, x0, x1);
+    texel_span(double(row) / band_rows, double(row + 1) / band_rows, level.height, y0, y1);
+    y0 = std::max(y0, 0);
+    y1 = std::min(y1, level.height - 1);
+    if (x1 - x0 + 1 >= level.width) x0 = 0, x1 = level.width - 1;
+    for (int y = y0; y <= y1; ++y) {
+        const uint8_t* line = level.alpha.data() + size_t(y) * size_t(level.width);
+        for (int x = x0; x <= x1; ++x)
+            if (line[(x % level.width + level.width) % level.width] != 0) return true;
+    }
+    return false;
+}
+
+double column_norm(const double m[16], int c) {
+    return std::sqrt(m[4 * c] * m[4 * c] + m[4 * c + 1] * m[4 * c + 1] + m[4 * c + 2] * m[4 * c + 2]);
 }
 
 }  // namespace
@@ -129,6 +197,8 @@ void reset_skyline_slots() {
 void reload_skyline_texture(int slot) {
     const std::lock_guard lock(scene_lock());
     skyline_info& s = slots[slot & 1];
+    // A new texture may get the name of the one it replaces.
+    if (s.load_pending || s.clear_pending) cells_of_slot[slot & 1] = {};
     if (s.load_pending) {
         if (s.texture != 0) texture_cache_remove(global_texture_cache, s.texture);
         s.texture = load_texture_file(global_texture_cache, directories[DIR_SKYLINE], s.file_name,
@@ -142,14 +212,55 @@ void reload_skyline_texture(int slot) {
     }
 }
 
-void draw_skyline_panorama(float opacity, float height, float azimuth) {
+std::vector<std::vector<uint8_t>> skyline_band_cells(const std::vector<alpha_level>& levels) {
+    std::vector<std::vector<uint8_t>> by_level;
+    std::vector<uint8_t> cells(size_t(band_rows * band_columns), 0);
+    for (const alpha_level& level : levels) {
+        if (level.width <= 0 || level.height <= 0 || level.alpha.size() != size_t(level.width) * size_t(level.height))
+            std::fill(cells.begin(), cells.end(), 1);
+        else
+            for (int i = 0; i < band_rows; ++i)
+                for (int j = 0; j < band_columns; ++j) {
+                    uint8_t& c = cells[size_t(i * band_columns + j)];
+                    if (!c) c = cell_shows(level, i, j);
+                }
+        by_level.push_back(cells);
+    }
+    return by_level;
+}
+
+int skyline_coarsest_level(const double modelview[16], const double projection[16], const int viewport[4],
+                           float height, int texture_width, int texture_height) {
+    const double h = double(height) * M_PI / 180;
+    if (projection[11] != -1 || projection[15] != 0 || !(h > 0) || !(h < M_PI / 2)) return -1;
+    // Texels per radian of arc on the band, across at its top and up.
+    const double texels = std::max(texture_width / (2 * M_PI * std::cos(h)), texture_height / h);
+    // The band's sphere in eye space: its radius, and the eye's distance from its centre.
+    const double r_min = std::min({column_norm(modelview, 0), column_norm(modelview, 1), column_norm(modelview, 2)});
+    const double r_max = std::max({column_norm(modelview, 0), column_norm(modelview, 1), column_norm(modelview, 2)});
+    const double e = std::sqrt(modelview[12] * modelview[12] + modelview[13] * modelview[13] + modelview[14] * modelview[14]);
+    if (!(r_min > 0) || !(e < 0.9 * r_min)) return -1;
+    // Seen from the eye: farther than the radius and at a slant.
+    const double seen = texels * (r_max + e) / (r_min * std::sqrt(1 - (e / r_min) * (e / r_min)));
+    // Pixels per radian: nowhere in a perspective view fewer than at its centre.
+    const double pixels = std::min(std::abs(projection[0]) * viewport[2], std::abs(projection[5]) * viewport[3]) / 2;
+    if (!(pixels > 0) || !std::isfinite(seen)) return -1;
+    // The filter's level from the larger of its screen derivatives, trilinear reading the next one
+    // too, and one more for the rounding of its level.
+    const double rho = 1.5 * seen / pixels;
+    return rho <= 1 ? 2 : int(std::ceil(std::log2(rho))) + 2;
+}
+
+void draw_skyline_panorama(float opacity, float height, float azimuth, const std::vector<uint8_t>* cells) {
     const band_table& t = band_for(height);
+    const bool culled = cells && cells->size() == size_t(band_rows * band_columns);
     glPushMatrix();
     glRotatef(-azimuth, 0, 0, 1);
     glColor4f(1, 1, 1, opacity);
     glBegin(GL_QUADS);
     for (int i = 0; i < band_rows; ++i) {
         for (int j = 0; j < band_columns; ++j) {
+            if (culled && !(*cells)[size_t(i * band_columns + j)]) continue;
             band_vertex(t, i, j + 1);
             band_vertex(t, i, j);
             band_vertex(t, i + 1, j);
@@ -187,8 +298,8 @@ void draw_skylines(float sun_altitude, float opacity) {
     glEnable(GL_CULL_FACE);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glDepthMask(GL_FALSE);
-    draw_slot(day, w.day);
-    draw_slot(night, w.night);
+    draw_slot(SKYLINE_DAY, w.day);
+    draw_slot(SKYLINE_NIGHT, w.night);
     glDepthMask(GL_TRUE);
     glPopAttrib();
 }

@@ -2,6 +2,7 @@
 // The day and night horizon panoramas of the landing site nearest the observer: the choice of site,
 // the two slots the choice marks, and the band the ground drawing lays around the horizon. Slots are
 // changed and used under the scene lock; textures are touched only by the drawing thread.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,24 @@ void set_skyline(float longitude, float latitude);
 void reset_skyline_slots();
 // Applies a slot's pending load or clear; GL context current.
 void reload_skyline_texture(int slot);
-// The band from the horizon to `height` degrees with the bound texture, turned by -azimuth about z.
-void draw_skyline_panorama(float opacity, float height, float azimuth);
+// The alpha of one mipmap level, row by row.
+struct alpha_level {
+    int width = 0, height = 0;
+    std::vector<uint8_t> alpha;
+};
+// The band's cells (36 rows from the horizon up, 72 columns) that can show: entry L flags the cells
+// for which linear filtering of levels 0 to L reads a texel that is not fully transparent (S wraps,
+// T is clamped). A cell whose texels are all transparent leaves the frame as it was.
+std::vector<std::vector<uint8_t>> skyline_band_cells(const std::vector<alpha_level>& levels);
+// The coarsest mipmap level that drawing a band of `height` degrees from a texture of width x height
+// texels can read with these GL matrices (column-major) and viewport: the band seen no smaller than
+// at the centre of a perspective view, with room for the filter's rounding. -1 when no bound holds
+// (a parallel projection, or the eye outside the band's sphere).
+int skyline_coarsest_level(const double modelview[16], const double projection[16], const int viewport[4],
+                           float height, int texture_width, int texture_height);
+// The band from the horizon to `height` degrees with the bound texture, turned by -azimuth about z;
+// with `cells`, only the cells flagged in it.
+void draw_skyline_panorama(float opacity, float height, float azimuth, const std::vector<uint8_t>* cells = nullptr);
 // The opacities of the day and night bands: the day alone from 10 degrees of Sun altitude (radians),
 // the night alone from -10 degrees down, crossfaded between.
 struct skyline_weight {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "core/angle_units.h"
 #include "formats/color_table.h"
@@ -159,4 +160,44 @@ TEST_F(Horizon, LetterNStandsAtAzimuthZero) {
         }
     EXPECT_GT(right, 40);
     EXPECT_EQ(left, 0);
+}
+
+namespace {
+
+std::vector<float> read_depth() {
+    std::vector<float> depth(size_t(size * size));
+    glReadPixels(0, 0, size, size, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+    return depth;
+}
+
+}  // namespace
+
+// The footprint is the set of pixels the opaque ground paints over, at the depth asked for, and it
+// leaves the colours alone; laid again at depth 1 it leaves the cleared buffer as it was. While the
+// view dips below the horizon the ground lets the sky through and there is no footprint.
+TEST_F(Horizon, FootprintIsWhereTheOpaqueGroundPaints) {
+    ASSERT_TRUE(draw_ground_footprint(camera(), 0));
+    const std::vector<float> masked = read_depth();
+    const image untouched = read_rgba(0, 0, size, size);
+    for (int64_t i = 0; i < untouched.byte_size; i += 4) ASSERT_TRUE(is_grey(&untouched.data[i])) << i / 4;
+    draw_compass(camera());
+    const image ground = read_rgba(0, 0, size, size);
+    int covered = 0;
+    for (size_t i = 0; i < masked.size(); ++i) {
+        // The ground is black, with the compass letters on it when a font is loaded.
+        const bool painted = !is_grey(&ground.data[4 * i]);
+        EXPECT_EQ(masked[i] == 0, painted) << "pixel " << i % size << "," << i / size;
+        EXPECT_TRUE(masked[i] == 0 || masked[i] == 1) << masked[i];
+        covered += painted;
+    }
+    EXPECT_GT(covered, size * size / 8);
+    ASSERT_TRUE(draw_ground_footprint(camera(), 1));
+    for (const float d : read_depth()) ASSERT_EQ(d, 1);
+
+    camera_state down = camera();
+    const double c = cos_deg(-10.0), s = sin_deg(-10.0);
+    const vector3<double> view{-c, 0, s}, up{s, 0, c};
+    down.orientation = axes_to_quaternion(cross(view, up), up, view * -1.0);
+    EXPECT_FALSE(draw_ground_footprint(down, 0));
+    for (const float d : read_depth()) ASSERT_EQ(d, 1);
 }

@@ -2,7 +2,9 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -123,6 +125,88 @@ TEST_F(Ground, ASkylineIsReadWhenItFirstShows) {
     set_skylines("", "", 10, 10, 0, 0);
     draw_skylines(1, 1);
     EXPECT_EQ(skyline_slot(SKYLINE_NIGHT).texture, 0u);
+}
+
+// A panorama that is clear sky above a low horizon and one post draws the same pixels with its clear
+// cells left out as in full, over a coloured background, from the horizon, looking up, at fields of
+// 90 and 10 degrees and with the eye off the band's centre.
+TEST_F(Ground, LeavingOutClearCellsChangesNoPixel) {
+    scratch_directory scratch("skyline_cells");
+    image im;
+    im.resize(512, 64, 4);
+    for (int y = 0; y < im.height; ++y)
+        for (int x = 0; x < im.width; ++x) {
+            unsigned char* p = im.data + 4 * (y * im.width + x);
+            // Solid at both ends of the band, whichever the image's first row is, with a post.
+            const bool solid = y < 4 || y >= 60 || (x >= 100 && x < 104 && y >= 20);
+            p[0] = (unsigned char)(x * 7), p[1] = (unsigned char)(y * 13), p[2] = 200;
+            p[3] = solid ? (unsigned char)(128 + (x + y) % 128) : 0;
+        }
+    ASSERT_TRUE(save_image(im, (scratch.path() / "post.png").string()));
+    set_directory(directories[DIR_SKYLINE], scratch.path().string());
+    set_skylines("post.png", "", 30, 10, 0, 0);
+    struct view {
+        double half_angle, up, offset;
+    } views[] = {{45, 0, 0}, {45, 25, 0}, {5, 2, 0}, {10, 6, 0}, {45, 10, 0.4}};
+    for (const view& v : views) {
+        const auto look = [&v] {
+            glMatrixMode(GL_PROJECTION);
+            glLoadIdentity();
+            const double t = 0.1 * std::tan(v.half_angle * M_PI / 180);
+            glFrustum(-t, t, -t, t, 0.1, 100);
+            glMatrixMode(GL_MODELVIEW);
+            glLoadIdentity();
+            glTranslated(0, 0, v.offset);
+            glRotated(-90 - v.up, 1, 0, 0);
+            glRotated(90 - 12, 0, 0, 1);
+        };
+        clear_to(0.2f, 0.4f, 0.3f, 1);
+        look();
+        draw_skylines(1, 1);
+        const image culled = read_rgba(0, 0, size, size);
+        const unsigned texture = skyline_slot(SKYLINE_DAY).texture;
+        ASSERT_NE(texture, 0u);
+        clear_to(0.2f, 0.4f, 0.3f, 1);
+        look();
+        glDisable(GL_LIGHTING);
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_TEXTURE_2D);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_CULL_FACE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        draw_skyline_panorama(1, 30, 0);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glDisable(GL_TEXTURE_2D);
+        const image full = read_rgba(0, 0, size, size);
+        int differing = 0, drawn = 0;
+        for (int64_t i = 0; i < full.byte_size; i += 4) {
+            differing += std::memcmp(full.data + i, culled.data + i, 3) != 0;
+            drawn += full.data[i + 2] > 80;
+        }
+        EXPECT_EQ(differing, 0) << v.half_angle << " " << v.up << " " << v.offset;
+        EXPECT_GT(drawn, 0) << v.half_angle << " " << v.up;
+    }
+    // The clear sky is left out at the levels these views read.
+    glBindTexture(GL_TEXTURE_2D, skyline_slot(SKYLINE_DAY).texture);
+    std::vector<alpha_level> levels;
+    for (int level = 0;; ++level) {
+        alpha_level a;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &a.width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &a.height);
+        if (a.width <= 0) break;
+        a.alpha.resize(size_t(a.width * a.height));
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, level, GL_ALPHA, GL_UNSIGNED_BYTE, a.alpha.data());
+        levels.push_back(a);
+    }
+    const std::vector<std::vector<uint8_t>> cells = skyline_band_cells(levels);
+    ASSERT_GT(cells.size(), 3u);
+    EXPECT_LT(std::count(cells[1].begin(), cells[1].end(), 1), 36 * 72 / 2);
+    set_skylines("", "", 10, 10, 0, 0);
+    draw_skylines(1, 1);
 }
 
 class Relief : public Ground {
