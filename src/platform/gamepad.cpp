@@ -78,6 +78,11 @@ void gamepad_release() {
     started = false;
 }
 
+bool gamepad_system_available() {
+    const std::lock_guard guard(device_lock);
+    return started;
+}
+
 bool joystick_available() {
     const std::lock_guard guard(device_lock);
     return started && joystick != nullptr;

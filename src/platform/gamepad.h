@@ -17,6 +17,8 @@ struct joystick_reading {
 bool gamepad_init();
 // The device closed and the subsystem stopped.
 void gamepad_release();
+// Whether the subsystem runs (a device may still be missing).
+bool gamepad_system_available();
 // Whether a device is open: the about box tells it.
 bool joystick_available();
 // False, leaving `out` alone, when no device is attached or it could not be read; never waits.
