@@ -99,6 +99,27 @@ class settings_with_window {
     bool ok_ = false;
 };
 
+// A runtime directory of the benchmark's own, where the program keeps its single-instance lock: a
+// copy of Kovalu running elsewhere on the machine would otherwise take the launch's raise request
+// and the launch would end without a frame.
+class own_runtime_directory {
+  public:
+    own_runtime_directory() {
+        char name[] = "/tmp/kovalu_bench_runtime_XXXXXX";
+        if (mkdtemp(name)) path_ = name;
+    }
+    ~own_runtime_directory() {
+        std::error_code error;
+        if (!path_.empty()) std::filesystem::remove_all(path_, error);
+    }
+    own_runtime_directory(const own_runtime_directory&) = delete;
+    own_runtime_directory& operator=(const own_runtime_directory&) = delete;
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
 long page_faults_of(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -124,7 +145,8 @@ double cpu_seconds_of(pid_t pid) {
 // One launch: exec of the program, which stops itself after its first swap; its clocks are read
 // then, before it is ended. The process CPU clock holds every thread's time since the fork, the
 // time before its own re-run included (an exec keeps the process and its clock).
-start_times launch_to_first_frame(const std::string& binary, const std::string& settings) {
+start_times launch_to_first_frame(const std::string& binary, const std::string& settings,
+                                  const std::string& runtime_directory) {
     std::vector<std::string> arguments = {binary};
     if (!settings.empty()) arguments.push_back("-i" + settings);
     std::vector<char*> argv;
@@ -135,6 +157,7 @@ start_times launch_to_first_frame(const std::string& binary, const std::string& 
     if (child < 0) return {};
     if (child == 0) {
         restore_user_tunables();
+        setenv("XDG_RUNTIME_DIR", runtime_directory.c_str(), 1);
         setenv(STOP_AFTER_FIRST_FRAME_VARIABLE, "1", 1);
         execv(binary.c_str(), argv.data());
         _exit(127);
@@ -163,9 +186,11 @@ void BM_exec_to_first_frame(benchmark::State& state) {
         settings.emplace(width, height);
         if (!settings->ok()) return state.SkipWithError("cannot write the settings file");
     }
+    const own_runtime_directory runtime;
+    if (runtime.path().empty()) return state.SkipWithError("cannot make a runtime directory");
     const std::string binary = kovalu_binary();
     for (auto _ : state) {
-        const start_times times = launch_to_first_frame(binary, settings ? settings->path() : "");
+        const start_times times = launch_to_first_frame(binary, settings ? settings->path() : "", runtime.path());
         if (times.wall < 0) return state.SkipWithError("no first frame: is there a display, and the program?");
         report(state, times);
     }
