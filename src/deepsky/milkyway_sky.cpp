@@ -243,12 +243,13 @@ void draw_milkyway_layer(const kvl_draw_struct& view) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-unsigned load_cmb_texture() {
-    global_texture_cache.directory = directories[DIR_TEXTURES];
-    cmb_texture_name = load_texture_file("CMB.jpg", global_settings.performance.texture_reduction, false);
-    return cmb_texture_name;
-}
-
 unsigned cmb_texture() {
+    // Only the space view far out draws it: read on that first use, once, not at start.
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        global_texture_cache.directory = directories[DIR_TEXTURES];
+        cmb_texture_name = load_texture_file("CMB.jpg", global_settings.performance.texture_reduction, false);
+    }
     return cmb_texture_name;
 }

@@ -30,11 +30,11 @@ float milkyway_sky_alpha(double sun_distance);
 void build_milkyway_cube_textures(int face_size, bool create);
 void free_milkyway_textures();
 unsigned milkyway_face_texture(int face);
-// The Milky Way background of the current mode, and the CMB texture (0 when missing).
+// The Milky Way background of the current mode.
 void ensure_milkyway_texture();
-unsigned load_cmb_texture();
 // The Milky Way images are loaded again, for the MILKYWAY value, before the next draw.
 void mark_milkyway_textures_stale();
 // The Milky Way layer of the MILKYWAY mode.
 void draw_milkyway_layer(const kvl_draw_struct& context);
+// The CMB texture, loaded on the first call (main thread, GL current); 0 when missing.
 unsigned cmb_texture();
