@@ -69,7 +69,7 @@ void load_ref_angles(const std::string& path) {
 }
 
 unsigned galactic_center_background_texture() {
-    // Only the space view near the galactic centre draws it: read on that first use, once.
+    // Only the space view draws it: read when it first asks, once, not at start.
     static bool tried = false;
     if (!tried) {
         tried = true;

@@ -244,7 +244,7 @@ void draw_milkyway_layer(const kvl_draw_struct& view) {
 }
 
 unsigned cmb_texture() {
-    // Only the space view far out draws it: read on that first use, once, not at start.
+    // Only the space view draws it: read when it first asks, once, not at start.
     static bool tried = false;
     if (!tried) {
         tried = true;

@@ -57,11 +57,10 @@ float galactic_center_background_opacity(double distance) {
 }
 
 void draw_cmb_half(const kvl_draw_struct& draw, bool first) {
+    const unsigned texture = space_view_calls.cmb_texture();
     float a = cmb_opacity(draw.observer_camera.position.norm());
     if (!first) a /= 2;
-    if (a <= 0) return;
-    const unsigned texture = space_view_calls.cmb_texture();
-    if (texture == 0) return;
+    if (a <= 0 || texture == 0) return;
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -85,12 +84,11 @@ void draw_cmb_half(const kvl_draw_struct& draw, bool first) {
 }
 
 void draw_galactic_center_background(const kvl_draw_struct& draw) {
+    const unsigned texture = space_view_calls.galactic_center_texture();
     const vector3<double> centre =
         object_position_calls.galactic_center ? object_position_calls.galactic_center() : vector3<double>{};
     const float a = galactic_center_background_opacity((draw.eye_position - centre).norm());
-    if (a <= 0 || !(draw.world_to_gl > 0)) return;
-    const unsigned texture = space_view_calls.galactic_center_texture();
-    if (texture == 0) return;
+    if (a <= 0 || texture == 0 || !(draw.world_to_gl > 0)) return;
     const double b = double(global_settings.configuration.far_z) * 0.5 / draw.world_to_gl;
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture);
