@@ -249,7 +249,8 @@ unsigned cmb_texture() {
     if (!tried) {
         tried = true;
         global_texture_cache.directory = directories[DIR_TEXTURES];
-        cmb_texture_name = load_texture_file("CMB.jpg", global_settings.performance.texture_reduction, false);
+        cmb_texture_name = load_texture_file_keeping_binding(global_texture_cache, "CMB.jpg",
+                                                             global_settings.performance.texture_reduction, false);
     }
     return cmb_texture_name;
 }
