@@ -17,11 +17,14 @@ pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 # Whole-buffer inflate for the large intensity maps read at start-up.
 pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
-pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil libswscale libswresample)
+# FFmpeg's headers only: the video libraries are opened when the first media file is
+# (src/platform/media_libraries.h), so that a start without video does not load them.
+pkg_check_modules(FFMPEG REQUIRED libavformat libavcodec libavutil libswscale libswresample)
 
 add_library(kvl_deps_platform INTERFACE)
+target_include_directories(kvl_deps_platform SYSTEM INTERFACE ${FFMPEG_INCLUDE_DIRS})
 target_link_libraries(kvl_deps_platform INTERFACE
-  PkgConfig::SDL2 PkgConfig::FONTCONFIG PkgConfig::X11 PkgConfig::FFMPEG GLEW::GLEW OpenGL::GL Threads::Threads)
+  PkgConfig::SDL2 PkgConfig::FONTCONFIG PkgConfig::X11 GLEW::GLEW OpenGL::GL Threads::Threads ${CMAKE_DL_LIBS})
 
 add_library(kvl_deps_system INTERFACE)
 target_link_libraries(kvl_deps_system INTERFACE

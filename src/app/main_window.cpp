@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "app/base_orientation.h"
+#include "app/first_frame_stop.h"
 #include "app/frame.h"
 #include "app/full_screen.h"
 #include "app/loading_sequence.h"
@@ -208,6 +209,7 @@ int run_main_window() {
     build_menu_bar();
     attach_menu_bar(window);
     show_and_paint(window);
+    stop_after_first_frame_if_asked();
     close_splash();
     show_window(window, show_command::show);
     if (global_settings.system.full_screen_init) exec_mode_option(FULL_SCREEN, 1);

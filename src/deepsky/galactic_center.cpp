@@ -68,13 +68,14 @@ void load_ref_angles(const std::string& path) {
     std::fclose(file);
 }
 
-unsigned load_galactic_center_background() {
-    if (gfx_calls.show_loading_message) gfx_calls.show_loading_message("LOADING_GALAXTIC_CENTER_BG_TEXTURE");
-    galactic_center_bg_texture =
-        load_texture_file("galactic_center_bg.png", global_settings.performance.texture_reduction, false);
-    return galactic_center_bg_texture;
-}
-
 unsigned galactic_center_background_texture() {
+    // Only the space view draws it: read when it first asks, once, not at start.
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        global_texture_cache.directory = directories[DIR_TEXTURES];
+        galactic_center_bg_texture = load_texture_file_keeping_binding(
+            global_texture_cache, "galactic_center_bg.png", global_settings.performance.texture_reduction, false);
+    }
     return galactic_center_bg_texture;
 }

@@ -21,6 +21,6 @@ void add_sgr_a_star();
 void read_ref_angles(FILE* file, deflection_table& table);
 void load_ref_angles(const std::string& path);
 void add_our_galaxy_object();
-// The galactic-centre background texture loaded, and the texture (0 when missing).
-unsigned load_galactic_center_background();
+// The galactic-centre background texture, loaded on the first call (main thread, GL current); 0
+// when missing.
 unsigned galactic_center_background_texture();

@@ -1,6 +1,7 @@
 #include "deepsky/milkyway_maps.h"
 
 #include <libdeflate.h>
+#include <sys/mman.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -40,7 +41,9 @@ void build_levels(intensity_map& map) {
         const int n = map.size >> j, m = n * 2;
         const std::vector<float>& src = map.levels[j - 1];
         std::vector<float>& dst = map.levels[j];
-        dst.assign(size_t(6) * n * n * c, 0.0f);
+        // Filled in storage order, so no clearing first.
+        dst.clear();
+        dst.reserve(size_t(6) * n * n * c);
         for (int f = 0; f < 6; ++f)
             for (int r = 0; r < n; ++r)
                 for (int k = 0; k < n; ++k)
@@ -49,9 +52,8 @@ void build_levels(intensity_map& map) {
                             return src[((size_t(f) * m + rr) * m + kk) * c + ch];
                         };
                         // Quarters first: four values near the float limit must not sum past it.
-                        dst[((size_t(f) * n + r) * n + k) * c + ch] =
-                            0.25f * at(2 * r, 2 * k) + 0.25f * at(2 * r, 2 * k + 1) +
-                            0.25f * at(2 * r + 1, 2 * k) + 0.25f * at(2 * r + 1, 2 * k + 1);
+                        dst.push_back(0.25f * at(2 * r, 2 * k) + 0.25f * at(2 * r, 2 * k + 1) +
+                                      0.25f * at(2 * r + 1, 2 * k) + 0.25f * at(2 * r + 1, 2 * k + 1));
                     }
     }
 }
@@ -101,11 +103,38 @@ struct decompressor_deleter {
     }
 };
 
-bool peek_size(const std::vector<unsigned char>& compressed, int32_t& n) {
+// The rest of the file from its current position, mapped rather than read: the inflater takes the
+// stream straight from the page cache, with no copy of it on the heap.
+class mapped_rest {
+  public:
+    explicit mapped_rest(FILE* file) {
+        const long start = std::ftell(file), rest = remaining_bytes(file);
+        if (start < 0 || rest <= 0) return;
+        const size_t length = size_t(start) + size_t(rest);
+        void* base = mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fileno(file), 0);
+        if (base == MAP_FAILED) return;
+        base_ = static_cast<unsigned char*>(base);
+        length_ = length;
+        start_ = size_t(start);
+    }
+    ~mapped_rest() {
+        if (base_) munmap(base_, length_);
+    }
+    mapped_rest(const mapped_rest&) = delete;
+    mapped_rest& operator=(const mapped_rest&) = delete;
+    const unsigned char* data() const { return base_ + start_; }
+    size_t size() const { return base_ ? length_ - start_ : 0; }
+
+  private:
+    unsigned char* base_ = nullptr;
+    size_t length_ = 0, start_ = 0;
+};
+
+bool peek_size(const unsigned char* compressed, size_t size, int32_t& n) {
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK) return false;
-    stream.next_in = const_cast<unsigned char*>(compressed.data());
-    stream.avail_in = unsigned(std::min<size_t>(compressed.size(), UINT_MAX));
+    stream.next_in = const_cast<unsigned char*>(compressed);
+    stream.avail_in = unsigned(std::min<size_t>(size, UINT_MAX));
     stream.next_out = reinterpret_cast<unsigned char*>(&n);
     stream.avail_out = 4;
     const int result = inflate(&stream, Z_SYNC_FLUSH);
@@ -122,24 +151,22 @@ size_t usual_stream_bound(size_t content) {
 // Inflates N and the faces in one call, much faster than row by row. False whenever it cannot tell:
 // the caller then lets the streaming reader decide, so that what is accepted stays the same.
 bool read_whole(FILE* file, int channels, intensity_map& map) {
-    const long file_bytes = remaining_bytes(file);
-    if (file_bytes < 0) return false;
-    std::vector<unsigned char> compressed(std::min<size_t>(size_t(file_bytes), CHUNK_SIZE));
-    if (std::fread(compressed.data(), 1, compressed.size(), file) != compressed.size()) return false;
+    const mapped_rest rest(file);
+    const long file_bytes = long(rest.size());
+    if (file_bytes <= 0) return false;
     int32_t n = 0;
-    if (!peek_size(compressed, n) || !acceptable_size(n, channels, file_bytes)) return false;
-    const size_t values = size_t(6) * n * n * channels;
-    const size_t have = compressed.size();
-    compressed.resize(std::min(size_t(file_bytes), usual_stream_bound(4 + values * sizeof(float))));
-    if (std::fread(compressed.data() + have, 1, compressed.size() - have, file) != compressed.size() - have)
+    if (!peek_size(rest.data(), std::min<size_t>(rest.size(), CHUNK_SIZE), n) ||
+        !acceptable_size(n, channels, file_bytes))
         return false;
+    const size_t values = size_t(6) * n * n * channels;
+    const size_t compressed_size = std::min(rest.size(), usual_stream_bound(4 + values * sizeof(float)));
     // N comes out first, in the slot before the faces.
     std::vector<float> level(values + 1);
     const std::unique_ptr<libdeflate_decompressor, decompressor_deleter> decompressor(
         libdeflate_alloc_decompressor());
     size_t used = 0;
     if (!decompressor ||
-        libdeflate_zlib_decompress_ex(decompressor.get(), compressed.data(), compressed.size(), level.data(),
+        libdeflate_zlib_decompress_ex(decompressor.get(), rest.data(), compressed_size, level.data(),
                                       level.size() * sizeof(float), &used, nullptr) != LIBDEFLATE_SUCCESS)
         return false;
     const float k = intensity_map_scale();

@@ -264,13 +264,15 @@ void draw_milkyway_layer_masked(const kvl_draw_struct& view) {
     draw_layer(view, true);
 }
 
-unsigned load_cmb_texture() {
-    global_texture_cache.directory = directories[DIR_TEXTURES];
-    cmb_texture_name = load_texture_file("CMB.jpg", global_settings.performance.texture_reduction, false);
-    filter_anisotropically(cmb_texture_name);
-    return cmb_texture_name;
-}
-
 unsigned cmb_texture() {
+    // Only the space view draws it: read when it first asks, once, not at start.
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        global_texture_cache.directory = directories[DIR_TEXTURES];
+        cmb_texture_name = load_texture_file_keeping_binding(global_texture_cache, "CMB.jpg",
+                                                             global_settings.performance.texture_reduction, false);
+        filter_anisotropically(cmb_texture_name);
+    }
     return cmb_texture_name;
 }

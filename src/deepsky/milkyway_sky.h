@@ -30,9 +30,8 @@ float milkyway_sky_alpha(double sun_distance);
 void build_milkyway_cube_textures(int face_size, bool create);
 void free_milkyway_textures();
 unsigned milkyway_face_texture(int face);
-// The Milky Way background of the current mode, and the CMB texture (0 when missing).
+// The Milky Way background of the current mode.
 void ensure_milkyway_texture();
-unsigned load_cmb_texture();
 // The Milky Way images are loaded again, for the MILKYWAY value, before the next draw.
 void mark_milkyway_textures_stale();
 // The Milky Way layer of the MILKYWAY mode.
@@ -40,4 +39,5 @@ void draw_milkyway_layer(const kvl_draw_struct& context);
 // The same with its fragments at depth 1 and tested against the depth buffer (no depth writes): a
 // caller's mask at a nearer depth keeps it off pixels that a later opaque layer covers.
 void draw_milkyway_layer_masked(const kvl_draw_struct& context);
+// The CMB texture, loaded on the first call (main thread, GL current); 0 when missing.
 unsigned cmb_texture();

@@ -39,13 +39,10 @@ struct gfx_services {
     // dome-master buffer.
     void (*init_draw_window_framebuffers)() = nullptr;
     void (*init_dome_master_buffer)() = nullptr;
-    // Stars and deep sky: the star sprite textures, the Milky Way background of the current mode, the
-    // galactic-centre background and the CMB texture (the last two return their texture, 0 when missing).
+    // Stars and deep sky: the star sprite textures and the Milky Way background of the current mode.
     void (*init_star_texture)() = nullptr;
     void (*init_s_star_sprite_texture)() = nullptr;
     void (*ensure_milkyway_texture)() = nullptr;
-    unsigned (*load_galactic_center_background)() = nullptr;
-    unsigned (*load_cmb_texture)() = nullptr;
     // Scene model: appends the object to the scene-object table under its key; returns its index.
     int (*register_object)(const kvl_object& object, const std::string& key) = nullptr;
     // Scene model: the scale the set-scale command set, which places direction labels in the space view.

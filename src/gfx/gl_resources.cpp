@@ -76,9 +76,7 @@ void load_textures_and_models() {
     gfx_calls.show_loading_message("LOADING_GALAXY_TEXTURE");
     galaxy_class_texture = load_texture_file("galaxy_class.png", reduction, false);
     gfx_calls.load_solar_system_textures();
-    gfx_calls.load_galactic_center_background();
     marker_texture = load_texture_file("KESO_marker.png", reduction, false);
-    gfx_calls.load_cmb_texture();
     init_model_gl_resources();
     load_logo_texture();
 }

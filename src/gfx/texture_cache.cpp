@@ -69,6 +69,16 @@ unsigned load_texture_file(std::string_view file_name, int reduction, bool repea
     return load_texture_file(global_texture_cache, file_name, reduction, repeat_t);
 }
 
+unsigned load_texture_file_keeping_binding(texture_cache& cache, std::string_view file_name, int reduction,
+                                           bool repeat_t) {
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    const unsigned name = load_texture_file(cache, file_name, reduction, repeat_t);
+    // Layers drawn later in the frame may draw with the texture they found bound.
+    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+    return name;
+}
+
 void texture_cache_remove(texture_cache& cache, unsigned texture_name) {
     for (auto entry = cache.textures.begin(); entry != cache.textures.end(); ++entry) {
         if (entry->second != texture_name) continue;
@@ -83,6 +93,10 @@ void filter_anisotropically(unsigned texture_name) {
     constexpr float ENOUGH = 16;
     float most = 1;
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
+    // Called mid-frame too: the layers after it keep the texture they had bound.
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     glBindTexture(GL_TEXTURE_2D, texture_name);
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::clamp(most, 1.0f, ENOUGH));
+    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
 }

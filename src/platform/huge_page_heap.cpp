@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -57,6 +58,11 @@ void restart_with_huge_page_heap() {
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
+    // The file itself, not the /proc link to it: the process takes its name from the path it runs,
+    // and ps and top would show "exe".
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return;
     if (setenv("GLIBC_TUNABLES", tunables_with_huge_pages(tunables).c_str(), 1) != 0) return;
-    execv("/proc/self/exe", argv.data());
+    execv(program.c_str(), argv.data());
 }

@@ -2,37 +2,34 @@
 
 #include <algorithm>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
+#include "platform/media_libraries.h"
 
 namespace {
 
 constexpr AVRational UNIT_TIME_BASE = {1, int(VIDEO_UNITS_PER_SECOND)};
 
+// Set by the first open; a decoder exists only once it is.
+const media_functions* av = nullptr;
+
 std::string av_error_text(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    av->av_strerror(code, text, sizeof text);
     return text;
 }
 
 struct codec_deleter {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+    void operator()(AVCodecContext* c) const { av->avcodec_free_context(&c); }
 };
 using codec_ptr = std::unique_ptr<AVCodecContext, codec_deleter>;
 
 codec_ptr open_codec(AVStream* stream) {
-    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    const AVCodec* codec = av->avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec) return nullptr;
-    codec_ptr context(avcodec_alloc_context3(codec));
-    if (!context || avcodec_parameters_to_context(context.get(), stream->codecpar) < 0) return nullptr;
+    codec_ptr context(av->avcodec_alloc_context3(codec));
+    if (!context || av->avcodec_parameters_to_context(context.get(), stream->codecpar) < 0) return nullptr;
     context->pkt_timebase = stream->time_base;
     context->thread_count = 0;
-    if (avcodec_open2(context.get(), codec, nullptr) < 0) return nullptr;
+    if (av->avcodec_open2(context.get(), codec, nullptr) < 0) return nullptr;
     return context;
 }
 
@@ -50,13 +47,13 @@ struct media_decoder::state {
     int64_t duration = 0;
 
     ~state() {
-        av_packet_free(&packet);
-        av_frame_free(&frame);
-        swr_free(&resampler);
-        sws_freeContext(scaler);
+        av->av_packet_free(&packet);
+        av->av_frame_free(&frame);
+        av->swr_free(&resampler);
+        av->sws_freeContext(scaler);
         video.reset();
         audio.reset();
-        avformat_close_input(&format);
+        av->avformat_close_input(&format);
     }
 
     AVStream* stream(int index) const { return format->streams[index]; }
@@ -68,12 +65,12 @@ struct media_decoder::state {
         if (pts == AV_NOPTS_VALUE) return 0;
         const int64_t start = stream(index)->start_time;
         if (start != AV_NOPTS_VALUE) pts -= start;
-        return av_rescale_q(pts, stream(index)->time_base, UNIT_TIME_BASE);
+        return av->av_rescale_q(pts, stream(index)->time_base, UNIT_TIME_BASE);
     }
 
     void convert_picture(video_picture& picture) {
         const int w = frame->width, h = frame->height;
-        scaler = sws_getCachedContext(scaler, w, h, AVPixelFormat(frame->format), w, h, AV_PIX_FMT_RGB24,
+        scaler = av->sws_getCachedContext(scaler, w, h, AVPixelFormat(frame->format), w, h, AV_PIX_FMT_RGB24,
                                       SWS_BILINEAR, nullptr, nullptr, nullptr);
         picture.width = w;
         picture.height = h;
@@ -82,17 +79,17 @@ struct media_decoder::state {
         if (!scaler) return;
         uint8_t* planes[4] = {picture.rgb.data()};
         int strides[4] = {w * 3};
-        sws_scale(scaler, frame->data, frame->linesize, 0, h, planes, strides);
+        av->sws_scale(scaler, frame->data, frame->linesize, 0, h, planes, strides);
     }
 
     bool convert_sound(std::vector<int16_t>& samples) {
         if (!resampler) return false;
-        const int capacity = int(swr_get_out_samples(resampler, frame->nb_samples));
+        const int capacity = int(av->swr_get_out_samples(resampler, frame->nb_samples));
         if (capacity <= 0) return false;
         const size_t start = samples.size();
         samples.resize(start + size_t(capacity) * MEDIA_AUDIO_CHANNELS);
         uint8_t* out[1] = {reinterpret_cast<uint8_t*>(samples.data() + start)};
-        const int made = swr_convert(resampler, out, capacity, const_cast<const uint8_t**>(frame->extended_data),
+        const int made = av->swr_convert(resampler, out, capacity, const_cast<const uint8_t**>(frame->extended_data),
                                      frame->nb_samples);
         samples.resize(start + size_t(std::max(made, 0)) * MEDIA_AUDIO_CHANNELS);
         return made > 0;
@@ -100,12 +97,12 @@ struct media_decoder::state {
 
     bool open_resampler() {
         AVChannelLayout stereo;
-        av_channel_layout_default(&stereo, MEDIA_AUDIO_CHANNELS);
-        const int rc = swr_alloc_set_opts2(&resampler, &stereo, AV_SAMPLE_FMT_S16, audio->sample_rate,
+        av->av_channel_layout_default(&stereo, MEDIA_AUDIO_CHANNELS);
+        const int rc = av->swr_alloc_set_opts2(&resampler, &stereo, AV_SAMPLE_FMT_S16, audio->sample_rate,
                                            &audio->ch_layout, audio->sample_fmt, audio->sample_rate, 0, nullptr);
-        av_channel_layout_uninit(&stereo);
-        if (rc < 0 || swr_init(resampler) < 0) {
-            swr_free(&resampler);
+        av->av_channel_layout_uninit(&stereo);
+        if (rc < 0 || av->swr_init(resampler) < 0) {
+            av->swr_free(&resampler);
             return false;
         }
         return true;
@@ -113,24 +110,25 @@ struct media_decoder::state {
 };
 
 std::unique_ptr<media_decoder> media_decoder::open(const std::string& path, std::string& error) {
-    av_log_set_level(AV_LOG_ERROR);
+    if (!(av = media_libraries(error))) return nullptr;
+    av->av_log_set_level(AV_LOG_ERROR);
     auto s = std::make_unique<state>();
     // Local files only: a path is never taken for a network address or another protocol.
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    av->av_dict_set(&options, "protocol_whitelist", "file", 0);
     const std::string url = "file:" + path;
-    int rc = avformat_open_input(&s->format, url.c_str(), nullptr, &options);
-    av_dict_free(&options);
+    int rc = av->avformat_open_input(&s->format, url.c_str(), nullptr, &options);
+    av->av_dict_free(&options);
     if (rc < 0) {
         error = av_error_text(rc);
         return nullptr;
     }
-    if ((rc = avformat_find_stream_info(s->format, nullptr)) < 0) {
+    if ((rc = av->avformat_find_stream_info(s->format, nullptr)) < 0) {
         error = av_error_text(rc);
         return nullptr;
     }
-    s->video_index = av_find_best_stream(s->format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    s->audio_index = av_find_best_stream(s->format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    s->video_index = av->av_find_best_stream(s->format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    s->audio_index = av->av_find_best_stream(s->format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (s->video_index >= 0 && !(s->video = open_codec(s->stream(s->video_index)))) s->video_index = -1;
     if (s->audio_index >= 0 && (!(s->audio = open_codec(s->stream(s->audio_index))) || !s->open_resampler())) {
         s->audio.reset();
@@ -140,14 +138,14 @@ std::unique_ptr<media_decoder> media_decoder::open(const std::string& path, std:
         error = "no picture or sound that can be decoded";
         return nullptr;
     }
-    s->frame = av_frame_alloc();
-    s->packet = av_packet_alloc();
+    s->frame = av->av_frame_alloc();
+    s->packet = av->av_packet_alloc();
     if (!s->frame || !s->packet) {
         error = "out of memory";
         return nullptr;
     }
     if (s->format->duration != AV_NOPTS_VALUE && s->format->duration > 0)
-        s->duration = av_rescale_q(s->format->duration, AV_TIME_BASE_Q, UNIT_TIME_BASE);
+        s->duration = av->av_rescale_q(s->format->duration, AV_TIME_BASE_Q, UNIT_TIME_BASE);
     return std::unique_ptr<media_decoder>(new media_decoder(std::move(s)));
 }
 
@@ -173,23 +171,23 @@ int64_t media_decoder::duration() const {
 decoded media_decoder::next(video_picture& picture, std::vector<int16_t>& samples) {
     state& s = *s_;
     for (;;) {
-        if (s.video && avcodec_receive_frame(s.video.get(), s.frame) == 0) {
+        if (s.video && av->avcodec_receive_frame(s.video.get(), s.frame) == 0) {
             s.convert_picture(picture);
-            av_frame_unref(s.frame);
+            av->av_frame_unref(s.frame);
             return decoded::picture;
         }
-        if (s.audio && avcodec_receive_frame(s.audio.get(), s.frame) == 0) {
+        if (s.audio && av->avcodec_receive_frame(s.audio.get(), s.frame) == 0) {
             const bool made = s.convert_sound(samples);
-            av_frame_unref(s.frame);
+            av->av_frame_unref(s.frame);
             if (made) return decoded::sound;
             continue;
         }
         if (s.flushed) return decoded::end;
-        const int rc = av_read_frame(s.format, s.packet);
+        const int rc = av->av_read_frame(s.format, s.packet);
         if (rc < 0) {
             // The end, or a read error that ends the media all the same: drain what the decoders hold.
-            if (s.video) avcodec_send_packet(s.video.get(), nullptr);
-            if (s.audio) avcodec_send_packet(s.audio.get(), nullptr);
+            if (s.video) av->avcodec_send_packet(s.video.get(), nullptr);
+            if (s.audio) av->avcodec_send_packet(s.audio.get(), nullptr);
             s.flushed = true;
             continue;
         }
@@ -197,8 +195,8 @@ decoded media_decoder::next(video_picture& picture, std::vector<int16_t>& sample
                                 : s.packet->stream_index == s.audio_index ? s.audio.get()
                                                                            : nullptr;
         // A damaged packet is skipped; the decoder goes on with the next one.
-        if (codec) avcodec_send_packet(codec, s.packet);
-        av_packet_unref(s.packet);
+        if (codec) av->avcodec_send_packet(codec, s.packet);
+        av->av_packet_unref(s.packet);
     }
 }
 
@@ -207,14 +205,14 @@ bool media_decoder::seek(int64_t position) {
     const int index = s.video_index >= 0 ? s.video_index : s.audio_index;
     AVStream* stream = s.stream(index);
     // Rounded down: a position just before a key frame must land on the key frame before it.
-    int64_t target = av_rescale_q_rnd(std::max<int64_t>(position, 0), UNIT_TIME_BASE, stream->time_base,
+    int64_t target = av->av_rescale_q_rnd(std::max<int64_t>(position, 0), UNIT_TIME_BASE, stream->time_base,
                                       AV_ROUND_DOWN);
     if (stream->start_time != AV_NOPTS_VALUE) target += stream->start_time;
-    int rc = av_seek_frame(s.format, index, target, AVSEEK_FLAG_BACKWARD);
-    if (rc < 0) rc = avformat_seek_file(s.format, index, INT64_MIN, target, target, 0);
-    if (s.video) avcodec_flush_buffers(s.video.get());
-    if (s.audio) avcodec_flush_buffers(s.audio.get());
-    if (s.resampler) swr_init(s.resampler);
+    int rc = av->av_seek_frame(s.format, index, target, AVSEEK_FLAG_BACKWARD);
+    if (rc < 0) rc = av->avformat_seek_file(s.format, index, INT64_MIN, target, target, 0);
+    if (s.video) av->avcodec_flush_buffers(s.video.get());
+    if (s.audio) av->avcodec_flush_buffers(s.audio.get());
+    if (s.resampler) av->swr_init(s.resampler);
     s.flushed = false;
     return rc >= 0;
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/media_libraries.h"
 #include "support/test_clip.h"
 
 namespace {
@@ -54,6 +55,30 @@ TEST_F(VideoFiles, OtherProtocolsAreRefused) {
         std::string error;
         EXPECT_EQ(open_video_file(name, nullptr, false, error), nullptr) << name;
         EXPECT_FALSE(error.empty()) << name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The video libraries are opened on first use: the installed ones give every function, and a missing
+// one is an error that names it, never a crash.
+TEST(MediaLibraries, InstalledOnesGiveEveryFunctionAndAMissingOneIsNamed) {
+    media_functions functions;
+    std::string error;
+    ASSERT_TRUE(load_media_functions(installed_media_library_files(), functions, error)) << error;
+    EXPECT_NE(functions.avformat_open_input, nullptr);
+    EXPECT_NE(functions.swr_convert, nullptr);
+
+    for (const auto missing : {&media_library_files::avutil, &media_library_files::avformat,
+                               &media_library_files::swresample}) {
+        media_library_files files = installed_media_library_files();
+        files.*missing = "libkovalu_no_such_library.so.0";
+        media_functions none;
+        error.clear();
+        EXPECT_FALSE(load_media_functions(files, none, error));
+        EXPECT_NE(error.find("libkovalu_no_such_library.so.0"), std::string::npos) << error;
     }
 }
 

@@ -65,7 +65,6 @@ TEST_F(GlResources, SetUpCallsEveryLoaderInItsOrder) {
         "message INIT_STAR_TEXTURE",        "init_s_star_sprite_texture",
         "message LOADING_MILKYWAY_TEXTURE", "ensure_milkyway_texture",
         "message LOADING_GALAXY_TEXTURE",   "load_solar_system_textures",
-        "load_galactic_center_background",  "load_cmb_texture",
         "message LOADING_COMPLETED",
     };
     EXPECT_EQ(gl_services_seen.calls, expected);

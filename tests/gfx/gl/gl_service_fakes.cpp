@@ -38,14 +38,6 @@ void fake_init_s_star_sprite_texture() {
 void fake_ensure_milkyway_texture() {
     record("ensure_milkyway_texture");
 }
-unsigned fake_load_galactic_center_background() {
-    record("load_galactic_center_background");
-    return 0;
-}
-unsigned fake_load_cmb_texture() {
-    record("load_cmb_texture");
-    return 0;
-}
 
 void fake_show_loading_message(std::string_view key) {
     record("message " + std::string(key));
@@ -64,8 +56,6 @@ void install_gl_service_fakes() {
     gfx_calls.init_star_texture = fake_init_star_texture;
     gfx_calls.init_s_star_sprite_texture = fake_init_s_star_sprite_texture;
     gfx_calls.ensure_milkyway_texture = fake_ensure_milkyway_texture;
-    gfx_calls.load_galactic_center_background = fake_load_galactic_center_background;
-    gfx_calls.load_cmb_texture = fake_load_cmb_texture;
     gfx_calls.show_loading_message = fake_show_loading_message;
     gfx_calls.set_switch_bit = fake_set_switch_bit;
 }

@@ -58,6 +58,23 @@ TEST_F(TextureCache, TheSameNameGivesTheSameTextureWithoutReadingAgain) {
     EXPECT_EQ(find_cached_texture(cache, "ONE.png"), 0u);
 }
 
+// A texture first asked for in the middle of a frame leaves the binding the frame's layers found, when
+// it loads and when it does not.
+TEST_F(TextureCache, LoadingInAFrameKeepsTheBoundTexture) {
+    write_png("late.png", 8, 4, 3);
+    GLuint bound = 0;
+    glGenTextures(1, &bound);
+    glBindTexture(GL_TEXTURE_2D, bound);
+    for (const char* name : {"late.png", "missing.png"}) {
+        const unsigned loaded = load_texture_file_keeping_binding(cache, name, 1, false);
+        EXPECT_EQ(loaded != 0, std::string(name) == "late.png") << name;
+        GLint now = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &now);
+        EXPECT_EQ(GLuint(now), bound) << name;
+    }
+    glDeleteTextures(1, &bound);
+}
+
 TEST_F(TextureCache, AMissingOrDamagedFileCachesNothingAndIsTriedAgain) {
     write_bytes(dir / "damaged.png", "\x89PNG\r\n\x1a\nnot really");
     write_bytes(dir / "damaged.bmp", "BM");  // the BMP reader throws img_err for this one
