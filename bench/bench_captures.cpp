@@ -116,9 +116,14 @@ void cube_view_frame(benchmark::State& state) {
         ++frames;
     }
     state.counters["frame"] = per_item(1);
-    state.counters["vs_perspective"] = frames > 0 && perspective > 0 ? total / double(frames) / perspective : 0;
+    state.counters["vs_perspective"] =
+        frames > 0 && perspective > 0 ? total / double(frames) / perspective : 0;
 }
-BENCHMARK(cube_view_frame)->Arg(MODE_DISPLAY_DOME_MASTER)->Arg(MODE_DISPLAY_EQUIRECTANGULAR)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(cube_view_frame)
+    ->Arg(MODE_DISPLAY_DOME_MASTER)
+    ->Arg(MODE_DISPLAY_EQUIRECTANGULAR)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void perspective_frame(benchmark::State& state) {
     if (!gl_ready()) {

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "formats/modes.h"
-#include "formats/switch_ids.h"
 #include "deepsky/draw_list_planetarium.h"
 #include "deepsky/star_catalogue.h"
 #include "deepsky/star_indexes.h"
 #include "deepsky/star_services.h"
 #include "display/draw_list_space.h"
+#include "formats/modes.h"
+#include "formats/switch_ids.h"
 #include "scene/object_table.h"
 #include "scene/render_camera_setup.h"
 #include "scene/z_list.h"
@@ -36,7 +36,8 @@ void generate(int n) {
         s.position = {spread(rng), spread(rng), spread(rng)};
         s.luminosity = lum(rng);
         stars.push_back(s);
-        all_star_objects.push_back(register_object(kvl_object(OBJECT_STAR, i, 0, 1), "STAR" + std::to_string(i)));
+        all_star_objects.push_back(
+            register_object(kvl_object(OBJECT_STAR, i, 0, 1), "STAR" + std::to_string(i)));
     }
     ++star_index_builds;
     tree_bbox3<float> box;

@@ -53,7 +53,8 @@ void add_thread(const fs::path& task, process_counts& counts) {
 process_counts counts_of(pid_t pid) {
     process_counts counts;
     std::error_code error;
-    for (const fs::directory_entry& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error))
+    for (const fs::directory_entry& task :
+         fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error))
         add_thread(task.path(), counts);
     return counts;
 }

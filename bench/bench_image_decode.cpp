@@ -133,4 +133,4 @@ void BM_jpeg_load_jpeg(benchmark::State& state) {
 }
 BENCHMARK(BM_jpeg_load_jpeg)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

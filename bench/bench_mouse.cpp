@@ -10,6 +10,7 @@
 
 #include "core/constants.h"
 #include "display/display_layout.h"
+#include "display/draw_list_space.h"
 #include "display/layout_mapping.h"
 #include "formats/modes.h"
 #include "formats/send_queue.h"
@@ -20,7 +21,6 @@
 #include "gl_bench_support.h"
 #include "platform/keycodes.h"
 #include "platform/system.h"
-#include "display/draw_list_space.h"
 #include "scene/object_table.h"
 #include "scene/render_camera_setup.h"
 #include "script/view_params.h"

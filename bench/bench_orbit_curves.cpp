@@ -31,10 +31,11 @@ void write_satellites(const std::filesystem::path& path) {
     std::fprintf(out, "SAT_E_MOON: PLNT_EARTH, , , , 1738, 1738, 1736, ORBIT_MOON, 2451545, 384400, 0.0554, "
                       "318.15, 135.27, 5.16, 125.08, 13.176358, 27.322, 5.997, 18.6\n");
     for (int k = 1; k < SATELLITE_COUNT; ++k)
-        std::fprintf(out,
-                     "SAT_BENCH_%d: PLNT_JUPITER, , , , 100, 100, 100, ORBIT_LAPLACE, 2450464.5, %d, 0.01, 192.4, "
-                     "%d, 0.2, 63.5, %g, 7, 63.5, 132.6, 268.1, 64.5, 0.06\n",
-                     k, 100000 + 37000 * k, 17 * k, 500.0 / k);
+        std::fprintf(
+            out,
+            "SAT_BENCH_%d: PLNT_JUPITER, , , , 100, 100, 100, ORBIT_LAPLACE, 2450464.5, %d, 0.01, 192.4, "
+            "%d, 0.2, 63.5, %g, 7, 63.5, 132.6, 268.1, 64.5, 0.06\n",
+            k, 100000 + 37000 * k, 17 * k, 500.0 / k);
     std::fclose(out);
 }
 
@@ -78,7 +79,9 @@ size_t point_count() {
     return n;
 }
 
-void ensure_loaded() { static const loaded_curves curves; }
+void ensure_loaded() {
+    static const loaded_curves curves;
+}
 
 void BM_FullOrbitCurveUpdate(benchmark::State& state) {
     ensure_loaded();

@@ -12,10 +12,10 @@
 #include "gfx/font_faces.h"
 #include "gfx/frame_buffer.h"
 #include "gfx/gl_font.h"
+#include "gl_bench_support.h"
 #include "guides/hud_readouts.h"
 #include "guides/place_drawing.h"
 #include "guides/places.h"
-#include "gl_bench_support.h"
 #include "platform/system.h"
 #include "scene/render_camera_setup.h"
 #include "script/switches.h"
@@ -64,8 +64,8 @@ void BM_head_up_pass(benchmark::State& state) {
     gl_frame_buffer target;
     if (!ready_target(state, target)) return;
     const kvl_draw_struct draw = view_of(size, size);
-    for (int id : {SWITCH_FPS_DISP, SWITCH_DATE_DISP, SWITCH_DATE_DISP_SEC, SWITCH_APP_TITLE_DISP, SWITCH_ABOUT_DISP,
-                   SWITCH_DEBUG_DISP, SWITCH_VIEW_INFO_DISP, SWITCH_KEY_HELP_DISP})
+    for (int id : {SWITCH_FPS_DISP, SWITCH_DATE_DISP, SWITCH_DATE_DISP_SEC, SWITCH_APP_TITLE_DISP,
+                   SWITCH_ABOUT_DISP, SWITCH_DEBUG_DISP, SWITCH_VIEW_INFO_DISP, SWITCH_KEY_HELP_DISP})
         set_switch_bit(id, true);
     draw_head_up_pass(draw);  // glyphs rasterised once
     for (auto _ : state) {

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "core/constants.h"
+#include "display/draw_list_space.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
 #include "frame_bench_support.h"
 #include "gfx/font_faces.h"
 #include "gl_bench_support.h"
 #include "platform/system.h"
-#include "display/draw_list_space.h"
-#include "scene/label_preparation.h"
 #include "scene/fixed_objects.h"
+#include "scene/label_preparation.h"
 #include "scene/object_storage.h"
 #include "scene/object_table.h"
 #include "scene/picking.h"
@@ -33,8 +33,8 @@ frame_setup& picking_scene() {
     static frame_setup* setup = [] {
         init_freetype();
         reload_fonts(fonts_folders(), {"DejaVuSans.ttf"}, 0);
-        frame_setup* s = load_solar_system_frame({SWITCH_SUN_DISP, SWITCH_SUN_NAME, SWITCH_PLANET_DISP,
-                                                  SWITCH_PLANET_NAME, SWITCH_PLANET_ORBIT});
+        frame_setup* s = load_solar_system_frame(
+            {SWITCH_SUN_DISP, SWITCH_SUN_NAME, SWITCH_PLANET_DISP, SWITCH_PLANET_NAME, SWITCH_PLANET_ORBIT});
         update_orbit_curves(frame_jd);
         s->camera.position = {0, 0, 6.4 * AU_IN_PC_EXACT};
         s->camera.world_to_gl = 2e7;  // the scale of the default program, 1e-4 parsecs

@@ -84,4 +84,4 @@ void BM_invalidate_from_threads(benchmark::State& state) {
 }
 BENCHMARK(BM_invalidate_from_threads)->UseRealTime();
 
-} // namespace
+}  // namespace

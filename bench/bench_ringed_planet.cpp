@@ -38,7 +38,8 @@ void make_saturn() {
 void BM_ringed_planet_frame(benchmark::State& state) {
     if (!gl_ready()) return state.SkipWithError("no GL context (no display?)");
     gl_frame_buffer target;
-    if (!target.create(COLOR_RENDERBUFFER, SIZE, SIZE, true, false)) return state.SkipWithError("no frame buffer");
+    if (!target.create(COLOR_RENDERBUFFER, SIZE, SIZE, true, false))
+        return state.SkipWithError("no frame buffer");
     target.bind();
     glViewport(0, 0, SIZE, SIZE);
     glMatrixMode(GL_PROJECTION);
@@ -58,7 +59,8 @@ void BM_ringed_planet_frame(benchmark::State& state) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         draw_planet_entry(context, 0, entry, false);
         glFinish();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     gl_frame_buffer::unbind();
     planets.clear();

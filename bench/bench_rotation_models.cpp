@@ -20,7 +20,9 @@ void load_every_body() {
         append_body_rotation(ROTATION_SMALL_BODY, type, SMALL_BODY_ROTATION_KEYS[type]);
 }
 
-void refresh_rotation_models(double jd) { update_body_rotations(jd); }
+void refresh_rotation_models(double jd) {
+    update_body_rotations(jd);
+}
 
 // The frame's path: a time change requested by a command, applied on the main thread.
 void apply_pending_time(double jd) {

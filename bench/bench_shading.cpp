@@ -39,10 +39,11 @@ void BM_eclipse_shadow_mesh(benchmark::State& state) {
     double points = 0, total = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const int n = calc_body_shadow_mesh(a.T, a.R, a.pole, a.flattening, a.O, a.Ro, a.S, a.Rs, EYE, 30, 30, buffer,
-                                            false);
+        const int n = calc_body_shadow_mesh(a.T, a.R, a.pole, a.flattening, a.O, a.Ro, a.S, a.Rs, EYE, 30, 30,
+                                            buffer, false);
         benchmark::DoNotOptimize(n);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
         total += seconds;
         points = double(shadow_point_list().size());
@@ -84,7 +85,8 @@ void BM_eclipse_shadow_frame(benchmark::State& state) {
         glScaled(a.R, a.R, a.R);
         draw_body_shadow(context, a);
         glFinish();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
         total += seconds;
     }
@@ -117,7 +119,8 @@ void BM_earth_glint_frame(benchmark::State& state) {
         glClear(GL_COLOR_BUFFER_BIT);
         draw_glint_mesh(view, white);
         glFinish();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
         points = double(shadow_point_list().size());
         total += seconds;

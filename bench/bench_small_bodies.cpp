@@ -22,8 +22,8 @@ std::string generated_records() {
     std::string text;
     char line[256];
     for (int k = 1; k <= RECORDS; ++k) {
-        std::snprintf(line, sizeof line, "MP_%d : %d, 2459000.5, %.5f, %.5f, %.5f, %.5f, %.7f, %.8f, %d, 0\n", k,
-                      k, angle(rng), angle(rng), angle(rng), i(rng), e(rng), n(rng), k % 20 == 0 ? 11 : 0);
+        std::snprintf(line, sizeof line, "MP_%d : %d, 2459000.5, %.5f, %.5f, %.5f, %.5f, %.7f, %.8f, %d, 0\n",
+                      k, k, angle(rng), angle(rng), angle(rng), i(rng), e(rng), n(rng), k % 20 == 0 ? 11 : 0);
         text += line;
     }
     return text;

@@ -11,11 +11,11 @@
 #include "core/body_positions.h"
 #include "core/body_rotation_table.h"
 #include "core/constants.h"
+#include "data_set.h"
 #include "formats/modes.h"
 #include "gfx/frame_buffer.h"
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/label.h"
-#include "data_set.h"
 #include "gl_bench_support.h"
 #include "scene/fixed_objects.h"
 #include "scene/object_table.h"
@@ -68,7 +68,8 @@ void timed(benchmark::State& state, Draw draw) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         draw();
         glFinish();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 }
 
@@ -85,7 +86,8 @@ void BM_small_body_points(benchmark::State& state) {
     std::vector<kvl_object> entries(size_t(n), kvl_object(OBJECT_SMALL_BODY, 0, 0, 1));
     for (int i = 0; i < n; ++i) {
         entries[size_t(i)].index = i;
-        entries[size_t(i)].offset = small_objects[i].orbit.position * AU_IN_PC_EXACT - context.camera.position;
+        entries[size_t(i)].offset =
+            small_objects[i].orbit.position * AU_IN_PC_EXACT - context.camera.position;
         entries[size_t(i)].fade = 1;
     }
     timed(state, [&] {
@@ -107,7 +109,8 @@ void BM_oort_cloud(benchmark::State& state) {
     context.origin_distance = 0.05;
     kvl_object entry(OBJECT_OORT_CLOUD, 0, 0, 0);
     entry.offset = {0, 0, -0.05};
-    const oort_fade fade = oort_cloud_fade(entry.offset.norm(), context.origin_distance, int(oort_particles.size()));
+    const oort_fade fade =
+        oort_cloud_fade(entry.offset.norm(), context.origin_distance, int(oort_particles.size()));
     if (fade.stride != 1) return state.SkipWithError("the cloud is not drawn whole");
     timed(state, [&] { draw_oort_cloud(context, 0, entry, false); });
     state.counters["per_point"] = per_item(double(oort_particles.size()));

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "core/constants.h"
+#include "display/draw_list_space.h"
 #include "display/scene_rendering.h"
 #include "formats/color_table.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
-#include "gfx/frame_buffer.h"
 #include "frame_bench_support.h"
+#include "gfx/frame_buffer.h"
 #include "gl_bench_support.h"
-#include "display/draw_list_space.h"
 #include "scene/object_table.h"
 #include "scene/render_camera_setup.h"
 #include "scene/z_list.h"
@@ -29,8 +29,8 @@ namespace {
 
 frame_setup& default_solar_system() {
     static frame_setup* setup = [] {
-        frame_setup* s =
-            load_solar_system_frame({SWITCH_SUN_DISP, SWITCH_SUN_GLARE, SWITCH_PLANET_DISP, SWITCH_PLANET_ORBIT});
+        frame_setup* s = load_solar_system_frame(
+            {SWITCH_SUN_DISP, SWITCH_SUN_GLARE, SWITCH_PLANET_DISP, SWITCH_PLANET_ORBIT});
         update_orbit_curves(frame_jd);
         s->camera.position = {0, 0, 6.4 * AU_IN_PC_EXACT};
         s->camera.world_to_gl = 2e7;  // the scale of the default program, 1e-4 parsecs

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "core/kvl_object.h"
+#include "deepsky/draw_list_planetarium.h"
 #include "deepsky/star_catalogue.h"
 #include "deepsky/star_drawing.h"
 #include "deepsky/star_objects.h"
@@ -20,7 +21,6 @@
 #include "gfx/frame_buffer.h"
 #include "gfx/label.h"
 #include "gl_bench_support.h"
-#include "deepsky/draw_list_planetarium.h"
 #include "scene/object_table.h"
 
 namespace {

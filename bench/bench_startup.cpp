@@ -190,8 +190,10 @@ void BM_exec_to_first_frame(benchmark::State& state) {
     if (runtime.path().empty()) return state.SkipWithError("cannot make a runtime directory");
     const std::string binary = kovalu_binary();
     for (auto _ : state) {
-        const start_times times = launch_to_first_frame(binary, settings ? settings->path() : "", runtime.path());
-        if (times.wall < 0) return state.SkipWithError("no first frame: is there a display, and the program?");
+        const start_times times =
+            launch_to_first_frame(binary, settings ? settings->path() : "", runtime.path());
+        if (times.wall < 0)
+            return state.SkipWithError("no first frame: is there a display, and the program?");
         report(state, times);
     }
 }
@@ -222,6 +224,10 @@ void BM_load_data_and_set_time(benchmark::State& state) {
                }));
     }
 }
-BENCHMARK(BM_load_data_and_set_time)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
+BENCHMARK(BM_load_data_and_set_time)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(7);
 
 }  // namespace

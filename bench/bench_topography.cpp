@@ -72,9 +72,11 @@ BENCHMARK(BM_load_earth_topography)->Unit(benchmark::kMillisecond);
 void BM_draw_lod_low_orbit(benchmark::State& state) {
     if (!gl_ready()) return state.SkipWithError("no GL context (no display?)");
     TopoSphere sphere;
-    if (!load_topo_sphere(sphere, earth_file())) return state.SkipWithError("the generated file did not load");
+    if (!load_topo_sphere(sphere, earth_file()))
+        return state.SkipWithError("the generated file did not load");
     gl_frame_buffer target;
-    if (!target.create(COLOR_RENDERBUFFER, 1024, 768, true, false)) return state.SkipWithError("no off-screen buffer");
+    if (!target.create(COLOR_RENDERBUFFER, 1024, 768, true, false))
+        return state.SkipWithError("no off-screen buffer");
     target.bind();
     glViewport(0, 0, 1024, 768);
     const frustum f(-0.0005f, 0.0005f, -0.000375f, 0.000375f, 0.001f, 10);

@@ -25,7 +25,8 @@ constexpr int WIDTH = 1920, HEIGHT = 1080, FPS = 25, SECONDS = 4;
 const std::string& clip_path() {
     static const std::string path = [] {
         const std::string p =
-            (std::filesystem::temp_directory_path() / ("kvl_bench_" + std::to_string(getpid()) + ".mkv")).string();
+            (std::filesystem::temp_directory_path() / ("kvl_bench_" + std::to_string(getpid()) + ".mkv"))
+                .string();
         const std::string command =
             "ffmpeg -nostdin -v error -y -f lavfi -i \"testsrc2=s=" + std::to_string(WIDTH) + "x" +
             std::to_string(HEIGHT) + ":r=" + std::to_string(FPS) + ":d=" + std::to_string(SECONDS) +
@@ -66,7 +67,8 @@ void BM_upload_and_draw_picture(benchmark::State& state) {
     picture.rgb.resize(size_t(WIDTH) * HEIGHT * 3);
     for (size_t i = 0; i < picture.rgb.size(); ++i) picture.rgb[i] = uint8_t(i * 2654435761u >> 24);
     gl_frame_buffer target;
-    if (!target.create(COLOR_RENDERBUFFER, WIDTH, HEIGHT, false, false)) return state.SkipWithError("no target");
+    if (!target.create(COLOR_RENDERBUFFER, WIDTH, HEIGHT, false, false))
+        return state.SkipWithError("no target");
     target.bind();
     for (auto _ : state) {
         draw_video_picture(picture, {WIDTH, HEIGHT, 0, 0}, WIDTH, HEIGHT);

@@ -61,7 +61,8 @@ inline void stand_at_landing_site(frame_setup& s, double altitude) {
     const int earth = find_object_index("PLNT_EARTH");
     const location site = current_location();
     const kvl_object& target = scene_object(earth);
-    s.camera.position = get_object_position(target) + geodetic_to_scene(site.longitude, site.latitude, 0) * M_TO_PC;
+    s.camera.position =
+        get_object_position(target) + geodetic_to_scene(site.longitude, site.latitude, 0) * M_TO_PC;
     s.camera.orientation = planetarium_orientation(target, site.longitude, site.latitude, 180, altitude);
     s.camera.world_to_gl = 1;
     s.state.main_mode = MODE_MAIN_PLANETARIUM;

@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const double middle = body.t0 + 0.5 * body.dt * body.block_count;
         const vector3<double> p = ephemeris_body_position(ephemeris, i, middle);
         const vector3<double> v = ephemeris_body_velocity(ephemeris, i, body.t0);
-        for (double c : {p.x, p.y, p.z, v.x, v.y, v.z}) require_finite(c, "an ephemeris position or velocity");
+        for (double c : {p.x, p.y, p.z, v.x, v.y, v.z})
+            require_finite(c, "an ephemeris position or velocity");
     }
     return 0;
 }

@@ -1,5 +1,5 @@
-#include "fuzz_input.h"
 #include "script/command_def_file.h"
+#include "fuzz_input.h"
 #include "script/command_set_tables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

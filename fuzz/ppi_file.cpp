@@ -1,5 +1,5 @@
-#include "fuzz_input.h"
 #include "solar/ppi_file.h"
+#include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kvl_trajectory trajectory;

@@ -6,7 +6,8 @@
 // an accepted orbit must give finite positions.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const unique_file file = open_scratch_file(data, size, "rt");
-    for (key_data record = read_key_data(file.get()); !record.key.empty(); record = read_key_data(file.get())) {
+    for (key_data record = read_key_data(file.get()); !record.key.empty();
+         record = read_key_data(file.get())) {
         small_object body;
         if (!parse_small_object(record, body)) continue;
         const orbit_elements& o = body.orbit;

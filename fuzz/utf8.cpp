@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < size; i += size_t(length)) utf8_decode(text.data() + i, size - i, length);
     for (const char* p = text.c_str(); *p; p += length) utf8_decode(p, length);
     char16_t units[2];
-    for (size_t i = 0; i < size; i += size_t(length)) utf8_char_to_utf16(text.data() + i, size - i, length, units);
+    for (size_t i = 0; i < size; i += size_t(length))
+        utf8_char_to_utf16(text.data() + i, size - i, length, units);
 
     is_valid_utf8(text);
     const string_unicode<char16_t> wide(text);

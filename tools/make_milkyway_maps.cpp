@@ -89,7 +89,8 @@ void render_face(int f, int n, bool stars, float* values) {
     for (int row = 0; row < n; ++row)
         for (int column = 0; column < n; ++column) {
             const vec d = face_direction(f, n, row, column);
-            const galaxy_ray_result r = march_galaxy_ray(SUN_IN_MODEL, {float(d.x), float(d.y), float(d.z)}, 40);
+            const galaxy_ray_result r =
+                march_galaxy_ray(SUN_IN_MODEL, {float(d.x), float(d.y), float(d.z)}, 40);
             float* out = &values[((size_t(f) * n + row) * n + column) * channels];
             if (stars)
                 for (int c = 0; c < 3; ++c) out[c] = float(r.emission[c] * MODEL_LIGHT / DISPLAY_SCALE);

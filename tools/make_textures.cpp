@@ -84,8 +84,8 @@ struct narrow_ring {
     double opacity;
 };
 constexpr narrow_ring uranus_narrow_rings[] = {
-    {41837, 1.5, 0.3},  {42234, 2, 0.3},   {42571, 2.5, 0.3}, {44718, 7, 0.4},  {45661, 8, 0.4},
-    {47176, 1.6, 0.25}, {47627, 3, 0.35},  {48300, 5, 0.4},   {50023, 2, 0.15}, {51149, 58, 0.8},
+    {41837, 1.5, 0.3},  {42234, 2, 0.3},  {42571, 2.5, 0.3}, {44718, 7, 0.4},  {45661, 8, 0.4},
+    {47176, 1.6, 0.25}, {47627, 3, 0.35}, {48300, 5, 0.4},   {50023, 2, 0.15}, {51149, 58, 0.8},
 };
 constexpr double uranus_radius_km = 25559;
 constexpr double uranus_ring_inner = 1.487, uranus_ring_outer = 2.001;
@@ -126,8 +126,8 @@ void widen_to_equirectangular(image& im) {
     for (int y = 0; y < rows; ++y)
         for (int x = 0; x < columns; ++x) {
             const int64_t source = int64_t(y) * im.height / rows * im.width + int64_t(x) * im.width / columns;
-            std::memcpy(widened.data + (int64_t(y) * columns + x) * im.channels, im.data + source * im.channels,
-                        size_t(im.channels));
+            std::memcpy(widened.data + (int64_t(y) * columns + x) * im.channels,
+                        im.data + source * im.channels, size_t(im.channels));
         }
     im = std::move(widened);
 }

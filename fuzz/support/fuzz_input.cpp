@@ -11,8 +11,8 @@
 const std::string& scratch_directory() {
     static const std::string path = [] {
         const char* tmp = std::getenv("TMPDIR");
-        const std::filesystem::path dir = std::filesystem::path(tmp && *tmp ? tmp : "/tmp") /
-                                          ("kovalu_fuzz_" + std::to_string(getpid()));
+        const std::filesystem::path dir =
+            std::filesystem::path(tmp && *tmp ? tmp : "/tmp") / ("kovalu_fuzz_" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
         return dir.string();
     }();

@@ -20,19 +20,19 @@ directory_slot scratch_slot();
 
 // A target in one line, for a reader that takes a path: `call` runs with `path` naming a scratch file
 // `file_name` that holds the input. KVL_FUZZ_PATH_TARGET("locations.dat", load_location_file(path, "en"))
-#define KVL_FUZZ_PATH_TARGET(file_name, call)                                   \
-    extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {  \
-        const std::string path = write_scratch_file(file_name, data, size);    \
-        call;                                                                   \
-        return 0;                                                               \
+#define KVL_FUZZ_PATH_TARGET(file_name, call)                                                                \
+    extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {                                \
+        const std::string path = write_scratch_file(file_name, data, size);                                  \
+        call;                                                                                                \
+        return 0;                                                                                            \
     }
 // The same for a reader that takes a stream: `call` runs with `stream` open on the input in `mode`.
-#define KVL_FUZZ_STREAM_TARGET(mode, call)                                      \
-    extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {  \
-        const unique_file file = open_scratch_file(data, size, mode);          \
-        FILE* const stream = file.get();                                        \
-        call;                                                                   \
-        return 0;                                                               \
+#define KVL_FUZZ_STREAM_TARGET(mode, call)                                                                   \
+    extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {                                \
+        const unique_file file = open_scratch_file(data, size, mode);                                        \
+        FILE* const stream = file.get();                                                                     \
+        call;                                                                                                \
+        return 0;                                                                                            \
     }
 
 // Stops the run like a sanitizer would when a reader lets a NaN or an infinity through.

@@ -4,8 +4,8 @@
 
 #include "app/frame_stats.h"
 #include "app/main_window.h"
-#include "display/scene_rendering.h"
 #include "display/retained_frame.h"
+#include "display/scene_rendering.h"
 #include "display/video_player.h"
 #include "display/window_frame.h"
 #include "formats/locks.h"

@@ -99,8 +99,8 @@ void load_star_stages(const directory_slot& data) {
     show_loading_message("LOADING_STARS");
     load_hip_file(make_path(data, "hip.dat"));
     const std::string text_stars = make_path(data, "stars_exoplanet.dat");
-    if (unique_file file =
-            open_catalogue(text_stars, "rt", "the exoplanet hosts without a catalogue number are not shown")) {
+    if (unique_file file = open_catalogue(text_stars, "rt",
+                                          "the exoplanet hosts without a catalogue number are not shown")) {
         const key_data_file_scope report(text_stars);
         load_text_stars(file.get());
     }

@@ -11,5 +11,9 @@ inline constexpr double RAD_TO_DEG = 57.29577951308232;     // 180 / pi
 inline constexpr double RAD_PER_ARCSEC = 4.84813681109536e-6;
 inline constexpr double RAD_PER_MICROARCSEC = 4.84813681109536e-12;
 
-inline double sin_deg(double deg) { return std::sin(deg * DEG_TO_RAD); }
-inline double cos_deg(double deg) { return std::cos(deg * DEG_TO_RAD); }
+inline double sin_deg(double deg) {
+    return std::sin(deg * DEG_TO_RAD);
+}
+inline double cos_deg(double deg) {
+    return std::cos(deg * DEG_TO_RAD);
+}

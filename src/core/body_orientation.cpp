@@ -16,8 +16,8 @@ const matrix3<double>& ecliptic_to_equatorial() {
 }  // namespace
 
 orientation_matrices orientation_from_elements(const rotation_elements& e) {
-    const matrix3<double> pole = frame_r1((90 - e.dec) * DEG_TO_RAD) *
-                                 frame_r3((90 + e.ra) * DEG_TO_RAD) * ecliptic_to_equatorial();
+    const matrix3<double> pole =
+        frame_r1((90 - e.dec) * DEG_TO_RAD) * frame_r3((90 + e.ra) * DEG_TO_RAD) * ecliptic_to_equatorial();
     return {pole, frame_r3(e.w * DEG_TO_RAD) * pole};
 }
 

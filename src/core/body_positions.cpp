@@ -25,8 +25,7 @@ const matrix3<double> ecliptic_matrix = make_ecliptic_matrix();
 
 vector3<double> planet_position(int i, double jd) {
     vector3<double> point;
-    if (solar_body_services.trajectory_point(i, jd, point))
-        return point;
+    if (solar_body_services.trajectory_point(i, jd, point)) return point;
     if (i == 2) return sun_position + emb_position_series(jd) * double(AU_IN_PC);
     // Without the ephemeris file, or for a body it does not hold, the mean elements serve.
     if (CF96_FIRST_JD <= jd && jd <= CF96_LAST_JD && ephemeris_has_body(cf96, i))

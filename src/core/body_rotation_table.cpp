@@ -11,16 +11,25 @@ namespace {
 void evaluate(orientation& entry, double jd_tt) {
     orientation_matrices m;
     switch (entry.family) {
-    case ROTATION_PLANET: m = planet_orientation(entry.type, jd_tt); break;
-    case ROTATION_SATELLITE: m = satellite_orientation(entry.type, jd_tt); break;
-    case ROTATION_SMALL_BODY: m = small_object_orientation(entry.type, jd_tt); break;
-    default: return;
+    case ROTATION_PLANET:
+        m = planet_orientation(entry.type, jd_tt);
+        break;
+    case ROTATION_SATELLITE:
+        m = satellite_orientation(entry.type, jd_tt);
+        break;
+    case ROTATION_SMALL_BODY:
+        m = small_object_orientation(entry.type, jd_tt);
+        break;
+    default:
+        return;
     }
     entry.pole = m.pole;
     entry.body = m.body;
 }
 
-bool inside(int index) { return index >= 0 && size_t(index) < body_rotations.size(); }
+bool inside(int index) {
+    return index >= 0 && size_t(index) < body_rotations.size();
+}
 
 }  // namespace
 

@@ -38,4 +38,6 @@ struct calendar_date {
 calendar_date jdn_to_gregorian(int32_t jdn);
 calendar_date jdn_to_julian(int32_t jdn);
 
-inline bool is_gregorian_jdn(int64_t jdn) { return jdn > LAST_JULIAN_JDN; }
+inline bool is_gregorian_jdn(int64_t jdn) {
+    return jdn > LAST_JULIAN_JDN;
+}

@@ -13,9 +13,10 @@ matrix3<double> xys_to_matrix(double x, double y, double s) {
 }
 
 matrix3<double> xys_to_matrix_second_order(double x, double y, double s) {
-    return {{1 - x * x / 2, -(s + x * y / 2), -x,
-             s - x * y / 2, 1 - y * y / 2, -y - s * x,
-             x, y, 1 - (x * x + y * y) / 2}};
+    return {{1 - x * x / 2, -(s + x * y / 2), -x, s - x * y / 2, 1 - y * y / 2, -y - s * x, x, y,
+             1 - (x * x + y * y) / 2}};
 }
 
-matrix3<double> xy_to_matrix_first_order(double x, double y) { return {{1, 0, -x, 0, 1, -y, x, y, 1}}; }
+matrix3<double> xy_to_matrix_first_order(double x, double y) {
+    return {{1, 0, -x, 0, 1, -y, x, y, 1}};
+}

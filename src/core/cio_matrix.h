@@ -11,7 +11,9 @@ struct cio_xys {
 
 // Exact: R3(-s) applied to the matrix of the pole (X, Y, sqrt(1 - X^2 - Y^2)).
 matrix3<double> xys_to_matrix(double x, double y, double s);
-inline matrix3<double> xys_to_matrix(const cio_xys& p) { return xys_to_matrix(p.x, p.y, p.s); }
+inline matrix3<double> xys_to_matrix(const cio_xys& p) {
+    return xys_to_matrix(p.x, p.y, p.s);
+}
 
 // Second order in X, Y and s.
 matrix3<double> xys_to_matrix_second_order(double x, double y, double s);

@@ -28,7 +28,8 @@ inline constexpr float PC_IN_LY = float(PC_IN_M / LY_IN_M);
 inline constexpr float LY_IN_PC = float(LY_IN_PC_EXACT);
 
 // J2000 directions of the galactic centre and north pole, from their sexagesimal values in float.
-inline constexpr float GALACTIC_CENTER_RA_DEG = (17.0f * 15.0f + 45.0f * 0.25f) + float(37.224 * 15.0 / 3600.0);
+inline constexpr float GALACTIC_CENTER_RA_DEG =
+    (17.0f * 15.0f + 45.0f * 0.25f) + float(37.224 * 15.0 / 3600.0);
 inline constexpr float GALACTIC_CENTER_DEC_DEG = (-28.0f - 56.0f * 0.016666668f) - float(10.23 / 3600.0);
 inline constexpr float GALACTIC_POLE_RA_DEG = (12.0f * 15.0f + 51.0f * 0.25f) + float(26.282 * 15.0 / 3600.0);
 inline constexpr float GALACTIC_POLE_DEC_DEG = (27.0f + 7.0f * 0.016666668f) + float(42.01 / 3600.0);

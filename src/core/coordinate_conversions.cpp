@@ -14,12 +14,12 @@ const matrix3<double> M11{{0.9999256782, -0.011182061, -0.0048579477, 0.01118206
                            -0.0000271765, 0.0048579479, -0.0000271474, 0.9999881997}};
 const matrix3<double> M12{{2.4239502e-6, -2.71066e-8, -1.17766e-8, 2.71066e-8, 2.4239788e-6, -6.59e-11,
                            1.17766e-8, -6.58e-11, 2.4241017e-6}};
-const matrix3<double> M21{{-0.00055, -0.23854, 0.43574, 0.23849, -0.00267, -0.00854, -0.43562,
-                           0.01225, 0.00212}};
+const matrix3<double> M21{
+    {-0.00055, -0.23854, 0.43574, 0.23849, -0.00267, -0.00854, -0.43562, 0.01225, 0.00212}};
 const matrix3<double> M22{{0.99994704, -0.01118251, -0.00485767, 0.01118251, 0.99995883, -0.00002718,
                            0.00485767, -0.00002714, 1.00000956}};
-const vector3<double> E_TERMS{-1.62557e-6, -0.31919e-6, -0.13843e-6};   // radians
-const vector3<double> E_TERMS_RATE{1.245e-3, -1.58e-3, -0.659e-3};      // arcsec per tropical century
+const vector3<double> E_TERMS{-1.62557e-6, -0.31919e-6, -0.13843e-6};  // radians
+const vector3<double> E_TERMS_RATE{1.245e-3, -1.58e-3, -0.659e-3};     // arcsec per tropical century
 
 vector3<double> unit_vector(double ra_deg, double dec_deg) {
     const double a = ra_deg * DEG_TO_RAD, d = dec_deg * DEG_TO_RAD;

@@ -34,7 +34,9 @@ void bring_up_to_date(double jd_tt, bool forced) {
 
 }  // namespace
 
-void set_time_change_services(const time_change_services& s) { services = s; }
+void set_time_change_services(const time_change_services& s) {
+    services = s;
+}
 
 double current_jd() {
     std::lock_guard<std::mutex> hold(clock_state.lock);
@@ -81,4 +83,6 @@ bool update_positions_if_time_changed() {
 void set_time_zone(double hours) {
     if (std::isfinite(hours)) zone_hours.store(hours);
 }
-double time_zone() { return zone_hours.load(); }
+double time_zone() {
+    return zone_hours.load();
+}

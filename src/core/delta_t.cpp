@@ -30,8 +30,10 @@ double spline_delta_t(double year) {
     while (lo <= hi) {
         const int mid = (lo + hi) / 2;
         const delta_t_spline_row& r = DELTA_T_SPLINE[mid];
-        if (year < r.start_year) hi = mid - 1;
-        else if (year > r.end_year) lo = mid + 1;
+        if (year < r.start_year)
+            hi = mid - 1;
+        else if (year > r.end_year)
+            lo = mid + 1;
         else {
             const double u = (year - r.start_year) / (r.end_year - r.start_year);
             return r.a0 + u * (r.a1 + u * (r.a2 + u * r.a3));
@@ -44,8 +46,8 @@ double spline_delta_t(double year) {
 
 double delta_t_polynomial(double year) {
     for (const delta_t_polynomial_range& r : DELTA_T_POLYNOMIALS) {
-        const bool inside = year >= r.start_year &&
-                            (year < r.end_year || (year == r.end_year && year == CLOSED_RANGE_END));
+        const bool inside =
+            year >= r.start_year && (year < r.end_year || (year == r.end_year && year == CLOSED_RANGE_END));
         if (!inside) continue;
         const double x = (year - r.y0) / r.scale;
         double sum = 0;

@@ -2,8 +2,8 @@
 // The Delta T tables, generated into delta_t_tables.cpp by tools/make_delta_t_tables.py.
 
 struct delta_t_sample {
-    double time;      // MJD in the observed table, decimal year in the prediction table
-    float delta_t;    // seconds
+    double time;    // MJD in the observed table, decimal year in the prediction table
+    float delta_t;  // seconds
 };
 
 // One cubic of the spline: Delta T = a0 + a1 u + a2 u^2 + a3 u^3, u = (y - start)/(end - start).

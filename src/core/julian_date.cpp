@@ -55,8 +55,8 @@ date_time jd_to_calendar(double jd) {
     const double f = jd - (jdn - 0.5);
     const int hour = int(24 * f);
     const int minute = int(1440 * f - 60 * hour);
-    return {c.year, int8_t(c.month), int8_t(c.day), int8_t(hour), int8_t(minute),
-            SECONDS_PER_DAY * f - 3600.0 * hour - 60.0 * minute};
+    return {c.year,       int8_t(c.month), int8_t(c.day),
+            int8_t(hour), int8_t(minute),  SECONDS_PER_DAY * f - 3600.0 * hour - 60.0 * minute};
 }
 
 date_time jd_to_calendar_rounded(double jd, double unit_seconds) {
@@ -72,7 +72,11 @@ date_time jd_to_calendar_rounded(double jd, double unit_seconds) {
     }
     const int32_t day = int32_t(jdn);
     const calendar_date c = is_gregorian_jdn(day) ? jdn_to_gregorian(day) : jdn_to_julian(day);
-    return {c.year, int8_t(c.month), int8_t(c.day), int8_t(ms / 3600000), int8_t(ms % 3600000 / 60000),
+    return {c.year,
+            int8_t(c.month),
+            int8_t(c.day),
+            int8_t(ms / 3600000),
+            int8_t(ms % 3600000 / 60000),
             double(ms % 60000) / 1000};
 }
 
@@ -98,9 +102,13 @@ double system_time_to_jd() {
                           int(clock.hours().count()), int(clock.minutes().count()), seconds);
 }
 
-date_time current_date_time() { return jd_to_calendar(system_time_to_jd()); }
+date_time current_date_time() {
+    return jd_to_calendar(system_time_to_jd());
+}
 
-double current_jd_tt() { return jd_ut_to_tt(system_time_to_jd()); }
+double current_jd_tt() {
+    return jd_ut_to_tt(system_time_to_jd());
+}
 
 double local_time_to_jd_tt(int32_t year, int month, int day, int hour, int minute, double second,
                            double zone_hours) {

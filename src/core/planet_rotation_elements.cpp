@@ -34,14 +34,23 @@ rotation_elements neptune(double d, double t) {
 rotation_elements planet_rotation_elements(int type, double jd_tt) {
     const double d = days_from_j2000(jd_tt), t = d / DAYS_PER_JULIAN_CENTURY;
     switch (type) {
-    case 0: return mercury(d, t);
-    case 1: return {272.76, 67.16, 160.2 - 1.4813688 * d};
-    case 3: return {317.68143 - 0.1061 * t, 52.8865 - 0.0609 * t, 176.63 + 350.89198226 * d};
-    case 4: return jupiter(d, t);
-    case 5: return {40.589 - 0.036 * t, 83.537 - 0.004 * t, 38.9 + 810.7939024 * d};
-    case 6: return {257.311, -15.175, 203.81 - 501.1600928 * d};
-    case 7: return neptune(d, t);
-    case 8: return {132.993, -6.163, 302.695 + 56.3625225 * d};
-    default: return {0, 0, 0};
+    case 0:
+        return mercury(d, t);
+    case 1:
+        return {272.76, 67.16, 160.2 - 1.4813688 * d};
+    case 3:
+        return {317.68143 - 0.1061 * t, 52.8865 - 0.0609 * t, 176.63 + 350.89198226 * d};
+    case 4:
+        return jupiter(d, t);
+    case 5:
+        return {40.589 - 0.036 * t, 83.537 - 0.004 * t, 38.9 + 810.7939024 * d};
+    case 6:
+        return {257.311, -15.175, 203.81 - 501.1600928 * d};
+    case 7:
+        return neptune(d, t);
+    case 8:
+        return {132.993, -6.163, 302.695 + 56.3625225 * d};
+    default:
+        return {0, 0, 0};
     }
 }

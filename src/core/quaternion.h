@@ -56,7 +56,7 @@ matrix3<T> quaternion_to_matrix3(const quaternion<T>& q) {
     const T n = std::sqrt((q.x * q.x + q.y * q.y + q.z * q.z) + q.w * q.w);
     const T w = q.w / n, inv = T(1) / n;
     const T x = q.x * inv, y = q.y * inv, z = q.z * inv;
-    return {{1 - 2 * (y * y + z * z), 2 * (x * y - w * z), 2 * (x * z + w * y),
-             2 * (x * y + w * z), 1 - 2 * (z * z + x * x), 2 * (y * z - w * x),
-             2 * (x * z - w * y), 2 * (w * x + y * z), 1 - 2 * (y * y + x * x)}};
+    return {{1 - 2 * (y * y + z * z), 2 * (x * y - w * z), 2 * (x * z + w * y), 2 * (x * y + w * z),
+             1 - 2 * (z * z + x * x), 2 * (y * z - w * x), 2 * (x * z - w * y), 2 * (w * x + y * z),
+             1 - 2 * (y * y + x * x)}};
 }

@@ -36,7 +36,9 @@ void rand_seed(int n) {
     g.seeded = true;
 }
 
-void rand_seed_time() { rand_seed(int(int32_t(uint32_t(std::time(nullptr))))); }
+void rand_seed_time() {
+    rand_seed(int(int32_t(uint32_t(std::time(nullptr)))));
+}
 
 double rand_uniform() {
     random_state& g = random_generator;

@@ -19,8 +19,8 @@ extern random_state random_generator;
 
 void rand_seed(int n);
 void rand_seed_time();
-double rand_uniform();                                 // in (0, 1)
-double rand_gauss();                                   // mean 0, variance 1
+double rand_uniform();  // in (0, 1)
+double rand_gauss();    // mean 0, variance 1
 double rand_exponential(double mean);
 double rand_truncated_exponential(double a, double b);  // scale a, truncated to [0, b]
 double rand_gamma_int(int n);

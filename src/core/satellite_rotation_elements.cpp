@@ -3,9 +3,9 @@
 #include "core/time_span.h"
 
 const char* const SATELLITE_ROTATION_KEYS[SATELLITE_ROTATION_TYPES] = {
-    "SAT_E_MOON",  "SAT_M_PHOBOS",    "SAT_M_DEIMOS", "SAT_J_IO",      "SAT_J_EUROPA",
-    "SAT_J_GANUMEDE", "SAT_J_CALLISTO", "SAT_S_MIMAS", "SAT_S_ENCELADUS", "SAT_S_TITAN",
-    "SAT_S_IAPETUS", "SAT_N_TRITON",    "SAT_P_CHARON",
+    "SAT_E_MOON",     "SAT_M_PHOBOS",   "SAT_M_DEIMOS", "SAT_J_IO",        "SAT_J_EUROPA",
+    "SAT_J_GANUMEDE", "SAT_J_CALLISTO", "SAT_S_MIMAS",  "SAT_S_ENCELADUS", "SAT_S_TITAN",
+    "SAT_S_IAPETUS",  "SAT_N_TRITON",   "SAT_P_CHARON",
 };
 
 namespace {
@@ -28,8 +28,8 @@ struct jovian_arguments {
 };
 
 jovian_arguments jovian(double t) {
-    return {283.9 + 4850.7 * t,  355.8 + 1191.3 * t,  119.9 + 262.1 * t,
-            229.8 + 64.3 * t,    352.25 + 2382.6 * t, 113.35 + 6070 * t};
+    return {283.9 + 4850.7 * t, 355.8 + 1191.3 * t,  119.9 + 262.1 * t,
+            229.8 + 64.3 * t,   352.25 + 2382.6 * t, 113.35 + 6070 * t};
 }
 
 rotation_elements io(double d, double t) {
@@ -90,20 +90,34 @@ rotation_elements triton(double d, double t) {
 rotation_elements satellite_rotation_elements(int type, double jd_tt) {
     const double d = days_from_j2000(jd_tt), t = d / DAYS_PER_JULIAN_CENTURY;
     switch (type) {
-    case 0: return moon_rotation_elements(jd_tt);
-    case 1: return phobos(d, t);
-    case 2: return deimos(d, t);
-    case 3: return io(d, t);
-    case 4: return europa(d, t);
-    case 5: return ganymede(d, t);
-    case 6: return callisto(d, t);
-    case 7: return mimas(d, t);
-    case 8: return {40.66 - 0.036 * t, 83.52 - 0.004 * t, 6.32 + 262.7318996 * d};
-    case 9: return {39.4827, 83.4279, 186.5855 + 22.5769768 * d};
-    case 10: return {318.16 - 3.949 * t, 75.03 - 1.143 * t, 355.2 + 4.5379572 * d};
-    case 11: return triton(d, t);
-    case 12: return {132.993, -6.163, 122.695 + 56.3625225 * d};
-    default: return {0, 90, 0};
+    case 0:
+        return moon_rotation_elements(jd_tt);
+    case 1:
+        return phobos(d, t);
+    case 2:
+        return deimos(d, t);
+    case 3:
+        return io(d, t);
+    case 4:
+        return europa(d, t);
+    case 5:
+        return ganymede(d, t);
+    case 6:
+        return callisto(d, t);
+    case 7:
+        return mimas(d, t);
+    case 8:
+        return {40.66 - 0.036 * t, 83.52 - 0.004 * t, 6.32 + 262.7318996 * d};
+    case 9:
+        return {39.4827, 83.4279, 186.5855 + 22.5769768 * d};
+    case 10:
+        return {318.16 - 3.949 * t, 75.03 - 1.143 * t, 355.2 + 4.5379572 * d};
+    case 11:
+        return triton(d, t);
+    case 12:
+        return {132.993, -6.163, 122.695 + 56.3625225 * d};
+    default:
+        return {0, 90, 0};
     }
 }
 

@@ -24,11 +24,17 @@ rotation_elements ecliptic_pole(double longitude, double latitude, double w) {
 rotation_elements small_object_rotation_elements(int type, double jd_tt) {
     const double d = days_from_j2000(jd_tt);
     switch (type) {
-    case 0: return {291, 59, 170.9 + 952.1532 * d};
-    case 1: return {90.53, -66.3, 712.143 * d};
-    case 2: return ecliptic_pole(0, -90 * DEG_TO_RAD, 24 + 1132.81762 * d);
-    case 3: return {151.25, 41.4833, 1233.5808 * d};
-    case 4: return ecliptic_pole(45 * DEG_TO_RAD, -1.53588974175501, 2010.4899 * d);
-    default: return {0, 90, 0};
+    case 0:
+        return {291, 59, 170.9 + 952.1532 * d};
+    case 1:
+        return {90.53, -66.3, 712.143 * d};
+    case 2:
+        return ecliptic_pole(0, -90 * DEG_TO_RAD, 24 + 1132.81762 * d);
+    case 3:
+        return {151.25, 41.4833, 1233.5808 * d};
+    case 4:
+        return ecliptic_pole(45 * DEG_TO_RAD, -1.53588974175501, 2010.4899 * d);
+    default:
+        return {0, 90, 0};
     }
 }

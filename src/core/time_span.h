@@ -19,5 +19,9 @@ inline double clamp_to_supported_jd(double jd) {
 
 // Days and Julian centuries from J2000.0 of the JD clamped to the supported span, so that no series
 // sees an infinite time.
-inline double days_from_j2000(double jd) { return clamp_to_supported_jd(jd) - JD_J2000; }
-inline double julian_centuries(double jd) { return days_from_j2000(jd) / DAYS_PER_JULIAN_CENTURY; }
+inline double days_from_j2000(double jd) {
+    return clamp_to_supported_jd(jd) - JD_J2000;
+}
+inline double julian_centuries(double jd) {
+    return days_from_j2000(jd) / DAYS_PER_JULIAN_CENTURY;
+}

@@ -6,9 +6,9 @@
 #include "core/time_scales.h"
 
 const char TIME_STEP_KEYS[TIME_STEP_KIND_COUNT][30] = {
-    "TIMESTEP_1SEC",  "TIMESTEP_10SEC",   "TIMESTEP_1MIN",  "TIMESTEP_10MIN",  "TIMESTEP_1HOUR",
-    "TIMESTEP_4HOURS", "TIMESTEP_1_SIDEREAL_DAY", "TIMESTEP_1DAY", "TIMESTEP_1WEEK", "TIMESTEP_1MONTH",
-    "TIMESTEP_1YEAR", "TIMESTEP_10YEARS", "TIMESTEP_100YEARS",
+    "TIMESTEP_1SEC",   "TIMESTEP_10SEC",          "TIMESTEP_1MIN",     "TIMESTEP_10MIN", "TIMESTEP_1HOUR",
+    "TIMESTEP_4HOURS", "TIMESTEP_1_SIDEREAL_DAY", "TIMESTEP_1DAY",     "TIMESTEP_1WEEK", "TIMESTEP_1MONTH",
+    "TIMESTEP_1YEAR",  "TIMESTEP_10YEARS",        "TIMESTEP_100YEARS",
 };
 
 namespace {
@@ -17,19 +17,44 @@ constexpr double SIDEREAL_DAYS_PER_DAY = 1.0027379;
 
 void add_units(date_time& d, int kind, int sign) {
     switch (kind) {
-    case TIMESTEP_1SEC: d.second += sign; break;
-    case TIMESTEP_10SEC: d.second += 10 * sign; break;
-    case TIMESTEP_1MIN: d.minute = int8_t(d.minute + sign); break;
-    case TIMESTEP_10MIN: d.minute = int8_t(d.minute + 10 * sign); break;
-    case TIMESTEP_1HOUR: d.hour = int8_t(d.hour + sign); break;
-    case TIMESTEP_4HOURS: d.hour = int8_t(d.hour + 4 * sign); break;
-    case TIMESTEP_1DAY: d.day = int8_t(d.day + sign); break;
-    case TIMESTEP_1WEEK: d.day = int8_t(d.day + 7 * sign); break;
-    case TIMESTEP_1MONTH: d.month = int8_t(d.month + sign); break;
-    case TIMESTEP_1YEAR: d.year += sign; break;
-    case TIMESTEP_10YEARS: d.year += 10 * sign; break;
-    case TIMESTEP_100YEARS: d.year += 100 * sign; break;
-    default: break;
+    case TIMESTEP_1SEC:
+        d.second += sign;
+        break;
+    case TIMESTEP_10SEC:
+        d.second += 10 * sign;
+        break;
+    case TIMESTEP_1MIN:
+        d.minute = int8_t(d.minute + sign);
+        break;
+    case TIMESTEP_10MIN:
+        d.minute = int8_t(d.minute + 10 * sign);
+        break;
+    case TIMESTEP_1HOUR:
+        d.hour = int8_t(d.hour + sign);
+        break;
+    case TIMESTEP_4HOURS:
+        d.hour = int8_t(d.hour + 4 * sign);
+        break;
+    case TIMESTEP_1DAY:
+        d.day = int8_t(d.day + sign);
+        break;
+    case TIMESTEP_1WEEK:
+        d.day = int8_t(d.day + 7 * sign);
+        break;
+    case TIMESTEP_1MONTH:
+        d.month = int8_t(d.month + sign);
+        break;
+    case TIMESTEP_1YEAR:
+        d.year += sign;
+        break;
+    case TIMESTEP_10YEARS:
+        d.year += 10 * sign;
+        break;
+    case TIMESTEP_100YEARS:
+        d.year += 100 * sign;
+        break;
+    default:
+        break;
     }
 }
 

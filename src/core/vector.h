@@ -22,9 +22,24 @@ struct vector3 {
     vector3 operator-() const { return {-x, -y, -z}; }
     vector3 operator*(T s) const { return {x * s, y * s, z * s}; }
     vector3 operator/(T s) const { return {x / s, y / s, z / s}; }
-    vector3& operator+=(const vector3& b) { x += b.x; y += b.y; z += b.z; return *this; }
-    vector3& operator-=(const vector3& b) { x -= b.x; y -= b.y; z -= b.z; return *this; }
-    vector3& operator*=(T s) { x *= s; y *= s; z *= s; return *this; }
+    vector3& operator+=(const vector3& b) {
+        x += b.x;
+        y += b.y;
+        z += b.z;
+        return *this;
+    }
+    vector3& operator-=(const vector3& b) {
+        x -= b.x;
+        y -= b.y;
+        z -= b.z;
+        return *this;
+    }
+    vector3& operator*=(T s) {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
     bool operator==(const vector3&) const = default;
 
     T norm2() const { return x * x + y * y + z * z; }
@@ -34,10 +49,14 @@ struct vector3 {
 static_assert(sizeof(vector3<float>) == 12 && sizeof(vector3<double>) == 24);
 
 template <typename T>
-vector3<T> operator*(T s, const vector3<T>& v) { return v * s; }
+vector3<T> operator*(T s, const vector3<T>& v) {
+    return v * s;
+}
 
 template <typename T>
-T dot(const vector3<T>& a, const vector3<T>& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+T dot(const vector3<T>& a, const vector3<T>& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 template <typename T>
 vector3<T> cross(const vector3<T>& a, const vector3<T>& b) {
@@ -50,9 +69,12 @@ template <typename T>
 vector3<T> get_a_normal_unit_vector(const vector3<T>& v) {
     const T ax = std::abs(v.x), ay = std::abs(v.y), az = std::abs(v.z);
     vector3<T> r;
-    if (ax <= ay && ax <= az) r = {0, v.z, -v.y};
-    else if (ay <= az) r = {-v.z, 0, v.x};
-    else r = {v.y, -v.x, 0};
+    if (ax <= ay && ax <= az)
+        r = {0, v.z, -v.y};
+    else if (ay <= az)
+        r = {-v.z, 0, v.x};
+    else
+        r = {v.y, -v.x, 0};
     return r * (T(1) / r.norm());
 }
 

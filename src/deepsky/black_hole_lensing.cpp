@@ -81,8 +81,8 @@ void upload_frame(int w, int h) {
     }
     glBindTexture(GL_TEXTURE_2D, lensing.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, std::min(w, lensing.texture_width), std::min(h, lensing.texture_height),
-                    GL_RGB, GL_UNSIGNED_BYTE, lensing.frame.data);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, std::min(w, lensing.texture_width),
+                    std::min(h, lensing.texture_height), GL_RGB, GL_UNSIGNED_BYTE, lensing.frame.data);
 }
 
 void draw_grid(int x0, int y0, int w, int h) {
@@ -163,9 +163,9 @@ void lensing_grid_coords(const lensing_grid_input& in, const deflection_table& t
     const double fs = double(in.width) / in.texture_width, ft = double(in.height) / in.texture_height;
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < n; ++j) {
-            const vector3<double> e =
-                vector3<double>{lerp(left, right, j / (n - 1.0)), lerp(bottom, top, i / (n - 1.0)), -in.screen_z}
-                    .normalized();
+            const vector3<double> e = vector3<double>{lerp(left, right, j / (n - 1.0)),
+                                                      lerp(bottom, top, i / (n - 1.0)), -in.screen_z}
+                                          .normalized();
             const vector3<double> d = in.eye_to_scene * e;
             const vector3<double> m = cross(d, in.black_hole);
             const double mn = m.norm();

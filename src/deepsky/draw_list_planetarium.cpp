@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "core/body_positions.h"
-#include "formats/locks.h"
-#include "formats/settings.h"
-#include "formats/switch_ids.h"
 #include "deepsky/star_catalogue.h"
 #include "deepsky/star_indexes.h"
 #include "deepsky/star_point_size.h"
 #include "deepsky/star_services.h"
+#include "formats/locks.h"
+#include "formats/settings.h"
+#include "formats/switch_ids.h"
 #include "scene/camera_bodies.h"
 #include "scene/facing_axes.h"
 #include "scene/object_table.h"

@@ -29,7 +29,8 @@ void faint_quad(const vector3<double>& p, const vector3<double>& up, double k) {
     if (!(cn > 0)) return;
     const vector3<double> e1 = c / cn, e2 = cross(e1, u);
     const double h = r * k;
-    for (const vector3<double>& v : {p + e1 * h, p + e2 * h, p - e1 * h, p - e2 * h}) glVertex3d(v.x, v.y, v.z);
+    for (const vector3<double>& v : {p + e1 * h, p + e2 * h, p - e1 * h, p - e2 * h})
+        glVertex3d(v.x, v.y, v.z);
 }
 
 bool inside_pass(const kvl_draw_struct& view, const double mv[16], const vector3<double>& p) {

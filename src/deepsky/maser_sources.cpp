@@ -55,7 +55,8 @@ bool keso_from_values(const std::string& name, const std::vector<std::string>& v
     source = KESO_OBJ{};
     source.name = name;
     const float lr = float(l * DEG_TO_RAD), br = float(b * DEG_TO_RAD), D = d * 1000;
-    const vector3<double> v{D * std::cos(br) * std::cos(lr), D * std::cos(br) * std::sin(lr), D * std::sin(br)};
+    const vector3<double> v{D * std::cos(br) * std::cos(lr), D * std::cos(br) * std::sin(lr),
+                            D * std::sin(br)};
     const vector3<double> p = MAT_GAL_TO_ECL * v;
     // A distance whose parsecs overflow a float has no place to be drawn.
     if (!std::isfinite(float(p.x)) || !std::isfinite(float(p.y)) || !std::isfinite(float(p.z))) return false;

@@ -117,9 +117,11 @@ void draw_model_stars(const kvl_draw_struct& view, const vector3<double>& offset
     glPointSize(float(b.point_size >= 1 ? b.point_size : 1));
     const auto& c = global_settings.configuration;
     const float sigma = global_settings.point_size.our_galaxy_stars * 0.3f / c.screen_z * c.screen_w / 180;
-    const vector3<float> eye{float(view.eye_position.x), float(view.eye_position.y), float(view.eye_position.z)};
+    const vector3<float> eye{float(view.eye_position.x), float(view.eye_position.y),
+                             float(view.eye_position.z)};
     const vector3<double> centre = galactic_center_position();
-    const vector3<float> shift{float(offset.x - centre.x), float(offset.y - centre.y), float(offset.z - centre.z)};
+    const vector3<float> shift{float(offset.x - centre.x), float(offset.y - centre.y),
+                               float(offset.z - centre.z)};
     glBegin(GL_QUADS);
     for (int l = 0; l < 4; ++l) {
         const auto& list = galaxy_star_lists[l];
@@ -173,7 +175,8 @@ void draw_milky_way_inside(const kvl_draw_struct& view, int, const kvl_object& e
     glGetDoublev(GL_MODELVIEW_MATRIX, mv);
     const auto& c = global_settings.configuration;
     const double h = view.use_near_planes ? c.screen_z : (double(c.mid_z) + c.far_z) / 2;
-    const frustum& f = view.use_near_planes ? view.render_camera.near_frustum : view.render_camera.far_frustum;
+    const frustum& f =
+        view.use_near_planes ? view.render_camera.near_frustum : view.render_camera.far_frustum;
     mesh.plane.clear();
     project_sky_samples(mv, view.eye_position, mesh.samples.data(), n, f, h, mesh.plane);
     if (mesh.plane.empty()) return;

@@ -12,8 +12,8 @@
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
 #include "gfx/texture_cache.h"
-#include "scene/navigation.h"
 #include "scene/background_sphere.h"
+#include "scene/navigation.h"
 #include "script/switches.h"
 #include "script/view_params.h"
 
@@ -270,8 +270,8 @@ unsigned cmb_texture() {
     if (!tried) {
         tried = true;
         global_texture_cache.directory = directories[DIR_TEXTURES];
-        cmb_texture_name = load_texture_file_keeping_binding(global_texture_cache, "CMB.jpg",
-                                                             global_settings.performance.texture_reduction, false);
+        cmb_texture_name = load_texture_file_keeping_binding(
+            global_texture_cache, "CMB.jpg", global_settings.performance.texture_reduction, false);
         filter_anisotropically(cmb_texture_name);
     }
     return cmb_texture_name;

@@ -10,7 +10,8 @@
 
 namespace {
 
-void sprite_quad(const vector3<double>& c, const vector3<double>& r, const vector3<double>& u, int color_class) {
+void sprite_quad(const vector3<double>& c, const vector3<double>& r, const vector3<double>& u,
+                 int color_class) {
     const float n = float(star_color_table.n > 0 ? star_color_table.n : 1);
     const float s0 = float(color_class) / n, s1 = float(color_class + 1) / n;
     glBegin(GL_QUADS);
@@ -37,7 +38,8 @@ void set_sprite_state() {
 
 }  // namespace
 
-void draw_star_sprite(const kvl_draw_struct& view, const vector3<float>& centre, float half_size, int color_class) {
+void draw_star_sprite(const kvl_draw_struct& view, const vector3<float>& centre, float half_size,
+                      int color_class) {
     const double h = half_size;
     sprite_quad(widened(centre), widened(view.camera_right) * h, widened(view.camera_up) * h, color_class);
 }

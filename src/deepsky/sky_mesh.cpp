@@ -77,8 +77,8 @@ sky_star_budget galaxy_star_budget(double pixel_size, double d, int star_num) {
     return b;
 }
 
-void project_sky_samples(const double mv[16], const vector3<double>& eye, const vector3<float>* samples, int n,
-                         const frustum& f, double h, std::vector<vector2<float>>& out) {
+void project_sky_samples(const double mv[16], const vector3<double>& eye, const vector3<float>* samples,
+                         int n, const frustum& f, double h, std::vector<vector2<float>>& out) {
     const vector3<float> e{float(eye.x), float(eye.y), float(eye.z)};
     for (int i = 0; i < n; ++i) {
         const vector3<float> r = samples[i] - e;
@@ -141,9 +141,12 @@ void generate_sky_samples(float a, float b, float c, int n, std::vector<vector3<
     for (int i = 0; i < n; ++i) {
         const double u = rand_uniform();
         vector3<double> p;
-        if (a / sum > u) p = disc_point();
-        else if ((a + b) / sum > u) p = shell_point(2700, 0.84);
-        else p = shell_point(13500, 0.3);
+        if (a / sum > u)
+            p = disc_point();
+        else if ((a + b) / sum > u)
+            p = shell_point(2700, 0.84);
+        else
+            p = shell_point(13500, 0.3);
         const double phi = 2 * std::numbers::pi * rand_uniform();
         const vector3<double> galactic{p.x * std::cos(phi) + 8000, p.x * std::sin(phi), p.z};
         const vector3<double> scene = MAT_GAL_TO_ECL * galactic;

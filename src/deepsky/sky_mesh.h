@@ -25,8 +25,8 @@ sky_star_budget galaxy_star_budget(double pixel_size, double d, int star_num);
 
 // The eye-space plane points (at distance h) of the samples inside the frustum; `mv` is the column-
 // major model-view matrix applied to sample - eye.
-void project_sky_samples(const double mv[16], const vector3<double>& eye, const vector3<float>* samples, int n,
-                         const frustum& f, double h, std::vector<vector2<float>>& out);
+void project_sky_samples(const double mv[16], const vector3<double>& eye, const vector3<float>* samples,
+                         int n, const frustum& f, double h, std::vector<vector2<float>>& out);
 // 0 for a distant view, else 30 when fewer than n_max - 900 samples remain, else 9.
 int sky_border_grid_size(int remaining, int n_max, bool distant);
 void append_sky_border_grid(const frustum& f, double h, int g, std::vector<vector2<float>>& out);

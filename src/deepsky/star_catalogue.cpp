@@ -160,22 +160,26 @@ hip_read load_hip_stars(FILE* file) {
 
 void report_hip_read(const std::string& path, const hip_read& read) {
     if (read.records == 0) {
-        report_file_problem(path, read.cut_bytes > 0 ? "cut short before its first whole record: the catalogue stars "
-                                                       "are not shown"
-                                                     : "the file is empty: the catalogue stars are not shown");
+        report_file_problem(path, read.cut_bytes > 0
+                                      ? "cut short before its first whole record: the catalogue stars "
+                                        "are not shown"
+                                      : "the file is empty: the catalogue stars are not shown");
         return;
     }
     if (read.cut_bytes > 0)
-        report_file_problem(path, "cut short: the last " + std::to_string(read.cut_bytes) + " bytes are no whole " +
-                                      std::to_string(HIP_RECORD_SIZE) + "-byte record and are left out");
+        report_file_problem(path, "cut short: the last " + std::to_string(read.cut_bytes) +
+                                      " bytes are no whole " + std::to_string(HIP_RECORD_SIZE) +
+                                      "-byte record and are left out");
     char first[160];
     std::snprintf(first, sizeof first,
                   "record %d, off the sky or brighter than magnitude %g (absolute %g) as no star is",
-                  read.first_not_star, double(BRIGHTEST_STAR_APPARENT_MAGNITUDE), double(BRIGHTEST_STAR_MAGNITUDE));
+                  read.first_not_star, double(BRIGHTEST_STAR_APPARENT_MAGNITUDE),
+                  double(BRIGHTEST_STAR_MAGNITUDE));
     report_dropped_records({path, read.not_stars, first}, read.records);
     if (read.stars == 0 && read.not_stars < read.records)
-        report_file_problem(path, "no record of it is a star to show (none has a usable parallax and a magnitude "
-                                  "within [Star] MaxVmag): the catalogue stars are not shown");
+        report_file_problem(path,
+                            "no record of it is a star to show (none has a usable parallax and a magnitude "
+                            "within [Star] MaxVmag): the catalogue stars are not shown");
 }
 
 void load_text_stars(FILE* file) {

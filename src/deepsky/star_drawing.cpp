@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "core/kvl_object.h"
+#include "deepsky/draw_list_planetarium.h"
 #include "deepsky/star_catalogue.h"
 #include "deepsky/star_sprites.h"
 #include "formats/color_table.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "gfx/billboards.h"
-#include "deepsky/draw_list_planetarium.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "deepsky/draw_list_planetarium.h"
 #include "deepsky/star_catalogue.h"
 #include "formats/command_ids.h"
 #include "formats/locks.h"
@@ -15,7 +16,6 @@
 #include "gfx/gl_font.h"
 #include "gfx/text_draw.h"
 #include "gfx/ui_strings.h"
-#include "deepsky/draw_list_planetarium.h"
 #include "script/exec_calls.h"
 #include "script/selection.h"
 #include "script/switches.h"

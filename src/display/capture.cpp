@@ -9,7 +9,9 @@
 #include <mutex>
 
 #include "core/cube_face_table.h"
+#include "deepsky/draw_list_planetarium.h"
 #include "display/capture_orientation.h"
+#include "display/draw_list_space.h"
 #include "display/framebuffer_stack.h"
 #include "display/scene_rendering.h"
 #include "formats/locks.h"
@@ -22,8 +24,6 @@
 #include "platform/gl_context.h"
 #include "platform/task_queue.h"
 #include "scene/camera_math.h"
-#include "deepsky/draw_list_planetarium.h"
-#include "display/draw_list_space.h"
 #include "scene/render_camera_setup.h"
 #include "scene/scene_state.h"
 #include "scene/z_list.h"
@@ -64,7 +64,8 @@ void read_target(image& im, int w, int h) {
     read_frame_buffer(im, 0, 0, w, h);
 }
 
-bool render_window_into(int draw_window, const frame_parameters& frame, image& im, int w, int h, bool overlays) {
+bool render_window_into(int draw_window, const frame_parameters& frame, image& im, int w, int h,
+                        bool overlays) {
     w = clamp_capture_side(w);
     h = clamp_capture_side(h);
     const capture_target target(w, h);

@@ -20,10 +20,14 @@ const matrix3<double> galactic_camera_axes{{0, 0, -1, -1, 0, 0, 0, 1, 0}};
 
 quaternion<double> capture_orientation(int coordinates, const quaternion<double>& camera) {
     switch (coordinates) {
-    case CAPTURE_ECLIPTIC: return {};
-    case CAPTURE_EQUATORIAL: return {std::cos(half_obliquity), std::sin(half_obliquity), 0, 0};
-    case CAPTURE_GALACTIC: return matrix_to_quaternion(MAT_GAL_TO_ECL * galactic_camera_axes);
-    default: return camera;
+    case CAPTURE_ECLIPTIC:
+        return {};
+    case CAPTURE_EQUATORIAL:
+        return {std::cos(half_obliquity), std::sin(half_obliquity), 0, 0};
+    case CAPTURE_GALACTIC:
+        return matrix_to_quaternion(MAT_GAL_TO_ECL * galactic_camera_axes);
+    default:
+        return camera;
     }
 }
 

@@ -3,7 +3,12 @@
 // equatorial or galactic frame, whatever the camera's orientation.
 #include "core/quaternion.h"
 
-enum capture_frame { CAPTURE_LOCAL_CAMERA = 0, CAPTURE_ECLIPTIC = 1, CAPTURE_EQUATORIAL = 2, CAPTURE_GALACTIC = 3 };
+enum capture_frame {
+    CAPTURE_LOCAL_CAMERA = 0,
+    CAPTURE_ECLIPTIC = 1,
+    CAPTURE_EQUATORIAL = 2,
+    CAPTURE_GALACTIC = 3
+};
 
 // The orientation the capture is made with; any other value keeps the camera's.
 quaternion<double> capture_orientation(int coordinates, const quaternion<double>& camera);

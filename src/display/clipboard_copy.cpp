@@ -55,7 +55,8 @@ std::vector<unsigned char> pack_dib(const image& im) {
     header.height = im.height;
     header.bit_count = 24;
     header.size_image = uint32_t(stride * im.height);
-    std::vector<unsigned char> dib = write_to_memory([&](FILE* s) { return write_bitmap_info_header(s, header); });
+    std::vector<unsigned char> dib =
+        write_to_memory([&](FILE* s) { return write_bitmap_info_header(s, header); });
     if (dib.size() != header.size) return {};
     dib.resize(dib.size() + size_t(header.size_image), 0);
     for (int32_t y = 0; y < im.height; ++y)
@@ -67,7 +68,8 @@ std::vector<unsigned char> dib_to_bmp_file(const std::vector<unsigned char>& dib
     if (dib.empty()) return {};
     bitmap_file_header header;
     header.size = uint32_t(14 + dib.size());
-    std::vector<unsigned char> file = write_to_memory([&](FILE* s) { return write_bitmap_file_header(s, header); });
+    std::vector<unsigned char> file =
+        write_to_memory([&](FILE* s) { return write_bitmap_file_header(s, header); });
     if (file.size() != 14) return {};
     file.insert(file.end(), dib.begin(), dib.end());
     return file;

@@ -13,8 +13,8 @@
 
 std::array<kvl_draw_window, DRAW_WINDOW_COUNT> draw_windows;
 
-const enum_name_table camera_type_names{
-    "CameraType", {{"NormalCamera", 0}, {"DomeMaster", 1}, {"Equirectangular", 2}}};
+const enum_name_table camera_type_names{"CameraType",
+                                        {{"NormalCamera", 0}, {"DomeMaster", 1}, {"Equirectangular", 2}}};
 const enum_name_table draw_mode_names{
     "DrawMode", {{"Normal", 0}, {"Red", 1}, {"Cyan", 2}, {"AnaglyphRed", 3}, {"AnaglyphCyan", 4}}};
 const enum_name_table eye_role_names{"EyeRole", {{"Center", 0}, {"Left", 1}, {"Right", 2}}};
@@ -35,7 +35,9 @@ bool same_ignoring_case(const char* a, const std::string& b) {
 
 std::pair<eye_role, eye_shift> default_eye() {
     const eye_role role = global_settings.configuration.default_eye_role;
-    return {role, role == eye_role::left ? eye_shift::left : role == eye_role::right ? eye_shift::right : eye_shift::none};
+    return {role, role == eye_role::left    ? eye_shift::left
+                  : role == eye_role::right ? eye_shift::right
+                                            : eye_shift::none};
 }
 
 // The dome-master and equirectangular scene of display modes 5 and 6.
@@ -125,8 +127,8 @@ render_camera make_default_local_camera(int width, int height) {
 }
 
 void add_default_scene(int display_mode, const render_camera& camera, bool eye_shifted_local_camera,
-                       ::draw_mode mode, ::eye_role role, ::eye_shift shift, float aspect, const int_rect& area,
-                       const scene_factors& factors, bool with_buttons) {
+                       ::draw_mode mode, ::eye_role role, ::eye_shift shift, float aspect,
+                       const int_rect& area, const scene_factors& factors, bool with_buttons) {
     if (display_mode < 0 || display_mode >= DRAW_WINDOW_COUNT) return;
     kvl_scene scene;
     scene.draw_mode = mode;

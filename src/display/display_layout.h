@@ -87,7 +87,9 @@ struct kvl_scene {
     ::eye_view eye;
 
     // Off-screen when it feeds several windows or a distorted one.
-    bool needs_frame_buffer() const { return windows.size() > 1 || (windows.size() == 1 && windows[0].distorted); }
+    bool needs_frame_buffer() const {
+        return windows.size() > 1 || (windows.size() == 1 && windows[0].distorted);
+    }
 };
 
 struct kvl_draw_window {
@@ -107,8 +109,8 @@ void set_frustum_pair(frustum& near_frustum, frustum& far_frustum, float left, f
 render_camera make_default_local_camera(int width, int height);
 
 void add_default_scene(int display_mode, const render_camera& camera, bool eye_shifted_local_camera,
-                       ::draw_mode mode, ::eye_role role, ::eye_shift shift, float aspect, const int_rect& area,
-                       const scene_factors& factors, bool with_buttons);
+                       ::draw_mode mode, ::eye_role role, ::eye_shift shift, float aspect,
+                       const int_rect& area, const scene_factors& factors, bool with_buttons);
 // Every draw window emptied and built again from the settings (no GL call).
 void build_draw_windows(bool network_mode);
 

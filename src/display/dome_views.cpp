@@ -5,12 +5,12 @@
 #include <cmath>
 #include <mutex>
 
+#include "deepsky/draw_list_planetarium.h"
+#include "display/draw_list_space.h"
 #include "display/framebuffer_stack.h"
 #include "display/scene_rendering.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
-#include "deepsky/draw_list_planetarium.h"
-#include "display/draw_list_space.h"
 #include "scene/render_camera_setup.h"
 #include "scene/scene_state.h"
 
@@ -91,8 +91,9 @@ quaternion<float> dome_cube_rotation(float elevation, float camera_rotation) {
             -std::sin(b) * std::sin(a)};
 }
 
-void set_cube_face_camera(kvl_cube_face& face, int view_kind, const eye_view& eye, const quaternion<float>& cube,
-                          const camera_state& state, kvl_scene& scene, float hud_tilt) {
+void set_cube_face_camera(kvl_cube_face& face, int view_kind, const eye_view& eye,
+                          const quaternion<float>& cube, const camera_state& state, kvl_scene& scene,
+                          float hud_tilt) {
     const quaternion<float> q = cube * face.orientation;
     view_request request;
     request.view_kind = view_kind;
@@ -121,12 +122,13 @@ void render_dome_master_view(kvl_scene& scene, const frame_parameters* frame, co
     const bool space = frame->main_mode == MODE_MAIN_SPACE;
     const float elevation = space ? cfg.elevation_angle : cfg.planetarium_elevation_angle;
     const float tilt = space ? 0 : cfg.elevation_angle - cfg.planetarium_elevation_angle;
-    render_cube_faces(scene, scene.dome.faces, 1, *frame, view, dome_cube_rotation(elevation, cfg.camera_rotation_angle),
-                      tilt, dome_master_extents(view.width(), view.height()));
+    render_cube_faces(scene, scene.dome.faces, 1, *frame, view,
+                      dome_cube_rotation(elevation, cfg.camera_rotation_angle), tilt,
+                      dome_master_extents(view.width(), view.height()));
 }
 
 void render_equirectangular_view(kvl_scene& scene, const frame_parameters* frame, const int_rect& view) {
     if (!frame || view.width() <= 0 || view.height() <= 0) return;
-    render_cube_faces(scene, scene.equirect.faces, 2, *frame, view, quaternion<float>{},
-                      0, equirectangular_extents(view.width(), view.height()));
+    render_cube_faces(scene, scene.equirect.faces, 2, *frame, view, quaternion<float>{}, 0,
+                      equirectangular_extents(view.width(), view.height()));
 }

@@ -19,8 +19,9 @@ ortho_extents equirectangular_extents(int w, int h);
 quaternion<float> dome_cube_rotation(float elevation, float camera_rotation);
 
 // The face's view context: the eye's position, the face turned by the cube, the face's frusta.
-void set_cube_face_camera(kvl_cube_face& face, int view_kind, const eye_view& eye, const quaternion<float>& cube,
-                          const camera_state& state, kvl_scene& scene, float hud_tilt);
+void set_cube_face_camera(kvl_cube_face& face, int view_kind, const eye_view& eye,
+                          const quaternion<float>& cube, const camera_state& state, kvl_scene& scene,
+                          float hud_tilt);
 
 // The dome-master and equirectangular views of a scene into a rectangle of the bound target.
 void render_dome_master_view(kvl_scene& scene, const frame_parameters* frame, const int_rect& view);

@@ -95,8 +95,7 @@ bool faint_star(kvl_object& e, double dist2, double px) {
     const double q = 2 * 1.1 * 9e-4 * p / px;
     const double v = q * q;
     if (v >= min_v) return false;
-    if (v >= 0.1 && get_mode(STAR_MARK) == star_mark_exoplanets &&
-        star_is_exoplanet_host(e.index))
+    if (v >= 0.1 && get_mode(STAR_MARK) == star_mark_exoplanets && star_is_exoplanet_host(e.index))
         return false;
     e.size = e.far_size = p * 9e-4 * std::sqrt(dist2);
     e.fade = 1;
@@ -117,8 +116,7 @@ candidacy small_body_candidacy(const kvl_object& e, double o) {
     const int type = small_body_type(e.index);
     const int id = type < 11 ? SWITCH_MINOR_PLANET_DISP : type == 13 ? SWITCH_ISO_DISP : SWITCH_TNO_DISP;
     if (!on(id)) return {};
-    const double a =
-        camera_body_calls.small_body_semi_axis_km(e.index);
+    const double a = camera_body_calls.small_body_semi_axis_km(e.index);
     if (a > 0 && std::isfinite(a)) return sized(1.5 * a * km, a * km);
     return sized(0.01 * km, 0.01 * km);
 }
@@ -329,8 +327,8 @@ int prepare_scene_object(int index, kvl_object& e, const kvl_draw_struct* draw, 
     double f = 1;
     if (e.kind == OBJECT_STAR && v < min_v) {
         e.fade = 1;
-        const bool marked = get_mode(STAR_MARK) == star_mark_exoplanets &&
-                            star_is_exoplanet_host(e.index) && v >= 0.1;
+        const bool marked =
+            get_mode(STAR_MARK) == star_mark_exoplanets && star_is_exoplanet_host(e.index) && v >= 0.1;
         if (!marked) return PASS_HIDDEN;
         f = v / min_v;
         v = min_v;

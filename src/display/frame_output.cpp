@@ -33,9 +33,9 @@ struct frame_output_state {
 };
 
 std::mutex output_lock;
-output_frames_params params;       // under output_lock
-frame_output_state output_state;   // under output_lock
-image frame_image;                 // main thread only
+output_frames_params params;      // under output_lock
+frame_output_state output_state;  // under output_lock
+image frame_image;                // main thread only
 
 // A numeric value that does not read throws std::invalid_argument.
 void apply_item(output_frames_params& p, const std::string& key, const std::string& value) {
@@ -63,11 +63,15 @@ void apply_item(output_frames_params& p, const std::string& key, const std::stri
 // Every type but CUBE, which saves its faces as it renders them.
 void render_frame(const output_frames_params& p, const frame_parameters& frame) {
     switch (p.output_type) {
-    case OUTPUT_DOME_MASTER: capture_draw_window(MODE_DISPLAY_DOME_MASTER, frame, frame_image, p.width, p.width); break;
+    case OUTPUT_DOME_MASTER:
+        capture_draw_window(MODE_DISPLAY_DOME_MASTER, frame, frame_image, p.width, p.width);
+        break;
     case OUTPUT_EQUIRECTANGULAR:
         capture_draw_window(MODE_DISPLAY_EQUIRECTANGULAR, frame, frame_image, p.width, p.height);
         break;
-    default: capture_scene_offscreen(frame, frame_image, p.width, p.height); break;
+    default:
+        capture_scene_offscreen(frame, frame_image, p.width, p.height);
+        break;
     }
 }
 
@@ -99,7 +103,8 @@ void release_frame_image() {
 
 }  // namespace
 
-output_frames_params apply_output_frames_items(output_frames_params p, const std::vector<std::string>& items) {
+output_frames_params apply_output_frames_items(output_frames_params p,
+                                               const std::vector<std::string>& items) {
     for (const std::string& item : items) {
         const std::vector<std::string> parts = split_key_value(item, ":", TRIM_SET);
         if (parts.size() < 2 || parts[0].empty()) continue;

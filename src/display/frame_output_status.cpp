@@ -15,12 +15,18 @@ namespace {
 
 void mode_line(const output_frames_params& p, char* text, size_t size) {
     switch (p.output_type) {
-    case OUTPUT_DOME_MASTER: std::snprintf(text, size, "Dome Master Mode (%d x %d)", p.width, p.width); break;
+    case OUTPUT_DOME_MASTER:
+        std::snprintf(text, size, "Dome Master Mode (%d x %d)", p.width, p.width);
+        break;
     case OUTPUT_EQUIRECTANGULAR:
         std::snprintf(text, size, "Equirectangular Mode (%d x %d)", p.width, p.height);
         break;
-    case OUTPUT_CUBE: std::snprintf(text, size, "Cube Mode (%d x %d)", p.width, p.width); break;
-    default: std::snprintf(text, size, "Normal Mode (%d x %d)", p.width, p.height); break;
+    case OUTPUT_CUBE:
+        std::snprintf(text, size, "Cube Mode (%d x %d)", p.width, p.width);
+        break;
+    default:
+        std::snprintf(text, size, "Normal Mode (%d x %d)", p.width, p.height);
+        break;
     }
 }
 
@@ -39,7 +45,8 @@ void draw_frame_output_status() {
     const output_frames_params p = get_output_frames_params();
     char mode[100], frame[100];
     mode_line(p, mode, sizeof mode);
-    std::snprintf(frame, sizeof frame, "Frame: %d  (%d / %d)", f.current + 1, f.current + 1 - f.first, f.last - f.first);
+    std::snprintf(frame, sizeof frame, "Frame: %d  (%d / %d)", f.current + 1, f.current + 1 - f.first,
+                  f.last - f.first);
     const kvl_draw_window& dw = get_draw_window(current_display_mode());
     const int w = dw.width, h = dw.height;
     if (w <= 0 || h <= 0) return;

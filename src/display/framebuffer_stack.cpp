@@ -21,6 +21,6 @@ void pop_framebuffer() {
     assert(!framebuffer_stack.empty());
     if (framebuffer_stack.empty()) return;
     framebuffer_stack.pop_back();
-    glBindFramebuffer(GL_FRAMEBUFFER,
-                      framebuffer_stack.empty() ? GLuint(base_binding) : framebuffer_stack.back()->framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_stack.empty() ? GLuint(base_binding)
+                                                                : framebuffer_stack.back()->framebuffer);
 }

@@ -40,7 +40,8 @@ media_file_info media_file_info_from_lines(const std::vector<key_value>& lines, 
     return item;
 }
 
-media_file_info parse_media_file_info(const std::string& path, const std::string& lang_id, std::string& menu_title) {
+media_file_info parse_media_file_info(const std::string& path, const std::string& lang_id,
+                                      std::string& menu_title) {
     const unique_file file(fopen_utf8(path.c_str(), "rt"));
     if (!file) throw std::invalid_argument("the media description " + path + " does not open");
     std::vector<key_value> lines;

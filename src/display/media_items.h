@@ -19,7 +19,8 @@ int media_type_from_name(std::string_view name);
 // is the last FILE_PATH.
 media_file_info media_file_info_from_lines(const std::vector<key_value>& lines, std::string& menu_title);
 // The description at `path` read for the language; std::invalid_argument when it cannot be opened.
-media_file_info parse_media_file_info(const std::string& path, const std::string& lang_id, std::string& menu_title);
+media_file_info parse_media_file_info(const std::string& path, const std::string& lang_id,
+                                      std::string& menu_title);
 // A controller's item gets one path per display machine: copies of its first path, or empty paths
 // when it has none.
 void pad_machine_paths(media_file_info& item, int machine_count);

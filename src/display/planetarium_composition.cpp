@@ -52,10 +52,10 @@ bool moon_shadow_on_earth(const kvl_draw_struct& draw) {
     const double moon_radius = body_satellite_radius_km(moon) * (zoomed ? body_zoom_factor(4) : 1);
     const int factor = draw.main_mode == MODE_MAIN_SPACE ? 0 : 3;
     const double earth_radius = body_planet_radius_km(EARTH) * (zoomed ? body_zoom_factor(factor) : 1);
-    const vector3<double> moon_position = satellites.contains(moon) ? satellites[moon].current_position
-                                                                    : vector3<double>{};
-    return penumbra_reaches_target(moon_position, moon_radius, sun_position, SUN_RADIUS_KM, draw.target_position,
-                   earth_radius);
+    const vector3<double> moon_position =
+        satellites.contains(moon) ? satellites[moon].current_position : vector3<double>{};
+    return penumbra_reaches_target(moon_position, moon_radius, sun_position, SUN_RADIUS_KM,
+                                   draw.target_position, earth_radius);
 }
 
 bool lay_ground_footprint(const kvl_draw_struct& draw, float depth) {

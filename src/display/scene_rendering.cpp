@@ -6,11 +6,15 @@
 #include <cstdio>
 #include <mutex>
 
+#include "deepsky/draw_list_planetarium.h"
 #include "display/dome_views.h"
+#include "display/draw_list_space.h"
 #include "display/frame_output.h"
 #include "display/frame_output_status.h"
 #include "display/framebuffer_stack.h"
+#include "display/planetarium_composition.h"
 #include "display/retained_frame.h"
+#include "display/space_view.h"
 #include "display/status_panel.h"
 #include "display/stereo.h"
 #include "display/view_layers.h"
@@ -27,12 +31,8 @@
 #include "guides/hud_readouts.h"
 #include "guides/submode_overlays.h"
 #include "guides/title_pages.h"
-#include "deepsky/draw_list_planetarium.h"
-#include "display/draw_list_space.h"
-#include "display/planetarium_composition.h"
 #include "scene/render_camera_setup.h"
 #include "scene/scene_state.h"
-#include "display/space_view.h"
 #include "script/switches.h"
 #include "script/view_params.h"
 
@@ -116,7 +116,8 @@ void composite(const kvl_scene& scene, const layout_mapping* m, unsigned texture
 }
 
 float mapped_aspect(const kvl_scene& scene, const layout_mapping& m) {
-    return float(m.width) * scene.configured_aspect * float(m.y1 - m.y0) / (float(m.height) * float(m.x1 - m.x0));
+    return float(m.width) * scene.configured_aspect * float(m.y1 - m.y0) /
+           (float(m.height) * float(m.x1 - m.x0));
 }
 
 // The off-screen path: the view drawn into the scene's frame buffer; its colour texture returned.
@@ -182,8 +183,12 @@ void render_view(kvl_scene& scene, const frame_parameters* frame, const int_rect
     if (scene.draw_mode == draw_mode::anaglyph_cyan) clear_rect(view);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     switch (scene.camera_type) {
-    case camera_type::dome_master: render_dome_master_view(scene, frame, view); break;
-    case camera_type::equirectangular: render_equirectangular_view(scene, frame, view); break;
+    case camera_type::dome_master:
+        render_dome_master_view(scene, frame, view);
+        break;
+    case camera_type::equirectangular:
+        render_equirectangular_view(scene, frame, view);
+        break;
     default:
         render_perspective_view(scene, frame, view, k);
         scene.view_valid = true;
@@ -201,7 +206,8 @@ void render_perspective_view(kvl_scene& scene, const frame_parameters* frame, co
     request.camera.orientation = scene.eye.orientation;
     request.camera.near_frustum = scene.eye.near_frustum;
     request.camera.far_frustum = scene.eye.far_frustum;
-    request.eye_offset = {float(scene.eye.position.x), float(scene.eye.position.y), float(scene.eye.position.z)};
+    request.eye_offset = {float(scene.eye.position.x), float(scene.eye.position.y),
+                          float(scene.eye.position.z)};
     request.z_list = &scene.z_list;
     request.label_modes = &scene.label_modes;
     request.left = view.x0;
@@ -233,10 +239,17 @@ void draw_view(const kvl_draw_struct& draw, bool clear, bool draw_menus) {
     case SUBMODE_SETTING:
         draw_control_readout(draw);
         break;
-    case SUBMODE_POINTER: draw_square_marker(draw); break;
-    case SUBMODE_IMAGE: draw_title_image(draw); break;
-    case SUBMODE_3D_CHART: draw_size_chart(draw); break;
-    default: break;
+    case SUBMODE_POINTER:
+        draw_square_marker(draw);
+        break;
+    case SUBMODE_IMAGE:
+        draw_title_image(draw);
+        break;
+    case SUBMODE_3D_CHART:
+        draw_size_chart(draw);
+        break;
+    default:
+        break;
     }
     if (title_page != TITLE_PAGE_NONE) draw_title_page(draw, int(title_page));
     if (draw.sub_mode == SUBMODE_MENU && draw_menus && global_settings.menu.visible)

@@ -10,7 +10,9 @@ rgb_buffer anaglyph_combined_buffer;
 
 std::pair<vector3<float>, float> get_eye_position(const kvl_scene& scene, float d) {
     const float a = scene.eye_shifted_local_camera ? global_settings.configuration.eye_distance / 2 : 0;
-    const float c = scene.eye_shift == eye_shift::left ? -d / 2 + a : scene.eye_shift == eye_shift::right ? d / 2 - a : 0;
+    const float c = scene.eye_shift == eye_shift::left    ? -d / 2 + a
+                    : scene.eye_shift == eye_shift::right ? d / 2 - a
+                                                          : 0;
     vector3<double> eye = scene.local_camera.position;
     if (scene.eye_shift != eye_shift::none && d != 0) {
         quaternion<double> q = scene.local_camera.orientation;

@@ -138,7 +138,8 @@ bool video_open(const std::string& path, int flags, int) {
     const int width = area.width(), height = area.height();
     bool opened = false;
     if (current_machine_role() == machine_role::display_machine && !stays_inside_directory(path))
-        std::fprintf(stderr, "The media file \"%s\" from the controller lies outside the program's directory\n",
+        std::fprintf(stderr,
+                     "The media file \"%s\" from the controller lies outside the program's directory\n",
                      path.c_str());
     else
         opened = video_open_in(path, window, 0, 0, width, height, flags != 0);

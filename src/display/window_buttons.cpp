@@ -13,7 +13,8 @@ void kvl_window_button_group::add_button(int kind, const int_rect& r) {
         rect = r;
         return;
     }
-    rect = {std::min(rect.x0, r.x0), std::min(rect.y0, r.y0), std::max(rect.x1, r.x1), std::max(rect.y1, r.y1)};
+    rect = {std::min(rect.x0, r.x0), std::min(rect.y0, r.y0), std::max(rect.x1, r.x1),
+            std::max(rect.y1, r.y1)};
 }
 
 kvl_window_button_group horizontal_button_group() {
@@ -33,13 +34,22 @@ kvl_window_button_group vertical_button_group() {
 void layout_button_group(kvl_window_button_group& group, const int_rect& w) {
     const int gw = group.rect.width(), gh = group.rect.height();
     switch (group.corner) {
-    case CORNER_TOP_RIGHT: group.placed = {w.x1 - gw, w.y1 - gh, w.x1, w.y1}; break;
-    case CORNER_BOTTOM_LEFT: group.placed = {w.x0, w.y0, w.x0 + gw, w.y0 + gh}; break;
-    case CORNER_BOTTOM_RIGHT: group.placed = {w.x1 - gw, w.y0, w.x1, w.y0 + gh}; break;
-    default: group.placed = {w.x0, w.y1 - gh, w.x0 + gw, w.y1}; break;
+    case CORNER_TOP_RIGHT:
+        group.placed = {w.x1 - gw, w.y1 - gh, w.x1, w.y1};
+        break;
+    case CORNER_BOTTOM_LEFT:
+        group.placed = {w.x0, w.y0, w.x0 + gw, w.y0 + gh};
+        break;
+    case CORNER_BOTTOM_RIGHT:
+        group.placed = {w.x1 - gw, w.y0, w.x1, w.y0 + gh};
+        break;
+    default:
+        group.placed = {w.x0, w.y1 - gh, w.x0 + gw, w.y1};
+        break;
     }
     const int dx = group.placed.x0 - group.rect.x0, dy = group.placed.y0 - group.rect.y0;
-    for (kvl_window_button& b : group.buttons) b.placed = {b.rect.x0 + dx, b.rect.y0 + dy, b.rect.x1 + dx, b.rect.y1 + dy};
+    for (kvl_window_button& b : group.buttons)
+        b.placed = {b.rect.x0 + dx, b.rect.y0 + dy, b.rect.x1 + dx, b.rect.y1 + dy};
 }
 
 namespace {

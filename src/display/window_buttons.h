@@ -14,9 +14,19 @@ struct int_rect {
     bool operator==(const int_rect&) const = default;
 };
 
-enum window_button_kind { BUTTON_TIME_BACK = 1, BUTTON_TIME_FORWARD = 2, BUTTON_ZOOM_IN = 3, BUTTON_ZOOM_OUT = 4 };
+enum window_button_kind {
+    BUTTON_TIME_BACK = 1,
+    BUTTON_TIME_FORWARD = 2,
+    BUTTON_ZOOM_IN = 3,
+    BUTTON_ZOOM_OUT = 4
+};
 // Corner codes of a group; any other value anchors top-left.
-enum button_corner { CORNER_TOP_LEFT = 0, CORNER_TOP_RIGHT = 1, CORNER_BOTTOM_LEFT = 2, CORNER_BOTTOM_RIGHT = 3 };
+enum button_corner {
+    CORNER_TOP_LEFT = 0,
+    CORNER_TOP_RIGHT = 1,
+    CORNER_BOTTOM_LEFT = 2,
+    CORNER_BOTTOM_RIGHT = 3
+};
 
 struct kvl_window_button {
     int kind = 0;

@@ -6,7 +6,8 @@ bool update_hover(kvl_draw_window& draw_window, int x, int y_from_top, bool pres
     const int y = draw_window.height - y_from_top;
     bool changed = false;
     for (kvl_scene& scene : draw_window.scenes)
-        for (kvl_window& window : scene.windows) changed |= update_button_hover(window.button_groups, x, y, pressed);
+        for (kvl_window& window : scene.windows)
+            changed |= update_button_hover(window.button_groups, x, y, pressed);
     return changed;
 }
 

@@ -11,9 +11,9 @@ void drop_record(dropped_records& records, std::string_view what) {
 bool report_dropped_records(const dropped_records& records, int total) {
     if (records.dropped == 0) return false;
     const std::string of = total >= 0 ? " of " + std::to_string(total) : "";
-    std::fprintf(stderr, "%s: %d record%s dropped%s; the first: %s\n", printable_text(records.file, 400).c_str(),
-                 records.dropped, records.dropped == 1 ? "" : "s", of.c_str(),
-                 printable_text(records.first).c_str());
+    std::fprintf(stderr, "%s: %d record%s dropped%s; the first: %s\n",
+                 printable_text(records.file, 400).c_str(), records.dropped, records.dropped == 1 ? "" : "s",
+                 of.c_str(), printable_text(records.first).c_str());
     return true;
 }
 

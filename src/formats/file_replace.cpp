@@ -136,7 +136,9 @@ long writer_of(const std::string& name) {
     const size_t dash = stem.rfind('-'), dot = stem.rfind('.', dash);
     if (dash == std::string::npos || dot == std::string::npos || dash == dot + 1 || dash + 1 == stem.size())
         return 0;
-    const auto all_digits = [](std::string_view s) { return s.find_first_not_of("0123456789") == std::string_view::npos; };
+    const auto all_digits = [](std::string_view s) {
+        return s.find_first_not_of("0123456789") == std::string_view::npos;
+    };
     const std::string pid = stem.substr(dot + 1, dash - dot - 1);
     if (!all_digits(pid) || !all_digits(stem.substr(dash + 1)) || pid.size() > 9) return 0;
     return std::stol(pid);
@@ -161,8 +163,9 @@ int remove_leftover_new_files(const std::string& directory) {
         if (removed++ == 0) first = name;
     }
     if (removed > 0)
-        std::fprintf(stderr, "Removed %d new file%s that an ended run left unfinished in %s (the first: %s)\n", removed,
-                     removed == 1 ? "" : "s", directory.c_str(), first.c_str());
+        std::fprintf(stderr,
+                     "Removed %d new file%s that an ended run left unfinished in %s (the first: %s)\n",
+                     removed, removed == 1 ? "" : "s", directory.c_str(), first.c_str());
     return removed;
 }
 

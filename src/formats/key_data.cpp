@@ -179,7 +179,8 @@ void drop_key_data_record(std::string_view what) {
         std::fprintf(stderr, "Skipped %s\n", printable_text(what, 120).c_str());
 }
 
-key_data_file_scope::key_data_file_scope(std::string path) : records{std::move(path), 0, {}}, outer(current_file_scope) {
+key_data_file_scope::key_data_file_scope(std::string path)
+    : records{std::move(path), 0, {}}, outer(current_file_scope) {
     current_file_scope = this;
 }
 
@@ -210,7 +211,8 @@ bool read_key_data(FILE* stream, key_data& record) {
             return false;
         }
         if (p.parts.size() == 2 && !p.part(0).empty()) break;
-        drop_key_data_record("the malformed line \"" + std::string(p.line, std::min<size_t>(p.length, 200)) + "\"");
+        drop_key_data_record("the malformed line \"" + std::string(p.line, std::min<size_t>(p.length, 200)) +
+                             "\"");
     }
     record.key.assign(p.part(0));
     if (const std::string_view value_text = p.part(1); !value_text.empty()) {

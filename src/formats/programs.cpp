@@ -110,7 +110,8 @@ void reload_program_definitions(const directory_slot& directory, const std::stri
             drop_record(missing, "\"" + name + "\" does not open");
     }
     if (listed == 0)
-        report_file_problem(missing.file, "it lists no program definition file: there is no program to start");
+        report_file_problem(missing.file,
+                            "it lists no program definition file: there is no program to start");
     else
         report_dropped_records(missing, listed);
     add_program_menu_texts();

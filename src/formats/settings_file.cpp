@@ -41,7 +41,8 @@ number_read read_fraction_or_exponent(std::string_view text) {
     if (text.front() == '+') text.remove_prefix(1);
     double number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error == std::errc::result_out_of_range || !std::isfinite(number) || std::abs(number) > double(INT_MAX))
+    if (error == std::errc::result_out_of_range || !std::isfinite(number) ||
+        std::abs(number) > double(INT_MAX))
         return number_read::out_of_range;
     return number_read::not_whole;
 }

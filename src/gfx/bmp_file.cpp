@@ -12,7 +12,7 @@ namespace {
     throw img_err{"error in BMP load"};
 }
 
-} // namespace
+}  // namespace
 
 bool read_bmp(image& im, FILE* stream) {
     bitmap_file_header file;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-constexpr uint16_t bmp_signature = 0x4D42; // "BM"
+constexpr uint16_t bmp_signature = 0x4D42;  // "BM"
 constexpr int bmp_headers_size = 54;
 
 struct bitmap_file_header {
@@ -17,10 +17,10 @@ struct bitmap_file_header {
 struct bitmap_info_header {
     uint32_t size = 40;
     int32_t width = 0;
-    int32_t height = 0; // positive: rows bottom-up
+    int32_t height = 0;  // positive: rows bottom-up
     uint16_t planes = 1;
     uint16_t bit_count = 0;
-    uint32_t compression = 0; // 0: uncompressed RGB
+    uint32_t compression = 0;  // 0: uncompressed RGB
     uint32_t size_image = 0;
     int32_t x_pels_per_meter = 0;
     int32_t y_pels_per_meter = 0;

@@ -11,7 +11,7 @@
 
 struct dib_bitmap {
     bitmap_info_header header;
-    std::unique_ptr<unsigned char[]> bits; // header.height x stride bytes; null when there is none
+    std::unique_ptr<unsigned char[]> bits;  // header.height x stride bytes; null when there is none
     int stride = 0;
 
     dib_bitmap() = default;

@@ -8,7 +8,7 @@ struct image {
     int32_t width = 0;
     int32_t height = 0;
     int32_t channels = 0;
-    unsigned char* data = nullptr; // byte_size bytes, owned; null when there are no pixels
+    unsigned char* data = nullptr;  // byte_size bytes, owned; null when there are no pixels
     int64_t byte_size = 0;
 
     image() = default;

@@ -14,7 +14,7 @@
 namespace {
 
 struct jpeg_errors {
-    jpeg_error_mgr manager; // first: the library hands back a pointer to it
+    jpeg_error_mgr manager;  // first: the library hands back a pointer to it
     recovery_point point;
 };
 
@@ -77,7 +77,7 @@ bool data_can_fill(const jpeg_decompress_struct& info, int64_t file_bytes) {
     return file_bytes * 8 >= blocks;
 }
 
-} // namespace
+}  // namespace
 
 bool read_jpeg(image& im, FILE* stream) {
     const int64_t file_bytes = stream_bytes_left(stream);
@@ -150,5 +150,6 @@ bool save_jpeg(const image& im, const std::string& path) {
     return write_image_path(im, path, write_jpeg);
 }
 bool save_jpeg_w(const image& im, std::u16string_view path) {
-    return write_image_path(im, path, [](const image& i, FILE* stream) { return write_jpeg_at_quality(i, stream, 90); });
+    return write_image_path(
+        im, path, [](const image& i, FILE* stream) { return write_jpeg_at_quality(i, stream, 90); });
 }

@@ -37,12 +37,12 @@ struct kvl_draw_struct {
     float sky_eye_ratio = 0;  // planetarium labels inside a sphere of this radius about sky_eye_shift hide
     vector3<double> sky_eye_shift;
     camera_state scene_camera;
-    camera_state observer_camera;  // after the surface tilt and the head orientation
-    camera_state camera;           // the view's camera
-    double origin_distance = 0;    // of the observer from the barycentre, parsecs
-    ::z_list* z_list = nullptr;    // the view's depth-sorted draw lists
+    camera_state observer_camera;             // after the surface tilt and the head orientation
+    camera_state camera;                      // the view's camera
+    double origin_distance = 0;               // of the observer from the barycentre, parsecs
+    ::z_list* z_list = nullptr;               // the view's depth-sorted draw lists
     std::vector<int>* label_modes = nullptr;  // one per scene object
-    ::render_camera render_camera;  // the view's local camera
+    ::render_camera render_camera;            // the view's local camera
     vector3<double> target_position;
     int32_t target_index = -1;
     view_rect viewport;

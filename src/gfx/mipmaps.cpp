@@ -28,7 +28,8 @@ void halve_level(const unsigned char* source, int width, int height, int channel
         for (int x = 0; x < half_width; ++x) {
             const unsigned char* p = above + size_t(2 * x) * step_x;
             for (int k = 0; k < channels; ++k)
-                *target++ = (unsigned char)((p[k] + p[k + step_x] + p[k + step_y] + p[k + step_x + step_y] + 2) >> 2);
+                *target++ =
+                    (unsigned char)((p[k] + p[k + step_x] + p[k + step_y] + p[k + step_x + step_y] + 2) >> 2);
         }
     }
 }
@@ -47,7 +48,8 @@ void upload_with_mipmaps(unsigned target, int channels, int width, int height, u
         const int half_width = std::max(width / 2, 1), half_height = std::max(height / 2, 1);
         next.resize(size_t(half_width) * size_t(half_height) * size_t(channels));
         halve_level(above, width, height, channels, next.data());
-        glTexImage2D(target, level, channels, half_width, half_height, 0, format, GL_UNSIGNED_BYTE, next.data());
+        glTexImage2D(target, level, channels, half_width, half_height, 0, format, GL_UNSIGNED_BYTE,
+                     next.data());
         above = next.data();
         width = half_width;
         height = half_height;

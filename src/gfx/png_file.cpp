@@ -103,7 +103,7 @@ std::vector<png_bytep> bottom_up_rows(const image& im) {
     return rows;
 }
 
-} // namespace
+}  // namespace
 
 bool read_png(image& im, FILE* stream) {
     png_byte signature[8];

@@ -145,8 +145,8 @@ bool build_model_programs() {
 
 void release_shader_programs() {
     for (unsigned* program :
-         {&surface_hapke_program, &surface_hapke_color_program, &moon_hapke_program, &moon_hapke_plain_program,
-          &planet_program, &planet_normal_map_program, &planet_ring_shadow_program,
+         {&surface_hapke_program, &surface_hapke_color_program, &moon_hapke_program,
+          &moon_hapke_plain_program, &planet_program, &planet_normal_map_program, &planet_ring_shadow_program,
           &planet_hapke_normal_map_program, &planet_hapke_program, &ring_program, &model_program_full,
           &model_program_textured, &model_program_normal_map, &model_program_plain, &flat_texture_program})
         delete_program(*program);

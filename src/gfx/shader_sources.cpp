@@ -37,8 +37,8 @@ const std::string hapke_textured_fs =
     join({version_130, srgb_conversions, photometry, hapke_law, hapke_textured_fs_main});
 const std::string hapke_vertex_color_fs =
     join({version_130, srgb_conversions, photometry, hapke_law, hapke_vertex_color_fs_main});
-const std::string hapke_normal_map_sky_fs =
-    join({version_130, srgb_conversions, photometry, hapke_law, moon_sky_colour, hapke_normal_map_sky_fs_main});
+const std::string hapke_normal_map_sky_fs = join(
+    {version_130, srgb_conversions, photometry, hapke_law, moon_sky_colour, hapke_normal_map_sky_fs_main});
 const std::string hapke_sky_fs =
     join({version_130, srgb_conversions, photometry, hapke_law, moon_sky_colour, hapke_sky_fs_main});
 const std::string planet_fs = join(

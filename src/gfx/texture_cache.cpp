@@ -19,7 +19,8 @@ namespace {
 std::string load_texture_image(image& im, const std::string& path) {
     try {
         if (load_image(im, path) && im.data) return "";
-        return has_image_extension(path) ? "cannot be opened" : "has no picture extension (.bmp, .jpg, .png, .tga)";
+        return has_image_extension(path) ? "cannot be opened"
+                                         : "has no picture extension (.bmp, .jpg, .png, .tga)";
     } catch (const img_err& e) {
         return std::string("cannot be decoded: ") + e.message;
     }
@@ -27,8 +28,7 @@ std::string load_texture_image(image& im, const std::string& path) {
 
 // Loads are tried again and again (each frame, say): a file that fails is named once.
 void report_failed_texture(texture_cache& cache, const std::string& path, const std::string& reason) {
-    if (cache.reported.insert(path).second)
-        report_file_problem(path, reason + "; the texture is not shown");
+    if (cache.reported.insert(path).second) report_file_problem(path, reason + "; the texture is not shown");
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ constexpr int max_packet_pixels = 128;
 struct tga_header {
     int id_length, colour_map_type, image_type;
     int colour_map_length, colour_map_entry_bits;
-    int width, height; // signed 16-bit in the file
+    int width, height;  // signed 16-bit in the file
     int pixel_bits;
 };
 
@@ -82,7 +82,7 @@ void read_run_length(image& im, int n, FILE* stream) {
     }
 }
 
-} // namespace
+}  // namespace
 
 bool read_tga(image& im, FILE* stream) {
     unsigned char b[header_size];

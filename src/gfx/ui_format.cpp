@@ -105,8 +105,8 @@ std::string format_ui_text(std::string_view format, std::initializer_list<ui_for
     return cut_utf8(formatted ? std::move(*formatted) : std::string(format), max_bytes);
 }
 
-std::optional<std::string> try_format_ui_text(std::string_view format, std::initializer_list<ui_format_arg> args,
-                                              size_t max_bytes) {
+std::optional<std::string> try_format_ui_text(std::string_view format,
+                                              std::initializer_list<ui_format_arg> args, size_t max_bytes) {
     std::optional<std::string> formatted = format_checked(format, args);
     if (!formatted) return std::nullopt;
     return cut_utf8(std::move(*formatted), max_bytes);

@@ -19,5 +19,6 @@ using ui_format_arg = std::variant<std::string_view, long long, double>;
 std::string format_ui_text(std::string_view format, std::initializer_list<ui_format_arg> args,
                            size_t max_bytes = 511);
 // The same, but nothing when the format does not match, so that the caller can choose its own.
-std::optional<std::string> try_format_ui_text(std::string_view format, std::initializer_list<ui_format_arg> args,
+std::optional<std::string> try_format_ui_text(std::string_view format,
+                                              std::initializer_list<ui_format_arg> args,
                                               size_t max_bytes = 511);

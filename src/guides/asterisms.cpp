@@ -163,7 +163,8 @@ void load_asterisms_json(const std::string& path) {
                 auto [key, a] = read_asterism(element);
                 group.insert_or_assign(std::move(key), std::move(a));
             } catch (const json::exception& e) {
-                drop_record(dropped, "asterism " + std::to_string(total) + " of \"" + member.key() + "\": " + e.what());
+                drop_record(dropped, "asterism " + std::to_string(total) + " of \"" + member.key() +
+                                         "\": " + e.what());
             }
         }
     }

@@ -51,7 +51,8 @@ gl_matrix hud_frame_matrix(const kvl_draw_struct& draw, const quaternion<double>
     gl_matrix m = make_view_matrix(camera.orientation, camera.position);
     m = multiply(m, rotation(quaternion_to_matrix3(normalised(base)).transposed()));
     const double tilt = double(draw.overlay_tilt) * std::numbers::pi / 180;
-    const matrix3<double> tilt_x{{1, 0, 0, 0, std::cos(tilt), -std::sin(tilt), 0, std::sin(tilt), std::cos(tilt)}};
+    const matrix3<double> tilt_x{
+        {1, 0, 0, 0, std::cos(tilt), -std::sin(tilt), 0, std::sin(tilt), std::cos(tilt)}};
     m = multiply(m, rotation(tilt_x));
     return multiply(m, translation({0, 0, -double(global_settings.configuration.screen_z)}));
 }

@@ -35,8 +35,8 @@
 #include "scene/render_camera_setup.h"
 #include "scene/scene_state.h"
 #include "script/switches.h"
-#include "solar/small_objects.h"
 #include "script/view_params.h"
+#include "solar/small_objects.h"
 
 namespace {
 

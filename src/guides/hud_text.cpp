@@ -106,7 +106,8 @@ std::vector<std::string> debug_lines(const debug_values& v) {
         printed(LINE_BYTES, "Julian Date (UT) = %lf", ut),
         printed(LINE_BYTES, "Delta T = %lf s", (v.jd_tt - ut) * 24 * 3600),
         printed(LINE_BYTES, "Scale = %.3le pc", double(scale)),
-        printed(LINE_BYTES, "Log Scale = %.3le  Log L_r_e_f = %.3le", double(std::log10(scale)), double(log_l_ref)),
+        printed(LINE_BYTES, "Log Scale = %.3le  Log L_r_e_f = %.3le", double(std::log10(scale)),
+                double(log_l_ref)),
         printed(LINE_BYTES, "Window size = (%d,%d)", v.window_width, v.window_height),
     };
 }

@@ -95,15 +95,17 @@ overlay_rect logo_quad_rect(float corner_x, float corner_y, float s, float margi
 
 overlay_rect logo_screen_rect(int width, int height, float size, float margin, int position) {
     const float s = float(std::min(width, height)) * 0.14f * size;
-    return logo_quad_rect(is_right(position) ? float(width) : 0, is_top(position) ? float(height) : 0, s, margin,
-                          position);
+    return logo_quad_rect(is_right(position) ? float(width) : 0, is_top(position) ? float(height) : 0, s,
+                          margin, position);
 }
 
-credits_pen credits_screen_pen(int width, int height, float size, float margin, int position, float text_width) {
+credits_pen credits_screen_pen(int width, int height, float size, float margin, int position,
+                               float text_width) {
     const float s = float(std::min(width, height)) * 0.02f * size;
     float x = 0, y = 0;
     credits_offset(margin, position, text_width, x, y);
-    return {(is_right(position) ? float(width) : 0) + x * s, (is_top(position) ? float(height) : 0) + y * s, s};
+    return {(is_right(position) ? float(width) : 0) + x * s, (is_top(position) ? float(height) : 0) + y * s,
+            s};
 }
 
 bool credits_need_survey_text(int main_mode, bool distant_galaxies, bool quasars, double view_scale) {
@@ -210,7 +212,8 @@ void draw_screen_overlays(int draw_window, int width, int height) {
         if (!draw) break;
         if (!is_composited_view(*draw)) continue;
         const bool given = width > 0 && height > 0;
-        draw_screen_overlay(*draw, given ? width : draw->viewport.width, given ? height : draw->viewport.height);
+        draw_screen_overlay(*draw, given ? width : draw->viewport.width,
+                            given ? height : draw->viewport.height);
     }
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();

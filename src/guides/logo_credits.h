@@ -23,7 +23,8 @@ overlay_rect logo_screen_rect(int width, int height, float size, float margin, i
 struct credits_pen {
     float x = 0, y = 0, scale = 1;
 };
-credits_pen credits_screen_pen(int width, int height, float size, float margin, int position, float text_width);
+credits_pen credits_screen_pen(int width, int height, float size, float margin, int position,
+                               float text_width);
 
 // Whether the credits must name the galaxy and quasar survey: a distant-galaxy view above 5e7 pc or
 // a quasar view above 5e8 pc, in the space view only.

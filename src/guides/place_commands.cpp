@@ -77,7 +77,8 @@ void cmd_set_place(const std::vector<std::string>& texts) {
     auto& table = places_under_lock();
     PlaceItem place;
     if (const auto found = table.find(body); found != table.end()) {
-        if (const auto old = found->second.items.find(key); old != found->second.items.end()) place = old->second;
+        if (const auto old = found->second.items.find(key); old != found->second.items.end())
+            place = old->second;
     }
     for (const list_item& item : items) apply_place_item(place, item);
     table[body].items[key] = place;

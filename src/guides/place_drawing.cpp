@@ -65,7 +65,8 @@ vector3<float> to_float(const vector3<double>& v) {
 
 quaternion<float> place_orientation(const body_view& view, const vector3<double>& to_place, bool horizontal) {
     const vector3<float> n = to_float((to_place - view.center).normalized());
-    const vector3<double> up = {view.camera_rotation(0, 1), view.camera_rotation(1, 1), view.camera_rotation(2, 1)};
+    const vector3<double> up = {view.camera_rotation(0, 1), view.camera_rotation(1, 1),
+                                view.camera_rotation(2, 1)};
     const quaternion<float> lying = label_axes(cross(to_float(up), n), n);
     if (!horizontal) return lying;
     const vector3<float> w = to_float(-to_place.normalized());

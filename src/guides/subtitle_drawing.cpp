@@ -109,10 +109,12 @@ void draw_window_subtitles(const kvl_draw_struct& draw) {
 }
 
 void draw_front_subtitles(const kvl_draw_struct& draw) {
-    for_each_window(SUBTITLE_FRONT, [&](const subtitle_window& w) { draw_front_subtitle_camera_fixed(draw, w); });
+    for_each_window(SUBTITLE_FRONT,
+                    [&](const subtitle_window& w) { draw_front_subtitle_camera_fixed(draw, w); });
 }
 
-void draw_window_subtitle_screen(const kvl_draw_struct& draw, int width, int height, const subtitle_window& w) {
+void draw_window_subtitle_screen(const kvl_draw_struct& draw, int width, int height,
+                                 const subtitle_window& w) {
     glPushMatrix();
     glTranslatef(float(width) / 2, 0, 0);
     const float u = draw.label_size * 0.012f * float(std::min(width, height));

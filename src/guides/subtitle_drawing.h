@@ -14,7 +14,8 @@ void draw_front_subtitle_camera_fixed(const kvl_draw_struct& draw, const subtitl
 void draw_window_subtitles(const kvl_draw_struct& draw);
 void draw_front_subtitles(const kvl_draw_struct& draw);
 // In an area of width x height pixels, origin at its lower left.
-void draw_window_subtitle_screen(const kvl_draw_struct& draw, int width, int height, const subtitle_window& window);
+void draw_window_subtitle_screen(const kvl_draw_struct& draw, int width, int height,
+                                 const subtitle_window& window);
 void draw_window_subtitles_screen(const kvl_draw_struct& draw, int width, int height);
 
 // The draw list's drawer of a kind-21 entry (space view).

@@ -78,7 +78,8 @@ subtitle_window_type parse_subtitle_window_type(const std::string& text) {
     throw std::invalid_argument("subtitle window type");
 }
 
-void update_subtitle_objects(const subtitle_window_table& windows, std::vector<subtitle_object_info>& objects) {
+void update_subtitle_objects(const subtitle_window_table& windows,
+                             std::vector<subtitle_object_info>& objects) {
     std::map<std::string, int> old_entries = subtitle_scene_entries();
     objects.clear();
     for (const auto& [key, window] : windows) {

@@ -39,7 +39,8 @@ subtitle_window_type parse_subtitle_window_type(const std::string& text);
 
 // Rebuilds `objects` and the kind-21 scene objects from the windows: kind-21 entries of windows that
 // keep one are reused, the others erased. The caller holds the scene lock.
-void update_subtitle_objects(const subtitle_window_table& windows, std::vector<subtitle_object_info>& objects);
+void update_subtitle_objects(const subtitle_window_table& windows,
+                             std::vector<subtitle_object_info>& objects);
 // The same from the global tables, under the scene lock (after label rebuilds).
 void refresh_subtitle_objects();
 

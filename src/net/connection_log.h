@@ -15,7 +15,8 @@ struct connection_log {
 };
 
 // "Connection from <peer> <what>: <reason>" (what: "closed" or "refused"), or counted as left out.
-void log_connection_end(connection_log& log, const std::string& peer, const char* what, const std::string& reason,
+void log_connection_end(connection_log& log, const std::string& peer, const char* what,
+                        const std::string& reason,
                         std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now());
 // The count of the lines left out, once their second is over; call it now and then.
 void flush_connection_log(connection_log& log,

@@ -17,7 +17,8 @@ bool write_location(kvl_archive& record, const std::string& key, const location&
     archive_write_float(record, l.ellipsoidal_height);
     archive_write_byte(record, l.has_time_delta ? 1 : 0);
     archive_write_float(record, l.time_delta);
-    if (!archive_write_string(record, l.label_key) || !archive_write_string(record, l.day_skyline)) return false;
+    if (!archive_write_string(record, l.label_key) || !archive_write_string(record, l.day_skyline))
+        return false;
     archive_write_float(record, l.day_skyline_height);
     archive_write_float(record, l.day_skyline_azimuth);
     if (!archive_write_string(record, l.night_skyline)) return false;

@@ -37,7 +37,8 @@ bool start_listener() {
     if (hosts.empty())
         std::fputs("Only a controller on this machine may connect; name others in [Network] ControllerHost\n",
                    stderr);
-    listener_thread = std::thread(network_listen_thread, listen_socket, resolve_allowed_peers(hosts), sync_limits{});
+    listener_thread =
+        std::thread(network_listen_thread, listen_socket, resolve_allowed_peers(hosts), sync_limits{});
     return true;
 }
 

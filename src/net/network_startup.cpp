@@ -22,7 +22,8 @@ namespace {
 void start_controller() {
     start_program();
     broadcast_system_key_groups();
-    if (network_shell_calls.read_and_post_base_orientation) network_shell_calls.read_and_post_base_orientation();
+    if (network_shell_calls.read_and_post_base_orientation)
+        network_shell_calls.read_and_post_base_orientation();
     archive_language_list();
     send_full_state();
     send_pending_archives();

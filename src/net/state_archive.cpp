@@ -16,11 +16,20 @@ using snapshot_reader = void (*)(kvl_archive&);
 
 // By tag, 1 to 14.
 constexpr snapshot_reader snapshot_readers[] = {
-    read_ui_strings_record,        read_selection_record,   read_user_key_groups_record,
-    read_system_key_groups_record, read_programs_record,    read_menus_record,
-    read_menu_stack_record,        read_languages_record,   read_media_list_record,
-    read_colors_record,            read_places_record,      read_asterisms_record,
-    read_asterism_collections_record, read_locations_record,
+    read_ui_strings_record,
+    read_selection_record,
+    read_user_key_groups_record,
+    read_system_key_groups_record,
+    read_programs_record,
+    read_menus_record,
+    read_menu_stack_record,
+    read_languages_record,
+    read_media_list_record,
+    read_colors_record,
+    read_places_record,
+    read_asterisms_record,
+    read_asterism_collections_record,
+    read_locations_record,
 };
 static_assert(std::size(snapshot_readers) == ARCHIVE_TAG_LAST_SNAPSHOT);
 
@@ -45,7 +54,8 @@ void decode_state_archive(kvl_archive& archive) {
     } catch (const archive_underflow&) {
         std::fputs("A received archive ends inside a record: the record is dropped\n", stderr);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "A received record could not be applied (%s): the rest of the archive is dropped\n",
+        std::fprintf(stderr,
+                     "A received record could not be applied (%s): the rest of the archive is dropped\n",
                      e.what());
     }
     archive_clear(archive);

@@ -24,10 +24,12 @@ namespace {
 
 // Every table but the media list, whose paths differ by machine.
 constexpr snapshot_writer table_writers[] = {
-    write_ui_strings_record,   write_selection_record,    write_user_key_groups_record,
-    write_system_key_groups_record, write_programs_record, write_menus_record,
-    write_menu_stack_record,   write_languages_record,    write_colors_record,
-    write_places_record,       write_asterisms_record,    write_asterism_collections_record,
+    write_ui_strings_record,      write_selection_record,
+    write_user_key_groups_record, write_system_key_groups_record,
+    write_programs_record,        write_menus_record,
+    write_menu_stack_record,      write_languages_record,
+    write_colors_record,          write_places_record,
+    write_asterisms_record,       write_asterism_collections_record,
     write_locations_record,
 };
 

@@ -21,7 +21,7 @@ std::atomic<socket_handle> served_connection{invalid_socket};
 constexpr int POLL_MS = 100;  // how often the stop request and the time limits are looked at
 
 serve_result result_of(peer_step step) {
-    return step == peer_step::exit ? serve_result::exit
+    return step == peer_step::exit      ? serve_result::exit
            : step == peer_step::stalled ? serve_result::stalled
                                         : serve_result::lost;
 }
@@ -111,16 +111,18 @@ void accept_peer(listener_state& state) {
     if (!state.allowed.allows(address)) {
         close_socket(connection);
         // A controller retries every 100 ms: the way to allow it is told once.
-        log_connection_end(state.log, from, "refused",
-                           state.told.insert(address.address).second
-                               ? "not an allowed host; name it in [Network] ControllerHost of the settings to allow it"
-                               : "not an allowed host");
+        log_connection_end(
+            state.log, from, "refused",
+            state.told.insert(address.address).second
+                ? "not an allowed host; name it in [Network] ControllerHost of the settings to allow it"
+                : "not an allowed host");
         return;
     }
     if (waiting_count(state) >= MAX_WAITING_CONNECTIONS) {
         close_socket(connection);
         log_connection_end(state.log, from, "refused",
-                           std::to_string(MAX_WAITING_CONNECTIONS) + " connections are waiting to complete their opening");
+                           std::to_string(MAX_WAITING_CONNECTIONS) +
+                               " connections are waiting to complete their opening");
         return;
     }
     set_no_delay(connection);
@@ -149,7 +151,8 @@ void bound_waiting_bytes(listener_state& state) {
         if (!largest || peer.opening_bytes > largest->opening_bytes) largest = &peer;
     }
     if (largest && total > size_t(global_settings.network.max_archive_size))
-        end_peer(state, *largest, "the waiting openings together passed [Network] MaxArchiveSize; this one was the largest");
+        end_peer(state, *largest,
+                 "the waiting openings together passed [Network] MaxArchiveSize; this one was the largest");
 }
 
 // True after the controller's exit message.

@@ -22,7 +22,8 @@ peer_result end_with(peer_step step, std::string reason) {
 }
 
 std::string seconds_text(int milliseconds) {
-    return std::to_string(milliseconds / 1000) + (milliseconds % 1000 ? "." + std::to_string(milliseconds % 1000 / 100) : "") + " s";
+    return std::to_string(milliseconds / 1000) +
+           (milliseconds % 1000 ? "." + std::to_string(milliseconds % 1000 / 100) : "") + " s";
 }
 
 // The task runs on the main thread; the wait ends early on a stop request, the task then still
@@ -105,7 +106,8 @@ peer_result handle_waiting_message(sync_peer& peer, uint8_t type, const uint8_t*
         return {};
     }
     if (type != MESSAGE_CONTROL || size < 1) return {};
-    if (data[0] == CONTROL_EXIT) return end_with(peer_step::lost, "an exit message before its opening was whole");
+    if (data[0] == CONTROL_EXIT)
+        return end_with(peer_step::lost, "an exit message before its opening was whole");
     if (data[0] != CONTROL_READY) return {};
     if (!peer.index_seen || peer.opening.empty() || peer.archive_open)
         return end_with(peer_step::lost, "a ready message before its machine index and a whole archive");
@@ -152,8 +154,9 @@ peer_result handle_sync_inbox(sync_peer& peer, sync_clock::time_point now) {
         if (peer.inbox.size() - at - 4 < size_t(length)) break;
         const uint8_t* payload = peer.inbox.data() + at + 4;
         at += 4 + size_t(length);
-        result = peer.controller ? handle_controller_message(peer, payload[0], payload + 1, size_t(length) - 1)
-                                 : handle_waiting_message(peer, payload[0], payload + 1, size_t(length) - 1);
+        result = peer.controller
+                     ? handle_controller_message(peer, payload[0], payload + 1, size_t(length) - 1)
+                     : handle_waiting_message(peer, payload[0], payload + 1, size_t(length) - 1);
     }
     peer.inbox.erase(peer.inbox.begin(), peer.inbox.begin() + ptrdiff_t(at));
     if (at > 0) peer.message_began = now;
@@ -167,8 +170,8 @@ peer_result read_sync_peer(sync_peer& peer, sync_clock::time_point now) {
     peer.inbox.resize(before + size_t(got > 0 ? got : 0));
     if (got < 0)
         return end_with(peer_step::lost, peer.controller ? "the controller closed it"
-                                                         : before > 0 ? "closed inside a message"
-                                                                      : "closed before its opening was whole");
+                                         : before > 0    ? "closed inside a message"
+                                                         : "closed before its opening was whole");
     if (got == 0) return {};
     peer.last_byte = now;
     if (before == 0) peer.message_began = now;
@@ -184,11 +187,12 @@ void promote_sync_peer(sync_peer& peer) {
     set_network_ready();
 }
 
-peer_result check_sync_deadlines(const sync_peer& peer, const sync_limits& limits, sync_clock::time_point now) {
+peer_result check_sync_deadlines(const sync_peer& peer, const sync_limits& limits,
+                                 sync_clock::time_point now) {
     using std::chrono::milliseconds;
     if (!peer.inbox.empty() && now - peer.message_began > milliseconds(limits.message_ms))
-        return end_with(peer_step::stalled,
-                        "a message still unfinished " + seconds_text(limits.message_ms) + " after its first byte");
+        return end_with(peer_step::stalled, "a message still unfinished " + seconds_text(limits.message_ms) +
+                                                " after its first byte");
     if (peer.controller) return {};
     if (now - peer.last_byte > milliseconds(limits.silence_ms))
         return end_with(peer_step::stalled,

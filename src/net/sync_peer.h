@@ -51,6 +51,7 @@ peer_result handle_sync_inbox(sync_peer& peer, sync_clock::time_point now);
 // The opening applied: machine index, archives (decoded on the main thread), ready flag.
 void promote_sync_peer(sync_peer& peer);
 // "stalled" with its reason when a limit ran out.
-peer_result check_sync_deadlines(const sync_peer& peer, const sync_limits& limits, sync_clock::time_point now);
+peer_result check_sync_deadlines(const sync_peer& peer, const sync_limits& limits,
+                                 sync_clock::time_point now);
 // A partial archive let go (the receiving flag cleared when it was the controller's).
 void drop_sync_archive(sync_peer& peer);

@@ -19,7 +19,8 @@ void for_each_archive_payload(const std::vector<uint8_t>& bytes,
         payload.assign(1, end == bytes.size() ? MESSAGE_LAST_CHUNK
                           : start == 0        ? MESSAGE_FIRST_CHUNK
                                               : MESSAGE_MIDDLE_CHUNK);
-        payload.insert(payload.end(), bytes.begin() + std::ptrdiff_t(start), bytes.begin() + std::ptrdiff_t(end));
+        payload.insert(payload.end(), bytes.begin() + std::ptrdiff_t(start),
+                       bytes.begin() + std::ptrdiff_t(end));
         send(payload);
     }
 }

@@ -9,8 +9,8 @@
 #include "platform/socket.h"
 
 enum message_type : uint8_t {
-    MESSAGE_ARCHIVE = 1,       // a whole archive
-    MESSAGE_FIRST_CHUNK = 2,   // the first chunk of a large archive
+    MESSAGE_ARCHIVE = 1,      // a whole archive
+    MESSAGE_FIRST_CHUNK = 2,  // the first chunk of a large archive
     MESSAGE_MIDDLE_CHUNK = 3,
     MESSAGE_LAST_CHUNK = 4,
     MESSAGE_CONTROL = 5,       // one control byte

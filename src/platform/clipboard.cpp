@@ -84,8 +84,8 @@ class clipboard_owner {
     std::condition_variable taken_;
     std::vector<clipboard_format> pending_;  // under lock_
     bool has_pending_ = false;               // under lock_
-    std::vector<owned_format> formats_;  // owner thread only
-    std::list<incremental_send> sends_;  // owner thread only
+    std::vector<owned_format> formats_;      // owner thread only
+    std::list<incremental_send> sends_;      // owner thread only
     size_t max_piece_ = 0;
 
     bool start() {
@@ -170,7 +170,9 @@ class clipboard_owner {
 
     void handle(const XEvent& event) {
         switch (event.type) {
-        case SelectionRequest: answer(event.xselectionrequest); break;
+        case SelectionRequest:
+            answer(event.xselectionrequest);
+            break;
         case SelectionClear:
             if (event.xselectionclear.selection == clipboard_) {
                 owned_ = false;
@@ -178,10 +180,14 @@ class clipboard_owner {
             }
             break;
         case PropertyNotify:
-            if (event.xproperty.state == PropertyDelete) continue_send(event.xproperty.window, event.xproperty.atom);
+            if (event.xproperty.state == PropertyDelete)
+                continue_send(event.xproperty.window, event.xproperty.atom);
             break;
-        case DestroyNotify: forget_sends(event.xdestroywindow.window); break;
-        default: break;
+        case DestroyNotify:
+            forget_sends(event.xdestroywindow.window);
+            break;
+        default:
+            break;
         }
     }
 

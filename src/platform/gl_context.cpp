@@ -54,7 +54,9 @@ void release_gl_current() {
     if (video_ready()) SDL_GL_MakeCurrent(nullptr, nullptr);
 }
 
-bool gl_context_is_current() { return video_ready() && SDL_GL_GetCurrentContext() != nullptr; }
+bool gl_context_is_current() {
+    return video_ready() && SDL_GL_GetCurrentContext() != nullptr;
+}
 
 void swap_gl_buffers(window_handle window) {
     if (window_exists(window)) SDL_GL_SwapWindow(window->sdl);

@@ -30,7 +30,7 @@ struct gl_context_info {
     bool double_buffered = false;
     int depth_bits = 0;
     int stencil_bits = 0;
-    int color_bits = 0; // red + green + blue
+    int color_bits = 0;  // red + green + blue
     int alpha_bits = 0;
 };
 // What the driver gave the current context.

@@ -78,7 +78,7 @@ bool in_table(int virtual_key) {
     return virtual_key > 0 && virtual_key < 256;
 }
 
-} // namespace
+}  // namespace
 
 int virtual_key_from_scancode(int scancode, int keycode) {
     if (keycode >= 'a' && keycode <= 'z') return vk_a + (keycode - 'a');

@@ -16,7 +16,8 @@ int wake_fd() {
 
 void drain(int fd) {
     uint64_t count = 0;
-    while (read(fd, &count, sizeof count) == sizeof count) {}
+    while (read(fd, &count, sizeof count) == sizeof count) {
+    }
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ struct media_decoder::state {
     void convert_picture(video_picture& picture) {
         const int w = frame->width, h = frame->height;
         scaler = av->sws_getCachedContext(scaler, w, h, AVPixelFormat(frame->format), w, h, AV_PIX_FMT_RGB24,
-                                      SWS_BILINEAR, nullptr, nullptr, nullptr);
+                                          SWS_BILINEAR, nullptr, nullptr, nullptr);
         picture.width = w;
         picture.height = h;
         picture.rgb.resize(size_t(w) * size_t(h) * 3);
@@ -89,8 +89,8 @@ struct media_decoder::state {
         const size_t start = samples.size();
         samples.resize(start + size_t(capacity) * MEDIA_AUDIO_CHANNELS);
         uint8_t* out[1] = {reinterpret_cast<uint8_t*>(samples.data() + start)};
-        const int made = av->swr_convert(resampler, out, capacity, const_cast<const uint8_t**>(frame->extended_data),
-                                     frame->nb_samples);
+        const int made = av->swr_convert(
+            resampler, out, capacity, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
         samples.resize(start + size_t(std::max(made, 0)) * MEDIA_AUDIO_CHANNELS);
         return made > 0;
     }
@@ -98,8 +98,9 @@ struct media_decoder::state {
     bool open_resampler() {
         AVChannelLayout stereo;
         av->av_channel_layout_default(&stereo, MEDIA_AUDIO_CHANNELS);
-        const int rc = av->swr_alloc_set_opts2(&resampler, &stereo, AV_SAMPLE_FMT_S16, audio->sample_rate,
-                                           &audio->ch_layout, audio->sample_fmt, audio->sample_rate, 0, nullptr);
+        const int rc =
+            av->swr_alloc_set_opts2(&resampler, &stereo, AV_SAMPLE_FMT_S16, audio->sample_rate,
+                                    &audio->ch_layout, audio->sample_fmt, audio->sample_rate, 0, nullptr);
         av->av_channel_layout_uninit(&stereo);
         if (rc < 0 || av->swr_init(resampler) < 0) {
             av->swr_free(&resampler);
@@ -130,7 +131,8 @@ std::unique_ptr<media_decoder> media_decoder::open(const std::string& path, std:
     s->video_index = av->av_find_best_stream(s->format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     s->audio_index = av->av_find_best_stream(s->format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (s->video_index >= 0 && !(s->video = open_codec(s->stream(s->video_index)))) s->video_index = -1;
-    if (s->audio_index >= 0 && (!(s->audio = open_codec(s->stream(s->audio_index))) || !s->open_resampler())) {
+    if (s->audio_index >= 0 &&
+        (!(s->audio = open_codec(s->stream(s->audio_index))) || !s->open_resampler())) {
         s->audio.reset();
         s->audio_index = -1;
     }
@@ -193,7 +195,7 @@ decoded media_decoder::next(video_picture& picture, std::vector<int16_t>& sample
         }
         AVCodecContext* codec = s.packet->stream_index == s.video_index   ? s.video.get()
                                 : s.packet->stream_index == s.audio_index ? s.audio.get()
-                                                                           : nullptr;
+                                                                          : nullptr;
         // A damaged packet is skipped; the decoder goes on with the next one.
         if (codec) av->avcodec_send_packet(codec, s.packet);
         av->av_packet_unref(s.packet);
@@ -206,7 +208,7 @@ bool media_decoder::seek(int64_t position) {
     AVStream* stream = s.stream(index);
     // Rounded down: a position just before a key frame must land on the key frame before it.
     int64_t target = av->av_rescale_q_rnd(std::max<int64_t>(position, 0), UNIT_TIME_BASE, stream->time_base,
-                                      AV_ROUND_DOWN);
+                                          AV_ROUND_DOWN);
     if (stream->start_time != AV_NOPTS_VALUE) target += stream->start_time;
     int rc = av->av_seek_frame(s.format, index, target, AVSEEK_FLAG_BACKWARD);
     if (rc < 0) rc = av->avformat_seek_file(s.format, index, INT64_MIN, target, target, 0);

@@ -34,12 +34,14 @@ struct loaded_media_libraries {
 }  // namespace
 
 media_library_files installed_media_library_files() {
-    return {versioned("libavutil", LIBAVUTIL_VERSION_MAJOR), versioned("libavcodec", LIBAVCODEC_VERSION_MAJOR),
-            versioned("libavformat", LIBAVFORMAT_VERSION_MAJOR), versioned("libswscale", LIBSWSCALE_VERSION_MAJOR),
+    return {versioned("libavutil", LIBAVUTIL_VERSION_MAJOR),
+            versioned("libavcodec", LIBAVCODEC_VERSION_MAJOR),
+            versioned("libavformat", LIBAVFORMAT_VERSION_MAJOR),
+            versioned("libswscale", LIBSWSCALE_VERSION_MAJOR),
             versioned("libswresample", LIBSWRESAMPLE_VERSION_MAJOR)};
 }
 
-#define KVL_FIND_MEDIA_FUNCTION(name) \
+#define KVL_FIND_MEDIA_FUNCTION(name)                                                                        \
     if (!find_function(library, file, #name, functions.name, error)) return false;
 
 bool load_media_functions(const media_library_files& files, media_functions& functions, std::string& error) {

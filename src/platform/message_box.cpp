@@ -65,7 +65,7 @@ message_box_answer closed_answer(const std::vector<button_text>& choices, messag
     return choices.size() > 1 ? choices.back().answer : fallback;
 }
 
-} // namespace
+}  // namespace
 
 void set_dialogs_enabled(bool enabled) {
     dialogs_setting = enabled;

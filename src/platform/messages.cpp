@@ -12,8 +12,8 @@
 #include "platform/mouse_input.h"
 #include "platform/task_queue.h"
 #include "platform/timer.h"
-#include "platform/window_ui.h"
 #include "platform/window_internal.h"
+#include "platform/window_ui.h"
 
 namespace {
 
@@ -254,7 +254,7 @@ bool take_settled_sizing(message& m) {
     return false;
 }
 
-} // namespace
+}  // namespace
 
 bool peek_message(message& m) {
     run_main_thread_tasks();

@@ -11,20 +11,20 @@ enum class message_kind {
     create,
     destroy,
     close,
-    quit, // wparam: exit code
+    quit,  // wparam: exit code
     paint,
-    size,           // wparam: size_restored, size_minimized or size_maximized; x, y: width and height
-    sizing,         // the window manager is resizing the window
-    exit_size_move, // no resize for a while after sizing
-    activate,       // wparam: wa_active or wa_inactive
+    size,            // wparam: size_restored, size_minimized or size_maximized; x, y: width and height
+    sizing,          // the window manager is resizing the window
+    exit_size_move,  // no resize for a while after sizing
+    activate,        // wparam: wa_active or wa_inactive
     set_focus,
     kill_focus,
-    key_down, // wparam: virtual key (platform/keycodes.h); lparam: key_repeat_bit when held down
+    key_down,  // wparam: virtual key (platform/keycodes.h); lparam: key_repeat_bit when held down
     key_up,
-    sys_key_down, // a key with Alt held (and F10), as Windows sends them
+    sys_key_down,  // a key with Alt held (and F10), as Windows sends them
     sys_key_up,
-    char_input, // wparam: Unicode code point
-    mouse_move, // wparam: mk_ flags; x, y: drawing-area coordinates, negative left of or above it
+    char_input,  // wparam: Unicode code point
+    mouse_move,  // wparam: mk_ flags; x, y: drawing-area coordinates, negative left of or above it
     left_button_down,
     left_button_up,
     left_button_double_click,
@@ -34,11 +34,11 @@ enum class message_kind {
     middle_button_down,
     middle_button_up,
     middle_button_double_click,
-    mouse_wheel, // wparam: wheel_wparam(); x, y: cursor position
-    mouse_leave, // the cursor left the drawing area (where Windows sends a non-client move)
-    command,     // wparam: command id
+    mouse_wheel,  // wparam: wheel_wparam(); x, y: cursor position
+    mouse_leave,  // the cursor left the drawing area (where Windows sends a non-client move)
+    command,      // wparam: command id
     display_change,
-    user, // posted by other threads (the video thread's graph events)
+    user,  // posted by other threads (the video thread's graph events)
 };
 
 struct message {

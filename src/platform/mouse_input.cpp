@@ -39,7 +39,7 @@ bool completes_double_click(const mouse_input_state& state, mouse_button button,
            std::abs(y - state.armed_y) <= double_click_distance;
 }
 
-} // namespace
+}  // namespace
 
 int mouse_key_flags(const mouse_input_state& state) {
     return state.buttons_down | (key_is_down(vk_shift) ? mk_shift : 0) |
@@ -69,7 +69,7 @@ message mouse_button_message(mouse_input_state& state, mouse_button button, bool
 }
 
 uintptr_t wheel_wparam(int steps, int flags) {
-    const int delta = std::clamp(steps, -273, 273) * wheel_step; // stays inside the signed high word
+    const int delta = std::clamp(steps, -273, 273) * wheel_step;  // stays inside the signed high word
     return (uintptr_t(uint16_t(int16_t(delta))) << 16) | uintptr_t(uint16_t(flags));
 }
 

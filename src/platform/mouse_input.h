@@ -14,8 +14,8 @@ constexpr int double_click_distance = 2;
 
 // Button state between messages and the press that may start a double click. One per pump.
 struct mouse_input_state {
-    int buttons_down = 0; // mk_lbutton | mk_rbutton | mk_mbutton
-    bool armed = false;   // the last press may be the first of a double click
+    int buttons_down = 0;  // mk_lbutton | mk_rbutton | mk_mbutton
+    bool armed = false;    // the last press may be the first of a double click
     mouse_button armed_button = mouse_button::left;
     uint32_t armed_time_ms = 0;
     int armed_x = 0, armed_y = 0;

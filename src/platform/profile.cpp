@@ -88,7 +88,7 @@ std::string utf16_to_utf8(std::string_view bytes, bool big_endian) {
     return out;
 }
 
-} // namespace
+}  // namespace
 
 profile_file parse_profile(std::string_view text) {
     std::string converted;
@@ -120,7 +120,7 @@ bool load_profile(const std::string& path, profile_file& out, std::string* failu
     size_t got;
     while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) text.append(buffer, got);
     const int error = errno;
-    const bool failed = std::ferror(stream) != 0; // a directory opens but cannot be read
+    const bool failed = std::ferror(stream) != 0;  // a directory opens but cannot be read
     std::fclose(stream);
     if (failed) {
         if (failure) *failure = error ? std::strerror(error) : "it cannot be read";

@@ -135,7 +135,7 @@ void request_raise(std::string_view name) {
     note("the running copy did not answer the raise request");
 }
 
-} // namespace
+}  // namespace
 
 std::string instance_lock_path(std::string_view name) {
     std::error_code error;

@@ -6,8 +6,8 @@
 #include <string_view>
 
 enum class instance_check {
-    first_instance,   // the lock is ours until the process ends
-    another_instance, // another copy holds it and has been asked to raise its window
+    first_instance,    // the lock is ours until the process ends
+    another_instance,  // another copy holds it and has been asked to raise its window
 };
 
 // The lock named name (for Kovalu "KovaluMutexObject"). The first instance runs on_raise_request on

@@ -72,7 +72,7 @@ std::vector<std::string> fontconfig_folders() {
     return folders;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::string> fonts_folders() {
     std::vector<std::string> folders = fontconfig_folders();

@@ -13,7 +13,7 @@ int processor_count();
 
 struct os_version {
     int major = 0, minor = 0;
-    std::string text; // the kernel release as reported
+    std::string text;  // the kernel release as reported
 };
 os_version operating_system_version();
 

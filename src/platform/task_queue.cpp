@@ -22,7 +22,7 @@ task_queue& queue() {
     return *q;
 }
 
-} // namespace
+}  // namespace
 
 bool is_main_thread() {
     return std::this_thread::get_id() == main_thread_id;

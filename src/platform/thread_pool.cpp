@@ -11,7 +11,7 @@
 struct thread_pool_work {
     work_callback callback = nullptr;
     void* context = nullptr;
-    int outstanding = 0; // queued or running calls; guarded by the pool lock
+    int outstanding = 0;  // queued or running calls; guarded by the pool lock
 };
 
 namespace {
@@ -74,7 +74,7 @@ worker_pool& pool() {
     return instance;
 }
 
-} // namespace
+}  // namespace
 
 thread_pool_work* create_thread_pool_work(work_callback callback, void* context) {
     return new thread_pool_work{callback, context, 0};

@@ -43,7 +43,7 @@ void forget_timer(periodic_timer* timer) {
     std::erase(running_timers().timers, timer);
 }
 
-} // namespace
+}  // namespace
 
 void wake_resting_timers() {
     std::lock_guard guard(running_timers().lock);
@@ -118,7 +118,7 @@ void periodic_timer::run(unsigned period_ms) {
 }
 
 void periodic_timer::stop() {
-    if (ticking_timer == this) { // a tick stopping its own timer: the thread ends when it returns
+    if (ticking_timer == this) {  // a tick stopping its own timer: the thread ends when it returns
         std::lock_guard guard(lock_);
         stopping_ = true;
         return;

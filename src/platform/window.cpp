@@ -52,7 +52,7 @@ SDL_Window* sdl_of(window_handle window) {
     return window_exists(window) ? window->sdl : nullptr;
 }
 
-} // namespace
+}  // namespace
 
 bool video_ready() {
     return SDL_WasInit(SDL_INIT_VIDEO) != 0;

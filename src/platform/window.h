@@ -23,8 +23,8 @@ struct window_rect {
 };
 
 enum class window_kind {
-    framed,        // an ordinary resizable window with a frame
-    popup_topmost, // borderless and above other windows, for display machines
+    framed,         // an ordinary resizable window with a frame
+    popup_topmost,  // borderless and above other windows, for display machines
 };
 
 struct window_params {
@@ -32,7 +32,7 @@ struct window_params {
     window_kind kind = window_kind::framed;
     window_rect rect;
     bool visible = true;
-    bool opengl = true; // the GL pixel format of platform/gl_context.h
+    bool opengl = true;  // the GL pixel format of platform/gl_context.h
 };
 
 // The window with its procedure; the procedure receives the create message before this returns.

@@ -12,8 +12,8 @@ struct platform_window {
     SDL_Window* sdl = nullptr;
     uint32_t sdl_id = 0;
     window_procedure procedure = nullptr;
-    window_rect normal_rect;    // the last rectangle while neither maximised nor minimised
-    bool paint_pending = false; // guarded by the registry lock
+    window_rect normal_rect;     // the last rectangle while neither maximised nor minimised
+    bool paint_pending = false;  // guarded by the registry lock
     // Main thread only: a resize by the window manager is going on until this time.
     bool sizing = false;
     uint32_t sizing_until_ms = 0;

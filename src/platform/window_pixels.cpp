@@ -41,8 +41,9 @@ bool show_window_pixels(window_handle window, const uint8_t* bgr, int width, int
         std::memcpy(top_down.data() + size_t(y) * size_t(3 * columns), bgr + int64_t(height - 1 - y) * stride,
                     size_t(3 * columns));
     if (SDL_LockSurface(surface) != 0) return false;
-    const int converted = SDL_ConvertPixels(columns, rows, SDL_PIXELFORMAT_BGR24, top_down.data(), 3 * columns,
-                                            surface->format->format, surface->pixels, surface->pitch);
+    const int converted =
+        SDL_ConvertPixels(columns, rows, SDL_PIXELFORMAT_BGR24, top_down.data(), 3 * columns,
+                          surface->format->format, surface->pixels, surface->pitch);
     SDL_UnlockSurface(surface);
     if (converted != 0) return false;
     return SDL_UpdateWindowSurface(window->sdl) == 0;

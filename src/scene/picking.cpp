@@ -80,8 +80,7 @@ bool near_projected_point(const kvl_draw_struct& draw, const vector3<double>& p,
 
 // The label's text box, in text units: its width (its height is 1).
 float label_box_width(const kvl_draw_struct& draw, const kvl_label& label, const kvl_object& owner) {
-    if (owner.kind == OBJECT_STAR)
-        return draw_list_calls.star_label_width(owner.index);
+    if (owner.kind == OBJECT_STAR) return draw_list_calls.star_label_width(owner.index);
     if (owner.kind == OBJECT_SUN) return ui_text_width(sun_label_key(draw));
     return ui_text_width(label.name);
 }
@@ -92,7 +91,8 @@ double label_offset(const kvl_draw_struct& draw, const kvl_label& label, const k
     if (owner.kind == OBJECT_SMALL_BODY) return 1.4 * owner.far_size;
     double m = 1;
     if (draw.main_mode == MODE_MAIN_SPACE) {
-        if (owner.kind == OBJECT_PLANET || (owner.kind == OBJECT_SATELLITE && body_satellite_is_moon(owner.index)))
+        if (owner.kind == OBJECT_PLANET ||
+            (owner.kind == OBJECT_SATELLITE && body_satellite_is_moon(owner.index)))
             m = body_zoom_factor(0);
         else if (owner.kind == OBJECT_SUN)
             m = body_zoom_factor(1);
@@ -229,7 +229,8 @@ bool pick_object_at(const kvl_draw_struct& draw, const view_rect& rect, int x, i
     pointed_object = -1;
     if (!draw.label_modes || !draw.z_list) return false;
     store_pointer_position(rect, x, y);
-    const vector3<double> direction = (draw.eye_to_world * pixel_eye_direction(draw, rect, x, y)).normalized();
+    const vector3<double> direction =
+        (draw.eye_to_world * pixel_eye_direction(draw, rect, x, y)).normalized();
     const vector3<double> origin = view_eye_position(draw);
     const std::vector<int>& modes = *draw.label_modes;
     depth_walk walk(*draw.z_list);

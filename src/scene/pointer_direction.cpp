@@ -36,7 +36,8 @@ void get_pointer_position(int& x, int& y) {
 }
 
 vector3<double> pixel_eye_direction(const kvl_draw_struct& draw, const view_rect& rect, int x, int y) {
-    const frustum& f = draw.use_near_planes ? draw.render_camera.near_frustum : draw.render_camera.far_frustum;
+    const frustum& f =
+        draw.use_near_planes ? draw.render_camera.near_frustum : draw.render_camera.far_frustum;
     const double w = rect.right - rect.left, h = rect.top - rect.bottom;
     const double px = f.left + (f.right - f.left) * (w != 0 ? (x - rect.left) / w : 0.5);
     const double py = f.bottom + (f.top - f.bottom) * (h != 0 ? (y - rect.bottom) / h : 0.5);

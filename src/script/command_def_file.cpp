@@ -336,8 +336,8 @@ void load_command_set_files(const kvl_program& program) {
         if (counts.blocks > 0) continue;
         std::fprintf(stderr, "%s: %s\n", printable_text(path).c_str(),
                      counts.lines == 0 ? "the file is empty: it defines no command set"
-                                           : "no line of it starts a command set or sequence that holds a "
-                                             "command: it defines none");
+                                       : "no line of it starts a command set or sequence that holds a "
+                                         "command: it defines none");
     }
 }
 

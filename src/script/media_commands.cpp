@@ -60,7 +60,8 @@ void open_video(const media_file_info& item) {
 media_file_info image_item_to_show(const media_file_info& item) {
     media_file_info shown = item;
     if (current_machine_role() == machine_role::display_machine && !stays_inside_directory(item.file_path)) {
-        std::fprintf(stderr, "The image \"%.200s\" from the controller lies outside the program's directory\n",
+        std::fprintf(stderr,
+                     "The image \"%.200s\" from the controller lies outside the program's directory\n",
                      item.file_path.c_str());
         shown.file_path.clear();
     }

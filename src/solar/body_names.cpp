@@ -21,10 +21,10 @@
 #include "gfx/ui_strings.h"
 #include "scene/navigation.h"
 #include "scene/object_table.h"
-#include "solar/planetarium_objects.h"
 #include "script/switches.h"
 #include "solar/planet_tables.h"
 #include "solar/planetarium_geometry.h"
+#include "solar/planetarium_objects.h"
 #include "solar/satellites.h"
 #include "solar/zoom_magnification.h"
 
@@ -75,8 +75,10 @@ std::optional<body_name_placement> moon_name_placement(const kvl_draw_struct& dr
     return place_on_sky(draw, to / d * radius, DISC_OFFSET * km * KM_IN_PC_EXACT / d * radius, 1);
 }
 
-std::optional<body_name_placement> planet_name_placement(const kvl_draw_struct& draw, int planet, double radius) {
-    if (planet < 0 || planet >= PLANETARIUM_PLANETS || observer_on(draw, OBJECT_PLANET, planet)) return std::nullopt;
+std::optional<body_name_placement> planet_name_placement(const kvl_draw_struct& draw, int planet,
+                                                         double radius) {
+    if (planet < 0 || planet >= PLANETARIUM_PLANETS || observer_on(draw, OBJECT_PLANET, planet))
+        return std::nullopt;
     const planet_view_record& v = planet_view_info[planet];
     if (v.label_fade == 0) return std::nullopt;
     const double offset = v.icon ? ICON_OFFSET * v.icon_size : DISC_OFFSET * v.radius;
@@ -123,7 +125,8 @@ void draw_body_name(const kvl_draw_struct& draw, const body_name_placement& plac
 }
 
 void draw_sun_name(const kvl_draw_struct& draw) {
-    if (const auto place = sun_name_placement(draw, DRAWING_RADIUS)) draw_body_name(draw, *place, "SUN", sun_name_style());
+    if (const auto place = sun_name_placement(draw, DRAWING_RADIUS))
+        draw_body_name(draw, *place, "SUN", sun_name_style());
 }
 
 void draw_moon_name(const kvl_draw_struct& draw) {
@@ -142,5 +145,6 @@ void draw_satellite_name(const kvl_draw_struct& draw, int satellite, double radi
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
     glEnable(GL_BLEND);
-    draw_body_name(draw, *place, satellites[satellite].key, satellite_name_style(satellites[satellite].key == MOON_KEY));
+    draw_body_name(draw, *place, satellites[satellite].key,
+                   satellite_name_style(satellites[satellite].key == MOON_KEY));
 }

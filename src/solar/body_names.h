@@ -19,7 +19,8 @@ struct body_name_placement {
 // Nothing for a hidden or unnamed body; `radius` is the drawing sphere's.
 std::optional<body_name_placement> sun_name_placement(const kvl_draw_struct& draw, double radius);
 std::optional<body_name_placement> moon_name_placement(const kvl_draw_struct& draw, double radius);
-std::optional<body_name_placement> planet_name_placement(const kvl_draw_struct& draw, int planet, double radius);
+std::optional<body_name_placement> planet_name_placement(const kvl_draw_struct& draw, int planet,
+                                                         double radius);
 std::optional<body_name_placement> satellite_name_placement(const kvl_draw_struct& draw, int satellite,
                                                             double radius);
 // v: the body's apparent size, f: three pixels; nothing below a hundredth of f.

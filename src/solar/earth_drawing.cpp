@@ -31,7 +31,8 @@ void draw_city_lights(const kvl_draw_struct& context, const vector3<double>& off
     const double distance = offset.norm();
     if (is_switch_on(SWITCH_PLANET_CITY_LIGHT)) {
         const vector3<double> earth = planet_object_position(EARTH_INDEX);
-        if (earth.norm() > 0 && distance > 0) v = float(std::max(0.0, dot(earth / earth.norm(), -offset / distance)));
+        if (earth.norm() > 0 && distance > 0)
+            v = float(std::max(0.0, dot(earth / earth.norm(), -offset / distance)));
     } else {
         v = city_lights_level(1, ratio);
     }
@@ -53,9 +54,9 @@ void draw_glint(const kvl_draw_struct& context) {
     const double f0 = current_zoom_factor(0);
     const vector3<double> earth = planet_object_position(EARTH_INDEX);
     const double radius_m = planets[EARTH_INDEX].radius * f0 * 1000;
-    const vector3<float> attenuation = s.attenuation_to_point(get_scene_camera().position, earth, sun_position,
-                                                              radius_m, ATMOSPHERE_SCALE_HEIGHT_M * f0,
-                                                              AIR_DENSITY / f0, 30);
+    const vector3<float> attenuation =
+        s.attenuation_to_point(get_scene_camera().position, earth, sun_position, radius_m,
+                               ATMOSPHERE_SCALE_HEIGHT_M * f0, AIR_DENSITY / f0, 30);
     const vector3<float> glint = encode_glint(attenuation * global_settings.earth.specular);
     glPushMatrix();
     ensure_earth_layer_textures();
@@ -90,7 +91,8 @@ void draw_clouds(const kvl_draw_struct& context) {
 
 }  // namespace
 
-void draw_earth(const kvl_draw_struct& context, const vector3<double>& offset, double ratio, bool pointer_flag) {
+void draw_earth(const kvl_draw_struct& context, const vector3<double>& offset, double ratio,
+                bool pointer_flag) {
     const auto& s = planet_surface_calls;
     const planet& earth = planets[EARTH_INDEX];
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -120,7 +122,8 @@ void draw_earth(const kvl_draw_struct& context, const vector3<double>& offset, d
     draw_glint(context);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glPopAttrib();
-    if (get_mode(ATMOSPHERE) != 0 && s.has_atmosphere && s.has_atmosphere(EARTH_INDEX) && s.draw_atmosphere_shell) {
+    if (get_mode(ATMOSPHERE) != 0 && s.has_atmosphere && s.has_atmosphere(EARTH_INDEX) &&
+        s.draw_atmosphere_shell) {
         glRotated(180, 0, 0, 1);
         s.draw_atmosphere_shell(EARTH_INDEX, get_mode(ATMOSPHERE) == 2);
         glRotated(-180, 0, 0, 1);
@@ -131,9 +134,9 @@ void draw_earth(const kvl_draw_struct& context, const vector3<double>& offset, d
     if (is_switch_on(SWITCH_PLANET_NAME) && context.sub_mode != SUBMODE_3D_CHART && s.find_places_of_object &&
         s.draw_places_on_body) {
         if (Places* places = s.find_places_of_object(earth.key))
-            s.draw_places_on_body(places, earth.topography, context.render_camera, global_settings.configuration.screen_w,
-                                  global_settings.configuration.screen_z, context.label_size,
-                                  get_mode(LANDING) == 0);
+            s.draw_places_on_body(
+                places, earth.topography, context.render_camera, global_settings.configuration.screen_w,
+                global_settings.configuration.screen_z, context.label_size, get_mode(LANDING) == 0);
     }
     if (pointer_flag) {
         glDisable(GL_LIGHTING);

@@ -15,7 +15,6 @@
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/shader_programs.h"
 #include "scene/landing_site.h"
-#include "solar/planetarium_objects.h"
 #include "script/switches.h"
 #include "solar/places_from_ground.h"
 #include "solar/planet_drawing.h"
@@ -24,6 +23,7 @@
 #include "solar/planet_surface_services.h"
 #include "solar/planet_tables.h"
 #include "solar/planetarium_geometry.h"
+#include "solar/planetarium_objects.h"
 #include "solar/satellites.h"
 #include "solar/solar_textures.h"
 #include "solar/zoom_magnification.h"
@@ -66,14 +66,16 @@ sky_weights site_sky_weights(const kvl_draw_struct& draw, const vector3<double>&
     const vector3<double> point = planet_object_position(EARTH_INDEX) +
                                   planet_lonlat_to_direction(EARTH_INDEX, site.longitude, site.latitude) *
                                       ((earth_km + SHADOW_HEIGHT_KM) * KM_IN_PC_EXACT);
-    return eclipsed_sky_weights(sun_covered_fraction(point, moon, moon_radius_km * KM_IN_PC_EXACT), intensity);
+    return eclipsed_sky_weights(sun_covered_fraction(point, moon, moon_radius_km * KM_IN_PC_EXACT),
+                                intensity);
 }
 
 vector3<float> moon_sky(const kvl_draw_struct& draw, const vector3<double>& u, const vector3<double>& moon,
                         double moon_radius_km, int atmosphere, float intensity) {
     atmosphere_record air;
     const auto scattered = planetarium_sky_calls.scattered_light;
-    if (!observer_on_earth(draw) || atmosphere == 0 || !scattered || !get_atmosphere_params(EARTH_ATMOSPHERE, air))
+    if (!observer_on_earth(draw) || atmosphere == 0 || !scattered ||
+        !get_atmosphere_params(EARTH_ATMOSPHERE, air))
         return {0, 0, 0};
     const sky_weights w = site_sky_weights(draw, moon, moon_radius_km, intensity);
     float rgb[3] = {0, 0, 0};
@@ -185,7 +187,8 @@ sky_weights eclipsed_sky_weights(double g, float intensity) {
 
 bool set_moon_shader_uniforms(int hapke_row, double radius, const vector3<double>& centre, double moon_radius,
                               const vector3<double>& to_sun, const vector3<double>& pole,
-                              const vector3<float>& extinction, const vector3<float>& sky, bool normal_mapped) {
+                              const vector3<float>& extinction, const vector3<float>& sky,
+                              bool normal_mapped) {
     const GLuint program = normal_mapped ? moon_hapke_program : moon_hapke_plain_program;
     const auto hapke = planet_surface_calls.set_hapke_uniforms;
     if (!program || !hapke) return false;

@@ -40,7 +40,8 @@ sky_weights eclipsed_sky_weights(double g, float intensity);
 // for the Moon) its twin shades by the sphere's normal.
 bool set_moon_shader_uniforms(int hapke_row, double radius, const vector3<double>& centre, double moon_radius,
                               const vector3<double>& to_sun, const vector3<double>& pole,
-                              const vector3<float>& extinction, const vector3<float>& sky, bool normal_mapped);
+                              const vector3<float>& extinction, const vector3<float>& sky,
+                              bool normal_mapped);
 
 void draw_moon_planetarium(const kvl_draw_struct& draw, double radius, int atmosphere, float intensity);
 void draw_moon_eclipse_shading(const kvl_draw_struct& draw, double radius);

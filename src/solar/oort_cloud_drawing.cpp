@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double FULL_ANGLE = 0.6981317;  // 40 degrees
+constexpr double FULL_ANGLE = 0.6981317;               // 40 degrees
 constexpr double NEAR_START = 0.005, NEAR_END = 0.03;  // parsecs from the origin
 constexpr float PARTICLE_SIZE = 0.002f;
 

@@ -14,13 +14,13 @@ inline constexpr int RING_ANGLES = 181;  // the last angle repeats the first and
 inline constexpr int RING_VERTICES = RING_RADII * RING_ANGLES;
 
 struct particle_ring {
-    float inner_radius = 0, outer_radius = 0;  // body radii
+    float inner_radius = 0, outer_radius = 0;              // body radii
     std::array<vector3<float>, RING_VERTICES> vertices{};  // radius-major: k * RING_ANGLES + j
     std::array<float, RING_RADII> tex_coords{};
-    std::array<float, RING_VERTICES> shadow{};        // > 0: in the body's shadow
-    std::array<uint8_t, RING_VERTICES> split{};       // per quad (k, j): the shadow edge crosses it
-    int32_t shadow_cache_key = -1;                    // the shadow table's own record of what it last
-    uint8_t shadow_cache_head_light = 0;              // computed them for
+    std::array<float, RING_VERTICES> shadow{};   // > 0: in the body's shadow
+    std::array<uint8_t, RING_VERTICES> split{};  // per quad (k, j): the shadow edge crosses it
+    int32_t shadow_cache_key = -1;               // the shadow table's own record of what it last
+    uint8_t shadow_cache_head_light = 0;         // computed them for
     double shadow_cache_time = 0;
     float value = 1;  // 1.0 Saturn, 0.2 Uranus; the angle of the fixed-function brightness law
     std::string texture_file;

@@ -46,16 +46,16 @@ bool is_target(int index) {
     return target.kind == OBJECT_PLANET && target.index == index;
 }
 
-body_shading shading_of(const kvl_draw_struct& context, int index, const vector3<double>& offset, double ratio) {
+body_shading shading_of(const kvl_draw_struct& context, int index, const vector3<double>& offset,
+                        double ratio) {
     body_shading body;
     const double distance = offset.norm();
     body.dir = distance > 0 ? offset / distance : vector3<double>{0, 0, -1};
     body.ratio = ratio;
     const planet& p = planets[size_t(index)];
     body.mpw = get_rotation_matrix(p.rotation, true).transposed();
-    vector3<double> to_light = is_switch_on(SWITCH_HEAD_LIGHT)
-                                   ? head_light_direction(context)
-                                   : sun_position - planet_object_position(index);
+    vector3<double> to_light = is_switch_on(SWITCH_HEAD_LIGHT) ? head_light_direction(context)
+                                                               : sun_position - planet_object_position(index);
     if (const double n = to_light.norm(); n > 0) to_light = to_light / n;
     body.light = -to_light;
     body.flattening = p.flattening;
@@ -81,10 +81,11 @@ void draw_generic_globe(const kvl_draw_struct& context, int index, const body_sh
     if (p.ring >= 0 && size_t(p.ring) < ring_list.size()) {
         const float white[3] = {1, 1, 1}, black[3] = {0, 0, 0};
         const float shift = float(TEXTURE_OFFSET_DEG / 360);
-        const bool drawn = index == SATURN && shaders_on()
-                               ? s.draw_sphere_mesh_shaded &&
-                                     s.draw_sphere_mesh_shaded(RING_SHADOWED_VARIANT, body, shift, white, black, 0)
-                               : s.draw_rings && s.draw_rings(body, ring_list[size_t(p.ring)], p.texture);
+        const bool drawn =
+            index == SATURN && shaders_on()
+                ? s.draw_sphere_mesh_shaded &&
+                      s.draw_sphere_mesh_shaded(RING_SHADOWED_VARIANT, body, shift, white, black, 0)
+                : s.draw_rings && s.draw_rings(body, ring_list[size_t(p.ring)], p.texture);
         if (!drawn) draw_textured_ellipsoid(context, TEXTURE_OFFSET_DEG, 1, 1, polar);
         return;
     }
@@ -102,8 +103,9 @@ void draw_places(const kvl_draw_struct& context, const planet& p) {
     const auto& s = planet_surface_calls;
     if (!s.find_places_of_object || !s.draw_places_on_body) return;
     if (Places* places = s.find_places_of_object(p.key))
-        s.draw_places_on_body(places, p.topography, context.render_camera, global_settings.configuration.screen_w,
-                              global_settings.configuration.screen_z, context.label_size, get_mode(LANDING) == 0);
+        s.draw_places_on_body(places, p.topography, context.render_camera,
+                              global_settings.configuration.screen_w, global_settings.configuration.screen_z,
+                              context.label_size, get_mode(LANDING) == 0);
 }
 
 // Shadows (when asked), places, the surface pointer and the atmosphere shell over the globe.
@@ -157,7 +159,8 @@ void set_planet_light(int index) {
 }
 
 void apply_planet_orientation(int index) {
-    if (index >= 0 && size_t(index) < planets.size()) apply_object_orientation(planets[size_t(index)].rotation);
+    if (index >= 0 && size_t(index) < planets.size())
+        apply_object_orientation(planets[size_t(index)].rotation);
 }
 
 void draw_planet_entry(const kvl_draw_struct& context, int, const kvl_object& entry, bool) {
@@ -234,7 +237,8 @@ void draw_hapke_topography(const kvl_draw_struct& context, TopoSphere* topograph
     glUseProgram(program);
     const vector3<double> l = -body.light;
     glUniform3f(glGetUniformLocation(program, "s"), float(l.x), float(l.y), float(l.z));
-    glUniform3f(glGetUniformLocation(program, "pos0"), float(body.dir.x), float(body.dir.y), float(body.dir.z));
+    glUniform3f(glGetUniformLocation(program, "pos0"), float(body.dir.x), float(body.dir.y),
+                float(body.dir.z));
     glUniform1f(glGetUniformLocation(program, "Rn"), float(body.ratio));
     float m[9];
     for (int k = 0; k < 9; ++k) m[k] = float(body.mpw.m[k]);

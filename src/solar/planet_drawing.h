@@ -36,7 +36,8 @@ void draw_hapke_topography(const kvl_draw_struct& context, TopoSphere* topograph
                            int hapke_row);
 
 // The unit-sphere point of a longitude and latitude (degrees), raised by the topography's height.
-vector3<float> topo_surface_point(TopoSphere* topography, double radius_km, double longitude, double latitude);
+vector3<float> topo_surface_point(TopoSphere* topography, double radius_km, double longitude,
+                                  double latitude);
 // The cross and coordinate text at the point, faded by the body's size on screen.
 void draw_planet_pointer(const kvl_draw_struct& context, TopoSphere* topography, double radius_km,
                          double longitude, double latitude);

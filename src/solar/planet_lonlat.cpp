@@ -52,5 +52,6 @@ std::pair<double, double> get_lonlat_over_target() {
     const kvl_object target = current_target_object();
     if (target.kind != OBJECT_PLANET && target.kind != OBJECT_SATELLITE) return {0, 0};
     const vector3<double> v = get_scene_camera().position - get_object_position(target);
-    return target.kind == OBJECT_PLANET ? calc_planet_lonlat(target.index, v) : calc_satellite_lonlat(target.index, v);
+    return target.kind == OBJECT_PLANET ? calc_planet_lonlat(target.index, v)
+                                        : calc_satellite_lonlat(target.index, v);
 }

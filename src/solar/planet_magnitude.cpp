@@ -8,8 +8,8 @@
 #include "core/body_positions.h"
 #include "core/constants.h"
 #include "scene/camera_bodies.h"
-#include "solar/planet_positions.h"
 #include "scene/surface_frames.h"
+#include "solar/planet_positions.h"
 
 namespace {
 

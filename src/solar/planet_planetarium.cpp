@@ -14,7 +14,6 @@
 #include "gfx/kvl_draw_struct.h"
 #include "scene/landing_site.h"
 #include "scene/object_table.h"
-#include "solar/planetarium_objects.h"
 #include "script/switches.h"
 #include "solar/particle_ring.h"
 #include "solar/places_from_ground.h"
@@ -23,6 +22,7 @@
 #include "solar/planet_surface_services.h"
 #include "solar/planet_tables.h"
 #include "solar/planetarium_geometry.h"
+#include "solar/planetarium_objects.h"
 #include "solar/planets.h"
 #include "solar/ring_drawing.h"
 #include "solar/ring_shadow_cells.h"
@@ -43,7 +43,7 @@ struct planet_pass {
     const planet* body = nullptr;
     matrix3<double> body_to_world;
     vector3<double> to_light;
-    std::array<float, 3> sky{0, 0, 0};         // sRGB
+    std::array<float, 3> sky{0, 0, 0};  // sRGB
     std::array<float, 3> sky_linear{0, 0, 0};
     vector3<float> extinction{1, 1, 1};
 };
@@ -68,7 +68,8 @@ void fill_colours(const kvl_draw_struct& draw, int atmosphere, float intensity, 
         pass.sky = srgb_of_linear_vector({sky[0], sky[1], sky[2]});
     }
     const vector3<double> up = (draw.camera.position - planet_object_position(EARTH_INDEX)).normalized();
-    if (above_plane(*pass.view, up)) pass.extinction = earth_extinction(draw, pass.view->relative_position, 1000, 1.5f);
+    if (above_plane(*pass.view, up))
+        pass.extinction = earth_extinction(draw, pass.view->relative_position, 1000, 1.5f);
 }
 
 void emit_mesh(const planet_sky_mesh& mesh, const planet_pass* lit) {
@@ -156,9 +157,9 @@ bool draw_shaded(const planet_pass& pass, int planet, float view_angle) {
 void draw_ring_shadow(const planet_sky_mesh& mesh, const planet_pass& pass, const particle_ring& ring,
                       double radius) {
     const vector3<double> to_sun = pass.body_to_world.transposed() * pass.to_light;
-    const std::vector<ring_shadow_cell> cells = ring_shadow_cells(
-        mesh.body_points, mesh.body_normals, PLANET_MESH_ROWS, PLANET_MESH_COLUMNS, to_sun, ring.inner_radius,
-        ring.outer_radius);
+    const std::vector<ring_shadow_cell> cells =
+        ring_shadow_cells(mesh.body_points, mesh.body_normals, PLANET_MESH_ROWS, PLANET_MESH_COLUMNS, to_sun,
+                          ring.inner_radius, ring.outer_radius);
     bind_surface_texture(unsigned(ring.texture));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glEnable(GL_BLEND);
@@ -168,7 +169,8 @@ void draw_ring_shadow(const planet_sky_mesh& mesh, const planet_pass& pass, cons
     for (const ring_shadow_cell& cell : cells) {
         glBegin(GL_TRIANGLE_STRIP);
         for (const ring_shadow_corner& c : cell.corners) {
-            const vector3<double> v = planet_sky_vertex(centre, pass.view->radius, pass.body_to_world, c.point, radius);
+            const vector3<double> v =
+                planet_sky_vertex(centre, pass.view->radius, pass.body_to_world, c.point, radius);
             glTexCoord2f(float(c.u), 0);
             glVertex3d(v.x, v.y, v.z);
         }
@@ -177,7 +179,8 @@ void draw_ring_shadow(const planet_sky_mesh& mesh, const planet_pass& pass, cons
     glDisable(GL_BLEND);
 }
 
-void draw_fixed(const planet_sky_mesh& mesh, const planet_pass& pass, const particle_ring* ring, double radius) {
+void draw_fixed(const planet_sky_mesh& mesh, const planet_pass& pass, const particle_ring* ring,
+                double radius) {
     bind_surface(*pass.body);
     glDisable(GL_LIGHTING);
     glDisable(GL_BLEND);
@@ -228,8 +231,9 @@ void draw_sphere_and_rings(const kvl_draw_struct& draw, int planet, double radiu
 
 }  // namespace
 
-vector3<double> planet_sky_vertex(const vector3<double>& centre, double radius, const matrix3<double>& body_to_world,
-                                  const vector3<double>& body_point, double drawing_radius) {
+vector3<double> planet_sky_vertex(const vector3<double>& centre, double radius,
+                                  const matrix3<double>& body_to_world, const vector3<double>& body_point,
+                                  double drawing_radius) {
     const vector3<double> point = centre + body_to_world * body_point * radius;
     const double d = point.norm();
     return d > 0 ? point * (drawing_radius * (1 + 1e-4 * (d - 1)) / d) : point;
@@ -256,7 +260,8 @@ planet_sky_mesh build_planet_sky_mesh(const vector3<double>& centre, double radi
             mesh.points.push_back(centre + body_to_world * b * radius);
             mesh.vertices.push_back(planet_sky_vertex(centre, radius, body_to_world, b, drawing_radius));
             mesh.body_points.push_back(b);
-            mesh.tex_coords.push_back({float(m) / (PLANET_MESH_COLUMNS - 1), 1 - float(j) / (PLANET_MESH_ROWS - 1)});
+            mesh.tex_coords.push_back(
+                {float(m) / (PLANET_MESH_COLUMNS - 1), 1 - float(j) / (PLANET_MESH_ROWS - 1)});
             vector3<double> normal{b.x, b.y, polar > 0 ? b.z / polar : 0};
             if (const double k = normal.norm(); k > 0) normal = normal / k;
             mesh.body_normals.push_back(normal);

@@ -17,7 +17,7 @@ struct planet_sky_mesh {
     std::vector<vector3<double>> vertices;  // on the drawing sphere
     std::vector<vector3<double>> points;    // body points on the unit sky sphere
     std::vector<vector2<float>> tex_coords;
-    std::vector<float> light;  // max(0, n . l)
+    std::vector<float> light;                   // max(0, n . l)
     std::vector<vector3<double>> body_points;   // planet radii, body frame
     std::vector<vector3<double>> body_normals;  // unit, body frame
 };
@@ -25,8 +25,9 @@ struct planet_sky_mesh {
 // A body point (planet radii, body frame) of a planet of angular radius `radius` centred on unit
 // direction `centre`, on the drawing sphere of radius R, pushed out a little with its distance
 // from the eye so that the near side stays in front of the far side.
-vector3<double> planet_sky_vertex(const vector3<double>& centre, double radius, const matrix3<double>& body_to_world,
-                                  const vector3<double>& body_point, double drawing_radius);
+vector3<double> planet_sky_vertex(const vector3<double>& centre, double radius,
+                                  const matrix3<double>& body_to_world, const vector3<double>& body_point,
+                                  double drawing_radius);
 
 // A body of angular radius `radius` centred on unit direction `centre`, turned by `body_to_world`,
 // flattened by f and lit along `to_light` (unit, toward the Sun), at drawing radius R.

@@ -13,7 +13,8 @@
 #include "solar/planet_layers.h"
 #include "solar/planet_surface_services.h"
 
-vector3<float> topo_surface_point(TopoSphere* topography, double radius_km, double longitude, double latitude) {
+vector3<float> topo_surface_point(TopoSphere* topography, double radius_km, double longitude,
+                                  double latitude) {
     const double lon = longitude * std::numbers::pi / 180, polar = (90 - latitude) * std::numbers::pi / 180;
     const vector3<float> unit{float(std::cos(lon) * std::sin(polar)), float(std::sin(lon) * std::sin(polar)),
                               float(std::cos(polar))};

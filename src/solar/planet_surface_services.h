@@ -35,13 +35,15 @@ struct planet_surface_services {
     // `texture_shift` in turns, linear light and sky colours, `size_angle` (degrees) the planetarium's
     // level of detail.
     bool (*draw_sphere_mesh_shaded)(int variant, const body_shading& body, float texture_shift,
-                                    const float light_color[3], const float sky_color[3], float size_angle) = nullptr;
+                                    const float light_color[3], const float sky_color[3],
+                                    float size_angle) = nullptr;
     // The body with its ring's shadow, without shaders.
     bool (*draw_rings)(const body_shading& body, const particle_ring& ring, unsigned texture) = nullptr;
     // The ring particles with the ring shader; `body_near` the planetarium's near pass.
-    bool (*draw_ring_particles)(const body_shading& body, bool body_near, const float light_color[3]) = nullptr;
-    void (*update_ring_shadow_table)(particle_ring& ring, const kvl_draw_struct& view, const body_shading& body) =
-        nullptr;
+    bool (*draw_ring_particles)(const body_shading& body, bool body_near,
+                                const float light_color[3]) = nullptr;
+    void (*update_ring_shadow_table)(particle_ring& ring, const kvl_draw_struct& view,
+                                     const body_shading& body) = nullptr;
     // False while it has no parameters to set (the Hapke programs then draw black).
     bool (*set_hapke_uniforms)(unsigned program, int row) = nullptr;
     // With the body's model-view current (in the planetarium view the sky's, at `sky_distance`).
@@ -61,6 +63,7 @@ struct planet_surface_services {
     Places* (*find_places_of_object)(const std::string& key) = nullptr;
     // With the view's local camera; `landing_horizontal` while LANDING is 0.
     void (*draw_places_on_body)(Places* places, TopoSphere* topography, const camera_pose& camera,
-                                float screen_w, float screen_z, float label_size, bool landing_horizontal) = nullptr;
+                                float screen_w, float screen_z, float label_size,
+                                bool landing_horizontal) = nullptr;
 };
 extern planet_surface_services planet_surface_calls;

@@ -13,7 +13,8 @@ void load_planet_trajectories() {
     for (int i = 0; i < PLANET_COUNT; ++i) {
         const std::string path = make_path(directories[DIR_DATA], planet_trajectory_files[i]);
         // The default data set has no Pluto file by design: Pluto takes the branch without one.
-        if (!load_ppi_file(path, planet_trajectories[i]) && i != PLUTO_INDEX && !std::filesystem::exists(path, missing))
+        if (!load_ppi_file(path, planet_trajectories[i]) && i != PLUTO_INDEX &&
+            !std::filesystem::exists(path, missing))
             report_file_problem(path, "cannot be opened; the planet's positions are computed without it");
     }
 }

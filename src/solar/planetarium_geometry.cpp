@@ -57,7 +57,8 @@ void get_moon_radii_eclipse(double& a, double& b, double& c) {
     a = b = c = 0;
     if (!satellites.contains(0)) return;
     const struct satellite& s = satellites[0];
-    const double f = is_switch_on(SWITCH_ECLIPSE_APPLY_ZOOM) && s.key == MOON_KEY ? current_zoom_factor(4) : 1;
+    const double f =
+        is_switch_on(SWITCH_ECLIPSE_APPLY_ZOOM) && s.key == MOON_KEY ? current_zoom_factor(4) : 1;
     a = s.radii[0] * f;
     b = s.radii[1] * f;
     c = s.radii[2] * f;
@@ -91,7 +92,8 @@ bool observer_on_earth(const kvl_draw_struct& draw) {
     return body.kind == OBJECT_PLANET && body.index == EARTH_INDEX;
 }
 
-vector3<double> sky_direction(const kvl_draw_struct& draw, const vector3<double>& position, double& distance) {
+vector3<double> sky_direction(const kvl_draw_struct& draw, const vector3<double>& position,
+                              double& distance) {
     const vector3<double> d = position - draw.camera.position;
     distance = d.norm();
     vector3<double> u = distance > 0 ? d / distance : vector3<double>{0, 0, 1};
@@ -101,8 +103,8 @@ vector3<double> sky_direction(const kvl_draw_struct& draw, const vector3<double>
     return u;
 }
 
-vector3<double> disc_offset_point(const vector3<double>& u, const vector3<double>& p, const vector3<double>& q,
-                                  double r, double a) {
+vector3<double> disc_offset_point(const vector3<double>& u, const vector3<double>& p,
+                                  const vector3<double>& q, double r, double a) {
     const vector3<double> w = p * std::cos(a) + q * std::sin(a);
     return u + w * (r / w.norm());
 }
@@ -119,7 +121,8 @@ double sun_covered_fraction(const vector3<double>& point, const vector3<double>&
     return std::max(0.0, overlap(am / as, s / as));
 }
 
-vector3<float> earth_extinction(const kvl_draw_struct& draw, const vector3<double>& u, int steps, float factor) {
+vector3<float> earth_extinction(const kvl_draw_struct& draw, const vector3<double>& u, int steps,
+                                float factor) {
     atmosphere_record air;
     const auto extinction = planetarium_sky_calls.path_extinction;
     if (!extinction || !get_atmosphere_params(EARTH_ATMOSPHERE, air)) return {1, 1, 1};

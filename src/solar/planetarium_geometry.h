@@ -40,12 +40,13 @@ bool observer_on_earth(const kvl_draw_struct& draw);
 vector3<double> sky_direction(const kvl_draw_struct& draw, const vector3<double>& position, double& distance);
 // The point of a disc about u at angular offset r (tangent units) and angle a; p, q span the plane
 // perpendicular to u. Not normalised.
-vector3<double> disc_offset_point(const vector3<double>& u, const vector3<double>& p, const vector3<double>& q,
-                                  double r, double a);
+vector3<double> disc_offset_point(const vector3<double>& u, const vector3<double>& p,
+                                  const vector3<double>& q, double r, double a);
 // The covered fraction of the Sun seen from `point` with the Moon at `moon` (radius in scene units),
 // 0 when the service is missing or the discs miss.
 double sun_covered_fraction(const vector3<double>& point, const vector3<double>& moon, double moon_radius);
 // The extinction colour toward u for an observer on the Earth, (1, 1, 1) without an atmosphere record.
-vector3<float> earth_extinction(const kvl_draw_struct& draw, const vector3<double>& u, int steps, float factor);
+vector3<float> earth_extinction(const kvl_draw_struct& draw, const vector3<double>& u, int steps,
+                                float factor);
 // The Moon's shadow reaches the Earth (the scene's shadow test, radii in km).
 bool moon_shadow_on_earth(const kvl_draw_struct& draw, double moon_radius_km);

@@ -8,11 +8,11 @@
 
 #include "core/body_positions.h"
 #include "core/constants.h"
+#include "deepsky/star_point_size.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
 #include "gfx/srgb_tables.h"
-#include "deepsky/star_point_size.h"
 #include "scene/camera_bodies.h"
 #include "scene/object_positions.h"
 #include "scene/object_table.h"
@@ -72,7 +72,8 @@ bool planet_shown(int planet) {
 double sky_toward(const kvl_draw_struct& draw, const vector3<double>& u, float display[3]) {
     display[0] = display[1] = display[2] = 0;
     const float intensity = global_settings.earth.atmosphere_intensity_planetarium;
-    if (!observer_on_earth(draw) || !planetarium_sky_calls.scattered_light(draw, u, intensity, 0, display)) return 0;
+    if (!observer_on_earth(draw) || !planetarium_sky_calls.scattered_light(draw, u, intensity, 0, display))
+        return 0;
     const double s = intensity > 0 ? display[1] / intensity : 0;
     color_linear_to_srgb(display);
     return s;
@@ -175,8 +176,8 @@ void add_satellite_to_planetarium_list(int satellite, std::vector<plnt_obj_z>& l
                                        const kvl_draw_struct& draw) {
     if (satellite < 0 || !on(SWITCH_SATELLITE_DISP)) return;
     if (on(SWITCH_SATELLITE_SELECT) && !is_selected(satellite_record_key(satellite))) return;
-    const vector3<double> p = satellites.contains(satellite) ? satellites[satellite].current_position
-                                                             : vector3<double>{};
+    const vector3<double> p =
+        satellites.contains(satellite) ? satellites[satellite].current_position : vector3<double>{};
     list.push_back({OBJECT_SATELLITE, satellite, (p - draw.camera.position).norm()});
 }
 

@@ -28,8 +28,9 @@ struct planetarium_sky_services {
     vector3<float> (*path_extinction)(const vector3<double>& observer_m, const vector3<double>& u,
                                       const atmosphere_record& atmosphere, int steps, float factor) = nullptr;
     // Whether the penumbra cone of the occulter reaches the target (positions in parsecs, radii in km).
-    bool (*shadow_reaches)(const vector3<double>& occulter, double occulter_radius, const vector3<double>& source,
-                           double source_radius, const vector3<double>& target, double target_radius) = nullptr;
+    bool (*shadow_reaches)(const vector3<double>& occulter, double occulter_radius,
+                           const vector3<double>& source, double source_radius, const vector3<double>& target,
+                           double target_radius) = nullptr;
     // The fraction of a disc of radius 1 covered by a disc of radius `ratio` whose centre lies
     // `separation` away (both in units of the first radius).
     double (*disc_overlap_fraction)(double ratio, double separation) = nullptr;
@@ -43,7 +44,7 @@ struct planetarium_sky_services {
     // The planet sphere by the shaded-sphere program `variant` (0 plain, 1 ring shadow, 2 Hapke) with
     // the light colour and the linear sky colour added, its level of detail from the view angle
     // `size_angle` (degrees); false when nothing was drawn.
-    bool (*draw_planet_shaded)(int variant, const body_shading& body, float texture_shift, const float light[3],
-                               const float sky[3], float size_angle) = nullptr;
+    bool (*draw_planet_shaded)(int variant, const body_shading& body, float texture_shift,
+                               const float light[3], const float sky[3], float size_angle) = nullptr;
 };
 extern planetarium_sky_services planetarium_sky_calls;

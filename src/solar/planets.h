@@ -16,7 +16,7 @@ struct planet {
     unsigned texture = 0;         // GL textures, 0 for none
     unsigned normal_map = 0;
     bool textures_asked = false;  // by a drawing, which loads them the first time (solar_textures.h)
-    int ring = -1;  // index into the ring list, -1 for none
+    int ring = -1;                // index into the ring list, -1 for none
     TopoSphere* topography = nullptr;
     int rotation = -1;  // entry of the body-rotation table
     double radius = 0;  // equatorial, km

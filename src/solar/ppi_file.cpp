@@ -43,8 +43,9 @@ void report_file(const std::string& path, const dropped_records& dropped, size_t
         return;
     }
     if (cut_bytes > 0)
-        report_file_problem(path, "cut short: the last " + std::to_string(cut_bytes) + " bytes are no whole record (" +
-                                      std::to_string(sizeof(trajectory_segment)) + " bytes each) and are left out");
+        report_file_problem(
+            path, "cut short: the last " + std::to_string(cut_bytes) + " bytes are no whole record (" +
+                      std::to_string(sizeof(trajectory_segment)) + " bytes each) and are left out");
     report_dropped_records(dropped, int(records));
 }
 

@@ -38,9 +38,9 @@ struct split_rule {
     int a[5], b[5];
 };
 constexpr split_rule split_rules[6] = {
-    {3, {0, 4, 5, -1, -1}, {4, 1, 5, 3, 2}},   {5, {4, 0, 5, 2, 3}, {1, 4, 5, -1, -1}},
-    {10, {0, 1, 4, 3, 5}, {4, 5, 2, -1, -1}},  {12, {1, 4, 0, 5, 2}, {4, 5, 3, -1, -1}},
-    {9, {0, 4, 2, 5, -1}, {4, 1, 5, 3, -1}},   {6, {0, 1, 4, 5, -1}, {4, 5, 2, 3, -1}},
+    {3, {0, 4, 5, -1, -1}, {4, 1, 5, 3, 2}},  {5, {4, 0, 5, 2, 3}, {1, 4, 5, -1, -1}},
+    {10, {0, 1, 4, 3, 5}, {4, 5, 2, -1, -1}}, {12, {1, 4, 0, 5, 2}, {4, 5, 3, -1, -1}},
+    {9, {0, 4, 2, 5, -1}, {4, 1, 5, 3, -1}},  {6, {0, 1, 4, 5, -1}, {4, 5, 2, 3, -1}},
 };
 constexpr int split_edges[4][2] = {{0, 1}, {0, 2}, {1, 3}, {2, 3}};
 
@@ -83,8 +83,8 @@ ring_point corner_point(const particle_ring& ring, int k, int j) {
 }
 
 void draw_whole_quad(const particle_ring& ring, int k, int j, const ring_view& view, float ambient) {
-    const ring_point p[4] = {corner_point(ring, k, j), corner_point(ring, k + 1, j), corner_point(ring, k, j + 1),
-                             corner_point(ring, k + 1, j + 1)};
+    const ring_point p[4] = {corner_point(ring, k, j), corner_point(ring, k + 1, j),
+                             corner_point(ring, k, j + 1), corner_point(ring, k + 1, j + 1)};
     const vector3<float> positions[4] = {p[0].position, p[1].position, p[2].position, p[3].position};
     if (!in_selected_half(view, positions, 4)) return;
     glBegin(GL_TRIANGLE_STRIP);
@@ -130,7 +130,8 @@ void compute_ring_brightness(const particle_ring& ring, const ring_view& view) {
         const vector3<double> e = n > 0 ? w / n : view.dir;
         const double view_side = dot(e, normal);
         const bool opposite_sides = light_side * -view_side <= 0;
-        ring_brightness_table[size_t(i)] = float(ring_brightness(std::abs(view_side), mu0, opposite_sides, phase));
+        ring_brightness_table[size_t(i)] =
+            float(ring_brightness(std::abs(view_side), mu0, opposite_sides, phase));
     }
 }
 

@@ -13,18 +13,18 @@ struct kvl_draw_struct;
 // The law's phase factor for angle `a` (radians).
 double ring_phase_factor(double a);
 // 40 H of the law: mu0, mu the cosines of the light and the view against the ring normal (0 .. 1);
-// opposite_sides when the Sun and the viewer are on opposite sides of the ring plane. The removable singularities take
-// their limits (mu = mu0 on one side: exp(-1/mu) / mu^2; mu = mu0 = 0: 0).
+// opposite_sides when the Sun and the viewer are on opposite sides of the ring plane. The removable
+// singularities take their limits (mu = mu0 on one side: exp(-1/mu) / mu^2; mu = mu0 = 0: 0).
 double ring_brightness(double mu, double mu0, bool opposite_sides, double phase_factor);
 
 // The viewing geometry of one ring draw; vectors in world axes, lengths in units of the body distance.
 struct ring_view {
-    vector3<double> dir;     // camera to body centre, unit
-    double ratio = 0;        // body radius / camera distance
-    matrix3<double> mpw;     // body frame to world
-    vector3<double> light;   // direction the light travels
-    bool half = false;       // draw only one half (planetarium passes)
-    bool near = true;        // that half: the quads nearer than the body centre
+    vector3<double> dir;    // camera to body centre, unit
+    double ratio = 0;       // body radius / camera distance
+    matrix3<double> mpw;    // body frame to world
+    vector3<double> light;  // direction the light travels
+    bool half = false;      // draw only one half (planetarium passes)
+    bool near = true;       // that half: the quads nearer than the body centre
     std::array<float, 3> color{1, 1, 1};
 };
 
@@ -51,7 +51,8 @@ struct split_quad {
 // (2,3) are mask bits 1, 2, 4, 8; a crossing at t = -s0 / (s1 - s0). Other masks give no strips.
 split_quad split_ring_quad(const ring_point corners[4]);
 
-void draw_ring_fixed_function(const particle_ring& ring, const kvl_draw_struct& context, const ring_view& view);
+void draw_ring_fixed_function(const particle_ring& ring, const kvl_draw_struct& context,
+                              const ring_view& view);
 void draw_ring_split_quad(const particle_ring& ring, int k, int j, const ring_view& view, float ambient);
 // One strip through the listed vertices; colour sRGB(colour x c), c the ambient level when unlit,
 // else brightness + ambient; texture coordinate (s, 0).

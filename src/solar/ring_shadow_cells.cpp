@@ -45,8 +45,9 @@ void clip_corner(corner_state (&s)[4], int k, const vector3<double>& to_sun, dou
 }  // namespace
 
 std::vector<ring_shadow_cell> ring_shadow_cells(const std::vector<vector3<double>>& points,
-                                                const std::vector<vector3<double>>& normals, int rows, int columns,
-                                                const vector3<double>& to_sun, double inner, double outer) {
+                                                const std::vector<vector3<double>>& normals, int rows,
+                                                int columns, const vector3<double>& to_sun, double inner,
+                                                double outer) {
     std::vector<ring_shadow_cell> cells;
     if (std::abs(to_sun.z) < 1e-9 || !(outer > inner)) return cells;  // the Sun in the ring plane
     const auto state_of = [&](int j, int m) {
@@ -60,7 +61,8 @@ std::vector<ring_shadow_cell> ring_shadow_cells(const std::vector<vector3<double
     };
     for (int j = 0; j + 1 < rows; ++j) {
         for (int m = 0; m + 1 < columns; ++m) {
-            corner_state s[4] = {state_of(j, m), state_of(j + 1, m), state_of(j, m + 1), state_of(j + 1, m + 1)};
+            corner_state s[4] = {state_of(j, m), state_of(j + 1, m), state_of(j, m + 1),
+                                 state_of(j + 1, m + 1)};
             bool all_sunward = true, all_inside = true, all_outside = true, all_dark = true;
             for (const corner_state& c : s) {
                 all_sunward = all_sunward && c.sunward;

@@ -17,5 +17,6 @@ struct ring_shadow_cell {
 // `points` and `normals` the mesh's rows x columns body points and outward normals (body frame),
 // `to_sun` the unit direction toward the Sun in the body frame, the ring's radii in planet radii.
 std::vector<ring_shadow_cell> ring_shadow_cells(const std::vector<vector3<double>>& points,
-                                                const std::vector<vector3<double>>& normals, int rows, int columns,
-                                                const vector3<double>& to_sun, double inner, double outer);
+                                                const std::vector<vector3<double>>& normals, int rows,
+                                                int columns, const vector3<double>& to_sun, double inner,
+                                                double outer);

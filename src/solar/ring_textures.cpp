@@ -140,7 +140,8 @@ void load_saturn_ring_textures() {
     upload_levels(ring_tau_texture, GL_R32F, GL_RED, 1, box_mean_levels(base, 1, RING_TAU_LEVELS));
 
     const std::vector<float> colors = load_ring_colors(make_path(directories[DIR_DATA], "saturn_rings.png"));
-    upload_levels(ring_color_texture, GL_RGB32F, GL_RGB, 3, box_mean_levels(colors, 3, full_chain_levels(RING_TEXELS)));
+    upload_levels(ring_color_texture, GL_RGB32F, GL_RGB, 3,
+                  box_mean_levels(colors, 3, full_chain_levels(RING_TEXELS)));
 }
 
 void load_ring_texture(particle_ring& ring, int reduction) {
@@ -148,5 +149,6 @@ void load_ring_texture(particle_ring& ring, int reduction) {
 }
 
 void load_all_ring_textures() {
-    for (particle_ring& ring : ring_list) load_ring_texture(ring, global_settings.performance.texture_reduction);
+    for (particle_ring& ring : ring_list)
+        load_ring_texture(ring, global_settings.performance.texture_reduction);
 }

@@ -48,8 +48,8 @@ body_shading shading_of(const kvl_draw_struct& context, const satellite& s, cons
     body.dir = distance > 0 ? position / distance : vector3<double>{0, 0, -1};
     body.ratio = ratio;
     if (s.rotation >= 0) body.mpw = get_rotation_matrix(s.rotation, true).transposed();
-    vector3<double> to_light = is_switch_on(SWITCH_HEAD_LIGHT) ? head_light_direction(context)
-                                                               : sun_position - s.current_position;
+    vector3<double> to_light =
+        is_switch_on(SWITCH_HEAD_LIGHT) ? head_light_direction(context) : sun_position - s.current_position;
     if (const double n = to_light.norm(); n > 0) to_light = to_light / n;
     body.light = -to_light;
     body.normal_map = s.normal_map;
@@ -58,7 +58,8 @@ body_shading shading_of(const kvl_draw_struct& context, const satellite& s, cons
 }
 
 // The shaded ellipsoid of the surface code when shaders are on and it draws, else the fixed-function one.
-void draw_ellipsoid(const kvl_draw_struct& context, const body_shading& body, bool moon, const vector3<double>& r) {
+void draw_ellipsoid(const kvl_draw_struct& context, const body_shading& body, bool moon,
+                    const vector3<double>& r) {
     const auto& s = planet_surface_calls;
     if (shaders_on() && s.draw_body_ellipsoid &&
         s.draw_body_ellipsoid(moon, body, float(r.x), float(r.y), float(r.z), TEXTURE_OFFSET_DEG))
@@ -78,7 +79,8 @@ bool is_target(int index) {
 }
 
 // In the frame scaled to the radii: the topography or the ellipsoid, the pointer and the places.
-void draw_surface_body(const kvl_draw_struct& context, int index, const satellite& s, const body_shading& body) {
+void draw_surface_body(const kvl_draw_struct& context, int index, const satellite& s,
+                       const body_shading& body) {
     const auto& calls = planet_surface_calls;
     const bool chart = context.sub_mode == SUBMODE_3D_CHART;
     glLineWidth(1);
@@ -100,9 +102,9 @@ void draw_surface_body(const kvl_draw_struct& context, int index, const satellit
     }
     Places* places = satellite_places(s);
     if (is_switch_on(SWITCH_SATELLITE_NAME) && !chart && places && calls.draw_places_on_body)
-        calls.draw_places_on_body(places, s.topography, context.render_camera, global_settings.configuration.screen_w,
-                                  global_settings.configuration.screen_z, context.label_size,
-                                  get_mode(LANDING) == 0);
+        calls.draw_places_on_body(
+            places, s.topography, context.render_camera, global_settings.configuration.screen_w,
+            global_settings.configuration.screen_z, context.label_size, get_mode(LANDING) == 0);
 }
 
 }  // namespace
@@ -110,7 +112,8 @@ void draw_surface_body(const kvl_draw_struct& context, int index, const satellit
 vector3<double> get_satellite_radii(int main_mode, int index) {
     if (!satellites.contains(index)) return {};
     const bool moon = index == moon_index();
-    return scaled_radii(satellites[index], moon ? current_zoom_factor(main_mode == MODE_MAIN_SPACE ? 0 : 4) : 1);
+    return scaled_radii(satellites[index],
+                        moon ? current_zoom_factor(main_mode == MODE_MAIN_SPACE ? 0 : 4) : 1);
 }
 
 vector3<double> get_satellite_radii_eclipse(int main_mode, int index) {

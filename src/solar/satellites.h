@@ -22,9 +22,9 @@ struct satellite : satellite_orbit {
     unsigned normal_map = 0;
     bool textures_asked = false;  // by a drawing, which loads them the first time (solar_textures.h)
     TopoSphere* topography = nullptr;
-    int rotation = -1;             // entry of the body-rotation table, -1 for none
-    double radii[3] = {};          // of the body's ellipsoid, km
-    double unused_values[2] = {};  // the file's values 16 and 21, kept as read
+    int rotation = -1;                              // entry of the body-rotation table, -1 for none
+    double radii[3] = {};                           // of the body's ellipsoid, km
+    double unused_values[2] = {};                   // the file's values 16 and 21, kept as read
     std::vector<eclipse_obj_info> eclipse_objects;  // in the eclipse settings' order
 };
 

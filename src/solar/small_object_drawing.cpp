@@ -153,7 +153,8 @@ void draw_small_object(const kvl_draw_struct& context, int, const kvl_object& en
     const matrix3<double> rotation = body_rotation(body);
     glPushMatrix();
     glTranslated(entry.offset.x, entry.offset.y, entry.offset.z);
-    vector3<double> light = is_switch_on(SWITCH_HEAD_LIGHT) ? head_light_direction(context) : sun_position - p;
+    vector3<double> light =
+        is_switch_on(SWITCH_HEAD_LIGHT) ? head_light_direction(context) : sun_position - p;
     if (is_switch_on(SWITCH_HEAD_LIGHT))
         set_light_from_camera(context);
     else
@@ -192,7 +193,8 @@ void draw_small_object_point(const kvl_draw_struct& context, int, const kvl_obje
     if (distance2 < 1e-100) return;
     const small_object& body = small_objects[index];
     const vector3<double> q = body.orbit.position * AU_IN_PC_EXACT;
-    const std::array<float, 3> c = small_body_point_color(small_body_phase_angle(q, sun_position, context.camera.position));
+    const std::array<float, 3> c =
+        small_body_point_color(small_body_phase_angle(q, sun_position, context.camera.position));
     glEnable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);

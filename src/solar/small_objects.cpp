@@ -13,8 +13,8 @@
 #include "scene/fixed_objects.h"
 #include "scene/object_table.h"
 #include "script/selection.h"
-#include "solar/particle_ring.h"
 #include "solar/model_files.h"
+#include "solar/particle_ring.h"
 #include "solar/ppi_file.h"
 #include "solar/special_small_bodies.h"
 

@@ -42,7 +42,8 @@ double eclipse_fraction(const kvl_draw_struct& draw) {
     return sun_covered_fraction(point, get_satellite_position_for_eclipse(0), a * KM_IN_PC_EXACT);
 }
 
-void draw_corona(const vector3<double>& u, double t, double radius, double g, const std::array<float, 3>& color) {
+void draw_corona(const vector3<double>& u, double t, double radius, double g,
+                 const std::array<float, 3>& color) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     for (int k = 0; k < SUN_DISC_RINGS; ++k) {

@@ -46,7 +46,8 @@ std::array<float, 4> shell_colour(const atmosphere_shell_params& p, const vector
     const vector3<double> to = target - c;
     const double len = to.norm();
     const vector3<double> dir = len > 1e-8 ? to * (1 / len) : vector3<double>{0, 0, 1};
-    vector3<float> rgb = inline_calc_scattered_light_intensity(p.R, p.Ra, p.N, p.H, p.I, c, dir, sun, SHELL_SAMPLES);
+    vector3<float> rgb =
+        inline_calc_scattered_light_intensity(p.R, p.Ra, p.N, p.H, p.I, c, dir, sun, SHELL_SAMPLES);
     if (p.second_term) rgb = rgb + calc_emmap_scattering(c, dir, sun) * p.I;
     return {rgb.x, rgb.y, rgb.z, std::min(1.0f, 4 * std::max({rgb.x, rgb.y, rgb.z}))};
 }

@@ -14,7 +14,8 @@ namespace {
 
 // A frame whose third axis points from the planet's centre to the eye.
 void shell_frame(const vector3<double>& e3, vector3<double>& e1, vector3<double>& e2) {
-    const vector3<double> other = std::abs(e3.y) > std::abs(e3.x) ? vector3<double>{1, 0, 0} : vector3<double>{0, 1, 0};
+    const vector3<double> other =
+        std::abs(e3.y) > std::abs(e3.x) ? vector3<double>{1, 0, 0} : vector3<double>{0, 1, 0};
     e1 = cross(other, e3).normalized();
     e2 = cross(e3, e1);
 }
@@ -25,7 +26,8 @@ void load_frame(const vector3<double>& e1, const vector3<double>& e2, const vect
     glLoadMatrixd(m);
 }
 
-vector3<float> light_in_frame(const vector3<double>& e1, const vector3<double>& e2, const vector3<double>& e3) {
+vector3<float> light_in_frame(const vector3<double>& e1, const vector3<double>& e2,
+                              const vector3<double>& e3) {
     float light[4] = {0, 0, 1, 0};
     glGetLightfv(GL_LIGHT0, GL_POSITION, light);
     vector3<double> l{light[0], light[1], light[2]};
@@ -104,5 +106,6 @@ void draw_atmosphere_shell(const atmosphere& record, float k, bool second_term) 
 
 void draw_atmosphere_shell(int index, bool second_term) {
     const auto it = planet_atmospheres.find(index);
-    if (it != planet_atmospheres.end()) draw_atmosphere_shell(it->second, current_zoom_factor(0), second_term);
+    if (it != planet_atmospheres.end())
+        draw_atmosphere_shell(it->second, current_zoom_factor(0), second_term);
 }

@@ -45,8 +45,9 @@ ray_span air_span(double Rp, double Ra, const vector3<double>& pos, const vector
 const double scatter_sigma[3] = {sigma_of_nm(700), sigma_of_nm(546.1f), sigma_of_nm(435.8f)};
 const double extinction_sigma[3] = {sigma_of_nm(650), sigma_of_nm(546.1f), sigma_of_nm(460)};
 
-vector3<float> calc_ray(double Rp, double Ra, double H, const vector3<double>& pos, const vector3<double>& dir,
-                        const vector3<double>& sun, double k0, double k1, double k2, double t0, double t1, int n) {
+vector3<float> calc_ray(double Rp, double Ra, double H, const vector3<double>& pos,
+                        const vector3<double>& dir, const vector3<double>& sun, double k0, double k1,
+                        double k2, double t0, double t1, int n) {
     if (n <= 0) return {};
     const double step = n > 1 ? (t1 - t0) / (n - 1) : 0, view_depth = (t1 - t0) / n;
     const double rh = Rp / H, ah = Ra / H;
@@ -109,7 +110,8 @@ vector3<float> calc_scattered_light(float R, float Ra, float N0, float H, float 
 }
 
 vector3<float> calc_atmosphere_attenuation(double R, double Ra, double H, const vector3<double>& from,
-                                           const vector3<double>& to, double k0, double k1, double k2, int n) {
+                                           const vector3<double>& to, double k0, double k1, double k2,
+                                           int n) {
     const double L = (to - from).norm();
     if (!(L > 0) || n < 2) return {1, 1, 1};
     const vector3<double> e = (to - from) * (1 / L);
@@ -121,7 +123,8 @@ vector3<float> calc_atmosphere_attenuation(double R, double Ra, double H, const 
     double sum = 0;
     for (int k = 0; k < n; ++k) sum += approx_exp_neg((from + e * (start + k * step)).norm() / H - R / H);
     const double fstep = float(step);
-    return {float(std::exp(-k0 * sum * fstep)), float(std::exp(-k1 * sum * fstep)), float(std::exp(-k2 * sum * fstep))};
+    return {float(std::exp(-k0 * sum * fstep)), float(std::exp(-k1 * sum * fstep)),
+            float(std::exp(-k2 * sum * fstep))};
 }
 
 vector3<float> calc_path_extinction(float r0, float Ra, float N0, float H, float I, const vector3<float>& pos,
@@ -147,15 +150,17 @@ float water_reflectance(float cos_i) {
     return (rs * rs + rp * rp) * 0.5f;
 }
 
-vector3<float> calc_sun_glint(const vector3<double>& eye, const vector3<double>& centre, const vector3<double>& sun,
-                              double R, double q, double H, double N0, double I, int n) {
+vector3<float> calc_sun_glint(const vector3<double>& eye, const vector3<double>& centre,
+                              const vector3<double>& sun, double R, double q, double H, double N0, double I,
+                              int n) {
     const double r_scene = R / 1000 * KM_IN_PC_EXACT;
     if ((eye - centre).norm() <= r_scene) return {};
     const vector3<double> glint = specular_point(eye, centre, r_scene, sun);
-    const vector3<double> s = (sun - centre) * PC_IN_M, g = (glint - centre) * PC_IN_M, e = (eye - centre) * PC_IN_M;
+    const vector3<double> s = (sun - centre) * PC_IN_M, g = (glint - centre) * PC_IN_M,
+                          e = (eye - centre) * PC_IN_M;
     const double k0 = scatter_sigma[0] * N0, k1 = scatter_sigma[1] * N0, k2 = scatter_sigma[2] * N0;
     const vector3<float> ts = calc_atmosphere_attenuation(R, R + q * H, H, s, g, k0, k1, k2, n);
     const vector3<float> te = calc_atmosphere_attenuation(R, R + q * H, H, g, e, k0, k1, k2, n);
-    const float f = water_reflectance(float(dot(g.normalized(), s.normalized())) ) * float(I);
+    const float f = water_reflectance(float(dot(g.normalized(), s.normalized()))) * float(I);
     return {ts.x * te.x * f, ts.y * te.y * f, ts.z * te.z * f};
 }

@@ -33,8 +33,9 @@ vector3<float> inline_calc_scattered_light_intensity(double R, double Ra, double
 vector3<float> calc_scattered_light(float R, float Ra, float N0, float H, float I, const vector3<float>& pos,
                                     const vector3<float>& dir, const vector3<float>& sun, int n);
 // The integral over [t0, t1] of the ray, before the phase; k_c = sigma_c N0; Rp the shadow radius.
-vector3<float> calc_ray(double Rp, double Ra, double H, const vector3<double>& pos, const vector3<double>& dir,
-                        const vector3<double>& sun, double k0, double k1, double k2, double t0, double t1, int n);
+vector3<float> calc_ray(double Rp, double Ra, double H, const vector3<double>& pos,
+                        const vector3<double>& dir, const vector3<double>& sun, double k0, double k1,
+                        double k2, double t0, double t1, int n);
 // Transmittance of the part of the segment from..to inside radius Ra; (1, 1, 1) outside or empty.
 vector3<float> calc_atmosphere_attenuation(double R, double Ra, double H, const vector3<double>& from,
                                            const vector3<double>& to, double k0, double k1, double k2, int n);
@@ -45,5 +46,6 @@ vector3<float> calc_path_extinction(float r0, float Ra, float N0, float H, float
 float water_reflectance(float cos_i);
 // Sunlight mirrored by the ocean of the planet at centre toward eye (positions in parsecs, R and H in
 // metres, q the shell's thickness in scale heights); black with the eye at or inside the sphere.
-vector3<float> calc_sun_glint(const vector3<double>& eye, const vector3<double>& centre, const vector3<double>& sun,
-                              double R, double q, double H, double N0, double I, int n);
+vector3<float> calc_sun_glint(const vector3<double>& eye, const vector3<double>& centre,
+                              const vector3<double>& sun, double R, double q, double H, double N0, double I,
+                              int n);

@@ -23,9 +23,7 @@ struct glint_sampler {
     double k, t0;
     float l, r, b, t;  // the scaled screen rectangle
 
-    bool inside(double x, double y) const {
-        return x >= l && x <= r && y >= b && y <= t;
-    }
+    bool inside(double x, double y) const { return x >= l && x <= r && y >= b && y <= t; }
 
     void keep(const vector3<double>& P, const vector3<double>& N, double x, double y) {
         const double s = glint_intensity(N, view.to_sun, (-P).normalized(), k, t0);
@@ -66,7 +64,8 @@ struct glint_sampler {
             const double beta = j * (M_PI / 10) / (rings - 1);
             for (int i = 0; i < m; ++i) {
                 const double phi = (i + 0.5) * 2 * M_PI / m;
-                const vector3<double> N = g * std::cos(beta) + (p * std::cos(phi) + q * std::sin(phi)) * std::sin(beta);
+                const vector3<double> N =
+                    g * std::cos(beta) + (p * std::cos(phi) + q * std::sin(phi)) * std::sin(beta);
                 const vector3<double> P = C + N * R;
                 if (dot(N, view.to_sun) <= 0 || dot(N, -P) <= 0 || !(P.z < 0)) continue;
                 const double x = -view.screen_z * P.x / P.z, y = -view.screen_z * P.y / P.z;
@@ -133,7 +132,12 @@ int sample_earth_glint(const glint_view& view) {
     if (alpha < 0.005) return 0;
     const double k = glint_shininess(view.shininess);
     const float scale = 1.002f * view.screen_z / view.near;
-    glint_sampler s{view, k, glint_threshold(k), view.left * scale, view.right * scale, view.bottom * scale,
+    glint_sampler s{view,
+                    k,
+                    glint_threshold(k),
+                    view.left * scale,
+                    view.right * scale,
+                    view.bottom * scale,
                     view.top * scale};
     s.sample_grid();
     s.sample_rings(alpha);

@@ -22,9 +22,9 @@ void fix_texture_seam(float u[3]);
 
 // The glint's geometry in eye coordinates (eye at the origin, looking along -z).
 struct glint_view {
-    vector3<double> centre;    // of the Earth
+    vector3<double> centre;  // of the Earth
     double radius = 0;
-    vector3<double> to_sun;    // unit
+    vector3<double> to_sun;  // unit
     matrix3<double> eye_to_body;
     float left = 0, right = 0, bottom = 0, top = 0, near = 1;  // the projection's frustum
     float screen_z = 1;

@@ -94,7 +94,8 @@ void add_target_entry(const json& entry) {
 
 eclipse_obj_info make_eclipse_obj_info(const shadowing_obj_info& info) {
     const std::optional<kvl_object> object = find_object_record(info.name);
-    if (!object || (object->kind != OBJECT_PLANET && object->kind != OBJECT_SATELLITE)) throw std::runtime_error("");
+    if (!object || (object->kind != OBJECT_PLANET && object->kind != OBJECT_SATELLITE))
+        throw std::runtime_error("");
     eclipse_obj_info out;
     out.kind = object->kind;
     out.index = object->index;
@@ -122,7 +123,8 @@ bool load_eclipse_settings(std::istream& in) {
 void load_eclipse_settings(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (in && !load_eclipse_settings(in))
-        report_file_problem(path, "not a JSON object or array of eclipse settings: no eclipse shadow is drawn");
+        report_file_problem(path,
+                            "not a JSON object or array of eclipse settings: no eclipse shadow is drawn");
     else if (!in)
         report_unopened(path, "no eclipse shadow is drawn");
 }

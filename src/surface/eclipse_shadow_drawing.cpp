@@ -105,13 +105,16 @@ void draw_outlines(const shadow_placement& place, const shadow_cones& cones, con
     glEnable(GL_DEPTH_TEST);
     glColor3f(1, 0.5f, 0);
     glLineWidth(1.5f);
-    if (calc_umbra_outline(cones, a.T, a.R, a.pole, a.flattening, k, outline)) draw_outline(place, outline, eye);
+    if (calc_umbra_outline(cones, a.T, a.R, a.pole, a.flattening, k, outline))
+        draw_outline(place, outline, eye);
     calc_penumbra_outline(cones, a.T, a.R, a.pole, a.flattening, k, outline);
     draw_outline(place, outline, eye);
-    const vector3<double> s = cones.axis + a.pole * (dot(a.pole, cones.axis) * a.flattening / (1 - a.flattening));
+    const vector3<double> s =
+        cones.axis + a.pole * (dot(a.pole, cones.axis) * a.flattening / (1 - a.flattening));
     const vector3<double> w = cones.penumbra_apex - a.T;
     const vector3<double> ws = w + a.pole * (dot(a.pole, w) * a.flattening / (1 - a.flattening));
-    const double qa = s.norm2(), qb = 2 * dot(ws, s), qc = ws.norm2() - a.R * a.R, disc = qb * qb - 4 * qa * qc;
+    const double qa = s.norm2(), qb = 2 * dot(ws, s), qc = ws.norm2() - a.R * a.R,
+                 disc = qb * qb - 4 * qa * qc;
     if (disc < 0 || !(qa > 0)) return;
     const vector3<double> centre = cones.penumbra_apex + cones.axis * ((-qb - std::sqrt(disc)) / (2 * qa));
     const vector3<double> v = place.vertex(centre, 1.001, false);
@@ -137,7 +140,8 @@ void draw_body_shadow(const kvl_draw_struct& context, const body_shadow_args& a)
     if (!(a.R_shown < d) || std::asin(a.R_shown / d) < a.min_angle || !(a.R > 0)) return;
     const shadow_cones cones = calc_shadow_cones(a.T, a.R, a.O, a.Ro, a.S, a.Rs);
     if (!cones.valid) return;
-    const shadow_placement place{context, a, planetarium_view(context), a.R_shown / a.R, aberration_velocity(context)};
+    const shadow_placement place{context, a, planetarium_view(context), a.R_shown / a.R,
+                                 aberration_velocity(context)};
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glPushMatrix();
     glUseProgram(0);
@@ -145,8 +149,9 @@ void draw_body_shadow(const kvl_draw_struct& context, const body_shadow_args& a)
     glDisable(GL_TEXTURE_2D);
     if (a.shading) {
         const std::lock_guard lock(eclipse_lock());
-        const int n = calc_body_shadow_mesh(a.T, a.R, a.pole, a.flattening, a.O, a.Ro, a.S, a.Rs, eye - a.eye_offset,
-                                            a.rings, a.per_ring, shadow_samples(), place.planetarium);
+        const int n =
+            calc_body_shadow_mesh(a.T, a.R, a.pole, a.flattening, a.O, a.Ro, a.S, a.Rs, eye - a.eye_offset,
+                                  a.rings, a.per_ring, shadow_samples(), place.planetarium);
         if (n > 0) draw_shading_triangles(place, n);
     }
     if (a.outlines) draw_outlines(place, cones, eye);
@@ -199,8 +204,8 @@ void draw_planet_shadows(const kvl_draw_struct& context, int planet, double sky_
     if (p.eclipse_objects.empty()) return;
     body_shadow_args a;
     a.T = a.T_shown = planet_object_position(planet);
-    const double radius = is_switch_on(SWITCH_ECLIPSE_APPLY_ZOOM) ? get_planet_radius(context.main_mode, planet)
-                                                                  : p.radius;
+    const double radius =
+        is_switch_on(SWITCH_ECLIPSE_APPLY_ZOOM) ? get_planet_radius(context.main_mode, planet) : p.radius;
     a.R = radius * KM_IN_PC_EXACT;
     a.R_shown = get_planet_radius(context.main_mode, planet) * KM_IN_PC_EXACT;
     a.body_matrix = get_rotation_matrix(p.rotation, true);
@@ -222,12 +227,13 @@ void draw_satellite_shadows(const kvl_draw_struct& context, int satellite, doubl
     a.R_shown = s.radii[0] * zoom * KM_IN_PC_EXACT;
     if (!planetarium) {
         a.T = moon && !is_switch_on(SWITCH_ECLIPSE_APPLY_ZOOM) ? get_satellite_position_for_eclipse(satellite)
-                                                                : s.current_position;
+                                                               : s.current_position;
         a.T_shown = s.current_position;
     } else {
-        a.T = a.T_shown = is_switch_on(SWITCH_CALC_ABERRATION)
-                              ? satellite_apparent_position(satellite, context.julian_date, context.camera.position)
-                              : s.current_position;
+        a.T = a.T_shown =
+            is_switch_on(SWITCH_CALC_ABERRATION)
+                ? satellite_apparent_position(satellite, context.julian_date, context.camera.position)
+                : s.current_position;
     }
     a.body_matrix = get_rotation_matrix(s.rotation, true);
     a.pole = a.body_matrix.row(2);

@@ -62,8 +62,8 @@ bool faces(const vector3<double>& P, const vector3<double>& T, const vector3<dou
     return dot(P - T, eye - P) >= 0;
 }
 
-void sample_cone_rings(mesh_builder& m, const vector3<double>& T, double R, const vector3<double>& pole, double f,
-                       const vector3<double>& eye, int rings, int per_ring) {
+void sample_cone_rings(mesh_builder& m, const vector3<double>& T, double R, const vector3<double>& pole,
+                       double f, const vector3<double>& eye, int rings, int per_ring) {
     const shadow_cones& c = m.cones;
     const double spread = c.penumbra_sin / c.penumbra_cos;
     for (int i = 0; i < rings; ++i) {
@@ -81,8 +81,8 @@ void sample_cone_rings(mesh_builder& m, const vector3<double>& T, double R, cons
     }
 }
 
-void sample_lit_cap(mesh_builder& m, const vector3<double>& T, double R, const vector3<double>& pole, double f,
-                    const vector3<double>& eye, bool planetarium) {
+void sample_lit_cap(mesh_builder& m, const vector3<double>& T, double R, const vector3<double>& pole,
+                    double f, const vector3<double>& eye, bool planetarium) {
     const vector3<double> n = (m.S - T).normalized();
     const double a2 = std::acos(std::clamp(R / (T - m.S).norm(), -1.0, 1.0)), c = R * std::sin(a2);
     const vector3<double> p = get_a_normal_unit_vector(n), q = cross(n, p);
@@ -91,7 +91,8 @@ void sample_lit_cap(mesh_builder& m, const vector3<double>& T, double R, const v
         for (int j = 0; j < 50; ++j) {
             const double gj = (j / 49.0 * 2 - 1) * c;
             if (gi * gi + gj * gj > c * c) continue;
-            const double lift = planetarium ? R * std::cos(a2) : std::sqrt(std::max(0.0, R * R - gi * gi - gj * gj));
+            const double lift =
+                planetarium ? R * std::cos(a2) : std::sqrt(std::max(0.0, R * R - gi * gi - gj * gj));
             const vector3<double> P = T + compressed(p * gj + q * gi + n * lift, pole, f);
             if (!planetarium && !faces(P, T, eye)) continue;
             m.keep(P);
@@ -122,7 +123,8 @@ void sample_terminator_bands(mesh_builder& m, const vector3<double>& T, double R
         const double C = a2 + 0.05 * k;
         for (int l = 0; l < 100; ++l) {
             const double t = 2 * M_PI * l / 100;
-            const vector3<double> x = ((p * std::cos(t) + q * std::sin(t)) * std::sin(C) - n * std::cos(C)) * R;
+            const vector3<double> x =
+                ((p * std::cos(t) + q * std::sin(t)) * std::sin(C) - n * std::cos(C)) * R;
             const vector3<double> P = T + compressed(x, pole, f);
             if (faces(P, T, eye)) m.keep(P);
         }
@@ -175,8 +177,8 @@ std::mutex& eclipse_lock() {
 
 int calc_body_shadow_mesh(const vector3<double>& T, double R, const vector3<double>& pole, double f,
                           const vector3<double>& O, double Ro, const vector3<double>& S, double Rs,
-                          const vector3<double>& eye, int rings, int per_ring, std::vector<shadow_sample>& buffer,
-                          bool planetarium) {
+                          const vector3<double>& eye, int rings, int per_ring,
+                          std::vector<shadow_sample>& buffer, bool planetarium) {
     clear_shadow_points();
     triangles.clear();
     const shadow_cones cones = calc_shadow_cones(T, R, O, Ro, S, Rs);
@@ -194,8 +196,8 @@ int outline_samples(double R, double Ro) {
     return std::min(500 * m, 1000);
 }
 
-bool calc_umbra_outline(const shadow_cones& c, const vector3<double>& T, double R, const vector3<double>& pole,
-                        double f, int k, shadow_outline& out) {
+bool calc_umbra_outline(const shadow_cones& c, const vector3<double>& T, double R,
+                        const vector3<double>& pole, double f, int k, shadow_outline& out) {
     if (!c.has_umbra) return false;
     out.samples = k;
     out.apex = c.umbra_apex;
@@ -211,8 +213,8 @@ bool calc_umbra_outline(const shadow_cones& c, const vector3<double>& T, double 
     return true;
 }
 
-void calc_penumbra_outline(const shadow_cones& c, const vector3<double>& T, double R, const vector3<double>& pole,
-                           double f, int k, shadow_outline& out) {
+void calc_penumbra_outline(const shadow_cones& c, const vector3<double>& T, double R,
+                           const vector3<double>& pole, double f, int k, shadow_outline& out) {
     out.samples = k;
     out.apex = c.penumbra_apex;
     out.dashed = true;

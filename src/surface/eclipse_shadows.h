@@ -48,8 +48,8 @@ std::mutex& eclipse_lock();
 // from `eye`: samples kept in `buffer` by id, triangles in get_shadow_triangles. The triangle count.
 int calc_body_shadow_mesh(const vector3<double>& T, double R, const vector3<double>& pole, double f,
                           const vector3<double>& O, double Ro, const vector3<double>& S, double Rs,
-                          const vector3<double>& eye, int rings, int per_ring, std::vector<shadow_sample>& buffer,
-                          bool planetarium);
+                          const vector3<double>& eye, int rings, int per_ring,
+                          std::vector<shadow_sample>& buffer, bool planetarium);
 
 // An umbra or penumbra outline on the target: k + 1 ray directions and hit distances (0: no hit).
 struct shadow_outline {
@@ -62,15 +62,15 @@ struct shadow_outline {
 // 500 samples, 1000 for an occulter at least twice the target's size.
 int outline_samples(double R, double Ro);
 // False when the occulter has no umbra (it is as large as the Sun or larger).
-bool calc_umbra_outline(const shadow_cones& cones, const vector3<double>& T, double R, const vector3<double>& pole,
-                        double f, int samples, shadow_outline& out);
+bool calc_umbra_outline(const shadow_cones& cones, const vector3<double>& T, double R,
+                        const vector3<double>& pole, double f, int samples, shadow_outline& out);
 void calc_penumbra_outline(const shadow_cones& cones, const vector3<double>& T, double R,
                            const vector3<double>& pole, double f, int samples, shadow_outline& out);
 
 // One (target, occulter) pair's shadow, as the planet and satellite lists and the Moon of the
 // planetarium view draw it.
 struct body_shadow_args {
-    vector3<double> T;       // geometric target
+    vector3<double> T;  // geometric target
     double R = 0;
     vector3<double> T_shown;  // as drawn
     double R_shown = 0;

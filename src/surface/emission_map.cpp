@@ -1,11 +1,11 @@
 #include "surface/emission_map.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
 #include <memory>
 
 #include "core/approx_exp.h"
@@ -39,7 +39,8 @@ bool header_sound(const emmap_table& t) {
     const double values[] = {t.r_min, t.r_max, t.H_e, t.N_e, t.chi_max};
     for (double v : values)
         if (!std::isfinite(v)) return false;
-    return t.n >= 2 && t.m >= 2 && int64_t(t.n) * t.m <= MAX_CELLS && t.chi_max > 0 && t.H_e > 0 && t.r_max > t.r_min;
+    return t.n >= 2 && t.m >= 2 && int64_t(t.n) * t.m <= MAX_CELLS && t.chi_max > 0 && t.H_e > 0 &&
+           t.r_max > t.r_min;
 }
 
 long file_length(FILE* f) {
@@ -75,7 +76,8 @@ struct emmap_walk {
             const vector3<float>& a = t.S[size_t(i * t.m + j)];
             const vector3<float>& b = t.S[size_t(i * t.m + j + 1)];
             const float sa[3] = {a.x, a.y, a.z}, sb[3] = {b.x, b.y, b.z};
-            for (int c = 0; c < 3; ++c) sum[c] = float(sum[c] + approx_exp_neg(tau[c]) * (sa[c] * g + sb[c] * f));
+            for (int c = 0; c < 3; ++c)
+                sum[c] = float(sum[c] + approx_exp_neg(tau[c]) * (sa[c] * g + sb[c] * f));
         }
         for (int c = 0; c < 3; ++c) tau[c] += h[c];
         E = s;
@@ -150,12 +152,13 @@ void free_emission_map() {
     emission_map = emmap_table{};
 }
 
-vector3<float> calc_emmap_scattering(const vector3<double>& pos, const vector3<double>& dir, const vector3<double>& sun) {
+vector3<float> calc_emmap_scattering(const vector3<double>& pos, const vector3<double>& dir,
+                                     const vector3<double>& sun) {
     return calc_emmap_scattering(emission_map, pos, dir, sun);
 }
 
-vector3<float> calc_emmap_scattering(const emmap_table& t, const vector3<double>& pos, const vector3<double>& dir,
-                                     const vector3<double>& sun) {
+vector3<float> calc_emmap_scattering(const emmap_table& t, const vector3<double>& pos,
+                                     const vector3<double>& dir, const vector3<double>& sun) {
     if (!t.loaded) return {};
     const double r = pos.norm();
     int last = -1;

@@ -9,8 +9,8 @@
 struct emmap_table {
     int n = 0, m = 0;  // shells, angle columns
     double r_min = 0, r_max = 0, H_e = 0, N_e = 0, chi_max = 0;
-    std::vector<double> axis;         // n radii
-    std::vector<vector3<float>> S;    // n x m, row by radius
+    std::vector<double> axis;       // n radii
+    std::vector<vector3<float>> S;  // n x m, row by radius
     bool loaded = false;
 };
 
@@ -25,9 +25,10 @@ bool read_emmap(const std::string& path, emmap_table& out);
 bool write_emmap(const std::string& path, const emmap_table& table);
 // The second-order light along the ray from pos (table units, from the centre) toward unit dir, the
 // Sun toward unit sun; zero when the table is not loaded.
-vector3<float> calc_emmap_scattering(const vector3<double>& pos, const vector3<double>& dir, const vector3<double>& sun);
-vector3<float> calc_emmap_scattering(const emmap_table& table, const vector3<double>& pos, const vector3<double>& dir,
+vector3<float> calc_emmap_scattering(const vector3<double>& pos, const vector3<double>& dir,
                                      const vector3<double>& sun);
+vector3<float> calc_emmap_scattering(const emmap_table& table, const vector3<double>& pos,
+                                     const vector3<double>& dir, const vector3<double>& sun);
 // The 500-entry arc cosine lookup the table walk uses.
 double acos_lookup(double x);
 void free_emission_map();

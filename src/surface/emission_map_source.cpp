@@ -31,13 +31,14 @@ vector3<double> light_from_all_directions(double R, double Ra, double N0, const 
         const double d_polar = (band.to - band.from) / g.polar_steps;
         if (!(d_polar > 0)) continue;
         for (int a = 0; a < g.polar_steps; ++a) {
-            const double theta = band.from + (a + 0.5) * d_polar, weight = std::sin(theta) * d_polar * d_azimuth;
+            const double theta = band.from + (a + 0.5) * d_polar,
+                         weight = std::sin(theta) * d_polar * d_azimuth;
             for (int b = 0; b < g.azimuth_steps; ++b) {
                 const double phi = (b + 0.5) * d_azimuth;
                 const vector3<double> w{std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
                                         std::cos(theta)};
-                const vector3<float> l = inline_calc_scattered_light_intensity(R, Ra, N0, SCALE_HEIGHT, 1, x, w, sun,
-                                                                               g.samples);
+                const vector3<float> l =
+                    inline_calc_scattered_light_intensity(R, Ra, N0, SCALE_HEIGHT, 1, x, w, sun, g.samples);
                 sum = sum + vector3<double>{l.x, l.y, l.z} * weight;
             }
         }
@@ -63,8 +64,10 @@ emmap_table build_emmap_table(double radius_m, const emmap_grid& g) {
         for (int j = 0; j < t.m; ++j) {
             const double chi = t.chi_max * j / (t.m - 1);
             const vector3<double> sun{std::sin(chi), 0, std::cos(chi)};
-            const vector3<double> l = light_from_all_directions(t.r_min, t.r_max, g.density, {0, 0, r}, sun, g);
-            t.S[size_t(i * t.m + j)] = {float(scatter_sigma[0] * density * l.x), float(scatter_sigma[1] * density * l.y),
+            const vector3<double> l =
+                light_from_all_directions(t.r_min, t.r_max, g.density, {0, 0, r}, sun, g);
+            t.S[size_t(i * t.m + j)] = {float(scatter_sigma[0] * density * l.x),
+                                        float(scatter_sigma[1] * density * l.y),
                                         float(scatter_sigma[2] * density * l.z)};
         }
     }

@@ -4,12 +4,12 @@
 #include "surface/emission_map.h"
 
 struct emmap_grid {
-    int shells = 40;         // from the ground to 20 scale heights
-    int angles = 46;         // solar zenith angles from 0 to chi_max
+    int shells = 40;  // from the ground to 20 scale heights
+    int angles = 46;  // solar zenith angles from 0 to chi_max
     double chi_max_deg = 108;
-    int polar_steps = 16;    // per band of directions: up, toward the limb, toward the ground
+    int polar_steps = 16;  // per band of directions: up, toward the limb, toward the ground
     int azimuth_steps = 16;
-    int samples = 64;        // per single-scattering ray: the limb paths are thousands of km long
+    int samples = 64;          // per single-scattering ray: the limb paths are thousands of km long
     double density = 2.69e25;  // molecules per m^3 at the ground
 };
 

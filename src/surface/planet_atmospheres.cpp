@@ -46,7 +46,8 @@ vector3<float> calc_path_extinction(const vector3<double>& observer_m, const vec
                                     const atmosphere_record& air, int steps, float factor) {
     const double R = air.radius_km * 1000, H = air.scale_height_km * 1000;
     const double r0 = std::max(observer_m.norm(), R);
-    const vector3<double> pos = observer_m.norm() > 0 ? observer_m * (r0 / observer_m.norm()) : vector3<double>{0, 0, r0};
+    const vector3<double> pos =
+        observer_m.norm() > 0 ? observer_m * (r0 / observer_m.norm()) : vector3<double>{0, 0, r0};
     const vector3<double> dir = u.norm() > 0 ? u.normalized() : vector3<double>{0, 0, 1};
     return calc_path_extinction(float(r0), float(R + 20 * H), float(air.density), float(H), factor,
                                 vector3<float>{float(pos.x), float(pos.y), float(pos.z)},

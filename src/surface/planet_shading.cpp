@@ -26,8 +26,8 @@ void uniform_mpw(unsigned program, const matrix3<double>& mpw) {
     glUniformMatrix3fv(uniform_location(program, "Mpw"), 1, GL_TRUE, m);
 }
 
-void set_common_uniforms(unsigned program, const body_shading& body, float texture_shift, const float light[3],
-                         const float sky[3]) {
+void set_common_uniforms(unsigned program, const body_shading& body, float texture_shift,
+                         const float light[3], const float sky[3]) {
     set_mvp_uniform(program);
     glUniform1f(uniform_location(program, "az"), float(1 - body.flattening));
     glUniform1f(uniform_location(program, "amb"), global_settings.lighting.ambient);
@@ -171,8 +171,8 @@ void draw_grid_patch(int level) {
     glUseProgram(0);
 }
 
-bool draw_sphere_mesh_shaded(int variant, const body_shading& body, float texture_shift, const float light_color[3],
-                             const float sky_color[3], float size_angle) {
+bool draw_sphere_mesh_shaded(int variant, const body_shading& body, float texture_shift,
+                             const float light_color[3], const float sky_color[3], float size_angle) {
     unsigned program = 0;
     if (variant == SHADED_RING_SHADOW)
         program = set_ring_shadow_uniforms(body, texture_shift, light_color, sky_color);
@@ -210,10 +210,10 @@ bool set_hapke_uniforms(unsigned program, int row) {
     const struct {
         const char* name;
         float value;
-    } values[] = {{"C0", v.C0},         {"B0", v.B0},         {"hsh_inv", v.hsh_inv}, {"g1", v.g1},
-                  {"g2", v.g2},         {"g1_sqr", v.g1_sqr}, {"g2_sqr", v.g2_sqr},   {"f", v.f},
-                  {"hcb_inv", v.hcb_inv}, {"gm", v.gm},       {"a1", v.a1},           {"a2", v.a2},
-                  {"a3", v.a3},         {"a4", v.a4}};
+    } values[] = {{"C0", v.C0},           {"B0", v.B0},         {"hsh_inv", v.hsh_inv}, {"g1", v.g1},
+                  {"g2", v.g2},           {"g1_sqr", v.g1_sqr}, {"g2_sqr", v.g2_sqr},   {"f", v.f},
+                  {"hcb_inv", v.hcb_inv}, {"gm", v.gm},         {"a1", v.a1},           {"a2", v.a2},
+                  {"a3", v.a3},           {"a4", v.a4}};
     for (const auto& [name, value] : values) glUniform1f(uniform_location(program, name), value);
     return true;
 }

@@ -45,10 +45,11 @@ void dir_to_texcoord(const vector3<double>& direction, double& u, double& v);
 // One body through a planet program, `variant` SHADED_RING_SHADOW, SHADED_HAPKE, or any other for
 // the normal-mapped one; the body's model-view current. `texture_shift` in turns of longitude,
 // colours linear. False when the program is not built.
-bool draw_sphere_mesh_shaded(int variant, const body_shading& body, float texture_shift, const float light_color[3],
-                             const float sky_color[3], float size_angle);
+bool draw_sphere_mesh_shaded(int variant, const body_shading& body, float texture_shift,
+                             const float light_color[3], const float sky_color[3], float size_angle);
 // The ellipsoid of three radii through the Hapke (hapke) or normal-mapped program, white light.
-bool draw_body_ellipsoid(bool hapke, const body_shading& body, float sx, float sy, float sz, float texture_offset_deg);
+bool draw_body_ellipsoid(bool hapke, const body_shading& body, float sx, float sy, float sz,
+                         float texture_offset_deg);
 // The Hapke uniforms of row `row`; false for a row outside the table.
 bool set_hapke_uniforms(unsigned program, int row);
 // The mesh of `level` (clamped to 0 .. 5) with the current program.

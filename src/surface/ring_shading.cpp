@@ -25,7 +25,7 @@ void set_particle_constants(unsigned program) {
     const struct {
         const char* name;
         float value;
-    } constants[] = {{"w0", 0.83f},   {"K", 2.28f},      {"g", -0.4f},   {"g2", 0.16f}, {"B_0S", 0.27f},
+    } constants[] = {{"w0", 0.83f},    {"K", 2.28f},    {"g", -0.4f},      {"g2", 0.16f}, {"B_0S", 0.27f},
                      {"h_sh", 0.012f}, {"B_0C", 0.82f}, {"h_cb", 0.0025f}, {"I_F0", 0.7f}};
     for (const auto& [name, value] : constants) glUniform1f(uniform_location(program, name), value);
 }
@@ -101,12 +101,14 @@ struct shadow_corner {
     float s = 0;  // ring texture coordinate where the ray crosses the plane
 };
 
-float ring_coordinate(const vector3<float>& p, float t, const vector3<float>& to_sun, float inner, float outer) {
+float ring_coordinate(const vector3<float>& p, float t, const vector3<float>& to_sun, float inner,
+                      float outer) {
     const vector3<float> q = p + to_sun * t;
     return (std::hypot(q.x, q.y) - inner) / (outer - inner);
 }
 
-shadow_corner shadow_corner_of(const vector3<float>& p, const vector3<float>& to_sun, float inner, float outer) {
+shadow_corner shadow_corner_of(const vector3<float>& p, const vector3<float>& to_sun, float inner,
+                               float outer) {
     shadow_corner c{p, to_sun.z != 0 ? -p.z / to_sun.z : -1, 0};
     c.s = ring_coordinate(p, c.t, to_sun, inner, outer);
     return c;
@@ -158,7 +160,8 @@ void draw_ring_shadow_pass(int step, float f, const vector3<float>& to_sun, cons
             for (const body_point& k : b) lit = lit || dot(k.n, to_sun) > 0;
             if (!lit) continue;
             shadow_corner c[4];
-            for (int k = 0; k < 4; ++k) c[k] = shadow_corner_of(b[k].p, to_sun, ring.inner_radius, ring.outer_radius);
+            for (int k = 0; k < 4; ++k)
+                c[k] = shadow_corner_of(b[k].p, to_sun, ring.inner_radius, ring.outer_radius);
             if (!clip_shadow_quad(c, to_sun, ring.inner_radius, ring.outer_radius)) continue;
             glBegin(GL_TRIANGLE_STRIP);
             for (const shadow_corner& k : c) {
@@ -190,8 +193,9 @@ bool draw_rings_shader(const body_shading& body, bool body_near, const float lig
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_1D, ring_tau_texture);
     for (int i = 0; i < RING_BAND_RINGS - 1; ++i)
-        glDrawElements(GL_TRIANGLE_STRIP, RING_BAND_STRIP_INDICES, GL_UNSIGNED_SHORT,
-                       reinterpret_cast<const void*>(static_cast<uintptr_t>(2 * RING_BAND_STRIP_INDICES * i)));
+        glDrawElements(
+            GL_TRIANGLE_STRIP, RING_BAND_STRIP_INDICES, GL_UNSIGNED_SHORT,
+            reinterpret_cast<const void*>(static_cast<uintptr_t>(2 * RING_BAND_STRIP_INDICES * i)));
     glActiveTexture(GL_TEXTURE0);
     gl_vertex_array::unbind();
     glUseProgram(0);
@@ -219,8 +223,8 @@ bool refresh_ring_shadow_table(particle_ring& ring, int main_mode, bool head_lig
     for (int k = 0; k + 1 < RING_RADII; ++k)
         for (int j = 0; j + 1 < RING_ANGLES; ++j) {
             int shaded = 0;
-            for (const int q : {ring_vertex_index(k, j), ring_vertex_index(k + 1, j), ring_vertex_index(k, j + 1),
-                                ring_vertex_index(k + 1, j + 1)})
+            for (const int q : {ring_vertex_index(k, j), ring_vertex_index(k + 1, j),
+                                ring_vertex_index(k, j + 1), ring_vertex_index(k + 1, j + 1)})
                 shaded += ring.shadow[size_t(q)] > 0;
             ring.split[size_t(ring_vertex_index(k, j))] = shaded != 0 && shaded != 4;
         }
@@ -228,8 +232,8 @@ bool refresh_ring_shadow_table(particle_ring& ring, int main_mode, bool head_lig
 }
 
 void update_ring_shadow_table(particle_ring& ring, const kvl_draw_struct& view, const body_shading& body) {
-    refresh_ring_shadow_table(ring, view.main_mode, is_switch_on(SWITCH_HEAD_LIGHT), view.julian_date, body.mpw,
-                              body.light, body.flattening);
+    refresh_ring_shadow_table(ring, view.main_mode, is_switch_on(SWITCH_HEAD_LIGHT), view.julian_date,
+                              body.mpw, body.light, body.flattening);
 }
 
 int ringed_planet_step(double s2, double l2) {

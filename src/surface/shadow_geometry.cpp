@@ -65,7 +65,8 @@ double shade_of_point(const vector3<double>& P, const vector3<double>& O, double
     return disc_overlap_fraction(asin_clamped(Ro / to_o.norm()) / sun, sep / sun);
 }
 
-vector3<double> specular_point(const vector3<double>& eye, const vector3<double>& C, double R, const vector3<double>& L) {
+vector3<double> specular_point(const vector3<double>& eye, const vector3<double>& C, double R,
+                               const vector3<double>& L) {
     const vector3<double> s = (L - C).normalized(), e = (eye - C).normalized();
     const double r = dot(s, e);
     const vector3<double> k = s - e * r;
@@ -83,11 +84,14 @@ vector3<double> specular_point(const vector3<double>& eye, const vector3<double>
     return C + (e * std::cos(E) + kn * std::sin(E)) * R;
 }
 
-bool penumbra_reaches_target(const vector3<double>& occulter, double occulter_radius, const vector3<double>& source,
-                             double source_radius, const vector3<double>& target, double target_radius) {
-        // Radii come in km, positions in parsecs.
+bool penumbra_reaches_target(const vector3<double>& occulter, double occulter_radius,
+                             const vector3<double>& source, double source_radius,
+                             const vector3<double>& target, double target_radius) {
+    // Radii come in km, positions in parsecs.
     const double k = KM_IN_PC_EXACT;
-    return calc_shadow_cones(target, target_radius * k, occulter, occulter_radius * k, source, source_radius * k).valid;
+    return calc_shadow_cones(target, target_radius * k, occulter, occulter_radius * k, source,
+                             source_radius * k)
+        .valid;
 }
 
 const frustum& current_frustum(const kvl_draw_struct& draw) {

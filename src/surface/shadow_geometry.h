@@ -25,7 +25,8 @@ double disc_overlap_fraction(double a, double b);
 double shade_of_point(const vector3<double>& P, const vector3<double>& O, double Ro, const vector3<double>& S,
                       double Rs);
 // The point of the sphere (C, R) where the mirror image of the light at L is seen from eye.
-vector3<double> specular_point(const vector3<double>& eye, const vector3<double>& C, double R, const vector3<double>& L);
+vector3<double> specular_point(const vector3<double>& eye, const vector3<double>& C, double R,
+                               const vector3<double>& L);
 // The frustum of the projection in use: the near one while the view draws with its near planes.
 const frustum& current_frustum(const kvl_draw_struct& draw);
 // Whether an occulter's penumbra reaches a target (positions in parsecs, radii in km).

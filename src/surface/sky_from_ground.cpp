@@ -79,7 +79,8 @@ eclipse_shading eclipse_of(const kvl_draw_struct& draw) {
 double uncovered_toward(const kvl_draw_struct& draw, const eclipse_shading& e, const vector3<double>& d) {
     if (!e.on) return 1;
     const vector3<double> P = draw.camera.position + d * (ECLIPSE_PROBE_KM * KM_IN_PC_EXACT);
-    return 1 - std::max(0.0, shade_of_point(P, e.moon, e.moon_radius, sun_position, SUN_RADIUS_KM * KM_IN_PC_EXACT));
+    return 1 - std::max(0.0, shade_of_point(P, e.moon, e.moon_radius, sun_position,
+                                            SUN_RADIUS_KM * KM_IN_PC_EXACT));
 }
 
 void draw_dome(const std::array<vector3<double>, SKY_MESH * SKY_MESH>& vertices,
@@ -125,9 +126,11 @@ double full_view_angle(double view_angle, double w, double h) {
 
 vector3<float> sky_linear_color(const sky_params& p, const vector3<double>& d, double uncovered) {
     const double U = uncovered * p.I;
-    vector3<float> c = inline_calc_scattered_light_intensity(p.R, p.Ra, p.N, p.H, U, p.observer, d, p.sun, SKY_SAMPLES);
+    vector3<float> c =
+        inline_calc_scattered_light_intensity(p.R, p.Ra, p.N, p.H, U, p.observer, d, p.sun, SKY_SAMPLES);
     // The table is in real metres.
-    if (p.second_term) c = c + calc_emmap_scattering(p.observer * (1 / p.k), d, p.sun) * float(0.96 * U + 0.04 * p.I);
+    if (p.second_term)
+        c = c + calc_emmap_scattering(p.observer * (1 / p.k), d, p.sun) * float(0.96 * U + 0.04 * p.I);
     return c;
 }
 
@@ -140,7 +143,8 @@ std::array<float, 4> sky_display_color(const vector3<float>& linear) {
 namespace {
 
 // The dome's vertices over the view: the model-view (the local frame scaled to the sky) current.
-void fill_frustum_mesh(const kvl_draw_struct& draw, std::array<vector3<double>, SKY_MESH * SKY_MESH>& vertices) {
+void fill_frustum_mesh(const kvl_draw_struct& draw,
+                       std::array<vector3<double>, SKY_MESH * SKY_MESH>& vertices) {
     double m[16];
     glGetDoublev(GL_MODELVIEW_MATRIX, m);
     matrix3<double> eye_to_local;
@@ -157,7 +161,8 @@ void fill_frustum_mesh(const kvl_draw_struct& draw, std::array<vector3<double>, 
         for (int a = 0; a < SKY_MESH; ++a) {
             const double x = (f.left + a / 30.0 * (f.right - f.left)) / near;
             const double y = (f.bottom + b / 30.0 * (f.top - f.bottom)) / near;
-            vertices[size_t(b * SKY_MESH + a)] = sky_frustum_direction(eye_to_local, {m[12], m[13], m[14]}, radius, x, y);
+            vertices[size_t(b * SKY_MESH + a)] =
+                sky_frustum_direction(eye_to_local, {m[12], m[13], m[14]}, radius, x, y);
         }
 }
 
@@ -167,7 +172,9 @@ bool sky_sun_direction(const kvl_draw_struct& draw, vector3<double>& sun) {
     sky_params p;
     if (!current_sky(draw, p)) return false;
     const location site = current_location();
-    sun = local_horizontal_frame(scene_object(draw.target_index), site.longitude, site.latitude).transposed() * p.sun;
+    sun =
+        local_horizontal_frame(scene_object(draw.target_index), site.longitude, site.latitude).transposed() *
+        p.sun;
     return true;
 }
 
@@ -179,13 +186,14 @@ bool sky_uses_frustum_mesh(const kvl_draw_struct& draw) {
     return full_view_angle(draw.view_angle, w, h) < 90;
 }
 
-vector3<double> sky_frustum_direction(const matrix3<double>& eye_to_local, const vector3<double>& centre, double radius,
-                                      double x, double y) {
+vector3<double> sky_frustum_direction(const matrix3<double>& eye_to_local, const vector3<double>& centre,
+                                      double radius, double x, double y) {
     const vector3<double> e = vector3<double>{x, y, -1}.normalized();
     // The eye sits at -centre from the sky's centre.
     const vector3<double> q = -centre;
     const double eq = dot(e, q), root = eq * eq - q.norm2() + radius * radius;
-    vector3<double> d = root < 0 ? vector3<double>{} : eye_to_local * (q + e * (std::sqrt(root) - eq)).normalized();
+    vector3<double> d =
+        root < 0 ? vector3<double>{} : eye_to_local * (q + e * (std::sqrt(root) - eq)).normalized();
     d.z = std::max(d.z, 1e-5);
     return d.normalized();
 }
@@ -194,7 +202,8 @@ void draw_sky_from_ground(const kvl_draw_struct& draw, double radius) {
     sky_params p;
     if (get_mode(ATMOSPHERE) == 0 || !current_sky(draw, p) || sky_below_night_cutoff(p)) return;
     const location site = current_location();
-    const matrix3<double> frame = local_horizontal_frame(scene_object(draw.target_index), site.longitude, site.latitude);
+    const matrix3<double> frame =
+        local_horizontal_frame(scene_object(draw.target_index), site.longitude, site.latitude);
     const eclipse_shading eclipse = eclipse_of(draw);
     glPushMatrix();
     apply_observer_frame();
@@ -205,7 +214,8 @@ void draw_sky_from_ground(const kvl_draw_struct& draw, double radius) {
         fill_frustum_mesh(draw, vertices);
     } else {
         for (int a = 0; a < SKY_MESH; ++a)
-            for (int b = 0; b < SKY_MESH; ++b) vertices[size_t(a * SKY_MESH + b)] = hemisphere_direction(a, b);
+            for (int b = 0; b < SKY_MESH; ++b)
+                vertices[size_t(a * SKY_MESH + b)] = hemisphere_direction(a, b);
     }
     for (size_t n = 0; n < vertices.size(); ++n) {
         const vector3<double> d = frame * vertices[n];
@@ -215,19 +225,20 @@ void draw_sky_from_ground(const kvl_draw_struct& draw, double radius) {
     glPopMatrix();
 }
 
-bool planetarium_scattered_light(const kvl_draw_struct& draw, const vector3<double>& u, float intensity, float second,
-                                 float rgb[3]) {
+bool planetarium_scattered_light(const kvl_draw_struct& draw, const vector3<double>& u, float intensity,
+                                 float second, float rgb[3]) {
     sky_params p;
     if (!current_sky(draw, p) || !(u.norm() > 0)) return false;
     p.I = intensity;
     p.second_term = false;
     vector3<float> c = sky_linear_color(p, u.normalized(), 1);
-    if (get_mode(ATMOSPHERE) == 2) c = c + calc_emmap_scattering(p.observer * (1 / p.k), u.normalized(), p.sun) * second;
+    if (get_mode(ATMOSPHERE) == 2)
+        c = c + calc_emmap_scattering(p.observer * (1 / p.k), u.normalized(), p.sun) * second;
     rgb[0] = c.x, rgb[1] = c.y, rgb[2] = c.z;
     return true;
 }
 
 bool planetarium_sky_color(const kvl_draw_struct& draw, const vector3<double>& direction, float rgb[3]) {
-    return planetarium_scattered_light(draw, direction, global_settings.earth.atmosphere_intensity_planetarium,
-                                       0, rgb);
+    return planetarium_scattered_light(draw, direction,
+                                       global_settings.earth.atmosphere_intensity_planetarium, 0, rgb);
 }

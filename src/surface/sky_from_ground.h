@@ -36,8 +36,8 @@ bool sky_uses_frustum_mesh(const kvl_draw_struct& draw);
 // The local direction of the frustum ray through (x, y) in tangent units: where it leaves the sky
 // sphere (centre and radius in eye space, `eye_to_local` the dome's rotation back), lifted to the
 // horizon when below it; the zenith when the ray misses the sphere.
-vector3<double> sky_frustum_direction(const matrix3<double>& eye_to_local, const vector3<double>& centre, double radius,
-                                      double x, double y);
+vector3<double> sky_frustum_direction(const matrix3<double>& eye_to_local, const vector3<double>& centre,
+                                      double radius, double x, double y);
 // sRGB colour and opacity: the more light, the less the stars show.
 std::array<float, 4> sky_display_color(const vector3<float>& linear);
 // Planetarium sky: the atmosphere's colour over the scene for an observer on the Earth; the linear

@@ -144,7 +144,7 @@ skyline_choice choose_skylines(const std::vector<location>& sites, float longitu
         if (!best || angle < best_angle) best = &site, best_angle = angle;
     }
     if (!best) return {};
-    return {best->day_skyline,         best->night_skyline,        best->day_skyline_height,
+    return {best->day_skyline,          best->night_skyline,       best->day_skyline_height,
             best->night_skyline_height, best->day_skyline_azimuth, best->night_skyline_azimuth};
 }
 
@@ -158,8 +158,8 @@ void set_skyline_slot(const std::string& name, float height, float azimuth, int 
     skyline_info& s = slots[slot & 1];
     s.height = height;
     s.azimuth = azimuth;
-    const bool usable = !name.empty() && stays_inside_directory(name) && name.find('/') == std::string::npos &&
-                        name.find('\\') == std::string::npos;
+    const bool usable = !name.empty() && stays_inside_directory(name) &&
+                        name.find('/') == std::string::npos && name.find('\\') == std::string::npos;
     if (usable) {
         // Returning to a site keeps its image even while an emptying is still pending.
         s.clear_pending = false;
@@ -216,7 +216,8 @@ std::vector<std::vector<uint8_t>> skyline_band_cells(const std::vector<alpha_lev
     std::vector<std::vector<uint8_t>> by_level;
     std::vector<uint8_t> cells(size_t(band_rows * band_columns), 0);
     for (const alpha_level& level : levels) {
-        if (level.width <= 0 || level.height <= 0 || level.alpha.size() != size_t(level.width) * size_t(level.height))
+        if (level.width <= 0 || level.height <= 0 ||
+            level.alpha.size() != size_t(level.width) * size_t(level.height))
             std::fill(cells.begin(), cells.end(), 1);
         else
             for (int i = 0; i < band_rows; ++i)
@@ -236,14 +237,18 @@ int skyline_coarsest_level(const double modelview[16], const double projection[1
     // Texels per radian of arc on the band, across at its top and up.
     const double texels = std::max(texture_width / (2 * M_PI * std::cos(h)), texture_height / h);
     // The band's sphere in eye space: its radius, and the eye's distance from its centre.
-    const double r_min = std::min({column_norm(modelview, 0), column_norm(modelview, 1), column_norm(modelview, 2)});
-    const double r_max = std::max({column_norm(modelview, 0), column_norm(modelview, 1), column_norm(modelview, 2)});
-    const double e = std::sqrt(modelview[12] * modelview[12] + modelview[13] * modelview[13] + modelview[14] * modelview[14]);
+    const double r_min =
+        std::min({column_norm(modelview, 0), column_norm(modelview, 1), column_norm(modelview, 2)});
+    const double r_max =
+        std::max({column_norm(modelview, 0), column_norm(modelview, 1), column_norm(modelview, 2)});
+    const double e = std::sqrt(modelview[12] * modelview[12] + modelview[13] * modelview[13] +
+                               modelview[14] * modelview[14]);
     if (!(r_min > 0) || !(e < 0.9 * r_min)) return -1;
     // Seen from the eye: farther than the radius and at a slant.
     const double seen = texels * (r_max + e) / (r_min * std::sqrt(1 - (e / r_min) * (e / r_min)));
     // Pixels per radian: nowhere in a perspective view fewer than at its centre.
-    const double pixels = std::min(std::abs(projection[0]) * viewport[2], std::abs(projection[5]) * viewport[3]) / 2;
+    const double pixels =
+        std::min(std::abs(projection[0]) * viewport[2], std::abs(projection[5]) * viewport[3]) / 2;
     if (!(pixels > 0) || !std::isfinite(seen)) return -1;
     // The filter's level from the larger of its screen derivatives, trilinear reading the next one
     // too, and one more for the rounding of its level.

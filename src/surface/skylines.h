@@ -62,7 +62,8 @@ int skyline_coarsest_level(const double modelview[16], const double projection[1
                            float height, int texture_width, int texture_height);
 // The band from the horizon to `height` degrees with the bound texture, turned by -azimuth about z;
 // with `cells`, only the cells flagged in it.
-void draw_skyline_panorama(float opacity, float height, float azimuth, const std::vector<uint8_t>* cells = nullptr);
+void draw_skyline_panorama(float opacity, float height, float azimuth,
+                           const std::vector<uint8_t>* cells = nullptr);
 // The opacities of the day and night bands: the day alone from 10 degrees of Sun altitude (radians),
 // the night alone from -10 degrees down, crossfaded between.
 struct skyline_weight {

@@ -226,7 +226,8 @@ void load_topography(const directory_slot& data) {
     for (const auto& entry : files) {
         auto sphere = std::make_unique<TopoSphere>();
         sphere->height_factor = topography_factor();
-        if (load_topo_sphere(*sphere, make_path(data, entry[1]))) add_topo_sphere(entry[0], std::move(sphere));
+        if (load_topo_sphere(*sphere, make_path(data, entry[1])))
+            add_topo_sphere(entry[0], std::move(sphere));
     }
 }
 

@@ -40,6 +40,10 @@ bool draw_about_box() {
 }  // namespace
 
 void open_about_box() {
-    open_dialog({.title = ui_text("DLG_ABOUT_TITLE"), .modal = true, .width = 0, .draw = draw_about_box, .cancel = {}});
+    open_dialog({.title = ui_text("DLG_ABOUT_TITLE"),
+                 .modal = true,
+                 .width = 0,
+                 .draw = draw_about_box,
+                 .cancel = {}});
     redraw_after_dialog();
 }

@@ -29,7 +29,8 @@ void begin_poll(gamepad_state& state) {
 // The negative key is asked first, so holding both ends gives the negative end.
 void read_axis_keys(gamepad_state& state) {
     for (auto& axis : state.axes) {
-        for (auto [key, value] : {std::pair{axis.key_neg, axis.value_neg}, std::pair{axis.key_pos, axis.value_pos}}) {
+        for (auto [key, value] :
+             {std::pair{axis.key_neg, axis.value_neg}, std::pair{axis.key_pos, axis.value_pos}}) {
             if (key == 0 || !key_is_down(key)) continue;
             axis.changed = key_pressed_since_last_query(key);
             axis.value = value;
@@ -96,4 +97,6 @@ void read_gamepad_state(gamepad_state& state, const joystick_reading* device, bo
     if (device) read_device(state, *device);
 }
 
-void init_joystick_defaults() { fill_gamepad_defaults(gamepad); }
+void init_joystick_defaults() {
+    fill_gamepad_defaults(gamepad);
+}

@@ -28,8 +28,23 @@ struct gamepad_button {
 
 enum gamepad_axis_id { axis_x, axis_y, axis_rz, axis_z, gamepad_axis_count };
 enum gamepad_button_id {
-    btn_tri, btn_cir, btn_crs, btn_sqr, btn_l2, btn_r2, btn_l1, btn_r1,
-    btn_start, btn_select, btn_l3, btn_r3, btn_up, btn_right, btn_down, btn_left, gamepad_button_count
+    btn_tri,
+    btn_cir,
+    btn_crs,
+    btn_sqr,
+    btn_l2,
+    btn_r2,
+    btn_l1,
+    btn_r1,
+    btn_start,
+    btn_select,
+    btn_l3,
+    btn_r3,
+    btn_up,
+    btn_right,
+    btn_down,
+    btn_left,
+    gamepad_button_count
 };
 
 struct gamepad_state {

@@ -133,9 +133,11 @@ void save_image_with_size() {
     limit_to_maximum(state());
     state().path.clear();
     auto dialog = std::make_shared<int>(0);
-    *dialog = open_dialog({.title = ui_text("DLG_IMAGE_TITLE"), .modal = true, .width = 0, .draw = [dialog] {
-                               return draw_image_size_dialog(dialog);
-                           }, .cancel = {}});
+    *dialog = open_dialog({.title = ui_text("DLG_IMAGE_TITLE"),
+                           .modal = true,
+                           .width = 0,
+                           .draw = [dialog] { return draw_image_size_dialog(dialog); },
+                           .cancel = {}});
     redraw_after_dialog();
 }
 

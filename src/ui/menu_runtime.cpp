@@ -123,7 +123,8 @@ void seek_media(menu2& menu, int media_index) {
 // where R1 and L1 step on from. The caller holds the scene lock.
 void seek_media_of_item(menu2& menu, const menu_item2& item) {
     static const std::string prefix = "MEDIA_MENU_TITLE_KEY_";
-    if (item.text_key.rfind(prefix, 0) == 0) seek_media(menu, std::atoi(item.text_key.c_str() + prefix.size()));
+    if (item.text_key.rfind(prefix, 0) == 0)
+        seek_media(menu, std::atoi(item.text_key.c_str() + prefix.size()));
 }
 
 std::optional<item_run> take_selected_item() {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -36,7 +36,8 @@ struct file_closer {
 void read_menu_file(const std::string& path, const std::string& lang_id) {
     const std::unique_ptr<FILE, file_closer> file(fopen_utf8(path.c_str(), "r"));
     if (!file) {
-        report_file_problem(path, std::string("cannot be opened (") + std::strerror(errno) + "): its menus are missing");
+        report_file_problem(path, std::string("cannot be opened (") + std::strerror(errno) +
+                                      "): its menus are missing");
         return;
     }
     key_value_groups groups;
@@ -134,7 +135,8 @@ void build_onscreen_menus(const std::string& lang_id) {
     build_onscreen_menus(get_program(get_mode(PROGRAM)), lang_id);
 }
 
-void build_menus_from_groups(const key_value_groups& groups, const std::string& lang_id, dropped_records* dropped) {
+void build_menus_from_groups(const key_value_groups& groups, const std::string& lang_id,
+                             dropped_records* dropped) {
     const std::lock_guard scene(scene_lock());
     for (const auto& [name, lines] : groups.square_groups) {
         menu2 menu = named_menu(name);

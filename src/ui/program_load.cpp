@@ -47,7 +47,8 @@ void run_init_or_default_view(bool has_program, const kvl_program& program) {
         return;
     }
     if (has_program)
-        std::fprintf(stderr, "The program \"%s\" defines no INIT command set: the built-in default view is shown\n",
+        std::fprintf(stderr,
+                     "The program \"%s\" defines no INIT command set: the built-in default view is shown\n",
                      printable_text(program.title).c_str());
     else
         std::fputs("There is no program to start: the built-in default view is shown\n", stderr);

@@ -37,13 +37,21 @@ bool redraw_wanted(bool acted, bool moved) {
 
 static bool input_step(bool read_input);
 
-void mark_input_active() { input_active_now = true; }
+void mark_input_active() {
+    input_active_now = true;
+}
 
-bool input_active() { return input_active_now; }
+bool input_active() {
+    return input_active_now;
+}
 
-void gamepad_acquire(bool acquire) { window_is_active = acquire; }
+void gamepad_acquire(bool acquire) {
+    window_is_active = acquire;
+}
 
-bool poll_gamepad() { return input_step(true); }
+bool poll_gamepad() {
+    return input_step(true);
+}
 
 // Without focus the keys and the stick are not read, but the animations go on: a window that never
 // receives a focus event (no window manager) still flies to its targets.

@@ -18,14 +18,14 @@ void gamepad_acquire(bool acquire);
 
 // What the next input tick would have to do, seen after a tick.
 struct input_tick_activity {
-    bool moved = false;              // the tick's handler acted or a navigation step moved
-    bool input_held = false;         // a key or mouse button is down
-    bool input_active = false;       // input was active in the tick: its end asks for a redraw
-    bool gamepad_open = false;       // its sticks and buttons are read, not sent as events
-    bool gamepad_looked_for = false; // enabled, the window active and no device open yet
-    bool countdown_running = false;  // the title pages count ticks
-    bool cursor_countdown = false;   // the idle cursor is counted down to hiding
-    int realtime_due_ms = -1;        // the real-time clock's next update; -1 when it is off
+    bool moved = false;               // the tick's handler acted or a navigation step moved
+    bool input_held = false;          // a key or mouse button is down
+    bool input_active = false;        // input was active in the tick: its end asks for a redraw
+    bool gamepad_open = false;        // its sticks and buttons are read, not sent as events
+    bool gamepad_looked_for = false;  // enabled, the window active and no device open yet
+    bool countdown_running = false;   // the title pages count ticks
+    bool cursor_countdown = false;    // the idle cursor is counted down to hiding
+    int realtime_due_ms = -1;         // the real-time clock's next update; -1 when it is off
 };
 // How long the input timer may rest after a tick: -1 not at all, 0 until woken (an event or a
 // command), else at most that many milliseconds.

@@ -70,7 +70,9 @@ TEST(BaseCfg, StartUpPostsTheFileOrTheIdentityAsCommand107) {
         {"0 0 0 2", "0.000000 0.000000 0.000000 1.000000", ""},
         {"0 0 0 0", "1.000000 0.000000 0.000000 0.000000", unusable},
         {"3 4", "1.000000 0.000000 0.000000 0.000000", unusable},
-        {"\x7F" "ELF junk", "1.000000 0.000000 0.000000 0.000000", unusable},
+        {"\x7F"
+         "ELF junk",
+         "1.000000 0.000000 0.000000 0.000000", unusable},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file ? c.file : "no file");

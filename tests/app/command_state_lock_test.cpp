@@ -45,7 +45,8 @@ TEST(CommandState, ChangesWaitForTheSceneLock) {
          [] { return get_scene_camera().orientation.w == 1; }},
         {"count-down steps", [] { set_progress_steps(9); }, [] { return countdown.total == 9; }},
         {"count-down kind", [] { set_progress_display(3); }, [] { return countdown.kind == 3; }},
-        {"scale transition", [] { start_scale_change(200); }, [] { return scale_transition.scale_change_running; }},
+        {"scale transition", [] { start_scale_change(200); },
+         [] { return scale_transition.scale_change_running; }},
         {"pop-up threshold", [] { clear_threshold(1); }, [] { return !image_popup_thresholds[1].armed; }},
     };
     for (const auto& c : cases) {

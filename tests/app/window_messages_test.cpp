@@ -51,7 +51,8 @@ TEST(LoopWait, OnlyAnimationsKeepTheLoopPolling) {
         {{.elapsed_100ns = 10'000, .animations_running = true}, 0},
     };
     for (const case_& c : cases)
-        EXPECT_EQ(loop_wait_ms(c.pass), c.wait_ms) << c.pass.elapsed_100ns << " " << c.pass.animations_running;
+        EXPECT_EQ(loop_wait_ms(c.pass), c.wait_ms)
+            << c.pass.elapsed_100ns << " " << c.pass.animations_running;
 }
 
 }  // namespace

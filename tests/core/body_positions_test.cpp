@@ -241,13 +241,28 @@ vector3<double> mars_pole_direction(double jd) {
 }
 
 int mars_rotation_entry = -1;
-int planet_rotation_entry(int body) { return body == 3 ? mars_rotation_entry : -1; }
+int planet_rotation_entry(int body) {
+    return body == 3 ? mars_rotation_entry : -1;
+}
 
 satellite_orbit planar_satellite(int frame_type) {
-    return {.planet_index = 3, .frame_type = frame_type, .epoch = 2451545, .a = 9376, .e = 0.0151,
-            .periapsis = 150, .mean_anomaly = 92, .inclination = 0, .node = 164, .mean_motion = 1128.8445,
-            .periapsis_period = 1.13, .node_period = 2.26, .pole_ra = 317.671, .pole_dec = 52.893,
-            .orbit_matrix = matrix3<double>::identity(), .distance_scale = 1, .current_position = {}};
+    return {.planet_index = 3,
+            .frame_type = frame_type,
+            .epoch = 2451545,
+            .a = 9376,
+            .e = 0.0151,
+            .periapsis = 150,
+            .mean_anomaly = 92,
+            .inclination = 0,
+            .node = 164,
+            .mean_motion = 1128.8445,
+            .periapsis_period = 1.13,
+            .node_period = 2.26,
+            .pole_ra = 317.671,
+            .pole_dec = 52.893,
+            .orbit_matrix = matrix3<double>::identity(),
+            .distance_scale = 1,
+            .current_position = {}};
 }
 
 struct Satellites : BodyPositions {

@@ -18,11 +18,16 @@ TEST(Constants, LengthUnitsAreBitExact) {
         const char* name;
         float value, expected;
     } floats[] = {
-        {"AU_IN_KM", AU_IN_KM, 1.49597872e8f}, {"KM_TO_AU", KM_TO_AU, 6.684587e-9f},
-        {"LY_IN_KM", LY_IN_KM, 9.460731e12f},  {"KM_TO_LY", KM_TO_LY, 1.0570008e-13f},
-        {"PC_IN_KM", PC_IN_KM, 3.0856775e13f}, {"KM_TO_PC", KM_TO_PC, 3.2407792e-14f},
-        {"AU_IN_PC", AU_IN_PC, 4.848137e-6f},  {"PC_IN_AU", PC_IN_AU, 206264.8125f},
-        {"PC_IN_LY", PC_IN_LY, 3.2615638f},    {"LY_IN_PC", LY_IN_PC, 0.3066014f},
+        {"AU_IN_KM", AU_IN_KM, 1.49597872e8f},
+        {"KM_TO_AU", KM_TO_AU, 6.684587e-9f},
+        {"LY_IN_KM", LY_IN_KM, 9.460731e12f},
+        {"KM_TO_LY", KM_TO_LY, 1.0570008e-13f},
+        {"PC_IN_KM", PC_IN_KM, 3.0856775e13f},
+        {"KM_TO_PC", KM_TO_PC, 3.2407792e-14f},
+        {"AU_IN_PC", AU_IN_PC, 4.848137e-6f},
+        {"PC_IN_AU", PC_IN_AU, 206264.8125f},
+        {"PC_IN_LY", PC_IN_LY, 3.2615638f},
+        {"LY_IN_PC", LY_IN_PC, 0.3066014f},
         {"GALACTIC_CENTER_RA_DEG", GALACTIC_CENTER_RA_DEG, 266.40509033203125f},
         {"GALACTIC_CENTER_DEC_DEG", GALACTIC_CENTER_DEC_DEG, -28.936176f},
         {"GALACTIC_POLE_RA_DEG", GALACTIC_POLE_RA_DEG, 192.85951f},
@@ -53,10 +58,10 @@ TEST(Constants, SinglePrecisionRoundingsShow) {
 }
 
 TEST(FrameMatrices, TabulatedValues) {
-    const double gal_to_eq[9] = {-0.0548741035, 0.4941107929, -0.8676653504, -0.8734371662, -0.4448286593,
-                                 -0.1980767101, -0.4838350415, 0.7469819188, 0.4559850991};
-    const double gal_to_ecl[9] = {-0.0548741035, 0.4941107929, -0.8676653504, -0.9938214572, -0.1109899891,
-                                  -0.0003513822, -0.0964766390, 0.8622851880, 0.4971485394};
+    const double gal_to_eq[9] = {-0.0548741035, 0.4941107929,  -0.8676653504, -0.8734371662, -0.4448286593,
+                                 -0.1980767101, -0.4838350415, 0.7469819188,  0.4559850991};
+    const double gal_to_ecl[9] = {-0.0548741035, 0.4941107929,  -0.8676653504, -0.9938214572, -0.1109899891,
+                                  -0.0003513822, -0.0964766390, 0.8622851880,  0.4971485394};
     for (int i = 0; i < 9; ++i) {
         EXPECT_NEAR(MAT_GAL_TO_EQ.m[i], gal_to_eq[i], 1e-10) << i;
         EXPECT_NEAR(MAT_GAL_TO_ECL.m[i], gal_to_ecl[i], 1e-10) << i;

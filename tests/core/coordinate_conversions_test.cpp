@@ -10,7 +10,9 @@
 
 namespace {
 
-double wrap_declination(double deg) { return deg > 180 ? deg - 360 : deg; }
+double wrap_declination(double deg) {
+    return deg > 180 ? deg - 360 : deg;
+}
 
 TEST(Fk4ToFk5, TabulatedExamples) {
     const ra_dec_deg origin = fk4_to_fk5(0, 0);
@@ -44,7 +46,8 @@ TEST(DirectionToRaDec, AgreesWithErfaOnTheJ2000Ecliptic) {
         const ra_dec_rad got = direction_to_ra_dec(v * 3);
         EXPECT_GE(got.ra, 0);
         EXPECT_LT(got.ra, 2 * M_PI);
-        EXPECT_NEAR(std::cos(dec) * std::remainder(got.ra - eraAnp(ra), 2 * M_PI), 0, 1e-6) << d[0] << " " << d[1];
+        EXPECT_NEAR(std::cos(dec) * std::remainder(got.ra - eraAnp(ra), 2 * M_PI), 0, 1e-6)
+            << d[0] << " " << d[1];
         EXPECT_NEAR(got.dec, dec, 1e-6) << d[0] << " " << d[1];
     }
     const ra_dec_rad none = direction_to_ra_dec({});
@@ -101,8 +104,8 @@ TEST(DegreesToDms, Table) {
         int deg, minutes;
         float seconds;
     } cases[] = {
-        {-0.5, true, 0, 30, 0.0f}, {0.5, false, 0, 30, 0.0f}, {23.5125, false, 23, 30, 45.0f},
-        {-89.99, true, 89, 59, 24.0f}, {0, false, 0, 0, 0.0f}, {NAN, false, 0, 0, 0.0f},
+        {-0.5, true, 0, 30, 0.0f},     {0.5, false, 0, 30, 0.0f}, {23.5125, false, 23, 30, 45.0f},
+        {-89.99, true, 89, 59, 24.0f}, {0, false, 0, 0, 0.0f},    {NAN, false, 0, 0, 0.0f},
     };
     for (const Case& c : cases) {
         const dms_angle out = degrees_to_dms(c.degrees);

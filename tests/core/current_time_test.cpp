@@ -24,7 +24,7 @@ struct service_calls {
 service_calls calls;
 
 class CurrentTime : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         calls = {};
         time_change_services fakes;

@@ -12,8 +12,12 @@
 
 namespace {
 
-double jd_of_year(double year) { return (year - 2000.0) * 365.25 + 2451544.5; }
-double jd_of_mjd(double mjd) { return mjd + 2400000.5; }
+double jd_of_year(double year) {
+    return (year - 2000.0) * 365.25 + 2451544.5;
+}
+double jd_of_mjd(double mjd) {
+    return mjd + 2400000.5;
+}
 
 TEST(DeltaT, AnchorsAndSeams) {
     struct Case {

@@ -18,7 +18,9 @@ namespace {
 
 constexpr double MAS = ERFA_DAS2R / 1000;
 
-double jd_of_year(double year) { return (year - 2000.0) * 365.25 + 2451545.0; }
+double jd_of_year(double year) {
+    return (year - 2000.0) * 365.25 + 2451545.0;
+}
 
 TEST(CioMatrix, ExactMatrixAgreesWithErfa) {
     const double cases[][3] = {{0, 0, 0}, {1e-3, -2e-3, 3e-8}, {-0.02, 0.05, -1e-6}, {0.3, -0.4, 0.2}};

@@ -55,7 +55,8 @@ TEST(Random, SeedEquivalencesAndFixedSequences) {
     EXPECT_EQ(draw(-7, 50), draw(7, 50));
     EXPECT_NE(draw(5, 50), draw(1234, 50));
     // The Oort cloud and galaxy halo depend on these staying the same from run to run.
-    EXPECT_EQ(draw(5, 3), (std::vector<double>{0.0050881078618062511, 0.53131169414217305, 0.12020259314087239}));
+    EXPECT_EQ(draw(5, 3),
+              (std::vector<double>{0.0050881078618062511, 0.53131169414217305, 0.12020259314087239}));
     EXPECT_EQ(draw(1234, 3),
               (std::vector<double>{0.23289491412978047, 0.77456023583077827, 0.37998927538240718}));
 }

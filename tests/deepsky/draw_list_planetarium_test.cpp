@@ -9,13 +9,13 @@
 
 #include "core/body_positions.h"
 #include "core/seam.h"
-#include "formats/modes.h"
-#include "formats/settings.h"
-#include "formats/switch_ids.h"
 #include "deepsky/draw_list_planetarium.h"
 #include "deepsky/star_catalogue.h"
 #include "deepsky/star_indexes.h"
 #include "deepsky/star_services.h"
+#include "formats/modes.h"
+#include "formats/settings.h"
+#include "formats/switch_ids.h"
 #include "scene/camera_bodies.h"
 #include "scene/object_table.h"
 #include "script/switches.h"
@@ -163,7 +163,7 @@ TEST_F(DrawListPlanetarium, ManyStarsStayInStarOrder) {
     }
     build_draw_list_planetarium(draw);
     EXPECT_EQ(planetarium_visible_stars, expected);
-    const auto shown =
-        std::count_if(stars.begin(), stars.end(), [](const kvl_star& s) { return s.apparent_brightness > 0; });
+    const auto shown = std::count_if(stars.begin(), stars.end(),
+                                     [](const kvl_star& s) { return s.apparent_brightness > 0; });
     EXPECT_EQ(size_t(shown), expected.size());
 }

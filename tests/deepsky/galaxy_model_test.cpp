@@ -100,7 +100,8 @@ TEST_F(GalaxyModel, dust_depth_against_quadrature) {
     };
     for (const auto& c : chords) {
         const double exact = quadrature(c.a, c.b);
-        EXPECT_NEAR(integrate_dust_depth(c.a, c.b, 1e9f), exact, 0.02 * exact) << c.b.x << " " << c.b.y << " " << c.b.z;
+        EXPECT_NEAR(integrate_dust_depth(c.a, c.b, 1e9f), exact, 0.02 * exact)
+            << c.b.x << " " << c.b.y << " " << c.b.z;
     }
     EXPECT_EQ(integrate_dust_depth({-30000, 0, 0}, {-20000, 0, 0}, 10), 0);
     EXPECT_EQ(integrate_dust_depth({0, 0, 9000}, {100, 0, 9000}, 10), 0);
@@ -176,7 +177,8 @@ TEST_F(GalaxyModel, model_file_reads_and_rejects) {
     EXPECT_EQ(galaxy_dust_map[0], 255);
     auto damaged = model_file(1, 1, {0, 3, 0, 0});  // the second of three points not finite
     const float bad_coordinate[] = {NAN, INFINITY, 1.5f};
-    std::memcpy(&damaged[damaged.size() - 8 - 24], bad_coordinate, sizeof bad_coordinate);  // before two empty lists
+    std::memcpy(&damaged[damaged.size() - 8 - 24], bad_coordinate,
+                sizeof bad_coordinate);  // before two empty lists
     ASSERT_TRUE(read_bytes(damaged));
     EXPECT_EQ(galaxy_star_lists[1].size(), 2u);
     auto good = model_file(1, 1, {2, 2, 2, 2});

@@ -29,7 +29,8 @@ std::vector<std::string> values(std::initializer_list<const char*> list) {
 TEST(GlobularClusters, RecordsOfNineValues) {
     globular_cluster c;
     ASSERT_TRUE(globular_cluster_from_values(
-        "GC_NGC_6205", values({"NGC", "6205", "250.42", "36.46", "7100", "5.78", "3.49", "0.68", "-1.53"}), c));
+        "GC_NGC_6205", values({"NGC", "6205", "250.42", "36.46", "7100", "5.78", "3.49", "0.68", "-1.53"}),
+        c));
     EXPECT_EQ(c.number, 6205);
     EXPECT_EQ(c.has_model, 1);
     EXPECT_FLOAT_EQ(c.radius, 3.49f);
@@ -37,15 +38,19 @@ TEST(GlobularClusters, RecordsOfNineValues) {
     EXPECT_FLOAT_EQ(std::max({c.color[0], c.color[1], c.color[2]}), 1);
     EXPECT_GT(c.color[0], c.color[2]);  // an old population is yellowish
 
-    ASSERT_TRUE(globular_cluster_from_values("GC_NGC_6205X", values({"*", "n/a", "1", "2", "3", "4", "5", "0.6", "7"}), c));
+    ASSERT_TRUE(globular_cluster_from_values("GC_NGC_6205X",
+                                             values({"*", "n/a", "1", "2", "3", "4", "5", "0.6", "7"}), c));
     EXPECT_EQ(c.number, 0);
     EXPECT_EQ(c.has_model, 0);
     EXPECT_EQ(c.catalogue, "*");
 
     EXPECT_FALSE(globular_cluster_from_values("A", values({"NGC", "1", "1", "2", "3", "4", "5", "0.6"}), c));
-    EXPECT_FALSE(globular_cluster_from_values("A", values({"NGC", "1", "x", "2", "3", "4", "5", "0.6", "7"}), c));
-    EXPECT_FALSE(globular_cluster_from_values("A", values({"NGC", "1e99", "1", "2", "3", "4", "5", "0.6", "7"}), c));
-    EXPECT_FALSE(globular_cluster_from_values("A", values({"NGC", "1", "1", "2", "1e60", "4", "5", "0.6", "7"}), c));
+    EXPECT_FALSE(
+        globular_cluster_from_values("A", values({"NGC", "1", "x", "2", "3", "4", "5", "0.6", "7"}), c));
+    EXPECT_FALSE(
+        globular_cluster_from_values("A", values({"NGC", "1e99", "1", "2", "3", "4", "5", "0.6", "7"}), c));
+    EXPECT_FALSE(
+        globular_cluster_from_values("A", values({"NGC", "1", "1", "2", "1e60", "4", "5", "0.6", "7"}), c));
 }
 
 std::string model_file(int32_t n, const std::vector<std::array<float, 5>>& stars) {
@@ -56,9 +61,9 @@ std::string model_file(int32_t n, const std::vector<std::array<float, 5>>& stars
 }
 
 const std::vector<std::array<float, 5>> ten_stars = {
-    {0.1f, 0, 0, 12, 1.4f},  {0, 0.2f, 0, 13, 1.2f},   {0, 0, 0.3f, 18, -0.5f}, {1, 1, 1, 19, -0.2f},
-    {0.5f, 0, 0, 19, 0.2f},  {0, 0.5f, 0, 19.5f, 0.7f}, {0, 0, 0.5f, 20, 1.2f}, {2, 0, 0, 20, 1.7f},
-    {0, 2, 0, 21, 0.55f},    {0, 0, 2, 16, 0.05f}};
+    {0.1f, 0, 0, 12, 1.4f}, {0, 0.2f, 0, 13, 1.2f},    {0, 0, 0.3f, 18, -0.5f}, {1, 1, 1, 19, -0.2f},
+    {0.5f, 0, 0, 19, 0.2f}, {0, 0.5f, 0, 19.5f, 0.7f}, {0, 0, 0.5f, 20, 1.2f},  {2, 0, 0, 20, 1.7f},
+    {0, 2, 0, 21, 0.55f},   {0, 0, 2, 16, 0.05f}};
 
 size_t model_size() {
     size_t n = 0;
@@ -172,15 +177,14 @@ TEST(GlobularClusters, GaussianDeviatesOfTheGlow) {
 }
 
 TEST(MaserSources, RecordsAndMarkerCells) {
-    text_stream file(
-        "M1 : 10, 0.5, 2, SFR, 0\n"
-        "M2 : 10, 0.5, 2, AGB, 1\n"
-        "M3 : 10, 0.5, 2, OTHER, 9\n"
-        "M4 : 10, 0.5, 2, SFR\n"
-        "M5 : 10, 0.5, 2, SFR, 3, 4\n"
-        "M6 : ten, 0.5, 2, SFR, 3\n"
-        "M7 : 10, 0.5, 2, SFR, x\n"
-        "M8 : 10, 0.5, 2, SFR, 4\n");
+    text_stream file("M1 : 10, 0.5, 2, SFR, 0\n"
+                     "M2 : 10, 0.5, 2, AGB, 1\n"
+                     "M3 : 10, 0.5, 2, OTHER, 9\n"
+                     "M4 : 10, 0.5, 2, SFR\n"
+                     "M5 : 10, 0.5, 2, SFR, 3, 4\n"
+                     "M6 : ten, 0.5, 2, SFR, 3\n"
+                     "M7 : 10, 0.5, 2, SFR, x\n"
+                     "M8 : 10, 0.5, 2, SFR, 4\n");
     std::vector<std::pair<std::string, int>> kept;
     std::vector<int> types;
     KESO_OBJ s;
@@ -257,7 +261,8 @@ TEST(GalacticCatalogues, CrlfLinesLoadLikeLf) {
     EXPECT_EQ(parse_keso_record(masers.get(), s), 1);
     EXPECT_EQ(s.marker, 2);
     globular_cluster c;
-    EXPECT_TRUE(globular_cluster_from_values("A", values({"NGC", "1", "1", "2", "3", "4", "5", "0.6", "7\r"}), c));
+    EXPECT_TRUE(
+        globular_cluster_from_values("A", values({"NGC", "1", "1", "2", "3", "4", "5", "0.6", "7\r"}), c));
     EXPECT_FLOAT_EQ(c.extra2, 7);
     KESO_OBJ typed;
     ASSERT_TRUE(keso_from_values("M", values({"1", "2", "3", "AGB\r", "1\r"}), typed));

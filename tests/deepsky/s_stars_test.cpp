@@ -22,9 +22,8 @@ std::vector<std::string> values(std::initializer_list<const char*> list) {
 
 TEST(SStars, RecordValuesBecomeOrbitElements) {
     S_star s;
-    ASSERT_TRUE(s_star_from_values("S2", values({"0.125", "0.88", "134.18", "226.94", "65.51", "2.35", "16", "B",
-                                                 "-1"}),
-                                   s));
+    ASSERT_TRUE(s_star_from_values(
+        "S2", values({"0.125", "0.88", "134.18", "226.94", "65.51", "2.35", "16", "B", "-1"}), s));
     EXPECT_NEAR(s.orbit.a, 0.0048481, 1e-7);
     EXPECT_NEAR(s.orbit.n, 0.061602, 1e-6);
     EXPECT_NEAR(s.orbit.epoch, 2451545 + 858.3375, 1e-6);
@@ -39,22 +38,23 @@ TEST(SStars, TemperatureFallsBackOnTheLetter) {
         const char* letter;
         const char* temperature;
         float expected;
-    } cases[] = {{"K", "-1", 4000}, {"E", "0", 15000}, {"L", "-1", 4400}, {"O", "-1", 34000},
+    } cases[] = {{"K", "-1", 4000},  {"E", "0", 15000}, {"L", "-1", 4400},  {"O", "-1", 34000},
                  {"B", "-1", 20000}, {"X", "-1", 2000}, {"K", "9000", 9000}};
     for (const auto& c : cases) {
         S_star s;
-        ASSERT_TRUE(s_star_from_values("S", values({"0.1", "0.5", "0", "0", "0", "0", "10", c.letter, c.temperature}), s));
-        EXPECT_EQ(s.color_class, temperature_class(star_color_table, c.expected)) << c.letter << c.temperature;
+        ASSERT_TRUE(s_star_from_values(
+            "S", values({"0.1", "0.5", "0", "0", "0", "0", "10", c.letter, c.temperature}), s));
+        EXPECT_EQ(s.color_class, temperature_class(star_color_table, c.expected))
+            << c.letter << c.temperature;
     }
 }
 
 TEST(SStars, DamagedRecordsAreSkippedAndReadingGoesOn) {
-    text_stream file(
-        "S1 : 0.1, 0.5, 0, 0, 0, 0, 10, B, -1\n"
-        "S3 : 0.1, 0.5, 0, 0, 0, 0, 10, B\n"
-        "S4 : 0.1, zero, 0, 0, 0, 0, 10, B, -1\n"
-        "S5 : 0.1, 0.5, 0, 0, 0, 0, 0, B, -1\n"
-        "S6 : 0.2, 0.5, 0, 0, 0, 0, 10, K, -1\n");
+    text_stream file("S1 : 0.1, 0.5, 0, 0, 0, 0, 10, B, -1\n"
+                     "S3 : 0.1, 0.5, 0, 0, 0, 0, 10, B\n"
+                     "S4 : 0.1, zero, 0, 0, 0, 0, 10, B, -1\n"
+                     "S5 : 0.1, 0.5, 0, 0, 0, 0, 0, B, -1\n"
+                     "S6 : 0.2, 0.5, 0, 0, 0, 0, 10, K, -1\n");
     std::vector<std::string> kept;
     S_star s;
     bool ok = false;
@@ -67,7 +67,8 @@ TEST(SStars, EllipseClosesWithTheBlackHoleAtAFocus) {
     s_stars.clear();
     s_star_frame = make_s_star_frame();
     S_star s;
-    ASSERT_TRUE(s_star_from_values("S2", values({"0.125", "0.88", "134", "227", "66", "2.35", "16", "B", "-1"}), s));
+    ASSERT_TRUE(
+        s_star_from_values("S2", values({"0.125", "0.88", "134", "227", "66", "2.35", "16", "B", "-1"}), s));
     s_stars.push_back(s);
     space_curve curve;
     curve.owner = kvl_object(OBJECT_S_STAR, 0, 0, 0);
@@ -100,7 +101,8 @@ TEST(SStars, OpenOrbitsKeepOnlyTheirBranch) {
     EXPECT_LT(curve.points.size(), size_t(360));
     for (const auto& p : curve.points) EXPECT_TRUE(std::isfinite(p.norm()));
     // An eccentricity whose square overflows (a damaged record) still gives finite positions.
-    ASSERT_TRUE(s_star_from_values("Y", values({"0.1416", "0.8E201", "171.10", "101.06", "17.99", "3.19", "19.2", "L", "-1"}), s));
+    ASSERT_TRUE(s_star_from_values(
+        "Y", values({"0.1416", "0.8E201", "171.10", "101.06", "17.99", "3.19", "19.2", "L", "-1"}), s));
     for (double years : {0.0, 3.19, 30.0}) {
         s_star_update_position(s, 2451545 + 365.25 * years);
         const vector3<double>& p = s.orbit.position;
@@ -123,8 +125,7 @@ TEST(SStars, FramePointsItsZAxisFromTheBlackHoleToTheSun) {
     EXPECT_NEAR(b * ERFA_DR2D * 3600, 0, 1);
     // The frame is a rotation.
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            EXPECT_NEAR(dot(frame.column(i), frame.column(j)), i == j ? 1 : 0, 1e-12);
+        for (int j = 0; j < 3; ++j) EXPECT_NEAR(dot(frame.column(i), frame.column(j)), i == j ? 1 : 0, 1e-12);
 }
 
 TEST(RefAngles, OnlyLinesOfTwoNumbersCount) {

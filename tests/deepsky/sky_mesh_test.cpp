@@ -101,7 +101,8 @@ TEST(SkyMesh, TheCloudIsTheSameWhateverRanBefore) {
     EXPECT_EQ(first, second);
     int disc = 0;
     for (const auto& p : first) {
-        const vector3<double> g = MAT_ECL_TO_GAL * vector3<double>{p.x, p.y, p.z} - vector3<double>{8000, 0, 0};
+        const vector3<double> g =
+            MAT_ECL_TO_GAL * vector3<double>{p.x, p.y, p.z} - vector3<double>{8000, 0, 0};
         const double r = std::hypot(g.x, g.y);
         const bool on_bulge = std::abs(r * r / (2700.0 * 2700) + g.z * g.z / (2268.0 * 2268) - 1) < 1e-3;
         const bool on_halo = std::abs(r * r / (13500.0 * 13500) + g.z * g.z / (4050.0 * 4050) - 1) < 1e-3;

@@ -141,10 +141,12 @@ TEST_F(StarCatalogue, ADamagedCatalogueFileIsReported) {
         {"cut inside a record", cut,
          "hip.dat: cut short: the last 20 bytes are no whole 45-byte record and are left out\n"},
         {"all 0xFF", repeated(0xFF, 100),
-         "hip.dat: 100 records dropped of 100; the first: record 0, off the sky or brighter than magnitude -2 "
+         "hip.dat: 100 records dropped of 100; the first: record 0, off the sky or brighter than magnitude "
+         "-2 "
          "(absolute -15) as no star is\n"},
         {"all zeros", repeated(0, 100),
-         "hip.dat: no record of it is a star to show (none has a usable parallax and a magnitude within [Star] "
+         "hip.dat: no record of it is a star to show (none has a usable parallax and a magnitude within "
+         "[Star] "
          "MaxVmag): the catalogue stars are not shown\n"},
     };
     const scratch_directory scratch("kvl_hip_damaged");

@@ -108,7 +108,8 @@ TEST(FrameOutputParams, ItemsApplyInOrderAndABadOneIsSkipped) {
         {{"BaseFileName:"}, d},
         {{"Width", ":5", "Bogus:1"}, d},
         {{"BaseFileName:\"c:/frames\":ignored"}, with([](auto& p) { p.base_file_name = "c:/frames"; })},
-        {{"OutputType:DOME_MASTER", "W:2048", "FPS:30", "NumDigits:5", "BaseFileName:dome/frame", "Width:abc"},
+        {{"OutputType:DOME_MASTER", "W:2048", "FPS:30", "NumDigits:5", "BaseFileName:dome/frame",
+          "Width:abc"},
          with([](auto& p) {
              p.output_type = OUTPUT_DOME_MASTER;
              p.width = 2048;

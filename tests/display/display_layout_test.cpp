@@ -37,12 +37,18 @@ std::vector<scene_row> expected_scenes(int display_mode, int W, int H) {
     const auto SL = eye_shift::left, SR = eye_shift::right, SN = eye_shift::none;
     const int_rect A{0, 0, W, H};
     switch (display_mode) {
-    case 0: return {{normal, C, SN, A, 2, 1}};
-    case 1: return {{anaglyph_red, L, SL, A, 2, 1}, {anaglyph_cyan, R, SR, A, 0, 1}};
-    case 2: return {{red, L, SL, A, 2, 1}, {cyan, R, SR, A, 0, 1}};
-    case 3: return {{normal, L, SL, {0, 0, W / 2, H}, 2, 2.5f}, {normal, R, SR, {W / 2, 0, W, H}, 2, 2.5f}};
-    case 4: return {{normal, L, SL, {0, 0, W, H / 2}, 2, 2.5f}, {normal, R, SR, {0, H / 2, W, H}, 2, 2.5f}};
-    default: return {{normal, C, SN, A, 2, 4}};
+    case 0:
+        return {{normal, C, SN, A, 2, 1}};
+    case 1:
+        return {{anaglyph_red, L, SL, A, 2, 1}, {anaglyph_cyan, R, SR, A, 0, 1}};
+    case 2:
+        return {{red, L, SL, A, 2, 1}, {cyan, R, SR, A, 0, 1}};
+    case 3:
+        return {{normal, L, SL, {0, 0, W / 2, H}, 2, 2.5f}, {normal, R, SR, {W / 2, 0, W, H}, 2, 2.5f}};
+    case 4:
+        return {{normal, L, SL, {0, 0, W, H / 2}, 2, 2.5f}, {normal, R, SR, {0, H / 2, W, H}, 2, 2.5f}};
+    default:
+        return {{normal, C, SN, A, 2, 4}};
     }
 }
 

@@ -15,8 +15,12 @@ TEST(DomeViews, OrthographicExtentsKeepTheDiscRoundAndTheMapTwoToOne) {
         float e, f;
     };
     const row rows[] = {
-        {true, 1920, 1080, 1920.0f / 1080, 1},  {true, 1080, 1920, 1, 1920.0f / 1080}, {true, 512, 512, 1, 1},
-        {false, 2048, 1024, 2, 1},              {false, 1920, 1080, 2, 1.125f},        {false, 4096, 1024, 4, 1},
+        {true, 1920, 1080, 1920.0f / 1080, 1},
+        {true, 1080, 1920, 1, 1920.0f / 1080},
+        {true, 512, 512, 1, 1},
+        {false, 2048, 1024, 2, 1},
+        {false, 1920, 1080, 2, 1.125f},
+        {false, 4096, 1024, 4, 1},
         {false, 1000, 1000, 2, 2},
     };
     for (const row& r : rows) {

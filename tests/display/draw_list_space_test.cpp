@@ -271,7 +271,8 @@ TEST_F(DrawListSpace, AStarsNameGoesWithTheStarsOwnLabelMode) {
     const auto name_listed = [this, name] {
         build_draw_list_space(&draw, 1);
         const auto has = [name](const std::vector<z_list_elem>& l, int count) {
-            return std::any_of(l.begin(), l.begin() + count, [name](const z_list_elem& e) { return e.index == name; });
+            return std::any_of(l.begin(), l.begin() + count,
+                               [name](const z_list_elem& e) { return e.index == name; });
         };
         return has(list.near_list, list.near_count) || has(list.far_list, list.far_count);
     };

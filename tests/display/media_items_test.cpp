@@ -65,9 +65,15 @@ TEST(MediaDescriptions, TypeNames) {
     const struct {
         const char* name;
         int type;
-    } cases[] = {{"Image", MEDIA_IMAGE}, {"IMAGE", MEDIA_IMAGE},  {"popupimage", MEDIA_POPUP_IMAGE},
-                 {"Movie", MEDIA_MOVIE}, {"audio", MEDIA_AUDIO},  {"Sound", -1},
-                 {"", -1},               {"Image ", -1},          {"Movies", -1}};
+    } cases[] = {{"Image", MEDIA_IMAGE},
+                 {"IMAGE", MEDIA_IMAGE},
+                 {"popupimage", MEDIA_POPUP_IMAGE},
+                 {"Movie", MEDIA_MOVIE},
+                 {"audio", MEDIA_AUDIO},
+                 {"Sound", -1},
+                 {"", -1},
+                 {"Image ", -1},
+                 {"Movies", -1}};
     for (const auto& c : cases) EXPECT_EQ(media_type_from_name(c.name), c.type) << c.name;
 }
 

@@ -11,10 +11,10 @@
 #include "core/body_rotation_table.h"
 #include "core/constants.h"
 #include "core/seam.h"
+#include "display/planetarium_composition.h"
 #include "scene/camera_bodies.h"
 #include "scene/locations.h"
 #include "scene/object_table.h"
-#include "display/planetarium_composition.h"
 #include "scene/surface_frames.h"
 
 namespace {

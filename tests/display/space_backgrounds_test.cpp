@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "core/constants.h"
-#include "formats/settings.h"
 #include "display/scale_square.h"
 #include "display/space_backgrounds.h"
+#include "formats/settings.h"
 
 namespace {
 

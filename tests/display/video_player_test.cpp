@@ -57,7 +57,8 @@ class fake_video final : public kvl_video {
     }
 };
 
-std::unique_ptr<kvl_video> open_fake(const std::string& path, window_handle, bool notify, std::string& error) {
+std::unique_ptr<kvl_video> open_fake(const std::string& path, window_handle, bool notify,
+                                     std::string& error) {
     fake.seen.push_back("open " + path + (notify ? " notify" : ""));
     if (!fake.opens) {
         error = "fake failure";

@@ -20,9 +20,9 @@ TEST(PrintableText, RawBytesNeverReachTheLine) {
         {"\x1B[2J", "\\x1B[2J"},
         {"back\\slash", "back\\\\slash"},
         {"caf\xC3\xA9 \xE6\x98\x9F", "caf\xC3\xA9 \xE6\x98\x9F"},
-        {"\xC3", "\\xC3"},                   // cut sequence
-        {"\xC0\xAF", "\\xC0\\xAF"},           // overlong
-        {"\xED\xA0\x80", "\\xED\\xA0\\x80"},  // surrogate
+        {"\xC3", "\\xC3"},                             // cut sequence
+        {"\xC0\xAF", "\\xC0\\xAF"},                    // overlong
+        {"\xED\xA0\x80", "\\xED\\xA0\\x80"},           // surrogate
         {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},  // beyond U+10FFFF
         {"\xFF\xFE", "\\xFF\\xFE"},
         {std::string("a\0b", 3), "a\\x00b"},

@@ -123,9 +123,11 @@ pid_t ended_process() {
 TEST_F(FileReplace, NewFilesLeftByEndedRunsAreRemoved) {
     const std::string ended = std::to_string(ended_process());
     const std::string own = std::to_string(getpid());
-    const std::vector<std::string> left = {"capture.png." + ended + "-3.tmp", "state.kvd." + ended + "-0.tmp"};
-    const std::vector<std::string> kept = {"state.kvd." + own + "-0.tmp", "state.kvd.1-0.tmp", "notes.tmp",
-                                           "plan." + ended + ".tmp", "a.b-c.tmp", "capture.png." + ended + "-3.tmp.bak"};
+    const std::vector<std::string> left = {"capture.png." + ended + "-3.tmp",
+                                           "state.kvd." + ended + "-0.tmp"};
+    const std::vector<std::string> kept = {
+        "state.kvd." + own + "-0.tmp", "state.kvd.1-0.tmp", "notes.tmp",
+        "plan." + ended + ".tmp",      "a.b-c.tmp",         "capture.png." + ended + "-3.tmp.bak"};
     for (const std::string& name : left) std::ofstream(name) << "cut";
     for (const std::string& name : kept) std::ofstream(name) << "mine";
     testing::internal::CaptureStderr();
@@ -133,7 +135,8 @@ TEST_F(FileReplace, NewFilesLeftByEndedRunsAreRemoved) {
     const std::string printed = testing::internal::GetCapturedStderr();
     for (const std::string& name : left) EXPECT_FALSE(fs::exists(name)) << name;
     for (const std::string& name : kept) EXPECT_TRUE(fs::exists(name)) << name;
-    EXPECT_NE(printed.find("Removed 2 new files that an ended run left unfinished in ."), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Removed 2 new files that an ended run left unfinished in ."), std::string::npos)
+        << printed;
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
     testing::internal::CaptureStderr();
     EXPECT_EQ(remove_leftover_new_files("."), 0);

@@ -82,15 +82,17 @@ TEST(ReadKeyData, AFileScopeReportsItsSkippedLinesInOneLine) {
     }
     const std::string notes = testing::internal::GetCapturedStderr();
     EXPECT_EQ(records.size(), 2u);
-    EXPECT_EQ(notes,
-              "/data/junk.dat: 501 records dropped; the first: the malformed line \"\\x01\\xFF:\\x1B[2J:x\"\n");
+    EXPECT_EQ(
+        notes,
+        "/data/junk.dat: 501 records dropped; the first: the malformed line \"\\x01\\xFF:\\x1B[2J:x\"\n");
 }
 
 // Loaders pass one record to every call: each call leaves exactly its record, however many values
 // and however long the strings that the record held before.
 TEST(ReadKeyData, ReusedRecordHoldsOnlyTheLatest) {
     const std::string long_value(100, 'v');
-    const text_stream stream("MANY : " + long_value + ", b, c, d,\ne, f\nONE : x\nBAD : 1:2\nTWO : \"q, r\"\nEMPTY :\n");
+    const text_stream stream("MANY : " + long_value +
+                             ", b, c, d,\ne, f\nONE : x\nBAD : 1:2\nTWO : \"q, r\"\nEMPTY :\n");
     const std::vector<key_data> expected = {
         {"MANY", {long_value, "b", "c", "d", "e", "f"}}, {"ONE", {"x"}}, {"TWO", {"q", "r"}}, {"EMPTY", {}}};
     testing::internal::CaptureStderr();

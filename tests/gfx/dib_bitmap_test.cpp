@@ -36,7 +36,7 @@ TEST(DibBitmap, SetPixelWritesBgrAndIgnoresPixelsOutside) {
     bitmap.set_pixel(1, 1, 1, 2, 3);
     for (auto [x, y] : {std::pair{-1, 0}, {2, 0}, {0, 2}, {0, -1}}) bitmap.set_pixel(x, y, 9, 9, 9);
     std::vector<int> bytes(bitmap.bits.get(), bitmap.bits.get() + 16);
-    EXPECT_EQ(bytes, (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 2, 1, 0, 0})); // stride 8
+    EXPECT_EQ(bytes, (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 2, 1, 0, 0}));  // stride 8
 }
 
 TEST(DibBitmap, WritesBmpFilesThatReadBack) {
@@ -47,7 +47,7 @@ TEST(DibBitmap, WritesBmpFilesThatReadBack) {
     ASSERT_TRUE(bitmap.save_bmp(dir / "dib.bmp"));
     const std::string bytes = read_bytes(dir / "dib.bmp");
     ASSERT_EQ(bytes.size(), 54u + 24);
-    EXPECT_EQ(uint8_t(bytes[2]), 78); // file size
+    EXPECT_EQ(uint8_t(bytes[2]), 78);  // file size
     EXPECT_EQ(uint8_t(bytes[10]), 54);
 
     image im;
@@ -68,8 +68,8 @@ TEST(DibBitmap, EightBitBitmapsCarryAGreyColourTable) {
     ASSERT_TRUE(bitmap.save_bmp(dir / "grey.bmp"));
     const std::string bytes = read_bytes(dir / "grey.bmp");
     ASSERT_EQ(bytes.size(), 1078u + 8);
-    EXPECT_EQ(bytes.substr(2, 4), std::string("\x3E\x04\x00\x00", 4));  // 1078 + 8
-    EXPECT_EQ(bytes.substr(10, 4), std::string("\x36\x04\x00\x00", 4)); // pixel data at 1078
+    EXPECT_EQ(bytes.substr(2, 4), std::string("\x3E\x04\x00\x00", 4));   // 1078 + 8
+    EXPECT_EQ(bytes.substr(10, 4), std::string("\x36\x04\x00\x00", 4));  // pixel data at 1078
     EXPECT_EQ(bytes.substr(54 + 4 * 200, 4), std::string("\xC8\xC8\xC8\x00", 4));
 }
 
@@ -88,4 +88,4 @@ TEST(DibBitmap, ReadsOnlyUncompressed24BitFilesOfPositiveSize) {
     }
 }
 
-} // namespace
+}  // namespace

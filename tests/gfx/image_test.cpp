@@ -18,7 +18,7 @@ TEST(Image, ResizeKeepsPixelsOnlyForTheSameShape) {
     EXPECT_EQ(im.data, first);
     EXPECT_EQ(im.data[5], 77);
 
-    im.resize(0, 0, 3); // how a caller picks the channel count before a read-back
+    im.resize(0, 0, 3);  // how a caller picks the channel count before a read-back
     EXPECT_EQ(im.data, nullptr);
     EXPECT_EQ(im.byte_size, 0);
     EXPECT_EQ(im.channels, 3);
@@ -55,4 +55,4 @@ TEST(Image, SizesFromFilesAreBounded) {
     EXPECT_FALSE(image_size_allowed(32768, 32768, 3));
 }
 
-} // namespace
+}  // namespace

@@ -94,4 +94,4 @@ inline outcome try_load_image(image& im, const std::string& path) {
     return try_load([&] { return load_image(im, path); });
 }
 
-} // namespace image_test
+}  // namespace image_test

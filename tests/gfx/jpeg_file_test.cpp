@@ -122,4 +122,4 @@ TEST(JpegFile, AHeaderLargerThanTheDataIsRefusedBeforeAllocating) {
     EXPECT_EQ(cut.data, nullptr);
 }
 
-} // namespace
+}  // namespace

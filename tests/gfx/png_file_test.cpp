@@ -58,7 +58,7 @@ TEST(PngFile, LibraryWrittenVariantsReadWithTheirTransformations) {
         const char* what;
         png_source source;
         int channels;
-        std::vector<int> samples; // bottom row first
+        std::vector<int> samples;  // bottom row first
     } cases[] = {
         {"palette",
          {2, 1, 8, PNG_COLOR_TYPE_PALETTE, 0, {{1, 0}}, {{10, 20, 30}, {40, 50, 60}}, {}, -1, 0},
@@ -140,11 +140,11 @@ TEST(PngFile, WrittenFilesKeepEveryChannelCountTopRowFirstAndPassPngfix) {
         ASSERT_TRUE(save_png(im, path));
 
         const std::string bytes = read_bytes(path);
-        EXPECT_EQ(bytes[24], 8); // IHDR bit depth
+        EXPECT_EQ(bytes[24], 8);  // IHDR bit depth
         EXPECT_EQ(bytes[25], colour_types[channels - 1]);
         const size_t gama = bytes.find("gAMA");
         ASSERT_NE(gama, std::string::npos);
-        EXPECT_EQ(bytes.substr(gama + 4, 4), std::string("\x00\x00\xB1\x8F", 4)); // 45455
+        EXPECT_EQ(bytes.substr(gama + 4, 4), std::string("\x00\x00\xB1\x8F", 4));  // 45455
         EXPECT_EQ(std::system(("pngfix -q -q " + path).c_str()), 0);
 
         png_image header;
@@ -191,4 +191,4 @@ TEST(PngFile, AHeaderLargerThanTheDataIsRefusedBeforeAllocating) {
     EXPECT_EQ(cut.data, nullptr);
 }
 
-} // namespace
+}  // namespace

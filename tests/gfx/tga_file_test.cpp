@@ -126,4 +126,4 @@ TEST(TgaFile, AnEmptyImageIsReadAndSidesBeyondTheFormatAreNotWritten) {
     fclose(sink);
 }
 
-} // namespace
+}  // namespace

@@ -134,7 +134,8 @@ TEST(AsterismFile, LoadingTwiceKeepsOnePerKeyAndOddFilesLoadNothing) {
     testing::internal::CaptureStderr();
     load_asterisms_json("partly.json");
     const std::string printed = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(printed.rfind("partly.json: 2 records dropped of 3; the first: asterism 2 of \"B\": ", 0), 0u) << printed;
+    EXPECT_EQ(printed.rfind("partly.json: 2 records dropped of 3; the first: asterism 2 of \"B\": ", 0), 0u)
+        << printed;
     EXPECT_EQ(asterism_map.at("B").size(), 1u);
 }
 

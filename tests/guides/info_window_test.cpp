@@ -10,8 +10,8 @@
 
 #include "core/constants.h"
 #include "formats/modes.h"
-#include "gfx/ui_strings.h"
 #include "formats/switch_ids.h"
+#include "gfx/ui_strings.h"
 #include "script/switches.h"
 
 namespace {

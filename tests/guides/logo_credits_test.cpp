@@ -42,10 +42,8 @@ TEST(CreditsText, SurveyTextOnlyWhereTheSurveyIsShown) {
         double scale;
         bool survey;
     } cases[] = {
-        {MODE_MAIN_SPACE, false, true, 1e8, false},
-        {MODE_MAIN_SPACE, false, true, 1e9, true},
-        {MODE_MAIN_SPACE, true, false, 1e8, true},
-        {MODE_MAIN_SPACE, true, false, 1e7, false},
+        {MODE_MAIN_SPACE, false, true, 1e8, false},       {MODE_MAIN_SPACE, false, true, 1e9, true},
+        {MODE_MAIN_SPACE, true, false, 1e8, true},        {MODE_MAIN_SPACE, true, false, 1e7, false},
         {MODE_MAIN_PLANETARIUM, true, true, 1e12, false},
     };
     for (const auto& c : cases)

@@ -112,11 +112,11 @@ TEST_F(PlaceTable, SetPlaceCreatesWithTheDefaultsOrChangesAPlace) {
 
 TEST_F(PlaceTable, SetPlaceDoesNothingWithoutABodyThatCarriesPlaces) {
     const std::vector<std::string> cases[] = {
-        {"ObjectKey:SAT_E_MOON", "PlaceKey:A"},                // two items
-        {"ObjectKey:HIP_1", "PlaceKey:A", "Lon:1"},            // a star
-        {"ObjectKey:NOWHERE", "PlaceKey:A", "Lon:1"},          // no such object
-        {"ObjectKey:SAT_E_MOON", "PlaceKey:", "Lon:1"},        // empty place key
-        {"ObjectKey:SAT_E_MOON", "PlaceKey A", "Lon:1"},       // no colon
+        {"ObjectKey:SAT_E_MOON", "PlaceKey:A"},           // two items
+        {"ObjectKey:HIP_1", "PlaceKey:A", "Lon:1"},       // a star
+        {"ObjectKey:NOWHERE", "PlaceKey:A", "Lon:1"},     // no such object
+        {"ObjectKey:SAT_E_MOON", "PlaceKey:", "Lon:1"},   // empty place key
+        {"ObjectKey:SAT_E_MOON", "PlaceKey A", "Lon:1"},  // no colon
     };
     for (const auto& items : cases) cmd_set_place(items);
     EXPECT_EQ(find_places_of_object("SAT_E_MOON"), nullptr);
@@ -159,9 +159,10 @@ TEST(PlaceDrawingMath, NearnessAndTheWeightOfTheLyingLabel) {
     EXPECT_LT(place_nearness(1.35, 1), 1);
     const struct {
         float s, t0, weight;
-    } cases[] = {{0.1f, 0, 1}, {0.39f, 0.3f, 1}, {0.6f, 0, 0.5f}, {0.6f, 0.5f, 0.75f}, {0.8f, 0.2f, 0.2f},
-                 {1, 0, 0}};
-    for (const auto& c : cases) EXPECT_FLOAT_EQ(place_lying_weight(c.s, c.t0), c.weight) << c.s << " " << c.t0;
+    } cases[] = {{0.1f, 0, 1},        {0.39f, 0.3f, 1},   {0.6f, 0, 0.5f},
+                 {0.6f, 0.5f, 0.75f}, {0.8f, 0.2f, 0.2f}, {1, 0, 0}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(place_lying_weight(c.s, c.t0), c.weight) << c.s << " " << c.t0;
 }
 
 // A label lying at the limb, or on the far side, is not drawn; one turned toward the viewer is.

@@ -127,8 +127,8 @@ TEST_F(Subtitles, ObjectsStayConsistentThroughRandomSetsAndDeletions) {
 TEST_F(Subtitles, DeletingTheMiddleOfSeveralAttachedWindows) {
     const char* keys[] = {"A", "B", "C", "D"};
     for (const char* key : keys)
-        cmd_set_subtitle({std::string("WindowKey:") + key, "Type:ObjectLabel", std::string("Text:text of ") + key,
-                          "ObjectKey:SAT_E_MOON"});
+        cmd_set_subtitle({std::string("WindowKey:") + key, "Type:ObjectLabel",
+                          std::string("Text:text of ") + key, "ObjectKey:SAT_E_MOON"});
     ASSERT_EQ(subtitle_objects().size(), 4u);
     cmd_delete_subtitle_windows({"B", "C"});
     EXPECT_EQ(subtitle_objects().size(), 2u);

@@ -121,17 +121,18 @@ TEST_F(Snapshots, KeyGroupsMergeByGroup) {
     } cases[] = {{key_group_kind::user, write_user_key_groups_record},
                  {key_group_kind::system, write_system_key_groups_record}};
     for (const auto& c : cases) {
-        const std::vector<uint8_t> body = {2, 0, 11, 0, 'N', 'E', 'T', '_', 'T', 'E', 'S', 'T', '_', 'G', '1',
-                                           2, 0, 1, 0, 'A', 1, 0, 'B', 11, 0, 'N', 'E', 'T', '_', 'T', 'E',
-                                           'S', 'T', '_', 'G', '2', 0, 0};
+        const std::vector<uint8_t> body = {2,   0,   11,  0,   'N', 'E', 'T', '_', 'T', 'E', 'S', 'T', '_',
+                                           'G', '1', 2,   0,   1,   0,   'A', 1,   0,   'B', 11,  0,   'N',
+                                           'E', 'T', '_', 'T', 'E', 'S', 'T', '_', 'G', '2', 0,   0};
         const uint8_t* cursor = body.data();
         ASSERT_TRUE(read_key_groups_archive(c.kind, cursor, body.data() + body.size()));
         const bytes record = written(c.write);
         ASSERT_FALSE(record.empty());
-        EXPECT_EQ(record[0], c.kind == key_group_kind::user ? SNAPSHOT_USER_KEY_GROUPS : SNAPSHOT_SYSTEM_KEY_GROUPS);
-        const std::vector<uint8_t> replaced = {2, 0, 11, 0, 'N', 'E', 'T', '_', 'T', 'E', 'S', 'T', '_', 'G', '1',
-                                               1, 0, 1, 0, 'Z', 11, 0, 'N', 'E', 'T', '_', 'T', 'E', 'S', 'T',
-                                               '_', 'G', '3', 1, 0, 1, 0, 'C'};
+        EXPECT_EQ(record[0],
+                  c.kind == key_group_kind::user ? SNAPSHOT_USER_KEY_GROUPS : SNAPSHOT_SYSTEM_KEY_GROUPS);
+        const std::vector<uint8_t> replaced = {
+            2,   0,  11, 0,   'N', 'E', 'T', '_', 'T', 'E', 'S', 'T', '_', 'G', '1', 1, 0, 1, 0,
+            'Z', 11, 0,  'N', 'E', 'T', '_', 'T', 'E', 'S', 'T', '_', 'G', '3', 1,   0, 1, 0, 'C'};
         cursor = replaced.data();
         ASSERT_TRUE(read_key_groups_archive(c.kind, cursor, replaced.data() + replaced.size()));
         decode(record);
@@ -186,8 +187,8 @@ TEST_F(Snapshots, LanguagesAndTheCurrentOneCheckedAgainstBothLists) {
         const language& got = language_list()[0];
         EXPECT_EQ(std::tie(got.name, got.name_key, got.iso639, got.lang_id, got.fonts, got.caution_text,
                            got.title_image, got.end_credits),
-                  std::tie(en.name, en.name_key, en.iso639, en.lang_id, en.fonts, en.caution_text, en.title_image,
-                           en.end_credits));
+                  std::tie(en.name, en.name_key, en.iso639, en.lang_id, en.fonts, en.caution_text,
+                           en.title_image, en.end_credits));
         EXPECT_TRUE(got.string_tables.empty());
     }
     // A value the received list does not hold is not taken.
@@ -246,8 +247,40 @@ TEST_F(Snapshots, EachDisplayMachineTakesItsOwnMediaPath) {
     EXPECT_TRUE(written(write_media_list_record).empty());
     server_count = 3;
     const bytes record = written(write_media_list_record);
-    const bytes expected{SNAPSHOT_MEDIA_LIST, 2, 0, 3, 0, MEDIA_MOVIE, 4, 0, 'F', 'i', 'l', 'm', 1, 0, 'a', 1,
-                         0, 'b', 1, 0, 'a', MEDIA_IMAGE, 4, 0, 'N', 'o', 'n', 'e', 0, 0, 0, 0, 0, 0};
+    const bytes expected{SNAPSHOT_MEDIA_LIST,
+                         2,
+                         0,
+                         3,
+                         0,
+                         MEDIA_MOVIE,
+                         4,
+                         0,
+                         'F',
+                         'i',
+                         'l',
+                         'm',
+                         1,
+                         0,
+                         'a',
+                         1,
+                         0,
+                         'b',
+                         1,
+                         0,
+                         'a',
+                         MEDIA_IMAGE,
+                         4,
+                         0,
+                         'N',
+                         'o',
+                         'n',
+                         'e',
+                         0,
+                         0,
+                         0,
+                         0,
+                         0,
+                         0};
     EXPECT_EQ(record, expected);
     for (const auto& [index, path] : {std::pair{1, "b"}, {2, "a"}, {4, ""}}) {
         set_own_display_index(index);
@@ -292,8 +325,15 @@ TEST_F(Snapshots, ColoursApplyOnlyWhileSyncColorsIsOn) {
 }
 
 TEST_F(Snapshots, PlacesAreReplacedWhole) {
-    PlaceItem crater{.lon = 10, .lat = -20, .r1 = 0.5f, .r2 = 0.25f, .type = 1000, .align = 'L', .size = 2,
-                     .color = {0.1f, 0.2f, 0.3f, 0.4f}, .display = false};
+    PlaceItem crater{.lon = 10,
+                     .lat = -20,
+                     .r1 = 0.5f,
+                     .r2 = 0.25f,
+                     .type = 1000,
+                     .align = 'L',
+                     .size = 2,
+                     .color = {0.1f, 0.2f, 0.3f, 0.4f},
+                     .display = false};
     replace_place_table({{"PLNT_MARS", Places{{{"Crater", crater}, {"Mons", PlaceItem{}}}}}});
     const bytes record = written(write_places_record);
     replace_place_table({{"PLNT_VENUS", Places{{{"Old", PlaceItem{}}}}}});
@@ -310,7 +350,8 @@ TEST_F(Snapshots, PlacesAreReplacedWhole) {
 TEST_F(Snapshots, AsterismsAndCollectionsMergeByKey) {
     EXPECT_EQ(written(write_asterisms_record), (bytes{0x0C, 0, 0}));
     asterism a;
-    a.lines = {{kvl_space_point{SPACE_POINT_OBJECT, "STAR_1", {}}, kvl_space_point{SPACE_POINT_FIXED, "", {1, 2, 3}}}};
+    a.lines = {{kvl_space_point{SPACE_POINT_OBJECT, "STAR_1", {}},
+                kvl_space_point{SPACE_POINT_FIXED, "", {1, 2, 3}}}};
     a.color_key = "Red";
     a.label_key = "LABEL";
     a.label_position = {0.5f, 0.25f, 1};
@@ -353,10 +394,19 @@ TEST_F(Snapshots, AsterismsAndCollectionsMergeByKey) {
 }
 
 TEST_F(Snapshots, LocationsCarryBothNumbersOfEachSkyline) {
-    location here{.longitude = 139.7f, .latitude = 35.6f, .ellipsoidal_height = 40, .time_delta = 9,
-                  .has_time_delta = true, .label_key = "LOCATION_LABEL_Here", .day_skyline = "day.png",
-                  .night_skyline = "night.png", .day_skyline_height = 12, .night_skyline_height = 5,
-                  .day_skyline_azimuth = 34, .night_skyline_azimuth = 56, .skyline_area_radius = 0.01f};
+    location here{.longitude = 139.7f,
+                  .latitude = 35.6f,
+                  .ellipsoidal_height = 40,
+                  .time_delta = 9,
+                  .has_time_delta = true,
+                  .label_key = "LOCATION_LABEL_Here",
+                  .day_skyline = "day.png",
+                  .night_skyline = "night.png",
+                  .day_skyline_height = 12,
+                  .night_skyline_height = 5,
+                  .day_skyline_azimuth = 34,
+                  .night_skyline_azimuth = 56,
+                  .skyline_area_radius = 0.01f};
     {
         const std::lock_guard lock(scene_lock());
         location_list.append(here, "Here");
@@ -373,13 +423,14 @@ TEST_F(Snapshots, LocationsCarryBothNumbersOfEachSkyline) {
     ASSERT_EQ(location_list.size(), 2);
     EXPECT_EQ(location_list.find("Gone"), -1);
     const location& l = location_list[location_list.find("Here")];
-    EXPECT_EQ(std::tie(l.longitude, l.latitude, l.ellipsoidal_height, l.time_delta, l.has_time_delta, l.label_key,
-                       l.day_skyline, l.night_skyline, l.day_skyline_height, l.night_skyline_height,
-                       l.day_skyline_azimuth, l.night_skyline_azimuth, l.skyline_area_radius),
-              std::tie(here.longitude, here.latitude, here.ellipsoidal_height, here.time_delta, here.has_time_delta,
-                       here.label_key, here.day_skyline, here.night_skyline, here.day_skyline_height,
-                       here.night_skyline_height, here.day_skyline_azimuth, here.night_skyline_azimuth,
-                       here.skyline_area_radius));
+    EXPECT_EQ(std::tie(l.longitude, l.latitude, l.ellipsoidal_height, l.time_delta, l.has_time_delta,
+                       l.label_key, l.day_skyline, l.night_skyline, l.day_skyline_height,
+                       l.night_skyline_height, l.day_skyline_azimuth, l.night_skyline_azimuth,
+                       l.skyline_area_radius),
+              std::tie(here.longitude, here.latitude, here.ellipsoidal_height, here.time_delta,
+                       here.has_time_delta, here.label_key, here.day_skyline, here.night_skyline,
+                       here.day_skyline_height, here.night_skyline_height, here.day_skyline_azimuth,
+                       here.night_skyline_azimuth, here.skyline_area_radius));
 }
 
 // A byte that is no tag is dropped by itself; the command record behind it runs.

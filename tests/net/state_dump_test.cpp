@@ -23,7 +23,8 @@ TEST(StateDump, TheSameStateGivesTheSameBytesOnEveryRole) {
         media_list[0].file_path = "mine.mp4";
     }
     std::vector<std::vector<uint8_t>> archives;
-    for (machine_role role : {machine_role::stand_alone, machine_role::controller, machine_role::display_machine}) {
+    for (machine_role role :
+         {machine_role::stand_alone, machine_role::controller, machine_role::display_machine}) {
         const scoped_machine_role scoped(role);
         set_own_display_index(role == machine_role::display_machine ? 3 : 0);
         archives.push_back(archive_copy_bytes(state_archive()));

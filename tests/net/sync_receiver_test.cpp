@@ -56,7 +56,8 @@ bytes index_message(uint8_t index) {
 
 // What a controller sends before anything else: the machine index, an archive, the ready message.
 bytes opening(const bytes& archive = {}, uint8_t index = 0) {
-    return index_message(index) + message(MESSAGE_ARCHIVE, archive) + message(MESSAGE_CONTROL, {CONTROL_READY});
+    return index_message(index) + message(MESSAGE_ARCHIVE, archive) +
+           message(MESSAGE_CONTROL, {CONTROL_READY});
 }
 
 // Short limits, so that the tests of silence need not wait the real ones.
@@ -105,7 +106,8 @@ TEST_F(Receiver, AChunkedArchiveIsAppliedOnlyWithItsLastChunkAndKeepsFramesOffUn
     std::thread controller([&] {
         send(opening());
         send(message(MESSAGE_FIRST_CHUNK, first));
-        for (int i = 0; i < 500 && !receiving_archive(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        for (int i = 0; i < 500 && !receiving_archive(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         receiving = receiving_archive();
         seen_between = is_selected("PLNT_MARS");
         send(message(MESSAGE_LAST_CHUNK, last));
@@ -174,10 +176,10 @@ TEST_F(Receiver, AnArchiveAboveTheSizeLimitIsDroppedWithTheConnection) {
         const bytes start = opening();
         send_all(controller_, start.data(), start.size());
         for (int i = 0; i < 3; ++i)
-            if (!send_all(controller_, message(i == 0 ? MESSAGE_FIRST_CHUNK : MESSAGE_MIDDLE_CHUNK,
-                                               bytes(65535, 0xEE))
-                                           .data(),
-                          65540))
+            if (!send_all(
+                    controller_,
+                    message(i == 0 ? MESSAGE_FIRST_CHUNK : MESSAGE_MIDDLE_CHUNK, bytes(65535, 0xEE)).data(),
+                    65540))
                 break;
         shutdown(controller_, SHUT_WR);
     });
@@ -197,16 +199,18 @@ TEST_F(Receiver, AConnectionBecomesTheControllerOnlyWithItsWholeOpening) {
         bytes sent;
         int announced;
     } cases[] = {
-        {"the opening, an unknown type among it", index_message(2) + message(9, {1}) + message(MESSAGE_ARCHIVE, mars) +
+        {"the opening, an unknown type among it",
+         index_message(2) + message(9, {1}) + message(MESSAGE_ARCHIVE, mars) +
              message(MESSAGE_CONTROL, {CONTROL_READY}) + message(MESSAGE_CONTROL, {CONTROL_READY}),
          1},
         {"no ready message", index_message(2) + message(MESSAGE_ARCHIVE, mars), 0},
-        {"ready without an archive", index_message(2) + message(MESSAGE_CONTROL, {CONTROL_READY}) +
-                                         message(MESSAGE_ARCHIVE, mars),
-         0},
-        {"ready without the index", message(MESSAGE_ARCHIVE, mars) + message(MESSAGE_CONTROL, {CONTROL_READY}), 0},
+        {"ready without an archive",
+         index_message(2) + message(MESSAGE_CONTROL, {CONTROL_READY}) + message(MESSAGE_ARCHIVE, mars), 0},
+        {"ready without the index",
+         message(MESSAGE_ARCHIVE, mars) + message(MESSAGE_CONTROL, {CONTROL_READY}), 0},
         {"ready inside a chunked archive",
-         index_message(2) + message(MESSAGE_FIRST_CHUNK, mars) + message(MESSAGE_CONTROL, {CONTROL_READY}), 0},
+         index_message(2) + message(MESSAGE_FIRST_CHUNK, mars) + message(MESSAGE_CONTROL, {CONTROL_READY}),
+         0},
         {"junk that ends the connection", frame_of(0x474554, bytes(8, 'x')), 0},
         {"a message cut short by the close", frame_of(40, bytes(10, MESSAGE_ARCHIVE)), 0},
     };
@@ -236,7 +240,8 @@ TEST_F(Receiver, ASilentOrStallingConnectionIsLetGo) {
         {"only an unknown type", message(9, {1})},
         {"a message without its end", frame_of(100, bytes(10, MESSAGE_ARCHIVE))},
         {"one valid message, then silence", index_message(2)},
-        {"all but the ready message", index_message(2) + message(MESSAGE_ARCHIVE, selection_record("PLNT_MARS"))},
+        {"all but the ready message",
+         index_message(2) + message(MESSAGE_ARCHIVE, selection_record("PLNT_MARS"))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -244,7 +249,9 @@ TEST_F(Receiver, ASilentOrStallingConnectionIsLetGo) {
         SetUp();
         int announced = 0;
         if (!c.sent.empty()) send(c.sent);
-        EXPECT_EQ(serve_sync_connection(display_, [&] { ++announced; }, SHORT_LIMITS), serve_result::stalled);
+        EXPECT_EQ(serve_sync_connection(
+                      display_, [&] { ++announced; }, SHORT_LIMITS),
+                  serve_result::stalled);
         EXPECT_EQ(announced, 0);
         EXPECT_FALSE(receiving_archive());
         EXPECT_EQ(own_display_index(), 0);

@@ -123,4 +123,4 @@ TEST_F(KeyState, ReleaseAllKeepsPressesAndIgnoresBadCodes) {
     }
 }
 
-} // namespace
+}  // namespace

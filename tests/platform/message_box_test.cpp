@@ -62,4 +62,4 @@ TEST(MessageBox, NoDisplayMeansStderr) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Kovalu: ウィンドウを作成できませんでした\n");
 }
 
-} // namespace
+}  // namespace

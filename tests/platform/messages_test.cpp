@@ -104,4 +104,4 @@ TEST(MessageWait, AWakeBeforeTheWaitIsNotLost) {
     EXPECT_EQ(drain().size(), 1u);
 }
 
-} // namespace
+}  // namespace

@@ -110,4 +110,4 @@ TEST(MouseWheel, StepsOf120WithFlags) {
     EXPECT_EQ(wheel_wparam(-1, mk_control), uintptr_t(0xFF880008u));
 }
 
-} // namespace
+}  // namespace

@@ -32,17 +32,17 @@ TEST(Profile, StringReadsFollowTheWindowsRules) {
     struct Case {
         const char *section, *key, *expected;
     } cases[] = {
-        {"system", "LANGUAGE", "ja"},       // names without regard to case, value trimmed
-        {"System", "Quoted", "  padded  "}, // one pair of quotes removed, the inside kept
+        {"system", "LANGUAGE", "ja"},        // names without regard to case, value trimmed
+        {"System", "Quoted", "  padded  "},  // one pair of quotes removed, the inside kept
         {"System", "Single", "x"},
         {"System", "Mismatched", "\"x'"},
-        {"System", "Inline", "1 ; x"}, // no inline comments
+        {"System", "Inline", "1 ; x"},  // no inline comments
         {"System", "Empty", ""},
-        {"System", "VSYNC", "default"}, // a later section of the same name is not seen
+        {"System", "VSYNC", "default"},  // a later section of the same name is not seen
         {"System", "NoEquals", "default"},
         {"System", "Orphan", "default"},
         {"Window", "WinX", "-5"},
-        {"Window", "WinY", "7"}, // a header without "]" leaves the section as it was
+        {"Window", "WinY", "7"},  // a header without "]" leaves the section as it was
         {"Absent", "Language", "default"},
     };
     for (const Case& c : cases)
@@ -122,4 +122,4 @@ TEST(Profile, UTF16TextWithItsByteOrderMarkIsRead) {
     }
 }
 
-} // namespace
+}  // namespace

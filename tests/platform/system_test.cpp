@@ -70,4 +70,4 @@ TEST(Fonts, FoldersHoldTheInstalledFonts) {
     EXPECT_TRUE(dejavu);
 }
 
-} // namespace
+}  // namespace

@@ -46,7 +46,7 @@ TEST(MainThreadTasks, PosterWaitsForItsTask) {
     std::atomic<bool> finished{false};
     std::thread poster([&] {
         run_on_main_thread([&] { value = is_main_thread() ? 42 : -1; });
-        EXPECT_EQ(value, 42); // already set when the wait returns
+        EXPECT_EQ(value, 42);  // already set when the wait returns
         finished = true;
     });
     pump_until(finished);
@@ -92,4 +92,4 @@ TEST(MainThreadTasks, ManyWaitingPostersAllReturn) {
     EXPECT_EQ(ran, threads * tasks_each);
 }
 
-} // namespace
+}  // namespace

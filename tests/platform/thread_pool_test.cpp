@@ -87,4 +87,4 @@ TEST(ThreadPool, NothingSubmittedMeansNothingToWaitFor) {
     close_thread_pool_work(nullptr);
 }
 
-} // namespace
+}  // namespace

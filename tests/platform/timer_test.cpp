@@ -218,4 +218,4 @@ TEST(OneShotTimer, CancelledBeforeItsTimeNeverFires) {
     EXPECT_EQ(calls, 0);
 }
 
-} // namespace
+}  // namespace

@@ -49,8 +49,8 @@ TEST_F(VideoFiles, AnyLocalFileNameOpens) {
 
 // A path is a local file and nothing else: no network address, no other protocol.
 TEST_F(VideoFiles, OtherProtocolsAreRefused) {
-    const std::string names[] = {"http://127.0.0.1:9/clip.avi", "tcp://127.0.0.1:9", "subfile:,,start,0,end,0,,:" + clip,
-                                 "concat:" + clip + "|" + clip, ""};
+    const std::string names[] = {"http://127.0.0.1:9/clip.avi", "tcp://127.0.0.1:9",
+                                 "subfile:,,start,0,end,0,,:" + clip, "concat:" + clip + "|" + clip, ""};
     for (const std::string& name : names) {
         std::string error;
         EXPECT_EQ(open_video_file(name, nullptr, false, error), nullptr) << name;
@@ -71,8 +71,8 @@ TEST(MediaLibraries, InstalledOnesGiveEveryFunctionAndAMissingOneIsNamed) {
     EXPECT_NE(functions.avformat_open_input, nullptr);
     EXPECT_NE(functions.swr_convert, nullptr);
 
-    for (const auto missing : {&media_library_files::avutil, &media_library_files::avformat,
-                               &media_library_files::swresample}) {
+    for (const auto missing :
+         {&media_library_files::avutil, &media_library_files::avformat, &media_library_files::swresample}) {
         media_library_files files = installed_media_library_files();
         files.*missing = "libkovalu_no_such_library.so.0";
         media_functions none;

@@ -12,12 +12,12 @@
 #include "formats/settings.h"
 #include "scene/camera_bodies.h"
 #include "scene/draw_list_services.h"
-#include "scene/star_sprite_scale.h"
 #include "scene/landing_site.h"
 #include "scene/navigation.h"
 #include "scene/object_positions.h"
 #include "scene/object_table.h"
 #include "scene/scene_state.h"
+#include "scene/star_sprite_scale.h"
 #include "solar/small_objects.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "gfx/label.h"
 #include "platform/system.h"
 #include "scene/camera_bodies.h"
-#include "scene/label_preparation.h"
 #include "scene/fixed_objects.h"
+#include "scene/label_preparation.h"
 #include "scene/object_positions.h"
 #include "scene/object_storage.h"
 #include "scene/object_table.h"
@@ -201,7 +201,8 @@ TEST_F(Picking, TheMilkyWayIsPickedOnlyFromOutside) {
     // Looking along the galactic plane towards the centre, the galactic pole up.
     const vector3<double> ahead = MAT_GAL_TO_ECL.column(0), up = MAT_GAL_TO_ECL.column(2);
     const vector3<double> right = cross(ahead, up);
-    const matrix3<double> to_world{{right.x, up.x, -ahead.x, right.y, up.y, -ahead.y, right.z, up.z, -ahead.z}};
+    const matrix3<double> to_world{
+        {right.x, up.x, -ahead.x, right.y, up.y, -ahead.y, right.z, up.z, -ahead.z}};
     draw.eye_to_world = to_world;
     draw.world_to_eye = to_world.transposed();
     const int galaxy = register_object(kvl_object(OBJECT_OUR_GALAXY, 0, 0, 1), "OUR_GALAXY");

@@ -212,16 +212,18 @@ TEST_F(CommandDefFiles, LanguageFilterAndKeyStrings) {
 TEST_F(CommandDefFiles, AProgramFileThatDefinesNothingIsReported) {
     const scratch_directory scratch("kvl_program_files");
     std::ofstream("empty.kvd") << "\n  // only a comment\n";
-    std::ofstream("junk.kvd", std::ios::binary) << "\x7F" "ELF\x01\x02\n\xFF\xFE garbage ((\nmore)\n";
+    std::ofstream("junk.kvd", std::ios::binary) << "\x7F"
+                                                   "ELF\x01\x02\n\xFF\xFE garbage ((\nmore)\n";
     kvl_program program;
     program.command_def_files = {"missing.kvd", "empty.kvd", "junk.kvd", script_fixture("program.kvd")};
     testing::internal::CaptureStderr();
     load_command_set_files(program);
     const std::string printed = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(printed,
-              "missing.kvd: No such file or directory: the program's command sets in it are missing\n"
-              "empty.kvd: the file is empty: it defines no command set\n"
-              "junk.kvd: no line of it starts a command set or sequence that holds a command: it defines none\n");
+    EXPECT_EQ(
+        printed,
+        "missing.kvd: No such file or directory: the program's command sets in it are missing\n"
+        "empty.kvd: the file is empty: it defines no command set\n"
+        "junk.kvd: no line of it starts a command set or sequence that holds a command: it defines none\n");
     EXPECT_GT(command_set_name_count(PROGRAM_SLOT), 0) << "the sound file after them is read";
 }
 

@@ -188,8 +188,8 @@ class LandingAndTakeOff : public NoParamCommands {
 // Landing needs the planet to fill tan(20 degrees) of radius over distance; a display machine
 // lands without the test, yet the planet's own steps stay guarded there.
 TEST_F(LandingAndTakeOff, LandingThresholdAndSteps) {
-    const calls landed = {"move_current_location",   "latitude 5",        "azimuth 30",   "set_view_angle 45",
-                          "head orientation", "satellites landed", "positions now"};
+    const calls landed = {"move_current_location", "latitude 5",        "azimuth 30",   "set_view_angle 45",
+                          "head orientation",      "satellites landed", "positions now"};
     struct row {
         const char* what;
         machine_role role;

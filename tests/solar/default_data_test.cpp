@@ -147,7 +147,8 @@ TEST(DefaultData, CeresElementsAreTheSources) {
     eraRx(-10.58679512153367 * ERFA_DD2R, r);
     eraRz(-80.2664361119415 * ERFA_DD2R, r);
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) EXPECT_NEAR(ceres.orbit.orientation.m[i * 3 + j], r[i][j], 1e-6) << i << j;
+        for (int j = 0; j < 3; ++j)
+            EXPECT_NEAR(ceres.orbit.orientation.m[i * 3 + j], r[i][j], 1e-6) << i << j;
     for (const char* dwarf : {"MP_136199", "MP_136108", "MP_136472"})
         EXPECT_TRUE(small_objects[small_objects.find(dwarf)].dwarf_planet) << dwarf;
     clear_solar_tables();

@@ -22,7 +22,8 @@ TEST(EarthLayers, CityLightsFadeWithDistance) {
     const struct {
         double distance;
         float level;
-    } cases[] = {{1.5, 0.3f * (1 - 0.5f / 1.7f)}, {1.0, 0.3f}, {2.7, 0}, {3.5, 0}, {0.5, 0.3f * (1 + 0.5f / 1.7f)}};
+    } cases[] = {
+        {1.5, 0.3f * (1 - 0.5f / 1.7f)}, {1.0, 0.3f}, {2.7, 0}, {3.5, 0}, {0.5, 0.3f * (1 + 0.5f / 1.7f)}};
     for (const auto& c : cases) EXPECT_NEAR(city_lights_level(c.distance, 1), c.level, 1e-6) << c.distance;
     EXPECT_NEAR(city_lights_level(1.5 * 6378, 6378), 0.21176f, 1e-4);
     EXPECT_EQ(city_lights_level(1, 0), 0);
@@ -41,7 +42,11 @@ TEST(SurfacePointer, FadesInFromTwentyDegrees) {
     const struct {
         double ratio;
         float fade;
-    } cases[] = {{0.35, 0}, {0.4, float(0.16 / std::pow(std::tan(20 * M_PI / 180), 2) - 1)}, {0.6, 1}, {1, 0}, {1.2, 0}};
+    } cases[] = {{0.35, 0},
+                 {0.4, float(0.16 / std::pow(std::tan(20 * M_PI / 180), 2) - 1)},
+                 {0.6, 1},
+                 {1, 0},
+                 {1.2, 0}};
     for (const auto& c : cases) EXPECT_NEAR(pointer_fade(c.ratio * c.ratio, 1), c.fade, 1e-6) << c.ratio;
     EXPECT_NEAR(pointer_fade(0.16, 1), 0.2076f, 1e-3);
 }
@@ -50,7 +55,9 @@ TEST(SurfacePointer, TextGivesHemispheres) {
     const struct {
         double longitude, latitude;
         const char* text;
-    } cases[] = {{-139.69, 35.69, "139.7W, 35.7N"}, {139.69, -35.69, "139.7E, 35.7S"}, {0, 0, "0.0E, 0.0N"},
+    } cases[] = {{-139.69, 35.69, "139.7W, 35.7N"},
+                 {139.69, -35.69, "139.7E, 35.7S"},
+                 {0, 0, "0.0E, 0.0N"},
                  {-180, -90, "180.0W, 90.0S"}};
     for (const auto& c : cases) EXPECT_EQ(pointer_text(c.longitude, c.latitude), c.text);
 }

@@ -36,7 +36,8 @@ TEST(PlanetariumSun, AnnuliSplitTheDiscIntoTwentyEqualSteps) {
     EXPECT_DOUBLE_EQ(sun_annulus_outer(19, t), t);
     EXPECT_DOUBLE_EQ(sun_annulus_inner(7, t), sun_annulus_outer(6, t));
     const vector3<double> u = vector3<double>{1, 2, 3}.normalized();
-    const std::vector<vector3<double>> strip = disc_ring_strip(u, sun_annulus_inner(5, t), sun_annulus_outer(5, t), 2);
+    const std::vector<vector3<double>> strip =
+        disc_ring_strip(u, sun_annulus_inner(5, t), sun_annulus_outer(5, t), 2);
     ASSERT_EQ(strip.size(), size_t(2 * SUN_DISC_POINTS));
     for (size_t i = 0; i < strip.size(); i += 2) {
         EXPECT_NEAR(angle_between(strip[i], u), std::atan(6 * t / 20), 1e-12);
@@ -102,7 +103,7 @@ TEST_F(PlanetariumBodies, SunIsWhiteUnlessSeenThroughTheEarthsAir) {
     EXPECT_LT(reddened[1], 0.99f);
     EXPECT_FLOAT_EQ(reddened[2], 0);
     const std::array<float, 3> white{1, 1, 1};
-    EXPECT_EQ(sun_disc_color(draw, up, 0, 20), white);                          // ATMOSPHERE 0
+    EXPECT_EQ(sun_disc_color(draw, up, 0, 20), white);                                        // ATMOSPHERE 0
     EXPECT_EQ(sun_disc_color(draw, vector3<double>{0, 0.1, -1}.normalized(), 1, 20), white);  // set
     clear_scene_objects();
     stand_on(OBJECT_PLANET, 3);
@@ -134,8 +135,8 @@ TEST(PlanetariumMoon, DiscMeshIsTheNearSideOfASphere) {
     EXPECT_LT(low, 0.01f);
     EXPECT_GT(high, 0.99f);
     // The mesh's t follows latitude: the body's z axis is up.
-    const moon_sky_mesh turned = build_moon_sky_mesh(vector3<double>{0, 0, -1}, v, matrix3<double>::identity(),
-                                                     vector3<double>{0, 0, 1}, 1);
+    const moon_sky_mesh turned = build_moon_sky_mesh(
+        vector3<double>{0, 0, -1}, v, matrix3<double>::identity(), vector3<double>{0, 0, 1}, 1);
     EXPECT_NEAR(turned.tex_coords[0].y, 1, 1e-9);
 }
 
@@ -158,8 +159,9 @@ TEST(PlanetariumSatellite, PointGreyUntilThreePixels) {
         bool drawn, point;
         float grey;
     };
-    for (const row& r : {row{0.0299, false, false, 0}, row{0.03, true, true, 0.1f}, row{0.15, true, true, 0.5f},
-                         row{0.3, true, true, 1}, row{2.9, true, true, 1}, row{3, true, false, 1}}) {
+    for (const row& r :
+         {row{0.0299, false, false, 0}, row{0.03, true, true, 0.1f}, row{0.15, true, true, 0.5f},
+          row{0.3, true, true, 1}, row{2.9, true, true, 1}, row{3, true, false, 1}}) {
         const satellite_look look = satellite_point_look(r.v, f);
         EXPECT_EQ(look.drawn, r.drawn) << r.v;
         EXPECT_EQ(look.point, r.point) << r.v;

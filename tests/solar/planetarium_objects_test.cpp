@@ -11,18 +11,18 @@
 #include "core/body_positions.h"
 #include "core/constants.h"
 #include "core/seam.h"
+#include "deepsky/star_services.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
 #include "gfx/srgb_tables.h"
-#include "deepsky/star_services.h"
 #include "scene/object_table.h"
+#include "script/selection.h"
+#include "script/switches.h"
 #include "solar/planet_positions.h"
 #include "solar/planetarium_objects.h"
 #include "solar/planetarium_sky_services.h"
 #include "solar/planets.h"
 #include "solar/satellites.h"
-#include "script/selection.h"
-#include "script/switches.h"
 
 namespace {
 
@@ -63,8 +63,8 @@ class PlanetariumObjects : public testing::Test {
             s.key = key;
             satellites.append(s, key);
         }
-        planetarium_sky_calls.scattered_light = [](const kvl_draw_struct&, const vector3<double>&, float, float,
-                                                   float rgb[3]) {
+        planetarium_sky_calls.scattered_light = [](const kvl_draw_struct&, const vector3<double>&, float,
+                                                   float, float rgb[3]) {
             rgb[0] = rgb[2] = 0;
             rgb[1] = sky_green;
             return true;

@@ -44,9 +44,7 @@ TEST(RingMesh, AddRingAppendsToTheList) {
 }
 
 TEST(RingTau, ClampsToZeroFiveAndScales) {
-    const struct {
-        float tau, texel;
-    } cases[] = {{-1, 0}, {0, 0}, {2.5f, 0.5f}, {5, 1}, {7, 1}, {NAN, 0}};
+    const struct { float tau, texel; } cases[] = {{-1, 0}, {0, 0}, {2.5f, 0.5f}, {5, 1}, {7, 1}, {NAN, 0}};
     for (const auto& c : cases) EXPECT_FLOAT_EQ(ring_tau_texel(c.tau), c.texel) << c.tau;
 }
 
@@ -119,7 +117,8 @@ TEST(RingBrightness, FollowsTheLawAndTakesItsLimits) {
     const double p = ring_phase_factor(1.0);
     const double d = std::exp(-0.45695361);
     const double h = 274.34054296006974 * std::sin(0.5);
-    EXPECT_NEAR(p, std::exp(-0.62) / (2 + d) * (d / std::sqrt(1 + h * h) + 2) * (1 - 1 / std::numbers::pi), 1e-12);
+    EXPECT_NEAR(p, std::exp(-0.62) / (2 + d) * (d / std::sqrt(1 + h * h) + 2) * (1 - 1 / std::numbers::pi),
+                1e-12);
     EXPECT_NEAR(ring_phase_factor(0), 1, 1e-12);
 
     const struct {
@@ -150,7 +149,8 @@ double strip_area(const split_quad& q, const int* strip, int count) {
     double area = 0;
     for (int i = 2; i < count; ++i)
         area += std::abs(twice_area(q.points[strip[i - 2]].position, q.points[strip[i - 1]].position,
-                                    q.points[strip[i]].position)) / 2;
+                                    q.points[strip[i]].position)) /
+                2;
     return area;
 }
 
@@ -161,8 +161,8 @@ TEST(RingSplitQuad, TwoStripsCoverTheQuadForEveryMask) {
         int mask;
         float shadow[4];
     } cases[] = {
-        {3, {0.5f, -0.5f, -1.5f, -1}},  {5, {0.5f, -1.5f, 0.5f, 0.2f}}, {10, {0.25f, 1, -0.75f, 1}},
-        {12, {1, 0.3f, 1, -0.9f}},      {9, {-0.2f, 0.6f, -1, 0.1f}},   {6, {0.2f, 0.4f, -0.6f, -0.4f}},
+        {3, {0.5f, -0.5f, -1.5f, -1}}, {5, {0.5f, -1.5f, 0.5f, 0.2f}}, {10, {0.25f, 1, -0.75f, 1}},
+        {12, {1, 0.3f, 1, -0.9f}},     {9, {-0.2f, 0.6f, -1, 0.1f}},   {6, {0.2f, 0.4f, -0.6f, -0.4f}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mask);
@@ -191,7 +191,8 @@ TEST(RingSplitQuad, TwoStripsCoverTheQuadForEveryMask) {
 
 TEST(RingSplitQuad, NoCrossingOrAnOddOneDrawsNothing) {
     const vector3<float> at[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
-    for (const std::array<float, 4>& s : {std::array<float, 4>{1, 1, 1, 1}, {-1, -1, -1, -1}, {1, -1, -1, 1}}) {
+    for (const std::array<float, 4>& s :
+         {std::array<float, 4>{1, 1, 1, 1}, {-1, -1, -1, -1}, {1, -1, -1, 1}}) {
         ring_point corners[4];
         for (int i = 0; i < 4; ++i) corners[i] = {at[i], 0, 0, s[size_t(i)]};
         const split_quad q = split_ring_quad(corners);

@@ -157,8 +157,10 @@ TEST_F(Satellites, MalformedRecordsAreSkippedWholeAndTheRestLoad) {
     for (const char* key : {"SAT_X_WORD", "SAT_X_NAN", "SAT_X_HUGE", "SAT_X_SHORT", "SAT_X_NO_POLE",
                             "SAT_X_FRAME", "SAT_X_SUN", "SAT_X_VULCAN", "SAT_X_OPEN"})
         EXPECT_EQ(find_object_index(key), -1) << key;
-    EXPECT_NE(errors.find("malformed_satellites/satellites.dat: 9 records dropped; the first: the record \"SAT_X_WORD\": "),
-              std::string::npos)
+    EXPECT_NE(
+        errors.find(
+            "malformed_satellites/satellites.dat: 9 records dropped; the first: the record \"SAT_X_WORD\": "),
+        std::string::npos)
         << errors;
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
 }

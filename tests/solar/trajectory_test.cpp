@@ -60,8 +60,9 @@ TEST(PpiFile, DropsBadRecordsAndKeepsTheRest) {
     testing::internal::CaptureStderr();
     ASSERT_TRUE(load_ppi_file(fixture("bad_records.ppi"), trajectory));
     const std::string messages = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(messages, fixture("bad_records.ppi") + ": 4 records dropped of 8; the first: record 1, its sample "
-                                                     "times do not increase\n");
+    EXPECT_EQ(messages, fixture("bad_records.ppi") +
+                            ": 4 records dropped of 8; the first: record 1, its sample "
+                            "times do not increase\n");
     ASSERT_EQ(trajectory.segments.size(), 4u);
     for (int k = 0; k < 4; ++k) EXPECT_EQ(trajectory.segments[k].t[0], J2000 + 3 * k);
     for (double t = J2000; t <= J2000 + 12; t += 0.5)
@@ -98,12 +99,14 @@ TEST(PpiFile, ADamagedFileGetsOneLine) {
         std::string line;
     } cases[] = {
         {"empty", "", "the file is empty: there is no trajectory"},
-        {"five bytes", "12345", "cut short: the last 5 bytes are no whole record (128 bytes each) and are left out"},
+        {"five bytes", "12345",
+         "cut short: the last 5 bytes are no whole record (128 bytes each) and are left out"},
         {"cut inside its last record", whole.substr(0, 2 * 128 + 77),
          "cut short: the last 77 bytes are no whole record (128 bytes each) and are left out"},
         {"junk", std::string(128 * 2000, '\xAB'),
          "2000 records dropped of 2000; the first: record 0, its sample times do not increase"},
-        {"zeros", std::string(128 * 50, '\0'), "50 records dropped of 50; the first: record 0, its sample times do not increase"},
+        {"zeros", std::string(128 * 50, '\0'),
+         "50 records dropped of 50; the first: record 0, its sample times do not increase"},
     };
     const scratch_directory scratch("kvl_ppi_damaged");
     for (const auto& c : cases) {

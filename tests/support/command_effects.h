@@ -54,8 +54,9 @@ inline void install_owner_handler_fakes() {
     set_no_param_handler(COMMAND_VIDEO_PLAY, [] { record_effect("video play"); });
     set_no_param_handler(COMMAND_VIDEO_STOP, [] { record_effect("video stop"); });
     set_no_param_handler(COMMAND_VIDEO_REWIND, [] { record_effect("video rewind"); });
-    set_command_handler<int>(COMMAND_SELECT_MENU_ITEM,
-                             [](const int& item) { record_effect("select_menu_item " + std::to_string(item)); });
+    set_command_handler<int>(COMMAND_SELECT_MENU_ITEM, [](const int& item) {
+        record_effect("select_menu_item " + std::to_string(item));
+    });
 }
 
 inline void install_command_effect_fakes() {

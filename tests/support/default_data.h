@@ -14,16 +14,17 @@ inline bool default_data_required() {
 }
 
 // `directory` holds a data set (the repository's data/, or a test's copy of it).
-inline bool default_data_built(const std::filesystem::path& directory = std::string(KVL_SOURCE_DIR) + "/data") {
+inline bool default_data_built(const std::filesystem::path& directory = std::string(KVL_SOURCE_DIR) +
+                                                                        "/data") {
     return std::filesystem::exists(directory / "default_data.stamp") &&
            std::filesystem::exists(directory / "satellites.dat");
 }
 
 // In a test body: fails under scripts/test, skips elsewhere, when `present` is false.
-#define KVL_NEED(present, what)                                                                  \
-    do {                                                                                         \
-        if (!(present)) {                                                                        \
-            if (default_data_required()) FAIL() << what << " is missing (scripts/test provides it)"; \
-            GTEST_SKIP() << what << " is missing (bash scripts/test provides it)";               \
-        }                                                                                        \
+#define KVL_NEED(present, what)                                                                              \
+    do {                                                                                                     \
+        if (!(present)) {                                                                                    \
+            if (default_data_required()) FAIL() << what << " is missing (scripts/test provides it)";         \
+            GTEST_SKIP() << what << " is missing (bash scripts/test provides it)";                           \
+        }                                                                                                    \
     } while (0)

@@ -29,7 +29,8 @@ inline bool next_frame() {
 // and two frames after that.
 inline bool settle() {
     using namespace std::chrono_literals;
-    return next_frame() && wait_for([] { return !view_turn_running(); }, 120s) && next_frame() && next_frame();
+    return next_frame() && wait_for([] { return !view_turn_running(); }, 120s) && next_frame() &&
+           next_frame();
 }
 
 // The picture with y counted from the top; the captured rows are kept bottom row first.

@@ -40,14 +40,15 @@ inline uint32_t big_endian_at(const std::vector<unsigned char>& d, size_t at) {
 // The window's part of the screen (an XWD image of 32 bits per pixel); false when it cannot be read.
 inline bool read_screen(const window_geometry& g, picture& out) {
     std::ifstream in(own_x_display().screen_file(), std::ios::binary);
-    const std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)),
+                                       std::istreambuf_iterator<char>());
     if (d.size() < 100 || g.width <= 0 || g.height <= 0) return false;
     const uint32_t header = big_endian_at(d, 0), width = big_endian_at(d, 16), height = big_endian_at(d, 20);
     const uint32_t msb_first = big_endian_at(d, 28), bits = big_endian_at(d, 44), row = big_endian_at(d, 48);
     const uint32_t colours = big_endian_at(d, 76);
     const size_t start = size_t(header) + size_t(colours) * 12;
-    if (bits != 32 || g.x < 0 || g.y < 0 || uint32_t(g.x + g.width) > width || uint32_t(g.y + g.height) > height ||
-        d.size() < start + size_t(row) * height)
+    if (bits != 32 || g.x < 0 || g.y < 0 || uint32_t(g.x + g.width) > width ||
+        uint32_t(g.y + g.height) > height || d.size() < start + size_t(row) * height)
         return false;
     out.im.resize(g.width, g.height, 3);
     for (int y = 0; y < g.height; ++y)

@@ -11,6 +11,8 @@ inline object_index_services two_object_index() {
             [](const std::string& key) { return key == "A_OBJ"   ? 3
                                                 : key == "B_OBJ" ? 4
                                                                  : -1; },
-        .object_key = [](int index) { return std::string(index == 3 ? "A_OBJ" : index == 4 ? "B_OBJ" : ""); },
+        .object_key = [](int index) { return std::string(index == 3   ? "A_OBJ"
+                                                         : index == 4 ? "B_OBJ"
+                                                                      : ""); },
     };
 }

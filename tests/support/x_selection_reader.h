@@ -101,8 +101,8 @@ class x_selection_reader {
         int format = 0;
         unsigned long count = 0, after = 0;
         unsigned char* data = nullptr;
-        XGetWindowProperty(display_, window_, property_, 0, 0x7fffffff, remove ? True : False, AnyPropertyType,
-                           &type, &format, &count, &after, &data);
+        XGetWindowProperty(display_, window_, property_, 0, 0x7fffffff, remove ? True : False,
+                           AnyPropertyType, &type, &format, &count, &after, &data);
         r.type = type;
         r.format = format;
         if (data) {

@@ -59,7 +59,10 @@ TEST(Scattering, RaysAgreeWithAFineQuadrature) {
     const row rows[] = {
         {"looking up", {0, 0, R + up_alt}, {0, 0, 1}, 0, RA - R - up_alt},
         {"looking down", {0, 0, R + down_alt}, {0, 0, -1}, 0, R + down_alt - 0.9999 * R},
-        {"slant from space", {-RA * 2, 0, R + 20e3}, {1, 0, 0}, 2 * RA - std::sqrt(RA * RA - (R + 20e3) * (R + 20e3)),
+        {"slant from space",
+         {-RA * 2, 0, R + 20e3},
+         {1, 0, 0},
+         2 * RA - std::sqrt(RA * RA - (R + 20e3) * (R + 20e3)),
          2 * RA + std::sqrt(RA * RA - (R + 20e3) * (R + 20e3))},
     };
     for (const row& r : rows) {
@@ -87,7 +90,9 @@ TEST(Scattering, MissesAndAirBehindAreBlack) {
 TEST(Scattering, BackAndForwardScatterTwiceTheRightAngle) {
     // A thin air, so that the Sun's path hardly dims it: only the phase differs.
     const v3 pos{0, 0, R + 10}, up{0, 0, 1};
-    auto thin = [&](const v3& sun) { return inline_calc_scattered_light_intensity(R, RA, 1e10, H, 1, pos, up, sun, 22); };
+    auto thin = [&](const v3& sun) {
+        return inline_calc_scattered_light_intensity(R, RA, 1e10, H, 1, pos, up, sun, 22);
+    };
     const vector3<float> back = thin({0, 0, 1}), side = thin({1, 0, 0});
     EXPECT_NEAR(back.z / side.z, 2, 1e-4);
     EXPECT_NEAR(back.x / side.x, 2, 1e-4);
@@ -104,8 +109,11 @@ TEST(Scattering, NightSideShadow) {
     const v3 pos{x0, y, z}, dir{1, 0, 0}, sun{0, 0, 1};
     const double half_air = std::sqrt(RA * RA - y * y - z * z), half_shadow = std::sqrt(rp * rp - y * y);
     const double k[3] = {scatter_sigma[0] * N0, scatter_sigma[1] * N0, scatter_sigma[2] * N0};
-    auto seg = [&](double a, double b) { return calc_ray(rp, RA, H, pos, dir, sun, k[0], k[1], k[2], a, b, 22); };
-    const vector3<float> a = seg(-x0 - half_air, -x0 - half_shadow), b = seg(-x0 + half_shadow, -x0 + half_air);
+    auto seg = [&](double a, double b) {
+        return calc_ray(rp, RA, H, pos, dir, sun, k[0], k[1], k[2], a, b, 22);
+    };
+    const vector3<float> a = seg(-x0 - half_air, -x0 - half_shadow),
+                         b = seg(-x0 + half_shadow, -x0 + half_air);
     const vector3<float> got = scatter(pos, dir, sun);
     EXPECT_NEAR(got.z, (a.z + b.z) * PHASE, 1e-5 * got.z);
     EXPECT_NEAR(got.x, (a.x + b.x) * PHASE, 1e-5 * got.x);
@@ -131,15 +139,18 @@ TEST(Transmittance, EmptyOrOutsideSegmentsPassEverything) {
         EXPECT_EQ(t.x, 1);
         EXPECT_EQ(t.z, 1);
     }
-    const vector3<float> through = calc_atmosphere_attenuation(R, RA, H, {0, 0, R + 10}, {0, 0, 3 * R}, k, k, k, 4000);
+    const vector3<float> through =
+        calc_atmosphere_attenuation(R, RA, H, {0, 0, R + 10}, {0, 0, 3 * R}, k, k, k, 4000);
     EXPECT_NEAR(through.z, std::exp(-k * H * (1 - std::exp(-(RA - R - 10) / H)) * std::exp(-10 / H)), 0.01);
 }
 
 TEST(Scattering, ConstantsFollowFromTheRayleighLaw) {
     const double scatter_nm[3] = {700, 546.1, 435.8}, extinction_nm[3] = {650, 546.1, 460};
     for (int c = 0; c < 3; ++c) {
-        EXPECT_NEAR(scatter_sigma[c], rayleigh_k / std::pow(scatter_nm[c] * 1e-9, 4), 1e-5 * scatter_sigma[c]);
-        EXPECT_NEAR(extinction_sigma[c], rayleigh_k / std::pow(extinction_nm[c] * 1e-9, 4), 1e-5 * extinction_sigma[c]);
+        EXPECT_NEAR(scatter_sigma[c], rayleigh_k / std::pow(scatter_nm[c] * 1e-9, 4),
+                    1e-5 * scatter_sigma[c]);
+        EXPECT_NEAR(extinction_sigma[c], rayleigh_k / std::pow(extinction_nm[c] * 1e-9, 4),
+                    1e-5 * extinction_sigma[c]);
     }
     EXPECT_NEAR(scatter_sigma[2], 1.296068e-30, 1e-35);
     EXPECT_DOUBLE_EQ(approx_exp_neg(0), 1);
@@ -151,7 +162,8 @@ TEST(Glint, EyeInsideTheSphereSeesNone) {
     const double r_pc = R * M_TO_PC;
     const vector3<float> c = calc_sun_glint({0, 0, r_pc * 0.5}, {0, 0, 0}, {0, 0, 1}, R, 10, H, N0, 1, 30);
     EXPECT_EQ(c.x, 0);
-    const vector3<float> lit = calc_sun_glint({0, 0, r_pc * 3}, {0, 0, 0}, {0, 0, 1000 * r_pc}, R, 10, H, N0, 1, 30);
+    const vector3<float> lit =
+        calc_sun_glint({0, 0, r_pc * 3}, {0, 0, 0}, {0, 0, 1000 * r_pc}, R, 10, H, N0, 1, 30);
     EXPECT_GT(lit.x, 0.01f);
     EXPECT_LT(lit.x, 0.03f);
     EXPECT_GT(lit.x, lit.z);  // red survives the two passes through the air best

@@ -12,7 +12,8 @@ namespace {
 
 TEST(GlintIntensity, ThresholdShininessAndRejections) {
     EXPECT_NEAR(glint_threshold(1), 0.5, 1e-12);
-    for (const float bad : {0.0f, -3.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+    for (const float bad :
+         {0.0f, -3.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
         EXPECT_EQ(glint_shininess(bad), 60) << bad;
     EXPECT_EQ(glint_shininess(12), 12);
     EXPECT_TRUE(std::isfinite(glint_threshold(glint_shininess(-1))));
@@ -27,7 +28,8 @@ TEST(GlintIntensity, ThresholdShininessAndRejections) {
     // Low light is softened toward the terminator.
     const vector3<double> grazing = vector3<double>{1, 0, 0.05}.normalized();
     const vector3<double> mirror{-grazing.x, 0, grazing.z};
-    EXPECT_NEAR(glint_intensity(up, grazing, mirror, 1, glint_threshold(1)), std::sqrt(grazing.z / 0.5), 1e-9);
+    EXPECT_NEAR(glint_intensity(up, grazing, mirror, 1, glint_threshold(1)), std::sqrt(grazing.z / 0.5),
+                1e-9);
 }
 
 TEST(GlintSeam, LowCoordinatesJoinTheHighSide) {

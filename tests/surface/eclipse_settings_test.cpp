@@ -28,8 +28,10 @@ class EclipseSettings : public ::testing::Test {
         const struct {
             const char* key;
             int kind, index;
-        } objects[] = {{"SUN", OBJECT_SUN, 0},          {"PLNT_EARTH", OBJECT_PLANET, EARTH},
-                       {"SAT_E_MOON", OBJECT_SATELLITE, 0}, {"SMB_CERES", OBJECT_SMALL_BODY, 0},
+        } objects[] = {{"SUN", OBJECT_SUN, 0},
+                       {"PLNT_EARTH", OBJECT_PLANET, EARTH},
+                       {"SAT_E_MOON", OBJECT_SATELLITE, 0},
+                       {"SMB_CERES", OBJECT_SMALL_BODY, 0},
                        {"SC_PROBE", OBJECT_SPACECRAFT, 0}};
         for (const auto& o : objects) register_object(kvl_object(o.kind, o.index, 0, 0), o.key);
     }
@@ -81,8 +83,9 @@ TEST_F(EclipseSettings, ALoadedTwiceTargetDarkensTwice) {
 }
 
 TEST_F(EclipseSettings, MalformedOrMissingFilesChangeNothing) {
-    for (const std::string& text : {std::string(R"({"a": [{"Target": "PLNT_EARTH", "ShadowingObjects": ["SAT_E_MOON"]})"),
-                                   std::string(""), std::string("[1, 2, 3]"), std::string("\"text\"")}) {
+    for (const std::string& text :
+         {std::string(R"({"a": [{"Target": "PLNT_EARTH", "ShadowingObjects": ["SAT_E_MOON"]})"),
+          std::string(""), std::string("[1, 2, 3]"), std::string("\"text\"")}) {
         std::istringstream in(text);
         load_eclipse_settings(in);
     }

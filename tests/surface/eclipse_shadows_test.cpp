@@ -23,8 +23,8 @@ const alignment ANNULAR{EARTH - vector3<double>{400000, 0, 0}};
 const vector3<double> EYE = EARTH + vector3<double>{-40000, 15000, 5000};
 
 int mesh_of(const alignment& a, std::vector<shadow_sample>& buffer, bool planetarium = false) {
-    return calc_body_shadow_mesh(EARTH, EARTH_R, POLE, 0.0033528, a.moon, a.moon_r, SUN, SUN_R, EYE, 30, 30, buffer,
-                                 planetarium);
+    return calc_body_shadow_mesh(EARTH, EARTH_R, POLE, 0.0033528, a.moon, a.moon_r, SUN, SUN_R, EYE, 30, 30,
+                                 buffer, planetarium);
 }
 
 double axis_distance(const vector3<double>& p, const alignment& a) {
@@ -102,7 +102,8 @@ TEST(EclipseOutlines, SampleCountsAndTheUmbraDashedWhenItFallsShort) {
             if (!(d > 0)) continue;
             ++hits;
             // The outline lies on the Earth.
-            EXPECT_NEAR((outline.apex + outline.directions[size_t(i)] * d - EARTH).norm(), EARTH_R, 1e-6 * EARTH_R);
+            EXPECT_NEAR((outline.apex + outline.directions[size_t(i)] * d - EARTH).norm(), EARTH_R,
+                        1e-6 * EARTH_R);
         }
         EXPECT_EQ(hits, c.dashed ? 0 : 501);
         calc_penumbra_outline(cones, EARTH, EARTH_R, POLE, 0, 500, outline);

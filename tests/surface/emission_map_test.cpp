@@ -59,7 +59,9 @@ TEST(EmissionMap, ConstantSourceWithoutAttenuationIsPathLength) {
 }
 
 TEST(EmissionMap, SourceLinearInTheZenithAngleIsInterpolated) {
-    const emmap_table t = make_table(4, 5, 0, [](int, double chi) { return vector3<float>{float(1 + chi), 0, 0}; });
+    const emmap_table t = make_table(4, 5, 0, [](int, double chi) {
+        return vector3<float>{float(1 + chi), 0, 0};
+    });
     for (double chi : {0.1, 0.5, 1.2}) {
         const v3 sun{std::sin(chi), 0, std::cos(chi)};
         const vector3<float> c = calc_emmap_scattering(t, {0, 0, 120}, {0, 0, 1}, sun);
@@ -101,10 +103,14 @@ TEST(EmissionMap, FilesAreCheckedBeforeUse) {
         double h_e;
         long cells, extra;
     } rows[] = {
-        {"one shell", 1, 4, 10, 4, 0},        {"one angle", 3, 1, 10, 3, 0},
-        {"negative", -3, 4, 10, 12, 0},       {"huge", 1 << 30, 1 << 30, 10, 12, 0},
-        {"short", 3, 4, 10, 11, 0},           {"long", 3, 4, 10, 12, 1},
-        {"NaN header", 3, 4, std::nan(""), 12, 0}, {"zero scale height", 3, 4, 0, 12, 0},
+        {"one shell", 1, 4, 10, 4, 0},
+        {"one angle", 3, 1, 10, 3, 0},
+        {"negative", -3, 4, 10, 12, 0},
+        {"huge", 1 << 30, 1 << 30, 10, 12, 0},
+        {"short", 3, 4, 10, 11, 0},
+        {"long", 3, 4, 10, 12, 1},
+        {"NaN header", 3, 4, std::nan(""), 12, 0},
+        {"zero scale height", 3, 4, 0, 12, 0},
     };
     for (const row& r : rows) {
         const std::string path = at("bad.dat");
@@ -123,7 +129,9 @@ TEST(EmissionMap, FilesAreCheckedBeforeUse) {
     EXPECT_FALSE(read_emmap(at("missing.dat"), t));
     EXPECT_FALSE(t.loaded);
     // What the tool writes reads back whole.
-    const emmap_table made = make_table(3, 3, 5, [](int i, double chi) { return vector3<float>{float(i), float(chi), 1}; });
+    const emmap_table made = make_table(3, 3, 5, [](int i, double chi) {
+        return vector3<float>{float(i), float(chi), 1};
+    });
     ASSERT_TRUE(write_emmap(at("made.dat"), made));
     ASSERT_TRUE(read_emmap(at("made.dat"), t));
     EXPECT_EQ(t.S[7].x, made.S[7].x);
@@ -154,7 +162,8 @@ TEST(EmissionMap, GeneratedTableScattersTwice) {
         if (i > 0) {
             EXPECT_LT(t.S[size_t(i * t.m)].z, t.S[size_t((i - 1) * t.m)].z) << i;
         }
-        for (int j = 0; j < t.m; ++j) EXPECT_NEAR(blue_to_red(t_thin, i, j), twice, 0.01 * twice) << i << " " << j;
+        for (int j = 0; j < t.m; ++j)
+            EXPECT_NEAR(blue_to_red(t_thin, i, j), twice, 0.01 * twice) << i << " " << j;
         for (int j : {0, 1}) {  // the Sun at the zenith and at 45 degrees
             EXPECT_GT(blue_to_red(t, i, j), 1.5 * once) << i << " " << j;
             EXPECT_LT(blue_to_red(t, i, j), twice) << i << " " << j;

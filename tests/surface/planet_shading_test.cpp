@@ -22,7 +22,8 @@ TEST(PlanetShading, MeshLevelFollowsTheApparentSize) {
         double diameter;
         int level;
     } cases[] = {{6, 0}, {5.01, 0}, {3, 1}, {0.4, 4}, {0.1, 5}, {0, 5}};
-    for (const auto& c : cases) EXPECT_EQ(sphere_mesh_level(ratio_of(c.diameter), false, 0), c.level) << c.diameter;
+    for (const auto& c : cases)
+        EXPECT_EQ(sphere_mesh_level(ratio_of(c.diameter), false, 0), c.level) << c.diameter;
     // The planetarium measures against 0.3 x the view angle: 60 degrees makes 18 the finest.
     EXPECT_EQ(sphere_mesh_level(ratio_of(20), true, 60), 0);
     EXPECT_EQ(sphere_mesh_level(ratio_of(10), true, 60), 1);
@@ -70,7 +71,10 @@ TEST(PlanetShading, TextureCoordinatesOfDirections) {
     const struct {
         vector3<double> d;
         double u, v;
-    } cases[] = {{{1, 0, 0}, 0.5, 0.5}, {{-1, 0, 0}, 0, 0.5}, {{0, 1, 0}, 0.75, 0.5}, {{0, 0, 1}, 0.5, 1},
+    } cases[] = {{{1, 0, 0}, 0.5, 0.5},
+                 {{-1, 0, 0}, 0, 0.5},
+                 {{0, 1, 0}, 0.75, 0.5},
+                 {{0, 0, 1}, 0.5, 1},
                  {{0, 0, -1}, 0.5, 0}};
     for (const auto& c : cases) {
         double u = -1, v = -1;
@@ -124,8 +128,8 @@ TEST_F(RingShadowTable, SunwardVerticesAndShadowEdgeQuads) {
     for (int k = 0; k + 1 < RING_RADII; ++k)
         for (int j = 0; j + 1 < RING_ANGLES; ++j) {
             int inside = 0;
-            for (const int q : {ring_vertex_index(k, j), ring_vertex_index(k + 1, j), ring_vertex_index(k, j + 1),
-                                ring_vertex_index(k + 1, j + 1)})
+            for (const int q : {ring_vertex_index(k, j), ring_vertex_index(k + 1, j),
+                                ring_vertex_index(k, j + 1), ring_vertex_index(k + 1, j + 1)})
                 inside += ring.shadow[size_t(q)] > 0;
             const bool flag = ring.split[size_t(ring_vertex_index(k, j))] != 0;
             EXPECT_EQ(flag, inside != 0 && inside != 4) << k << " " << j;

@@ -43,7 +43,8 @@ TEST(SkyFromGround, FrustumMeshOnlyForANarrowViewOfOneCamera) {
     draw.view_kind = 1;  // a face of the dome master
     EXPECT_FALSE(sky_uses_frustum_mesh(draw));
     draw.view_kind = 0;
-    draw.render_camera.near_frustum = frustum(float(-t * 16 / 9), float(t * 16 / 9), float(-t), float(t), 1, 100);
+    draw.render_camera.near_frustum =
+        frustum(float(-t * 16 / 9), float(t * 16 / 9), float(-t), float(t), 1, 100);
     EXPECT_FALSE(sky_uses_frustum_mesh(draw));
 }
 
@@ -155,7 +156,8 @@ TEST(AtmosphereShell, SlicesGiveTheSameArrays) {
             calc_atmosphere_mesh_threadpool(p, 1);
             const atmosphere_shell_mesh one = atmosphere_shell_arrays();
             EXPECT_GT(one.band_colours[size_t(8 * SHELL_AZIMUTHS)][2], 0);
-            thread_pool_work* work = create_thread_pool_work(atmosphere_work_callback, atmosphere_work_context());
+            thread_pool_work* work =
+                create_thread_pool_work(atmosphere_work_callback, atmosphere_work_context());
             for (int slices : {3, 17, 128}) {
                 set_atmosphere_work(slices == 17 ? nullptr : work);
                 calc_atmosphere_mesh_threadpool(p, slices);

@@ -24,13 +24,14 @@ location site(float lon, float lat, float radius, const char* day, const char* n
 }
 
 TEST(SkylineChoice, NearestSiteWhoseAreaHoldsThePoint) {
-    const std::vector<location> sites = {site(10, 40, 0.05f, "far.png"), site(10.2f, 40.1f, 0.05f, "near.png"),
-                                         site(11, 41, 0, "own.png"), site(0, 0, 1, "", "")};
+    const std::vector<location> sites = {site(10, 40, 0.05f, "far.png"),
+                                         site(10.2f, 40.1f, 0.05f, "near.png"), site(11, 41, 0, "own.png"),
+                                         site(0, 0, 1, "", "")};
     struct row {
         float lon, lat;
         const char* day;
     } rows[] = {{10.25f, 40.1f, "near.png"}, {9.9f, 40, "far.png"}, {11, 41, "own.png"},
-                {11.1f, 41, "near.png"},    {100, 0, ""},          {0, 0, ""}};
+                {11.1f, 41, "near.png"},     {100, 0, ""},          {0, 0, ""}};
     for (const row& r : rows) {
         const skyline_choice c = choose_skylines(sites, r.lon, r.lat);
         EXPECT_EQ(c.day, r.day) << r.lon << " " << r.lat;
@@ -48,10 +49,14 @@ TEST(SkylineChoice, NearestSiteWhoseAreaHoldsThePoint) {
 }
 
 TEST(SkylineChoice, AnglesAgreeWithErfa) {
-    const float points[][4] = {{0, 0, 0, 0}, {139.7f, 35.7f, 139.8f, 35.6f}, {-170, 10, 170, -10},
-                               {0, 89.9f, 180, 89.9f}, {12, -45, 100, 30}};
+    const float points[][4] = {{0, 0, 0, 0},
+                               {139.7f, 35.7f, 139.8f, 35.6f},
+                               {-170, 10, 170, -10},
+                               {0, 89.9f, 180, 89.9f},
+                               {12, -45, 100, 30}};
     for (const auto& p : points) {
-        const double expected = eraSeps(p[0] * DEG_TO_RAD, p[1] * DEG_TO_RAD, p[2] * DEG_TO_RAD, p[3] * DEG_TO_RAD);
+        const double expected =
+            eraSeps(p[0] * DEG_TO_RAD, p[1] * DEG_TO_RAD, p[2] * DEG_TO_RAD, p[3] * DEG_TO_RAD);
         EXPECT_NEAR(skyline_angle(p[0], p[1], p[2], p[3]), expected, 1e-3) << p[0] << " " << p[1];
     }
     EXPECT_EQ(skyline_angle(139.7671f, 35.6812f, 139.7671f, 35.6812f), 0);
@@ -77,7 +82,9 @@ void run(const std::vector<step>& steps) {
 
 TEST(SkylineSlots, NamesMarkLoadsAndClears) {
     // Without GL the slots hold no texture, so a name marks a load again; an empty one drops it.
-    run({{"a.png", true, false, "a.png"}, {"", false, true, "a.png"}, {"a.png", true, false, "a.png"},
+    run({{"a.png", true, false, "a.png"},
+         {"", false, true, "a.png"},
+         {"a.png", true, false, "a.png"},
          {"b.png", true, false, "b.png"}});
     for (const char* bad : {"../x.png", "/etc/passwd", "sub/x.png", ".."}) {
         set_skylines("", "", 10, 10, 0, 0);
@@ -152,15 +159,14 @@ TEST(SkylineCells, OnlyCellsThatTheFilterReadsOpaqueTexelsForAreDrawn) {
         int row, column;
         bool shown;
     } rows[] = {
-        {0, 40, true},    // the horizon
-        {1, 40, true},    // the filter reaches down to it
-        {3, 40, false},   // clear sky
-        {17, 10, true},   // the post's top
-        {17, 11, true},   // the texel beside the post's column
-        {20, 10, false},  // above the post
-        {17, 30, false},
-        {25, 0, true},    // the texel at the seam, in its own column
-        {25, 71, true},   // and across the seam, S wrapping
+        {0, 40, true},                   // the horizon
+        {1, 40, true},                   // the filter reaches down to it
+        {3, 40, false},                  // clear sky
+        {17, 10, true},                  // the post's top
+        {17, 11, true},                  // the texel beside the post's column
+        {20, 10, false},                 // above the post
+        {17, 30, false}, {25, 0, true},  // the texel at the seam, in its own column
+        {25, 71, true},                  // and across the seam, S wrapping
         {25, 35, false},
     };
     for (const row& r : rows) EXPECT_EQ(shown(base, r.row, r.column), r.shown) << r.row << " " << r.column;

@@ -41,8 +41,14 @@ TEST(TopographyDrawing, LevelFollowsApparentSize) {
         bool low_res;
         int level;
     } rows[] = {
-        {0, 5, false, 0},          {0, 5, true, 0},  {1.01f * t * t, 5, false, 0}, {4.1f * t * t, 5, false, 1},
-        {4.1f * t * t, 5, true, 0}, {1, 5, false, 5}, {1, 5, true, 4},             {1, 0, true, 0},
+        {0, 5, false, 0},
+        {0, 5, true, 0},
+        {1.01f * t * t, 5, false, 0},
+        {4.1f * t * t, 5, false, 1},
+        {4.1f * t * t, 5, true, 0},
+        {1, 5, false, 5},
+        {1, 5, true, 4},
+        {1, 0, true, 0},
     };
     for (const row& r : rows) EXPECT_EQ(choose_patch_level(r.a, r.last, r.low_res), r.level) << r.a;
 }

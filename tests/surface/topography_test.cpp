@@ -47,19 +47,20 @@ TEST(Topography, HeightsOfTheRamp) {
         float lon, lat;
         int height;
     } rows[] = {
-        {-135, 67.5f, 0},        // a grid point
-        {-157.5f, 78.75f, 0},    // a cell centre
-        {-90, 45, 0},            {45, -22.5f, 0},
-        {-45, 0, -45},           // the last row of a northern patch is the southern patches' first
-        {-180, 90, 0},          // latitude 90: the first row
-        {45, -90, -135},         // latitude -90: the last row
-        {200, 10, -140},         // 200 is -160
-        {180, 0, -180},          // 180 is -180
-        {-190, 0, 170},          // below -180 wraps
+        {-135, 67.5f, 0},      // a grid point
+        {-157.5f, 78.75f, 0},  // a cell centre
+        {-90, 45, 0},         {45, -22.5f, 0},
+        {-45, 0, -45},    // the last row of a northern patch is the southern patches' first
+        {-180, 90, 0},    // latitude 90: the first row
+        {45, -90, -135},  // latitude -90: the last row
+        {200, 10, -140},  // 200 is -160
+        {180, 0, -180},   // 180 is -180
+        {-190, 0, 170},   // below -180 wraps
         {-100, 30, -40},
     };
     // Off the grid the float interpolation may truncate one metre short.
-    for (const row& r : rows) EXPECT_NEAR(sphere.height_at(r.lon, r.lat), r.height, 1) << r.lon << " " << r.lat;
+    for (const row& r : rows)
+        EXPECT_NEAR(sphere.height_at(r.lon, r.lat), r.height, 1) << r.lon << " " << r.lat;
     // The patch's own last column and row read the border samples.
     EXPECT_EQ(topo_patch_height_at(sphere.patches[0], 0, 0), 0);
     EXPECT_NEAR(topo_patch_height_at(sphere.patches[0], -0.00001f, 45), 90, 1);
@@ -111,8 +112,9 @@ TEST(Topography, BrokenHeadersAndCountsAreRejected) {
         size_t offset;
         int32_t value;
     } edits[] = {
-        {"last_level 10", 32, 10}, {"last_level -1", 32, -1}, {"257 cells", 40, 257},
-        {"zero cells", 44, 0},     {"negative cells", 40, -3}, {"zero patches", 8, 0},
+        {"last_level 10", 32, 10},    {"last_level -1", 32, -1},
+        {"257 cells", 40, 257},       {"zero cells", 44, 0},
+        {"negative cells", 40, -3},   {"zero patches", 8, 0},
         {"negative patches", 12, -1}, {"overflowing patches", 8, 0x7fffffff},
     };
     for (const edit& e : edits) {

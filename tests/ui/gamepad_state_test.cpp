@@ -28,7 +28,11 @@ class GamepadState : public ::testing::Test {
 };
 
 TEST_F(GamepadState, StickThroughDeadZoneAndCurve) {
-    struct row { int raw; float power; int expected; };
+    struct row {
+        int raw;
+        float power;
+        int expected;
+    };
     for (row r : {row{299, 1, 0}, row{300, 1, 0}, row{1000, 1, 1000}, row{650, 2, 250}, row{-650, 2, -250},
                   row{-1000, 1, -1000}, row{1001, 1, 0}, row{-1001, 1, 0}, row{500, 1.5f, 152}}) {
         state.axes[axis_x].power = r.power;

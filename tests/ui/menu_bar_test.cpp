@@ -149,22 +149,71 @@ TEST_F(MenuBar, EveryIdOfTheBarInOrder) {
             if (find_object_index(key) < 0) register_object(kvl_object{}, key);
     }
     build_menu_bar();
-    const std::vector<int> expected = runs(
-        {{11000, 11004},                                  // File
-         {11100, 11101}, {11110, 11110}, {11102, 11103},  // Landing, its one site, landing mode
-         {12000, 12008}, {12100, 12112}, {12200, 12203}, {12300, 12304}, {12310, 12311}, {12400, 12403},
-         {12500, 12502}, {12600, 12601}, {12700, 12700}, {12800, 12800}, {12900, 12900}, {13800, 13800},
-         {13000, 13008}, {13100, 13112}, {13200, 13203}, {13300, 13304}, {13310, 13311}, {13400, 13403},
-         {13500, 13502}, {13600, 13601}, {13700, 13700}, {13810, 13814}, {14000, 14016},  // Scale; Preset is
-                                                                                          // empty
-         {14900, 14902}, {15000, 15005}, {15006, 15008}, {15009, 15011}, {15012, 15014}, {15020, 15025},
-         {15030, 15034}, {15100, 15103}, {15200, 15203}, {15300, 15304}, {15310, 15313}, {15400, 15406},
-         {15407, 15409}, {15410, 15412}, {15502, 15505}, {15500, 15501}, {15510, 15512}, {15520, 15523},
-         {15600, 15603}, {15700, 15705}, {15710, 15713}, {15800, 15806}, {15810, 15812}, {15820, 15821},
-         {15900, 15903}, {16000, 16001}, {16200, 16200}, {16300, 16301}, {16400, 16405}, {16302, 16305},
-         {16100, 16104}, {16306, 16306},  // View
-         {17000, 17001}, {17010, 17024},  // Time; Commands is empty
-         {19000, 19006}, {19200, 19200}, {1000, 1001}});
+    const std::vector<int> expected = runs({{11000, 11004},  // File
+                                            {11100, 11101},
+                                            {11110, 11110},
+                                            {11102, 11103},  // Landing, its one site, landing mode
+                                            {12000, 12008},
+                                            {12100, 12112},
+                                            {12200, 12203},
+                                            {12300, 12304},
+                                            {12310, 12311},
+                                            {12400, 12403},
+                                            {12500, 12502},
+                                            {12600, 12601},
+                                            {12700, 12700},
+                                            {12800, 12800},
+                                            {12900, 12900},
+                                            {13800, 13800},
+                                            {13000, 13008},
+                                            {13100, 13112},
+                                            {13200, 13203},
+                                            {13300, 13304},
+                                            {13310, 13311},
+                                            {13400, 13403},
+                                            {13500, 13502},
+                                            {13600, 13601},
+                                            {13700, 13700},
+                                            {13810, 13814},
+                                            {14000, 14016},  // Scale; Preset is
+                                                             // empty
+                                            {14900, 14902},
+                                            {15000, 15005},
+                                            {15006, 15008},
+                                            {15009, 15011},
+                                            {15012, 15014},
+                                            {15020, 15025},
+                                            {15030, 15034},
+                                            {15100, 15103},
+                                            {15200, 15203},
+                                            {15300, 15304},
+                                            {15310, 15313},
+                                            {15400, 15406},
+                                            {15407, 15409},
+                                            {15410, 15412},
+                                            {15502, 15505},
+                                            {15500, 15501},
+                                            {15510, 15512},
+                                            {15520, 15523},
+                                            {15600, 15603},
+                                            {15700, 15705},
+                                            {15710, 15713},
+                                            {15800, 15806},
+                                            {15810, 15812},
+                                            {15820, 15821},
+                                            {15900, 15903},
+                                            {16000, 16001},
+                                            {16200, 16200},
+                                            {16300, 16301},
+                                            {16400, 16405},
+                                            {16302, 16305},
+                                            {16100, 16104},
+                                            {16306, 16306},  // View
+                                            {17000, 17001},
+                                            {17010, 17024},  // Time; Commands is empty
+                                            {19000, 19006},
+                                            {19200, 19200},
+                                            {1000, 1001}});
     EXPECT_EQ(menu_command_ids(current_menu_bar().bar), expected);
     // Twelve menus, the language menu at the right end, and the pop-ups with the rows of Time and Scale.
     const std::vector<menu_entry> top = menu_entries(current_menu_bar().bar);
@@ -186,13 +235,14 @@ TEST_F(MenuBar, TargetsOfMissingObjectsStayOut) {
     using enum menu_entry_kind;
     const menu_handle target = submenu_at(current_menu_bar().bar, 2);
     EXPECT_EQ(menu_command_ids(target), (std::vector<int>{12003, 12203, 12700, 12900}));
-    EXPECT_EQ(kinds(target), (std::vector<menu_entry_kind>{submenu, submenu, separator, submenu, separator, command}));
+    EXPECT_EQ(kinds(target),
+              (std::vector<menu_entry_kind>{submenu, submenu, separator, submenu, separator, command}));
     EXPECT_EQ(menu_command_ids(submenu_at(target, 0)), std::vector<int>{12003});  // no separator first
     const menu_handle view_target = submenu_at(current_menu_bar().bar, 3);
-    EXPECT_EQ(menu_command_ids(view_target), runs({{13800, 13800}, {13003, 13003}, {13203, 13203}, {13700, 13700},
-                                                    {13810, 13814}}));
-    EXPECT_EQ(kinds(view_target), (std::vector<menu_entry_kind>{command, separator, submenu, submenu, separator,
-                                                                submenu, separator, submenu}));
+    EXPECT_EQ(menu_command_ids(view_target),
+              runs({{13800, 13800}, {13003, 13003}, {13203, 13203}, {13700, 13700}, {13810, 13814}}));
+    EXPECT_EQ(kinds(view_target), (std::vector<menu_entry_kind>{command, separator, submenu, submenu,
+                                                                separator, submenu, separator, submenu}));
     EXPECT_FALSE(find_menu_item(current_menu_bar().bar, 12107));  // Mimas
     EXPECT_FALSE(find_menu_item(current_menu_bar().bar, 12800));  // the fixed view point
 }

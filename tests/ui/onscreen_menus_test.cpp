@@ -183,8 +183,10 @@ TEST_F(OnscreenMenus, WithoutFilesOnlyTheGeneratedMenus) {
 // its good items are built all the same.
 TEST_F(OnscreenMenus, ABrokenMenuFileIsNamedInOneLine) {
     const scratch_directory scratch("kvl_broken_menus");
-    std::ofstream("junk.menu", std::ios::binary) << "\x7F" "ELF\x01\x02\xFF\n\x00\x00 binary\n";
-    std::ofstream("partly.menu") << "[MENU_X]\nITEM_COMMAND: MENU_CMD_EXIT_ALL\nNO_SUCH_ITEM: 1\nALSO_NOT: 2\n";
+    std::ofstream("junk.menu", std::ios::binary) << "\x7F"
+                                                    "ELF\x01\x02\xFF\n\x00\x00 binary\n";
+    std::ofstream("partly.menu")
+        << "[MENU_X]\nITEM_COMMAND: MENU_CMD_EXIT_ALL\nNO_SUCH_ITEM: 1\nALSO_NOT: 2\n";
     kvl_program program;
     program.menu_files = {"missing.menu", "junk.menu", "partly.menu"};
     testing::internal::CaptureStderr();
@@ -193,7 +195,8 @@ TEST_F(OnscreenMenus, ABrokenMenuFileIsNamedInOneLine) {
               "missing.menu: cannot be opened (No such file or directory): its menus are missing\n"
               "junk.menu: defines no menu (no [MENU_NAME] group)\n"
               "partly.menu: 2 records dropped; the first: the line \"NO_SUCH_ITEM: 1\" of menu MENU_X\n");
-    const auto x = std::find_if(menu_list.begin(), menu_list.end(), [](const menu2& m) { return m.key == "MENU_X"; });
+    const auto x =
+        std::find_if(menu_list.begin(), menu_list.end(), [](const menu2& m) { return m.key == "MENU_X"; });
     ASSERT_NE(x, menu_list.end());
     EXPECT_EQ(x->items.size(), 1u);
 }

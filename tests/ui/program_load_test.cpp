@@ -281,23 +281,35 @@ TEST_F(ProgramLoad, WithoutAnInitTheBuiltInViewStartsAndSaysSo) {
     std::ofstream("show.def") << "[en]\nTITLE: Show\nCOMMAND_DEF_FILE: show.kvd\n";
     std::ofstream("empty.kvd") << "";
     std::ofstream("junk.kvd", std::ios::binary) << std::string(300, '\xFF') << "\n\x01\x02((";
-    const std::string no_init = "The program \"Show\" defines no INIT command set: the built-in default view is shown\n";
+    const std::string no_init =
+        "The program \"Show\" defines no INIT command set: the built-in default view is shown\n";
     const struct {
         const char* what;
         const char* programs_dat;
         const char* kvd;  // copied to show.kvd; none when null
         std::vector<std::string> lines;
     } cases[] = {
-        {"no command file", "show.def\n", nullptr,
+        {"no command file",
+         "show.def\n",
+         nullptr,
          {kvd + ": No such file or directory: the program's command sets in it are missing\n", no_init}},
-        {"an empty command file", "show.def\n", "empty.kvd",
+        {"an empty command file",
+         "show.def\n",
+         "empty.kvd",
          {kvd + ": the file is empty: it defines no command set\n", no_init}},
-        {"a junk command file", "show.def\n", "junk.kvd",
-         {kvd + ": no line of it starts a command set or sequence that holds a command: it defines none\n", no_init}},
-        {"an empty programs.dat", "", nullptr,
+        {"a junk command file",
+         "show.def\n",
+         "junk.kvd",
+         {kvd + ": no line of it starts a command set or sequence that holds a command: it defines none\n",
+          no_init}},
+        {"an empty programs.dat",
+         "",
+         nullptr,
          {list + ": it lists no program definition file: there is no program to start\n",
           "There is no program to start: the built-in default view is shown\n"}},
-        {"programs.dat of junk", "\xFF\xFE\x01junk\nshow.def\n", "empty.kvd",
+        {"programs.dat of junk",
+         "\xFF\xFE\x01junk\nshow.def\n",
+         "empty.kvd",
          {list + ": 1 record dropped of 2; the first: \"\\xFF\\xFE\\x01junk\" does not open\n",
           kvd + ": the file is empty: it defines no command set\n", no_init}},
     };

@@ -92,9 +92,10 @@ run_outcome run_and_capture() {
 
 void expect_line_and_view(const std::string& printed, const std::string& line, const run_outcome& outcome) {
     EXPECT_NE(printed.find(line), std::string::npos) << printed;
-    EXPECT_NE(printed.find("The program \"Journey through the Universe\" defines no INIT command set: the built-in "
-                           "default view is shown\n"),
-              std::string::npos)
+    EXPECT_NE(
+        printed.find("The program \"Journey through the Universe\" defines no INIT command set: the built-in "
+                     "default view is shown\n"),
+        std::string::npos)
         << printed;
     ASSERT_TRUE(outcome.drawn) << "no frame was drawn";
     ASSERT_TRUE(outcome.captured) << "no capture was written";
@@ -110,14 +111,15 @@ TEST_F(BrokenProgramRun, AMissingCommandFileIsNamedAndTheBuiltInViewDrawn) {
         outcome = run_and_capture();
         printed = pipe.text();
     }
-    expect_line_and_view(printed,
-                         "universe.kvd: No such file or directory: the program's command sets in it are missing\n",
-                         outcome);
+    expect_line_and_view(
+        printed, "universe.kvd: No such file or directory: the program's command sets in it are missing\n",
+        outcome);
 }
 
 TEST_F(BrokenProgramRun, AJunkCommandFileIsNamedAndTheBuiltInViewDrawn) {
     std::ofstream("program/universe.kvd", std::ios::binary | std::ios::trunc)
-        << std::string(2000, '\x9C') << "\n\x01((\n" << std::string(500, 'z');
+        << std::string(2000, '\x9C') << "\n\x01((\n"
+        << std::string(500, 'z');
     run_outcome outcome;
     std::string printed;
     {
@@ -125,9 +127,10 @@ TEST_F(BrokenProgramRun, AJunkCommandFileIsNamedAndTheBuiltInViewDrawn) {
         outcome = run_and_capture();
         printed = pipe.text();
     }
-    expect_line_and_view(
-        printed, "universe.kvd: no line of it starts a command set or sequence that holds a command: it defines none\n",
-        outcome);
+    expect_line_and_view(printed,
+                         "universe.kvd: no line of it starts a command set or sequence that holds a command: "
+                         "it defines none\n",
+                         outcome);
 }
 
 }  // namespace

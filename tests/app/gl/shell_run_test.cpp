@@ -69,7 +69,8 @@ class peer_controller {
     }
 
     void hold_an_archive() {
-        const std::vector<uint8_t> first{MESSAGE_FIRST_CHUNK, 0x00}, last{MESSAGE_LAST_CHUNK, 0x00, COMMAND_FRAME, 0x00};
+        const std::vector<uint8_t> first{MESSAGE_FIRST_CHUNK, 0x00},
+            last{MESSAGE_LAST_CHUNK, 0x00, COMMAND_FRAME, 0x00};
         if (socket_ != invalid_socket) send_message(socket_, first.data(), first.size());
         while (!*release_ && !done_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (socket_ != invalid_socket) send_message(socket_, last.data(), last.size());

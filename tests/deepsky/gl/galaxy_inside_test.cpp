@@ -95,8 +95,8 @@ class GalaxyInside : public gl_test {
     }
     void draw_galaxy() {
         clear_milky_way_drawn_flag();
-        draw_milky_way_inside(view, 0, entry(OBJECT_OUR_GALAXY, 0, galactic_center_position() - view.eye_position),
-                              true);
+        draw_milky_way_inside(
+            view, 0, entry(OBJECT_OUR_GALAXY, 0, galactic_center_position() - view.eye_position), true);
     }
     std::vector<rgba> frame() const {
         std::vector<rgba> out;
@@ -201,7 +201,6 @@ TEST_F(GalaxyInside, LensingAtTheEyeDrawsNothing) {
 int brightness(const rgba& c) {
     return c.r + c.g + c.b;
 }
-
 
 TEST_F(GalaxyInside, SpriteMarkerAndGlowAtTheirPixels) {
     init_s_star_sprite_texture();

@@ -6,12 +6,12 @@
 
 #include "core/kvl_object.h"
 #include "deepsky/blackbody.h"
+#include "deepsky/draw_list_planetarium.h"
 #include "deepsky/star_catalogue.h"
 #include "deepsky/star_sprites.h"
 #include "formats/color_table.h"
 #include "formats/modes.h"
 #include "formats/settings_file.h"
-#include "deepsky/draw_list_planetarium.h"
 #include "support/gl_test_context.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The dome master, the equirectangular map and the captures, over a space view whose last layer (the
-// blackout) paints the six directions of the sky in six colours: each sampled pixel shows the colour of the direction
-// that an independently coded projection gives for it (an equidistant fisheye: zenith at the centre, the
-// horizon at radius 1; the plain longitude-latitude map).
+// blackout) paints the six directions of the sky in six colours: each sampled pixel shows the colour of the
+// direction that an independently coded projection gives for it (an equidistant fisheye: zenith at the
+// centre, the horizon at radius 1; the plain longitude-latitude map).
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
@@ -28,6 +28,7 @@
 #include "display/framebuffer_stack.h"
 #include "display/retained_frame.h"
 #include "display/scene_rendering.h"
+#include "display/view_layers.h"
 #include "formats/command_ids.h"
 #include "formats/modes.h"
 #include "gfx/png_file.h"
@@ -36,7 +37,6 @@
 #include "scene/camera_math.h"
 #include "scene/object_table.h"
 #include "scene/scene_state.h"
-#include "display/view_layers.h"
 #include "script/capture.h"
 #include "script/command_handlers.h"
 #include "script/state_object.h"
@@ -144,14 +144,16 @@ TEST_F(CaptureViews, DomeMasterIsAnEquidistantFisheyeAroundTheZenith) {
         ASSERT_TRUE(capture_draw_window(MODE_DISPLAY_DOME_MASTER, frame, im, S, S));
         ASSERT_EQ(im.width, S);
         ASSERT_EQ(im.height, S);
-        for (const auto& corner : {std::pair{1, 1}, std::pair{S - 2, 1}, std::pair{1, S - 2}, std::pair{S - 2, S - 2}})
+        for (const auto& corner :
+             {std::pair{1, 1}, std::pair{S - 2, 1}, std::pair{1, S - 2}, std::pair{S - 2, S - 2}})
             EXPECT_EQ(image_pixel(im, corner.first, corner.second), (rgba{0, 0, 0, 255}));
         int checked = 0;
         for (int y = 2; y < S; y += 5)
             for (int x = 2; x < S; x += 5) {
                 const double u = (x + 0.5) / (S / 2.0) - 1, v = (y + 0.5) / (S / 2.0) - 1;
                 rgba want;
-                if (u * u + v * v > 0.93 * 0.93 || !sky_colour(dome_direction(u, v, c[0], c[1]), want)) continue;
+                if (u * u + v * v > 0.93 * 0.93 || !sky_colour(dome_direction(u, v, c[0], c[1]), want))
+                    continue;
                 ++checked;
                 EXPECT_EQ(image_pixel(im, x, y), want) << "at " << x << ", " << y;
             }

@@ -1,5 +1,5 @@
-// The frame pipeline over the default layouts, each view's last layer (the blackout) filling its rectangle with
-// one colour per eye: where each scene lands, how the colour masks and the grey anaglyph combine the
+// The frame pipeline over the default layouts, each view's last layer (the blackout) filling its rectangle
+// with one colour per eye: where each scene lands, how the colour masks and the grey anaglyph combine the
 // eyes, the off-screen path of a scene with two windows, the order of a view's layers and the
 // window buttons' brightness.
 #include <GL/glew.h>
@@ -119,8 +119,9 @@ TEST_F(DisplayPipeline, EveryDisplayModePutsItsEyesWhereTheLayoutSays) {
         {MODE_DISPLAY_NORMAL, centre_colour, centre_colour, centre_colour, centre_colour},
         {MODE_DISPLAY_ANAGLYPH, grey(left_colour, right_colour), grey(left_colour, right_colour),
          grey(left_colour, right_colour), grey(left_colour, right_colour)},
-        {MODE_DISPLAY_COLOR_ANAGLYPH, combined(left_colour, right_colour), combined(left_colour, right_colour),
-         combined(left_colour, right_colour), combined(left_colour, right_colour)},
+        {MODE_DISPLAY_COLOR_ANAGLYPH, combined(left_colour, right_colour),
+         combined(left_colour, right_colour), combined(left_colour, right_colour),
+         combined(left_colour, right_colour)},
         {MODE_DISPLAY_SIDE_BY_SIDE, left_colour, right_colour, left_colour, right_colour},
         {MODE_DISPLAY_TOP_AND_BOTTOM, right_colour, right_colour, left_colour, left_colour},
         // Its cube faces draw the world, which these fakes leave out: the cleared colour.

@@ -110,8 +110,8 @@ TEST_F(DrawSortedList, BackToFrontWithResetsOnKindAndPointChangesAndAroundStar27
     const std::string point = std::to_string(OBJECT_SMALL_BODY) + "/1 ";
     const std::string body = std::to_string(OBJECT_SMALL_BODY) + "/0 ";
     const std::vector<std::string> expected = {
-        star + "0 reset", star + "1", star + "2 reset", star + "3 reset", star + "4",
-        planet + "5 reset", point + "6 reset", point + "7", body + "8 reset",
+        star + "0 reset",   star + "1",        star + "2 reset", star + "3 reset", star + "4",
+        planet + "5 reset", point + "6 reset", point + "7",      body + "8 reset",
     };
     EXPECT_EQ(walked(true), expected);
 }
@@ -128,7 +128,8 @@ TEST_F(DrawSortedList, FarListAndBadIndicesAreSkipped) {
 }
 
 TEST_F(DrawSortedList, APassLeavesTheStateItFound) {
-    near_list({entry(OBJECT_SUN, 0, 1), entry(OBJECT_GLOBULAR_CLUSTER, 0, 1), entry(OBJECT_SPACECRAFT, 0, 1)});
+    near_list(
+        {entry(OBJECT_SUN, 0, 1), entry(OBJECT_GLOBULAR_CLUSTER, 0, 1), entry(OBJECT_SPACECRAFT, 0, 1)});
     draw_sorted_list(draw, true);
     expect_state_as_before_the_pass();
 }

@@ -63,7 +63,8 @@ inline void draw_six_colour_sky(const kvl_draw_struct& draw) {
             const rgba c = axis_colour(axis, sign > 0);
             glColor3ub(GLubyte(c.r), GLubyte(c.g), GLubyte(c.b));
             const int u = (axis + 1) % 3, v = (axis + 2) % 3;
-            for (const auto& corner : {std::pair{-1, -1}, std::pair{1, -1}, std::pair{1, 1}, std::pair{-1, 1}}) {
+            for (const auto& corner :
+                 {std::pair{-1, -1}, std::pair{1, -1}, std::pair{1, 1}, std::pair{-1, 1}}) {
                 double p[3];
                 p[axis] = sign;
                 p[u] = corner.first;

@@ -134,9 +134,8 @@ TEST_F(VideoPlayback, SeekShowsTheFrameOfThePosition) {
     const struct {
         int64_t position;
         int index;
-    } cases[] = {{3'500'000, 3},   {9'999'999, 9},           {10'000'000, 10}, {15'500'000, 15},
-                 {0, 0},           {19'000'000, 19},         {-1, 0},          {int64_t(1) << 62, 19},
-                 {7'000'000, 7}};
+    } cases[] = {{3'500'000, 3},   {9'999'999, 9}, {10'000'000, 10},       {15'500'000, 15}, {0, 0},
+                 {19'000'000, 19}, {-1, 0},        {int64_t(1) << 62, 19}, {7'000'000, 7}};
     for (const auto& c : cases) {
         video_seek(c.position);
         EXPECT_EQ(shown_index(), c.index) << c.position;

@@ -59,12 +59,10 @@ std::vector<float> light(GLenum light, GLenum what) {
 TEST_F(GlResources, SetUpCallsEveryLoaderInItsOrder) {
     init_gl_resources();
     const std::vector<std::string> expected = {
-        "load_saturn_ring_textures",        "set_switch_bit 91 off",
-        "init_draw_window_framebuffers",    "init_dome_master_buffer",
-        "message INIT_DISPLAY_LIST",        "init_star_texture",
-        "message INIT_STAR_TEXTURE",        "init_s_star_sprite_texture",
-        "message LOADING_MILKYWAY_TEXTURE", "ensure_milkyway_texture",
-        "message LOADING_GALAXY_TEXTURE",   "load_solar_system_textures",
+        "load_saturn_ring_textures", "set_switch_bit 91 off",          "init_draw_window_framebuffers",
+        "init_dome_master_buffer",   "message INIT_DISPLAY_LIST",      "init_star_texture",
+        "message INIT_STAR_TEXTURE", "init_s_star_sprite_texture",     "message LOADING_MILKYWAY_TEXTURE",
+        "ensure_milkyway_texture",   "message LOADING_GALAXY_TEXTURE", "load_solar_system_textures",
         "message LOADING_COMPLETED",
     };
     EXPECT_EQ(gl_services_seen.calls, expected);

@@ -313,9 +313,10 @@ TEST_F(ShaderPrograms, ShadersSwitchedOffBuildNothingAndClearSwitch91) {
     EXPECT_FALSE(glsl_available);
     EXPECT_FALSE(surface_programs_ready);
     EXPECT_EQ(gl_services_seen.calls, std::vector<std::string>{"set_switch_bit 91 off"});
-    for (unsigned handle : {surface_hapke_program, surface_hapke_color_program, moon_hapke_program, moon_hapke_plain_program,
-                            planet_program, planet_normal_map_program, planet_ring_shadow_program,
-                            planet_hapke_normal_map_program, planet_hapke_program, ring_program})
+    for (unsigned handle :
+         {surface_hapke_program, surface_hapke_color_program, moon_hapke_program, moon_hapke_plain_program,
+          planet_program, planet_normal_map_program, planet_ring_shadow_program,
+          planet_hapke_normal_map_program, planet_hapke_program, ring_program})
         EXPECT_EQ(handle, 0u);
     EXPECT_EQ(ring_vertex_array.name, 0u);
     for (const gl_vertex_array& sphere : sphere_vertex_arrays) EXPECT_EQ(sphere.name, 0u);

@@ -42,7 +42,8 @@ bytes message(uint8_t type, const bytes& data) {
 
 // Settings of a machine of the tests: no data, any number of copies side by side.
 std::string settings(const std::string& network) {
-    return "[System]\nMultipleLaunch=1\n[Window]\nWinX=0\nWinY=0\nWinW=160\nWinH=120\n[Network]\nNetworkMode=1\n" +
+    return "[System]\nMultipleLaunch=1\n[Window]\nWinX=0\nWinY=0\nWinW=160\nWinH=120\n[Network]\nNetworkMode="
+           "1\n" +
            network;
 }
 
@@ -67,10 +68,11 @@ struct display_machine {
     int port = 0;
 
     display_machine(const std::filesystem::path& root, const std::string& name) {
-        const std::filesystem::path directory = machine_directory(root, name, "Port=0\nMaxArchiveSize=1000000\n");
+        const std::filesystem::path directory =
+            machine_directory(root, name, "Port=0\nMaxArchiveSize=1000000\n");
         process = std::make_unique<kovalu_process>(directory, (directory / "state.bin").string());
-        if (std::optional<std::string> line = process->wait_for_line("Display machine listening on port ",
-                                                                     START_SECONDS))
+        if (std::optional<std::string> line =
+                process->wait_for_line("Display machine listening on port ", START_SECONDS))
             port = std::atoi(line->c_str());
     }
 };
@@ -137,12 +139,9 @@ TEST_F(Machines, ADisplayMachineSurvivesHostilePeersAndThenSyncs) {
         valid_frames.insert(valid_frames.end(), m.begin(), m.end());
     }
     const std::vector<std::pair<const char*, bytes>> attacks = {
-        {"truncated frame", framed(100, bytes(10, 1))},
-        {"oversized length", framed(70000, bytes(64, 1))},
-        {"negative length", framed(-5, bytes(64, 1))},
-        {"zero length", framed(0, bytes(64, 1))},
-        {"random bytes", random_bytes(1 << 16)},
-        {"valid frames, random payloads", valid_frames},
+        {"truncated frame", framed(100, bytes(10, 1))}, {"oversized length", framed(70000, bytes(64, 1))},
+        {"negative length", framed(-5, bytes(64, 1))},  {"zero length", framed(0, bytes(64, 1))},
+        {"random bytes", random_bytes(1 << 16)},        {"valid frames, random payloads", valid_frames},
     };
     for (const auto& [name, attack] : attacks) {
         EXPECT_TRUE(send_bytes(display.port, attack)) << name;
@@ -206,12 +205,14 @@ TEST_F(Machines, APeerThatIsNotConfiguredIsClosedAtOnce) {
     const std::filesystem::path directory =
         machine_directory(scratch_.path(), "display", "Port=0\nControllerHost=10.9.9.9\n");
     kovalu_process display(directory);
-    const std::optional<std::string> port = display.wait_for_line("Display machine listening on port ", START_SECONDS);
+    const std::optional<std::string> port =
+        display.wait_for_line("Display machine listening on port ", START_SECONDS);
     ASSERT_TRUE(port) << display.log();
     EXPECT_TRUE(closed_without_a_word(std::atoi(port->c_str())));
     const std::optional<std::string> refused = display.wait_for_line("Connection from 127.0.0.1:", 30);
     ASSERT_TRUE(refused) << "the refusal line never came\n" << display.log();
-    EXPECT_NE(refused->find(" refused: not an allowed host; name it in [Network] ControllerHost"), std::string::npos)
+    EXPECT_NE(refused->find(" refused: not an allowed host; name it in [Network] ControllerHost"),
+              std::string::npos)
         << *refused;
     EXPECT_TRUE(closed_without_a_word(std::atoi(port->c_str())));
     const std::optional<std::string> again = display.wait_for_line("Connection from 127.0.0.1:", 30);
@@ -266,8 +267,11 @@ TEST_F(Machines, SilentAndSlowConnectionsKeepNoControllerOut) {
     const std::string& log = display.process->log();
     EXPECT_EQ(count_lines(log, "Controller connected"), 1u) << log;
     for (const socket_handle peer : {idle, silent, slow})
-        EXPECT_EQ(count_lines(log, "Connection from 127.0.0.1:" + std::to_string(socket_port(peer)) + " closed: "), 1u)
-            << socket_port(peer) << "\n" << log;
+        EXPECT_EQ(
+            count_lines(log, "Connection from 127.0.0.1:" + std::to_string(socket_port(peer)) + " closed: "),
+            1u)
+            << socket_port(peer) << "\n"
+            << log;
     EXPECT_EQ(count_lines(log, "Connection from 127.0.0.1:" + std::to_string(socket_port(slow)) +
                                    " closed: a message still unfinished 3 s after its first byte"),
               1u)
@@ -309,7 +313,8 @@ TEST_F(Machines, ALostDisplayMachineStopsNothing) {
     ASSERT_GT(second.port, 0) << second.process->log();
     const std::unique_ptr<kovalu_process> controller =
         start_controller(scratch_.path(), {first.port, second.port});
-    ASSERT_TRUE(second.process->wait_for_line("Controller connected", START_SECONDS)) << second.process->log();
+    ASSERT_TRUE(second.process->wait_for_line("Controller connected", START_SECONDS))
+        << second.process->log();
     second.process->signal(SIGKILL);
     EXPECT_EQ(controller->exit_code(START_SECONDS), 0) << controller->log();
     EXPECT_EQ(first.process->exit_code(30), 0) << first.process->log();

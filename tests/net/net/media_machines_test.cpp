@@ -18,9 +18,10 @@ std::filesystem::path media_machine(const std::filesystem::path& root, const std
                                     const std::string& network) {
     const std::filesystem::path directory = root / name;
     std::filesystem::create_directories(directory / "data");
-    write_text(directory / "kovalu.ini", "[System]\nMultipleLaunch=1\n[Window]\nWinX=0\nWinY=0\nWinW=160\nWinH=120\n"
-                                         "[Network]\nNetworkMode=1\n" +
-                                             network);
+    write_text(directory / "kovalu.ini",
+               "[System]\nMultipleLaunch=1\n[Window]\nWinX=0\nWinY=0\nWinW=160\nWinH=120\n"
+               "[Network]\nNetworkMode=1\n" +
+                   network);
     write_text(directory / "data/saturn_ring_tau.dat", "");
     std::filesystem::create_directories(directory / "locale");
     write_text(directory / "locale/languages.dat", "english.lang\n");
@@ -32,7 +33,8 @@ std::filesystem::path media_machine(const std::filesystem::path& root, const std
 int start_display(std::unique_ptr<kovalu_process>& process, const std::filesystem::path& root,
                   const std::string& name) {
     process = std::make_unique<kovalu_process>(media_machine(root, name, "Port=0\n"));
-    const std::optional<std::string> line = process->wait_for_line("Display machine listening on port ", START_SECONDS);
+    const std::optional<std::string> line =
+        process->wait_for_line("Display machine listening on port ", START_SECONDS);
     return line ? std::atoi(line->c_str()) : 0;
 }
 
@@ -55,8 +57,8 @@ TEST_F(MediaMachines, EveryMachineOpensItsOwnPath) {
     ASSERT_GT(second_port, 0) << second->log();
 
     const std::filesystem::path directory = media_machine(scratch_.path(), "controller", "Controler=1\n");
-    write_text(directory / "servers.dat",
-               "127.0.0.1 " + std::to_string(first_port) + "\n127.0.0.1 " + std::to_string(second_port) + "\n");
+    write_text(directory / "servers.dat", "127.0.0.1 " + std::to_string(first_port) + "\n127.0.0.1 " +
+                                              std::to_string(second_port) + "\n");
     std::filesystem::create_directories(directory / "program");
     std::filesystem::create_directories(directory / "media");
     write_text(directory / "media/clip.med",

@@ -71,7 +71,8 @@ TEST_F(ImageClipboard, AnotherOwnerTakesTheSelectionAndANewImageTakesItBack) {
     ASSERT_TRUE(reader.connected());
     ASSERT_TRUE(set_clipboard_image({{"image/png", pattern(10)}}));
     reader.take_selection();
-    for (int i = 0; i < 100 && clipboard_image_owned(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (int i = 0; i < 100 && clipboard_image_owned(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(clipboard_image_owned());
 
     ASSERT_TRUE(set_clipboard_image({{"image/png", pattern(20)}}));

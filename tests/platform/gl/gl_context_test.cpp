@@ -10,8 +10,8 @@
 #include "platform/gl_context.h"
 #include "platform/messages.h"
 #include "platform/task_queue.h"
-#include "platform/window_pixels.h"
 #include "platform/window.h"
+#include "platform/window_pixels.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ TEST_F(GlContext, CompatibilityProfileWithDeepDepthAndNoStencil) {
 TEST_F(GlContext, ClearedColourReadsBackAndReleaseLeavesNoContext) {
     ASSERT_TRUE(make_gl_current(window_, context_));
     expect_near(clear_and_read(1.0f, 0.5f, 0.25f), {255, 128, 64, 255});
-    set_swap_interval(1); // under Xvfb the driver may refuse; that is no error
+    set_swap_interval(1);  // under Xvfb the driver may refuse; that is no error
     set_swap_interval(0);
     swap_gl_buffers(window_);
     release_gl_current();
@@ -133,4 +133,4 @@ TEST(GlContextErrors, WindowWithoutPixelFormatOrGoneGivesNoContext) {
     EXPECT_EQ(create_gl_context(plain), nullptr);
 }
 
-} // namespace
+}  // namespace

@@ -216,4 +216,4 @@ TEST_F(Window, CursorDisplayCountWorksTheWindowsWay) {
     EXPECT_EQ(y, 120 - 50);
 }
 
-} // namespace
+}  // namespace

@@ -177,10 +177,15 @@ TEST_F(WindowUi, AClickOnAnItemPostsItsIdAndNeverReachesTheView) {
 
 TEST_F(WindowUi, AModalDialogTakesEveryClick) {
     bool drawn = false;
-    open_dialog({.title = "Modal", .modal = true, .width = 200, .draw = [&] {
-                     drawn = true;
-                     return true;
-                 }, .cancel = {}});
+    open_dialog({.title = "Modal",
+                 .modal = true,
+                 .width = 200,
+                 .draw =
+                     [&] {
+                         drawn = true;
+                         return true;
+                     },
+                 .cancel = {}});
     for (int i = 0; i < 3; ++i) frame();
     EXPECT_TRUE(drawn);
     EXPECT_TRUE(window_ui_open());
@@ -204,10 +209,12 @@ TEST_F(WindowUi, AMenuWithoutItemsDoesNotOpen) {
 TEST_F(WindowUi, EscCancelsTheDialogThatHasTheKeyboard) {
     int cancelled = 0;
     const auto keep_open = [] { return true; };
-    open_dialog({.title = "Non-modal", .modal = false, .width = 200, .draw = keep_open,
-                 .cancel = [&] { cancelled += 10; }});
+    open_dialog({.title = "Non-modal", .modal = false, .width = 200, .draw = keep_open, .cancel = [&] {
+                     cancelled += 10;
+                 }});
     for (int i = 0; i < 3; ++i) frame();
-    open_dialog({.title = "Modal", .modal = true, .width = 200, .draw = keep_open, .cancel = [&] { ++cancelled; }});
+    open_dialog(
+        {.title = "Modal", .modal = true, .width = 200, .draw = keep_open, .cancel = [&] { ++cancelled; }});
     for (int i = 0; i < 3; ++i) frame();
     press_escape();
     EXPECT_EQ(cancelled, 1);
@@ -225,7 +232,8 @@ TEST_F(WindowUi, AJapaneseTitleDrawsItsOwnGlyphs) {
     const std::vector<unsigned char> japanese = strip_pixels();
     show_bar("\uFFFD\uFFFD\uFFFD");
     EXPECT_TRUE(strip_pixels() != japanese) << "not the fallback glyph";
-    open_dialog({.title = "Any text", .modal = false, .width = 200, .draw = [] { return true; }, .cancel = {}});
+    open_dialog(
+        {.title = "Any text", .modal = false, .width = 200, .draw = [] { return true; }, .cancel = {}});
     for (int i = 0; i < 3; ++i) frame();
     close_all_dialogs();
     for (int i = 0; i < 3; ++i) frame();

@@ -72,8 +72,8 @@ class PlanetDrawing : public gl_test {
             calls.push_back(hapke ? "hapke ellipsoid" : "ellipsoid");
             return true;
         };
-        s.draw_sphere_mesh_shaded = [](int variant, const body_shading&, float shift, const float*, const float*,
-                                       float) {
+        s.draw_sphere_mesh_shaded = [](int variant, const body_shading&, float shift, const float*,
+                                       const float*, float) {
             calls.push_back("sphere variant " + std::to_string(variant) + " shift " + std::to_string(shift));
             return true;
         };
@@ -88,8 +88,8 @@ class PlanetDrawing : public gl_test {
         s.update_ring_shadow_table = [](particle_ring&, const kvl_draw_struct& view, const body_shading&) {
             calls.push_back("ring shadow table, mode " + std::to_string(view.main_mode));
         };
-        s.attenuation_to_point = [](const vector3<double>&, const vector3<double>&, const vector3<double>&, double,
-                                    double, double, int) {
+        s.attenuation_to_point = [](const vector3<double>&, const vector3<double>&, const vector3<double>&,
+                                    double, double, double, int) {
             calls.push_back("glint attenuation");
             return vector3<float>{1, 1, 1};
         };
@@ -97,8 +97,8 @@ class PlanetDrawing : public gl_test {
             calls.push_back("glint mesh " + std::to_string(index));
         };
         s.draw_planet_shadows = [](const kvl_draw_struct& context, int index, double sky) {
-            calls.push_back("shadows " + std::to_string(index) + " mode " + std::to_string(context.main_mode) +
-                            " sky " + std::to_string(int(sky)));
+            calls.push_back("shadows " + std::to_string(index) + " mode " +
+                            std::to_string(context.main_mode) + " sky " + std::to_string(int(sky)));
         };
         draw_offscreen(size, size);
         clear_to(0, 0, 0, 1);
@@ -180,7 +180,8 @@ TEST_F(PlanetDrawing, SaturnTakesTheRingShadersOrTheFixedFunctionRing) {
     calls.clear();
     ring_particles_drawn = false;  // the ring shader not there: the fixed-function ring instead
     draw_body(SATURN, 0.2);
-    EXPECT_EQ(calls, (std::vector<std::string>{"sphere variant 1 shift 0.500000", "ring particles", "ring shadow table, mode 1"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"sphere variant 1 shift 0.500000", "ring particles",
+                                               "ring shadow table, mode 1"}));
 
     calls.clear();
     set_shaders(false);
@@ -256,7 +257,8 @@ TEST_F(RingTextures, LevelsHalveFrom2048) {
     load_saturn_ring_textures();
     ASSERT_NE(ring_tau_texture, 0u);
     ASSERT_NE(ring_color_texture, 0u);
-    for (int level = 0; level <= 9; ++level) EXPECT_EQ(level_width(ring_tau_texture, level), 2048 >> level) << level;
+    for (int level = 0; level <= 9; ++level)
+        EXPECT_EQ(level_width(ring_tau_texture, level), 2048 >> level) << level;
     EXPECT_EQ(level_width(ring_tau_texture, 10), 0);
     for (int level = 0; level <= 11; ++level)
         EXPECT_EQ(level_width(ring_color_texture, level), 2048 >> level) << level;

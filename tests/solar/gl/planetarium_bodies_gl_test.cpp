@@ -2,8 +2,8 @@
 // are drawn where ERFA's observed places (without refraction) put them, the Moon's lit limb faces
 // the Sun, a planet shows as its icon or its sphere by PLANET_DISP_BILLBOARD, and the Moon keeps to
 // the fixed-function path when its program is missing.
-#include <erfa.h>
 #include <GL/glew.h>
+#include <erfa.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +16,7 @@
 #include "core/constants.h"
 #include "core/seam.h"
 #include "deepsky/star_sprites.h"
+#include "display/planetarium_composition.h"
 #include "formats/color_table.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
@@ -32,8 +33,6 @@
 #include "scene/camera_bodies.h"
 #include "scene/locations.h"
 #include "scene/object_table.h"
-#include "display/planetarium_composition.h"
-#include "solar/planetarium_objects.h"
 #include "scene/surface_frames.h"
 #include "script/switches.h"
 #include "solar/body_names.h"
@@ -42,6 +41,7 @@
 #include "solar/planet_surface_services.h"
 #include "solar/planet_tables.h"
 #include "solar/planetarium_geometry.h"
+#include "solar/planetarium_objects.h"
 #include "solar/planets.h"
 #include "solar/satellites.h"
 #include "solar/sun_planetarium.h"
@@ -144,10 +144,10 @@ class PlanetariumBodiesGl : public gl_test {
             planet_position(earth, t.tt()) + geodetic_to_scene(tokyo.longitude, tokyo.latitude, 0) * M_TO_PC;
     }
     vector3<double> scene_direction(double azimuth, double altitude) {
-        const matrix3<double> frame = local_horizontal_frame(scene_object(draw.target_index), tokyo.longitude,
-                                                             tokyo.latitude);
-        const vector3<double> local{-std::cos(altitude) * std::cos(azimuth), std::cos(altitude) * std::sin(azimuth),
-                                    std::sin(altitude)};
+        const matrix3<double> frame =
+            local_horizontal_frame(scene_object(draw.target_index), tokyo.longitude, tokyo.latitude);
+        const vector3<double> local{-std::cos(altitude) * std::cos(azimuth),
+                                    std::cos(altitude) * std::sin(azimuth), std::sin(altitude)};
         return frame * local;
     }
     // Looks a little beside `target`, so that the body is off the centre of the picture.
@@ -177,7 +177,8 @@ class PlanetariumBodiesGl : public gl_test {
         return project(d);
     }
     // The cosine, on the picture, between the way from direction m toward direction w and `offset`.
-    double picture_cosine(const vector3<double>& m, const vector3<double>& w, const vector2<double>& offset) const {
+    double picture_cosine(const vector3<double>& m, const vector3<double>& w,
+                          const vector2<double>& offset) const {
         const vector3<double> wn = w.normalized();
         const vector3<double> tangent = eye * (wn - m * dot(wn, m));
         const double n = std::hypot(tangent.x, tangent.y) * std::hypot(offset.x, offset.y);
@@ -315,10 +316,10 @@ TEST_F(PlanetariumBodiesGl, PlanetIconOrSphereByTheBillboardSwitch) {
 TEST_F(PlanetariumBodiesGl, TheShadedSphereTakesEachPlanetsVariantAndTheViewAngle) {
     static std::vector<std::string> asked;
     asked.clear();
-    planetarium_sky_calls.draw_planet_shaded = [](int variant, const body_shading& body, float shift, const float*,
-                                                  const float*, float size_angle) {
-        asked.push_back(std::to_string(variant) + " " + std::to_string(shift) + " " + std::to_string(int(size_angle)) +
-                        (body.planetarium ? " planetarium" : ""));
+    planetarium_sky_calls.draw_planet_shaded = [](int variant, const body_shading& body, float shift,
+                                                  const float*, const float*, float size_angle) {
+        asked.push_back(std::to_string(variant) + " " + std::to_string(shift) + " " +
+                        std::to_string(int(size_angle)) + (body.planetarium ? " planetarium" : ""));
         return true;
     };
     glsl_available = true;
@@ -338,8 +339,8 @@ TEST_F(PlanetariumBodiesGl, TheShadedSphereTakesEachPlanetsVariantAndTheViewAngl
     // The eclipse shadows follow the sphere, on the sky at its drawing radius, while a switch asks.
     asked.clear();
     planetarium_sky_calls.planet_shadows = [](const kvl_draw_struct& d, int planet, double radius) {
-        asked.push_back("shadows " + std::to_string(planet) + " mode " + std::to_string(d.main_mode) + " radius " +
-                        std::to_string(int(radius)));
+        asked.push_back("shadows " + std::to_string(planet) + " mode " + std::to_string(d.main_mode) +
+                        " radius " + std::to_string(int(radius)));
     };
     look_near({0, 0, -1});
     draw_planet_planetarium(draw, 4, 1, 0, 20);
@@ -359,8 +360,10 @@ TEST_F(PlanetariumBodiesGl, MoonKeepsToTheFixedPathWithoutItsProgram) {
     moon_hapke_program = 0;
     ASSERT_TRUE(shaders_in_use());
     moon_hapke_plain_program = 0;
-    EXPECT_FALSE(set_moon_shader_uniforms(0, 1, {0, 0, 1}, 0.005, {1, 0, 0}, {0, 0, 1}, {1, 1, 1}, {0, 0, 0}, true));
-    EXPECT_FALSE(set_moon_shader_uniforms(0, 1, {0, 0, 1}, 0.005, {1, 0, 0}, {0, 0, 1}, {1, 1, 1}, {0, 0, 0}, false));
+    EXPECT_FALSE(
+        set_moon_shader_uniforms(0, 1, {0, 0, 1}, 0.005, {1, 0, 0}, {0, 0, 1}, {1, 1, 1}, {0, 0, 0}, true));
+    EXPECT_FALSE(
+        set_moon_shader_uniforms(0, 1, {0, 0, 1}, 0.005, {1, 0, 0}, {0, 0, 1}, {1, 1, 1}, {0, 0, 0}, false));
     const vector3<double> moon = (satellites[0].current_position - draw.camera.position).normalized();
     sun_position = draw.camera.position - moon * 1e-3;
     look_near(moon);

@@ -150,8 +150,8 @@ TEST_F(SpaceViewBodies, ASatelliteTakesTheShadedEllipsoidOnlyWithANormalMapOrSur
 
 TEST_F(SpaceViewBodies, ASatellitesEclipsesAreAskedForWithItsViewOnlyWhenSwitchedOn) {
     planet_surface_calls.draw_satellite_shadows = [](const kvl_draw_struct& context, int index, double sky) {
-        calls.push_back("shadows " + std::to_string(index) + " mode " + std::to_string(context.main_mode) + " sky " +
-                        std::to_string(int(sky)));
+        calls.push_back("shadows " + std::to_string(index) + " mode " + std::to_string(context.main_mode) +
+                        " sky " + std::to_string(int(sky)));
     };
     satellite s;
     s.key = "SAT_J_IO";

@@ -1,7 +1,7 @@
 // The total solar eclipse of 2024-04-08 from the core's ephemerides, drawn over a white Earth: the
 // darkest pixel lies where the published greatest eclipse is, 25.29 N 104.14 W.
-#include <erfa.h>
 #include <GL/glew.h>
+#include <erfa.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,7 +20,8 @@ namespace {
 
 constexpr int size = 256;
 constexpr double DEG = M_PI / 180;
-constexpr double GREATEST_ECLIPSE_TT = 2460409.5 + (18 + 17 / 60.0 + 20 / 3600.0) / 24 - 1;  // 2024-04-08 18:17:20 TT
+constexpr double GREATEST_ECLIPSE_TT =
+    2460409.5 + (18 + 17 / 60.0 + 20 / 3600.0) / 24 - 1;  // 2024-04-08 18:17:20 TT
 constexpr double EARTH_KM = 6378.137, EARTH_FLATTENING = 1 / 298.257, MOON_KM = 1737.4, SUN_KM = 696000;
 
 class Eclipse2024 : public gl_test {
@@ -113,15 +114,17 @@ TEST_F(Eclipse2024, TheShadowFallsOnTheGreatestEclipseAndIsDrawnThere) {
     const vector3<double> s = stretch(cones.axis), q = stretch(w);
     const double qa = s.norm2(), qb = 2 * dot(q, s), qc = q.norm2() - R * R;
     ASSERT_GE(qb * qb - 4 * qa * qc, 0);
-    const vector3<double> centre = cones.penumbra_apex + cones.axis * ((-qb - std::sqrt(qb * qb - 4 * qa * qc)) / (2 * qa));
+    const vector3<double> centre =
+        cones.penumbra_apex + cones.axis * ((-qb - std::sqrt(qb * qb - 4 * qa * qc)) / (2 * qa));
     // Geodetic place of the point (ERFA, WGS 84) and its distance from the published one.
     const vector3<double> b_centre = body * (centre - earth) * (1 / KM_IN_PC_EXACT * 1000);
     double xyz[3] = {b_centre.x, b_centre.y, b_centre.z}, elong = 0, phi = 0, height = 0;
     ASSERT_EQ(eraGc2gd(1, xyz, &elong, &phi, &height), 0);
     EXPECT_NEAR(height, 0, 2000);
     const double published_lat = 25.29 * DEG, published_lon = -104.14 * DEG;
-    const double gap_km = 6371 * std::acos(std::sin(phi) * std::sin(published_lat) +
-                                           std::cos(phi) * std::cos(published_lat) * std::cos(elong - published_lon));
+    const double gap_km =
+        6371 * std::acos(std::sin(phi) * std::sin(published_lat) +
+                         std::cos(phi) * std::cos(published_lat) * std::cos(elong - published_lon));
     EXPECT_LT(gap_km, 100) << phi / DEG << " " << elong / DEG;
 }
 

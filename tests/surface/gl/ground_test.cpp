@@ -46,9 +46,7 @@ class Ground : public gl_test {
     }
 
     // Window row of an altitude (degrees) on the centre column, the view horizontal.
-    static int row_of(double altitude) {
-        return int(size / 2.0 * (1 + std::tan(altitude * M_PI / 180)));
-    }
+    static int row_of(double altitude) { return int(size / 2.0 * (1 + std::tan(altitude * M_PI / 180))); }
 
     std::vector<int> lit_rows() const {
         const image im = read_rgba(size / 2, 0, 1, size);
@@ -252,7 +250,8 @@ TEST_F(Relief, ExaggeratedReliefChangesTheLimb) {
     ASSERT_GT(draw_at(3, 20), 0);
     const image raised = read_rgba(0, 0, size, size);
     int differing = 0;
-    for (int i = 0; i < size * size; ++i) differing += (flat.data[size_t(4 * i)] > 5) != (raised.data[size_t(4 * i)] > 5);
+    for (int i = 0; i < size * size; ++i)
+        differing += (flat.data[size_t(4 * i)] > 5) != (raised.data[size_t(4 * i)] > 5);
     EXPECT_GT(differing, 50);
 }
 

@@ -88,10 +88,10 @@ class ShadingGl : public gl_test {
 
 TEST_F(ShadingGl, EveryUniformSetHasALocation) {
     build_programs();
-    const std::vector<std::string> common = {"MVP", "az", "amb", "tex_u_shift", "bPlanetariumMode", "Tex", "pos0",
-                                             "Rn", "Mpw", "col0", "col_sky"};
-    const std::vector<std::string> hapke = {"C0", "B0", "hsh_inv", "g1", "g2", "g1_sqr", "g2_sqr",
-                                            "f", "hcb_inv", "gm", "a1", "a2", "a3", "a4"};
+    const std::vector<std::string> common = {"MVP",  "az", "amb", "tex_u_shift", "bPlanetariumMode", "Tex",
+                                             "pos0", "Rn", "Mpw", "col0",        "col_sky"};
+    const std::vector<std::string> hapke = {"C0", "B0",      "hsh_inv", "g1", "g2", "g1_sqr", "g2_sqr",
+                                            "f",  "hcb_inv", "gm",      "a1", "a2", "a3",     "a4"};
     auto with = [](std::vector<std::string> a, const std::vector<std::string>& b) {
         a.insert(a.end(), b.begin(), b.end());
         return a;
@@ -104,12 +104,15 @@ TEST_F(ShadingGl, EveryUniformSetHasALocation) {
         {"planet", planet_program, with(common, {"lv"})},
         {"planet_normal_map", planet_normal_map_program, with(common, {"lv", "NormalMap"})},
         {"planet_hapke", planet_hapke_program, with(with(common, hapke), {"s"})},
-        {"planet_hapke_normal_map", planet_hapke_normal_map_program, with(with(common, hapke), {"s", "NormalMap"})},
+        {"planet_hapke_normal_map", planet_hapke_normal_map_program,
+         with(with(common, hapke), {"s", "NormalMap"})},
         {"planet_ring_shadow", planet_ring_shadow_program,
-         with(common, {"lv", "nv_ring", "mu_ring", "dp_ln", "tau0", "tau_max", "R1", "R1_sqr", "R2_sqr", "DR", "Tau"})},
-        {"ring", ring_program,
-         {"MVP", "lv", "nv", "mu0", "lvs", "amb", "bPlanetariumMode", "bPlntNear", "pos0", "Rn", "R2", "Mpw", "col0",
-          "Tex", "Tau", "w0", "K", "g", "g2", "B_0S", "h_sh", "B_0C", "h_cb", "I_F0"}},
+         with(common, {"lv", "nv_ring", "mu_ring", "dp_ln", "tau0", "tau_max", "R1", "R1_sqr", "R2_sqr", "DR",
+                       "Tau"})},
+        {"ring", ring_program, {"MVP",       "lv",   "nv",  "mu0", "lvs", "amb",  "bPlanetariumMode",
+                                "bPlntNear", "pos0", "Rn",  "R2",  "Mpw", "col0", "Tex",
+                                "Tau",       "w0",   "K",   "g",   "g2",  "B_0S", "h_sh",
+                                "B_0C",      "h_cb", "I_F0"}},
         {"surface_hapke", surface_hapke_program, with(hapke, {"s", "pos0", "Rn", "Mpw", "amb", "Tex"})},
         {"surface_hapke_color", surface_hapke_color_program, with(hapke, {"s", "pos0", "Rn", "Mpw", "amb"})},
     };
@@ -150,7 +153,8 @@ TEST_F(ShadingGl, TheRingShadowDarkensABandOfTheFixedFunctionPlanet) {
     body.mpw = matrix3<double>{{1, 0, 0, 0, std::sin(t), std::cos(t), 0, -std::cos(t), std::sin(t)}};
     // The Sun 20 degrees above the ring plane, behind the eye: the ring's shadow falls south of the
     // equator on the side turned toward the eye.
-    const vector3<double> to_sun = body.mpw * vector3<double>{0, -std::cos(20 * M_PI / 180), std::sin(20 * M_PI / 180)};
+    const vector3<double> to_sun =
+        body.mpw * vector3<double>{0, -std::cos(20 * M_PI / 180), std::sin(20 * M_PI / 180)};
     body.light = -to_sun;
     particle_ring ring{1.2363f, 2.3294f, 1, ""};
     const unsigned white = texture(255, 255, 255);
@@ -215,9 +219,7 @@ class EclipseGl : public ShadingGl {
         context.eye_position = eye;
     }
     // World axes to the eye, which looks along +x with +z up.
-    static vector3<double> to_eye(const vector3<double>& w) {
-        return {-w.y, w.z, -w.x};
-    }
+    static vector3<double> to_eye(const vector3<double>& w) { return {-w.y, w.z, -w.x}; }
     void load_body_matrix() {
         glLoadIdentity();
         const double m[16] = {0, 0, -1, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1};
@@ -227,9 +229,7 @@ class EclipseGl : public ShadingGl {
         glScaled(args.R, args.R, args.R);
     }
     // The window pixel of a point of the Earth.
-    void pixel_of(const vector3<double>& p, int& x, int& y) const {
-        project(to_eye(p - eye), x, y, 0.15);
-    }
+    void pixel_of(const vector3<double>& p, int& x, int& y) const { project(to_eye(p - eye), x, y, 0.15); }
     // The point of the Earth's sunward side, in the plane z = 0, where the Sun is `hidden` covered.
     vector3<double> point_with_shade(double hidden) const {
         double lo = 0, hi = 0.5;

@@ -1,8 +1,8 @@
 // The sky over Tokyo drawn off-screen: a blue zenith at noon through both meshes, nothing at midnight,
 // the Sun's altitude in the sky's local frame against ERFA's Earth rotation and eraHd2ae, and the air's
 // horizon level in that frame.
-#include <erfa.h>
 #include <GL/glew.h>
+#include <erfa.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -37,7 +37,7 @@ struct instant {
     double utc1, utc2;
     double tt() const { return utc1 + utc2 + (37 + 32.184) / 86400; }
 };
-const instant NOON{2460482.5, 3.0 / 24};      // 2024-06-21 03:00 UTC, noon in Tokyo
+const instant NOON{2460482.5, 3.0 / 24};       // 2024-06-21 03:00 UTC, noon in Tokyo
 const instant MIDNIGHT{2460482.5, 15.0 / 24};  // 15:00 UTC
 
 class SkyFromGroundGl : public gl_test {
@@ -85,12 +85,13 @@ class SkyFromGroundGl : public gl_test {
         sun_position = {};
         planet_positions[earth] = planet_position(earth, t.tt());
         draw.julian_date = t.tt();
-        draw.camera.position = planet_positions[earth] + geodetic_to_scene(site.longitude, site.latitude, 0) * M_TO_PC;
+        draw.camera.position =
+            planet_positions[earth] + geodetic_to_scene(site.longitude, site.latitude, 0) * M_TO_PC;
     }
     // Looks at the zenith with a square view `view_angle` degrees across; the sky sphere about the eye.
     void look_up(double view_angle) {
-        const matrix3<double> frame = local_horizontal_frame(scene_object(draw.target_index), site.longitude,
-                                                             site.latitude);
+        const matrix3<double> frame =
+            local_horizontal_frame(scene_object(draw.target_index), site.longitude, site.latitude);
         // Eye x south, y east... : eye -z the zenith.
         const vector3<double> zenith = frame.column(2), south = frame.column(0), east = frame.column(1);
         const matrix3<double> eye = matrix3<double>::from_rows(east, south, -zenith);
@@ -105,7 +106,8 @@ class SkyFromGroundGl : public gl_test {
         m[15] = 1;
         glLoadMatrixd(m);
         draw.view_angle = float(view_angle);
-        draw.render_camera.near_frustum = frustum(float(-t * n), float(t * n), float(-t * n), float(t * n), float(n), 1000);
+        draw.render_camera.near_frustum =
+            frustum(float(-t * n), float(t * n), float(-t * n), float(t * n), float(n), 1000);
         draw.use_near_planes = true;
         clear_to(0.2f, 0.3f, 0.4f, 1);
     }
@@ -118,7 +120,8 @@ TEST_F(SkyFromGroundGl, TheNoonZenithIsBlueThroughEitherMeshAndMidnightLeavesThe
         look_up(angle);
         EXPECT_EQ(sky_uses_frustum_mesh(draw), angle < 90);
         draw_sky_from_ground(draw, 100);
-        for (const auto& [x, y] : {std::pair{size / 2, size / 2}, std::pair{4, 4}, std::pair{size - 5, size - 5}}) {
+        for (const auto& [x, y] :
+             {std::pair{size / 2, size / 2}, std::pair{4, 4}, std::pair{size - 5, size - 5}}) {
             const rgba p = pixel_at(x, y);
             EXPECT_GT(p.b, p.r + 20) << p;
             EXPECT_GT(p.b, 120) << p;
@@ -137,7 +140,8 @@ TEST_F(SkyFromGroundGl, TheSunsAltitudeAgreesWithErfa) {
         vector3<double> sun;
         ASSERT_TRUE(sky_sun_direction(draw, sun));
         // The Sun's geocentric direction in the CIRS, its hour angle from the Earth rotation angle.
-        double tai1 = 0, tai2 = 0, tt1 = 0, tt2 = 0, ut11 = 0, ut12 = 0, pvh[2][3], pvb[2][3], rc2i[3][3], cirs[3];
+        double tai1 = 0, tai2 = 0, tt1 = 0, tt2 = 0, ut11 = 0, ut12 = 0, pvh[2][3], pvb[2][3], rc2i[3][3],
+               cirs[3];
         eraUtctai(t.utc1, t.utc2, &tai1, &tai2);
         eraTaitt(tai1, tai2, &tt1, &tt2);
         eraUtcut1(t.utc1, t.utc2, 0, &ut11, &ut12);
@@ -160,19 +164,21 @@ TEST_F(SkyFromGroundGl, TheSunsAltitudeAgreesWithErfa) {
 // above the horizon is the same all round: a lean would brighten one side and dim the other.
 TEST_F(SkyFromGroundGl, WithTheSunOverheadTheSkyIsTheSameAllRoundTheHorizon) {
     stand_at(NOON);
-    const matrix3<double> frame = local_horizontal_frame(scene_object(draw.target_index), site.longitude,
-                                                         site.latitude);
+    const matrix3<double> frame =
+        local_horizontal_frame(scene_object(draw.target_index), site.longitude, site.latitude);
     sun_position = draw.camera.position + frame.column(2) * AU_IN_PC_EXACT;
     for (const double altitude : {0.5, 2.0, 10.0}) {
         SCOPED_TRACE(altitude);
         float south[3] = {};
         const double c = std::cos(altitude * DEG), s = std::sin(altitude * DEG);
         ASSERT_TRUE(planetarium_sky_color(draw, frame * vector3<double>{c, 0, s}, south));
-        for (const vector3<double> local : {vector3<double>{-c, 0, s}, vector3<double>{0, c, s},
-                                            vector3<double>{0, -c, s}}) {
+        for (const vector3<double> local :
+             {vector3<double>{-c, 0, s}, vector3<double>{0, c, s}, vector3<double>{0, -c, s}}) {
             float rgb[3] = {};
             ASSERT_TRUE(planetarium_sky_color(draw, frame * local, rgb));
-            for (int i = 0; i < 3; ++i) EXPECT_NEAR(rgb[i], south[i], 1e-3 * south[i]) << local.x << " " << local.y << " channel " << i;
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(rgb[i], south[i], 1e-3 * south[i])
+                    << local.x << " " << local.y << " channel " << i;
         }
     }
 }

@@ -17,15 +17,15 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
-#include "formats/command_ids.h"
+#include "core/body_positions.h"
 #include "display/scene_rendering.h"
+#include "formats/command_ids.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "platform/keycodes.h"
 #include "scene/navigation.h"
 #include "scene/object_table.h"
 #include "scene/render_camera_setup.h"
-#include "core/body_positions.h"
 #include "script/exec_calls.h"
 #include "support/default_data.h"
 #include "support/drawn_frame.h"
@@ -80,8 +80,9 @@ target_in_view drawn_target() {
     // Window coordinates count y up from the viewport's bottom; the picture's rows count down.
     seen.x = at.x - draw.viewport.left;
     seen.y = draw.viewport.height - (at.y - draw.viewport.top);
-    const vector3<float> toward_sun = project_to_window(draw, centre + (sun_position - centre).normalized() * 1e-3 *
-                                                                           object_radius(scene_object(seen.target)));
+    const vector3<float> toward_sun =
+        project_to_window(draw, centre + (sun_position - centre).normalized() * 1e-3 *
+                                             object_radius(scene_object(seen.target)));
     const double sx = toward_sun.x - at.x, sy = toward_sun.y - at.y, n = std::hypot(sx, sy);
     if (n > 0) {
         seen.sun_x = sx / n;
@@ -134,9 +135,8 @@ struct preset {
 // (F7 and F8 step the time). The Moon and Sgr A* come from catalogues of the generated data set.
 // A body is read as a disc; the Sun of F3 and F4 as a bright point at the centre.
 constexpr preset presets[] = {
-    {3, "SUN", 0},       {4, "SUN", 0},          {5, "PLNT_EARTH", 2},   {6, "PLNT_SATURN", 20},
-    {7, nullptr, 20},    {8, nullptr, 20},       {9, "SUN", 0},          {10, "SAT_E_MOON", 60},
-    {11, "SGR_A_STAR", 0}, {12, nullptr, 0, false},
+    {3, "SUN", 0},    {4, "SUN", 0}, {5, "PLNT_EARTH", 2},   {6, "PLNT_SATURN", 20}, {7, nullptr, 20},
+    {8, nullptr, 20}, {9, "SUN", 0}, {10, "SAT_E_MOON", 60}, {11, "SGR_A_STAR", 0},  {12, nullptr, 0, false},
 };
 
 struct key_result {
@@ -164,8 +164,9 @@ void expect_lit_towards_the_sun(const key_result& r) {
     const double offset = std::hypot(r.disc.centroid_x, r.disc.centroid_y);
     if (r.view.lit_fraction > 0.9 || offset < 0.05 * r.view.radius) return;
     const double cosine = (r.disc.centroid_x * r.view.sun_x + r.disc.centroid_y * r.view.sun_y) / offset;
-    EXPECT_GT(cosine, 0.7) << "lit centroid " << r.disc.centroid_x << ", " << r.disc.centroid_y << " px; Sun towards "
-                           << r.view.sun_x << ", " << r.view.sun_y << "; lit fraction " << r.view.lit_fraction;
+    EXPECT_GT(cosine, 0.7) << "lit centroid " << r.disc.centroid_x << ", " << r.disc.centroid_y
+                           << " px; Sun towards " << r.view.sun_x << ", " << r.view.sun_y << "; lit fraction "
+                           << r.view.lit_fraction;
 }
 
 // `expected`: the target the key leaves, -1 when the data set has no such object.
@@ -195,7 +196,8 @@ TEST_F(FunctionKeysRun, EachPresetPutsItsTargetInTheMiddleOfTheView) {
         std::string window;
         if (first_frame_drawn(stale) &&
             wait_for([&window] { return !(window = kovalu_window()).empty(); }, 30s)) {
-            focused = xdotool("windowfocus --sync " + window) && wait_for([] { return window_active.load(); }, 30s);
+            focused =
+                xdotool("windowfocus --sync " + window) && wait_for([] { return window_active.load(); }, 30s);
             exec_string_command(COMMAND_EXEC_COMMAND_SET, "TEST_DATE");
             settle();
             int target = -1;
@@ -205,16 +207,18 @@ TEST_F(FunctionKeysRun, EachPresetPutsItsTargetInTheMiddleOfTheView) {
             }
             // The views menu's bodies, which fly to their target: read once it is there and the
             // view has come to rest.
-            for (const auto& [view, body] : {std::pair{"MENU_VIEW_MARS", "PLNT_MARS"},
-                                             std::pair{"MENU_VIEW_SATURN", "PLNT_SATURN"}}) {
+            for (const auto& [view, body] :
+                 {std::pair{"MENU_VIEW_MARS", "PLNT_MARS"}, std::pair{"MENU_VIEW_SATURN", "PLNT_SATURN"}}) {
                 exec_string_command(COMMAND_EXEC_COMMAND_SET, view);
                 const int index = find_object_index(body);
                 wait_for([index] { return drawn_target().target == index; }, 120s);
-                wait_for([] {
-                    const double before = drawn_target().radius;
-                    settle();
-                    return drawn_target().radius == before;
-                }, 120s);
+                wait_for(
+                    [] {
+                        const double before = drawn_target().radius;
+                        settle();
+                        return drawn_target().radius == before;
+                    },
+                    120s);
                 key_result r;
                 read_target_disc(std::string(view) + ".png", r);
                 views.push_back(r);

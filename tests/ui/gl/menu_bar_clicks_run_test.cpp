@@ -32,9 +32,11 @@ class MenuBarClicksRun : public x_input_run {
 // Waits for the window, gives it the keyboard and answers its X id ("" when either never came).
 std::string focused_window() {
     std::string window;
-    if (!first_frame_drawn(drawn_date()) || !wait_for([&window] { return !(window = kovalu_window()).empty(); }, 30s))
+    if (!first_frame_drawn(drawn_date()) ||
+        !wait_for([&window] { return !(window = kovalu_window()).empty(); }, 30s))
         return {};
-    const bool focused = xdotool("windowfocus --sync " + window) && wait_for([] { return window_active.load(); }, 30s);
+    const bool focused =
+        xdotool("windowfocus --sync " + window) && wait_for([] { return window_active.load(); }, 30s);
     return focused ? window : std::string();
 }
 

@@ -44,7 +44,8 @@ class MenuEntriesRun : public data_copy_run {
     void SetUp() override {
         data_copy_run::SetUp();
         if (std::filesystem::exists("satellites.dat")) return;
-        const std::string command = "python3 -c \"import sys; sys.path.insert(0, '" + std::string(KVL_SOURCE_DIR) +
+        const std::string command = "python3 -c \"import sys; sys.path.insert(0, '" +
+                                    std::string(KVL_SOURCE_DIR) +
                                     "/tools'); from default_data import satellites; "
                                     "satellites.write_satellites('satellites.dat')\"";
         ASSERT_EQ(std::system(command.c_str()), 0) << "the converter wrote no satellites: " << command;
@@ -86,8 +87,10 @@ std::vector<std::string> onscreen_faults() {
         for (const menu_item2& item : menu.items) {
             const std::string where = menu.key + " > " + item.text_key;
             if (looks_like_a_key(ui_text(item.text_key))) faults.push_back("no text: " + where);
-            if (item.kind == ITEM_COMMAND && !has_command_set(item)) faults.push_back("no command set: " + where);
-            if (item.kind == START_SEQUENCE && !has_sequence(item.text_key)) faults.push_back("no sequence: " + where);
+            if (item.kind == ITEM_COMMAND && !has_command_set(item))
+                faults.push_back("no command set: " + where);
+            if (item.kind == START_SEQUENCE && !has_sequence(item.text_key))
+                faults.push_back("no sequence: " + where);
         }
     }
     return faults;

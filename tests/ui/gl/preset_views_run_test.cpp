@@ -186,8 +186,8 @@ void check_presets(run_seen& seen) {
     if (capture("F6.png", saturn))
         for (int dy = -2; dy <= 2; ++dy)
             for (int dx = -2; dx <= 2; ++dx)
-                seen.saturn_brightest =
-                    std::max(seen.saturn_brightest, saturn.level(int(seen.saturn.x) + dx, int(seen.saturn.y) + dy));
+                seen.saturn_brightest = std::max(
+                    seen.saturn_brightest, saturn.level(int(seen.saturn.x) + dx, int(seen.saturn.y) + dy));
 
     seen.pressed[10] = press(10);
     const picture f10 = frame_with("F10.png", nullptr, "TEST_SUBTITLES_OFF");
@@ -199,7 +199,8 @@ void check_presets(run_seen& seen) {
     const picture far = frame_with("F10_far.png", nullptr, "TEST_SUBTITLES_OFF");
     const picture far_bare = frame_with("F10_far_no_subtitles.png", nullptr, "TEST_SUBTITLES_ON");
     if (far.width() > 0)
-        seen.f10_far_label_pixels = compare(far, far_bare, {0, 0, far.width() - 1, far.height() * 3 / 4}).pixels;
+        seen.f10_far_label_pixels =
+            compare(far, far_bare, {0, 0, far.width() - 1, far.height() * 3 / 4}).pixels;
     seen.pressed[3] = press(3);
     const picture f3 = frame_with("F3.png", nullptr, "TEST_SUBTITLES_OFF");
     const picture f3_bare = frame_with("F3_no_subtitles.png", nullptr, "TEST_SUBTITLES_ON");
@@ -236,7 +237,8 @@ TEST_F(PresetViewsRun, PresetsFrameTheirTargetsKeepTheirCaptionsAndTheClockRound
         std::string window;
         if (first_frame_drawn(stale) &&
             wait_for([&window] { return !(window = kovalu_window()).empty(); }, 30s)) {
-            seen.focused = xdotool("windowfocus --sync " + window) && wait_for([] { return window_active.load(); }, 30s);
+            seen.focused =
+                xdotool("windowfocus --sync " + window) && wait_for([] { return window_active.load(); }, 30s);
             settle();
             check_presets(seen);
             check_clock(seen);

@@ -60,8 +60,9 @@ struct run_result {
 TEST_F(ScaleKeyRun, TAfterSetTargetMovesTheViewToTheTarget) {
     run_result seen;
     std::thread user([&seen] {
-        if (wait_while_running([] { return main_window.load() != nullptr && find_object_index("PLNT_JUPITER") >= 0; },
-                     120s)) {
+        if (wait_while_running(
+                [] { return main_window.load() != nullptr && find_object_index("PLNT_JUPITER") >= 0; },
+                120s)) {
             seen.target = find_object_index("PLNT_JUPITER");
             exec_mode_option(MODE_MAIN, MODE_MAIN_SPACE);
             exec_mode_option(TARGET, seen.target);

@@ -27,21 +27,21 @@
 #include "formats/command_ids.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
+#include "formats/switch_ids.h"
 #include "gfx/image.h"
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/png_file.h"
 #include "platform/keycodes.h"
 #include "platform/messages.h"
 #include "platform/mouse_input.h"
-#include "scene/object_table.h"
-#include "solar/planetarium_objects.h"
-#include "scene/view_target_change.h"
-#include "formats/switch_ids.h"
 #include "scene/navigation.h"
+#include "scene/object_table.h"
+#include "scene/view_target_change.h"
 #include "script/capture.h"
 #include "script/exec_calls.h"
 #include "script/mode_commands.h"
 #include "script/switches.h"
+#include "solar/planetarium_objects.h"
 #include "solar/satellites.h"
 #include "support/default_data.h"
 #include "support/drawn_frame.h"
@@ -353,9 +353,9 @@ TEST_F(SkyAsSeenRun, TheNightSkyAndSpaceAreDarkAndTheGroundReachesTheBottom) {
             settle();
             seen.space = capture("space_view.png", p);
             if (seen.space)
-                for (const auto& [x, y] : {std::pair{20, 20}, std::pair{p.width() - 21, 20},
-                                           std::pair{20, p.height() - 21},
-                                           std::pair{p.width() - 21, p.height() - 21}}) {
+                for (const auto& [x, y] :
+                     {std::pair{20, 20}, std::pair{p.width() - 21, 20}, std::pair{20, p.height() - 21},
+                      std::pair{p.width() - 21, p.height() - 21}}) {
                     std::vector<double> v;
                     for (int j = -15; j <= 15; ++j)
                         for (int i = -15; i <= 15; ++i) v.push_back(p.level(x + i, y + j));
@@ -371,7 +371,8 @@ TEST_F(SkyAsSeenRun, TheNightSkyAndSpaceAreDarkAndTheGroundReachesTheBottom) {
     // and the lowest row is ground as dark as the ground above it.
     const size_t middle = seen.rows.size() / 2;
     for (size_t y = middle; y + 1 < seen.rows.size(); ++y)
-        EXPECT_LE(std::abs(seen.rows[y + 1] - seen.rows[y]), 3) << "an edge between rows " << y << " and " << y + 1;
+        EXPECT_LE(std::abs(seen.rows[y + 1] - seen.rows[y]), 3)
+            << "an edge between rows " << y << " and " << y + 1;
     EXPECT_LE(seen.bottom, 4) << "the ground reaches the bottom of the view";
     EXPECT_TRUE(seen.dome);
     ASSERT_TRUE(seen.space);
@@ -418,11 +419,13 @@ TEST_F(SkyAsSeenRun, RealTimeKeepsTheViewDirection) {
                 settle();
             }
             // The zoom lever coasts to rest.
-            wait_for([] {
-                const float before = view_angle_now();
-                next_frame();
-                return view_angle_now() == before;
-            }, 60s);
+            wait_for(
+                [] {
+                    const float before = view_angle_now();
+                    next_frame();
+                    return view_angle_now() == before;
+                },
+                60s);
             key(vk_f1 + 6);  // F7
             key(vk_f1 + 7);  // F8
             seen.saturn = find_object_index("PLNT_SATURN");
@@ -454,7 +457,8 @@ TEST_F(SkyAsSeenRun, RealTimeKeepsTheViewDirection) {
     const auto angle = [](const vector3<double>& a, const vector3<double>& b) {
         return std::acos(std::clamp(dot(a.normalized(), b.normalized()), -1.0, 1.0)) / DEG;
     };
-    EXPECT_LT(angle(seen.before, seen.after), 0.5) << "altitude " << seen.altitude_before << " then " << seen.altitude_after;
+    EXPECT_LT(angle(seen.before, seen.after), 0.5)
+        << "altitude " << seen.altitude_before << " then " << seen.altitude_after;
     EXPECT_GT(seen.date_after, seen.date_before) << "the clock runs";
     EXPECT_NEAR(seen.altitude_landed, 18, 0.01) << "F2 faces the first view's altitude";
     EXPECT_LT(angle(seen.landed, seen.landed_later), 0.5) << "and real time keeps the view there";
