@@ -2,10 +2,10 @@
 // INIT turns on, the menu bar, the head-up read-outs), in a window of 1280 x 720, the view turning
 // by half a degree a frame as with an arrow key held, at a fixed night-time date so that the night
 // sky is drawn. Each case runs in a fresh process. Reported per frame: wall time (the benchmark's
-// time, the median), the process's CPU time (the GL driver's threads included), the main thread's,
-// and "prep_ms", the main thread's CPU time from the frame's start to its world's first layer. The
-// "passes" cases finish the GL work around each layer to split the frame by layer (ms per frame);
-// "stars" and "labels" sweep the star catalogue and the labelled stars. Needs a display.
+// time, the median), the process's CPU time (the GL driver's threads included) and the main thread's.
+// The "passes" cases split the frame by layer: the frame once more, in a process of its own, with
+// one group of layers switched off, gives that group's share (ms per frame); "stars" and "labels"
+// sweep the star catalogue and the labelled stars. Needs a display.
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
@@ -50,6 +50,7 @@
 #include "script/animations.h"
 #include "script/command.h"
 #include "script/command_set_tables.h"
+#include "script/mode_commands.h"
 #include "script/switches.h"
 #include "script/time_commands.h"
 #include "solar/planetarium_objects.h"
@@ -64,75 +65,47 @@ constexpr double NIGHT_JD_TT = 2461388.1397;
 constexpr int WARM_UP_FRAMES = 10, FRAMES = 60;
 constexpr float TURN_DEGREES = 0.5f;
 
-enum pass {
-    PASS_STARS,
-    PASS_MILKY_WAY,
-    PASS_GUIDES_AND_LABELS,
-    PASS_GROUND_AND_SKY,
-    PASS_BODIES,
-    PASS_ORBITS_AND_CLOUDS,
-    PASS_COUNT
+// The groups of layers a "passes" case switches off one at a time: switch names, and the Milky Way
+// by its mode.
+struct layer_group {
+    const char* name;
+    std::vector<std::string> switches;
+    bool milky_way = false;
 };
-constexpr const char* pass_names[PASS_COUNT] = {"stars",      "milky_way", "guides_labels",
-                                                "ground_sky", "bodies",    "orbits_clouds"};
+const std::vector<layer_group> layer_groups = {
+    {"stars", {"STAR_DISP"}},
+    {"milky_way", {}, true},
+    {"guides_labels",
+     {"CONSTELLATION_NAME", "CONSTELLATION_LINE", "CONSTELLATION_ILLUST", "CONSTELLATION_BOUNDARY",
+      "ASTERISM_DISP", "ASTERISM_NAME", "GRID_CELESTIAL_DISP", "GRID_ECLIPTIC_DISP", "GRID_GALACTIC_DISP",
+      "GRID_HORIZONTAL_DISP", "STAR_NAME", "SUBTITLES_DISP"}},
+    {"ground_sky", {"GROUND_DISP"}},
+    {"bodies", {"SUN_DISP", "PLANET_DISP", "SATELLITE_DISP", "MINOR_PLANET_DISP"}},
+    {"orbits_clouds",
+     {"PLANET_ORBIT", "SATELLITE_ORBIT", "MINOR_PLANET_ORBIT", "SPACECRAFT_TRAJECTORY", "QSO_DISP",
+      "DISTANT_GALAXY_DISP"}},
+};
 
 struct frame_figures {
     bool ok = false;
     char error[96] = {};
-    double wall_median = 0, wall_mean = 0, process_cpu = 0, main_cpu = 0, prep = 0;
-    double pass_wall[PASS_COUNT] = {}, pass_cpu[PASS_COUNT] = {}, pass_all_cpu[PASS_COUNT] = {};
+    double wall_median = 0, wall_mean = 0, process_cpu = 0, main_cpu = 0;
     double stars = 0, labels = 0;
 };
 
 // Set in the child before the program starts.
 struct run_options {
     bool space_view = false;
-    bool split_passes = false;
+    bool milky_way_off = false;
     std::vector<std::string> label_switches_on, label_switches_off;  // switch names
 
     std::string name;  // of the picture kept with KOVALU_BENCH_PICTURES
 
-    static run_options of(bool space_view, bool split_passes) {
+    static run_options of(bool space_view) {
         run_options o;
         o.space_view = space_view;
-        o.split_passes = split_passes;
         return o;
     }
-};
-
-struct pass_clock {
-    bool finish = false;  // the passes are split: GL work finished around each
-    int depth = 0;
-    double wall_start = 0, cpu_start = 0, all_cpu_start = 0;
-    double wall[PASS_COUNT] = {}, cpu[PASS_COUNT] = {}, all_cpu[PASS_COUNT] = {};
-    double frame_cpu_start = 0, prep = -1;
-} clock_state;
-
-// A layer's span; nested layers count towards the outer one.
-class pass_span {
-  public:
-    explicit pass_span(int p) : pass_(p) {
-        if (clock_state.depth++ != 0) return;
-        // The frame's preparation ends where its world's first layer begins.
-        if (clock_state.prep < 0)
-            clock_state.prep = seconds_of(CLOCK_THREAD_CPUTIME_ID) - clock_state.frame_cpu_start;
-        if (clock_state.finish) glFinish();
-        clock_state.wall_start = seconds_of(CLOCK_MONOTONIC);
-        clock_state.cpu_start = seconds_of(CLOCK_THREAD_CPUTIME_ID);
-        clock_state.all_cpu_start = seconds_of(CLOCK_PROCESS_CPUTIME_ID);
-    }
-    ~pass_span() {
-        if (--clock_state.depth != 0) return;
-        if (clock_state.finish) glFinish();
-        clock_state.wall[pass_] += seconds_of(CLOCK_MONOTONIC) - clock_state.wall_start;
-        clock_state.cpu[pass_] += seconds_of(CLOCK_THREAD_CPUTIME_ID) - clock_state.cpu_start;
-        clock_state.all_cpu[pass_] += seconds_of(CLOCK_PROCESS_CPUTIME_ID) - clock_state.all_cpu_start;
-    }
-    pass_span(const pass_span&) = delete;
-    pass_span& operator=(const pass_span&) = delete;
-
-  private:
-    int pass_;
 };
 
 void fail(frame_figures& f, const char* what) {
@@ -213,37 +186,28 @@ frame_figures run_frames(const run_options& options) {
     set_time_jd_command(NIGHT_JD_TT);
     if (!options.label_switches_on.empty()) exec_command(COMMAND_SWITCH_ON, options.label_switches_on);
     if (!options.label_switches_off.empty()) exec_command(COMMAND_SWITCH_OFF, options.label_switches_off);
+    if (options.milky_way_off) exec_mode_option(MILKYWAY, 0);
     if (options.space_view && !run_command_set("OnKey_F3")) return fail(f, "no F3 command set"), f;
     // Turned from a little east of south to a little west of it, the default view in the middle.
     if (!options.space_view)
         exec_command(COMMAND_SET_PLANETARIUM_AZIMUTH, 180 - 0.5f * TURN_DEGREES * (WARM_UP_FRAMES + FRAMES));
     run_loop_for(options.space_view ? 6 : 2);
-    clock_state.finish = options.split_passes;
     std::vector<double> walls;
     for (int frame = 0; frame < WARM_UP_FRAMES + FRAMES; ++frame) {
-        if (frame == WARM_UP_FRAMES) clock_state = pass_clock{.finish = options.split_passes};
         turn_view(options.space_view);
-        clock_state.prep = -1;
         const double wall = seconds_of(CLOCK_MONOTONIC), process = seconds_of(CLOCK_PROCESS_CPUTIME_ID);
-        clock_state.frame_cpu_start = seconds_of(CLOCK_THREAD_CPUTIME_ID);
+        const double main_thread = seconds_of(CLOCK_THREAD_CPUTIME_ID);
         render_frame_on_paint();
         if (frame < WARM_UP_FRAMES) continue;
         walls.push_back(seconds_of(CLOCK_MONOTONIC) - wall);
         f.process_cpu += seconds_of(CLOCK_PROCESS_CPUTIME_ID) - process;
-        f.main_cpu += seconds_of(CLOCK_THREAD_CPUTIME_ID) - clock_state.frame_cpu_start;
-        f.prep += std::max(clock_state.prep, 0.0);
+        f.main_cpu += seconds_of(CLOCK_THREAD_CPUTIME_ID) - main_thread;
         run_loop_for(0.005);
     }
     f.wall_median = median(walls);
     for (double w : walls) f.wall_mean += w / FRAMES;
     f.process_cpu /= FRAMES;
     f.main_cpu /= FRAMES;
-    f.prep /= FRAMES;
-    for (int p = 0; p < PASS_COUNT; ++p) {
-        f.pass_wall[p] = clock_state.wall[p] / FRAMES;
-        f.pass_cpu[p] = clock_state.cpu[p] / FRAMES;
-        f.pass_all_cpu[p] = clock_state.all_cpu[p] / FRAMES;
-    }
     f.stars = double(planetarium_visible_stars.size());
     f.labels = double(planetarium_star_labels(scene_view_context(current_display_mode())).size());
     keep_picture(options.name);
@@ -251,47 +215,56 @@ frame_figures run_frames(const run_options& options) {
     return f;
 }
 
-void report(benchmark::State& state, const frame_figures& f, bool passes) {
+void report(benchmark::State& state, const frame_figures& f) {
     state.SetIterationTime(f.wall_median);
     state.counters["mean_ms"] = 1e3 * f.wall_mean;
     state.counters["cpu_ms"] = 1e3 * f.process_cpu;
     state.counters["main_cpu_ms"] = 1e3 * f.main_cpu;
-    state.counters["prep_ms"] = 1e3 * f.prep;
     if (f.stars > 0) state.counters["stars_listed"] = f.stars;
     if (f.labels > 0) state.counters["star_labels"] = f.labels;
-    if (!passes) return;
-    double wall = 0, all_cpu = 0;
-    for (int p = 0; p < PASS_COUNT; ++p) {
-        if (f.pass_wall[p] <= 0) continue;
-        const std::string name = pass_names[p];
-        state.counters[name + "_ms"] = 1e3 * f.pass_wall[p];
-        state.counters[name + "_cpu_ms"] = 1e3 * f.pass_cpu[p];
-        state.counters[name + "_all_cpu_ms"] = 1e3 * f.pass_all_cpu[p];
-        wall += f.pass_wall[p];
-        all_cpu += f.pass_all_cpu[p];
-    }
-    state.counters["rest_ms"] = 1e3 * (f.wall_mean - wall);
-    state.counters["rest_all_cpu_ms"] = 1e3 * (f.process_cpu - all_cpu);
+}
+
+bool run_once(benchmark::State& state, const std::filesystem::path& directory, const run_options& options,
+              frame_figures& f) {
+    const in_data_directory in_data(directory);
+    if (!in_data.ok()) return state.SkipWithError(no_data_set), false;
+    f = in_fresh_process([&] { return run_frames(options); });
+    if (!f.ok) return state.SkipWithError(f.error[0] ? f.error : "the run stopped"), false;
+    return true;
 }
 
 void run_case(benchmark::State& state, const std::filesystem::path& directory, const run_options& options) {
-    const in_data_directory in_data(directory);
-    if (!in_data.ok()) return state.SkipWithError(no_data_set);
     for (auto _ : state) {
-        const frame_figures f = in_fresh_process([&] { return run_frames(options); });
-        if (!f.ok) return state.SkipWithError(f.error[0] ? f.error : "the run stopped");
-        report(state, f, options.split_passes);
+        frame_figures f;
+        if (!run_once(state, directory, options, f)) return;
+        report(state, f);
     }
 }
 
 void BM_default_frame(benchmark::State& state) {
-    run_options options = run_options::of(state.range(0) != 0, false);
+    run_options options = run_options::of(state.range(0) != 0);
     options.name = state.range(0) ? "space" : "planetarium";
     run_case(state, bench_data_directory(), options);
 }
 
+// A group's share is what the frame saves without it; what the group's absence uncovers (the Milky
+// Way where the ground was) is drawn in its place, so the shares are a guide, not a sum.
 void BM_default_frame_passes(benchmark::State& state) {
-    run_case(state, bench_data_directory(), run_options::of(state.range(0) != 0, true));
+    for (auto _ : state) {
+        frame_figures all;
+        if (!run_once(state, bench_data_directory(), run_options::of(state.range(0) != 0), all)) return;
+        report(state, all);
+        for (const layer_group& group : layer_groups) {
+            run_options options = run_options::of(state.range(0) != 0);
+            options.label_switches_off = group.switches;
+            options.milky_way_off = group.milky_way;
+            frame_figures without;
+            if (!run_once(state, bench_data_directory(), options, without)) return;
+            state.counters[std::string(group.name) + "_ms"] = 1e3 * (all.wall_mean - without.wall_mean);
+            state.counters[std::string(group.name) + "_all_cpu_ms"] =
+                1e3 * (all.process_cpu - without.process_cpu);
+        }
+    }
 }
 
 // A data set like the default one whose main star catalogue has `count` records: every n-th record
@@ -328,7 +301,7 @@ std::filesystem::path data_set_with_stars(int count) {
 
 void BM_default_frame_stars(benchmark::State& state) {
     const std::filesystem::path directory = data_set_with_stars(int(state.range(0)));
-    run_options options = run_options::of(false, false);
+    run_options options = run_options::of(false);
     options.name = "stars_" + std::to_string(state.range(0));
     run_case(state, directory, options);
     std::filesystem::remove_all(directory);
@@ -337,7 +310,7 @@ void BM_default_frame_stars(benchmark::State& state) {
 // More and more labelled stars: the selected names, every name, with Bayer letters and Flamsteed
 // numbers, with catalogue numbers.
 void BM_default_frame_labels(benchmark::State& state) {
-    run_options options = run_options::of(false, true);
+    run_options options = run_options::of(false);
     const int level = int(state.range(0));
     if (level >= 1) options.label_switches_off = {"STAR_SELECT"};
     if (level >= 2) options.label_switches_on = {"STAR_BAYER", "STAR_FRAMSTEED"};
