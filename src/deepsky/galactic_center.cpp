@@ -73,10 +73,9 @@ unsigned galactic_center_background_texture() {
     static bool tried = false;
     if (!tried) {
         tried = true;
-        global_texture_cache.directory = directories[DIR_TEXTURES];
-        galactic_center_bg_texture =
-            load_texture_file_keeping_binding(global_texture_cache, "galactic_center_bg.png",
-                                              global_settings.performance.texture_reduction, false);
+        galactic_center_bg_texture = load_texture_file_keeping_binding(
+            global_texture_cache, directories[DIR_TEXTURES], "galactic_center_bg.png",
+            global_settings.performance.texture_reduction, false);
     }
     return galactic_center_bg_texture;
 }

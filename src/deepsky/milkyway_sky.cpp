@@ -269,9 +269,9 @@ unsigned cmb_texture() {
     static bool tried = false;
     if (!tried) {
         tried = true;
-        global_texture_cache.directory = directories[DIR_TEXTURES];
-        cmb_texture_name = load_texture_file_keeping_binding(
-            global_texture_cache, "CMB.jpg", global_settings.performance.texture_reduction, false);
+        cmb_texture_name =
+            load_texture_file_keeping_binding(global_texture_cache, directories[DIR_TEXTURES], "CMB.jpg",
+                                              global_settings.performance.texture_reduction, false);
         filter_anisotropically(cmb_texture_name);
     }
     return cmb_texture_name;

@@ -69,11 +69,11 @@ unsigned load_texture_file(std::string_view file_name, int reduction, bool repea
     return load_texture_file(global_texture_cache, file_name, reduction, repeat_t);
 }
 
-unsigned load_texture_file_keeping_binding(texture_cache& cache, std::string_view file_name, int reduction,
-                                           bool repeat_t) {
+unsigned load_texture_file_keeping_binding(texture_cache& cache, const directory_slot& directory,
+                                           std::string_view file_name, int reduction, bool repeat_t) {
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    const unsigned name = load_texture_file(cache, file_name, reduction, repeat_t);
+    const unsigned name = load_texture_file(cache, directory, file_name, reduction, repeat_t);
     // Layers drawn later in the frame may draw with the texture they found bound.
     glBindTexture(GL_TEXTURE_2D, GLuint(bound));
     return name;

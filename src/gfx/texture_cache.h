@@ -35,10 +35,10 @@ unsigned load_texture_file(texture_cache& cache, const directory_slot& directory
                            int reduction, bool repeat_t);
 // The same through the program's cache.
 unsigned load_texture_file(std::string_view file_name, int reduction, bool repeat_t);
-// The same, for a texture first asked for in the middle of a frame: the 2-D texture bound before
-// stays bound after.
-unsigned load_texture_file_keeping_binding(texture_cache& cache, std::string_view file_name, int reduction,
-                                           bool repeat_t);
+// The same from a directory, for a texture first asked for in the middle of a frame: the 2-D
+// texture bound before stays bound after, and the cache's own directory stays as it is.
+unsigned load_texture_file_keeping_binding(texture_cache& cache, const directory_slot& directory,
+                                           std::string_view file_name, int reduction, bool repeat_t);
 
 // Deletes the texture and forgets its entry; nothing (not even the deletion) when no entry holds it.
 // Other holders of the name are not told.

@@ -66,7 +66,7 @@ TEST_F(TextureCache, LoadingInAFrameKeepsTheBoundTexture) {
     glGenTextures(1, &bound);
     glBindTexture(GL_TEXTURE_2D, bound);
     for (const char* name : {"late.png", "missing.png"}) {
-        const unsigned loaded = load_texture_file_keeping_binding(cache, name, 1, false);
+        const unsigned loaded = load_texture_file_keeping_binding(cache, cache.directory, name, 1, false);
         EXPECT_EQ(loaded != 0, std::string(name) == "late.png") << name;
         GLint now = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &now);
