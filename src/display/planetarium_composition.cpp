@@ -58,10 +58,16 @@ bool moon_shadow_on_earth(const kvl_draw_struct& draw) {
                                    draw.target_position, earth_radius);
 }
 
-bool lay_ground_footprint(const kvl_draw_struct& draw, float depth) {
+// The ground and its footprint are drawn in the observer's frame, scaled to the drawing radius; the
+// caller pops the matrix.
+void push_ground_frame() {
     glPushMatrix();
     apply_observer_frame();
     glScaled(PLANETARIUM_DRAWING_RADIUS, PLANETARIUM_DRAWING_RADIUS, PLANETARIUM_DRAWING_RADIUS);
+}
+
+bool lay_ground_footprint(const kvl_draw_struct& draw, float depth) {
+    push_ground_frame();
     const bool drawn = draw_ground_footprint(draw.observer_camera, depth);
     glPopMatrix();
     return drawn;
@@ -134,9 +140,7 @@ void draw_second_body_pass(const kvl_draw_struct& draw) {
 }
 
 void draw_ground(const kvl_draw_struct& draw) {
-    glPushMatrix();
-    apply_observer_frame();
-    glScaled(PLANETARIUM_DRAWING_RADIUS, PLANETARIUM_DRAWING_RADIUS, PLANETARIUM_DRAWING_RADIUS);
+    push_ground_frame();
     draw_compass(draw.observer_camera);
     glPopMatrix();
 }
