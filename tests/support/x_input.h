@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/keycodes.h"
+#include "support/drawn_frame.h"
 #include "support/private_x_display.h"
 #include "support/program_run.h"
 
@@ -50,3 +52,22 @@ class x_input_run : public data_copy_run {
         data_copy_run::SetUp();
     }
 };
+
+// A function key pressed as a user does: down until Kovalu has it, up, and, for a key that runs a
+// command set, on until a frame shows what the set changed.
+struct key_press {
+    bool seen_down = false, seen_up = false, drawn = true;
+};
+inline key_press press_function_key(int number, bool changes_the_frame = true) {
+    using namespace std::chrono_literals;
+    const int key = vk_f1 + number - 1;
+    const std::string name = "F" + std::to_string(number);
+    const frame_signature before = drawn_signature();
+    key_press p;
+    xdotool("keydown " + name);
+    p.seen_down = wait_for([key] { return key_is_down(key); }, 30s);
+    xdotool("keyup " + name);
+    p.seen_up = wait_for([key] { return !key_is_down(key); }, 30s);
+    if (changes_the_frame) p.drawn = wait_for([&before] { return drawn_signature() != before; }, 60s);
+    return p;
+}

@@ -49,50 +49,6 @@ class FunctionKeysRun : public x_input_run {
     }
 };
 
-// Where the target of the last frame drawn lies in its view, in pixels from the view's centre, and
-// how large its radius looks.
-struct target_in_view {
-    int target = -1;
-    bool in_front = false;
-    double off_centre = 0, radius = 0;
-    double half_width = 0, half_height = 0;
-    double x = 0, y = 0;          // the centre on the picture, from its top left
-    double sun_x = 0, sun_y = 0;  // the Sun's direction on the picture from the target, unit, y up
-    double lit_fraction = 0;      // of the disc, (1 + cos phase angle) / 2
-};
-
-target_in_view drawn_target() {
-    const std::lock_guard lock(scene_lock());
-    const kvl_draw_struct& draw = scene_view_context(current_display_mode());
-    target_in_view seen;
-    seen.target = draw.target_index;
-    if (seen.target < 0) return seen;
-    const vector3<double> centre = draw.target_position;
-    seen.in_front = (draw.world_to_eye * centre + draw.eye_translation).z < 0;
-    const vector3<float> at = project_to_window(draw, centre);
-    const vector3<float> rim =
-        project_to_window(draw, centre + draw.camera.right * object_radius(scene_object(seen.target)));
-    seen.half_width = draw.viewport.width / 2.0;
-    seen.half_height = draw.viewport.height / 2.0;
-    seen.off_centre = std::hypot(at.x - (draw.viewport.left + seen.half_width),
-                                 at.y - (draw.viewport.top + seen.half_height));
-    seen.radius = std::hypot(rim.x - at.x, rim.y - at.y);
-    // Window coordinates count y up from the viewport's bottom; the picture's rows count down.
-    seen.x = at.x - draw.viewport.left;
-    seen.y = draw.viewport.height - (at.y - draw.viewport.top);
-    const vector3<float> toward_sun =
-        project_to_window(draw, centre + (sun_position - centre).normalized() * 1e-3 *
-                                             object_radius(scene_object(seen.target)));
-    const double sx = toward_sun.x - at.x, sy = toward_sun.y - at.y, n = std::hypot(sx, sy);
-    if (n > 0) {
-        seen.sun_x = sx / n;
-        seen.sun_y = sy / n;
-    }
-    const vector3<double> eye = draw.camera.position;
-    seen.lit_fraction = (1 + dot((sun_position - centre).normalized(), (eye - centre).normalized())) / 2;
-    return seen;
-}
-
 // The target's disc in the frame: its brightest pixel, and the centroid of the pixels lit above a
 // fifth of it, from the centre, y up.
 struct disc_seen {
@@ -171,17 +127,14 @@ void expect_lit_towards_the_sun(const key_result& r) {
 
 // `expected`: the target the key leaves, -1 when the data set has no such object.
 key_result press_preset(const preset& p, int expected) {
-    const int key = vk_f1 + p.number - 1;
     const std::string name = "F" + std::to_string(p.number);
     key_result r;
     r.expected = expected;
-    const frame_signature before = drawn_signature();
-    xdotool("keydown " + name);
-    r.seen_down = wait_for([key] { return key_is_down(key); }, 30s);
-    xdotool("keyup " + name);
-    r.seen_up = wait_for([key] { return !key_is_down(key); }, 30s);
     // The whole command set runs between two frames.
-    if (p.bound) r.drawn = wait_for([&before] { return drawn_signature() != before; }, 60s);
+    const key_press pressed = press_function_key(p.number, p.bound);
+    r.seen_down = pressed.seen_down;
+    r.seen_up = pressed.seen_up;
+    r.drawn = pressed.drawn;
     r.view = drawn_target();
     if (p.min_radius > 0 || p.number == 3 || p.number == 4) read_target_disc(name + ".png", r);
     return r;

@@ -74,18 +74,10 @@ void run_set(const char* name) {
     settle();
 }
 
-// Down until Kovalu has it, up, and on until a frame shows what the key's command set changed.
 bool press(int number) {
-    const int key = vk_f1 + number - 1;
-    const std::string name = "F" + std::to_string(number);
-    const frame_signature before = drawn_signature();
-    xdotool("keydown " + name);
-    const bool down = wait_for([key] { return key_is_down(key); }, 30s);
-    xdotool("keyup " + name);
-    const bool up = wait_for([key] { return !key_is_down(key); }, 30s);
-    const bool drawn = wait_for([&before] { return drawn_signature() != before; }, 60s);
+    const key_press p = press_function_key(number);
     settle();
-    return down && up && drawn;
+    return p.seen_down && p.seen_up && p.drawn;
 }
 
 // A held key repeats, as it does in any window: a step key is tapped, not held while the test waits
@@ -96,31 +88,6 @@ bool tap(int number) {
     const bool drawn = wait_for([&before] { return drawn_signature() != before; }, 60s);
     settle();
     return drawn;
-}
-
-// Where the target lies in the last frame: its offset from the view's centre in pixels, and its
-// centre on the picture (y counted down).
-struct target_seen {
-    int target = -1;
-    bool in_front = false;
-    double off_centre = 1e9, half_width = 0, x = 0, y = 0;
-};
-
-target_seen drawn_target() {
-    const std::lock_guard lock(scene_lock());
-    const kvl_draw_struct& draw = scene_view_context(current_display_mode());
-    target_seen seen;
-    seen.target = draw.target_index;
-    const vector3<double> centre = draw.target_position;
-    seen.in_front = (draw.world_to_eye * centre + draw.eye_translation).z < 0;
-    const vector3<float> at = project_to_window(draw, centre);
-    seen.half_width = draw.viewport.width / 2.0;
-    seen.off_centre = std::hypot(at.x - (draw.viewport.left + seen.half_width),
-                                 at.y - (draw.viewport.top + draw.viewport.height / 2.0));
-    // Window y counts up from the viewport's bottom; the picture's rows count down.
-    seen.x = at.x - draw.viewport.left;
-    seen.y = draw.viewport.height - (at.y - draw.viewport.top);
-    return seen;
 }
 
 struct box {
@@ -168,7 +135,7 @@ picture frame_with(const std::string& name, const char* before, const char* afte
 struct run_seen {
     bool focused = false, finished = false;
     bool pressed[13] = {};
-    target_seen saturn;
+    target_in_view saturn;
     int saturn_index = -1;
     double saturn_brightest = 0;
     int f10_caption_pixels = 0, f10_far_label_pixels = -1, f3_caption_pixels = -1;
