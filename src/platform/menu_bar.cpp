@@ -13,6 +13,7 @@ namespace {
 struct menu_model {
     std::recursive_mutex lock;
     std::map<menu_handle, std::vector<menu_entry>> menus;
+    std::map<menu_handle, menu_opening_handler> opening;
     menu_handle next = 1;
     std::map<window_handle, menu_handle> window_bars;
     std::map<window_handle, pending_popup> popups;
@@ -78,11 +79,18 @@ void post_size_message(window_handle window) {
 
 }  // namespace
 
-menu_handle create_menu() {
+menu_handle create_menu(menu_opening_handler on_opening) {
     std::lock_guard guard(model().lock);
     const menu_handle handle = model().next++;
     model().menus[handle];
+    if (on_opening) model().opening[handle] = on_opening;
     return handle;
+}
+
+menu_opening_handler menu_opening(menu_handle menu) {
+    std::lock_guard guard(model().lock);
+    auto found = model().opening.find(menu);
+    return found == model().opening.end() ? nullptr : found->second;
 }
 
 void destroy_menu(menu_handle menu) {
@@ -91,6 +99,7 @@ void destroy_menu(menu_handle menu) {
     if (found == model().menus.end()) return;
     const std::vector<menu_entry> items = std::move(found->second);
     model().menus.erase(found);
+    model().opening.erase(menu);
     for (const menu_entry& entry : items)
         if (entry.kind == menu_entry_kind::submenu) destroy_menu(entry.child);
     for (auto& [window, bar] : model().window_bars)

@@ -25,7 +25,10 @@ struct menu_entry {
     menu_handle child = no_menu;   // sub-menus
 };
 
-menu_handle create_menu();
+// Called on the main thread just before the menu opens as a sub-menu or pop-up, without the model's
+// lock, so that its owner may check and grey items; a Win32 window gets WM_INITMENUPOPUP there.
+using menu_opening_handler = void (*)(menu_handle menu);
+menu_handle create_menu(menu_opening_handler on_opening = nullptr);
 // Its sub-menus go with it; a window that shows it shows no bar afterwards.
 void destroy_menu(menu_handle menu);
 bool menu_exists(menu_handle menu);
@@ -54,9 +57,3 @@ int menu_strip_height();
 
 // The menu opened as a pop-up at the point (drawing-area coordinates) at the window's next UI frame.
 void track_popup_menu(window_handle window, menu_handle menu, int x, int y);
-// Filled by the owner of the menus at start-up; called on the main thread just before a menu or
-// pop-up opens, without the model's lock, so it may check and grey items.
-struct menu_ui_services {
-    void (*init_menu_popup)(menu_handle menu) = nullptr;
-};
-extern menu_ui_services menu_ui_calls;

@@ -16,6 +16,8 @@ struct pending_popup {
     menu_handle menu = no_menu;
     int x = 0, y = 0;
 };
+// What create_menu was given for the menu; null for none or a menu that does not exist.
+menu_opening_handler menu_opening(menu_handle menu);
 // The pop-up asked for with track_popup_menu, taken once.
 std::optional<pending_popup> take_pending_popup(window_handle window);
 

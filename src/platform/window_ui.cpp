@@ -295,7 +295,8 @@ void draw_menu_items(menu_handle menu, int depth);
 // Before a menu shows, its owner sets its checks and greys, as Win32 sends WM_INITMENUPOPUP.
 void open_menu_contents(menu_handle menu, int depth) {
     menus_open_now.insert(menu);
-    if (!menus_open.contains(menu) && menu_ui_calls.init_menu_popup) menu_ui_calls.init_menu_popup(menu);
+    if (!menus_open.contains(menu))
+        if (const menu_opening_handler on_opening = menu_opening(menu)) on_opening(menu);
     draw_menu_items(menu, depth + 1);
 }
 

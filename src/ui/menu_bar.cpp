@@ -54,7 +54,7 @@ std::vector<std::string> spacecraft_texts() {
 }
 
 menu_handle build_runtime_entry(int entry) {
-    const menu_handle menu = create_menu();
+    const menu_handle menu = create_menu(on_init_menu_popup);
     switch (entry) {
     case ENTRY_LANDING_SITES:
         add_list_items(menu, LANDING_SITE_ID_BASE, LANDING_SITE_ID_ROOM, landing_site_texts(),
@@ -140,7 +140,7 @@ struct named_items {
 };
 
 void build_language_menu(menu_handle parent, int position) {
-    const menu_handle menu = create_menu();
+    const menu_handle menu = create_menu(on_init_menu_popup);
     for (int n = 0; n < language_count(); ++n)
         insert_menu_command(menu, n, LANGUAGE_ID_BASE + n, ui_text(language_name_key(n)));
     insert_submenu(parent, position, menu, ui_text("MENUB_LANGUAGE"), true);
@@ -156,7 +156,7 @@ bool names_missing_object(int id) {
 // The rows in order, leaving out what leads nowhere: rows of missing objects, sub-menus of the layout
 // left empty by them, and the separators that would then stand first, last or twice.
 menu_handle build_rows_menu(int entry) {
-    const menu_handle menu = create_menu();
+    const menu_handle menu = create_menu(on_init_menu_popup);
     const menu_bar_entry* e = menu_bar_table_entry(entry);
     if (!e) return menu;
     int position = 0;
@@ -213,7 +213,7 @@ menu_handle build_command_set_menu(int id_base, int id_room, int flag, std::map<
                                    std::map<int, std::string>& sequence_ids) {
     set_ids.clear();
     sequence_ids.clear();
-    named_items items{create_menu(), id_base, id_room};
+    named_items items{create_menu(on_init_menu_popup), id_base, id_room};
     items.append(flagged_sets(PROGRAM_SLOT, flag), set_ids);
     items.append(flagged_sequences(PROGRAM_SLOT, flag), sequence_ids);
     const std::vector<std::string> state_sets = flagged_sets(STATE_FILE_SLOT, flag);
@@ -236,7 +236,7 @@ void build_menu_bar() {
     const std::lock_guard scene(scene_lock());
     const std::lock_guard lock(bar_lock());
     destroy_bar_menus();
-    bar.bar = create_menu();
+    bar.bar = create_menu(on_init_menu_popup);
     insert_entry(bar.bar, 0, ENTRY_FILE);
     bar.landing_menu = build_menu_bar_entry(ENTRY_LANDING);
     insert_submenu(bar.bar, 1, bar.landing_menu, entry_title(ENTRY_LANDING));
