@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/application.h"
-#include "app/base_orientation.h"
+#include "scene/base_orientation.h"
 #include "app/command_line.h"
 #include "app/frame.h"
 #include "app/full_screen.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <mutex>
 
-#include "app/base_orientation.h"
+#include "scene/base_orientation.h"
 #include "app/frame_stats.h"
 #include "app/full_screen.h"
 #include "app/loading_sequence.h"
@@ -79,7 +79,6 @@
 #include "net/guide_snapshots.h"
 #include "net/network_session.h"
 #include "net/network_startup.h"
-#include "platform/menu_bar.h"
 #include "platform/task_queue.h"
 #include "platform/timer.h"
 #include "platform/window.h"
@@ -219,13 +218,6 @@ formats_services formats_calls = {
     .set_dome_projector_config = set_dome_projector_config,
     .resolve_label_colors = resolve_label_colors,
     .language_count = language_count,
-};
-
-network_shell_services network_shell_calls = {
-    .load_data_and_set_time = load_data_and_set_time,
-    .show_loading_message = show_loading_message,
-    .read_and_post_base_orientation = read_and_post_base_orientation,
-    .request_close = request_main_window_close,
 };
 
 hud_services hud_calls = {
@@ -557,8 +549,4 @@ command_effect_services command_effect_calls = {
     .capture_dome_master = capture_dome_master,
     .capture_equirectangular = capture_equirectangular,
     .read_retained_frame = read_retained_frame,
-};
-
-menu_ui_services menu_ui_calls = {
-    .init_menu_popup = on_init_menu_popup,
 };

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <mutex>
 
-#include "app/base_orientation.h"
+#include "scene/base_orientation.h"
 #include "app/first_frame_stop.h"
 #include "app/frame.h"
 #include "app/full_screen.h"

@@ -34,8 +34,6 @@ extern std::atomic<bool> timer_thread_done;   // the input timer's thread has be
 // 1 when the window cannot be made, so that the process ends as a failure.
 int run_main_window();
 int run_network_window();
-// Any thread: the main window is asked to close (the loop quits when there is none yet); returns at once.
-void request_main_window_close();
 intptr_t main_wndproc(window_handle window, const message& m);
 intptr_t network_wndproc(window_handle window, const message& m);
 

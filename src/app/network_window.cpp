@@ -1,6 +1,7 @@
 #include <mutex>
 
 #include "app/frame.h"
+#include "app/loading_sequence.h"
 #include "app/main_window.h"
 #include "app/splash.h"
 #include "app/window_messages.h"
@@ -98,16 +99,10 @@ intptr_t network_wndproc(window_handle window, const message& m) {
     return common_window_procedure(window, m);
 }
 
-void request_main_window_close() {
-    window_handle window = main_window;
-    if (window_exists(window))
-        post_message({.window = window, .kind = message_kind::close});
-    else
-        post_quit_message(0);
-}
-
 int run_network_window() {
     open_splash_window();
+    load_data_and_set_time();
+    show_loading_message("WATING_FOR_NETWORK_CONNECTION");
     network_startup();
     const window_rect rect = draw_window_rect(0);
     window_size = {rect.width(), rect.height()};

@@ -13,8 +13,6 @@
 #include "guides/hud_services.h"
 #include "guides/info_window.h"
 #include "guides/logo_credits.h"
-#include "net/network_session.h"
-#include "platform/menu_bar.h"
 #include "scene/camera_bodies.h"
 #include "scene/draw_list_services.h"
 #include "scene/landing_site.h"
@@ -46,7 +44,6 @@ std::vector<std::string> unbound_seam_entries() {
     note_unbound("solar_body_services", solar_body_services, found);
     note_unbound("gfx_calls", gfx_calls, found);
     note_unbound("formats_calls", formats_calls, found);
-    note_unbound("network_shell_calls", network_shell_calls, found);
     note_unbound("hud_calls", hud_calls, found);
     note_unbound("info_window_calls", info_window_calls, found);
     note_unbound("screen_overlay_calls", screen_overlay_calls, found);
@@ -69,7 +66,6 @@ std::vector<std::string> unbound_seam_entries() {
     note_unbound("landing_site_calls", landing_site_calls, found);
     note_unbound("navigation_calls", navigation_calls, found);
     note_unbound("command_effect_calls", command_effect_calls, found);
-    note_unbound("menu_ui_calls", menu_ui_calls, found);
     return found;
 }
 

@@ -5,11 +5,14 @@
 #include <thread>
 
 #include "formats/settings.h"
+#include "gfx/gl_context_setup.h"
 #include "net/display_connections.h"
 #include "net/network_flags.h"
 #include "net/send_pending.h"
 #include "net/state_dump.h"
 #include "net/sync_listener.h"
+#include "platform/messages.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -78,5 +81,13 @@ void exit_all_machines() {
         broadcast_control_message(CONTROL_EXIT);
     }
     request_network_stop();
-    if (network_shell_calls.request_close) network_shell_calls.request_close();
+    request_main_window_close();
+}
+
+void request_main_window_close() {
+    window_handle window = main_window;
+    if (window_exists(window))
+        post_message({.window = window, .kind = message_kind::close});
+    else
+        post_quit_message(0);
 }

@@ -1,18 +1,6 @@
 #pragma once
-// The network's start and end on either role, the ready and exit messages, and the calls it makes
-// into the shell (bound at start-up in app/joints.cpp; a test replaces them with seam_guard).
-#include <string>
-#include <string_view>
-
-struct network_shell_services {
-    void (*load_data_and_set_time)() = nullptr;
-    void (*show_loading_message)(std::string_view key) = nullptr;
-    // "base.cfg" read (the identity without it) and posted as COMMAND_BASE_ORIENTATION.
-    void (*read_and_post_base_orientation)() = nullptr;
-    // Asks this machine's main window to close and returns at once; any thread.
-    void (*request_close)() = nullptr;
-};
-extern network_shell_services network_shell_calls;
+// The network's start and end on either role, the ready and exit messages, and the close of this
+// machine's window that an exit brings.
 
 // Controller: connects every machine of the server list and sends the indices (false when a stop
 // came first). Display machine: listens on [Network] Port and serves controllers on a thread of its
@@ -27,3 +15,5 @@ void network_shutdown();
 void signal_network_ready();
 
 void exit_all_machines();
+// Any thread: the main window is asked to close (the loop quits when there is none yet); returns at once.
+void request_main_window_close();

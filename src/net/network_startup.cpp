@@ -13,6 +13,7 @@
 #include "net/send_pending.h"
 #include "net/table_snapshots.h"
 #include "scene/landing_site.h"
+#include "scene/base_orientation.h"
 #include "script/command.h"
 #include "ui/program_load.h"
 
@@ -22,8 +23,7 @@ namespace {
 void start_controller() {
     start_program();
     broadcast_system_key_groups();
-    if (network_shell_calls.read_and_post_base_orientation)
-        network_shell_calls.read_and_post_base_orientation();
+    read_and_post_base_orientation();
     archive_language_list();
     send_full_state();
     send_pending_archives();
@@ -32,7 +32,7 @@ void start_controller() {
 
 // A stop during start-up closes the window as soon as it exists.
 void stop_start_up() {
-    if (network_shell_calls.request_close) network_shell_calls.request_close();
+    request_main_window_close();
 }
 
 }  // namespace
@@ -67,9 +67,6 @@ void archive_programs_and_locations() {
 void network_startup() {
     const bool controller = current_machine_role() == machine_role::controller;
     install_network_stop_signals();
-    if (network_shell_calls.load_data_and_set_time) network_shell_calls.load_data_and_set_time();
-    if (network_shell_calls.show_loading_message)
-        network_shell_calls.show_loading_message("WATING_FOR_NETWORK_CONNECTION");
     // Before the listener starts: a ready message that comes at once must not be cleared afterwards.
     clear_network_ready();
     const bool started = network_init(controller) || !controller;

@@ -8,7 +8,8 @@ void queue_full_state_snapshots();
 // Those snapshots, then COMMAND_REFRESH, whose record follows them.
 void send_full_state();
 
-// Network synchronisation; the caller of the send-queue functions holds send_queue_lock().
+// Network synchronisation, once the shell has loaded the data and shows the waiting message; the
+// caller of the send-queue functions holds send_queue_lock().
 void network_startup();
 // The connections made again; every machine told to quit.
 void network_reset();

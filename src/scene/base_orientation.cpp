@@ -1,4 +1,4 @@
-#include "app/base_orientation.h"
+#include "scene/base_orientation.h"
 
 #include <cmath>
 #include <mutex>
