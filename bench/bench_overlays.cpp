@@ -67,10 +67,10 @@ void BM_head_up_pass(benchmark::State& state) {
     for (int id : {SWITCH_FPS_DISP, SWITCH_DATE_DISP, SWITCH_DATE_DISP_SEC, SWITCH_APP_TITLE_DISP,
                    SWITCH_ABOUT_DISP, SWITCH_DEBUG_DISP, SWITCH_VIEW_INFO_DISP, SWITCH_KEY_HELP_DISP})
         set_switch_bit(id, true);
-    draw_head_up_pass(draw);  // glyphs rasterised once
+    draw_head_up_pass(draw, false);  // glyphs rasterised once
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        draw_head_up_pass(draw);
+        draw_head_up_pass(draw, false);
         glFinish();
     }
     clear_all_switches();

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/frame_stats.h"
+#include "gfx/frame_stats.h"
 #include "app/main_window.h"
 #include "app/seam_check.h"
 #include "app/system_info.h"

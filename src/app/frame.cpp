@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "app/frame_stats.h"
+#include "gfx/frame_stats.h"
 #include "app/main_window.h"
 #include "display/retained_frame.h"
 #include "display/scene_rendering.h"

@@ -4,7 +4,6 @@
 #include <mutex>
 
 #include "scene/base_orientation.h"
-#include "app/frame_stats.h"
 #include "app/full_screen.h"
 #include "app/loading_sequence.h"
 #include "app/main_window.h"
@@ -63,7 +62,6 @@
 #include "guides/coordinate_grids.h"
 #include "guides/horizon.h"
 #include "guides/hud_readouts.h"
-#include "guides/hud_services.h"
 #include "guides/info_window.h"
 #include "guides/logo_credits.h"
 #include "guides/place_drawing.h"
@@ -218,20 +216,6 @@ formats_services formats_calls = {
     .set_dome_projector_config = set_dome_projector_config,
     .resolve_label_colors = resolve_label_colors,
     .language_count = language_count,
-};
-
-hud_services hud_calls = {
-    .frame_times =
-        [](float& render_ms, float& gap_ms) {
-            render_ms = render_time_stats.mean_interval();
-            gap_ms = frame_gap_stats.mean_interval();
-        },
-    .window_size =
-        [](int& width, int& height) {
-            width = window_size.width;
-            height = window_size.height;
-        },
-    .recording = recording_active,
 };
 
 info_window_services info_window_calls = {

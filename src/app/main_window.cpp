@@ -38,12 +38,9 @@
 #include "ui/program_load.h"
 #include "ui/timer_tick.h"
 
-client_size window_size;
-
 // Written by the main thread's window handlers, read by the timer thread; atomics.
 std::atomic<bool> cursor_hidden{false};
 std::atomic<bool> window_active{false};
-bool window_sizing = false;
 bool window_maximized = false;
 bool full_screen_changing = false;
 // Written by the main thread when it starts and joins the input timer, read on the exit paths; atomics.

@@ -13,18 +13,9 @@
 #include "ui/key_bindings.h"      // shift_held
 #include "ui/timer_animations.h"  // the cursor-hide request and count-down
 
-struct client_size {
-    int width = 0, height = 0;
-};
-
-// The drawing area: stand-alone the client size after every resize, in network mode the size of
-// the display rectangle at window creation. Main thread only.
-extern client_size window_size;
-
 extern std::atomic<bool> cursor_hidden;
 extern std::atomic<bool> window_active;  // the timer polls the gamepad only then
 // Main thread only: the window procedure and the full-screen switch (run there) use them.
-extern bool window_sizing;                    // the window manager is resizing the window
 extern bool window_maximized;                 // the saved placement was taken at maximising
 extern bool full_screen_changing;             // suppresses the maximise bookkeeping during a switch
 extern std::atomic<bool> frame_timer_active;  // the periodic input timer runs or ran

@@ -10,7 +10,6 @@
 #include "display/view_layers.h"
 #include "formats/formats_services.h"
 #include "gfx/gfx_services.h"
-#include "guides/hud_services.h"
 #include "guides/info_window.h"
 #include "guides/logo_credits.h"
 #include "scene/camera_bodies.h"
@@ -44,7 +43,6 @@ std::vector<std::string> unbound_seam_entries() {
     note_unbound("solar_body_services", solar_body_services, found);
     note_unbound("gfx_calls", gfx_calls, found);
     note_unbound("formats_calls", formats_calls, found);
-    note_unbound("hud_calls", hud_calls, found);
     note_unbound("info_window_calls", info_window_calls, found);
     note_unbound("screen_overlay_calls", screen_overlay_calls, found);
     note_unbound("view_layer_calls", view_layer_calls, found);

@@ -346,7 +346,7 @@ void draw_world(const kvl_draw_struct& draw) {
     else
         draw_planetarium_view(draw);
     load_near_projection(draw);
-    draw_head_up_pass(draw);
+    draw_head_up_pass(draw, recording_active());
 }
 
 const kvl_draw_struct& scene_view_context(int draw_window) {

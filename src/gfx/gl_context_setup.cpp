@@ -8,6 +8,8 @@ gl_context_handle main_gl_context = nullptr;
 std::string gl_version_string;
 // Set and cleared by the main thread around a frame, read by threads that wait for the context; atomic.
 std::atomic<bool> render_in_progress{false};
+client_size window_size;
+bool window_sizing = false;
 swap_interval_function swap_interval_fn = nullptr;
 bool fbo_supported = false;
 framebuffer_size_limit max_framebuffer_size;

@@ -1,6 +1,7 @@
 #pragma once
 // The program's one window and GL context, and what the driver tells about itself once the context exists.
-// Everything here is written on the main thread during start-up and read everywhere afterwards.
+// Written on the main thread (the window's size whenever it changes, the rest during start-up) and
+// read everywhere afterwards.
 #include <atomic>
 #include <string>
 
@@ -13,6 +14,16 @@ extern gl_context_handle main_gl_context;  // null until created, or when creati
 extern std::string gl_version_string;      // GL_VERSION, for the about box
 // A frame is being drawn with the context; work that needs the context waits for its end.
 extern std::atomic<bool> render_in_progress;
+
+struct client_size {
+    int width = 0, height = 0;
+};
+// The drawing area: stand-alone the client size after every resize, in network mode the size of
+// the display rectangle at window creation. Written by the shell on the main thread, read by the
+// drawing there.
+extern client_size window_size;
+// The window manager is resizing the window; the shell's window procedure sets it, main thread only.
+extern bool window_sizing;
 
 // Sets the swap interval (1 waits for vertical sync); null when the driver does not let it be set
 // (under Xvfb, for one), in which case the driver's own interval stays.

@@ -20,11 +20,12 @@
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
 #include "formats/version.h"
+#include "gfx/frame_stats.h"
+#include "gfx/gl_context_setup.h"
 #include "gfx/gl_font.h"
 #include "gfx/text_draw.h"
 #include "gfx/ui_strings.h"
 #include "guides/hud_frame.h"
-#include "guides/hud_services.h"
 #include "guides/hud_text.h"
 #include "guides/info_window.h"
 #include "guides/logo_credits.h"
@@ -77,9 +78,7 @@ void draw_line_at_pen(const std::string& text) {
 }
 
 std::string fps_text() {
-    float render = 0, gap = 0;
-    hud_calls.frame_times(render, gap);
-    return line("fps = %2.1f", frames_per_second(render, gap));
+    return line("fps = %2.1f", frames_per_second(render_time_stats.mean_interval(), frame_gap_stats.mean_interval()));
 }
 
 void draw_fps_pixels(const std::string& text) {
@@ -242,7 +241,8 @@ void draw_version_counts(const kvl_draw_struct& draw) {
 
 void draw_debug_info(const kvl_draw_struct& draw) {
     debug_values v{star_brightness_factor, draw.julian_date, current_scale(), 0, 0};
-    hud_calls.window_size(v.window_width, v.window_height);
+    v.window_width = window_size.width;
+    v.window_height = window_size.height;
     const readout_state state;
     load_hud_units(draw);
     uniform_scale(6);
@@ -303,9 +303,9 @@ void draw_help_text(const kvl_draw_struct& draw) {
     }
 }
 
-void draw_head_up_pass(const kvl_draw_struct& draw) {
+void draw_head_up_pass(const kvl_draw_struct& draw, bool recording) {
     const auto on = is_switch_on;
-    if (!hud_calls.recording()) draw_info_window(draw);
+    if (!recording) draw_info_window(draw);
     if (on(SWITCH_FPS_DISP)) draw_fps(draw);
     if (on(SWITCH_DATE_DISP)) draw_date_time(draw);
     draw_front_subtitles(draw);

@@ -24,8 +24,9 @@ float text_width(const std::string& text);
 // Centred at the pen, then one text unit down.
 void draw_centered_line(const std::string& text);
 
-// The whole head-up pass of a view, with the projection reset and the model-view selected.
-void draw_head_up_pass(const kvl_draw_struct& draw);
+// The whole head-up pass of a view, with the projection reset and the model-view selected; while
+// frames are recorded the information window is left out.
+void draw_head_up_pass(const kvl_draw_struct& draw, bool recording);
 // After the world and its head-up pass, for views that are not composited: the Window subtitles,
 // the logo and the credits.
 void draw_view_overlays(const kvl_draw_struct& draw);

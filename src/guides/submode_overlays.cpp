@@ -8,12 +8,12 @@
 #include "deepsky/size_charts.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
+#include "gfx/gl_context_setup.h"
 #include "gfx/image_files.h"
 #include "gfx/mipmaps.h"
 #include "gfx/ui_strings.h"
 #include "guides/hud_frame.h"
 #include "guides/hud_readouts.h"
-#include "guides/hud_services.h"
 #include "script/view_params.h"
 
 overlay_media_state overlay_media;
@@ -34,10 +34,8 @@ void uniform_scale(float s) {
 }
 
 void window_client_size(float& w, float& h) {
-    int width = 0, height = 0;
-    hud_calls.window_size(width, height);
-    w = float(width);
-    h = float(height);
+    w = float(window_size.width);
+    h = float(window_size.height);
 }
 
 void draw_textured_image(overlay_image& im, float a, float b) {

@@ -8,11 +8,11 @@
 #include "formats/paths.h"
 #include "formats/programs.h"
 #include "formats/settings.h"
+#include "gfx/gl_context_setup.h"
 #include "gfx/text_draw.h"
 #include "gfx/ui_strings.h"
 #include "guides/hud_frame.h"
 #include "guides/hud_readouts.h"
-#include "guides/hud_services.h"
 #include "script/countdown.h"
 #include "script/language_texts.h"
 
@@ -112,8 +112,7 @@ void draw_attention_page() {
 void draw_theater_title(float x) {
     glTranslatef(0, 0, global_settings.title.title_z_pos_ini * (1 - x));
     if (refresh_title_image()) {
-        int w = 0, h = 0;
-        hud_calls.window_size(w, h);
+        const int w = window_size.width, h = window_size.height;
         glColor4f(1, 1, 1, x);
         glPushMatrix();
         glEnable(GL_TEXTURE_2D);

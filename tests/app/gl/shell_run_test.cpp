@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "app/application.h"
-#include "app/frame_stats.h"
+#include "gfx/frame_stats.h"
 #include "display/display_layout.h"
 #include "formats/command_ids.h"
 #include "formats/locks.h"

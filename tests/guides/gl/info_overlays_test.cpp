@@ -5,15 +5,14 @@
 
 #include <filesystem>
 
-#include "core/seam.h"
 #include "formats/modes.h"
 #include "formats/paths.h"
 #include "formats/programs.h"
 #include "formats/settings.h"
 #include "gfx/font_faces.h"
+#include "gfx/gl_context_setup.h"
 #include "gfx/gl_font.h"
 #include "gfx/image_files.h"
-#include "guides/hud_services.h"
 #include "guides/info_window.h"
 #include "guides/submode_overlays.h"
 #include "guides/title_pages.h"
@@ -50,7 +49,7 @@ counts count(const image& im, int x0, int y0, int x1, int y1) {
 class InfoOverlays : public gl_test {
   protected:
     kvl_draw_struct draw;
-    seam_guard<hud_services> hud_guard{hud_calls};
+    const client_size saved_window_size = window_size;
 
     void SetUp() override {
         gl_test::SetUp();
@@ -71,12 +70,13 @@ class InfoOverlays : public gl_test {
         glLoadIdentity();
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        hud_calls.window_size = [](int& w, int& h) { w = h = size; };
+        window_size = {size, size};
     }
     void TearDown() override {
         overlay_media = {};
         chart_view = {};
         countdown = {};
+        window_size = saved_window_size;
         gl_test::TearDown();
     }
     // A w x h image of pure red written to a scratch PNG.
