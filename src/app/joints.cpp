@@ -63,7 +63,6 @@
 #include "guides/horizon.h"
 #include "guides/hud_readouts.h"
 #include "guides/info_window.h"
-#include "guides/logo_credits.h"
 #include "guides/place_drawing.h"
 #include "guides/places.h"
 #include "guides/scale_lines.h"
@@ -222,15 +221,10 @@ info_window_services info_window_calls = {
     .shift_held = [] { return shift_held.load(); },
 };
 
-screen_overlay_services screen_overlay_calls = {
-    .scene_view = scene_view,
-};
-
 view_layer_services view_layer_calls = {
     .menus = draw_menus,
     .blackout = [](const kvl_draw_struct& draw,
                    float level) { draw_blackout(draw.render_camera.near_frustum, level); },
-    .window_sizing = [] { return window_sizing; },
 };
 
 body_services solar_body_services = {

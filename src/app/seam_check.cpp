@@ -11,7 +11,6 @@
 #include "formats/formats_services.h"
 #include "gfx/gfx_services.h"
 #include "guides/info_window.h"
-#include "guides/logo_credits.h"
 #include "scene/camera_bodies.h"
 #include "scene/draw_list_services.h"
 #include "scene/landing_site.h"
@@ -44,7 +43,6 @@ std::vector<std::string> unbound_seam_entries() {
     note_unbound("gfx_calls", gfx_calls, found);
     note_unbound("formats_calls", formats_calls, found);
     note_unbound("info_window_calls", info_window_calls, found);
-    note_unbound("screen_overlay_calls", screen_overlay_calls, found);
     note_unbound("view_layer_calls", view_layer_calls, found);
     note_unbound("object_index_calls", object_index_calls, found);
     note_unbound("star_name_calls", star_name_calls, found);

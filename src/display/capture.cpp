@@ -20,7 +20,7 @@
 #include "gfx/gl_context_setup.h"
 #include "gfx/image_files.h"
 #include "gfx/read_frame_buffer.h"
-#include "guides/logo_credits.h"
+#include "display/window_frame.h"
 #include "platform/gl_context.h"
 #include "platform/task_queue.h"
 #include "scene/camera_math.h"
@@ -75,7 +75,7 @@ bool render_window_into(int draw_window, const frame_parameters& frame, image& i
     if (overlays) {
         glDisable(GL_TEXTURE_2D);
         glViewport(0, 0, w, h);
-        draw_screen_overlays(draw_window, w, h);
+        draw_window_screen_overlays(draw_window, w, h);
     }
     read_target(im, w, h);
     return true;

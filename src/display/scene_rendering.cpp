@@ -274,7 +274,7 @@ void draw_frame_contents(const frame_parameters* frame) {
     const bool retained = begin_retained_frame(dw.width, dw.height);
     draw_window_scenes(draw_window, frame);
     draw_current_window_2d(true, dw.width, dw.height);
-    if (view_layer_calls.window_sizing()) draw_size_readout(dw.width, dw.height);
+    if (window_sizing) draw_size_readout(dw.width, dw.height);
     if (recording_active()) draw_frame_output_status();
     if (retained) end_retained_frame();
 }

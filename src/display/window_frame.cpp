@@ -2,6 +2,8 @@
 
 #include <GL/glew.h>
 
+#include <vector>
+
 #include "display/scene_rendering.h"
 #include "formats/modes.h"
 #include "gfx/gl_window_helpers.h"
@@ -12,7 +14,7 @@ void draw_current_window_frame(const frame_parameters* frame) {
     const int draw_window = current_display_mode();
     draw_window_scenes(draw_window, frame);
     glDisable(GL_TEXTURE_2D);
-    draw_screen_overlays(draw_window, 0, 0);
+    draw_window_screen_overlays(draw_window, 0, 0);
 }
 
 void draw_window_scenes(int draw_window, const frame_parameters* frame) {
@@ -21,6 +23,12 @@ void draw_window_scenes(int draw_window, const frame_parameters* frame) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (int scene = 0, count = draw_window_scene_count(draw_window); scene < count; ++scene)
         render_scene(draw_window, scene, frame);
+}
+
+void draw_window_screen_overlays(int draw_window, int width, int height) {
+    std::vector<const kvl_draw_struct*> views;
+    for (int scene = 0; const kvl_draw_struct* view = scene_view(draw_window, scene); ++scene) views.push_back(view);
+    draw_screen_overlays(views, width, height);
 }
 
 void draw_current_window_2d(bool with_buttons, int width, int height) {
@@ -33,5 +41,5 @@ void draw_current_window_2d(bool with_buttons, int width, int height) {
             draw_scene_buttons(draw_window, scene);
         end_2d_overlay();
     }
-    draw_screen_overlays(draw_window, 0, 0);
+    draw_window_screen_overlays(draw_window, 0, 0);
 }

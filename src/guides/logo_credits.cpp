@@ -189,7 +189,7 @@ void draw_screen_overlay(const kvl_draw_struct& draw, int width, int height) {
     draw_window_subtitles_screen(draw, width, height);
 }
 
-void draw_screen_overlays(int draw_window, int width, int height) {
+void draw_screen_overlays(const std::vector<const kvl_draw_struct*>& views, int width, int height) {
     glDisable(GL_TEXTURE_2D);
     GLint window[4];
     glGetIntegerv(GL_VIEWPORT, window);
@@ -207,9 +207,7 @@ void draw_screen_overlays(int draw_window, int width, int height) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_LIGHTING);
-    for (int scene = 0;; ++scene) {
-        const kvl_draw_struct* draw = screen_overlay_calls.scene_view(draw_window, scene);
-        if (!draw) break;
+    for (const kvl_draw_struct* draw : views) {
         if (!is_composited_view(*draw)) continue;
         const bool given = width > 0 && height > 0;
         draw_screen_overlay(*draw, given ? width : draw->viewport.width,

@@ -3,6 +3,7 @@
 // and for dome-master and equirectangular scenes in the pixels of each area after compositing, with
 // the Window subtitles. Main thread, context current.
 #include <string>
+#include <vector>
 
 #include "gfx/kvl_draw_struct.h"
 
@@ -36,12 +37,6 @@ void draw_credits_text(const kvl_draw_struct& draw, float s, float margin, int p
 void draw_logo_and_credits_camera_fixed(const kvl_draw_struct& draw);
 // Logo, credits and Window subtitles of one area of width x height pixels, origin at its lower left.
 void draw_screen_overlay(const kvl_draw_struct& draw, int width, int height);
-
-// What the screen pass asks of the display layout: scene `scene` of a draw window, null past the
-// last. Bound at start-up (app/joints.cpp).
-struct screen_overlay_services {
-    const kvl_draw_struct* (*scene_view)(int draw_window, int scene) = nullptr;
-};
-extern screen_overlay_services screen_overlay_calls;
-// Every dome-master and equirectangular scene's areas; a width and height of 0 take each area's own.
-void draw_screen_overlays(int draw_window, int width, int height);
+// The areas of those of `views` that are dome-master or equirectangular scenes, in pixels; a width
+// and height of 0 take each area's own.
+void draw_screen_overlays(const std::vector<const kvl_draw_struct*>& views, int width, int height);

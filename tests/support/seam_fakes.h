@@ -9,12 +9,10 @@
 #include "core/seam.h"
 #include "formats/formats_services.h"
 #include "gfx/gfx_services.h"
-#include "guides/logo_credits.h"
 
 struct all_seams_guard {
     seam_guard<gfx_services> gfx{gfx_calls};
     seam_guard<formats_services> formats{formats_calls};
-    seam_guard<screen_overlay_services> screen_overlay{screen_overlay_calls};
 };
 
 class fakes_around_each_test : public testing::EmptyTestEventListener {

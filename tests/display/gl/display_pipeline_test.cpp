@@ -18,6 +18,7 @@
 #include "display/window_hit_tests.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
+#include "gfx/gl_context_setup.h"
 #include "scene/scene_state.h"
 #include "script/switches.h"
 #include "script/view_params.h"
@@ -302,8 +303,9 @@ TEST_F(DisplayPipeline, FrameIsRetainedAndCopiedToTheBoundTarget) {
 
 TEST_F(DisplayPipeline, SizeReadoutDarkensTheFrameWhileSizing) {
     check_fbo_support();
-    view_layer_calls.window_sizing = [] { return true; };
+    window_sizing = true;
     draw_frame_contents(&frame);
+    window_sizing = false;
     const rgba corner = pixel_at(2, 2);
     EXPECT_NEAR(corner.r, 70, 2);
     EXPECT_NEAR(corner.g, 70, 2);

@@ -5,7 +5,6 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
-#include "core/seam.h"
 #include "formats/color_table.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
@@ -147,11 +146,7 @@ TEST_F(Overlays, TheLogoInItsCorner) {
     global_settings.logo.position = TOP_RIGHT;
     set_switch_bit(SWITCH_QUVO_LOGO_DISP, true);
     draw.view_kind = 1;  // a dome master: its corners are drawn in the pixels of the area
-    static const kvl_draw_struct* view;
-    view = &draw;
-    const seam_guard<screen_overlay_services> guard(screen_overlay_calls);
-    screen_overlay_calls.scene_view = [](int, int scene) { return scene == 0 ? view : nullptr; };
-    draw_screen_overlays(0, 0, 0);
+    draw_screen_overlays({&draw}, 0, 0);
     const image im = read_rgba(0, 0, size, size);
     logo_texture = saved_texture;
     global_settings.logo = saved_logo;
