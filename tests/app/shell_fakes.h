@@ -1,8 +1,6 @@
 #pragma once
-// Recording fakes of the calls that start-up, the window routines and the frame make; the test
-// binaries of tests/app and tests/app/gl each put them into the seams around every test
-// (shell_fakes_impl.h).
-#include <functional>
+// Recording fakes of the calls that start-up and the window routines make; the test binaries of
+// tests/app and tests/app/gl each put them into the seams around every test (shell_fakes_impl.h).
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -13,7 +11,6 @@
 struct shell_recorder {
     std::mutex lock;
     std::vector<std::string> calls;
-    std::function<void()> on_frame;  // after each frame's drawing
 };
 
 extern shell_recorder shell;

@@ -6,7 +6,6 @@
 #include "formats/modes.h"
 #include "gfx/gfx_services.h"
 #include "gfx/ui_strings.h"
-#include "guides/logo_credits.h"
 #include "platform/gl_context.h"
 #include "script/switches.h"
 #include "shell_fakes.h"
@@ -30,7 +29,6 @@ void reset_shell_recorder() {
     for (auto& mode : mode_array) mode = 0;
     clear_all_switches();
     clear_ui_strings();
-    shell.on_frame = nullptr;
 }
 
 std::vector<std::string> milestones(const std::vector<std::string>& calls) {
@@ -42,10 +40,6 @@ std::vector<std::string> milestones(const std::vector<std::string>& calls) {
 
 namespace {
 
-void frame_drawn() {
-    if (shell.on_frame) shell.on_frame();
-}
-
 std::string with_context(const char* name) {
     return std::string(name) + (current_gl_context_info().major_version > 0 ? "" : " without a context");
 }
@@ -54,20 +48,10 @@ void fake_init_draw_window_framebuffers() {
     record(with_context("init_draw_window_framebuffers"));
 }
 
-// The screen overlays ask for the draw window's first scene at the last step of every frame's
-// drawing, after the window's real scenes; no scene shows them here.
-const kvl_draw_struct* fake_scene_view(int draw_window, int scene) {
-    if (scene != 0) return nullptr;
-    record(with_context("draw_screen_overlays") + " " + std::to_string(draw_window));
-    frame_drawn();
-    return nullptr;
-}
-
 }  // namespace
 
 void install_shell_fakes() {
     gfx_calls.init_draw_window_framebuffers = fake_init_draw_window_framebuffers;
-    screen_overlay_calls.scene_view = fake_scene_view;
 }
 
 namespace {

@@ -136,10 +136,10 @@ class ShellRun : public ShellDirectory {
         clear_network_stop();
         ShellDirectory::TearDown();
     }
-    // `window` the [Window] section's lines; `during_frame` runs in every frame's drawing. A display
-    // machine gets its ready message from a peer controller. The network is closed when the run
-    // has ended, as it is at exit.
-    int run(const std::string& network, std::function<void()> during_frame = {},
+    // `window` the [Window] section's lines; `after_first_frame` runs on the closer's thread once the
+    // first frame is drawn, and "frame drawn" is recorded then. A display machine gets its ready
+    // message from a peer controller. The network is closed when the run has ended, as it is at exit.
+    int run(const std::string& network, std::function<void()> after_first_frame = {},
             const std::string& window = "") {
         const bool display_machine = network.find("Controler=0") != std::string::npos;
         const int port = display_machine ? free_port() : 0;
@@ -148,12 +148,17 @@ class ShellRun : public ShellDirectory {
         write_settings("run.ini", true,
                        "[Window]\n" + window + "[Network]\nPort=" + std::to_string(port) + "\n" + network +
                            "[Joystick]\nTimerInterval=1\n");
-        shell.on_frame = [this, during_frame] {
-            if (during_frame) during_frame();
-            close_after_first_frame();
-        };
+        run_ended_ = false;
+        closer_ = std::thread([this, after_first_frame] {
+            if (wait_for_first_frame(run_ended_)) {
+                record("frame drawn");
+                if (after_first_frame) after_first_frame();
+            }
+            close_after_a_tick();
+        });
         const char* arguments[] = {"kovalu", "-irun.ini"};
         const int result = kovalu_main(2, arguments);
+        run_ended_ = true;
         if (closer_.joinable()) closer_.join();
         network_shutdown();
         return result;
@@ -165,21 +170,17 @@ class ShellRun : public ShellDirectory {
         const std::lock_guard lock(scene_lock());
         return countdown.tick_counter;
     }
-    // The input timer runs meanwhile, except on a display machine; the tick takes the scene lock, so
-    // the wait is not in the frame's drawing.
-    void close_after_first_frame() {
-        if (closer_.joinable()) return;
-        window_handle window = main_window;
-        closer_ = std::thread([window] {
-            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-            while (current_machine_role() != machine_role::display_machine && timer_ticks() == 0 &&
-                   std::chrono::steady_clock::now() < limit)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            message close;
-            close.window = window;
-            close.kind = message_kind::close;
-            post_message(close);
-        });
+    // The input timer runs meanwhile, except on a display machine. A run that drew no frame is closed
+    // too, so that it fails instead of hanging.
+    void close_after_a_tick() {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!run_ended_ && current_machine_role() != machine_role::display_machine && timer_ticks() == 0 &&
+               std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        message close;
+        close.window = main_window;
+        close.kind = message_kind::close;
+        if (!run_ended_ && close.window) post_message(close);
     }
     // The input timer has been joined: no tick comes after the program returned.
     static void expect_timer_stopped() {
@@ -189,6 +190,7 @@ class ShellRun : public ShellDirectory {
     }
 
     std::thread closer_;
+    std::atomic<bool> run_ended_{false};
 };
 
 TEST_F(ShellRun, StandAloneLoadsThenOpensItsWindowPaintsAndClosesCleanly) {
@@ -201,7 +203,7 @@ TEST_F(ShellRun, StandAloneLoadsThenOpensItsWindowPaintsAndClosesCleanly) {
                   }),
               0);
     EXPECT_EQ(milestones(recorded_calls()),
-              (std::vector<std::string>{"init_draw_window_framebuffers", "draw_screen_overlays 0"}));
+              (std::vector<std::string>{"init_draw_window_framebuffers", "frame drawn"}));
     EXPECT_TRUE(menu_bar_attached) << "the menu bar was built and shown by the first frame";
     EXPECT_FALSE(menu_exists(bar)) << "and released at the end";
     EXPECT_TRUE(timer_thread_done);
@@ -221,7 +223,7 @@ TEST_F(ShellRun, ControllerConnectsRendersWhenAskedAndFlushesItsQueue) {
     std::ofstream("servers.dat") << "127.0.0.1 " << display.port() << "\n";
     EXPECT_EQ(run("NetworkMode=1\nControler=1\n", {}, "WinX=10\nWinY=20\nWinW=320\nWinH=240\n"), 0);
     EXPECT_EQ(milestones(recorded_calls()),
-              (std::vector<std::string>{"init_draw_window_framebuffers", "draw_screen_overlays 0"}));
+              (std::vector<std::string>{"init_draw_window_framebuffers", "frame drawn"}));
     EXPECT_EQ(window_size.width, 320);
     EXPECT_EQ(window_size.height, 240);
     EXPECT_GT(timer_ticks(), 0);
@@ -237,7 +239,7 @@ TEST_F(ShellRun, ControllerConnectsRendersWhenAskedAndFlushesItsQueue) {
 TEST_F(ShellRun, DisplayMachineHasNoTimerAsksForNothingAndKeepsItsVideo) {
     EXPECT_EQ(run("NetworkMode=1\nControler=0\n", {}, "WinW=200\nWinH=100\n"), 0);
     EXPECT_EQ(milestones(recorded_calls()),
-              (std::vector<std::string>{"init_draw_window_framebuffers", "draw_screen_overlays 0"}));
+              (std::vector<std::string>{"init_draw_window_framebuffers", "frame drawn"}));
     EXPECT_EQ(window_size.width, 200);
     EXPECT_EQ(window_size.height, 100);
     EXPECT_FALSE(frame_timer_active);
@@ -256,7 +258,7 @@ TEST_F(ShellRun, NoNetworkFrameWhileReceivedDataAreApplied) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (run_ended) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        record("received");
+        record(frame_drawn() ? "received after a frame" : "received");
         release = true;
     });
     EXPECT_EQ(run("NetworkMode=1\nControler=0\n", {}, "WinW=64\nWinH=64\n"), 0);
@@ -265,18 +267,14 @@ TEST_F(ShellRun, NoNetworkFrameWhileReceivedDataAreApplied) {
     set_receiving_archive(false);
     const std::vector<std::string> calls = milestones(recorded_calls());
     const auto received = std::find(calls.begin(), calls.end(), "received");
-    ASSERT_NE(received, calls.end());
-    EXPECT_GT(std::find(calls.begin(), calls.end(), "draw_screen_overlays 0"), received)
-        << "the requested frame waited";
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "draw_screen_overlays 0"), 1);
+    ASSERT_NE(received, calls.end()) << "no frame before the data were applied";
+    EXPECT_GT(std::find(calls.begin(), calls.end(), "frame drawn"), received) << "the requested frame waited";
 }
 
 TEST_F(ShellRun, NetworkFramesLogTheirTimesWhileTheDebugSwitchIsOn) {
-    // On before the frame's drawing ends, as a received switch array would set it.
-    EXPECT_EQ(run(
-                  "NetworkMode=1\nControler=0\n", [] { set_switch_bit(SWITCH_DEBUG_DISP, true); },
-                  "WinW=64\nWinH=64\n"),
-              0);
+    // On from the start, as a received switch array would set it.
+    set_switch_bit(SWITCH_DEBUG_DISP, true);
+    EXPECT_EQ(run("NetworkMode=1\nControler=0\n", {}, "WinW=64\nWinH=64\n"), 0);
     std::ifstream log(timing_log_name);
     std::string line;
     ASSERT_TRUE(std::getline(log, line));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -31,19 +32,21 @@ class kovalu_copy : public testing::Environment {
         if (chdir(directory) != 0) _exit(2);
         // No test runs in this process, so nothing else puts the fakes in.
         install_shell_fakes();
-        bool closed = false;
+        std::atomic<bool> ended = false;
         menu_handle bar = no_menu;
-        shell.on_frame = [&closed, &bar] {
-            if (closed) return;
-            closed = true;
+        std::thread closer([&ended, &bar] {
+            if (!wait_for_first_frame(ended)) return;
+            record("frame drawn");
             bar = window_menu(main_window);
             message close;
             close.window = main_window;
             close.kind = message_kind::close;
             post_message(close);
-        };
+        });
         const char* arguments[] = {"kovalu", "-icopy.ini"};
         const int result = kovalu_main(2, arguments);
+        ended = true;
+        closer.join();
         std::ofstream calls("calls.txt");
         for (const std::string& call : recorded_calls()) calls << call << "\n";
         if (draw_window_scene_count(0) > 0) calls << "draw windows set up\n";
@@ -115,7 +118,7 @@ TEST_F(SingleInstanceRun, WithMultipleLaunchBothRun) {
     write_settings("copy.ini", true, "");
     EXPECT_EQ(run_copy(std::chrono::seconds(60)), 0);
     const std::vector<std::string> calls = copy_calls();
-    EXPECT_TRUE(contains(calls, "draw_screen_overlays 0")) << "the copy painted its window";
+    EXPECT_TRUE(contains(calls, "frame drawn")) << "the copy painted its window";
     EXPECT_TRUE(contains(calls, "menu bar released")) << "and shut down";
 }
 
