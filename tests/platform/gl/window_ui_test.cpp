@@ -204,6 +204,32 @@ TEST_F(WindowUi, AMenuWithoutItemsDoesNotOpen) {
     EXPECT_TRUE(window_ui_open()) << "File, with its items, still opens";
 }
 
+std::vector<menu_handle> menus_opened;
+void grey_open_item(menu_handle menu) {
+    menus_opened.push_back(menu);
+    enable_menu_item(menu, 101, false);
+}
+
+// The handler a menu was made with runs as it opens, once while it stays open, and the item it greys
+// there cannot be chosen in the menu it opened.
+TEST_F(WindowUi, AMenuOpeningRunsItsHandlerFirst) {
+    menus_opened.clear();
+    destroy_menu(bar);
+    bar = create_menu();
+    file = create_menu(grey_open_item);
+    insert_menu_command(file, 0, 101, "Open");
+    insert_menu_command(file, 1, 102, "Exit");
+    insert_submenu(bar, 0, file, "File");
+    set_window_menu(window, bar);
+    frame();
+    EXPECT_TRUE(menus_opened.empty());
+    click(15, menu_strip_height() / 2);  // opens File
+    EXPECT_EQ(menus_opened, std::vector<menu_handle>{file});
+    click(30, menu_strip_height() + 12);  // Open, greyed
+    EXPECT_FALSE(saw(message_kind::command, 101));
+    EXPECT_EQ(menus_opened.size(), 1u);
+}
+
 // Esc, however quickly pressed, cancels the dialog that has the keyboard: a modal one first, then
 // a non-modal one, and never reaches the view.
 TEST_F(WindowUi, EscCancelsTheDialogThatHasTheKeyboard) {
