@@ -3,9 +3,7 @@
 #include <cmath>
 #include <mutex>
 
-#include "scene/base_orientation.h"
 #include "app/full_screen.h"
-#include "app/loading_sequence.h"
 #include "app/main_window.h"
 #include "app/network_state.h"
 #include "app/splash.h"
@@ -74,7 +72,6 @@
 #include "guides/title_pages.h"
 #include "net/display_connections.h"
 #include "net/guide_snapshots.h"
-#include "net/network_session.h"
 #include "net/network_startup.h"
 #include "platform/task_queue.h"
 #include "platform/timer.h"
