@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "app/application.h"
-#include "scene/base_orientation.h"
 #include "app/command_line.h"
 #include "app/frame.h"
 #include "app/full_screen.h"
@@ -44,6 +43,7 @@
 #include "platform/gl_context.h"
 #include "platform/window_ui.h"
 #include "process_bench_support.h"
+#include "scene/base_orientation.h"
 #include "scene/landing_site.h"
 #include "scene/navigation.h"
 #include "scene/scene_state.h"

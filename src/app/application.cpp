@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "gfx/frame_stats.h"
 #include "app/main_window.h"
 #include "app/seam_check.h"
 #include "app/system_info.h"
@@ -19,6 +18,7 @@
 #include "formats/settings_file.h"
 #include "formats/version.h"
 #include "gfx/font_faces.h"
+#include "gfx/frame_stats.h"
 #include "gfx/gl_context_setup.h"
 #include "gfx/languages.h"
 #include "guides/guides_command_handlers.h"

@@ -2,7 +2,6 @@
 
 #include <mutex>
 
-#include "gfx/frame_stats.h"
 #include "app/main_window.h"
 #include "display/retained_frame.h"
 #include "display/scene_rendering.h"
@@ -11,6 +10,7 @@
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
+#include "gfx/frame_stats.h"
 #include "gfx/gl_context_setup.h"
 #include "gfx/gl_window_helpers.h"
 #include "platform/gl_context.h"

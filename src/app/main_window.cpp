@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <mutex>
 
-#include "scene/base_orientation.h"
 #include "app/first_frame_stop.h"
 #include "app/frame.h"
 #include "app/full_screen.h"
@@ -29,6 +28,7 @@
 #include "platform/keycodes.h"
 #include "platform/message_box.h"
 #include "platform/timer.h"
+#include "scene/base_orientation.h"
 #include "scene/landing_site.h"
 #include "script/animations.h"
 #include "script/mode_commands.h"

@@ -27,7 +27,8 @@ void draw_window_scenes(int draw_window, const frame_parameters* frame) {
 
 void draw_window_screen_overlays(int draw_window, int width, int height) {
     std::vector<const kvl_draw_struct*> views;
-    for (int scene = 0; const kvl_draw_struct* view = scene_view(draw_window, scene); ++scene) views.push_back(view);
+    for (int scene = 0; const kvl_draw_struct* view = scene_view(draw_window, scene); ++scene)
+        views.push_back(view);
     draw_screen_overlays(views, width, height);
 }
 

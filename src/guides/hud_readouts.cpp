@@ -78,7 +78,8 @@ void draw_line_at_pen(const std::string& text) {
 }
 
 std::string fps_text() {
-    return line("fps = %2.1f", frames_per_second(render_time_stats.mean_interval(), frame_gap_stats.mean_interval()));
+    return line("fps = %2.1f",
+                frames_per_second(render_time_stats.mean_interval(), frame_gap_stats.mean_interval()));
 }
 
 void draw_fps_pixels(const std::string& text) {

@@ -12,8 +12,8 @@
 #include "net/network_session.h"
 #include "net/send_pending.h"
 #include "net/table_snapshots.h"
-#include "scene/landing_site.h"
 #include "scene/base_orientation.h"
+#include "scene/landing_site.h"
 #include "script/command.h"
 #include "ui/program_load.h"
 

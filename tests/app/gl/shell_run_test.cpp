@@ -11,13 +11,13 @@
 #include <thread>
 
 #include "app/application.h"
-#include "gfx/frame_stats.h"
 #include "display/display_layout.h"
 #include "formats/command_ids.h"
 #include "formats/locks.h"
 #include "formats/send_queue.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
+#include "gfx/frame_stats.h"
 #include "net/network_flags.h"
 #include "net/network_session.h"
 #include "net/wire_protocol.h"
