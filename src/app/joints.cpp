@@ -58,7 +58,6 @@
 #include "gfx/languages.h"
 #include "gfx/model_gl_resources.h"
 #include "guides/asterism_commands.h"
-#include "guides/constellation_abbreviations.h"
 #include "guides/constellation_illustrations.h"
 #include "guides/coordinate_grids.h"
 #include "guides/horizon.h"
@@ -267,10 +266,6 @@ body_services solar_body_services = {
 object_index_services object_index_calls = {
     .find_object_index = find_object_index,
     .object_key = scene_object_key,
-};
-
-star_name_services star_name_calls = {
-    .constellation_record = constellation_record,
 };
 
 draw_list_services draw_list_calls = {

@@ -5,7 +5,6 @@
 #include "core/body_services.h"
 #include "core/seam.h"
 #include "deepsky/size_charts.h"
-#include "deepsky/star_names.h"
 #include "display/video_player.h"
 #include "display/view_layers.h"
 #include "formats/formats_services.h"
@@ -52,7 +51,6 @@ std::vector<std::string> unbound_seam_entries() {
     note_unbound("screen_overlay_calls", screen_overlay_calls, found);
     note_unbound("view_layer_calls", view_layer_calls, found);
     note_unbound("object_index_calls", object_index_calls, found);
-    note_unbound("star_name_calls", star_name_calls, found);
     note_unbound("draw_list_calls", draw_list_calls, found);
     note_unbound("chart_calls", chart_calls, found);
     note_unbound("object_position_calls", object_position_calls, found);
