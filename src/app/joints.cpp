@@ -67,7 +67,6 @@
 #include "guides/logo_credits.h"
 #include "guides/place_drawing.h"
 #include "guides/places.h"
-#include "guides/scale_lines.h"
 #include "guides/sky_figures.h"
 #include "guides/sky_lines.h"
 #include "guides/submode_overlays.h"
@@ -142,6 +141,7 @@
 #include "solar/satellite_drawing.h"
 #include "solar/satellite_planetarium.h"
 #include "solar/satellites.h"
+#include "solar/scale_lines.h"
 #include "solar/small_object_drawing.h"
 #include "solar/small_object_names.h"
 #include "solar/small_objects.h"
@@ -315,10 +315,6 @@ object_position_services object_position_calls = {
     .spacecraft = spacecraft_object_position,
     .scale_line = scale_line_anchor_row,
     .subtitle_object_key = subtitle_object_key,
-};
-
-orbit_curve_services orbit_curve_calls = {
-    .scale_circle_points = scale_circle_points,
 };
 
 camera_body_services camera_body_calls = {

@@ -24,7 +24,6 @@
 #include "script/sequence_view.h"
 #include "script/state_services.h"
 #include "solar/earth_detail_textures.h"
-#include "solar/orbit_curves.h"
 #include "solar/planet_surface_services.h"
 #include "solar/planetarium_sky_services.h"
 #include "ui/input_platform.h"
@@ -54,7 +53,6 @@ std::vector<std::string> unbound_seam_entries() {
     note_unbound("draw_list_calls", draw_list_calls, found);
     note_unbound("chart_calls", chart_calls, found);
     note_unbound("object_position_calls", object_position_calls, found);
-    note_unbound("orbit_curve_calls", orbit_curve_calls, found);
     note_unbound("camera_body_calls", camera_body_calls, found);
     note_unbound("planet_surface_calls", planet_surface_calls, found);
     note_unbound("planetarium_sky_calls", planetarium_sky_calls, found);

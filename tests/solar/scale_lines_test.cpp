@@ -1,6 +1,6 @@
 // The scale-line objects, their labels and curves, and the points of the scale circles, with the
 // radii checked against ERFA's astronomical unit and light year.
-#include "guides/scale_lines.h"
+#include "solar/scale_lines.h"
 
 #include <gtest/gtest.h>
 
