@@ -63,7 +63,6 @@
 #include "guides/horizon.h"
 #include "guides/hud_readouts.h"
 #include "guides/hud_services.h"
-#include "guides/info_window.h"
 #include "guides/logo_credits.h"
 #include "guides/place_drawing.h"
 #include "guides/places.h"
@@ -172,7 +171,6 @@
 #include "ui/dialogs.h"
 #include "ui/gamepad_state.h"
 #include "ui/input_platform.h"
-#include "ui/key_bindings.h"
 #include "ui/menu_bar.h"
 #include "ui/menu_commands.h"
 #include "ui/menu_drawing.h"
@@ -239,10 +237,6 @@ hud_services hud_calls = {
             height = window_size.height;
         },
     .recording = recording_active,
-};
-
-info_window_services info_window_calls = {
-    .shift_held = [] { return shift_held.load(); },
 };
 
 screen_overlay_services screen_overlay_calls = {

@@ -10,7 +10,6 @@
 #include "formats/formats_services.h"
 #include "gfx/gfx_services.h"
 #include "guides/hud_services.h"
-#include "guides/info_window.h"
 #include "guides/logo_credits.h"
 #include "net/network_session.h"
 #include "platform/menu_bar.h"
@@ -46,7 +45,6 @@ std::vector<std::string> unbound_seam_entries() {
     note_unbound("formats_calls", formats_calls, found);
     note_unbound("network_shell_calls", network_shell_calls, found);
     note_unbound("hud_calls", hud_calls, found);
-    note_unbound("info_window_calls", info_window_calls, found);
     note_unbound("screen_overlay_calls", screen_overlay_calls, found);
     note_unbound("view_layer_calls", view_layer_calls, found);
     note_unbound("object_index_calls", object_index_calls, found);
