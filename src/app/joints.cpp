@@ -28,7 +28,6 @@
 #include "deepsky/point_clouds.h"
 #include "deepsky/s_star_drawing.h"
 #include "deepsky/s_stars.h"
-#include "deepsky/size_charts.h"
 #include "deepsky/star_catalogue.h"
 #include "deepsky/star_drawing.h"
 #include "deepsky/star_indexes.h"
@@ -116,7 +115,6 @@
 #include "script/value_commands.h"
 #include "script/view_params.h"
 #include "solar/body_names.h"
-#include "solar/chart_bodies.h"
 #include "solar/earth_detail_textures.h"
 #include "solar/landing_positions.h"
 #include "solar/moon_planetarium.h"
@@ -141,7 +139,6 @@
 #include "solar/satellite_planetarium.h"
 #include "solar/satellites.h"
 #include "solar/scale_lines.h"
-#include "solar/small_object_drawing.h"
 #include "solar/small_object_names.h"
 #include "solar/small_objects.h"
 #include "solar/solar_system_positions.h"
@@ -287,14 +284,6 @@ draw_list_services draw_list_calls = {
             return calc_orbit_fade(view, curve);
         },
     .subtitle_window = subtitle_window_shown,
-};
-
-chart_services chart_calls = {
-    .planet = chart_planet_record,
-    .find_small_object_index = find_small_object_index,
-    .small_object_radii = get_small_object_radii,
-    .set_small_body_material = set_small_body_material,
-    .earth_cloud_texture = chart_earth_cloud_texture,
 };
 
 object_position_services object_position_calls = {

@@ -4,7 +4,6 @@
 
 #include "core/body_services.h"
 #include "core/seam.h"
-#include "deepsky/size_charts.h"
 #include "display/video_player.h"
 #include "display/view_layers.h"
 #include "formats/formats_services.h"
@@ -49,7 +48,6 @@ std::vector<std::string> unbound_seam_entries() {
     note_unbound("view_layer_calls", view_layer_calls, found);
     note_unbound("object_index_calls", object_index_calls, found);
     note_unbound("draw_list_calls", draw_list_calls, found);
-    note_unbound("chart_calls", chart_calls, found);
     note_unbound("object_position_calls", object_position_calls, found);
     note_unbound("camera_body_calls", camera_body_calls, found);
     note_unbound("planet_surface_calls", planet_surface_calls, found);
