@@ -115,7 +115,6 @@
 #include "script/value_commands.h"
 #include "script/view_params.h"
 #include "solar/body_names.h"
-#include "solar/earth_detail_textures.h"
 #include "solar/landing_positions.h"
 #include "solar/moon_planetarium.h"
 #include "solar/object_label_drawing.h"
@@ -187,7 +186,12 @@ gfx_services gfx_calls = {
     .set_switch_bit = set_switch_bit,
     .show_loading_message = show_loading_message,
     .load_saturn_ring_textures = load_saturn_ring_textures,
-    .load_solar_system_textures = load_solar_system_textures,
+    // The Earth's topography takes its texture and detail images once they are loaded.
+    .load_solar_system_textures =
+        [] {
+            load_solar_system_textures();
+            apply_earth_detail_textures();
+        },
     .init_draw_window_framebuffers = init_draw_window_framebuffers,
     .init_dome_master_buffer = init_dome_master_buffer,
     .init_star_texture = init_star_texture,
@@ -364,11 +368,6 @@ planetarium_sky_services planetarium_sky_calls = {
     .planet_shadows = draw_planet_shadows,
     .satellite_shadows = draw_satellite_shadows,
     .draw_planet_shaded = draw_sphere_mesh_shaded,
-};
-
-earth_topography_services earth_topography_calls = {
-    .set_base_texture = set_topography_base_texture,
-    .set_patch_detail = set_topography_patch_detail,
 };
 
 state_effect_services state_effect_calls = {

@@ -21,7 +21,6 @@
 #include "script/object_names.h"
 #include "script/sequence_view.h"
 #include "script/state_services.h"
-#include "solar/earth_detail_textures.h"
 #include "solar/planet_surface_services.h"
 #include "solar/planetarium_sky_services.h"
 #include "ui/input_platform.h"
@@ -52,7 +51,6 @@ std::vector<std::string> unbound_seam_entries() {
     note_unbound("camera_body_calls", camera_body_calls, found);
     note_unbound("planet_surface_calls", planet_surface_calls, found);
     note_unbound("planetarium_sky_calls", planetarium_sky_calls, found);
-    note_unbound("earth_topography_calls", earth_topography_calls, found);
     note_unbound("state_effect_calls", state_effect_calls, found);
     note_unbound("video_player_calls", video_player_calls, found);
     note_unbound("input_platform_calls", input_platform_calls, found);
