@@ -88,7 +88,6 @@
 #include "scene/landing_site.h"
 #include "scene/locations.h"
 #include "scene/navigation.h"
-#include "scene/navigation_services.h"
 #include "scene/object_positions.h"
 #include "scene/object_table.h"
 #include "scene/planetarium_view.h"
@@ -97,7 +96,6 @@
 #include "scene/scene_state.h"
 #include "scene/surface_frames.h"
 #include "scene/target_change.h"
-#include "scene/view_target_change.h"
 #include "script/animations.h"
 #include "script/command_services.h"
 #include "script/exec_calls.h"
@@ -147,6 +145,7 @@
 #include "solar/sun.h"
 #include "solar/sun_drawing.h"
 #include "solar/sun_planetarium.h"
+#include "solar/view_target_change.h"
 #include "solar/view_target_tracking.h"
 #include "solar/zoom_magnification.h"
 #include "solar/zoom_mode.h"
@@ -452,18 +451,6 @@ landing_site_services landing_site_calls = {
     .update_landing_menu_item = update_landing_menu_item,
     .set_skylines = set_skylines,
     .set_skyline = set_skyline,
-};
-
-navigation_services navigation_calls = {
-    // Through COMMAND_SET_PLANETARIUM_AZIMUTH and COMMAND_SET_PLANETARIUM_LATITUDE, so that display machines
-    // face the same way.
-    .face_view_target =
-        [] {
-            const std::lock_guard lock(scene_lock());
-            track_view_target();
-            exec_float_command(COMMAND_SET_PLANETARIUM_AZIMUTH, planetarium_azimuth);
-            exec_float_command(COMMAND_SET_PLANETARIUM_LATITUDE, planetarium_latitude);
-        },
 };
 
 command_effect_services command_effect_calls = {

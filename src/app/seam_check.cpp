@@ -15,7 +15,6 @@
 #include "scene/camera_bodies.h"
 #include "scene/draw_list_services.h"
 #include "scene/landing_site.h"
-#include "scene/navigation_services.h"
 #include "scene/object_positions.h"
 #include "script/command_services.h"
 #include "script/object_names.h"
@@ -57,7 +56,6 @@ std::vector<std::string> unbound_seam_entries() {
     note_unbound("program_load_calls", program_load_calls, found);
     note_unbound("sequence_view_calls", sequence_view_calls, found);
     note_unbound("landing_site_calls", landing_site_calls, found);
-    note_unbound("navigation_calls", navigation_calls, found);
     note_unbound("command_effect_calls", command_effect_calls, found);
     note_unbound("menu_ui_calls", menu_ui_calls, found);
     return found;
