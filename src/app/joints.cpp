@@ -146,7 +146,6 @@
 #include "solar/sun_drawing.h"
 #include "solar/sun_planetarium.h"
 #include "solar/view_target_change.h"
-#include "solar/view_target_tracking.h"
 #include "solar/zoom_magnification.h"
 #include "solar/zoom_mode.h"
 #include "surface/atmosphere_shell.h"
@@ -160,12 +159,12 @@
 #include "surface/ring_shading.h"
 #include "surface/shadow_geometry.h"
 #include "surface/sky_from_ground.h"
-#include "surface/skylines.h"
 #include "surface/topography.h"
 #include "surface/topography_drawing.h"
 #include "ui/dialogs.h"
 #include "ui/gamepad_state.h"
 #include "ui/input_platform.h"
+#include "ui/landing_sites.h"
 #include "ui/menu_bar.h"
 #include "ui/menu_commands.h"
 #include "ui/menu_drawing.h"
@@ -445,12 +444,6 @@ sequence_view_services sequence_view_calls = {
             // A site the list no longer holds would stop the saved state when it is loaded again.
             return location_list.find(key) >= 0;
         },
-};
-
-landing_site_services landing_site_calls = {
-    .update_landing_menu_item = update_landing_menu_item,
-    .set_skylines = set_skylines,
-    .set_skyline = set_skyline,
 };
 
 command_effect_services command_effect_calls = {

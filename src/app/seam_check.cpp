@@ -14,7 +14,6 @@
 #include "platform/menu_bar.h"
 #include "scene/camera_bodies.h"
 #include "scene/draw_list_services.h"
-#include "scene/landing_site.h"
 #include "scene/object_positions.h"
 #include "script/command_services.h"
 #include "script/object_names.h"
@@ -55,7 +54,6 @@ std::vector<std::string> unbound_seam_entries() {
     note_unbound("input_platform_calls", input_platform_calls, found);
     note_unbound("program_load_calls", program_load_calls, found);
     note_unbound("sequence_view_calls", sequence_view_calls, found);
-    note_unbound("landing_site_calls", landing_site_calls, found);
     note_unbound("command_effect_calls", command_effect_calls, found);
     note_unbound("menu_ui_calls", menu_ui_calls, found);
     return found;

@@ -14,6 +14,7 @@
 #include "net/table_snapshots.h"
 #include "scene/landing_site.h"
 #include "script/command.h"
+#include "ui/landing_sites.h"
 #include "ui/program_load.h"
 
 namespace {
