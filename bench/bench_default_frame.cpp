@@ -54,6 +54,7 @@
 #include "script/switches.h"
 #include "script/time_commands.h"
 #include "solar/planetarium_objects.h"
+#include "ui/landing_sites.h"
 #include "ui/menu_bar.h"
 #include "ui/program_load.h"
 

@@ -9,11 +9,11 @@
 #include "record_bench_support.h"
 #include "scene/object_table.h"
 #include "scene/target_change.h"
-#include "scene/view_target_change.h"
 #include "script/no_param_commands.h"
 #include "script/scale_commands.h"
 #include "script/state_commands.h"
 #include "script/value_commands.h"
+#include "solar/view_target_change.h"
 #include "ui/timer_tick.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/angle_units.h"
+#include "deepsky/constellation_abbreviations.h"
 #include "formats/color_table.h"
 #include "formats/key_groups.h"
 #include "formats/modes.h"
@@ -21,7 +22,6 @@
 #include "gl_bench_support.h"
 #include "guides/asterism_commands.h"
 #include "guides/asterisms.h"
-#include "guides/constellation_abbreviations.h"
 #include "guides/coordinate_grids.h"
 #include "guides/sky_figures.h"
 #include "guides/sky_lines.h"

@@ -25,7 +25,6 @@
 #include "deepsky/point_clouds.h"
 #include "deepsky/s_star_drawing.h"
 #include "deepsky/s_stars.h"
-#include "deepsky/size_charts.h"
 #include "deepsky/star_catalogue.h"
 #include "deepsky/star_drawing.h"
 #include "deepsky/star_indexes.h"
@@ -55,15 +54,12 @@
 #include "gfx/languages.h"
 #include "gfx/model_gl_resources.h"
 #include "guides/asterism_commands.h"
-#include "guides/constellation_abbreviations.h"
 #include "guides/constellation_illustrations.h"
 #include "guides/coordinate_grids.h"
 #include "guides/horizon.h"
 #include "guides/hud_readouts.h"
-#include "guides/info_window.h"
 #include "guides/place_drawing.h"
 #include "guides/places.h"
-#include "guides/scale_lines.h"
 #include "guides/sky_figures.h"
 #include "guides/sky_lines.h"
 #include "guides/submode_overlays.h"
@@ -85,7 +81,6 @@
 #include "scene/landing_site.h"
 #include "scene/locations.h"
 #include "scene/navigation.h"
-#include "scene/navigation_services.h"
 #include "scene/object_positions.h"
 #include "scene/object_table.h"
 #include "scene/planetarium_view.h"
@@ -94,7 +89,6 @@
 #include "scene/scene_state.h"
 #include "scene/surface_frames.h"
 #include "scene/target_change.h"
-#include "scene/view_target_change.h"
 #include "script/animations.h"
 #include "script/command_services.h"
 #include "script/exec_calls.h"
@@ -112,8 +106,6 @@
 #include "script/value_commands.h"
 #include "script/view_params.h"
 #include "solar/body_names.h"
-#include "solar/chart_bodies.h"
-#include "solar/earth_detail_textures.h"
 #include "solar/landing_positions.h"
 #include "solar/moon_planetarium.h"
 #include "solar/object_label_drawing.h"
@@ -136,7 +128,7 @@
 #include "solar/satellite_drawing.h"
 #include "solar/satellite_planetarium.h"
 #include "solar/satellites.h"
-#include "solar/small_object_drawing.h"
+#include "solar/scale_lines.h"
 #include "solar/small_object_names.h"
 #include "solar/small_objects.h"
 #include "solar/solar_system_positions.h"
@@ -146,7 +138,7 @@
 #include "solar/sun.h"
 #include "solar/sun_drawing.h"
 #include "solar/sun_planetarium.h"
-#include "solar/view_target_tracking.h"
+#include "solar/view_target_change.h"
 #include "solar/zoom_magnification.h"
 #include "solar/zoom_mode.h"
 #include "surface/atmosphere_shell.h"
@@ -160,13 +152,12 @@
 #include "surface/ring_shading.h"
 #include "surface/shadow_geometry.h"
 #include "surface/sky_from_ground.h"
-#include "surface/skylines.h"
 #include "surface/topography.h"
 #include "surface/topography_drawing.h"
 #include "ui/dialogs.h"
 #include "ui/gamepad_state.h"
 #include "ui/input_platform.h"
-#include "ui/key_bindings.h"
+#include "ui/landing_sites.h"
 #include "ui/menu_bar.h"
 #include "ui/menu_commands.h"
 #include "ui/menu_drawing.h"
@@ -186,7 +177,12 @@ gfx_services gfx_calls = {
     .set_switch_bit = set_switch_bit,
     .show_loading_message = show_loading_message,
     .load_saturn_ring_textures = load_saturn_ring_textures,
-    .load_solar_system_textures = load_solar_system_textures,
+    // The Earth's topography takes its texture and detail images once they are loaded.
+    .load_solar_system_textures =
+        [] {
+            load_solar_system_textures();
+            apply_earth_detail_textures();
+        },
     .init_draw_window_framebuffers = init_draw_window_framebuffers,
     .init_dome_master_buffer = init_dome_master_buffer,
     .init_star_texture = init_star_texture,
@@ -214,8 +210,6 @@ formats_services formats_calls = {
     .language_count = language_count,
 };
 
-info_window_services info_window_calls = {
-    .shift_held = [] { return shift_held.load(); },
 };
 
 view_layer_services view_layer_calls = {
@@ -234,10 +228,6 @@ body_services solar_body_services = {
 object_index_services object_index_calls = {
     .find_object_index = find_object_index,
     .object_key = scene_object_key,
-};
-
-star_name_services star_name_calls = {
-    .constellation_record = constellation_record,
 };
 
 draw_list_services draw_list_calls = {
@@ -267,14 +257,6 @@ draw_list_services draw_list_calls = {
     .subtitle_window = subtitle_window_shown,
 };
 
-chart_services chart_calls = {
-    .planet = chart_planet_record,
-    .find_small_object_index = find_small_object_index,
-    .small_object_radii = get_small_object_radii,
-    .set_small_body_material = set_small_body_material,
-    .earth_cloud_texture = chart_earth_cloud_texture,
-};
-
 object_position_services object_position_calls = {
     .planet = planet_object_position,
     .small_body_au = small_body_position_au,
@@ -287,10 +269,6 @@ object_position_services object_position_calls = {
     .spacecraft = spacecraft_object_position,
     .scale_line = scale_line_anchor_row,
     .subtitle_object_key = subtitle_object_key,
-};
-
-orbit_curve_services orbit_curve_calls = {
-    .scale_circle_points = scale_circle_points,
 };
 
 camera_body_services camera_body_calls = {
@@ -357,11 +335,6 @@ planetarium_sky_services planetarium_sky_calls = {
     .planet_shadows = draw_planet_shadows,
     .satellite_shadows = draw_satellite_shadows,
     .draw_planet_shaded = draw_sphere_mesh_shaded,
-};
-
-earth_topography_services earth_topography_calls = {
-    .set_base_texture = set_topography_base_texture,
-    .set_patch_detail = set_topography_patch_detail,
 };
 
 state_effect_services state_effect_calls = {
@@ -439,24 +412,6 @@ sequence_view_services sequence_view_calls = {
             current = {here.longitude, here.latitude};
             // A site the list no longer holds would stop the saved state when it is loaded again.
             return location_list.find(key) >= 0;
-        },
-};
-
-landing_site_services landing_site_calls = {
-    .update_landing_menu_item = update_landing_menu_item,
-    .set_skylines = set_skylines,
-    .set_skyline = set_skyline,
-};
-
-navigation_services navigation_calls = {
-    // Through COMMAND_SET_PLANETARIUM_AZIMUTH and COMMAND_SET_PLANETARIUM_LATITUDE, so that display machines
-    // face the same way.
-    .face_view_target =
-        [] {
-            const std::lock_guard lock(scene_lock());
-            track_view_target();
-            exec_float_command(COMMAND_SET_PLANETARIUM_AZIMUTH, planetarium_azimuth);
-            exec_float_command(COMMAND_SET_PLANETARIUM_LATITUDE, planetarium_latitude);
         },
 };
 

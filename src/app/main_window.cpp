@@ -33,6 +33,7 @@
 #include "script/animations.h"
 #include "script/mode_commands.h"
 #include "script/sequences.h"
+#include "ui/landing_sites.h"
 #include "ui/menu_bar.h"
 #include "ui/menu_commands.h"
 #include "ui/program_load.h"

@@ -4,24 +4,17 @@
 
 #include "core/body_services.h"
 #include "core/seam.h"
-#include "deepsky/size_charts.h"
-#include "deepsky/star_names.h"
 #include "display/video_player.h"
 #include "display/view_layers.h"
 #include "formats/formats_services.h"
 #include "gfx/gfx_services.h"
-#include "guides/info_window.h"
 #include "scene/camera_bodies.h"
 #include "scene/draw_list_services.h"
-#include "scene/landing_site.h"
-#include "scene/navigation_services.h"
 #include "scene/object_positions.h"
 #include "script/command_services.h"
 #include "script/object_names.h"
 #include "script/sequence_view.h"
 #include "script/state_services.h"
-#include "solar/earth_detail_textures.h"
-#include "solar/orbit_curves.h"
 #include "solar/planet_surface_services.h"
 #include "solar/planetarium_sky_services.h"
 #include "ui/input_platform.h"
@@ -42,25 +35,18 @@ std::vector<std::string> unbound_seam_entries() {
     note_unbound("solar_body_services", solar_body_services, found);
     note_unbound("gfx_calls", gfx_calls, found);
     note_unbound("formats_calls", formats_calls, found);
-    note_unbound("info_window_calls", info_window_calls, found);
     note_unbound("view_layer_calls", view_layer_calls, found);
     note_unbound("object_index_calls", object_index_calls, found);
-    note_unbound("star_name_calls", star_name_calls, found);
     note_unbound("draw_list_calls", draw_list_calls, found);
-    note_unbound("chart_calls", chart_calls, found);
     note_unbound("object_position_calls", object_position_calls, found);
-    note_unbound("orbit_curve_calls", orbit_curve_calls, found);
     note_unbound("camera_body_calls", camera_body_calls, found);
     note_unbound("planet_surface_calls", planet_surface_calls, found);
     note_unbound("planetarium_sky_calls", planetarium_sky_calls, found);
-    note_unbound("earth_topography_calls", earth_topography_calls, found);
     note_unbound("state_effect_calls", state_effect_calls, found);
     note_unbound("video_player_calls", video_player_calls, found);
     note_unbound("input_platform_calls", input_platform_calls, found);
     note_unbound("program_load_calls", program_load_calls, found);
     note_unbound("sequence_view_calls", sequence_view_calls, found);
-    note_unbound("landing_site_calls", landing_site_calls, found);
-    note_unbound("navigation_calls", navigation_calls, found);
     note_unbound("command_effect_calls", command_effect_calls, found);
     return found;
 }

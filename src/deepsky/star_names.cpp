@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "deepsky/constellation_abbreviations.h"
 #include "deepsky/draw_list_planetarium.h"
 #include "deepsky/star_catalogue.h"
 #include "formats/command_ids.h"
@@ -31,9 +32,7 @@ int bayer_letter(const kvl_star& star) {
 
 std::string abbreviation(const kvl_star& star) {
     if (is_switch_on(SWITCH_CONSTELLATION_BOUNDARY)) return {};
-    const char* record = star_name_calls.constellation_record
-                             ? star_name_calls.constellation_record(star.constellation)
-                             : nullptr;
+    const char* record = constellation_record(star.constellation);
     return record ? record : "";
 }
 

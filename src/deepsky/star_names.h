@@ -8,13 +8,6 @@
 struct kvl_star;
 struct kvl_draw_struct;
 
-// What the names read of the sky guides: the constellation abbreviation of an index (null for
-// none). app/joints.cpp binds it; null gives no abbreviations.
-struct star_name_services {
-    const char* (*constellation_record)(int index) = nullptr;
-};
-extern star_name_services star_name_calls;
-
 // Greek letter (index 0..23, -1 none) with "\S" superscript, Flamsteed number in front, then the
 // constellation abbreviation and the component character; ints -1 and a blank (or 0) for none.
 std::string make_star_designation(int bayer, int superscript, int flamsteed, char component,

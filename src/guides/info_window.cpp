@@ -14,6 +14,7 @@
 #include "platform/keycodes.h"
 #include "scene/picking.h"
 #include "scene/pointer_direction.h"
+#include "scene/shift_key.h"
 #include "script/switches.h"
 
 namespace {
@@ -197,7 +198,7 @@ void draw_info_frame(const kvl_draw_struct& draw, float x, float y, const std::v
 }
 
 void draw_info_window(const kvl_draw_struct& draw) {
-    const bool shift = info_window_calls.shift_held();
+    const bool shift = shift_held;
     const pointer_sky_direction pointed = pointer_direction();
     if (!info_window_shown(draw, shift, pointed.valid)) return;
     const info_pointer pointer{pointed.direction, picked_object()};

@@ -9,12 +9,6 @@
 #include "core/vector.h"
 #include "gfx/kvl_draw_struct.h"
 
-// What the panel reads of the input above it: Shift. Bound at start-up (app/joints.cpp).
-struct info_window_services {
-    bool (*shift_held)() = nullptr;
-};
-extern info_window_services info_window_calls;
-
 // The pointer as the panel reads it: its direction in scene axes and the object under it (-1 for
 // none; an index outside the scene-object table counts as none).
 struct info_pointer {

@@ -1,5 +1,6 @@
 #include "guides/object_info.h"
 
+#include "deepsky/constellation_abbreviations.h"
 #include "deepsky/globular_clusters.h"
 #include "deepsky/maser_sources.h"
 #include "deepsky/nearby_galaxies.h"
@@ -7,7 +8,6 @@
 #include "deepsky/star_catalogue.h"
 #include "deepsky/star_names.h"
 #include "gfx/ui_strings.h"
-#include "guides/constellation_abbreviations.h"
 #include "solar/planets.h"
 #include "solar/satellites.h"
 #include "solar/small_objects.h"

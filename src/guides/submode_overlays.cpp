@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <iterator>
 
-#include "deepsky/size_charts.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "gfx/gl_context_setup.h"
@@ -15,6 +14,7 @@
 #include "guides/hud_frame.h"
 #include "guides/hud_readouts.h"
 #include "script/view_params.h"
+#include "solar/size_charts.h"
 
 overlay_media_state overlay_media;
 

@@ -7,6 +7,7 @@
 #include "net/snapshot_io.h"
 #include "scene/landing_site.h"
 #include "scene/locations.h"
+#include "ui/landing_sites.h"
 
 namespace {
 

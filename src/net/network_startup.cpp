@@ -15,6 +15,7 @@
 #include "scene/base_orientation.h"
 #include "scene/landing_site.h"
 #include "script/command.h"
+#include "ui/landing_sites.h"
 #include "ui/program_load.h"
 
 namespace {

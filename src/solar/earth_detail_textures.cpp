@@ -1,7 +1,5 @@
 #include "solar/earth_detail_textures.h"
 
-#include <cstddef>
-
 const std::array<earth_detail_window, 3> earth_detail_windows = {{
     {"earth_japan.png", 17, 38, 148, 169, 1024, 1024, 6735, 773},
     {"earth_hawaii.png", 33, 37, 9, 18, 256, 128, 409, 1501},
@@ -22,18 +20,4 @@ texture_window earth_detail_patch(const earth_detail_window& w, int row, int col
     const float du = PIXELS_PER_PATCH / width, dv = PIXELS_PER_PATCH / height;
     return {u_start + float(column) * du, v_start - float(row) * dv, u_start + float(column + 1) * du,
             v_start - float(row + 1) * dv};
-}
-
-void apply_earth_detail_textures(TopoSphere* earth, unsigned base_texture, const unsigned textures[3]) {
-    const earth_topography_services& s = earth_topography_calls;
-    if (s.set_base_texture) s.set_base_texture(earth, base_texture);
-    if (!s.set_patch_detail) return;
-    for (size_t i = 0; i < earth_detail_windows.size(); ++i) {
-        const earth_detail_window& w = earth_detail_windows[i];
-        if (textures[i] == 0) continue;
-        for (int row = w.first_row; row <= w.last_row; ++row)
-            for (int column = w.first_column; column <= w.last_column; ++column)
-                s.set_patch_detail(earth, row, column, textures[i],
-                                   earth_detail_patch(w, row - w.first_row, column - w.first_column));
-    }
 }

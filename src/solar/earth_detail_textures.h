@@ -4,8 +4,6 @@
 // from where its top-left corner lies on an 8192 x 4096 pixel map of the whole globe.
 #include <array>
 
-struct TopoSphere;
-
 struct earth_detail_window {
     const char* file;
     int first_row, last_row, first_column, last_column;  // patches of the grid, inclusive
@@ -23,16 +21,3 @@ extern const std::array<earth_detail_window, 3> earth_detail_windows;
 // Patch (row, column) of the window, counted from its first row and column; computed in single
 // precision, so that a patch starts exactly where its neighbour ends.
 texture_window earth_detail_patch(const earth_detail_window& window, int row, int column);
-
-// What the topography's owner does with them: the Earth's own texture becomes the grid's base
-// texture, and patch (row, column) of the grid, both clamped to the grid, shows `texture` over
-// `window` on its levels from 4 up.
-struct earth_topography_services {
-    void (*set_base_texture)(TopoSphere* earth, unsigned texture) = nullptr;
-    void (*set_patch_detail)(TopoSphere* earth, int row, int column, unsigned texture,
-                             const texture_window& window) = nullptr;
-};
-extern earth_topography_services earth_topography_calls;
-
-// Every window's patches given their detail texture (textures[i] for window i; 0 skips it).
-void apply_earth_detail_textures(TopoSphere* earth, unsigned base_texture, const unsigned textures[3]);

@@ -14,6 +14,7 @@
 #include "solar/planet_tables.h"
 #include "solar/satellite_orbit_points.h"
 #include "solar/satellites.h"
+#include "solar/scale_lines.h"
 #include "solar/small_objects.h"
 
 namespace {
@@ -116,8 +117,7 @@ void update_orbit_curves(double jd) {
             break;
         case OBJECT_SCALE_LINE:
         case OBJECT_GALACTIC_SCALE_LINE:
-            orbit_curve_calls.scale_circle_points(curve, SCALE_CIRCLE_POINTS,
-                                                  curve.owner.kind == OBJECT_GALACTIC_SCALE_LINE);
+            scale_circle_points(curve, SCALE_CIRCLE_POINTS, curve.owner.kind == OBJECT_GALACTIC_SCALE_LINE);
             break;
         case OBJECT_S_STAR:
             s_star_orbit_curve_points(curve);

@@ -11,12 +11,6 @@ inline constexpr int SMALL_OBJECT_ORBIT_POINTS = 200;
 inline constexpr double HYPERBOLA_CUT_AU = 1000;
 inline constexpr int SCALE_CIRCLE_POINTS = 200;
 
-// The scale circles' points come from the sky guides above; bound at start-up (app/joints.cpp).
-struct orbit_curve_services {
-    void (*scale_circle_points)(space_curve& curve, int count, bool around_galactic_centre) = nullptr;
-};
-extern orbit_curve_services orbit_curve_calls;
-
 // Appends a curve for every minor body whose key has a UI text, in table order.
 void build_small_object_orbits();
 // Erases every minor-body curve; the others keep their order.

@@ -68,10 +68,6 @@ void load_earth_detail() {
     show("LOADING_EARTH_DETAILED_TEXTURE");
     for (size_t i = 0; i < earth_detail_windows.size(); ++i)
         earth_detail_textures[i] = load(earth_detail_windows[i].file);
-    if (planets.size() > EARTH_INDEX && planets[EARTH_INDEX].topography) {
-        const planet& earth = planets[EARTH_INDEX];
-        apply_earth_detail_textures(earth.topography, earth.texture, earth_detail_textures);
-    }
 }
 
 }  // namespace

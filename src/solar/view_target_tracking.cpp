@@ -1,12 +1,17 @@
 #include "solar/view_target_tracking.h"
 
+#include <mutex>
+
 #include "core/angle_units.h"
+#include "formats/command_ids.h"
+#include "formats/locks.h"
 #include "formats/modes.h"
 #include "scene/camera_bodies.h"
 #include "scene/navigation.h"
 #include "scene/object_positions.h"
 #include "scene/object_table.h"
 #include "scene/scene_state.h"
+#include "script/exec_calls.h"
 #include "solar/horizontal_frame.h"
 
 void track_view_target() {
@@ -24,4 +29,11 @@ void track_view_target() {
     const azimuth_altitude seen = calc_azimuth_altitude(get_mode(TARGET), d, longitude, latitude);
     planetarium_azimuth = static_cast<float>(seen.azimuth * RAD_TO_DEG);
     planetarium_latitude = static_cast<float>(seen.altitude * RAD_TO_DEG);
+}
+
+void face_view_target() {
+    const std::lock_guard lock(scene_lock());
+    track_view_target();
+    exec_float_command(COMMAND_SET_PLANETARIUM_AZIMUTH, planetarium_azimuth);
+    exec_float_command(COMMAND_SET_PLANETARIUM_LATITUDE, planetarium_latitude);
 }

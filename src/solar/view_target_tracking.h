@@ -6,3 +6,6 @@
 // Main thread, after the positions moved. Does nothing in the space view, without a chosen view
 // target, or before a landing site exists.
 void track_view_target();
+// The same at once, sent as the azimuth and altitude commands so that display machines face the
+// same way: the end of a view turn in the planetarium.
+void face_view_target();

@@ -10,6 +10,7 @@
 #include "solar/earth_detail_textures.h"
 #include "solar/planets.h"
 #include "solar/satellites.h"
+#include "solar/solar_textures.h"
 
 namespace {
 
@@ -274,4 +275,23 @@ void set_topography_patch_detail(TopoSphere* earth, int row, int column, unsigne
         g.tu1 = window.u_right;
         g.tv1 = window.v_bottom;
     }
+}
+
+void apply_earth_detail_textures(TopoSphere* earth, unsigned base_texture, const unsigned textures[3]) {
+    set_topography_base_texture(earth, base_texture);
+    for (size_t i = 0; i < earth_detail_windows.size(); ++i) {
+        const earth_detail_window& w = earth_detail_windows[i];
+        if (textures[i] == 0) continue;
+        for (int row = w.first_row; row <= w.last_row; ++row)
+            for (int column = w.first_column; column <= w.last_column; ++column)
+                set_topography_patch_detail(
+                    earth, row, column, textures[i],
+                    earth_detail_patch(w, row - w.first_row, column - w.first_column));
+    }
+}
+
+void apply_earth_detail_textures() {
+    if (planets.size() <= EARTH_INDEX || !planets[EARTH_INDEX].topography) return;
+    const planet& earth = planets[EARTH_INDEX];
+    apply_earth_detail_textures(earth.topography, earth.texture, earth_detail_textures);
 }

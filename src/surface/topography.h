@@ -77,3 +77,9 @@ void remove_topo_sphere(const std::string& key);
 void set_topography_base_texture(TopoSphere* earth, unsigned texture);
 void set_topography_patch_detail(TopoSphere* earth, int row, int column, unsigned texture,
                                  const texture_window& window);
+// The Earth's texture as the grid's base, and every detail window's patches given their image
+// (textures[i] for window i; 0 skips it).
+void apply_earth_detail_textures(TopoSphere* earth, unsigned base_texture, const unsigned textures[3]);
+// The same with the loaded Earth texture and detail images, once the textures are loaded; nothing
+// while the Earth has no grid.
+void apply_earth_detail_textures();

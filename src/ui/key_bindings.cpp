@@ -27,9 +27,6 @@
 #include "ui/dialogs.h"
 #include "ui/input_platform.h"
 
-// Written by the key and focus handlers on the main thread, read by the timer thread and the views; atomic.
-std::atomic<bool> shift_held{false};
-
 namespace {
 
 constexpr int vk_letter(char c) {

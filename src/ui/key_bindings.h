@@ -2,13 +2,10 @@
 // The keyboard of the main window. A key first runs the command set the program binds to it
 // ("OnKey_" + key name, with Shift "OnKey_Shift_", with Ctrl "OnKey_Ctrl_"); only an unbound key
 // reaches the fixed keys. Keys are Windows virtual-key values (platform/keycodes.h). Main thread.
-#include <atomic>
 #include <string>
 
 #include "platform/window.h"
-
-// Set while Shift is down; the window's loss of focus clears it too.
-extern std::atomic<bool> shift_held;
+#include "scene/shift_key.h"  // shift_held
 
 enum key_map_kind { KEY_MAP_PLAIN = 0, KEY_MAP_SHIFT = 1, KEY_MAP_CTRL = 2 };
 

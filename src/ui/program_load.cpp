@@ -23,6 +23,7 @@
 #include "solar/spacecraft.h"
 #include "surface/skylines.h"
 #include "ui/default_view.h"
+#include "ui/landing_sites.h"
 #include "ui/onscreen_menus.h"
 
 namespace {

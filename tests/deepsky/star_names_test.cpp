@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "core/seam.h"
+#include "deepsky/constellation_abbreviations.h"
 #include "deepsky/star_catalogue.h"
 #include "formats/switch_ids.h"
 #include "gfx/ui_strings.h"
-#include "guides/constellation_abbreviations.h"
 #include "script/command_handlers.h"
 #include "script/list_commands.h"
 #include "script/selection.h"
@@ -37,12 +37,10 @@ TEST(StarDesignation, BuildsFromItsParts) {
 class StarNames : public testing::Test {
   protected:
     seam_guard<command_handler_tables> handlers{command_handlers};
-    seam_guard<star_name_services> names{star_name_calls};
     const std::vector<char> saved_switches = switch_bytes();
 
     void SetUp() override {
         register_list_commands();
-        star_name_calls.constellation_record = constellation_record;
         clear_all_switches();
         clear_ui_strings();
         clear_selection();

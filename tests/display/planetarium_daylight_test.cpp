@@ -35,7 +35,7 @@ class PlanetariumDaylight : public testing::Test {
         clear_all_switches();
         set_mode_if_valid(ATMOSPHERE, 1);
         // At the pole of a body without a rotation entry the zenith is the ecliptic's +z.
-        move_current_location(0, 90);
+        move_location_to(0, 90);
         planets.assign(4, planet{});
         for (planet& p : planets) p.radius = 6378;
         satellites.clear();
@@ -52,7 +52,7 @@ class PlanetariumDaylight : public testing::Test {
         satellites = saved_satellites;
         sun_position = saved_sun;
         set_mode_if_valid(ATMOSPHERE, saved_atmosphere);
-        move_current_location(saved_site.longitude, saved_site.latitude);
+        move_location_to(saved_site.longitude, saved_site.latitude);
         clear_scene_objects();
         clear_all_switches();
     }

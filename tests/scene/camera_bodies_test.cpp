@@ -48,7 +48,7 @@ class CameraBodies : public ::testing::Test {
         clear_scene_objects();
         global_settings = {};
         star_sprite_scale = saved_sprite_scale;
-        move_current_location(float(saved_site.longitude), float(saved_site.latitude));
+        move_location_to(float(saved_site.longitude), float(saved_site.latitude));
     }
 };
 
@@ -116,13 +116,13 @@ TEST_F(CameraBodies, PlanetariumSiteAndTerrainFallBackToFlatGroundAtTheOrigin) {
     const double earth_equator = 6378137 * km / 1000;
 
     camera_body_calls = {};
-    move_current_location(0, 0);
+    move_location_to(0, 0);
     EXPECT_NEAR(height_above(earth), earth_equator, 1e-6 * km);
     EXPECT_EQ(height_above(mars), 0) << "no radius, no terrain";
 
     camera_body_calls.planet_count = [] { return 9; };
     camera_body_calls.planet_radius_km = [](int) { return 3396.0; };
-    move_current_location(float(nan), float(nan));
+    move_location_to(float(nan), float(nan));
     camera_body_calls.site_terrain_height_m = [](int, double, double) { return nan; };
     EXPECT_NEAR(height_above(earth), earth_equator, 1e-6 * km);
     EXPECT_NEAR(height_above(mars), 3396 * km, 1e-6 * km);

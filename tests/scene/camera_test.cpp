@@ -63,7 +63,7 @@ class Camera : public ::testing::Test {
         body_rotations.clear();
         view_scale = saved_scale;
         set_view_angle(45);
-        move_current_location(float(saved_site.longitude), float(saved_site.latitude));
+        move_location_to(float(saved_site.longitude), float(saved_site.latitude));
     }
     location saved_site = current_location();
     int planet = -1, satellite = -1, star = -1;
@@ -295,7 +295,7 @@ TEST_F(Camera, PlanetariumOnSatellitesAndStarsUsesTheirOwnFrames) {
         return i;
     };
     camera_body_calls.satellite_rotation = [](int) { return -1; };
-    move_current_location(0, 0);
+    move_location_to(0, 0);
     for (const int target : {satellite, star}) {
         mode_array[TARGET] = target;
         const camera_state c = update_scene_state()->camera;

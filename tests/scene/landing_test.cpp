@@ -50,7 +50,6 @@ class Landing : public state_engine_test {
     seam_guard<object_position_services> positions{object_position_calls};
     seam_guard<camera_body_services> bodies{camera_body_calls};
     seam_guard<command_effect_services> effects{command_effect_calls};
-    seam_guard<landing_site_services> site_calls{landing_site_calls};
     camera_state saved_camera = scene_camera;
     double saved_scale = view_scale;
     float saved_angle = view_angle;
@@ -59,7 +58,6 @@ class Landing : public state_engine_test {
     void SetUp() override {
         state_engine_test::SetUp();
         register_value_commands();
-        landing_site_calls = {};
         object_position_calls.planet = [](int) { return earth_position; };
         camera_body_calls.planet_count = [] { return 9; };
         camera_body_calls.planet_radius_km = [](int) { return earth_radius_km; };
@@ -77,14 +75,14 @@ class Landing : public state_engine_test {
         mode_array[MODE_MAIN] = MODE_MAIN_SPACE;
         location_list.clear();
         location_list.append(default_location(), DEFAULT_LOCATION_KEY);
-        set_landing_site(DEFAULT_LOCATION_KEY);
+        make_landing_site_current(DEFAULT_LOCATION_KEY);
     }
     void TearDown() override {
         clear_scene_objects();
         body_rotations.clear();
         location_list.clear();
         location_list.append(default_location(), DEFAULT_LOCATION_KEY);
-        set_landing_site(DEFAULT_LOCATION_KEY);
+        make_landing_site_current(DEFAULT_LOCATION_KEY);
         location_list.clear();
         scene_camera = saved_camera;
         view_scale = saved_scale;
@@ -142,7 +140,7 @@ TEST_F(Landing, PointBelowTheCameraAndPoleAngleUndoATakeOff) {
 TEST_F(Landing, LandingInitLandsOnTheEarthAtTheSiteWithoutAModeRecord) {
     const scoped_machine_role controller(machine_role::controller);
     mode_array[TARGET] = 0;
-    move_current_location(1, 2);
+    move_location_to(1, 2);
     for (const bool scale_below_the_earths_view : {true, false}) {
         SCOPED_TRACE(scale_below_the_earths_view);
         mode_array[MODE_MAIN] = MODE_MAIN_SPACE;

@@ -8,14 +8,12 @@
 #include <vector>
 
 #include "core/current_time.h"
-#include "core/seam.h"
 #include "formats/settings.h"
 #include "gfx/ui_strings.h"
 #include "scene/camera_bodies.h"
 #include "scene/landing_site.h"
 #include "scene/locations.h"
 #include "script/sequence_view.h"
-#include "support/machine_role.h"
 
 namespace {
 
@@ -134,43 +132,20 @@ TEST(LocationFile, LabelByLanguageElseTheTextWithoutColonElseUndefined) {
     }
 }
 
-struct recorded_calls {
-    std::vector<std::string> calls;
-};
-recorded_calls seen;
-
 class LandingSites : public testing::Test {
   protected:
-    seam_guard<landing_site_services> site_calls{landing_site_calls};
     std::vector<std::string> saved_strings = ui_string_items();
     double saved_zone = time_zone();
 
     void SetUp() override {
-        seen.calls.clear();
-        landing_site_calls = {
-            .update_landing_menu_item =
-                [](const std::string& label) { seen.calls.push_back("menu " + label); },
-            .set_skylines =
-                [](const std::string& day, const std::string& night, float dh, float nh, float da, float na) {
-                    seen.calls.push_back("skylines " + day + "," + night + " " + std::to_string(int(dh)) +
-                                         " " + std::to_string(int(nh)) + " " + std::to_string(int(da)) + " " +
-                                         std::to_string(int(na)));
-                },
-            .set_skyline =
-                [](float lon, float lat) {
-                    seen.calls.push_back("skyline at " + std::to_string(int(lon)) + " " +
-                                         std::to_string(int(lat)));
-                },
-        };
         start_location_files();
         load_location_file(fixtures + "sites_a.json", "en");
         load_location_file(fixtures + "sites_b.json", "en");
-        seen.calls.clear();
     }
     void TearDown() override {
         location_list.clear();
         location_list.append(default_location(), DEFAULT_LOCATION_KEY);
-        set_landing_site(DEFAULT_LOCATION_KEY);
+        make_landing_site_current(DEFAULT_LOCATION_KEY);
         location_list.clear();
         replace_ui_strings(saved_strings);
         set_time_zone(saved_zone);
@@ -203,28 +178,20 @@ TEST_F(LandingSites, AProgramsFilesAddUpAndTheNextProgramStartsAfresh) {
     EXPECT_TRUE(tokyo.has_time_delta);
 }
 
-TEST_F(LandingSites, ASiteComesWithItsNamesZoneMenuItemAndSkylines) {
+TEST_F(LandingSites, ASiteComesWithItsNamesAndZone) {
     set_ui_text("MENU_LANDING_POS_NAME_FMT", "Land at %s");
     set_time_zone(3);
-    set_landing_site("HARBOUR");
+    EXPECT_EQ(make_landing_site_current("HARBOUR"), "Harbour");
     EXPECT_EQ(current_landing_site_key(), "HARBOUR");
     EXPECT_EQ(current_landing_site_label(), "Harbour");
     EXPECT_EQ(time_zone(), 9);
     EXPECT_EQ(ui_text("LANDING_POS_NAME"), "Harbour");
     EXPECT_EQ(ui_text("MENU_CMD_LANDING_INIT"), "Land at Harbour");
-    EXPECT_EQ(seen.calls, (std::vector<std::string>{
-                              "menu Harbour", "skylines harbour_day.png,harbour_night.png 12 10 30 0"}));
     EXPECT_EQ(current_location().longitude, landing_site_record().longitude);
 
-    set_landing_site("CAPE");  // no TimeDelta: the zone stays
+    make_landing_site_current("CAPE");  // no TimeDelta: the zone stays
     EXPECT_EQ(time_zone(), 9);
     EXPECT_EQ(ui_text("LANDING_POS_NAME"), "Cape");
-
-    const scoped_machine_role display(machine_role::display_machine);
-    seen.calls.clear();
-    set_landing_site("SUMMIT");
-    EXPECT_EQ(time_zone(), -10);
-    EXPECT_EQ(seen.calls, std::vector<std::string>{"skylines , 10 10 0 0"});  // no menu bar here
 }
 
 TEST_F(LandingSites, NamesFromDataAreNeverFormats) {
@@ -244,33 +211,23 @@ TEST_F(LandingSites, NamesFromDataAreNeverFormats) {
         replace_ui_strings({});
         if (r.format) set_ui_text("MENU_LANDING_POS_NAME_FMT", r.format);
         set_ui_text("LOCATION_LABEL_HARBOUR", r.label);
-        set_landing_site("HARBOUR");
+        make_landing_site_current("HARBOUR");
         EXPECT_EQ(ui_text("MENU_CMD_LANDING_INIT"), r.shown);
         EXPECT_EQ(ui_text("LANDING_POS_NAME"), r.label);
     }
 }
 
-TEST_F(LandingSites, AnUnknownSiteThrowsForCommandsAndIsReportedAtProgramStart) {
-    set_landing_site("HARBOUR");
+TEST_F(LandingSites, AnUnknownSiteThrowsBeforeAnythingChanges) {
+    make_landing_site_current("HARBOUR");
     set_time_zone(1);
-    EXPECT_THROW(set_landing_site("MOON_BASE"), std::out_of_range);
+    EXPECT_THROW(make_landing_site_current("MOON_BASE"), std::out_of_range);
     EXPECT_EQ(current_landing_site_key(), "HARBOUR");
     EXPECT_EQ(time_zone(), 1);
-
-    testing::internal::CaptureStderr();
-    set_initial_landing_site("MOON_BASE");
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("MOON_BASE"), std::string::npos) << said;
-    EXPECT_EQ(current_landing_site_key(), "HARBOUR");
-
-    set_initial_landing_site("SUMMIT");
-    EXPECT_EQ(current_landing_site_key(), "SUMMIT");
 }
 
 TEST_F(LandingSites, MovingTheLocationKeepsTheSiteAndReachesCameraAndStateFile) {
-    set_landing_site("HARBOUR");
-    move_current_location(10.5f, -20.25f);
-    EXPECT_EQ(seen.calls.back(), "skyline at 10 -20");
+    make_landing_site_current("HARBOUR");
+    move_location_to(10.5f, -20.25f);
     EXPECT_NEAR(landing_site_record().longitude, 139.77, 1e-4);
 
     double lon, lat, height;

@@ -13,20 +13,20 @@
 #include "formats/settings.h"
 #include "scene/camera_bodies.h"
 #include "scene/camera_orientations.h"
+#include "scene/landing_site.h"
 #include "scene/navigation.h"
-#include "scene/navigation_services.h"
 #include "scene/object_positions.h"
 #include "scene/object_table.h"
 #include "scene/reset_view_target.h"
 #include "scene/scene_state.h"
 #include "scene/target_change.h"
-#include "scene/view_target_change.h"
 #include "script/command.h"
 #include "script/head_reset.h"
 #include "script/no_param_commands.h"
 #include "script/scale_commands.h"
 #include "script/value_commands.h"
 #include "script/view_params.h"
+#include "solar/view_target_change.h"
 #include "support/machine_role.h"
 #include "support/state_engine.h"
 
@@ -42,7 +42,6 @@ class Navigation : public state_engine_test {
   protected:
     seam_guard<object_position_services> positions{object_position_calls};
     seam_guard<camera_body_services> bodies{camera_body_calls};
-    seam_guard<navigation_services> navigation{navigation_calls};
     const kvl_settings saved_settings = global_settings;
     const double saved_scale = view_scale;
 
@@ -59,7 +58,6 @@ class Navigation : public state_engine_test {
         camera_body_calls.planet_rotation = [](int) { return -1; };
         camera_body_calls.small_body_semi_axis_km = [](int) { return 0.0; };
         camera_body_calls.nearby_galaxy_size = [](int) { return galaxy_size; };
-        navigation_calls.face_view_target = [] { record_effect("face view target"); };
         planet_at[0] = {1, 2, 3};
         planet_at[1] = {1.5, 2, 3};
         planet_at[2] = {1, 2, 3};
@@ -254,12 +252,28 @@ TEST_F(ViewTurn, NoTurnOfAnUndefinedAngleOrDurationKeepsRunning) {
     }
 }
 
-TEST_F(ViewTurn, TheEndOfATurnInThePlanetariumFacesTheNewViewTarget) {
+// The target has no rotation entry here, so the site's horizon lies in the scene axes.
+TEST_F(ViewTurn, TheEndOfATurnInThePlanetariumFacesTheNewViewTargetOnEveryMachine) {
+    const scoped_machine_role controller{machine_role::controller};
     mode_array[MODE_MAIN] = MODE_MAIN_PLANETARIUM;
     start_view_target_change(planet[1]);
-    take_effects();
     ticks_until_done(advance_view_target_change);
-    EXPECT_EQ(take_effects().back(), "face view target");
+    const std::vector<int> sent = record_ids(take_records());
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(std::vector<int>(sent.end() - 2, sent.end()),
+              (std::vector<int>{COMMAND_SET_PLANETARIUM_AZIMUTH, COMMAND_SET_PLANETARIUM_LATITUDE}));
+
+    const location site = current_location();
+    const double lon = site.longitude * DEG_TO_RAD, lat = site.latitude * DEG_TO_RAD;
+    const vector3<double> zenith{std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon), std::sin(lat)};
+    const vector3<double> north{-std::sin(lat) * std::cos(lon), -std::sin(lat) * std::sin(lon),
+                                std::cos(lat)};
+    const vector3<double> east{-std::sin(lon), std::cos(lon), 0};
+    const vector3<double> d = (planet_at[1] - get_scene_camera().position).normalized();
+    double azimuth = std::atan2(dot(d, east), dot(d, north)) * RAD_TO_DEG;
+    if (azimuth < 0) azimuth += 360;
+    EXPECT_NEAR(planetarium_azimuth, azimuth, 1e-3);
+    EXPECT_NEAR(planetarium_latitude, std::asin(dot(d, zenith)) * RAD_TO_DEG, 1e-3);
 }
 
 // What the display machines replay: the floating point (105) and the scale (42) per flight tick,

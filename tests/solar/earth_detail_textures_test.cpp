@@ -1,10 +1,7 @@
 // The detail images of the Earth's topography grid: texture windows from the image sizes and corners,
-// against the published table of window values, and handed patch by patch to the grid's owner.
+// against the published table of window values.
 #include <gtest/gtest.h>
 
-#include <vector>
-
-#include "core/seam.h"
 #include "solar/earth_detail_textures.h"
 
 namespace {
@@ -40,41 +37,6 @@ TEST(EarthDetailTextures, WindowsFollowFromImageSizesAndCorners) {
     const texture_window last = earth_detail_patch(earth_detail_windows[1], 4, 9);
     EXPECT_GT(last.u_right, 1.7f);
     EXPECT_LT(last.v_bottom, -0.7f);
-}
-
-struct detail_call {
-    int row, column;
-    unsigned texture;
-    texture_window window;
-};
-std::vector<detail_call> detail_calls;
-unsigned base_texture_set = 0;
-
-TEST(EarthDetailTextures, EveryPatchOfAWindowGetsItsTexture) {
-    seam_guard<earth_topography_services> guard(earth_topography_calls);
-    detail_calls.clear();
-    earth_topography_calls.set_base_texture = [](TopoSphere*, unsigned texture) {
-        base_texture_set = texture;
-    };
-    earth_topography_calls.set_patch_detail = [](TopoSphere*, int row, int column, unsigned texture,
-                                                 const texture_window& window) {
-        detail_calls.push_back({row, column, texture, window});
-    };
-    const unsigned textures[3] = {11, 0, 13};
-    apply_earth_detail_textures(nullptr, 7, textures);  // the fakes never look at the grid
-
-    EXPECT_EQ(base_texture_set, 7u);
-    ASSERT_EQ(detail_calls.size(), 22u * 22 + 10 * 5)
-        << "Japan and Chile; the missing Hawaii image is skipped";
-    EXPECT_EQ(detail_calls.front().row, 17);
-    EXPECT_EQ(detail_calls.front().column, 148);
-    EXPECT_EQ(detail_calls.front().texture, 11u);
-    EXPECT_EQ(detail_calls.back().row, 60);
-    EXPECT_EQ(detail_calls.back().column, 57);
-    EXPECT_EQ(detail_calls.back().texture, 13u);
-    const texture_window expected = earth_detail_patch(earth_detail_windows[2], 9, 4);
-    EXPECT_EQ(detail_calls.back().window.u_left, expected.u_left);
-    EXPECT_EQ(detail_calls.back().window.v_bottom, expected.v_bottom);
 }
 
 }  // namespace

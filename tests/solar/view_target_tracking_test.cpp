@@ -54,7 +54,7 @@ class ViewTargetTracking : public testing::Test {
         sun_position = saved_sun;
         planetarium_azimuth = 180;
         planetarium_latitude = 18;
-        move_current_location(float(saved_site.longitude), float(saved_site.latitude));
+        move_location_to(float(saved_site.longitude), float(saved_site.latitude));
         clear();
     }
     static void clear() {
@@ -84,7 +84,7 @@ TEST_F(ViewTargetTracking, StoredAzimuthAndAltitudeAgreeWithErfa) {
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.jd_tt);
-        move_current_location(float(r.lon), float(r.lat));
+        move_location_to(float(r.lon), float(r.lat));
         step_to(r.jd_tt, r.ra, r.dec);
         double az, alt;
         erfa_az_alt(r.jd_tt, r.delta_t, r.ra, r.dec, r.lon, r.lat, az, alt);
@@ -97,7 +97,7 @@ TEST_F(ViewTargetTracking, StoredAzimuthAndAltitudeAgreeWithErfa) {
 }
 
 TEST_F(ViewTargetTracking, LeavesTheViewAloneWhenNotTracking) {
-    move_current_location(139.74f, 35.68f);
+    move_location_to(139.74f, 35.68f);
     struct row {
         const char* why;
         int mode, value;
@@ -127,10 +127,10 @@ namespace {
 // A site that is not finite (from a command or a peer) is read as the camera reads it: the origin,
 // so the view still turns to a finite direction.
 TEST_F(ViewTargetTracking, ASiteThatIsNotFiniteCountsAsTheOrigin) {
-    move_current_location(0, 0);
+    move_location_to(0, 0);
     step_to(2460400.8, 101.287, -16.716);
     const float azimuth = planetarium_azimuth, altitude = planetarium_latitude;
-    move_current_location(std::nanf(""), 35.68f);
+    move_location_to(std::nanf(""), 35.68f);
     step_to(2460400.8, 101.287, -16.716);
     EXPECT_TRUE(std::isfinite(planetarium_azimuth));
     EXPECT_EQ(planetarium_azimuth, azimuth);

@@ -12,9 +12,9 @@
 #include "formats/command_ids.h"
 #include "gfx/image.h"
 #include "gfx/png_file.h"
-#include "scene/view_target_change.h"
 #include "script/capture.h"
 #include "script/exec_calls.h"
+#include "solar/view_target_change.h"
 #include "support/program_run.h"
 
 // Waits for the next frame.

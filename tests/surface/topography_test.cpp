@@ -7,9 +7,11 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "solar/earth_detail_textures.h"
 #include "surface/topography.h"
 
 namespace {
@@ -155,6 +157,54 @@ TEST(Topography, TableAndReliefFactor) {
     EXPECT_EQ(topography_height_at(kept, -100, 30), -40);
     EXPECT_EQ(topography_height_at(nullptr, -100, 30), 0);
     remove_topo_sphere("PLNT_TEST");
+}
+
+// The Earth's grid (180 by 90 patches) takes its base texture, and each detail image lies over its
+// window's patches on their levels from 4 up; a missing image leaves its window alone.
+TEST(Topography, EarthDetailImagesLieOverTheirWindowsFromLevelFourUp) {
+    TopoSphere earth;
+    earth.nx = 180;
+    earth.ny = 90;
+    earth.patches.resize(size_t(earth.nx * earth.ny));
+    const auto patch = [&](int row, int column) -> TopoPatch& {
+        return earth.patches[size_t(row * earth.nx + column)];
+    };
+    const struct {
+        int row, column;
+        unsigned texture;
+        int window, window_row, window_column;
+    } rows[] = {
+        {17, 148, 11, 0, 0, 0},    // Japan's first patch
+        {38, 169, 11, 0, 21, 21},  // and its last
+        {33, 9, 0, 1, 0, 0},       // Hawaii, whose image is missing
+        {60, 57, 13, 2, 9, 4},     // Chile's last patch
+        {0, 0, 0, -1, 0, 0},       // outside every window
+    };
+    for (const auto& r : rows) {
+        TopoPatch& p = patch(r.row, r.column);
+        p.last_level = 5;
+        for (int k = 0; k <= p.last_level; ++k) p.levels[k] = std::make_unique<PatchGrid>();
+    }
+    const unsigned textures[3] = {11, 0, 13};
+    apply_earth_detail_textures(&earth, 7, textures);
+
+    EXPECT_EQ(earth.texture, 7u);
+    for (const auto& r : rows) {
+        const TopoPatch& p = patch(r.row, r.column);
+        EXPECT_EQ(p.levels[3]->texture, 0u) << "coarse levels keep the base, " << r.row << " " << r.column;
+        for (int k = 4; k <= p.last_level; ++k) {
+            const PatchGrid& g = *p.levels[k];
+            EXPECT_EQ(g.texture, r.texture) << r.row << " " << r.column << " level " << k;
+            if (r.texture == 0) continue;
+            const texture_window w =
+                earth_detail_patch(earth_detail_windows[size_t(r.window)], r.window_row, r.window_column);
+            EXPECT_EQ(g.tu0, w.u_left);
+            EXPECT_EQ(g.tv0, w.v_top);
+            EXPECT_EQ(g.tu1, w.u_right);
+            EXPECT_EQ(g.tv1, w.v_bottom);
+        }
+    }
+    apply_earth_detail_textures(nullptr, 7, textures);  // no grid: nothing to lay them on
 }
 
 }  // namespace

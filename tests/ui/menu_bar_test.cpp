@@ -16,10 +16,10 @@
 #include "gfx/ui_strings.h"
 #include "platform/dialogs.h"
 #include "platform/messages.h"
+#include "scene/landing_site.h"
 #include "scene/locations.h"
 #include "scene/object_storage.h"
 #include "scene/object_table.h"
-#include "scene/view_target_change.h"
 #include "script/command_set_tables.h"
 #include "script/menu_command_sets.h"
 #include "script/scale_commands.h"
@@ -27,8 +27,11 @@
 #include "script/sequences.h"
 #include "script/switches.h"
 #include "solar/spacecraft.h"
+#include "solar/view_target_change.h"
+#include "support/machine_role.h"
 #include "support/state_engine.h"
 #include "ui/dialogs.h"
+#include "ui/landing_sites.h"
 #include "ui/menu_commands.h"
 #include "ui/menu_keyword_tables.h"
 
@@ -289,6 +292,23 @@ TEST_F(MenuBar, TheLandingItemNamedAfterTheSite) {
     set_ui_text("MENUB_LANDING_POS_NAME_FMT", "%s");
     update_landing_menu_item(std::string(2000, 'x'));
     EXPECT_LE(find_menu_item(current_menu_bar().landing_menu, 11101)->text.size(), 511u);
+}
+
+// Only a stand-alone machine has a menu bar whose item follows the site.
+TEST_F(MenuBar, ANewLandingSiteRenamesTheLandingItemOnAStandAloneMachine) {
+    build_menu_bar();
+    set_ui_text("LOCATION_LABEL_SITE_A", "Harbour");
+    set_landing_site("SITE_A");
+    EXPECT_EQ(find_menu_item(current_menu_bar().landing_menu, 11101)->text, "Land at Harbour");
+    {
+        const scoped_machine_role display(machine_role::display_machine);
+        set_ui_text("LOCATION_LABEL_SITE_A", "Cape");
+        set_landing_site("SITE_A");
+    }
+    EXPECT_EQ(find_menu_item(current_menu_bar().landing_menu, 11101)->text, "Land at Harbour");
+    const std::lock_guard lock(scene_lock());
+    location_list.append(default_location(), DEFAULT_LOCATION_KEY);
+    make_landing_site_current(DEFAULT_LOCATION_KEY);
 }
 
 TEST_F(MenuBar, CommandsByIdTheFirstRuleThatMatches) {

@@ -55,7 +55,7 @@ class Horizon : public gl_test {
         for (const default_color_tag& tag : default_color_list) set_color_by_key(tag.key, tag.value);
         earth = register_object(kvl_object(OBJECT_PLANET, 2, 0, 0), "PLNT_EARTH");
         ASSERT_TRUE(set_mode_if_valid(TARGET, earth) || get_mode(TARGET) == earth);
-        move_current_location(0, 90);
+        move_location_to(0, 90);
         glClearColor(0.5f, 0.5f, 0.5f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glMatrixMode(GL_PROJECTION);

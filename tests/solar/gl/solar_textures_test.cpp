@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,22 +14,19 @@
 #include "gfx/label.h"
 #include "gfx/texture_cache.h"
 #include "scene/object_table.h"
-#include "solar/earth_detail_textures.h"
 #include "solar/planets.h"
 #include "solar/satellites.h"
 #include "solar/solar_textures.h"
 #include "support/gl_test_context.h"
+#include "surface/topography.h"
 
 namespace {
 
 std::vector<std::string> messages;
-unsigned grid_base_texture = 99;
-int grid_patches = 0;
 
 class SolarTextures : public gl_test {
   protected:
     seam_guard<gfx_services> gfx{gfx_calls};
-    seam_guard<earth_topography_services> grid{earth_topography_calls};
 
     void SetUp() override {
         gl_test::SetUp();
@@ -36,12 +34,6 @@ class SolarTextures : public gl_test {
         load_planets();
         messages.clear();
         gfx_calls.show_loading_message = [](std::string_view key) { messages.emplace_back(key); };
-        earth_topography_calls.set_base_texture = [](TopoSphere*, unsigned texture) {
-            grid_base_texture = texture;
-        };
-        earth_topography_calls.set_patch_detail = [](TopoSphere*, int, int, unsigned, const texture_window&) {
-            ++grid_patches;
-        };
         global_texture_cache = {};
         set_directory(global_texture_cache.directory, std::string(KVL_FIXTURES_DIR) + "/solar/textures");
     }
@@ -58,9 +50,18 @@ class SolarTextures : public gl_test {
 };
 
 TEST_F(SolarTextures, SetUpLoadsOnlyTheEarthsMapsAndDetail) {
-    alignas(8) static char grid_marker[8];
-    planets[EARTH_INDEX].topography = reinterpret_cast<TopoSphere*>(grid_marker);
+    TopoSphere grid;
+    grid.nx = 180;
+    grid.ny = 90;
+    grid.texture = 99;  // replaced by the Earth's own, which this directory lacks
+    grid.patches.resize(size_t(grid.nx * grid.ny));
+    TopoPatch& japan = grid.patches[size_t(17 * grid.nx + 148)];
+    japan.last_level = 4;
+    for (int k = 0; k <= japan.last_level; ++k) japan.levels[k] = std::make_unique<PatchGrid>();
+    planets[EARTH_INDEX].topography = &grid;
     load_solar_system_textures();
+    apply_earth_detail_textures();
+    planets[EARTH_INDEX].topography = nullptr;
 
     EXPECT_EQ(messages,
               (std::vector<std::string>{"LOADING_SUN_PLANET_TEXTURE", "LOADING_EARTH_DETAILED_TEXTURE"}));
@@ -69,8 +70,8 @@ TEST_F(SolarTextures, SetUpLoadsOnlyTheEarthsMapsAndDetail) {
     EXPECT_EQ(global_texture_cache.textures.size(), 1u) << "no other body's texture yet";
     for (const planet& p : planets) EXPECT_EQ(p.normal_map, 0u) << p.key;
     // The Earth's grid takes the Earth's own texture as its base and the Japan image over its window.
-    EXPECT_EQ(grid_base_texture, planets[EARTH_INDEX].texture);
-    EXPECT_EQ(grid_patches, 22 * 22);
+    EXPECT_EQ(grid.texture, planets[EARTH_INDEX].texture);
+    EXPECT_EQ(japan.levels[4]->texture, earth_detail_textures[0]);
 }
 
 TEST_F(SolarTextures, ABodyLoadsItsTexturesWhenADrawingFirstAsks) {

@@ -1,6 +1,6 @@
 // The scale-line objects, their labels and curves, and the points of the scale circles, with the
 // radii checked against ERFA's astronomical unit and light year.
-#include "guides/scale_lines.h"
+#include "solar/scale_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "gfx/label.h"
 #include "scene/object_positions.h"
 #include "scene/object_table.h"
+#include "solar/orbit_curves.h"
 #include "solar/orbit_display.h"
 #include "support/vector_checks.h"
 
@@ -55,6 +56,10 @@ TEST_F(ScaleLines, ObjectsLabelsAndCurvesOfBothSets) {
     ASSERT_EQ(space_curves.size(), 42u);
     EXPECT_EQ(space_curves[0].color_key, "Scale");
     EXPECT_TRUE(space_curves[0].points.empty());
+    // The orbit-curve pass gives both sets their circles.
+    update_orbit_curves(2451545.0);
+    EXPECT_EQ(space_curves[0].points.size(), size_t(SCALE_CIRCLE_POINTS));
+    EXPECT_EQ(space_curves[41].points.size(), size_t(SCALE_CIRCLE_POINTS));
 
     const vector3<double> p = get_object_position(scene_object(find_object_index("ScaleLine0")));
     const double r = AU_IN_PC_EXACT;

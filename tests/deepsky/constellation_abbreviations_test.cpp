@@ -1,4 +1,4 @@
-#include "guides/constellation_abbreviations.h"
+#include "deepsky/constellation_abbreviations.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The layout rules of the size charts and their star colours.
-#include "deepsky/size_charts.h"
+#include "solar/size_charts.h"
 
 #include <gtest/gtest.h>
 

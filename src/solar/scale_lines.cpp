@@ -1,4 +1,4 @@
-#include "guides/scale_lines.h"
+#include "solar/scale_lines.h"
 
 #include <cmath>
 #include <mutex>

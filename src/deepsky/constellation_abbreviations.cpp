@@ -1,4 +1,4 @@
-#include "guides/constellation_abbreviations.h"
+#include "deepsky/constellation_abbreviations.h"
 
 const char constellation_abbreviations[CONSTELLATION_COUNT][4] = {
     "And", "Mon", "Sgr", "Del", "Ind", "Psc", "Lep", "Boo", "Hya", "Eri", "Tau", "CMa", "Lup", "UMa", "Vir",

@@ -1,4 +1,4 @@
-#include "deepsky/size_charts.h"
+#include "solar/size_charts.h"
 
 #include <GL/glew.h>
 
@@ -19,6 +19,9 @@
 #include "gfx/text_draw.h"
 #include "gfx/ui_strings.h"
 #include "script/switches.h"
+#include "solar/chart_bodies.h"
+#include "solar/small_object_drawing.h"
+#include "solar/small_objects.h"
 
 namespace {
 
@@ -42,18 +45,6 @@ constexpr chart_star chart_stars[] = {
     {"3DCHART_STARS_ZETA_ORIONIS", 45000}, {"3DCHART_STARS_SPICA", 29000},     {"3DCHART_STARS_VEGA", 9600},
     {"3DCHART_STARS_SUN", 5800},           {"3DCHART_STARS_BETELGEUSE", 3800},
 };
-
-bool planet_of(int i, chart_planet& p) {
-    return chart_calls.planet(i, p);
-}
-
-int small_object_index(const std::string& key) {
-    return chart_calls.find_small_object_index(key);
-}
-
-vector3<double> small_object_radii(int index) {
-    return chart_calls.small_object_radii(index);
-}
 
 void set_material(GLenum which, float r, float g, float b) {
     const GLfloat c[4] = {r, g, b, 1};
@@ -104,7 +95,7 @@ void draw_globe(const chart_planet& p, int index) {
 }
 
 void draw_earth_clouds(const chart_planet& earth) {
-    const unsigned clouds = chart_calls.earth_cloud_texture();
+    const unsigned clouds = chart_earth_cloud_texture();
     glBindTexture(GL_TEXTURE_2D, clouds);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR);
@@ -179,7 +170,7 @@ void draw_pluto(const chart_planet& pluto) {
 }
 
 void draw_minor_body(int index, double p) {
-    const vector3<double> r = small_object_radii(index);
+    const vector3<double> r = get_small_object_radii(index);
     const double k = p > 0 ? 0.8 / p : 0;
     glScaled(r.x * k, r.y * k, r.z * k);
     glRotatef(-90, 1, 0, 0);
@@ -187,14 +178,14 @@ void draw_minor_body(int index, double p) {
     // The material routine switches these on itself, but not for a body it has no row for.
     lit_sphere_state();
     glEnable(GL_LIGHT0);
-    chart_calls.set_small_body_material(index);
+    set_small_body_material(index);
     sphere();
 }
 
 // One slot of the trans-Neptunian chart; a body missing from the minor-body table is left out.
 void draw_tno_slot(const tno_entry& entry, int row, double a, double p, const chart_planet& pluto) {
     const bool is_pluto = row == 0 && entry.number == 134340;
-    const int index = is_pluto ? -1 : small_object_index(entry.key);
+    const int index = is_pluto ? -1 : find_small_object_index(entry.key);
     if (is_pluto || index >= 0) {
         glPushAttrib(GL_ENABLE_BIT);
         glPushMatrix();
@@ -291,7 +282,7 @@ void draw_chart_planets(const kvl_draw_struct&) {
     chart_planet planets[CHART_PLANETS];
     std::array<double, CHART_PLANETS> radius{}, rings{};
     for (int j = 0; j < CHART_PLANETS; ++j) {
-        planet_of(j, planets[j]);
+        chart_planet_record(j, planets[j]);
         radius[size_t(j)] = planets[j].radius;
         rings[size_t(j)] = ring_factor(planets[j]);
     }
@@ -323,10 +314,10 @@ void draw_chart_planets(const kvl_draw_struct&) {
 
 void draw_chart_tnos(const kvl_draw_struct&) {
     chart_planet pluto;
-    planet_of(CHART_PLUTO, pluto);
+    chart_planet_record(CHART_PLUTO, pluto);
     const double p = pluto.radius;
-    const int reference = small_object_index(TNO_REFERENCE);
-    const double r = reference >= 0 ? small_object_radii(reference).x : 0;
+    const int reference = find_small_object_index(TNO_REFERENCE);
+    const double r = reference >= 0 ? get_small_object_radii(reference).x : 0;
     const double a = tno_row_offset(r, p);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();

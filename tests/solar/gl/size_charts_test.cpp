@@ -1,65 +1,58 @@
-// The three size charts drawn into an off-screen target with body tables of the test's own: each
-// renders without a GL error, and a title without a UI text is drawn as its key.
-#include "deepsky/size_charts.h"
+// The three size charts drawn into an off-screen target from the real body tables (the planets with
+// Saturn's ring, two of the eight minor bodies of the second chart): each renders without a GL error,
+// and a title without a UI text is drawn as its key.
+#include "solar/size_charts.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cmath>
+#include <string_view>
 
-#include "core/seam.h"
+#include "core/body_rotation_table.h"
+#include "formats/paths.h"
 #include "formats/settings.h"
 #include "gfx/font_faces.h"
 #include "gfx/gl_font.h"
 #include "gfx/kvl_draw_struct.h"
+#include "gfx/label.h"
+#include "gfx/texture_cache.h"
 #include "gfx/ui_strings.h"
 #include "platform/system.h"
+#include "scene/object_table.h"
+#include "solar/particle_ring.h"
+#include "solar/planets.h"
+#include "solar/small_objects.h"
+#include "solar/special_small_bodies.h"
 #include "support/gl_test_context.h"
 
 namespace {
 
 constexpr int SIDE = 96;
 
-std::array<vector3<float>, CHART_RING_RADII* CHART_RING_ANGLES> ring_vertices = [] {
-    std::array<vector3<float>, CHART_RING_RADII * CHART_RING_ANGLES> v{};
-    for (int k = 0; k < CHART_RING_RADII; ++k)
-        for (int j = 0; j < CHART_RING_ANGLES; ++j) {
-            const float r = 1.2f + k * 0.03f, a = float(j) * 2 * 3.14159265f / 180;
-            v[size_t(k * CHART_RING_ANGLES + j)] = {r * std::cos(a), r * std::sin(a), 0};
-        }
-    return v;
-}();
-std::array<float, CHART_RING_RADII> ring_tex{};
-
-bool fake_planet(int i, chart_planet& p) {
-    const double radii[9] = {2440, 6052, 6378, 3396, 71492, 60268, 25559, 24764, 1188};
-    if (i < 0 || i > 8) return false;
-    p.key = "PLANET_" + std::to_string(i);
-    p.radius = radii[i];
-    p.flattening = i == 5 ? 0.1 : 0;
-    p.has_ring = i == 5;
-    p.ring = {2.1f, ring_vertices.data(), ring_tex.data(), 0};
-    return true;
-}
-
-// Of the eight bodies of the second chart only two are in this table.
-int fake_find(const std::string& key) {
-    return key == "MP_136199" ? 0 : key == "MP_136472" ? 1 : -1;
-}
-
-vector3<double> fake_radii(int index) {
-    return index == 0 ? vector3<double>{1163, 1163, 1163} : vector3<double>{715, 715, 700};
+// A minor body linked to its built-in shape row, as the loading links it.
+void add_small_body(std::string_view key) {
+    small_object body;
+    body.key = key;
+    const auto rows = special_small_bodies();
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (key == rows[i].key) body.builtin_row = int(i);
+    small_objects.append(body, body.key);
 }
 
 class SizeChartDrawing : public gl_test {
   protected:
-    seam_guard<chart_services> guard{chart_calls};
+    const vector_map<small_object> saved_small_objects = small_objects;
     kvl_draw_struct context;
 
     void SetUp() override {
         gl_test::SetUp();
-        // No minor-body material rows and no cloud texture: the plain lit spheres.
-        chart_calls = {fake_planet, fake_find, fake_radii, [](int) {}, [] { return 0u; }};
+        global_texture_cache = {};
+        set_directory(global_texture_cache.directory, std::string(KVL_FIXTURES_DIR) + "/solar/textures");
+        planets.clear();
+        ring_list.clear();
+        load_planets();
+        small_objects.clear();
+        add_small_body("MP_136199");
+        add_small_body("MP_136472");
         glyph_font.textures.clear();
         set_font_bitmap_size(1024, 64);
         ASSERT_TRUE(init_freetype());
@@ -75,6 +68,14 @@ class SizeChartDrawing : public gl_test {
     }
     void TearDown() override {
         clear_ui_strings();
+        small_objects = saved_small_objects;
+        planets.clear();
+        ring_list.clear();
+        labels.clear();
+        clear_scene_objects();
+        body_rotations.clear();
+        body_rotation_keys.clear();
+        global_texture_cache = {};
         gl_test::TearDown();
     }
 

@@ -1,4 +1,4 @@
-#include "scene/view_target_change.h"
+#include "solar/view_target_change.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,6 @@
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "scene/camera_orientations.h"
-#include "scene/navigation_services.h"
 #include "scene/object_table.h"
 #include "scene/render_camera_setup.h"
 #include "scene/scene_state.h"
@@ -19,6 +18,7 @@
 #include "script/mode_commands.h"
 #include "script/scale_commands.h"
 #include "script/view_params.h"
+#include "solar/view_target_tracking.h"
 
 view_turn_state view_turn;
 
@@ -97,8 +97,7 @@ bool advance_view_target_change() {
         const int to = t.view_turn_to;
         lock.unlock();
         set_view_target(to);
-        if (get_mode(MODE_MAIN) == MODE_MAIN_PLANETARIUM && navigation_calls.face_view_target)
-            navigation_calls.face_view_target();
+        if (get_mode(MODE_MAIN) == MODE_MAIN_PLANETARIUM) face_view_target();
         return true;
     }
     t.view_turn_progress = next_transition_progress(t.view_turn_progress, t.view_turn_duration);

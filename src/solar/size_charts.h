@@ -1,7 +1,7 @@
 #pragma once
 // The three size-comparison charts of the chart sub-mode: the planets, eight trans-Neptunian objects
 // and five stars side by side as lit spheres with a title and captions. The overlay of the sub-mode
-// sets up the frame; the charts read the body tables at each frame through chart_calls. Main thread,
+// sets up the frame; the charts read the body tables at each frame. Main thread,
 // context current, inside the frame.
 #include <array>
 #include <string>
@@ -35,17 +35,6 @@ struct chart_planet {
     bool has_ring = false;
     chart_ring ring;
 };
-
-// What the charts read of the solar-system bodies above them; bound at start-up (app/joints.cpp).
-struct chart_services {
-    bool (*planet)(int index, chart_planet& out) = nullptr;
-    int (*find_small_object_index)(const std::string& key) = nullptr;
-    // The three ellipsoid radii (km) of the body's shape row; zeros without one.
-    vector3<double> (*small_object_radii)(int index) = nullptr;
-    void (*set_small_body_material)(int index) = nullptr;
-    unsigned (*earth_cloud_texture)() = nullptr;
-};
-extern chart_services chart_calls;
 
 // Slot widths in Saturn radii: twice the radius (times the ring's outer factor), never below 1.2
 // for the four inner planets and 1.5 for the outer four.

@@ -1,0 +1,93 @@
+// The landing commands above the scene: a new site or location brings its skylines, and an unknown
+// initial site keeps the current one. The sites are the scene's location fixtures.
+#include "ui/landing_sites.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/current_time.h"
+#include "gfx/ui_strings.h"
+#include "scene/landing_site.h"
+#include "scene/locations.h"
+#include "surface/skylines.h"
+
+namespace {
+
+const std::string fixtures = std::string(KVL_FIXTURES_DIR) + "/scene/";
+
+class LandingSites : public testing::Test {
+  protected:
+    std::vector<std::string> saved_strings = ui_string_items();
+    double saved_zone = time_zone();
+
+    void SetUp() override {
+        reset_skyline_slots();
+        start_location_files();
+        load_location_file(fixtures + "sites_a.json", "en");
+        load_location_file(fixtures + "sites_b.json", "en");
+    }
+    void TearDown() override {
+        location_list.clear();
+        location_list.append(default_location(), DEFAULT_LOCATION_KEY);
+        set_landing_site(DEFAULT_LOCATION_KEY);
+        location_list.clear();
+        reset_skyline_slots();
+        replace_ui_strings(saved_strings);
+        set_time_zone(saved_zone);
+    }
+};
+
+TEST_F(LandingSites, ASiteBringsItsSkylinesAndAMoveThoseOfItsPoint) {
+    set_landing_site("HARBOUR");
+    EXPECT_EQ(current_landing_site_key(), "HARBOUR");
+    EXPECT_EQ(time_zone(), 9);
+    const skyline_info day = skyline_slot(SKYLINE_DAY), night = skyline_slot(SKYLINE_NIGHT);
+    EXPECT_EQ(day.file_name, "harbour_day.png");
+    EXPECT_TRUE(day.load_pending);
+    EXPECT_EQ(day.height, 12);
+    EXPECT_EQ(day.azimuth, 30);
+    EXPECT_EQ(night.file_name, "harbour_night.png");
+    EXPECT_EQ(night.height, 10);
+
+    set_landing_site("SUMMIT");  // a site without skylines empties both slots
+    for (const int slot : {SKYLINE_DAY, SKYLINE_NIGHT}) {
+        EXPECT_FALSE(skyline_slot(slot).load_pending) << slot;
+        EXPECT_TRUE(skyline_slot(slot).clear_pending) << slot;
+    }
+
+    // Within the harbour's skyline area the harbour's panoramas return; the site stays the summit.
+    move_current_location(139.77f, 35.62f);
+    EXPECT_EQ(current_landing_site_key(), "SUMMIT");
+    EXPECT_EQ(current_location().longitude, 139.77f);
+    EXPECT_EQ(skyline_slot(SKYLINE_DAY).file_name, "harbour_day.png");
+    EXPECT_TRUE(skyline_slot(SKYLINE_DAY).load_pending);
+
+    // At start-up the current location chooses them the same way.
+    move_location_to(-155.47f, 19.82f);
+    set_current_location();
+    EXPECT_TRUE(skyline_slot(SKYLINE_DAY).clear_pending);
+    move_location_to(139.77f, 35.62f);
+    set_current_location();
+    EXPECT_TRUE(skyline_slot(SKYLINE_DAY).load_pending);
+}
+
+TEST_F(LandingSites, AnUnknownSiteThrowsForCommandsAndIsReportedAtProgramStart) {
+    set_landing_site("HARBOUR");
+    EXPECT_THROW(set_landing_site("MOON_BASE"), std::out_of_range);
+    EXPECT_EQ(current_landing_site_key(), "HARBOUR");
+    EXPECT_EQ(skyline_slot(SKYLINE_DAY).file_name, "harbour_day.png");
+
+    testing::internal::CaptureStderr();
+    set_initial_landing_site("MOON_BASE");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("MOON_BASE"), std::string::npos) << said;
+    EXPECT_EQ(current_landing_site_key(), "HARBOUR");
+
+    set_initial_landing_site("SUMMIT");
+    EXPECT_EQ(current_landing_site_key(), "SUMMIT");
+}
+
+}  // namespace
