@@ -10,6 +10,7 @@
 #include "app/view_state.h"
 #include "app/window_messages.h"
 #include "core/body_services.h"
+#include "core/current_time.h"
 #include "deepsky/black_hole_lensing.h"
 #include "deepsky/galactic_center.h"
 #include "deepsky/galaxy_model.h"
@@ -223,6 +224,13 @@ body_services solar_body_services = {
     .planet_rotation_index = planet_rotation_index,
     .satellite_count = satellite_count,
     .satellite = satellite_record,
+};
+
+time_change_services time_change_calls = {
+    .update_solar_system_positions = positions_at_time_change,
+    .update_orbit_curves = orbit_curves_at_time_change,
+    .update_orbit_samples = orbit_samples_at_time_change,
+    .track_view_target = view_target_at_time_change,
 };
 
 object_index_services object_index_calls = {

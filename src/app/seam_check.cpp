@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/body_services.h"
+#include "core/current_time.h"
 #include "core/seam.h"
 #include "display/video_player.h"
 #include "display/view_layers.h"
@@ -33,6 +34,7 @@ void note_unbound(const char* name, const Table& table, std::vector<std::string>
 std::vector<std::string> unbound_seam_entries() {
     std::vector<std::string> found;
     note_unbound("solar_body_services", solar_body_services, found);
+    note_unbound("time_change_calls", time_change_calls, found);
     note_unbound("gfx_calls", gfx_calls, found);
     note_unbound("formats_calls", formats_calls, found);
     note_unbound("view_layer_calls", view_layer_calls, found);

@@ -18,25 +18,19 @@ struct time_record {
 };
 
 time_record clock_state;
-time_change_services services;
 // Written by the time-zone command and a new landing site on any thread, read by the clock; atomic.
 std::atomic<double> zone_hours{0};
 
 void bring_up_to_date(double jd_tt, bool forced) {
     update_body_rotations(jd_tt);
-    if (services.update_solar_system_positions) services.update_solar_system_positions(jd_tt, forced);
-    if (forced) {
-        if (services.update_orbit_curves) services.update_orbit_curves(jd_tt);
-    } else if (services.update_orbit_samples) {
-        services.update_orbit_samples();
-    }
+    time_change_calls.update_solar_system_positions(jd_tt, forced);
+    if (forced)
+        time_change_calls.update_orbit_curves(jd_tt);
+    else
+        time_change_calls.update_orbit_samples();
 }
 
 }  // namespace
-
-void set_time_change_services(const time_change_services& s) {
-    services = s;
-}
 
 double current_jd() {
     std::lock_guard<std::mutex> hold(clock_state.lock);
@@ -76,7 +70,7 @@ bool update_positions_if_time_changed() {
         clock_state.pending = false;
     }
     bring_up_to_date(jd_tt, false);
-    if (services.track_view_target) services.track_view_target();
+    time_change_calls.track_view_target();
     return true;
 }
 

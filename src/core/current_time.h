@@ -6,9 +6,10 @@
 // state stays as it was, so that the numeric routines below only ever see finite numbers.
 
 // What a time change must bring up to date beyond the rotation models (body positions, orbit
-// curves). The solar-system bodies install these at start-up; a null entry is skipped. Setting the
-// time rebuilds every curve; a frame's time change only resamples the rings that move with time,
-// then turns the planetarium view after the view target that moved with the sky.
+// curves), which solar owns; app/joints.cpp binds it. Until solar installs its position update, none
+// moves anything: a time change moves only the clock and the rotation models. Setting the time
+// rebuilds every curve; a frame's time change only resamples the rings that move with time, then
+// turns the planetarium view after the view target that moved with the sky.
 struct time_change_services {
     void (*update_solar_system_positions)(double jd_tt, bool forced) = nullptr;
     void (*update_orbit_curves)(double jd_tt) = nullptr;
@@ -16,7 +17,7 @@ struct time_change_services {
     void (*track_view_target)() = nullptr;
 };
 
-void set_time_change_services(const time_change_services& services);
+extern time_change_services time_change_calls;
 
 // The pending JD while one waits, else the current JD(TT).
 double current_jd();

@@ -259,7 +259,7 @@ vector3<double> reference_point(const kvl_object& e) {
     if (e.kind == OBJECT_SUN || e.kind == OBJECT_S_STAR) return galactic_center();
     if (e.kind != OBJECT_SATELLITE) return {};
     const body_services& b = solar_body_services;
-    if (!b.satellite_count || !b.satellite || e.index < 0 || e.index >= b.satellite_count()) return {};
+    if (e.index < 0 || e.index >= b.satellite_count()) return {};
     const satellite_orbit* satellite = b.satellite(e.index);
     return satellite ? planet_position_by_index(satellite->planet_index) : vector3<double>{};
 }

@@ -24,50 +24,44 @@ vector3<double> positive_radii_or_zero(const vector3<double>& r) {
 }  // namespace
 
 double body_planet_radius_km(int planet) {
-    if (!camera_body_calls.planet_radius_km) return 0;
     return finite_or_zero(camera_body_calls.planet_radius_km(planet));
 }
 
 double body_satellite_radius_km(int satellite) {
-    if (!camera_body_calls.satellite_radius_km) return 0;
     return finite_or_zero(camera_body_calls.satellite_radius_km(satellite));
 }
 
 bool body_satellite_is_moon(int satellite) {
-    return camera_body_calls.satellite_is_moon && camera_body_calls.satellite_is_moon(satellite);
+    return camera_body_calls.satellite_is_moon(satellite);
 }
 
 double body_planet_flattening(int planet) {
-    const double f = camera_body_calls.planet_flattening ? camera_body_calls.planet_flattening(planet) : 0;
+    const double f = camera_body_calls.planet_flattening(planet);
     return f >= 0 && f < 1 ? f : 0;
 }
 
 vector3<double> body_satellite_radii_km(int satellite) {
-    if (!camera_body_calls.satellite_radii_km) return {};
     return positive_radii_or_zero(camera_body_calls.satellite_radii_km(satellite));
 }
 
 vector3<double> body_small_body_radii_km(int body) {
-    if (!camera_body_calls.small_body_radii_km) return {};
     return positive_radii_or_zero(camera_body_calls.small_body_radii_km(body));
 }
 
 int body_planet_rotation(int planet) {
-    const int count = camera_body_calls.planet_count ? camera_body_calls.planet_count() : 0;
-    if (planet < 0 || planet >= count || !camera_body_calls.planet_rotation) return -1;
+    if (planet < 0 || planet >= camera_body_calls.planet_count()) return -1;
     return camera_body_calls.planet_rotation(planet);
 }
 
 int body_satellite_rotation(int satellite) {
-    return camera_body_calls.satellite_rotation ? camera_body_calls.satellite_rotation(satellite) : -1;
+    return camera_body_calls.satellite_rotation(satellite);
 }
 
 float body_zoom_factor(int which) {
-    return camera_body_calls.zoom_factor ? camera_body_calls.zoom_factor(which) : 1;
+    return camera_body_calls.zoom_factor(which);
 }
 
 vector3<double> body_planet_velocity(int planet) {
-    if (!camera_body_calls.planet_velocity) return {};
     const vector3<double> v = camera_body_calls.planet_velocity(planet);
     // At light speed or beyond (or NaN) the aberration formula has no answer: no motion instead.
     constexpr double c = SPEED_OF_LIGHT_M_PER_S * SECONDS_PER_DAY / PC_IN_M;
@@ -75,17 +69,15 @@ vector3<double> body_planet_velocity(int planet) {
 }
 
 double body_planet_position_jd() {
-    const double jd = camera_body_calls.planet_position_jd ? camera_body_calls.planet_position_jd() : 0;
+    const double jd = camera_body_calls.planet_position_jd();
     return std::isfinite(jd) && jd != 0 ? jd : current_jd();
 }
 
 double body_terrain_height_under_view_m(int planet) {
-    if (!camera_body_calls.terrain_height_under_view_m) return 0;
     return finite_or_flat(camera_body_calls.terrain_height_under_view_m(planet));
 }
 
 double body_site_terrain_height_m(int planet, double longitude, double latitude) {
-    if (!camera_body_calls.site_terrain_height_m) return 0;
     return finite_or_flat(camera_body_calls.site_terrain_height_m(planet, longitude, latitude));
 }
 

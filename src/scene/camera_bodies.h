@@ -1,7 +1,7 @@
 #pragma once
 // What the camera needs of the bodies owned by the folders above scene: sizes, rotation entries,
-// motion, terrain and the ZOOM factors. app/joints.cpp binds it; a null entry answers "none" (0, -1,
-// no motion, flat ground, a factor of 1).
+// motion, terrain and the ZOOM factors. app/joints.cpp binds it; until the bodies load, each answers
+// "none" (0, -1, no motion, flat ground).
 #include "core/vector.h"
 
 struct camera_body_services {
@@ -37,7 +37,7 @@ struct camera_body_services {
 
 extern camera_body_services camera_body_calls;
 
-// The entries above with their "none" answers filled in.
+// The entries above with their answers out of range or not finite taken as "none".
 double body_planet_radius_km(int planet);
 double body_satellite_radius_km(int satellite);
 bool body_satellite_is_moon(int satellite);

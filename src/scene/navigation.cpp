@@ -31,7 +31,6 @@ constexpr double sun_radius_km = 696000;
 constexpr double max_view_scale = 2e13;
 
 double sized(double (*size)(int), int index) {
-    if (!size) return 0;
     const double v = size(index);
     return std::isfinite(v) && v > 0 ? v : 0;
 }

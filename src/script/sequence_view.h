@@ -2,7 +2,7 @@
 // What sequences read of the scene when they take a snapshot of the view, and what a transition
 // moves there beyond ordinary commands. The scene model sits above this folder, so the calls go
 // through this table, bound at start-up (app/joints.cpp); a test replaces entries for its own
-// duration with seam_guard (core/seam.h). A null entry answers "none": the identity, 0, no object.
+// duration with seam_guard (core/seam.h).
 #include <string>
 #include <utility>
 

@@ -96,7 +96,6 @@ void register_step_animation(const std::shared_ptr<kvl_sequence>& sequence, anim
 }
 
 void start_frame_output(const kvl_sequence& sequence, const seq_command_set& step, int i) {
-    if (!sequence_view_calls.start_frame_output) return;
     sequence_view_calls.start_frame_output(step.first_frame, step.last_frame, get_state(sequence, i),
                                            get_state(sequence, i + 1));
 }

@@ -25,18 +25,15 @@ struct head_turns {
 
 quaternion<double> turn_between(const quaternion<double>& q0, const quaternion<double>& q1, double g,
                                 int turns) {
-    if (sequence_view_calls.slerp_with_extra_rotation)
-        return sequence_view_calls.slerp_with_extra_rotation(q0, q1, g, turns);
-    return slerp(q0, q1, g);
+    return sequence_view_calls.slerp_with_extra_rotation(q0, q1, g, turns);
 }
 
 vector3<double> position_of(int object) {
-    return sequence_view_calls.object_position ? sequence_view_calls.object_position(object)
-                                               : vector3<double>{};
+    return sequence_view_calls.object_position(object);
 }
 
 int floating_point() {
-    return sequence_view_calls.floating_object_index ? sequence_view_calls.floating_object_index() : -1;
+    return sequence_view_calls.floating_object_index();
 }
 
 void blend_time(const kvl_state_object& from, const kvl_state_object& to, double g) {
@@ -83,10 +80,8 @@ head_turns blend_view_target(const kvl_state_object& from, const kvl_state_objec
         if (floating < 0) return turns;
         if (floating == get_mode(TARGET)) exec_mode_option(VIEW_TARGET_MODE, 0);
         exec_mode_option(VIEW_TARGET, floating);
-        if (sequence_view_calls.look_at_rotations) {
-            const auto [q1, q2] = sequence_view_calls.look_at_rotations(from.view_target, to.view_target);
-            turns = {q1, q2};
-        }
+        const auto [q1, q2] = sequence_view_calls.look_at_rotations(from.view_target, to.view_target);
+        turns = {q1, q2};
     }
     return turns;
 }
@@ -96,7 +91,7 @@ void blend_head(const kvl_state_object& from, const head_turns& turns, double g)
     const quaternion<double> y = turns.to;
     if (x == y) return;
     exec_command_no_param(COMMAND_RESET_HEAD_ORIENTATION);
-    if (g < 1 && sequence_view_calls.set_view_change_orientation)
+    if (g < 1)
         sequence_view_calls.set_view_change_orientation(turn_between(x, y, g, from.extra_head_rotations));
 }
 

@@ -23,12 +23,12 @@ kvl_state_object capture_current_state() {
     s.target = get_mode(TARGET);
     s.view_target_mode = get_mode(VIEW_TARGET_MODE);
     s.view_target = s.view_target_mode == 1 ? get_mode(VIEW_TARGET) : s.target;
-    s.orientation = ask(view.observer_orientation, quaternion<double>{});
+    s.orientation = view.observer_orientation();
     s.scale = ask(command_effect_calls.current_scale, 1.0);
-    s.planetarium_azimuth = ask(view.planetarium_azimuth, s.planetarium_azimuth);
-    s.planetarium_latitude = ask(view.planetarium_latitude, s.planetarium_latitude);
-    s.planetarium_view_angle = ask(view.planetarium_view_angle, s.planetarium_view_angle);
-    s.head_orientation = ask(view.effective_head_orientation, quaternion<double>{});
+    s.planetarium_azimuth = view.planetarium_azimuth();
+    s.planetarium_latitude = view.planetarium_latitude();
+    s.planetarium_view_angle = view.planetarium_view_angle();
+    s.head_orientation = view.effective_head_orientation();
     s.acceleration_time = transition_dt1;
     s.deceleration_time = transition_dt2;
     return s;

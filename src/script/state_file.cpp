@@ -70,13 +70,13 @@ void write_date_time(FILE* f) {
 void write_view(FILE* f, bool space) {
     const sequence_view_services& view = sequence_view_calls;
     if (space) {
-        write_quaternion(f, "SetOrientation", ask(view.observer_orientation, quaternion<double>{}));
+        write_quaternion(f, "SetOrientation", view.observer_orientation());
         return;
     }
-    float azimuth = ask(view.planetarium_azimuth, 0.0f);
+    float azimuth = view.planetarium_azimuth();
     if (azimuth < 0) azimuth += 360;
     std::fprintf(f, "\tSetPlanetariumAzimuth(%.3lf)\n", double(azimuth));
-    std::fprintf(f, "\tSetPlanetariumLatitude(%.3lf)\n", double(ask(view.planetarium_latitude, 0.0f)));
+    std::fprintf(f, "\tSetPlanetariumLatitude(%.3lf)\n", double(view.planetarium_latitude()));
 }
 
 void write_mode(FILE* f, int mode, int value) {
@@ -129,7 +129,6 @@ void write_switches(FILE* f) {
 }
 
 void write_landing_site(FILE* f) {
-    if (!sequence_view_calls.landing_site) return;
     std::string key;
     vector2<double> site, current;
     if (!sequence_view_calls.landing_site(key, site, current)) return;
@@ -147,7 +146,7 @@ void write_state(FILE* f) {
         std::fprintf(f, "\tSetScale(%.3le)\n", ask(command_effect_calls.current_scale, 1.0));
     else
         std::fprintf(f, "\tSetPlanetariumAngle(%.3le)\n",
-                     double(ask(sequence_view_calls.planetarium_view_angle, 45.0f)));
+                     double(sequence_view_calls.planetarium_view_angle()));
     write_date_time(f);
     write_view(f, space);
     write_quaternion(f, "SetHeadOrientation",

@@ -50,7 +50,6 @@ void draw_city_lights(const kvl_draw_struct& context, const vector3<double>& off
 
 void draw_glint(const kvl_draw_struct& context) {
     const auto& s = planet_surface_calls;
-    if (!s.attenuation_to_point || !s.draw_earth_glint) return;
     const double f0 = current_zoom_factor(0);
     const vector3<double> earth = planet_object_position(EARTH_INDEX);
     const double radius_m = planets[EARTH_INDEX].radius * f0 * 1000;
@@ -97,7 +96,7 @@ void draw_earth(const kvl_draw_struct& context, const vector3<double>& offset, d
     const planet& earth = planets[EARTH_INDEX];
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glLineWidth(1);
-    if (earth.topography && s.draw_topography) {
+    if (earth.topography) {
         s.draw_topography(earth.topography, context, 0);
     } else {
         // Turned like every other globe, so that the map lines up with the layers over it.
@@ -122,17 +121,15 @@ void draw_earth(const kvl_draw_struct& context, const vector3<double>& offset, d
     draw_glint(context);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glPopAttrib();
-    if (get_mode(ATMOSPHERE) != 0 && s.has_atmosphere && s.has_atmosphere(EARTH_INDEX) &&
-        s.draw_atmosphere_shell) {
+    if (get_mode(ATMOSPHERE) != 0 && s.has_atmosphere(EARTH_INDEX)) {
         glRotated(180, 0, 0, 1);
         s.draw_atmosphere_shell(EARTH_INDEX, get_mode(ATMOSPHERE) == 2);
         glRotated(-180, 0, 0, 1);
     }
     draw_clouds(context);
-    if ((is_switch_on(SWITCH_ECLIPSE_DISP) || is_switch_on(SWITCH_ECLIPSE_BORDER)) && s.draw_planet_shadows)
+    if (is_switch_on(SWITCH_ECLIPSE_DISP) || is_switch_on(SWITCH_ECLIPSE_BORDER))
         s.draw_planet_shadows(context, EARTH_INDEX, 0);
-    if (is_switch_on(SWITCH_PLANET_NAME) && context.sub_mode != SUBMODE_3D_CHART && s.find_places_of_object &&
-        s.draw_places_on_body) {
+    if (is_switch_on(SWITCH_PLANET_NAME) && context.sub_mode != SUBMODE_3D_CHART) {
         if (Places* places = s.find_places_of_object(earth.key))
             s.draw_places_on_body(
                 places, earth.topography, context.render_camera, global_settings.configuration.screen_w,

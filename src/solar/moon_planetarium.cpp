@@ -73,13 +73,11 @@ sky_weights site_sky_weights(const kvl_draw_struct& draw, const vector3<double>&
 vector3<float> moon_sky(const kvl_draw_struct& draw, const vector3<double>& u, const vector3<double>& moon,
                         double moon_radius_km, int atmosphere, float intensity) {
     atmosphere_record air;
-    const auto scattered = planetarium_sky_calls.scattered_light;
-    if (!observer_on_earth(draw) || atmosphere == 0 || !scattered ||
-        !get_atmosphere_params(EARTH_ATMOSPHERE, air))
+    if (!observer_on_earth(draw) || atmosphere == 0 || !get_atmosphere_params(EARTH_ATMOSPHERE, air))
         return {0, 0, 0};
     const sky_weights w = site_sky_weights(draw, moon, moon_radius_km, intensity);
     float rgb[3] = {0, 0, 0};
-    if (!scattered(draw, u, w.single, w.second, rgb)) return {0, 0, 0};
+    if (!planetarium_sky_calls.scattered_light(draw, u, w.single, w.second, rgb)) return {0, 0, 0};
     return {rgb[0], rgb[1], rgb[2]};
 }
 
@@ -190,11 +188,10 @@ bool set_moon_shader_uniforms(int hapke_row, double radius, const vector3<double
                               const vector3<float>& extinction, const vector3<float>& sky,
                               bool normal_mapped) {
     const GLuint program = normal_mapped ? moon_hapke_program : moon_hapke_plain_program;
-    const auto hapke = planet_surface_calls.set_hapke_uniforms;
-    if (!program || !hapke) return false;
+    if (!program) return false;
     glUseProgram(program);
     // Without the regolith's parameters the program would draw the Moon black.
-    if (!hapke(program, hapke_row)) {
+    if (!planet_surface_calls.set_hapke_uniforms(program, hapke_row)) {
         glUseProgram(0);
         return false;
     }
@@ -263,6 +260,5 @@ void draw_moon_planetarium(const kvl_draw_struct& draw, double radius, int atmos
 }
 
 void draw_moon_eclipse_shading(const kvl_draw_struct& draw, double radius) {
-    const auto shadows = planetarium_sky_calls.moon_shadows;
-    if (shadows) shadows(draw, planetarium_moon_index(), radius);
+    planetarium_sky_calls.moon_shadows(draw, planetarium_moon_index(), radius);
 }

@@ -14,7 +14,6 @@ void draw_places_seen_from_ground(const kvl_draw_struct& draw, int name_switch, 
                                   const matrix3<double>& world_to_body, double radius) {
     const auto& s = planet_surface_calls;
     if (!is_switch_on(name_switch) || draw.sub_mode == SUBMODE_3D_CHART) return;
-    if (!s.find_places_of_object || !s.draw_places_on_body) return;
     Places* places = s.find_places_of_object(key);
     if (!places) return;
     glPushMatrix();

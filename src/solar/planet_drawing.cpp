@@ -68,8 +68,7 @@ body_shading shading_of(const kvl_draw_struct& context, int index, const vector3
 // fixed-function one.
 void draw_globe(const kvl_draw_struct& context, const body_shading& body, bool hapke, double polar) {
     const auto& s = planet_surface_calls;
-    if (shaders_on() && s.draw_body_ellipsoid &&
-        s.draw_body_ellipsoid(hapke, body, 1, 1, float(polar), float(TEXTURE_OFFSET_DEG)))
+    if (shaders_on() && s.draw_body_ellipsoid(hapke, body, 1, 1, float(polar), float(TEXTURE_OFFSET_DEG)))
         return;
     draw_textured_ellipsoid(context, TEXTURE_OFFSET_DEG, 1, 1, polar);
 }
@@ -83,13 +82,12 @@ void draw_generic_globe(const kvl_draw_struct& context, int index, const body_sh
         const float shift = float(TEXTURE_OFFSET_DEG / 360);
         const bool drawn =
             index == SATURN && shaders_on()
-                ? s.draw_sphere_mesh_shaded &&
-                      s.draw_sphere_mesh_shaded(RING_SHADOWED_VARIANT, body, shift, white, black, 0)
-                : s.draw_rings && s.draw_rings(body, ring_list[size_t(p.ring)], p.texture);
+                ? s.draw_sphere_mesh_shaded(RING_SHADOWED_VARIANT, body, shift, white, black, 0)
+                : s.draw_rings(body, ring_list[size_t(p.ring)], p.texture);
         if (!drawn) draw_textured_ellipsoid(context, TEXTURE_OFFSET_DEG, 1, 1, polar);
         return;
     }
-    if (body.ratio > TOPOGRAPHY_RATIO && p.topography && s.draw_topography) {
+    if (body.ratio > TOPOGRAPHY_RATIO && p.topography) {
         if (index == MERCURY && shaders_on() && planet_hapke_program)
             draw_hapke_topography(context, p.topography, body, MERCURY);
         else
@@ -101,7 +99,6 @@ void draw_generic_globe(const kvl_draw_struct& context, int index, const body_sh
 
 void draw_places(const kvl_draw_struct& context, const planet& p) {
     const auto& s = planet_surface_calls;
-    if (!s.find_places_of_object || !s.draw_places_on_body) return;
     if (Places* places = s.find_places_of_object(p.key))
         s.draw_places_on_body(places, p.topography, context.render_camera,
                               global_settings.configuration.screen_w, global_settings.configuration.screen_z,
@@ -113,7 +110,7 @@ void draw_planet_decorations(const kvl_draw_struct& context, int index, bool poi
     const auto& s = planet_surface_calls;
     const planet& p = planets[size_t(index)];
     const bool eclipses = is_switch_on(SWITCH_ECLIPSE_DISP) || is_switch_on(SWITCH_ECLIPSE_BORDER);
-    if (shadows && eclipses && s.draw_planet_shadows) s.draw_planet_shadows(context, index, 0);
+    if (shadows && eclipses) s.draw_planet_shadows(context, index, 0);
     if (is_switch_on(SWITCH_PLANET_NAME) && context.sub_mode != SUBMODE_3D_CHART) draw_places(context, p);
     if (pointer) {
         glDisable(GL_LIGHTING);
@@ -123,8 +120,7 @@ void draw_planet_decorations(const kvl_draw_struct& context, int index, bool poi
         const auto [longitude, latitude] = get_lonlat_over_target();
         draw_planet_pointer(context, p.topography, p.radius, longitude, latitude);
     }
-    if (get_mode(ATMOSPHERE) != 0 && s.has_atmosphere && s.has_atmosphere(index) && s.draw_atmosphere_shell)
-        s.draw_atmosphere_shell(index, false);
+    if (get_mode(ATMOSPHERE) != 0 && s.has_atmosphere(index)) s.draw_atmosphere_shell(index, false);
 }
 
 void draw_ring_after_globe(const kvl_draw_struct& context, int index, const body_shading& body) {
@@ -132,7 +128,7 @@ void draw_ring_after_globe(const kvl_draw_struct& context, int index, const body
     const planet& p = planets[size_t(index)];
     if (p.ring < 0 || size_t(p.ring) >= ring_list.size()) return;
     particle_ring& ring = ring_list[size_t(p.ring)];
-    if (index == SATURN && shaders_on() && s.draw_ring_particles) {
+    if (index == SATURN && shaders_on()) {
         glColor3f(1, 1, 1);
         glEnable(GL_TEXTURE_2D);
         glEnable(GL_BLEND);
@@ -142,7 +138,7 @@ void draw_ring_after_globe(const kvl_draw_struct& context, int index, const body
         const float white[3] = {1, 1, 1};
         if (s.draw_ring_particles(body, false, white)) return;
     }
-    if (s.update_ring_shadow_table) s.update_ring_shadow_table(ring, context, body);
+    s.update_ring_shadow_table(ring, context, body);
     const ring_view view = ring_view_of(body, context.main_mode == MODE_MAIN_PLANETARIUM, true);
     draw_ring_fixed_function(ring, context, view);
 }
@@ -215,7 +211,7 @@ void draw_planet_body(const kvl_draw_struct& context, int index, const vector3<d
         draw_earth(context, offset, ratio, pointer);
     } else if (space && index == MARS) {
         glLineWidth(1);
-        if (ratio > TOPOGRAPHY_RATIO && p.topography && planet_surface_calls.draw_topography)
+        if (ratio > TOPOGRAPHY_RATIO && p.topography)
             planet_surface_calls.draw_topography(p.topography, context, 0);
         else
             draw_globe(context, body, false, polar);
@@ -246,8 +242,8 @@ void draw_hapke_topography(const kvl_draw_struct& context, TopoSphere* topograph
     glUniform1f(glGetUniformLocation(program, "amb"), global_settings.lighting.ambient);
     glUniform1i(glGetUniformLocation(program, "Tex"), 0);
     // Without its Hapke parameters the program draws black: the patches are then drawn unshaded.
-    if (!(s.set_hapke_uniforms && s.set_hapke_uniforms(program, hapke_row))) glUseProgram(0);
-    if (s.draw_topography) s.draw_topography(topography, context, 0);
+    if (!s.set_hapke_uniforms(program, hapke_row)) glUseProgram(0);
+    s.draw_topography(topography, context, 0);
     glUseProgram(0);
 }
 

@@ -61,9 +61,9 @@ bool above_plane(const planet_view_record& v, const vector3<double>& up) {
 void fill_colours(const kvl_draw_struct& draw, int atmosphere, float intensity, planet_pass& pass) {
     atmosphere_record air;
     if (!observer_on_earth(draw) || atmosphere == 0 || !get_atmosphere_params(EARTH_ATMOSPHERE, air)) return;
-    const auto scattered = planetarium_sky_calls.scattered_light;
     float sky[3] = {0, 0, 0};
-    if (scattered && scattered(draw, pass.view->relative_position, intensity, intensity, sky)) {
+    if (planetarium_sky_calls.scattered_light(draw, pass.view->relative_position, intensity, intensity,
+                                              sky)) {
         pass.sky_linear = {sky[0], sky[1], sky[2]};
         pass.sky = srgb_of_linear_vector({sky[0], sky[1], sky[2]});
     }
@@ -125,7 +125,7 @@ void draw_ring_half(const kvl_draw_struct& draw, const planet_pass& pass, partic
                     bool near) {
     const body_shading body = shading_of(pass);
     const auto& s = planet_surface_calls;
-    if (s.update_ring_shadow_table) s.update_ring_shadow_table(ring, draw, body);
+    s.update_ring_shadow_table(ring, draw, body);
     ring_view view = ring_view_of(body, true, near);
     view.color = {pass.extinction.x, pass.extinction.y, pass.extinction.z};
     const vector3<double> c = body.dir * radius;
@@ -143,14 +143,14 @@ void draw_ring_half(const kvl_draw_struct& draw, const planet_pass& pass, partic
 }
 
 bool draw_shaded(const planet_pass& pass, int planet, float view_angle) {
-    const auto shaded = planetarium_sky_calls.draw_planet_shaded;
-    if (!shaders_in_use() || !shaded) return false;
+    if (!shaders_in_use()) return false;
     bind_surface(*pass.body);
     glEnable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     const int variant = planet == MERCURY ? 2 : planet == SATURN ? 1 : 0;
     const float light[3] = {pass.extinction.x, pass.extinction.y, pass.extinction.z};
-    return shaded(variant, shading_of(pass), float(TEXTURE_SHIFT), light, pass.sky_linear.data(), view_angle);
+    return planetarium_sky_calls.draw_planet_shaded(variant, shading_of(pass), float(TEXTURE_SHIFT), light,
+                                                    pass.sky_linear.data(), view_angle);
 }
 
 // The ring's shadow over the sphere; the texture's alpha carries the ring's opacity.

@@ -19,7 +19,7 @@ vector3<float> topo_surface_point(TopoSphere* topography, double radius_km, doub
     const vector3<float> unit{float(std::cos(lon) * std::sin(polar)), float(std::sin(lon) * std::sin(polar)),
                               float(std::cos(polar))};
     const auto& s = planet_surface_calls;
-    if (!topography || !s.topography_height || !(radius_km > 0)) return unit;
+    if (!topography || !(radius_km > 0)) return unit;
     const double height_m = s.topography_height(topography, longitude, latitude);
     return unit * float(height_m / (radius_km * 1000) + 1);
 }
@@ -55,7 +55,7 @@ void draw_planet_pointer(const kvl_draw_struct& context, TopoSphere* topography,
     glTranslatef(1, 0, 0);
     draw_text_utf8_locked(pointer_text(longitude, latitude), false);
     glPopMatrix();
-    if (topography && planet_surface_calls.topography_height) {
+    if (topography) {
         char height[32];
         std::snprintf(height, sizeof height, "%4.1fm",
                       double(planet_surface_calls.topography_height(topography, longitude, latitude)));

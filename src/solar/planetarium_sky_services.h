@@ -3,7 +3,7 @@
 // record, the sky's colour and the extinction along a line of sight, how much of the Sun the Moon
 // covers, the shadows laid over the Moon and the satellites, and the shaded planet sphere. Bound to
 // their owners at start-up (app/joints.cpp); a test replaces entries with seam_guard (core/seam.h).
-// A null entry, or one that answers false, leaves the body on a black, clear sky.
+// An entry that answers false leaves the body on a black, clear sky.
 #include "core/vector.h"
 
 struct body_shading;

@@ -61,7 +61,7 @@ body_shading shading_of(const kvl_draw_struct& context, const satellite& s, cons
 void draw_ellipsoid(const kvl_draw_struct& context, const body_shading& body, bool moon,
                     const vector3<double>& r) {
     const auto& s = planet_surface_calls;
-    if (shaders_on() && s.draw_body_ellipsoid &&
+    if (shaders_on() &&
         s.draw_body_ellipsoid(moon, body, float(r.x), float(r.y), float(r.z), TEXTURE_OFFSET_DEG))
         return;
     draw_textured_ellipsoid(context, TEXTURE_OFFSET_DEG, r.x, r.y, r.z);
@@ -69,8 +69,7 @@ void draw_ellipsoid(const kvl_draw_struct& context, const body_shading& body, bo
 
 // Looked up every frame: the place commands may replace or empty the table at any time.
 Places* satellite_places(const satellite& s) {
-    const auto find = planet_surface_calls.find_places_of_object;
-    return find ? find(s.key) : nullptr;
+    return planet_surface_calls.find_places_of_object(s.key);
 }
 
 bool is_target(int index) {
@@ -85,7 +84,7 @@ void draw_surface_body(const kvl_draw_struct& context, int index, const satellit
     const bool chart = context.sub_mode == SUBMODE_3D_CHART;
     glLineWidth(1);
     glColor3f(0, 1, 0);
-    if (body.ratio > TOPOGRAPHY_RATIO && s.topography && calls.draw_topography) {
+    if (body.ratio > TOPOGRAPHY_RATIO && s.topography) {
         if (shaders_on() && planet_hapke_program)
             draw_hapke_topography(context, s.topography, body, MOON_HAPKE_ROW);
         else
@@ -101,7 +100,7 @@ void draw_surface_body(const kvl_draw_struct& context, int index, const satellit
         draw_planet_pointer(context, s.topography, s.radii[0], longitude, latitude);
     }
     Places* places = satellite_places(s);
-    if (is_switch_on(SWITCH_SATELLITE_NAME) && !chart && places && calls.draw_places_on_body)
+    if (is_switch_on(SWITCH_SATELLITE_NAME) && !chart && places)
         calls.draw_places_on_body(
             places, s.topography, context.render_camera, global_settings.configuration.screen_w,
             global_settings.configuration.screen_z, context.label_size, get_mode(LANDING) == 0);
@@ -171,7 +170,7 @@ void draw_satellite_body(const kvl_draw_struct& context, int index, const vector
         draw_textured_ellipsoid(context, TEXTURE_OFFSET_DEG, r.x, r.y, r.z);
     }
     const bool eclipses = is_switch_on(SWITCH_ECLIPSE_DISP) || is_switch_on(SWITCH_ECLIPSE_BORDER);
-    if (eclipses && planet_surface_calls.draw_satellite_shadows) {
+    if (eclipses) {
         glPushMatrix();
         glScaled(r.x, r.y, r.z);
         planet_surface_calls.draw_satellite_shadows(context, index, 0);

@@ -71,9 +71,8 @@ void draw_model_body(int index, int model, double size, const vector3<double>& l
 void draw_ringed_body(const kvl_draw_struct& context, const small_object& body, const body_shading& shading) {
     particle_ring& ring = ring_list[size_t(body.ring)];
     const auto& s = planet_surface_calls;
-    if (!(s.draw_rings && s.draw_rings(shading, ring, 0)))
-        draw_textured_ellipsoid(context, TEXTURE_OFFSET_DEG, 1, 1, 1);
-    if (s.update_ring_shadow_table) s.update_ring_shadow_table(ring, context, shading);
+    if (!s.draw_rings(shading, ring, 0)) draw_textured_ellipsoid(context, TEXTURE_OFFSET_DEG, 1, 1, 1);
+    s.update_ring_shadow_table(ring, context, shading);
     const ring_view view = ring_view_of(shading, context.main_mode == MODE_MAIN_PLANETARIUM, true);
     glColor3f(1, 1, 1);
     draw_ring_fixed_function(ring, context, view);

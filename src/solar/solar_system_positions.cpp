@@ -18,6 +18,8 @@ refresh_gate planet_refresh;
 
 namespace {
 
+bool position_update_installed = false;
+
 // Charon's mass over the Pluto-Charon system's.
 constexpr double CHARON_MASS_FRACTION = 0.10854227721697601;
 constexpr const char* pluto_small_moons[] = {"SAT_P_STYX", "SAT_P_NIX", "SAT_P_KERBEROS", "SAT_P_HYDRA"};
@@ -80,8 +82,21 @@ void update_solar_system_positions(double jd, bool forced) {
 }
 
 void install_position_update() {
-    set_time_change_services({.update_solar_system_positions = update_solar_system_positions,
-                              .update_orbit_curves = update_orbit_curves,
-                              .update_orbit_samples = update_orbit_samples,
-                              .track_view_target = track_view_target});
+    position_update_installed = true;
+}
+
+void positions_at_time_change(double jd, bool forced) {
+    if (position_update_installed) update_solar_system_positions(jd, forced);
+}
+
+void orbit_curves_at_time_change(double jd) {
+    if (position_update_installed) update_orbit_curves(jd);
+}
+
+void orbit_samples_at_time_change() {
+    if (position_update_installed) update_orbit_samples();
+}
+
+void view_target_at_time_change() {
+    if (position_update_installed) track_view_target();
 }

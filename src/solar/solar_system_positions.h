@@ -14,5 +14,11 @@ void update_solar_system_positions(double jd, bool forced);
 // barycentre and Pluto's system about its own.
 void update_planets_and_satellites(double jd, bool forced);
 
-// Core's time changes (set_current_jd, update_positions_if_time_changed) run the update.
+// From here on core's time changes (set_current_jd, update_positions_if_time_changed) run the update;
+// until then a time change moves only the clock and the rotation models.
 void install_position_update();
+// What app/joints.cpp binds to core's time changes: each does nothing until the update is installed.
+void positions_at_time_change(double jd, bool forced);
+void orbit_curves_at_time_change(double jd);
+void orbit_samples_at_time_change();
+void view_target_at_time_change();

@@ -26,7 +26,7 @@ bool minor_planet_asked = false;
 bool earth_layers_asked = false;
 
 void show(const char* key) {
-    if (gfx_calls.show_loading_message) gfx_calls.show_loading_message(key);
+    gfx_calls.show_loading_message(key);
 }
 
 // Body maps wrap around in longitude and stop at the poles. Most load at a first draw, long after the

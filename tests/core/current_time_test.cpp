@@ -8,6 +8,7 @@
 #include "core/body_orientation.h"
 #include "core/body_rotation_table.h"
 #include "core/current_time.h"
+#include "core/seam.h"
 #include "core/time_span.h"
 #include "core/time_step.h"
 
@@ -25,23 +26,22 @@ service_calls calls;
 
 class CurrentTime : public testing::Test {
   protected:
+    seam_guard<time_change_services> services{time_change_calls};
+
     void SetUp() override {
         calls = {};
-        time_change_services fakes;
-        fakes.update_solar_system_positions = [](double jd, bool forced) {
+        time_change_calls.update_solar_system_positions = [](double jd, bool forced) {
             ++calls.positions;
             calls.last_forced = forced;
             calls.last_jd = jd;
         };
-        fakes.update_orbit_curves = [](double) { ++calls.curves; };
-        fakes.update_orbit_samples = [] { ++calls.samples; };
-        set_time_change_services(fakes);
+        time_change_calls.update_orbit_curves = [](double) { ++calls.curves; };
+        time_change_calls.update_orbit_samples = [] { ++calls.samples; };
+        time_change_calls.track_view_target = [] {};
         moon = append_body_rotation(ROTATION_SATELLITE, 0, "SAT_E_MOON");
         update_positions_if_time_changed();
         calls = {};
     }
-    void TearDown() override { set_time_change_services({}); }
-
     matrix3<double> moon_body() const { return get_rotation_matrix(moon, true); }
     int moon = -1;
 };

@@ -1,6 +1,6 @@
 // The sizes the camera keeps its distance by, as the owners of the bodies give them through the body
 // seam: radius and viewing distance by kind, terrain under the view and at the landing site, and a
-// seam with nothing bound, or answering NaN, leaving the camera where flat, unsized bodies put it.
+// seam answering none, or NaN, leaving the camera where flat, unsized bodies put it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,6 +19,7 @@
 #include "scene/scene_state.h"
 #include "scene/star_sprite_scale.h"
 #include "solar/small_objects.h"
+#include "support/silent_seams.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ TEST_F(CameraBodies, PlanetariumSiteAndTerrainFallBackToFlatGroundAtTheOrigin) {
     };
     const double earth_equator = 6378137 * km / 1000;
 
-    camera_body_calls = {};
+    camera_body_calls = no_body_answers();
     move_location_to(0, 0);
     EXPECT_NEAR(height_above(earth), earth_equator, 1e-6 * km);
     EXPECT_EQ(height_above(mars), 0) << "no radius, no terrain";

@@ -37,6 +37,29 @@ vector3<double> fake_position(int object) {
     return {};
 }
 
+// A scene holding the observer, two objects and a floating point; its planetarium view and head
+// stand as a new state's, and it has no landing site, look-at turn or frame output.
+sequence_view_services fake_view() {
+    return {
+        .observer_orientation = [] { return observer; },
+        .effective_head_orientation = [] { return quaternion<double>{}; },
+        .planetarium_azimuth = [] { return kvl_state_object{}.planetarium_azimuth; },
+        .planetarium_latitude = [] { return kvl_state_object{}.planetarium_latitude; },
+        .planetarium_view_angle = [] { return kvl_state_object{}.planetarium_view_angle; },
+        .object_position = fake_position,
+        .floating_object_index = [] { return 1; },
+        .look_at_rotations = [](int, int) { return std::pair<quaternion<double>, quaternion<double>>{}; },
+        .slerp_with_extra_rotation =
+            [](const quaternion<double>& q0, const quaternion<double>& q1, double t, int n) {
+                record_effect("slerp n=" + std::to_string(n));
+                return slerp(q0, q1, t);
+            },
+        .set_view_change_orientation = [](const quaternion<double>&) {},
+        .start_frame_output = [](int, int, const kvl_state_object&, const kvl_state_object&) {},
+        .landing_site = [](std::string&, vector2<double>&, vector2<double>&) { return false; },
+    };
+}
+
 // Mode options as "19 mode=value", every other record by its id.
 calls describe(const std::vector<command_record>& records) {
     calls described;
@@ -68,16 +91,7 @@ class Sequences : public command_engine_test {
         run_sequence_at_exit = true;
         object_index_calls = two_object_index();
         command_effect_calls.set_observer_orientation = [](const quaternion<double>& q) { observer = q; };
-        sequence_view_calls = {
-            .observer_orientation = [] { return observer; },
-            .object_position = fake_position,
-            .floating_object_index = [] { return 1; },
-            .slerp_with_extra_rotation =
-                [](const quaternion<double>& q0, const quaternion<double>& q1, double t, int n) {
-                    record_effect("slerp n=" + std::to_string(n));
-                    return slerp(q0, q1, t);
-                },
-        };
+        sequence_view_calls = fake_view();
         ASSERT_TRUE(read_command_def_file(shows_fixture(), PROGRAM_SLOT));
         mode_array[MODE_SUBMODE] = SUBMODE_SEQUENCE;
     }

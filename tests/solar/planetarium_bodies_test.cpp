@@ -20,6 +20,7 @@
 #include "solar/satellite_planetarium.h"
 #include "solar/satellites.h"
 #include "solar/sun_planetarium.h"
+#include "support/silent_seams.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ class PlanetariumBodies : public ::testing::Test {
         clear_scene_objects();
         clear_all_switches();
         set_mode_if_valid(ZOOM, 0);
-        planetarium_sky_calls = {};
+        planetarium_sky_calls = sky_answering_nothing();
         planetarium_sky_calls.atmosphere_params = [](int body, atmosphere_record& out) {
             out = {6378, 8, 1};
             return body == EARTH;

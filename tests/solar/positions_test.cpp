@@ -36,6 +36,7 @@
 #include "solar/small_objects.h"
 #include "solar/solar_system_positions.h"
 #include "solar/sun.h"
+#include "solar/view_target_tracking.h"
 #include "solar/zoom_mode.h"
 #include "support/vector_checks.h"
 
@@ -50,6 +51,7 @@ const double AU = double(AU_IN_PC);
 class Positions : public testing::Test {
   protected:
     seam_guard<body_services> services{solar_body_services};
+    seam_guard<time_change_services> time_changes{time_change_calls};
     int saved_zoom = get_mode(ZOOM), saved_main = get_mode(MODE_MAIN);
 
     void SetUp() override {
@@ -60,10 +62,12 @@ class Positions : public testing::Test {
         directory_slot fixtures;
         set_directory(fixtures, std::string(KVL_FIXTURES_DIR) + "/solar");
         ASSERT_TRUE(load_satellites(fixtures));
-        install_position_update();
+        time_change_calls = {.update_solar_system_positions = update_solar_system_positions,
+                             .update_orbit_curves = update_orbit_curves,
+                             .update_orbit_samples = update_orbit_samples,
+                             .track_view_target = track_view_target};
     }
     void TearDown() override {
-        set_time_change_services({});
         mode_array[ZOOM].store(saved_zoom);
         mode_array[MODE_MAIN].store(saved_main);
         take_zoom_change();

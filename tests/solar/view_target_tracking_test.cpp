@@ -28,6 +28,7 @@ namespace {
 
 class ViewTargetTracking : public testing::Test {
   protected:
+    seam_guard<time_change_services> time_changes{time_change_calls};
     int saved_modes[MODE_COUNT] = {};
     camera_state saved_camera = scene_camera;
     vector3<double> saved_sun = sun_position;
@@ -38,7 +39,10 @@ class ViewTargetTracking : public testing::Test {
         clear();
         init_sun_object();
         load_planets();
-        set_time_change_services({.track_view_target = track_view_target});
+        time_change_calls = {.update_solar_system_positions = [](double, bool) {},
+                             .update_orbit_curves = [](double) {},
+                             .update_orbit_samples = [] {},
+                             .track_view_target = track_view_target};
         mode_array[MODE_MAIN].store(MODE_MAIN_PLANETARIUM);
         mode_array[TARGET].store(find_object_index(planets[2].key));
         mode_array[VIEW_TARGET].store(sun_object_index());
@@ -48,7 +52,6 @@ class ViewTargetTracking : public testing::Test {
         planetarium_latitude = 18;
     }
     void TearDown() override {
-        set_time_change_services({});
         for (int m = 0; m < MODE_COUNT; ++m) mode_array[m].store(saved_modes[m]);
         scene_camera = saved_camera;
         sun_position = saved_sun;

@@ -7,6 +7,7 @@
 #include "app/splash.h"
 #include "core/body_rotation_table.h"
 #include "core/current_time.h"
+#include "core/seam.h"
 #include "deepsky/star_catalogue.h"
 #include "formats/paths.h"
 #include "formats/switch_ids.h"
@@ -36,6 +37,8 @@ void record_positions(double jd, bool forced) {
 // are loaded), in a data directory holding only the minor-body catalogues, without which it stops.
 class LoadingSequence : public ShellDirectory {
   protected:
+    seam_guard<time_change_services> time_changes{time_change_calls};
+
     void SetUp() override {
         ShellDirectory::SetUp();
         init_default_directories();
@@ -44,14 +47,16 @@ class LoadingSequence : public ShellDirectory {
         write("small_object_3d_models.dat", "models\n");
         write("small_objects.dat", "minor bodies\n");
         positions_updates.clear();
-        set_time_change_services({record_positions, nullptr});
+        time_change_calls.update_solar_system_positions = record_positions;
+        time_change_calls.update_orbit_curves = [](double) {};
+        time_change_calls.update_orbit_samples = [] {};
+        time_change_calls.track_view_target = [] {};
         open_splash_window();
         ASSERT_NE(splash_window, nullptr) << platform_error();
         set_loading_message("");
     }
     void TearDown() override {
         close_splash();
-        set_time_change_services({});
         init_default_directories();
         ShellDirectory::TearDown();
     }

@@ -26,6 +26,7 @@
 #include "solar/planets.h"
 #include "solar/ring_textures.h"
 #include "support/gl_test_context.h"
+#include "support/silent_seams.h"
 
 namespace {
 
@@ -205,7 +206,7 @@ TEST_F(PlanetDrawing, EclipseShadowsAreAskedForWithTheViewAfterTheGlobe) {
 
 TEST_F(PlanetDrawing, TheFixedFunctionRingShowsBesideTheGlobe) {
     set_shaders(false);
-    planet_surface_calls.draw_rings = nullptr;  // the plain globe
+    planet_surface_calls.draw_rings = surfaces_drawing_nothing().draw_rings;  // the plain globe
     global_settings.lighting.ambient = 0.2f;
     // Seen from above the ring plane with the Sun above it too: the ring lies round the globe.
     planet_positions[SATURN] = {0, 0, -1};
@@ -218,7 +219,6 @@ TEST_F(PlanetDrawing, TheFixedFunctionRingShowsBesideTheGlobe) {
 
 TEST_F(PlanetDrawing, ALitEarthIsBrighterOnTheSunSide) {
     set_shaders(false);
-    planet_surface_calls.attenuation_to_point = nullptr;
     global_settings.lighting.ambient = 0;
     planet_positions[EARTH] = {-AU_IN_PC_EXACT, 0, 0};  // light from +x
     const double s = 1;

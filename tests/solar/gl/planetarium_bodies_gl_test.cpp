@@ -46,6 +46,7 @@
 #include "solar/satellites.h"
 #include "solar/sun_planetarium.h"
 #include "support/gl_test_context.h"
+#include "support/silent_seams.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ class PlanetariumBodiesGl : public gl_test {
         draw_offscreen(size, size);
         camera_body_calls.planet_count = [] { return 9; };
         camera_body_calls.planet_rotation = [](int i) { return i == earth ? 0 : -1; };
-        planetarium_sky_calls = {};
+        planetarium_sky_calls = sky_answering_nothing();
         clear_scene_objects();
         clear_all_switches();
         set_mode_if_valid(ZOOM, 0);

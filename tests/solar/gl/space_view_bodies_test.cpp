@@ -28,6 +28,7 @@
 #include "solar/small_objects.h"
 #include "solar/solar_textures.h"
 #include "support/gl_test_context.h"
+#include "support/silent_seams.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ class SpaceViewBodies : public gl_test {
         set_mode_if_valid(ZOOM, 0);
         global_settings.lighting.ambient = 0;
         sun_position = {};
-        planet_surface_calls = {};
+        planet_surface_calls = surfaces_drawing_nothing();
         planet_surface_calls.draw_body_ellipsoid = [](bool, const body_shading&, float, float, float, float) {
             calls.push_back("shaded ellipsoid");
             return true;
