@@ -211,8 +211,6 @@ formats_services formats_calls = {
     .language_count = language_count,
 };
 
-};
-
 view_layer_services view_layer_calls = {
     .menus = draw_menus,
     .blackout = [](const kvl_draw_struct& draw,
