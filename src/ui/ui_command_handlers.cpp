@@ -7,4 +7,6 @@
 void register_ui_command_handlers() {
     set_no_param_handler(COMMAND_OPEN_CHILD_MENU, open_child_menu);
     set_command_handler<int>(COMMAND_SELECT_MENU_ITEM, [](const int& item) { select_menu_item(item); });
+    set_command_handler<int>(COMMAND_OPEN_MEDIA_ITEM, [](const int& index) { open_media_item(index); });
+    set_no_param_handler(COMMAND_MENU_BACK, menu_back);
 }

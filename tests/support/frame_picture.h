@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "display/screen_capture.h"
 #include "formats/command_ids.h"
 #include "gfx/image.h"
 #include "gfx/png_file.h"
 #include "scene/view_target_change.h"
-#include "script/capture.h"
 #include "script/exec_calls.h"
 #include "support/program_run.h"
 

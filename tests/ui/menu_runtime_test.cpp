@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "core/seam.h"
+#include "display/video_player.h"
 #include "formats/command_ids.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
+#include "guides/submode_overlays.h"
 #include "script/command_set_tables.h"
 #include "script/exec_calls.h"
 #include "script/int_commands.h"
@@ -107,8 +110,6 @@ class MenuRuntime : public command_engine_test {
         register_int_commands();
         register_no_param_commands();
         register_ui_command_handlers();
-        command_effect_calls.menu_state_depth = menu_state_depth;
-        command_effect_calls.pop_menu_state = pop_menu_state;
         state_effect_calls.start_menu_submode = start_menu_submode;
         state_effect_calls.clear_menu_state_stack = clear_menu_state_stack;
         state_effect_calls.current_menu_key = current_menu_key;
@@ -229,6 +230,46 @@ TEST_F(MenuRuntime, AnItemCommandLooksInTheMenuSetsFirst) {
         if (runs == 0) menu_command_sets.clear();
         if (runs == 1) clear_command_set_slot(PROGRAM_SLOT);
     }
+}
+
+// Menu back writes itself first, before what leaving the sub-mode with the last entry writes.
+TEST_F(MenuRuntime, MenuBackIsRecordedBeforeTheSubModeItLeaves) {
+    const scoped_machine_role controller(machine_role::controller);
+    set_stack({{0, 1}, {1, 0}});
+    take_records();
+    exec_command_no_param(COMMAND_MENU_BACK);
+    EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_MENU);
+    exec_command_no_param(COMMAND_MENU_BACK);
+    EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_NORMAL);
+    const std::vector<int> records = record_ids(take_records());
+    ASSERT_GE(records.size(), 3u);
+    EXPECT_EQ(records[0], COMMAND_MENU_BACK);
+    EXPECT_EQ(records[1], COMMAND_MENU_BACK);
+}
+
+// Item n of the media list is shown or played, a movie with the view faded out behind it; an index
+// outside the list does nothing.
+TEST_F(MenuRuntime, OpenMediaItemShowsAnItemOfTheList) {
+    const seam_guard<video_player_services> player(video_player_calls);
+    video_player_calls.open_file = [](const std::string&, window_handle, bool,
+                                      std::string& error) -> std::unique_ptr<kvl_video> {
+        error = "no decoder in this test";
+        return nullptr;
+    };
+    media_list = {{MEDIA_IMAGE, "picture", "a.png", {}}, {MEDIA_MOVIE, "film", "b.mp4", {}}};
+    for (const int index : {-1, 2}) exec_int_command(COMMAND_OPEN_MEDIA_ITEM, index);
+    EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_MENU);
+    exec_int_command(COMMAND_OPEN_MEDIA_ITEM, 0);
+    EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_IMAGE);
+    EXPECT_EQ(overlay_media.image.path, "a.png");
+    screen_fade_level = 1;
+    testing::internal::CaptureStderr();
+    exec_int_command(COMMAND_OPEN_MEDIA_ITEM, 1);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_VIDEO);
+    run_animations_to_their_end();
+    EXPECT_EQ(screen_fade_level, 0);
+    media_list.clear();
 }
 
 TEST_F(MenuRuntime, MediaStepsWrapBothWays) {
