@@ -204,7 +204,7 @@ struct fake_decoder : kvl_video {
         return true;
     }
     int64_t position() override { return 0; }
-    int64_t stop_position() override { return 0; }
+    int64_t stop_position() override { return 20'000'000; }
     bool native_size(int& width, int& height) override {
         width = height = 0;
         return false;
@@ -244,8 +244,8 @@ TEST_F(MediaCommands, MoviesAndSoundsOpenTheVideoSubMode) {
     EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_VIDEO);
     EXPECT_EQ(video_fade_level, 0);
     EXPECT_TRUE(video_exists());
-    exec_command(COMMAND_VIDEO_SEEK, int64_t(1234567890123));
-    EXPECT_EQ(fake_decoder::seen, (calls{"open b.mp4 notify", "seek 1234567890123"}));
+    exec_command(COMMAND_VIDEO_SEEK, int64_t(1234567));
+    EXPECT_EQ(fake_decoder::seen, (calls{"open b.mp4 notify", "seek 1234567"}));
 
     const scoped_machine_role display(machine_role::display_machine);
     fake_decoder::seen.clear();
