@@ -1,9 +1,9 @@
 #pragma once
 // The real state engine with every value and list command registered, and recording fakes of what
-// those commands call in the subsystems above it (scene, menus, media, guides, network, sequences)
-// and of the handlers those subsystems register, recorded in the engine's effect list. A small media
-// list, a current scale and an object count take the place of the owners' tables. Everything is put
-// back after each test.
+// those commands call in the subsystems above it (the scene model and the display's eye positions)
+// and of the handlers those subsystems register, recorded in the engine's effect list. A current
+// scale, an object count and a spacecraft list take the place of the owners' tables. Everything is
+// put back after each test.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,12 +23,9 @@
 struct command_effect_world {
     double scale = 100;
     int objects = 10;
-    std::vector<media_file_info> media;
     std::vector<std::string> spacecraft;
-    bool video_opens = true;
     quaternion<double> head;         // the head orientation the camera holds
     quaternion<double> orientation;  // the scene camera's, as COMMAND_SET_ORIENTATION set it
-    int menu_depth = 0;
     // The target of landing and take-off: a planet of this radius at this distance (metres).
     bool target_planet = false;
     double target_radius = 1;
