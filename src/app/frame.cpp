@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "display/retained_frame.h"
 #include "display/scene_rendering.h"
+#include "display/screen_capture.h"
 #include "display/video_player.h"
 #include "display/window_frame.h"
 #include "formats/locks.h"
@@ -17,7 +18,6 @@
 #include "platform/timer.h"
 #include "platform/window_ui.h"
 #include "scene/scene_state.h"
-#include "script/capture.h"
 #include "script/switches.h"
 
 namespace {

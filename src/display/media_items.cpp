@@ -1,5 +1,6 @@
 #include "display/media_items.h"
 
+#include "display/media_commands.h"
 #include "formats/command_ids.h"
 #include "formats/file_open.h"
 #include "formats/key_data.h"
@@ -11,7 +12,6 @@
 #include "guides/submode_overlays.h"
 #include "script/animations.h"
 #include "script/command.h"
-#include "script/media_commands.h"
 #include "script/submodes.h"
 
 int media_type_from_name(std::string_view name) {

@@ -11,7 +11,6 @@
 #include "formats/paths.h"
 #include "formats/settings.h"
 #include "guides/asterisms.h"
-#include "script/command_services.h"
 #include "script/text_helpers.h"
 
 namespace {
@@ -44,14 +43,13 @@ void apply_item(asterism_collection& c, const key_value_item& item) {
 
 }  // namespace
 
-void cmd_load_asterism_file(const std::string& name) {
+bool cmd_load_asterism_file(const std::string& name) {
     // Only the file's own name and extension count, so the file stays in the data directory.
-    if (!stays_inside_directory(name)) return;
+    if (!stays_inside_directory(name)) return false;
     const split_path parts = split_file_path(name);
     load_asterisms_json(
         make_path(directories[DIR_DATA], std::string(parts.name) + std::string(parts.extension)));
-    if (current_machine_role() == machine_role::controller && command_effect_calls.archive_asterisms)
-        command_effect_calls.archive_asterisms();
+    return true;
 }
 
 void cmd_def_asterism_collection(const std::vector<std::string>& items) {

@@ -14,6 +14,7 @@ bool find_asterism_label(const std::string& collection, const std::string& entry
 bool find_asterism_collection(const std::string& selection_key, std::string& collection,
                               std::string& key_group);
 // Asterisms, as the commands hand them over; bad items are skipped.
-// The asterism file of that name in the data directory.
-void cmd_load_asterism_file(const std::string& name);
+// The asterism file of that name in the data directory; false when the name would leave the
+// directory and nothing was read.
+bool cmd_load_asterism_file(const std::string& name);
 void cmd_def_asterism_collection(const std::vector<std::string>& items);

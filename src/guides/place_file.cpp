@@ -3,8 +3,10 @@
 #include <mutex>
 #include <optional>
 
+#include "formats/file_open.h"
 #include "formats/key_data.h"
 #include "formats/locks.h"
+#include "formats/paths.h"
 #include "guides/places.h"
 
 namespace {
@@ -96,4 +98,15 @@ void parse_places(FILE* file) {
     auto& table = places_under_lock();
     for (size_t i = 0; i < reader.read.size(); ++i)
         table[reader.bodies[i]].items[reader.read[i].first] = reader.read[i].second;
+}
+
+bool load_place_file(const std::string& name) {
+    if (!stays_inside_directory(name)) return false;
+    const std::string path = make_path(directories[DIR_DATA], name);
+    if (const unique_file file{fopen_utf8(path.c_str(), "rt")}) {
+        const key_data_file_scope report(path);
+        parse_places(file.get());
+    } else
+        report_unopened(path, "its named places are not shown");
+    return true;
 }

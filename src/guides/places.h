@@ -51,6 +51,9 @@ std::map<std::string, Places>& places_under_lock();
 // A bad record (too few values, a number that does not convert, an unknown or out-of-range type, a
 // colour that does not parse) ends the reading; the places before it stay.
 void parse_places(FILE* file);
+// "LoadPlaceFile": the place file of that name in the data directory read into the table. False when
+// the name would leave the directory and nothing was tried; a file that does not open only gets a line.
+bool load_place_file(const std::string& name);
 
 // The list commands SetPlace, SetAllPlaces and RemovePlaces.
 void cmd_set_place(const std::vector<std::string>& items);

@@ -16,7 +16,6 @@
 #include "script/command_services.h"
 #include "script/countdown.h"
 #include "script/language_texts.h"
-#include "script/media_commands.h"
 #include "script/redraw.h"
 #include "script/state_services.h"
 #include "script/submodes.h"
@@ -174,7 +173,6 @@ void register_int_commands() {
     set_command_handler<int>(COMMAND_CHANGE_HALPHA_BRIGHTNESS, change_halpha_brightness_command);
     set_command_handler<int>(COMMAND_CHANGE_SPEED, change_speed_command);
     set_command_handler<int>(COMMAND_OPEN_3D_CHART, open_3d_chart_command);
-    set_command_handler<int>(COMMAND_OPEN_MEDIA_ITEM, open_media_item_command);
     set_command_handler<int>(COMMAND_LOAD_TEXT_FILES, load_language_texts_command);
     set_command_handler<int>(COMMAND_SET_ANIMATION_KIND, set_animation_kind_command);
     set_command_handler<int>(COMMAND_SET_COUNTDOWN_TOTAL, set_countdown_total_command);

@@ -4,12 +4,10 @@
 #include <mutex>
 
 #include "formats/command_ids.h"
-#include "formats/file_open.h"
-#include "formats/key_data.h"
+#include "formats/formats_services.h"
 #include "formats/key_groups.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
-#include "formats/paths.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
 #include "gfx/ui_strings.h"
@@ -18,7 +16,6 @@
 #include "script/command_services.h"
 #include "script/command_set_exec.h"
 #include "script/exec_calls.h"
-#include "script/media_commands.h"
 #include "script/redraw.h"
 #include "script/scale_commands.h"
 #include "script/selection.h"
@@ -42,20 +39,12 @@ void clear_key_group_command(const std::string& group) {
     clear_key_group(group);
 }
 
-void load_asterism_file_command(const std::string& name) {
-    if (stays_inside_directory(name)) command_effect_calls.cmd_load_asterism_file(name);
-}
-
 void set_landing_site_command(const std::string& key) {
     command_effect_calls.set_landing_site(key);
 }
 
 void set_strings_command(const string_list& items) {
     for (const std::string& item : items) set_string_item(item);
-}
-
-void remove_places_command(const string_list& items) {
-    if (items.size() >= 2) command_effect_calls.cmd_remove_places(items);
 }
 
 // The table entries that only pass the items on, through the seam as it is when they run.
@@ -68,10 +57,7 @@ void register_string_commands() {
     set_command_handler<std::string>(COMMAND_EXEC_COMMAND_SET, exec_command_set);
     set_command_handler<std::string>(COMMAND_START_SEQUENCE, start_sequence_command);
     set_command_handler<std::string>(COMMAND_CLEAR_KEY_GROUP, clear_key_group_command);
-    set_command_handler<std::string>(COMMAND_LOAD_PLACE_FILE, load_place_file_command);
-    set_command_handler<std::string>(COMMAND_LOAD_ASTERISM_FILE, load_asterism_file_command);
     set_command_handler<std::string>(COMMAND_SET_LANDING_SITE, set_landing_site_command);
-    set_command_handler<std::string>(COMMAND_OPEN_MEDIA_FILE, open_media_file_command);
 }
 
 void register_item_commands() {
@@ -81,19 +67,7 @@ void register_item_commands() {
     set_command_handler<string_list>(COMMAND_TOGGLE_KEY_GROUP, toggle_key_group_items);
     set_command_handler<string_list>(COMMAND_SET_STRINGS, set_strings_command);
     set_command_handler<string_list>(COMMAND_COPY_STRINGS, cmd_copy_strings);
-    set_command_handler<string_list>(COMMAND_SET_PLACE, pass_items<&command_effect_services::cmd_set_place>);
-    set_command_handler<string_list>(COMMAND_SET_ALL_PLACES,
-                                     pass_items<&command_effect_services::cmd_set_all_places>);
-    set_command_handler<string_list>(COMMAND_REMOVE_PLACES, remove_places_command);
-    set_command_handler<string_list>(COMMAND_DEF_ASTERISM_COLLECTION,
-                                     pass_items<&command_effect_services::cmd_def_asterism_collection>);
-    set_command_handler<string_list>(COMMAND_SET_SUBTITLE,
-                                     pass_items<&command_effect_services::cmd_set_subtitle>);
-    set_command_handler<string_list>(COMMAND_DELETE_SUBTITLE_WINDOWS,
-                                     pass_items<&command_effect_services::cmd_delete_subtitle_windows>);
     set_command_handler<string_list>(COMMAND_SET_TRANSITION_PARAMS, cmd_set_transition_params);
-    set_command_handler<string_list>(COMMAND_SET_OUTPUT_FRAMES_PARAMS,
-                                     pass_items<&command_effect_services::set_output_frames_params>);
     set_command_handler<string_list>(COMMAND_SET_PLANETARIUM_VIEW,
                                      pass_items<&command_effect_services::cmd_set_planetarium_view>);
 }
@@ -108,17 +82,6 @@ void cmd_set_transition_params(const std::vector<std::string>& items) {
     times = parse_transition_params(items, times);
     transition_dt1 = times.acceleration_time;
     transition_dt2 = times.deceleration_time;
-}
-
-void load_place_file_command(const std::string& name) {
-    if (!stays_inside_directory(name)) return;
-    const std::string path = make_path(directories[DIR_DATA], name);
-    if (const unique_file file{fopen_utf8(path.c_str(), "rt")}) {
-        const key_data_file_scope report(path);
-        command_effect_calls.parse_places(file.get());
-    } else
-        report_unopened(path, "its named places are not shown");
-    if (current_machine_role() == machine_role::controller) command_effect_calls.archive_places();
 }
 
 void issue_landing_init() {
@@ -143,7 +106,7 @@ void reset_view_to_target() {
     issue_landing_init();
     set_scale_command(command_effect_calls.object_view_distance(get_mode(TARGET)));
     exec_float_command(COMMAND_SET_STAR_BRIGHTNESS_FACTOR, 1.0f);
-    for (const std::string& key : command_effect_calls.spacecraft_keys())
+    for (const std::string& key : formats_calls.spacecraft_keys())
         if (is_selected(key)) exec_string_command(COMMAND_REMOVE_SELECTION, key);
     cache_image_popup_switch();
     if (current_machine_role() != machine_role::display_machine) request_redraw();

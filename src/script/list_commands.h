@@ -10,9 +10,6 @@
 // "SetTransitionParams": "DT1" and "DT2" items set the transition times; an item that does not read,
 // or a time that is negative or not finite, is skipped and the others still apply.
 void cmd_set_transition_params(const std::vector<std::string>& items);
-// "LoadPlaceFile": the place file of the data directory read into the places; then, on a networked
-// controller, the place snapshot queued, also when the file did not open.
-void load_place_file_command(const std::string& name);
 
 // Commands issued from code, so that the display machines follow.
 void issue_landing_init();

@@ -3,7 +3,6 @@
 #include "formats/command_ids.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
-#include "script/capture.h"
 #include "script/command_handlers.h"
 #include "script/command_services.h"
 #include "script/exec_calls.h"
@@ -11,8 +10,6 @@
 #include "script/landing.h"
 #include "script/redraw.h"
 #include "script/scale_commands.h"
-#include "script/selection.h"
-#include "script/submodes.h"
 #include "script/time_commands.h"
 
 namespace {
@@ -35,14 +32,6 @@ void reset_head_animated() {
     start_head_reset();
 }
 
-// An empty stack has no entry to remove: nothing happens.
-void menu_back() {
-    const int depth = command_effect_calls.menu_state_depth();
-    if (depth < 1) return;
-    command_effect_calls.pop_menu_state();
-    if (depth == 1) leave_sub_mode();
-}
-
 void register_simple_commands() {
     set_no_param_handler(COMMAND_LANDING_TAKEOFF, landing_takeoff);
     set_no_param_handler(COMMAND_GO_TO_TARGET, start_scale_transition);
@@ -51,26 +40,12 @@ void register_simple_commands() {
     set_no_param_handler(COMMAND_RESET_HEAD_ORIENTATION, reset_head_animated);
     set_no_param_handler(COMMAND_LOW_RES_FRAME, [] { set_frame_requested(true); });
     set_no_param_handler(COMMAND_FRAME, [] { set_frame_requested(false); });
-    set_no_param_handler(COMMAND_REFRESH, rebuild_lists_and_orbits);
-    set_no_param_handler(COMMAND_MENU_BACK, menu_back);
     set_no_param_handler(COMMAND_TAKE_OFF, take_off);
     set_no_param_handler(COMMAND_LAND, land_on_body);
-    set_no_param_handler(COMMAND_CAPTURE_SCREEN, capture_screen);
     set_no_param_handler(COMMAND_SET_DATE_TODAY, set_date_today_command);
 }
 
 }  // namespace
-
-void rebuild_lists_and_orbits() {
-    update_selection_flags();
-    command_effect_calls.update_star_name_strings();
-    command_effect_calls.rebuild_small_object_name_labels();
-    command_effect_calls.rebuild_globular_cluster_name_labels();
-    command_effect_calls.rebuild_galaxy_name_labels();
-    if (command_effect_calls.refresh_subtitle_objects) command_effect_calls.refresh_subtitle_objects();
-    command_effect_calls.remove_small_object_orbits();
-    command_effect_calls.build_small_object_orbits();
-}
 
 void landing_takeoff() {
     exec_command_no_param(get_mode(MODE_MAIN) == MODE_MAIN_PLANETARIUM ? COMMAND_TAKE_OFF : COMMAND_LAND);

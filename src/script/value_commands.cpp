@@ -14,7 +14,6 @@
 #include "script/command_records.h"
 #include "script/command_services.h"
 #include "script/int_commands.h"
-#include "script/media_commands.h"
 #include "script/scale_commands.h"
 #include "script/selection.h"
 #include "script/state_services.h"
@@ -192,7 +191,6 @@ void register_value_commands() {
     set_command_handler<double>(COMMAND_SET_SCALE, set_scale_handler);
     set_command_handler<double>(COMMAND_CHANGE_SCALE, change_scale_handler);
     set_command_handler<char>(COMMAND_SET_CONTROL_READOUT, char_command);
-    set_command_handler<int64_t>(COMMAND_VIDEO_SEEK, video_seek_command);
     set_command_handler<vector2<float>>(COMMAND_SET_LON_LAT, lon_lat_command);
     set_command_handler<vector3<float>>(COMMAND_SET_POINTER_POSITION, pointer_command);
     set_command_handler<vector3<double>>(COMMAND_SET_FLOATING_POSITION, floating_position_command);
@@ -204,6 +202,5 @@ void register_value_commands() {
                                             quaternion_handler<COMMAND_SET_VIEW_CHANGE_ORIENTATION>);
     set_command_handler<quaternion<double>>(COMMAND_BASE_ORIENTATION,
                                             quaternion_handler<COMMAND_BASE_ORIENTATION>);
-    set_command_handler<media_file_info>(COMMAND_SHOW_MEDIA_ITEM, show_media_item_command);
     register_time_commands();
 }

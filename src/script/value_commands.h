@@ -15,6 +15,6 @@ void set_floating_object_position(const vector3<double>& position);
 void float_command(int id, float value);
 void quaternion_command(int id, const quaternion<double>& value);
 
-// Every value command of this file and of int_commands.h, media_commands.h and time_commands.h put
+// Every value command of this file and of int_commands.h and time_commands.h put
 // into the handler tables. Start-up only.
 void register_value_commands();

@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "display/retained_frame.h"
 #include "formats/file_replace.h"
 #include "formats/modes.h"
 #include "formats/paths.h"
@@ -14,7 +15,6 @@
 #include "platform/message_box.h"
 #include "platform/task_queue.h"
 #include "script/command_def_file.h"
-#include "script/command_services.h"
 #include "script/redraw.h"
 #include "script/state_file.h"
 #include "script/state_services.h"
@@ -44,7 +44,7 @@ void ask_file(const char* title_key, const char* filter_key, bool save,
 bool save_view_image(const std::string& path, int filter_index) {
     image im;
     im.channels = 3;
-    if (!command_effect_calls.read_retained_frame || !command_effect_calls.read_retained_frame(im)) {
+    if (!read_retained_frame(im)) {
         show_message_box(nullptr, "The view could not be read.", "Error");
         return false;
     }

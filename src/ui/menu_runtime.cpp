@@ -5,10 +5,12 @@
 #include <mutex>
 #include <optional>
 
+#include "display/media_commands.h"
 #include "formats/command_ids.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
+#include "script/animations.h"
 #include "script/command_set_guard.h"
 #include "script/command_set_tables.h"
 #include "script/exec_calls.h"
@@ -291,4 +293,18 @@ int menu_state_depth() {
 void pop_menu_state() {
     const std::lock_guard lock(scene_lock());
     if (!menu_stack.empty()) menu_stack.pop_back();
+}
+
+void menu_back() {
+    const int depth = menu_state_depth();
+    if (depth < 1) return;
+    pop_menu_state();
+    if (depth == 1) leave_sub_mode();
+}
+
+void open_media_item(int index) {
+    if (index < 0 || index >= media_item_count()) return;
+    const media_file_info item = media_item_at(index);
+    show_media(item);
+    if (item.type == MEDIA_MOVIE) start_fade_out();
 }

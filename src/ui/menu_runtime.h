@@ -45,3 +45,9 @@ void select_menu_item(int item);
 void open_child_menu();
 int menu_state_depth();
 void pop_menu_state();
+// COMMAND_MENU_BACK: the top entry popped, and the sub-mode left when it was the last; an empty
+// stack has no entry to remove and nothing happens.
+void menu_back();
+// COMMAND_OPEN_MEDIA_ITEM: item `index` of the media list shown or played (a movie with the fade
+// out); an index outside the list is ignored.
+void open_media_item(int index);

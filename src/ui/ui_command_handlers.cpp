@@ -9,4 +9,6 @@ void register_ui_command_handlers() {
     set_no_param_handler(COMMAND_OPEN_CHILD_MENU, open_child_menu);
     set_command_handler<int>(COMMAND_SELECT_MENU_ITEM, [](const int& item) { select_menu_item(item); });
     set_no_param_handler(COMMAND_SET_LANDING_SITE_TO_DEFAULT, set_landing_site_to_default);
+    set_command_handler<int>(COMMAND_OPEN_MEDIA_ITEM, [](const int& index) { open_media_item(index); });
+    set_no_param_handler(COMMAND_MENU_BACK, menu_back);
 }

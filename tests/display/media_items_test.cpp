@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "core/seam.h"
+#include "display/display_command_handlers.h"
 #include "display/media_items.h"
+#include "display/video_player.h"
 #include "formats/archive.h"
 #include "formats/command_ids.h"
 #include "formats/modes.h"
@@ -14,7 +16,6 @@
 #include "formats/server_list.h"
 #include "guides/submode_overlays.h"
 #include "script/command.h"
-#include "script/command_services.h"
 #include "script/view_params.h"
 #include "support/command_effects.h"
 #include "support/machine_role.h"
@@ -167,8 +168,6 @@ TEST_F(MediaItems, ControllerSendsPaddedPaths) {
 // An image item becomes the shown image in the image sub-mode; an item of no known type does
 // nothing; an image path from the controller that leaves the directory is not shown.
 TEST_F(MediaItems, ShowingImages) {
-    auto seams = std::make_unique<seam_guard<command_effect_services>>(command_effect_calls);
-    command_effect_calls.set_shown_image = set_overlay_media;
     media_file_info image;
     image.type = MEDIA_POPUP_IMAGE;
     image.title = "Ring";
@@ -192,14 +191,83 @@ TEST_F(MediaItems, ShowingImages) {
     EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_IMAGE);
     EXPECT_EQ(overlay_media.title, "Outside");
     EXPECT_EQ(overlay_media.image.path, "");
+}
 
-    // The same for an item of the media list that the controller sent, seen through the fakes.
-    seams.reset();
-    world.media = {{MEDIA_IMAGE, "list", "../list.png", {}}, {MEDIA_IMAGE, "inside", "media/in.png", {}}};
-    take_effects();
-    exec_command(COMMAND_OPEN_MEDIA_ITEM, 0);
-    exec_command(COMMAND_OPEN_MEDIA_ITEM, 1);
-    EXPECT_EQ(take_effects(), (calls{"shown image ", "shown image media/in.png"}));
+// The player's decoder, the outside boundary: it records what it is asked and opens as told.
+struct fake_decoder : kvl_video {
+    static inline calls seen;
+    static inline bool opens = true;
+    bool run() override { return true; }
+    bool pause() override { return true; }
+    bool seek(int64_t position) override {
+        seen.push_back("seek " + std::to_string(position));
+        return true;
+    }
+    int64_t position() override { return 0; }
+    int64_t stop_position() override { return 20'000'000; }
+    bool native_size(int& width, int& height) override {
+        width = height = 0;
+        return false;
+    }
+    bool take_picture(video_picture&) override { return false; }
+    bool get_event(int&) override { return false; }
+
+    static std::unique_ptr<kvl_video> open(const std::string& path, window_handle, bool notify,
+                                           std::string&) {
+        seen.push_back("open " + path + (notify ? " notify" : ""));
+        return opens ? std::make_unique<fake_decoder>() : nullptr;
+    }
+};
+
+class MediaCommands : public MediaItems {
+  protected:
+    void SetUp() override {
+        MediaItems::SetUp();
+        register_display_command_handlers();
+        video_player_calls.open_file = fake_decoder::open;
+        fake_decoder::seen.clear();
+        fake_decoder::opens = true;
+    }
+    void TearDown() override {
+        video_release();
+        clear_video_playing();
+        MediaItems::TearDown();
+    }
+    seam_guard<video_player_services> player{video_player_calls};
+};
+
+// A movie or a sound opens in the player (a machine that is operated asks for its notifications)
+// and enters the video sub-mode, also when the file does not open; the seek reaches the player.
+TEST_F(MediaCommands, MoviesAndSoundsOpenTheVideoSubMode) {
+    video_fade_level = 1;
+    exec_command(COMMAND_SHOW_MEDIA_ITEM, media_file_info{MEDIA_MOVIE, "film", "b.mp4", {}});
+    EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_VIDEO);
+    EXPECT_EQ(video_fade_level, 0);
+    EXPECT_TRUE(video_exists());
+    exec_command(COMMAND_VIDEO_SEEK, int64_t(1234567));
+    EXPECT_EQ(fake_decoder::seen, (calls{"open b.mp4 notify", "seek 1234567"}));
+
+    const scoped_machine_role display(machine_role::display_machine);
+    fake_decoder::seen.clear();
+    fake_decoder::opens = false;
+    mode_array[MODE_SUBMODE] = 0;
+    exec_command(COMMAND_SHOW_MEDIA_ITEM, media_file_info{MEDIA_AUDIO, "song", "c.mp3", {}});
+    EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_VIDEO);
+    EXPECT_FALSE(video_exists());
+    exec_command(COMMAND_VIDEO_SEEK, int64_t(5));
+    EXPECT_EQ(fake_decoder::seen, calls{"open c.mp3"}) << "no player, no seek";
+}
+
+// OpenMediaFile reads only descriptions inside the media directory.
+TEST_F(MediaCommands, OpenMediaFileStaysInsideItsDirectory) {
+    for (const char* bad : {"../media/two_paths.med", "/etc/passwd", ""}) {
+        exec_command(COMMAND_OPEN_MEDIA_FILE, std::string(bad));
+        EXPECT_EQ(get_mode(MODE_SUBMODE), 0) << bad;
+    }
+    EXPECT_EQ(fake_decoder::seen, calls{});
+    exec_command(COMMAND_OPEN_MEDIA_FILE, std::string("two_paths.med"));
+    EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_VIDEO);
+    EXPECT_EQ(fake_decoder::seen, calls{"open b notify"});
 }
 
 }  // namespace

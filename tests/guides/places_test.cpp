@@ -132,6 +132,8 @@ TEST_F(PlaceTable, SetAllPlacesChangesOnlyTheStyle) {
     }
     EXPECT_EQ(place("SAT_E_MOON", "A").lon, 1);
     EXPECT_EQ(place("SAT_E_MOON", "B").lat, 4);
+    cmd_remove_places({"SAT_E_MOON"});
+    EXPECT_EQ(count("SAT_E_MOON"), 2u) << "a body without place keys removes nothing";
     cmd_remove_places({"SAT_E_MOON", "A", "MISSING"});
     EXPECT_EQ(count("SAT_E_MOON"), 1u);
     EXPECT_THROW(place("SAT_E_MOON", "A"), std::out_of_range);

@@ -1,3 +1,4 @@
+#include "guides/guides_command_handlers.h"
 #include "guides/subtitles.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,6 @@
 #include "scene/object_table.h"
 #include "script/command.h"
 #include "script/command_handlers.h"
-#include "script/list_commands.h"
 #include "support/machine_role.h"
 
 namespace {
@@ -71,7 +71,7 @@ TEST_F(Subtitles, AnUnknownKeyStopsTheDeletionAfterTheKeysBeforeIt) {
 
 TEST_F(Subtitles, AFailedDeletionIsStillSentToTheDisplayMachines) {
     const seam_guard<command_handler_tables> handlers{command_handlers};
-    register_list_commands();
+    register_guides_command_handlers();
     const scoped_machine_role role(machine_role::controller);
     cmd_set_subtitle({"WindowKey:A"});
     take_send_queue();

@@ -264,30 +264,6 @@ TEST_F(ListCommands, SetTimeAndSetDateKeepTheOtherPartOfTheCivilTime) {
     update_positions_if_time_changed();
 }
 
-// Names from scripts and peers are joined to a directory only when they stay inside it.
-TEST_F(ListCommands, FileNamesThatLeaveTheirDirectoryAreIgnored) {
-    const scratch_directory scratch("k17_places");
-    std::ofstream("places.dat") << "OBJECT: PLNT_EARTH\nTYPE: CITY\nTokyo: 139.7, 35.7\n";
-    const directory_slot saved = directories[DIR_DATA];
-    set_directory(directories[DIR_DATA], scratch.path().string());
-    const scoped_machine_role controller(machine_role::controller);
-    for (const char* bad : {"../places.dat", "/etc/passwd", ""}) {
-        exec_command(COMMAND_LOAD_PLACE_FILE, std::string(bad));
-        exec_command(COMMAND_LOAD_ASTERISM_FILE, std::string(bad));
-        exec_command(COMMAND_OPEN_MEDIA_FILE, std::string(bad));
-        EXPECT_EQ(take_effects(), calls{}) << bad;
-    }
-    exec_command(COMMAND_LOAD_PLACE_FILE, std::string("places.dat"));
-    exec_command(COMMAND_LOAD_PLACE_FILE, std::string("missing.dat"));
-    exec_command(COMMAND_LOAD_ASTERISM_FILE, std::string("sub/asterisms.json"));
-    exec_command(COMMAND_OPEN_MEDIA_FILE, std::string("MOVIE_1"));
-    EXPECT_EQ(take_effects(), (calls{"parse_places", "archive_places", "archive_places",
-                                     "load asterisms sub/asterisms.json", "open_media_file MOVIE_1"}))
-        << "the place snapshot goes out also when the file did not open";
-    EXPECT_TRUE(take_records().empty());
-    directories[DIR_DATA] = saved;
-}
-
 TEST_F(ListCommands, ListsGoToTheirOwnersAndOnlySomeAreArchived) {
     const scoped_machine_role controller(machine_role::controller);
     const struct {
@@ -297,7 +273,6 @@ TEST_F(ListCommands, ListsGoToTheirOwnersAndOnlySomeAreArchived) {
         bool archived;
     } rows[] = {
         {COMMAND_SET_PLACE, {"PLNT_EARTH", "Tokyo"}, {"set place PLNT_EARTH,Tokyo"}, true},
-        {COMMAND_REMOVE_PLACES, {"PLNT_EARTH"}, {}, true},
         {COMMAND_REMOVE_PLACES, {"PLNT_EARTH", "Tokyo"}, {"remove places PLNT_EARTH,Tokyo"}, true},
         {COMMAND_SET_SUBTITLE, {"W:1"}, {"subtitle"}, true},
         {COMMAND_SET_OUTPUT_FRAMES_PARAMS, {"FPS:30"}, {"output frames FPS:30"}, false},

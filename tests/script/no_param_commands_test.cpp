@@ -79,15 +79,10 @@ TEST_F(NoParamCommands, RecordsAndEffects) {
          COMMAND_RESET_HEAD_ORIENTATION_AT_ONCE,
          {76},
          {"head spin stopped", "head orientation"}},
-        {"refresh",
-         MODE_MAIN_SPACE,
-         COMMAND_REFRESH,
-         {92},
-         {"star names", "minor-body labels", "cluster labels", "galaxy labels", "minor-body orbits removed",
-          "minor-body orbits built"}},
+        {"refresh, handled by its owner", MODE_MAIN_SPACE, COMMAND_REFRESH, {92}, {"92 refresh"}},
         {"go to target", MODE_MAIN_SPACE, COMMAND_GO_TO_TARGET, {53}, {}},
         {"video play", MODE_MAIN_SPACE, COMMAND_VIDEO_PLAY, {110}, {"video play"}},
-        {"menu back on an empty menu stack", MODE_MAIN_SPACE, COMMAND_MENU_BACK, {113}, {}},
+        {"menu back, handled by its owner", MODE_MAIN_SPACE, COMMAND_MENU_BACK, {113}, {"menu back"}},
     };
     for (const row& r : rows) {
         mode_array[MODE_MAIN] = r.main_mode;
@@ -95,23 +90,6 @@ TEST_F(NoParamCommands, RecordsAndEffects) {
         EXPECT_EQ(record_ids(take_records()), r.records) << r.what;
         EXPECT_EQ(take_effects(), r.effects) << r.what;
     }
-}
-
-// Menu back writes itself first; the last menu taken away leaves the menu sub-mode too.
-TEST_F(NoParamCommands, MenuBackLeavesTheMenuSubModeWithItsLastEntry) {
-    enter_submode(SUBMODE_MENU);
-    take_records();
-    take_effects();
-    world.menu_depth = 2;
-    run(COMMAND_MENU_BACK);
-    EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_MENU);
-    run(COMMAND_MENU_BACK);
-    EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_NORMAL);
-    const ids records = record_ids(take_records());
-    ASSERT_GE(records.size(), 3u);
-    EXPECT_EQ(records[0], COMMAND_MENU_BACK);
-    EXPECT_EQ(records[1], COMMAND_MENU_BACK) << "before what leaving the sub-mode writes";
-    EXPECT_EQ(take_effects(), (calls{"menu popped", "menu popped", "menu stack emptied"}));
 }
 
 // 90 degrees at every speed factor 1 lasts 0.9 s: three ticks of 300 ms, then the tick that ends it,

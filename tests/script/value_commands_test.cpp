@@ -246,14 +246,11 @@ TEST_F(ValueCommands, SetScaleKeepsThePresetOnlyWithinATenthOfAPercent) {
 
 // Values from scripts and peers that index a table, and values that would spread NaN, are ignored.
 TEST_F(ValueCommands, OutOfRangeAndNonFiniteValuesChangeNothing) {
-    world.media = {{MEDIA_IMAGE, "picture", "a.png", {}}};
     mode_array[TARGET] = 3;
     const struct {
         const char* what;
         std::function<void()> run;
     } rows[] = {
-        {"media -1", [] { exec_command(COMMAND_OPEN_MEDIA_ITEM, -1); }},
-        {"media past the list", [] { exec_command(COMMAND_OPEN_MEDIA_ITEM, 1); }},
         {"target -1", [] { exec_command(COMMAND_CHANGE_TARGET, -1); }},
         {"target past the table", [] { exec_command(COMMAND_CHANGE_TARGET, 10); }},
         {"view target past the table", [] { exec_command(COMMAND_CHANGE_VIEW_TARGET, 99); }},
@@ -293,33 +290,6 @@ TEST_F(ValueCommands, Open3DChartStoresTheChartAndEntersItsSubMode) {
     exec_command(COMMAND_OPEN_3D_CHART, 4);
     exec_command(COMMAND_OPEN_3D_CHART, 1);
     EXPECT_EQ(chart_view.kind, 1);
-}
-
-TEST_F(ValueCommands, MediaItemsShowTheImageOrOpenTheVideo) {
-    world.media = {{MEDIA_IMAGE, "picture", "a.png", {}},
-                   {MEDIA_MOVIE, "film", "b.mp4", {}},
-                   {MEDIA_AUDIO, "song", "c.mp3", {}}};
-    exec_command(COMMAND_OPEN_MEDIA_ITEM, 0);
-    EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_IMAGE);
-    EXPECT_EQ(take_effects(), calls{"shown image a.png"});
-
-    video_fade_level = 1;
-    exec_command(COMMAND_OPEN_MEDIA_ITEM, 1);
-    EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_VIDEO);
-    EXPECT_EQ(video_fade_level, 0);
-    EXPECT_EQ(take_effects(), (calls{"video_open b.mp4 1025", "video painted"}));
-    run_animations_to_their_end();
-    EXPECT_EQ(screen_fade_level, 0) << "the view faded out behind the video";
-
-    // A display machine opens with flags 0; a file that does not open still enters the sub-mode.
-    const scoped_machine_role display(machine_role::display_machine);
-    world.video_opens = false;
-    exec_command(COMMAND_OPEN_MEDIA_ITEM, 2);
-    EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_VIDEO);
-    EXPECT_EQ(take_effects(), calls{"video_open c.mp3 0"});
-
-    exec_command(COMMAND_VIDEO_SEEK, int64_t(1234567890123));
-    EXPECT_EQ(take_effects(), (calls{"video_seek 1234567890123", "video flags cleared"}));
 }
 
 TEST_F(ValueCommands, ViewTargetChangesOnlyAwayFromTheTarget) {

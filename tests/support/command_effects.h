@@ -1,9 +1,9 @@
 #pragma once
 // The real state engine with every value and list command registered, and recording fakes of what
-// those commands call in the subsystems above it (scene, menus, media, guides, network, sequences)
-// and of the handlers those subsystems register, recorded in the engine's effect list. A small media
-// list, a current scale and an object count take the place of the owners' tables. Everything is put
-// back after each test.
+// those commands call in the subsystems above it (the scene model and the display's eye positions)
+// and of the handlers those subsystems register, recorded in the engine's effect list. A current
+// scale, an object count and a spacecraft list take the place of the owners' tables. Everything is
+// put back after each test.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,12 +23,9 @@
 struct command_effect_world {
     double scale = 100;
     int objects = 10;
-    std::vector<media_file_info> media;
     std::vector<std::string> spacecraft;
-    bool video_opens = true;
     quaternion<double> head;         // the head orientation the camera holds
     quaternion<double> orientation;  // the scene camera's, as COMMAND_SET_ORIENTATION set it
-    int menu_depth = 0;
     // The target of landing and take-off: a planet of this radius at this distance (metres).
     bool target_planet = false;
     double target_radius = 1;
@@ -57,6 +54,35 @@ inline void install_owner_handler_fakes() {
     set_command_handler<int>(COMMAND_SELECT_MENU_ITEM, [](const int& item) {
         record_effect("select_menu_item " + std::to_string(item));
     });
+    set_no_param_handler(COMMAND_MENU_BACK, [] { record_effect("menu back"); });
+    set_no_param_handler(COMMAND_CAPTURE_SCREEN, [] { record_effect("capture"); });
+    set_command_handler<int>(COMMAND_OPEN_MEDIA_ITEM,
+                             [](const int& index) { record_effect("media item " + std::to_string(index)); });
+    set_command_handler<media_file_info>(COMMAND_SHOW_MEDIA_ITEM, [](const media_file_info& item) {
+        record_effect("show " + item.file_path);
+    });
+    set_command_handler<int64_t>(COMMAND_VIDEO_SEEK, [](const int64_t& position) {
+        record_effect("video_seek " + std::to_string(position));
+    });
+    set_command_handler<std::string>(
+        COMMAND_OPEN_MEDIA_FILE, [](const std::string& name) { record_effect("open_media_file " + name); });
+    set_command_handler<std::string>(COMMAND_LOAD_PLACE_FILE,
+                                     [](const std::string& name) { record_effect("load places " + name); });
+    set_command_handler<std::string>(
+        COMMAND_LOAD_ASTERISM_FILE, [](const std::string& name) { record_effect("load asterisms " + name); });
+    using items = std::vector<std::string>;
+    set_command_handler<items>(COMMAND_SET_PLACE,
+                               [](const items& list) { record_effect("set place " + joined(list)); });
+    set_command_handler<items>(COMMAND_SET_ALL_PLACES, [](const items&) { record_effect("set all places"); });
+    set_command_handler<items>(COMMAND_REMOVE_PLACES,
+                               [](const items& list) { record_effect("remove places " + joined(list)); });
+    set_command_handler<items>(COMMAND_DEF_ASTERISM_COLLECTION,
+                               [](const items&) { record_effect("asterism collection"); });
+    set_command_handler<items>(COMMAND_SET_SUBTITLE, [](const items&) { record_effect("subtitle"); });
+    set_command_handler<items>(COMMAND_DELETE_SUBTITLE_WINDOWS,
+                               [](const items&) { record_effect("subtitles deleted"); });
+    set_command_handler<items>(COMMAND_SET_OUTPUT_FRAMES_PARAMS,
+                               [](const items& list) { record_effect("output frames " + joined(list)); });
 }
 
 inline void install_command_effect_fakes() {
@@ -93,53 +119,9 @@ inline void install_command_effect_fakes() {
         .set_landing_site = [](const std::string& key) { record_effect("set_landing_site " + key); },
         .cmd_set_planetarium_view =
             [](const std::vector<std::string>& items) { record_effect("planetarium view " + joined(items)); },
-        .media_item_count = [] { return int(world.media.size()); },
-        .media_item_at = [](int index) { return world.media.at(size_t(index)); },
-        .set_shown_image =
-            [](const media_file_info& item) { record_effect("shown image " + item.file_path); },
-        .show_media_item = [](const media_file_info& item) { record_effect("show " + item.file_path); },
-        .open_media_file = [](const std::string& name) { record_effect("open_media_file " + name); },
-        .video_open =
-            [](const std::string& path, int flags, int) {
-                record_effect("video_open " + path + " " + std::to_string(flags));
-                return world.video_opens;
-            },
-        .video_busy = [] { return false; },
-        .video_paint = [] { record_effect("video painted"); },
-        .video_exists = [] { return true; },
-        .video_seek = [](int64_t position) { record_effect("video_seek " + std::to_string(position)); },
-        .clear_video_playing = [] { record_effect("video flags cleared"); },
         .update_eye_positions = [] { record_effect("eye positions"); },
-        .set_output_frames_params =
-            [](const std::vector<std::string>& items) { record_effect("output frames " + joined(items)); },
-        .parse_places = [](FILE*) { record_effect("parse_places"); },
-        .cmd_set_place =
-            [](const std::vector<std::string>& items) { record_effect("set place " + joined(items)); },
-        .cmd_set_all_places = [](const std::vector<std::string>&) { record_effect("set all places"); },
-        .cmd_remove_places =
-            [](const std::vector<std::string>& items) { record_effect("remove places " + joined(items)); },
-        .cmd_load_asterism_file = [](const std::string& name) { record_effect("load asterisms " + name); },
-        .cmd_def_asterism_collection =
-            [](const std::vector<std::string>&) { record_effect("asterism collection"); },
-        .cmd_set_subtitle = [](const std::vector<std::string>&) { record_effect("subtitle"); },
-        .cmd_delete_subtitle_windows =
-            [](const std::vector<std::string>&) { record_effect("subtitles deleted"); },
-        .archive_places = [] { record_effect("archive_places"); },
-        .spacecraft_keys = [] { return world.spacecraft; },
         .head_orientation = [] { return world.head; },
         .stop_head_spin = [] { record_effect("head spin stopped"); },
-        .menu_state_depth = [] { return world.menu_depth; },
-        .pop_menu_state =
-            [] {
-                --world.menu_depth;
-                record_effect("menu popped");
-            },
-        .update_star_name_strings = [] { record_effect("star names"); },
-        .rebuild_small_object_name_labels = [] { record_effect("minor-body labels"); },
-        .rebuild_globular_cluster_name_labels = [] { record_effect("cluster labels"); },
-        .rebuild_galaxy_name_labels = [] { record_effect("galaxy labels"); },
-        .remove_small_object_orbits = [] { record_effect("minor-body orbits removed"); },
-        .build_small_object_orbits = [] { record_effect("minor-body orbits built"); },
         .target_is_planet = [] { return world.target_planet; },
         .target_radius_m = [] { return world.target_radius; },
         .target_distance_m = [] { return world.target_distance; },
@@ -154,6 +136,7 @@ inline void install_command_effect_fakes() {
         .bring_positions_up_to_date = [] { record_effect("positions now"); },
     };
     formats_calls.scene_object_count = [] { return world.objects; };
+    formats_calls.spacecraft_keys = [] { return world.spacecraft; };
     install_owner_handler_fakes();
 }
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "display/screen_capture.h"
 #include "formats/command_ids.h"
 #include "gfx/image.h"
 #include "gfx/png_file.h"
-#include "script/capture.h"
 #include "script/exec_calls.h"
 #include "solar/view_target_change.h"
 #include "support/program_run.h"

@@ -11,6 +11,7 @@
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
+#include "guides/submode_overlays.h"
 #include "script/command_set_tables.h"
 #include "script/exec_calls.h"
 #include "script/int_commands.h"
@@ -107,8 +108,6 @@ class MenuRuntime : public command_engine_test {
         register_int_commands();
         register_no_param_commands();
         register_ui_command_handlers();
-        command_effect_calls.menu_state_depth = menu_state_depth;
-        command_effect_calls.pop_menu_state = pop_menu_state;
         state_effect_calls.start_menu_submode = start_menu_submode;
         state_effect_calls.clear_menu_state_stack = clear_menu_state_stack;
         state_effect_calls.current_menu_key = current_menu_key;
@@ -229,6 +228,34 @@ TEST_F(MenuRuntime, AnItemCommandLooksInTheMenuSetsFirst) {
         if (runs == 0) menu_command_sets.clear();
         if (runs == 1) clear_command_set_slot(PROGRAM_SLOT);
     }
+}
+
+// Menu back writes itself first, before what leaving the sub-mode with the last entry writes.
+TEST_F(MenuRuntime, MenuBackIsRecordedBeforeTheSubModeItLeaves) {
+    const scoped_machine_role controller(machine_role::controller);
+    set_stack({{0, 1}, {1, 0}});
+    take_records();
+    exec_command_no_param(COMMAND_MENU_BACK);
+    EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_MENU);
+    exec_command_no_param(COMMAND_MENU_BACK);
+    EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_NORMAL);
+    const std::vector<int> records = record_ids(take_records());
+    ASSERT_GE(records.size(), 3u);
+    EXPECT_EQ(records[0], COMMAND_MENU_BACK);
+    EXPECT_EQ(records[1], COMMAND_MENU_BACK);
+}
+
+// Item n of the media list is shown; an index outside the list does nothing. (A movie item would
+// leave the player's fading flag set for the tests after it.)
+TEST_F(MenuRuntime, OpenMediaItemShowsAnItemOfTheList) {
+    media_list = {{MEDIA_POPUP_IMAGE, "ring", "ring.png", {}}, {MEDIA_IMAGE, "picture", "a.png", {}}};
+    for (const int index : {-1, 2}) exec_int_command(COMMAND_OPEN_MEDIA_ITEM, index);
+    EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_MENU);
+    exec_int_command(COMMAND_OPEN_MEDIA_ITEM, 1);
+    EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_IMAGE);
+    EXPECT_EQ(overlay_media.image.path, "a.png");
+    EXPECT_EQ(overlay_media.type, MEDIA_IMAGE);
+    media_list.clear();
 }
 
 TEST_F(MenuRuntime, MediaStepsWrapBothWays) {

@@ -24,7 +24,6 @@
 #include "gfx/ui_strings.h"
 #include "scene/landing_site.h"
 #include "scene/locations.h"
-#include "script/command_services.h"
 #include "script/command_set_tables.h"
 #include "script/list_commands.h"
 #include "script/menu_command_sets.h"
@@ -46,12 +45,6 @@ void install_load_fakes() {
     program_load_calls = {
         .archive_programs_and_locations = [] { record_effect("programs and locations queued"); },
     };
-    command_effect_calls.update_star_name_strings = [] { record_effect("star names"); };
-    command_effect_calls.rebuild_small_object_name_labels = [] { record_effect("minor-body labels"); };
-    command_effect_calls.rebuild_globular_cluster_name_labels = [] { record_effect("cluster labels"); };
-    command_effect_calls.rebuild_galaxy_name_labels = [] { record_effect("galaxy labels"); };
-    command_effect_calls.remove_small_object_orbits = [] { record_effect("minor-body orbits removed"); };
-    command_effect_calls.build_small_object_orbits = [] { record_effect("minor-body orbits built"); };
 }
 
 // Which INIT ran, the selection and landing site it found in force, and whether a frame could have
@@ -110,13 +103,6 @@ class ProgramLoad : public state_engine_test {
         read_programs_dat(directories[DIR_PROGRAMS], "en");
         ASSERT_EQ(program_count(), 2);
     }
-    // What every load does after the menus, in order.
-    static calls concat_rebuilds(calls a) {
-        for (const char* rebuild : {"star names", "minor-body labels", "cluster labels", "galaxy labels",
-                                    "minor-body orbits removed", "minor-body orbits built"})
-            a.push_back(rebuild);
-        return a;
-    }
     static calls location_keys() {
         calls keys;
         for (int i = 0; i < location_count(); ++i) keys.push_back(location_key_at(i));
@@ -124,7 +110,6 @@ class ProgramLoad : public state_engine_test {
     }
 
     seam_guard<program_load_services> load_services{program_load_calls};
-    seam_guard<command_effect_services> command_effects{command_effect_calls};
     directory_slot saved_programs_, saved_spacecraft_;
 };
 
@@ -134,8 +119,7 @@ TEST_F(ProgramLoad, TheStartInItsOrder) {
     use_fixture_programs();
     const scoped_machine_role controller(machine_role::controller);
     start_program();
-    EXPECT_EQ(take_effects(),
-              concat_rebuilds({"programs and locations queued", "INIT 1 PLNT_MARS at HARBOUR"}));
+    EXPECT_EQ(take_effects(), (calls{"programs and locations queued", "INIT 1 PLNT_MARS at HARBOUR"}));
     EXPECT_TRUE(is_switch_on(SWITCH_SUN_DISP));
     EXPECT_EQ(ui_text("PROBE_A"), "Probe A");
     EXPECT_EQ(ui_text("PROBE_B"), "Probe B");
@@ -155,7 +139,7 @@ TEST_F(ProgramLoad, ALanguageReloadRunsNoInit) {
     clear_all_switches();
     mode_array[LANGUAGE] = 1;
     reload_program_for_language();
-    EXPECT_EQ(take_effects(), concat_rebuilds({}));
+    EXPECT_EQ(take_effects(), calls{});
     EXPECT_FALSE(is_switch_on(SWITCH_SUN_DISP));
     EXPECT_EQ(ui_text("PROBE_A"), "Probe A in the second language");
     EXPECT_EQ(location_keys(), (calls{"HARBOUR", "MINATO"})) << "the first file read replaced the list";
@@ -172,7 +156,7 @@ TEST_F(ProgramLoad, AChangeOfProgram) {
     take_effects();
     mode_array[PROGRAM] = 1;
     change_program();
-    EXPECT_EQ(take_effects(), concat_rebuilds({"INIT 2 PLNT_VENUS at SUMMIT"}));
+    EXPECT_EQ(take_effects(), calls{"INIT 2 PLNT_VENUS at SUMMIT"});
     EXPECT_EQ(location_keys(), calls{"SUMMIT"});
 
     kvl_command_set state_init;

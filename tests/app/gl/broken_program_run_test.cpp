@@ -10,12 +10,12 @@
 #include <thread>
 
 #include "app/main_window.h"
+#include "display/screen_capture.h"
 #include "formats/command_ids.h"
 #include "gfx/image.h"
 #include "gfx/png_file.h"
 #include "platform/messages.h"
 #include "platform/window.h"
-#include "script/capture.h"
 #include "script/exec_calls.h"
 #include "support/default_data.h"
 #include "support/drawn_frame.h"

@@ -1,17 +1,18 @@
-#include "script/media_commands.h"
+#include "display/media_commands.h"
 
 #include <chrono>
 #include <cstdio>
 #include <mutex>
 #include <thread>
 
+#include "display/media_items.h"
+#include "display/video_player.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "formats/paths.h"
 #include "formats/settings.h"
+#include "guides/submode_overlays.h"
 #include "platform/task_queue.h"
-#include "script/animations.h"
-#include "script/command_services.h"
 #include "script/submodes.h"
 #include "script/view_params.h"
 
@@ -23,7 +24,7 @@ constexpr int VIDEO_FLAGS_OPERATED = 1025;
 constexpr int VIDEO_FLAGS_DISPLAY = 0;
 
 bool wait_until_video_free() {
-    for (int waited = 0; command_effect_calls.video_busy(); ++waited) {
+    for (int waited = 0; video_busy(); ++waited) {
         if (waited >= VIDEO_BUSY_TIMEOUT_MS) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -32,14 +33,14 @@ bool wait_until_video_free() {
 
 void open_video_on_main_thread(const std::string& path) {
     const bool display = current_machine_role() == machine_role::display_machine;
-    if (!command_effect_calls.video_open(path, display ? VIDEO_FLAGS_DISPLAY : VIDEO_FLAGS_OPERATED,
-                                         global_settings.movie.renderer))
+    if (!video_open(path, display ? VIDEO_FLAGS_DISPLAY : VIDEO_FLAGS_OPERATED,
+                    global_settings.movie.renderer))
         return;
     if (!wait_until_video_free()) {
         std::fprintf(stderr, "The video player stayed busy; %.200s is not shown\n", path.c_str());
         return;
     }
-    command_effect_calls.video_paint();
+    video_paint();
 }
 
 }  // namespace
@@ -72,7 +73,7 @@ void show_media(const media_file_info& item) {
     switch (item.type) {
     case MEDIA_IMAGE:
     case MEDIA_POPUP_IMAGE:
-        command_effect_calls.set_shown_image(image_item_to_show(item));
+        set_overlay_media(image_item_to_show(item));
         enter_submode(SUBMODE_IMAGE);
         break;
     case MEDIA_MOVIE:
@@ -87,22 +88,11 @@ void show_media(const media_file_info& item) {
     }
 }
 
-void open_media_item_command(const int& index) {
-    if (index < 0 || index >= command_effect_calls.media_item_count()) return;
-    const media_file_info item = command_effect_calls.media_item_at(index);
-    show_media(item);
-    if (item.type == MEDIA_MOVIE) start_fade_out();
-}
-
-void show_media_item_command(const media_file_info& item) {
-    command_effect_calls.show_media_item(item);
-}
-
 void video_seek_command(const int64_t& position) {
-    if (command_effect_calls.video_exists()) command_effect_calls.video_seek(position);
-    command_effect_calls.clear_video_playing();
+    if (video_exists()) video_seek(position);
+    clear_video_playing();
 }
 
 void open_media_file_command(const std::string& name) {
-    if (stays_inside_directory(name)) command_effect_calls.open_media_file(name);
+    if (stays_inside_directory(name)) open_media_file(name);
 }

@@ -1,22 +1,22 @@
-#include "script/capture.h"
+#include "display/screen_capture.h"
 
 #include <gtest/gtest.h>
 
+#include "display/display_command_handlers.h"
 #include "formats/command_ids.h"
 #include "gfx/png_file.h"
 #include "script/command.h"
-#include "script/no_param_commands.h"
 #include "support/gl_test_context.h"
 #include "support/scratch_directory.h"
 
 namespace {
 
-class Capture : public gl_test {};
+class ScreenCapture : public gl_test {};
 
 // COMMAND_CAPTURE_SCREEN only asks; the frame drawn next is what "capture.png" holds.
-TEST_F(Capture, TheDrawnFrameIsSavedAsCapturePng) {
+TEST_F(ScreenCapture, TheDrawnFrameIsSavedAsCapturePng) {
     const scratch_directory directory("capture");
-    register_no_param_commands();
+    register_display_command_handlers();
     draw_offscreen(64, 64);
     clear_to(0.0f, 1.0f, 0.0f, 1.0f);
     capture_drawn_frame(64, 64);

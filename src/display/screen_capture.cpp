@@ -1,14 +1,15 @@
-#include "script/capture.h"
+#include "display/screen_capture.h"
 
 #include <atomic>
 
+#include "display/capture.h"
+#include "display/retained_frame.h"
 #include "formats/file_replace.h"
 #include "formats/modes.h"
 #include "gfx/image.h"
 #include "gfx/image_stream.h"
 #include "gfx/png_file.h"
 #include "gfx/read_frame_buffer.h"
-#include "script/command_services.h"
 #include "script/redraw.h"
 #include "script/state_services.h"
 
@@ -34,14 +35,13 @@ void capture_drawn_frame(int width, int height) {
     im.channels = 3;
     switch (get_mode(MODE_DISPMODE)) {
     case MODE_DISPLAY_DOME_MASTER:
-        command_effect_calls.capture_dome_master(im);
+        capture_dome_master(im);
         break;
     case MODE_DISPLAY_EQUIRECTANGULAR:
-        command_effect_calls.capture_equirectangular(im);
+        capture_equirectangular(im);
         break;
     default:
-        if (!command_effect_calls.read_retained_frame || !command_effect_calls.read_retained_frame(im))
-            read_frame_buffer(im, 0, 0, width, height);
+        if (!read_retained_frame(im)) read_frame_buffer(im, 0, 0, width, height);
         break;
     }
     const std::string failure = write_image_file(im, CAPTURE_FILE_NAME, write_png);

@@ -1,6 +1,6 @@
 #pragma once
 // Media items: an image shown in the image sub-mode, a movie or an audio file played in the video
-// sub-mode, and the player's seek. The playing itself belongs to the display subsystem.
+// sub-mode, and the player's seek.
 #include <cstdint>
 #include <string>
 
@@ -9,10 +9,6 @@
 // The longest wait for the video player to become free after an open; then the request is dropped.
 inline constexpr int VIDEO_BUSY_TIMEOUT_MS = 10000;
 
-// Int 73: item `index` of the media list shown or played; an index outside the list is ignored.
-void open_media_item_command(const int& index);
-// Media-file COMMAND_SHOW_MEDIA_ITEM.
-void show_media_item_command(const media_file_info& item);
 // __int64 109: the loaded video seeks; the playing flag cleared.
 void video_seek_command(const int64_t& position);
 // String 72: a media description by name; a name that would leave its directory is ignored.

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/seam.h"
+#include "formats/archive.h"
+#include "formats/command_ids.h"
+#include "formats/locks.h"
+#include "formats/paths.h"
+#include "formats/send_queue.h"
+#include "guides/asterisms.h"
+#include "guides/places.h"
+#include "net/guide_snapshots.h"
+#include "net/net_command_handlers.h"
+#include "script/command.h"
+#include "script/command_handlers.h"
+#include "support/machine_role.h"
+
+namespace {
+
+using bytes = std::vector<uint8_t>;
+
+bytes written(bool (*write)(kvl_archive&)) {
+    kvl_archive record;
+    if (!write(record)) return {};
+    return archive_copy_bytes(record);
+}
+
+// The place and asterism fixtures of the guides, loaded by name from their directories.
+class FileLoadCommands : public testing::Test {
+  protected:
+    void SetUp() override {
+        register_net_command_handlers();
+        empty_tables();
+        take_send_queue();
+    }
+    void TearDown() override {
+        directories[DIR_DATA] = saved_data_;
+        empty_tables();
+        take_send_queue();
+    }
+    static void empty_tables() {
+        const std::lock_guard lock(scene_lock());
+        replace_place_table({});
+        asterism_map.clear();
+    }
+    static void use_data_directory(const char* folder) {
+        set_directory(directories[DIR_DATA], std::string(KVL_FIXTURES_DIR) + "/" + folder);
+    }
+
+    seam_guard<command_handler_tables> handlers_{command_handlers};
+    directory_slot saved_data_ = directories[DIR_DATA];
+};
+
+// A controller queues the snapshot of what the load left, also when the file did not open; a name
+// that would leave the data directory reads nothing and queues nothing.
+TEST_F(FileLoadCommands, AControllerQueuesThePlacesItLoaded) {
+    const scoped_machine_role controller(machine_role::controller);
+    use_data_directory("guides");
+    for (const char* bad : {"../guides/places_edge_cases.dat", "/etc/passwd", ""}) {
+        exec_command(COMMAND_LOAD_PLACE_FILE, std::string(bad));
+        EXPECT_TRUE(take_send_queue().empty()) << bad;
+    }
+    EXPECT_TRUE(place_table_copy().empty());
+
+    exec_command(COMMAND_LOAD_PLACE_FILE, std::string("places_edge_cases.dat"));
+    EXPECT_EQ(place_table_copy().count("PLNT_MARS"), 1u);
+    EXPECT_EQ(take_send_queue(), written(write_places_record));
+    exec_command(COMMAND_LOAD_PLACE_FILE, std::string("missing.dat"));
+    EXPECT_EQ(take_send_queue(), written(write_places_record));
+}
+
+TEST_F(FileLoadCommands, AControllerQueuesTheAsterismsItLoaded) {
+    const scoped_machine_role controller(machine_role::controller);
+    use_data_directory("asterisms");
+    for (const char* bad : {"../asterisms/two_members.json", "/etc/two_members.json", ""}) {
+        exec_command(COMMAND_LOAD_ASTERISM_FILE, std::string(bad));
+        EXPECT_TRUE(take_send_queue().empty()) << bad;
+    }
+    EXPECT_TRUE(asterism_map.empty());
+    exec_command(COMMAND_LOAD_ASTERISM_FILE, std::string("two_members.json"));
+    EXPECT_FALSE(asterism_map.empty());
+    EXPECT_EQ(take_send_queue(), written(write_asterisms_record));
+}
+
+// Stand-alone and on a display machine the loads change the tables and queue nothing.
+TEST_F(FileLoadCommands, OnlyAControllerQueues) {
+    for (const machine_role role : {machine_role::stand_alone, machine_role::display_machine}) {
+        const scoped_machine_role scoped(role);
+        empty_tables();
+        use_data_directory("guides");
+        exec_command(COMMAND_LOAD_PLACE_FILE, std::string("places_edge_cases.dat"));
+        use_data_directory("asterisms");
+        exec_command(COMMAND_LOAD_ASTERISM_FILE, std::string("two_members.json"));
+        EXPECT_FALSE(place_table_copy().empty());
+        EXPECT_FALSE(asterism_map.empty());
+        EXPECT_TRUE(take_send_queue().empty());
+    }
+}
+
+}  // namespace
