@@ -34,6 +34,7 @@
 #include "script/no_param_commands.h"
 #include "script/state_commands.h"
 #include "script/value_commands.h"
+#include "solar/solar_command_handlers.h"
 #include "solar/solar_system_positions.h"
 #include "surface/atmosphere_shell.h"
 #include "surface/emission_map.h"
@@ -55,6 +56,7 @@ void close_work(thread_pool_work*& work) {
 // Each subsystem above the command engine registers the handlers of the commands it owns.
 void register_owner_command_handlers() {
     register_scene_command_handlers();
+    register_solar_command_handlers();
     register_deepsky_command_handlers();
     register_guides_command_handlers();
     register_ui_command_handlers();

@@ -98,6 +98,7 @@
 #include "scene/planetarium_view.h"
 #include "scene/render_camera_setup.h"
 #include "scene/reset_view_target.h"
+#include "scene/scale_commands.h"
 #include "scene/scene_state.h"
 #include "scene/surface_frames.h"
 #include "scene/target_change.h"
@@ -109,7 +110,6 @@
 #include "script/mode_commands.h"
 #include "script/no_param_commands.h"
 #include "script/object_names.h"
-#include "script/scale_commands.h"
 #include "script/selection.h"
 #include "script/sequence_view.h"
 #include "script/sequences.h"
@@ -447,6 +447,8 @@ camera_state camera_for_sequences() {
 
 sequence_view_services sequence_view_calls = {
     .observer_orientation = [] { return get_scene_camera().orientation; },
+    .view_scale = current_scale,
+    .head_orientation = get_head_orientation,
     .effective_head_orientation =
         [] {
             const camera_state camera = get_scene_camera();
@@ -494,23 +496,6 @@ navigation_services navigation_calls = {
 };
 
 command_effect_services command_effect_calls = {
-    .current_scale = current_scale,
-    .set_scale = set_scale,
-    .object_view_distance = object_view_distance,
-    .set_observer_orientation = set_observer_orientation,
-    .change_target = change_target,
-    .start_view_target_change = start_view_target_change,
-    .set_view_angle = set_view_angle,
-    .set_planetarium_azimuth = [](float degrees) { store_under_scene_lock(planetarium_azimuth, degrees); },
-    .set_planetarium_latitude = [](float degrees) { store_under_scene_lock(planetarium_latitude, degrees); },
-    .set_head_orientation = set_head_orientation,
-    .store_view_change_orientation =
-        [](const quaternion<double>& q) { store_under_scene_lock(view_change_orientation, q); },
-    .store_base_orientation =
-        [](const quaternion<double>& q) { store_under_scene_lock(base_orientation, q); },
-    .move_current_location = move_current_location,
-    .set_landing_site = set_landing_site,
-    .cmd_set_planetarium_view = cmd_set_planetarium_view,
     .media_item_count = media_item_count,
     .media_item_at = media_item_at,
     .set_shown_image = set_overlay_media,
@@ -522,7 +507,6 @@ command_effect_services command_effect_calls = {
     .video_exists = video_exists,
     .video_seek = video_seek,
     .clear_video_playing = clear_video_playing,
-    .update_eye_positions = update_eye_positions,
     .set_output_frames_params = set_output_frames_params,
     .parse_places = parse_places,
     .cmd_set_place = cmd_set_place,
@@ -535,8 +519,6 @@ command_effect_services command_effect_calls = {
     .archive_places = archive_places,
     .archive_asterisms = archive_asterisms,
     .spacecraft_keys = spacecraft_keys,
-    .head_orientation = get_head_orientation,
-    .stop_head_spin = stop_head_spin,
     .menu_state_depth = menu_state_depth,
     .pop_menu_state = pop_menu_state,
     .update_star_name_strings = update_star_name_strings,
@@ -546,14 +528,6 @@ command_effect_services command_effect_calls = {
     .refresh_subtitle_objects = refresh_subtitle_objects,
     .remove_small_object_orbits = remove_small_object_orbits,
     .build_small_object_orbits = build_small_object_orbits,
-    .target_is_planet = target_is_planet,
-    .target_radius_m = target_radius_m,
-    .target_distance_m = target_distance_m,
-    .surface_point_below_camera = surface_point_below_camera,
-    .target_pole_angle = target_pole_angle,
-    .landing_view_orientation = landing_view_orientation,
-    .set_satellite_distance_factors = set_satellite_distance_factors,
-    .bring_positions_up_to_date = bring_positions_up_to_date,
     .capture_dome_master = capture_dome_master,
     .capture_equirectangular = capture_equirectangular,
     .read_retained_frame = read_retained_frame,

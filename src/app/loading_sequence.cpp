@@ -25,6 +25,7 @@
 #include "guides/scale_lines.h"
 #include "scene/fixed_objects.h"
 #include "scene/object_table.h"
+#include "scene/scale_commands.h"
 #include "scene/scene_state.h"
 #include "script/list_commands.h"
 #include "solar/oort_cloud.h"

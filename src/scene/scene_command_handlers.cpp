@@ -1,13 +1,13 @@
 #include "scene/scene_command_handlers.h"
 
 #include "formats/command_ids.h"
-#include "scene/landing.h"
 #include "scene/landing_site.h"
 #include "scene/reset_view_target.h"
+#include "scene/view_commands.h"
 #include "script/command_handlers.h"
 
 void register_scene_command_handlers() {
     set_no_param_handler(COMMAND_RESET_VIEW_TARGET, reset_view_target);
-    set_no_param_handler(COMMAND_LANDING_INIT, landing_init);
     set_no_param_handler(COMMAND_SET_LANDING_SITE_TO_DEFAULT, set_landing_site_to_default);
+    register_view_commands();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The commands without a value: resets, landing and take-off, redraw and refresh requests, menus,
-// video transport and capture.
+// The commands without a value that the command engine owns: the view-angle reset, the landing and
+// take-off toggle, redraw and refresh requests, menus, video transport and capture.
 
 // Take-off in the planetarium main mode, landing in the space main mode (the middle mouse button and
 // COMMAND_LANDING_TAKEOFF).

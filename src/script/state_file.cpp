@@ -13,7 +13,6 @@
 #include "formats/file_replace.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
-#include "script/command_services.h"
 #include "script/keywords.h"
 #include "script/object_names.h"
 #include "script/sequence_view.h"
@@ -144,14 +143,14 @@ void write_state(FILE* f) {
     std::fputs("DefCommandSet[STATE]\n", f);
     std::fprintf(f, "\tSetMainMode(%s)\n", mode_value_name(MODE_MAIN, get_mode(MODE_MAIN)).c_str());
     if (space)
-        std::fprintf(f, "\tSetScale(%.3le)\n", ask(command_effect_calls.current_scale, 1.0));
+        std::fprintf(f, "\tSetScale(%.3le)\n", ask(sequence_view_calls.view_scale, 1.0));
     else
         std::fprintf(f, "\tSetPlanetariumAngle(%.3le)\n",
                      double(ask(sequence_view_calls.planetarium_view_angle, 45.0f)));
     write_date_time(f);
     write_view(f, space);
     write_quaternion(f, "SetHeadOrientation",
-                     ask(command_effect_calls.head_orientation, quaternion<double>{}));
+                     ask(sequence_view_calls.head_orientation, quaternion<double>{}));
     std::fputs("\tSetModesToDefault()\n", f);
     write_modes(f);
     write_switches(f);

@@ -12,7 +12,6 @@
 #include "scene/locations.h"
 #include "scene/object_table.h"
 #include "scene/target_change.h"
-#include "scene/view_target_change.h"
 #include "script/command.h"
 #include "script/command_set_guard.h"
 #include "script/command_set_tables.h"
@@ -25,6 +24,7 @@
 #include "script/switches.h"
 #include "solar/spacecraft.h"
 #include "ui/dialogs.h"
+#include "ui/head_commands.h"
 #include "ui/menu_bar.h"
 #include "ui/menu_keyword_tables.h"
 
@@ -186,7 +186,7 @@ void change_target_by_name(const std::string& key) {
 
 void change_view_target_by_name(const std::string& key) {
     const int object = find_object_index(key);
-    if (object != -1 && object != get_mode(TARGET)) start_view_target_change(object);
+    if (object != -1 && object != get_mode(TARGET)) turn_to_view_target(object);
 }
 
 void run_menu_command_set(const std::string& name) {

@@ -67,7 +67,8 @@ class Sequences : public command_engine_test {
         observer = {};
         run_sequence_at_exit = true;
         object_index_calls = two_object_index();
-        command_effect_calls.set_observer_orientation = [](const quaternion<double>& q) { observer = q; };
+        set_command_handler<quaternion<double>>(COMMAND_SET_ORIENTATION,
+                                                [](const quaternion<double>& q) { observer = q; });
         sequence_view_calls = {
             .observer_orientation = [] { return observer; },
             .object_position = fake_position,

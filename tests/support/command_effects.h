@@ -11,28 +11,24 @@
 
 #include "core/seam.h"
 #include "formats/formats_services.h"
+#include "scene/scale_commands.h"
 #include "script/command_handlers.h"
 #include "script/command_services.h"
 #include "script/countdown.h"
 #include "script/list_commands.h"
-#include "script/scale_commands.h"
 #include "script/value_commands.h"
 #include "script/view_params.h"
 #include "support/state_engine.h"
 
 struct command_effect_world {
-    double scale = 100;
+    double scale = 100;  // as COMMAND_SET_SCALE set it
     int objects = 10;
     std::vector<media_file_info> media;
     std::vector<std::string> spacecraft;
     bool video_opens = true;
-    quaternion<double> head;         // the head orientation the camera holds
-    quaternion<double> orientation;  // the scene camera's, as COMMAND_SET_ORIENTATION set it
+    quaternion<double> head;         // as COMMAND_SET_HEAD_ORIENTATION set it
+    quaternion<double> orientation;  // as COMMAND_SET_ORIENTATION set it
     int menu_depth = 0;
-    // The target of landing and take-off: a planet of this radius at this distance (metres).
-    bool target_planet = false;
-    double target_radius = 1;
-    double target_distance = 1e9;
 };
 inline command_effect_world world;
 
@@ -40,6 +36,41 @@ inline std::string joined(const std::vector<std::string>& items) {
     std::string text;
     for (const std::string& item : items) text += (text.empty() ? "" : ",") + item;
     return text;
+}
+
+// The view commands of the scene, solar system and interaction, as recording fakes.
+inline void install_view_handler_fakes() {
+    set_command_handler<double>(COMMAND_SET_SCALE, [](const double& scale) {
+        world.scale = scale;
+        record_effect("set_scale");
+    });
+    set_command_handler<quaternion<double>>(COMMAND_SET_ORIENTATION, [](const quaternion<double>& q) {
+        world.orientation = q;
+        record_effect("observer orientation");
+    });
+    set_command_handler<quaternion<double>>(COMMAND_SET_HEAD_ORIENTATION, [](const quaternion<double>& q) {
+        world.head = q;
+        record_effect("head orientation");
+    });
+    set_command_handler<int>(COMMAND_CHANGE_TARGET, [](const int& object) {
+        record_effect("change_target " + std::to_string(object));
+    });
+    set_command_handler<float>(COMMAND_SET_PLANETARIUM_ANGLE, [](const float& degrees) {
+        record_effect("set_view_angle " + std::to_string(int(degrees)));
+    });
+    set_command_handler<float>(COMMAND_SET_PLANETARIUM_AZIMUTH, [](const float& degrees) {
+        record_effect("azimuth " + std::to_string(int(degrees)));
+    });
+    set_command_handler<float>(COMMAND_SET_PLANETARIUM_LATITUDE, [](const float& degrees) {
+        record_effect("latitude " + std::to_string(int(degrees)));
+    });
+    set_command_handler<std::vector<std::string>>(
+        COMMAND_SET_PLANETARIUM_VIEW,
+        [](const std::vector<std::string>& items) { record_effect("planetarium view " + joined(items)); });
+    set_no_param_handler(COMMAND_RESET_HEAD_ORIENTATION, [] { record_effect("head reset"); });
+    set_no_param_handler(COMMAND_RESET_HEAD_ORIENTATION_AT_ONCE, [] { record_effect("head reset at once"); });
+    set_no_param_handler(COMMAND_LAND, [] { record_effect("land"); });
+    set_no_param_handler(COMMAND_TAKE_OFF, [] { record_effect("take off"); });
 }
 
 // The handlers that the owners above the command engine register, as recording fakes.
@@ -57,42 +88,11 @@ inline void install_owner_handler_fakes() {
     set_command_handler<int>(COMMAND_SELECT_MENU_ITEM, [](const int& item) {
         record_effect("select_menu_item " + std::to_string(item));
     });
+    install_view_handler_fakes();
 }
 
 inline void install_command_effect_fakes() {
     command_effect_calls = {
-        .current_scale = [] { return world.scale; },
-        .set_scale =
-            [](double scale) {
-                world.scale = scale;
-                record_effect("set_scale");
-            },
-        .object_view_distance = [](int object) { return 1000.0 + object; },
-        .set_observer_orientation =
-            [](const quaternion<double>& q) {
-                world.orientation = q;
-                record_effect("observer orientation");
-            },
-        .change_target = [](int object) { record_effect("change_target " + std::to_string(object)); },
-        .start_view_target_change =
-            [](int object) { record_effect("start_view_target_change " + std::to_string(object)); },
-        .set_view_angle =
-            [](float degrees) { record_effect("set_view_angle " + std::to_string(int(degrees))); },
-        .set_planetarium_azimuth =
-            [](float degrees) { record_effect("azimuth " + std::to_string(int(degrees))); },
-        .set_planetarium_latitude =
-            [](float degrees) { record_effect("latitude " + std::to_string(int(degrees))); },
-        .set_head_orientation =
-            [](const quaternion<double>& q) {
-                world.head = q;
-                record_effect("head orientation");
-            },
-        .store_view_change_orientation = [](const quaternion<double>&) { record_effect("view change"); },
-        .store_base_orientation = [](const quaternion<double>&) { record_effect("base orientation"); },
-        .move_current_location = [](float, float) { record_effect("move_current_location"); },
-        .set_landing_site = [](const std::string& key) { record_effect("set_landing_site " + key); },
-        .cmd_set_planetarium_view =
-            [](const std::vector<std::string>& items) { record_effect("planetarium view " + joined(items)); },
         .media_item_count = [] { return int(world.media.size()); },
         .media_item_at = [](int index) { return world.media.at(size_t(index)); },
         .set_shown_image =
@@ -109,7 +109,6 @@ inline void install_command_effect_fakes() {
         .video_exists = [] { return true; },
         .video_seek = [](int64_t position) { record_effect("video_seek " + std::to_string(position)); },
         .clear_video_playing = [] { record_effect("video flags cleared"); },
-        .update_eye_positions = [] { record_effect("eye positions"); },
         .set_output_frames_params =
             [](const std::vector<std::string>& items) { record_effect("output frames " + joined(items)); },
         .parse_places = [](FILE*) { record_effect("parse_places"); },
@@ -126,8 +125,6 @@ inline void install_command_effect_fakes() {
             [](const std::vector<std::string>&) { record_effect("subtitles deleted"); },
         .archive_places = [] { record_effect("archive_places"); },
         .spacecraft_keys = [] { return world.spacecraft; },
-        .head_orientation = [] { return world.head; },
-        .stop_head_spin = [] { record_effect("head spin stopped"); },
         .menu_state_depth = [] { return world.menu_depth; },
         .pop_menu_state =
             [] {
@@ -140,18 +137,6 @@ inline void install_command_effect_fakes() {
         .rebuild_galaxy_name_labels = [] { record_effect("galaxy labels"); },
         .remove_small_object_orbits = [] { record_effect("minor-body orbits removed"); },
         .build_small_object_orbits = [] { record_effect("minor-body orbits built"); },
-        .target_is_planet = [] { return world.target_planet; },
-        .target_radius_m = [] { return world.target_radius; },
-        .target_distance_m = [] { return world.target_distance; },
-        .surface_point_below_camera =
-            [] {
-                return vector2<float>{10, 20};
-            },
-        .target_pole_angle = [] { return 30.0f; },
-        .landing_view_orientation = [] { return quaternion<double>{}; },
-        .set_satellite_distance_factors =
-            [](bool landed) { record_effect(landed ? "satellites landed" : "satellites zoomed"); },
-        .bring_positions_up_to_date = [] { record_effect("positions now"); },
     };
     formats_calls.scene_object_count = [] { return world.objects; };
     install_owner_handler_fakes();

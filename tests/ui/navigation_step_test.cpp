@@ -12,7 +12,7 @@
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
 #include "scene/navigation.h"
-#include "script/scale_commands.h"
+#include "scene/scale_commands.h"
 #include "script/switches.h"
 #include "script/view_params.h"
 #include "support/command_effects.h"
