@@ -10,6 +10,7 @@
 #include "scene/object_table.h"
 #include "scene/scale_commands.h"
 #include "scene/target_change.h"
+#include "scene/view_commands.h"
 #include "scene/view_target_change.h"
 #include "script/no_param_commands.h"
 #include "script/state_commands.h"
@@ -22,6 +23,7 @@ namespace {
 void start_endless_navigation() {
     register_state_commands();
     register_value_commands();
+    register_view_commands();
     register_no_param_commands();
     clear_scene_objects();
     init_floating_object();
