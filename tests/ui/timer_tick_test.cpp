@@ -113,7 +113,7 @@ TEST_F(TimerTick, NavigationStepsRunOncePerTickInOrder) {
 TEST_F(TimerTick, ADisplayMachineStepsNothing) {
     const scoped_machine_role display(machine_role::display_machine);
     set_progress_steps(2);
-    world.head = {std::sqrt(0.5), 0, 0, std::sqrt(0.5)};
+    set_head_orientation({std::sqrt(0.5), 0, 0, std::sqrt(0.5)});
     kvl_command_no_param(COMMAND_RESET_HEAD_ORIENTATION).exec();
     take_effects();
     timer_tick();
