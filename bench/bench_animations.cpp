@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "scene/view_commands.h"
 #include "script/animations.h"
 #include "script/value_commands.h"
 
@@ -14,6 +15,7 @@ struct idle_animation : animation_base {
 // fades that each execute the fade-level command (argument 1 = 1).
 void BM_step_animations(benchmark::State& state) {
     register_value_commands();
+    register_view_commands();
     clear_animations();
     const int count = int(state.range(0));
     for (int i = 0; i < count; ++i) {

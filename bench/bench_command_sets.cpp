@@ -6,6 +6,7 @@
 #include "formats/command_ids.h"
 #include "formats/send_queue.h"
 #include "formats/settings.h"
+#include "scene/view_commands.h"
 #include "script/command.h"
 #include "script/command_set_exec.h"
 #include "script/command_set_tables.h"
@@ -40,6 +41,7 @@ kvl_command_set generated_set() {
 void BM_exec_command_set(benchmark::State& state) {
     register_state_commands();
     register_value_commands();
+    register_view_commands();
     register_list_commands();
     global_settings.network.network_mode = true;
     global_settings.network.controller = true;

@@ -13,6 +13,7 @@
 #include "platform/timer.h"
 #include "record_bench_support.h"
 #include "scene/object_table.h"
+#include "scene/view_commands.h"
 #include "script/state_commands.h"
 #include "script/value_commands.h"
 #include "ui/gamepad_state.h"
@@ -25,6 +26,7 @@ namespace {
 void input_tick(benchmark::State& state) {
     register_state_commands();
     register_value_commands();
+    register_view_commands();
     clear_scene_objects();
     init_floating_object();
     mode_array[MODE_MAIN] = MODE_MAIN_SPACE;

@@ -8,9 +8,10 @@
 #include "formats/modes.h"
 #include "record_bench_support.h"
 #include "scene/object_table.h"
+#include "scene/scale_commands.h"
 #include "scene/target_change.h"
+#include "scene/view_commands.h"
 #include "script/no_param_commands.h"
-#include "script/scale_commands.h"
 #include "script/state_commands.h"
 #include "script/value_commands.h"
 #include "solar/view_target_change.h"
@@ -22,6 +23,7 @@ namespace {
 void start_endless_navigation() {
     register_state_commands();
     register_value_commands();
+    register_view_commands();
     register_no_param_commands();
     clear_scene_objects();
     init_floating_object();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "record_bench_support.h"
+#include "scene/view_commands.h"
 #include "script/command_def_file.h"
 #include "script/list_commands.h"
 #include "script/state_blend.h"
@@ -16,6 +17,7 @@ namespace {
 void register_commands() {
     register_state_commands();
     register_value_commands();
+    register_view_commands();
     register_list_commands();
 }
 

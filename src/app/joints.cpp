@@ -87,17 +87,16 @@
 #include "scene/planetarium_view.h"
 #include "scene/render_camera_setup.h"
 #include "scene/reset_view_target.h"
+#include "scene/scale_commands.h"
 #include "scene/scene_state.h"
 #include "scene/surface_frames.h"
 #include "scene/target_change.h"
 #include "script/animations.h"
-#include "script/command_services.h"
 #include "script/exec_calls.h"
 #include "script/list_commands.h"
 #include "script/mode_commands.h"
 #include "script/no_param_commands.h"
 #include "script/object_names.h"
-#include "script/scale_commands.h"
 #include "script/selection.h"
 #include "script/sequence_view.h"
 #include "script/sequences.h"
@@ -393,6 +392,8 @@ camera_state camera_for_sequences() {
 
 sequence_view_services sequence_view_calls = {
     .observer_orientation = [] { return get_scene_camera().orientation; },
+    .view_scale = current_scale,
+    .head_orientation = get_head_orientation,
     .effective_head_orientation =
         [] {
             const camera_state camera = get_scene_camera();
@@ -419,35 +420,4 @@ sequence_view_services sequence_view_calls = {
             // A site the list no longer holds would stop the saved state when it is loaded again.
             return location_list.find(key) >= 0;
         },
-};
-
-command_effect_services command_effect_calls = {
-    .current_scale = current_scale,
-    .set_scale = set_scale,
-    .object_view_distance = object_view_distance,
-    .set_observer_orientation = set_observer_orientation,
-    .change_target = change_target,
-    .start_view_target_change = start_view_target_change,
-    .set_view_angle = set_view_angle,
-    .set_planetarium_azimuth = [](float degrees) { store_under_scene_lock(planetarium_azimuth, degrees); },
-    .set_planetarium_latitude = [](float degrees) { store_under_scene_lock(planetarium_latitude, degrees); },
-    .set_head_orientation = set_head_orientation,
-    .store_view_change_orientation =
-        [](const quaternion<double>& q) { store_under_scene_lock(view_change_orientation, q); },
-    .store_base_orientation =
-        [](const quaternion<double>& q) { store_under_scene_lock(base_orientation, q); },
-    .move_current_location = move_current_location,
-    .set_landing_site = set_landing_site,
-    .cmd_set_planetarium_view = cmd_set_planetarium_view,
-    .update_eye_positions = update_eye_positions,
-    .head_orientation = get_head_orientation,
-    .stop_head_spin = stop_head_spin,
-    .target_is_planet = target_is_planet,
-    .target_radius_m = target_radius_m,
-    .target_distance_m = target_distance_m,
-    .surface_point_below_camera = surface_point_below_camera,
-    .target_pole_angle = target_pole_angle,
-    .landing_view_orientation = landing_view_orientation,
-    .set_satellite_distance_factors = set_satellite_distance_factors,
-    .bring_positions_up_to_date = bring_positions_up_to_date,
 };

@@ -24,6 +24,7 @@
 #include "guides/constellation_illustrations.h"
 #include "scene/fixed_objects.h"
 #include "scene/object_table.h"
+#include "scene/scale_commands.h"
 #include "scene/scene_state.h"
 #include "script/list_commands.h"
 #include "solar/oort_cloud.h"

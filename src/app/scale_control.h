@@ -1,8 +1,8 @@
 #pragma once
 // Changes of the view scale that the commands and the input ask for, and the two scale thresholds
-// at which the image pop-ups open (their state: script/scale_commands.h). The scale itself belongs to
+// at which the image pop-ups open (their state: scene/scale_commands.h). The scale itself belongs to
 // the scene model.
-#include "script/scale_commands.h"
+#include "scene/scale_commands.h"
 
 // The scale at once; a scale preset stays selected only while the scale moves by no more than 0.1 %.
 void set_scale_exact(double scale);

@@ -12,7 +12,6 @@
 #include "scene/camera_bodies.h"
 #include "scene/draw_list_services.h"
 #include "scene/object_positions.h"
-#include "script/command_services.h"
 #include "script/object_names.h"
 #include "script/sequence_view.h"
 #include "script/state_services.h"
@@ -49,7 +48,6 @@ std::vector<std::string> unbound_seam_entries() {
     note_unbound("input_platform_calls", input_platform_calls, found);
     note_unbound("program_load_calls", program_load_calls, found);
     note_unbound("sequence_view_calls", sequence_view_calls, found);
-    note_unbound("command_effect_calls", command_effect_calls, found);
     return found;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "display/display_layout.h"
 #include "display/frame_output.h"
 #include "display/media_commands.h"
 #include "display/media_items.h"
@@ -20,4 +21,5 @@ void register_display_command_handlers() {
     set_command_handler<media_file_info>(COMMAND_SHOW_MEDIA_ITEM, show_media_item);
     set_command_handler<std::string>(COMMAND_OPEN_MEDIA_FILE, open_media_file_command);
     set_command_handler<std::vector<std::string>>(COMMAND_SET_OUTPUT_FRAMES_PARAMS, set_output_frames_params);
+    set_command_handler<float>(COMMAND_SET_EYE_DISTANCE, set_eye_distance_command);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <mutex>
 
 #include "display/dome_setup.h"
@@ -9,6 +10,7 @@
 #include "display/window_config.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
+#include "platform/task_queue.h"
 #include "scene/render_camera_setup.h"
 
 std::array<kvl_draw_window, DRAW_WINDOW_COUNT> draw_windows;
@@ -203,4 +205,17 @@ void update_eye_positions() {
     for (kvl_draw_window& draw_window : draw_windows)
         for (kvl_scene& scene : draw_window.scenes)
             if (scene.camera_type == camera_type::dome_master && !scene.windows.empty()) set_up_dome(scene);
+}
+
+// The scenes' eye positions and the dome meshes need the window's GL context.
+void set_eye_distance_command(const float& distance) {
+    if (!std::isfinite(distance)) return;
+    {
+        const std::lock_guard lock(scene_lock());
+        global_settings.configuration.eye_distance = distance;
+    }
+    if (is_main_thread())
+        update_eye_positions();
+    else
+        post_main_thread_task(update_eye_positions);
 }

@@ -132,3 +132,5 @@ void set_dome_master_config(const dome_master_config& config);
 void set_dome_projector_config(const dome_projector_config& config);
 // Main thread: every scene's eye position from the eye distance, and the dome meshes rebuilt.
 void update_eye_positions();
+// COMMAND_SET_EYE_DISTANCE, from any command thread: a distance that is not finite is ignored.
+void set_eye_distance_command(const float& distance);

@@ -19,7 +19,6 @@
 #include "scene/scene_state.h"
 #include "scene/surface_frames.h"
 #include "script/exec_calls.h"
-#include "script/landing.h"
 
 namespace {
 
@@ -52,18 +51,6 @@ quaternion<double> landing_view_orientation() {
         azimuth = planetarium_azimuth;
     }
     return landing_view_orientation(current_target_object(), here.longitude, here.latitude, azimuth);
-}
-
-void landing_init() {
-    set_mode_if_valid(TARGET, find_object_index("PLNT_EARTH"));
-    const double distance = object_view_distance(get_mode(TARGET));
-    if (distance > current_scale()) exec_double_command(COMMAND_SET_SCALE, distance);
-    set_mode_if_valid(VIEW_TARGET, get_mode(TARGET));
-    // The target as view target means no view-target mode, as a view turn back to it leaves it.
-    set_mode_if_valid(VIEW_TARGET_MODE, 0);
-    set_head_orientation({});
-    const location site = landing_site_record();
-    land_at_lonlat(site.longitude, site.latitude, false);
 }
 
 bool target_is_planet() {

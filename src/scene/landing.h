@@ -1,7 +1,6 @@
 #pragma once
-// Landing on the target: "LandingInit" on the Earth at the landing site, the view orientation at a
-// surface point, and what the landing and take-off commands ask of the target (its size, the point
-// below the camera, the pole's angle in view).
+// Landing on the target: the view orientation at a surface point, and what the landing and take-off
+// commands ask of the target (its size, the point below the camera, the pole's angle in view).
 #include "core/kvl_object.h"
 #include "core/quaternion.h"
 #include "core/vector.h"
@@ -14,10 +13,6 @@ quaternion<double> landing_view_orientation(const kvl_object& body, double longi
                                             double azimuth);
 // The same on the current target at the current location and the planetarium azimuth (take-off).
 quaternion<double> landing_view_orientation();
-
-// "LandingInit": the Earth as target and view target, the scale raised to its viewing distance when
-// below it, the head straightened, then landed at the landing site facing south 18 degrees up.
-void landing_init();
 
 bool target_is_planet();
 // The planet's radius at the current ZOOM row's magnification and its distance from the camera, m.

@@ -9,9 +9,9 @@
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "scene/camera_orientations.h"
+#include "scene/head_reset.h"
 #include "scene/navigation.h"
 #include "script/exec_calls.h"
-#include "script/head_reset.h"
 #include "script/mode_commands.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "scene/navigation.h"
 #include "scene/object_positions.h"
 #include "scene/object_table.h"
+#include "scene/scale_commands.h"
 #include "scene/scene_state.h"
 #include "script/mode_commands.h"
-#include "script/scale_commands.h"
 #include "script/value_commands.h"
 #include "script/view_params.h"
 

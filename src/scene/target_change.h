@@ -3,7 +3,7 @@
 // which moves from the old target's camera spot to the new one's while the scale grows, when it must,
 // to the new object's viewing distance. Every step is issued as commands (floating point, scale,
 // target), so that display machines follow. The progress is the scale change's
-// (script/scale_commands.h).
+// (scene/scale_commands.h).
 
 // In the space view only: the flight from the current target to `object`.
 void change_target(int object);

@@ -7,13 +7,11 @@
 #include "core/current_time.h"
 #include "core/time_step.h"
 #include "formats/command_ids.h"
-#include "formats/formats_services.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "script/command.h"
 #include "script/command_handlers.h"
-#include "script/command_services.h"
 #include "script/countdown.h"
 #include "script/language_texts.h"
 #include "script/redraw.h"
@@ -27,10 +25,6 @@ namespace {
 constexpr int THEME_COUNTDOWN_STEPS = 30;
 const float BRIGHTER = std::pow(10.0f, 0.2f);
 const float DARKER = std::pow(10.0f, -0.2f);
-
-bool is_object(int object) {
-    return object >= 0 && object < formats_calls.scene_object_count();
-}
 
 // Timer ticks in `seconds`; a duration from the settings that is negative or not finite counts none.
 int ticks_in(float seconds) {
@@ -76,15 +70,6 @@ float current_milkyway_entry(const float (&entries)[2]) {
 }
 
 }  // namespace
-
-void change_target_command(const int& object) {
-    if (is_object(object)) command_effect_calls.change_target(object);
-}
-
-void change_view_target_command(const int& object) {
-    if (object != get_mode(TARGET) && is_object(object))
-        command_effect_calls.start_view_target_change(object);
-}
 
 void start_animation_command(const int& kind) {
     switch (kind) {
@@ -163,8 +148,6 @@ void countdown_step_command(const int& remaining) {
 }
 
 void register_int_commands() {
-    set_command_handler<int>(COMMAND_CHANGE_TARGET, change_target_command);
-    set_command_handler<int>(COMMAND_CHANGE_VIEW_TARGET, change_view_target_command);
     set_command_handler<int>(COMMAND_START_ANIMATION, start_animation_command);
     set_command_handler<int>(COMMAND_SET_TITLE_PAGE, set_title_page_command);
     set_command_handler<int>(COMMAND_ADVANCE_TIME_STEP, advance_time_step_command);

@@ -1,5 +1,5 @@
 #pragma once
-// The int commands: targets, the count-down animations, the title page, time steps, the brightness
+// The int commands: the count-down animations, the title page, time steps, the brightness
 // and speed change commands and the 3-D chart. The media item (73) and the language texts (89) have
 // files of their own. Values from scripts and peers that index something are checked first; an
 // index outside its table is ignored.
@@ -9,9 +9,6 @@ enum change_keyword { CHANGE_UP = 0, CHANGE_DOWN = 1, CHANGE_DEFAULT = 2 };
 // The count-down animations of "StartAnimation".
 enum animation_keyword { ANIMATION_CREDITS = 4, ANIMATION_TITLE = 5, ANIMATION_THEME = 6 };
 
-void change_target_command(const int& object);
-// Nothing when the object is the current target.
-void change_view_target_command(const int& object);
 void start_animation_command(const int& kind);
 void set_title_page_command(const int& page);
 // Ignored while a sequence plays a transition step.

@@ -9,21 +9,15 @@
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
-#include "formats/switch_ids.h"
 #include "gfx/ui_strings.h"
 #include "script/command.h"
 #include "script/command_handlers.h"
-#include "script/command_services.h"
 #include "script/command_set_exec.h"
 #include "script/exec_calls.h"
-#include "script/redraw.h"
-#include "script/scale_commands.h"
-#include "script/selection.h"
 #include "script/sequences.h"
 #include "script/state_params.h"
 #include "script/state_services.h"
 #include "script/submodes.h"
-#include "script/switches.h"
 #include "script/view_params.h"
 
 namespace {
@@ -39,25 +33,14 @@ void clear_key_group_command(const std::string& group) {
     clear_key_group(group);
 }
 
-void set_landing_site_command(const std::string& key) {
-    command_effect_calls.set_landing_site(key);
-}
-
 void set_strings_command(const string_list& items) {
     for (const std::string& item : items) set_string_item(item);
-}
-
-// The table entries that only pass the items on, through the seam as it is when they run.
-template <void (*command_effect_services::*Entry)(const string_list&)>
-void pass_items(const string_list& items) {
-    (command_effect_calls.*Entry)(items);
 }
 
 void register_string_commands() {
     set_command_handler<std::string>(COMMAND_EXEC_COMMAND_SET, exec_command_set);
     set_command_handler<std::string>(COMMAND_START_SEQUENCE, start_sequence_command);
     set_command_handler<std::string>(COMMAND_CLEAR_KEY_GROUP, clear_key_group_command);
-    set_command_handler<std::string>(COMMAND_SET_LANDING_SITE, set_landing_site_command);
 }
 
 void register_item_commands() {
@@ -68,8 +51,6 @@ void register_item_commands() {
     set_command_handler<string_list>(COMMAND_SET_STRINGS, set_strings_command);
     set_command_handler<string_list>(COMMAND_COPY_STRINGS, cmd_copy_strings);
     set_command_handler<string_list>(COMMAND_SET_TRANSITION_PARAMS, cmd_set_transition_params);
-    set_command_handler<string_list>(COMMAND_SET_PLANETARIUM_VIEW,
-                                     pass_items<&command_effect_services::cmd_set_planetarium_view>);
 }
 
 }  // namespace
@@ -100,22 +81,6 @@ void set_ui_string(std::string_view key, std::string_view text) {
     std::string item(key);
     item.append(": ").append(text);
     exec_string_list_command(COMMAND_SET_STRINGS, {item});
-}
-
-void reset_view_to_target() {
-    issue_landing_init();
-    set_scale_command(command_effect_calls.object_view_distance(get_mode(TARGET)));
-    exec_float_command(COMMAND_SET_STAR_BRIGHTNESS_FACTOR, 1.0f);
-    for (const std::string& key : formats_calls.spacecraft_keys())
-        if (is_selected(key)) exec_string_command(COMMAND_REMOVE_SELECTION, key);
-    cache_image_popup_switch();
-    if (current_machine_role() != machine_role::display_machine) request_redraw();
-}
-
-void cache_image_popup_switch() {
-    const bool on = is_switch_on(SWITCH_IMAGE_POPUP);
-    const std::lock_guard lock(scene_lock());
-    for (scale_threshold& threshold : image_popup_thresholds) threshold.armed = on;
 }
 
 void register_list_commands() {

@@ -17,11 +17,6 @@ void issue_landing_site_to_default();
 void issue_set_landing_site(const std::string& key);
 // The UI text of `key` set through SetStrings ("key: text").
 void set_ui_string(std::string_view key, std::string_view text);
-// LandingInit, the target's viewing scale, the star brightness back to 1, selected spacecraft
-// deselected, the pop-up flags refreshed, and a redraw.
-void reset_view_to_target();
-// The IMAGE_POPUP switch copied into the armed flags of the two image pop-up thresholds.
-void cache_image_popup_switch();
 
 // The string and string-list commands of this file put into the handler tables. Start-up only.
 void register_list_commands();

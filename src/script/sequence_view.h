@@ -13,6 +13,10 @@
 struct sequence_view_services {
     // The observer orientation of the scene state.
     quaternion<double> (*observer_orientation)() = nullptr;
+    // The view scale of the scene model.
+    double (*view_scale)() = nullptr;
+    // The head orientation as stored.
+    quaternion<double> (*head_orientation)() = nullptr;
     // The head orientation, turned toward the view target while VIEW_TARGET_MODE is 1.
     quaternion<double> (*effective_head_orientation)() = nullptr;
     // The planetarium view's azimuth, latitude and view angle, degrees.

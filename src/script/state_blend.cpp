@@ -6,7 +6,7 @@
 #include "formats/command_ids.h"
 #include "formats/modes.h"
 #include "platform/task_queue.h"
-#include "script/command_services.h"
+#include "script/command_handlers.h"
 #include "script/exec_calls.h"
 #include "script/mode_commands.h"
 #include "script/selection.h"
@@ -55,7 +55,9 @@ void blend_target(const kvl_state_object& from, const kvl_state_object& to, doub
 void blend_orientation(const kvl_state_object& from, const kvl_state_object& to, double g) {
     if (from.orientation == to.orientation) return;
     const quaternion<double> q = turn_between(from.orientation, to.orientation, g, from.extra_rotations);
-    quaternion_command(COMMAND_SET_ORIENTATION, q);
+    // The orientation command's own handler: its record goes out once, below.
+    if (const auto set_orientation = find_command_handler<quaternion<double>>(COMMAND_SET_ORIENTATION))
+        set_orientation(q);
     archive_quaternion_command(COMMAND_SET_ORIENTATION, q);
     update_selection_flags();
 }

@@ -2,7 +2,6 @@
 
 #include "core/current_time.h"
 #include "formats/modes.h"
-#include "script/command_services.h"
 #include "script/sequence_view.h"
 #include "script/view_params.h"
 
@@ -24,7 +23,7 @@ kvl_state_object capture_current_state() {
     s.view_target_mode = get_mode(VIEW_TARGET_MODE);
     s.view_target = s.view_target_mode == 1 ? get_mode(VIEW_TARGET) : s.target;
     s.orientation = view.observer_orientation();
-    s.scale = ask(command_effect_calls.current_scale, 1.0);
+    s.scale = view.view_scale();
     s.planetarium_azimuth = view.planetarium_azimuth();
     s.planetarium_latitude = view.planetarium_latitude();
     s.planetarium_view_angle = view.planetarium_view_angle();

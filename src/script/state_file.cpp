@@ -13,7 +13,6 @@
 #include "formats/file_replace.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
-#include "script/command_services.h"
 #include "script/keywords.h"
 #include "script/object_names.h"
 #include "script/sequence_view.h"
@@ -143,14 +142,13 @@ void write_state(FILE* f) {
     std::fputs("DefCommandSet[STATE]\n", f);
     std::fprintf(f, "\tSetMainMode(%s)\n", mode_value_name(MODE_MAIN, get_mode(MODE_MAIN)).c_str());
     if (space)
-        std::fprintf(f, "\tSetScale(%.3le)\n", ask(command_effect_calls.current_scale, 1.0));
+        std::fprintf(f, "\tSetScale(%.3le)\n", sequence_view_calls.view_scale());
     else
         std::fprintf(f, "\tSetPlanetariumAngle(%.3le)\n",
                      double(sequence_view_calls.planetarium_view_angle()));
     write_date_time(f);
     write_view(f, space);
-    write_quaternion(f, "SetHeadOrientation",
-                     ask(command_effect_calls.head_orientation, quaternion<double>{}));
+    write_quaternion(f, "SetHeadOrientation", sequence_view_calls.head_orientation());
     std::fputs("\tSetModesToDefault()\n", f);
     write_modes(f);
     write_switches(f);

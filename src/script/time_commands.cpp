@@ -8,7 +8,6 @@
 #include "platform/task_queue.h"
 #include "script/command.h"
 #include "script/command_handlers.h"
-#include "script/command_services.h"
 #include "script/redraw.h"
 #include "script/sequences.h"
 #include "script/state_services.h"

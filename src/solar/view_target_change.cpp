@@ -12,11 +12,10 @@
 #include "scene/camera_orientations.h"
 #include "scene/object_table.h"
 #include "scene/render_camera_setup.h"
+#include "scene/scale_commands.h"
 #include "scene/scene_state.h"
-#include "script/command_services.h"
 #include "script/exec_calls.h"
 #include "script/mode_commands.h"
-#include "script/scale_commands.h"
 #include "script/view_params.h"
 #include "solar/view_target_tracking.h"
 
@@ -73,7 +72,6 @@ double view_turn_seconds(float degrees) {
 
 void start_view_target_change(int to) {
     if (!global_settings.performance.enable_change_view_animation) return set_view_target(to);
-    command_effect_calls.stop_head_spin();
     if (view_turn_running()) return;
     const int view_target = get_mode(VIEW_TARGET);
     const int from = view_target == -1 ? get_mode(TARGET) : view_target;

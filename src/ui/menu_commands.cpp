@@ -25,6 +25,7 @@
 #include "solar/spacecraft.h"
 #include "solar/view_target_change.h"
 #include "ui/dialogs.h"
+#include "ui/head_commands.h"
 #include "ui/menu_bar.h"
 #include "ui/menu_keyword_tables.h"
 
@@ -186,7 +187,7 @@ void change_target_by_name(const std::string& key) {
 
 void change_view_target_by_name(const std::string& key) {
     const int object = find_object_index(key);
-    if (object != -1 && object != get_mode(TARGET)) start_view_target_change(object);
+    if (object != -1 && object != get_mode(TARGET)) turn_to_view_target(object);
 }
 
 void run_menu_command_set(const std::string& name) {

@@ -15,6 +15,7 @@
 #include "script/state_services.h"
 #include "script/view_params.h"
 #include "solar/view_target_change.h"
+#include "ui/head_commands.h"
 #include "ui/input_platform.h"
 #include "ui/menu_bar.h"
 #include "ui/mouse_drags.h"
@@ -113,7 +114,7 @@ void on_double_click(int x, int y, int key_flags) {
         return;
     }
     if (key_flags & mk_control)
-        start_view_target_change(object);
+        turn_to_view_target(object);
     else
         change_target(object);
 }

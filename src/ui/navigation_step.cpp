@@ -9,13 +9,13 @@
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "platform/timer.h"
+#include "scene/camera_orientations.h"
+#include "scene/head_reset.h"
 #include "scene/navigation.h"
+#include "scene/scale_commands.h"
 #include "scene/scene_state.h"
 #include "scene/target_change.h"
 #include "script/command.h"
-#include "script/command_services.h"
-#include "script/head_reset.h"
-#include "script/scale_commands.h"
 #include "script/selection.h"
 #include "solar/view_target_change.h"
 #include "ui/inertia.h"
@@ -31,8 +31,7 @@ quaternion<double> widened(const quaternion<float>& q) {
 bool step_head_spin(float dt) {
     const std::lock_guard lock(scene_lock());
     if (!(head_spin_inertia.step(dt, head_spin_rate()) > 1e-8f)) return false;
-    const quaternion<double> head =
-        command_effect_calls.head_orientation() * widened(head_spin_inertia.step_rotation);
+    const quaternion<double> head = get_head_orientation() * widened(head_spin_inertia.step_rotation);
     exec_command(COMMAND_SET_HEAD_ORIENTATION, head);
     update_selection_flags();
     return true;
@@ -96,7 +95,7 @@ bool step_head_reset_if_running() {
 void zoom_space(float s) {
     const std::lock_guard lock(scene_lock());
     const double b = std::abs(double(s)) + 1;
-    const double before = command_effect_calls.current_scale();
+    const double before = current_scale();
     const double after = s > 0 ? before / b : before * b;
     set_scale_command(after);
     disarm_crossed_scale_mark(before, after);

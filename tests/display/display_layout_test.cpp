@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "display/display_layout.h"
@@ -113,6 +114,15 @@ TEST_F(DefaultLayouts, NetworkModeAndDefaultEyeRole) {
     EXPECT_EQ(draw_windows[0].scenes[0].eye_role, eye_role::right);
     EXPECT_EQ(draw_windows[0].scenes[0].eye_shift, eye_shift::right);
     EXPECT_EQ(draw_windows[1].area, (int_rect{0, 0, 800, 600}));
+}
+
+// A distance from a command file or a peer that is not finite would put every eye at NaN.
+TEST_F(DefaultLayouts, TheEyeDistanceCommandKeepsOnlyAFiniteDistance) {
+    build(800, 600);
+    set_eye_distance_command(7.5f);
+    set_eye_distance_command(std::nanf(""));
+    set_eye_distance_command(std::numeric_limits<float>::infinity());
+    EXPECT_EQ(global_settings.configuration.eye_distance, 7.5f);
 }
 
 TEST(FrustumPair, NearAndFarFromEdgesAtADistance) {

@@ -24,7 +24,6 @@
 #include "net/state_archive.h"
 #include "net/table_snapshots.h"
 #include "scene/locations.h"
-#include "script/command_services.h"
 #include "script/no_param_commands.h"
 #include "script/redraw.h"
 #include "script/selection.h"

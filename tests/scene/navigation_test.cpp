@@ -13,17 +13,18 @@
 #include "formats/settings.h"
 #include "scene/camera_bodies.h"
 #include "scene/camera_orientations.h"
+#include "scene/head_reset.h"
 #include "scene/landing_site.h"
 #include "scene/navigation.h"
 #include "scene/object_positions.h"
 #include "scene/object_table.h"
 #include "scene/reset_view_target.h"
+#include "scene/scale_commands.h"
 #include "scene/scene_state.h"
 #include "scene/target_change.h"
+#include "scene/view_commands.h"
 #include "script/command.h"
-#include "script/head_reset.h"
 #include "script/no_param_commands.h"
-#include "script/scale_commands.h"
 #include "script/value_commands.h"
 #include "script/view_params.h"
 #include "solar/view_target_change.h"
@@ -49,6 +50,7 @@ class Navigation : public state_engine_test {
         state_engine_test::SetUp();
         register_value_commands();
         register_no_param_commands();
+        register_view_commands();
         object_position_calls.planet = [](int i) { return planet_at[i]; };
         object_position_calls.small_body_au = [](int) { return vector3<double>{1, 0, 0}; };
         object_position_calls.nearby_galaxy = [](int) { return vector3<float>{1e5f, 0, 0}; };
@@ -212,7 +214,7 @@ TEST_F(ViewTurn, AChangeViewTargetDuringATurnIsIgnored) {
     start_view_target_change(planet[1]);
     advance_view_target_change();
     const float progress = view_turn.view_turn_progress;
-    exec_command(COMMAND_CHANGE_VIEW_TARGET, planet[2]);
+    start_view_target_change(planet[2]);
     EXPECT_EQ(view_turn.view_turn_to, planet[1]);
     EXPECT_EQ(view_turn.view_turn_progress, progress);
 }
@@ -294,7 +296,7 @@ TEST_F(Navigation, AControllerSendsEveryStepAsACommandRecord) {
     EXPECT_EQ(record_ids(take_records()), (std::vector<int>{COMMAND_SET_MODE}));
 
     planet_at[2] = update_scene_state()->camera.position + get_scene_camera().up * 5.0;
-    exec_command(COMMAND_CHANGE_VIEW_TARGET, planet[2]);
+    start_view_target_change(planet[2]);
     const std::vector<int> started = record_ids(take_records());
     EXPECT_EQ(started.back(), COMMAND_SET_VIEW_CHANGE_ORIENTATION);
     advance_view_target_change();

@@ -10,9 +10,9 @@
 #include "formats/settings.h"
 #include "scene/navigation.h"
 #include "scene/planetarium_view.h"
+#include "scene/view_commands.h"
 #include "script/command_handlers.h"
 #include "script/exec_calls.h"
-#include "script/list_commands.h"
 #include "script/view_params.h"
 
 namespace {
@@ -72,7 +72,7 @@ TEST(PlanetariumView, AViewAngleItemRecomputesTheSkyRadiusLikeTheAngleCommand) {
 // Outside a command set the issuer's guard reports the throw; the items before it stay applied.
 TEST(PlanetariumView, AWrongNumberOutsideACommandSetStopsOnlyThatCommand) {
     const seam_guard<command_handler_tables> handlers{command_handlers};
-    register_list_commands();
+    register_view_commands();
     reset_values();
     EXPECT_NO_THROW(exec_string_list_command(COMMAND_SET_PLANETARIUM_VIEW, {"Latitude:5", "Azimuth:abc"}));
     EXPECT_EQ(planetarium_latitude, 5);

@@ -301,24 +301,6 @@ TEST_F(ListCommands, UiStringsThroughTheirCommands) {
     EXPECT_EQ(record_ids(take_records()), (std::vector<int>{COMMAND_SET_STRINGS, COMMAND_COPY_STRINGS}));
 }
 
-TEST_F(ListCommands, ResetViewToTargetInItsOrder) {
-    set_no_param_handler(COMMAND_LANDING_INIT, [] { record_effect("LandingInit"); });
-    mode_array[TARGET] = 2;
-    world.spacecraft = {"SCF_A", "SCF_B"};
-    set_selection("SCF_B", true);
-    star_brightness_factor = 4;
-    set_switch_bit(SWITCH_IMAGE_POPUP, true);
-    reset_view_to_target();
-    EXPECT_EQ(take_effects(), (calls{"LandingInit", "set_scale", "redraw"}));
-    EXPECT_DOUBLE_EQ(world.scale, 1002);
-    EXPECT_EQ(star_brightness_factor, 1);
-    EXPECT_FALSE(is_selected("SCF_B"));
-    EXPECT_TRUE(image_popup_thresholds[0].armed && image_popup_thresholds[1].armed);
-    set_switch_bit(SWITCH_IMAGE_POPUP, false);
-    cache_image_popup_switch();
-    EXPECT_FALSE(image_popup_thresholds[0].armed || image_popup_thresholds[1].armed);
-}
-
 // A two-line caution text, end credits that do not parse, and a title image without a file.
 TEST_F(ListCommands, LanguageTextsFromTheLocaleDirectory) {
     const scratch_directory scratch("k17_locale");

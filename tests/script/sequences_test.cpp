@@ -42,6 +42,8 @@ vector3<double> fake_position(int object) {
 sequence_view_services fake_view() {
     return {
         .observer_orientation = [] { return observer; },
+        .view_scale = [] { return kvl_state_object{}.scale; },
+        .head_orientation = [] { return quaternion<double>{}; },
         .effective_head_orientation = [] { return quaternion<double>{}; },
         .planetarium_azimuth = [] { return kvl_state_object{}.planetarium_azimuth; },
         .planetarium_latitude = [] { return kvl_state_object{}.planetarium_latitude; },
@@ -90,7 +92,8 @@ class Sequences : public command_engine_test {
         observer = {};
         run_sequence_at_exit = true;
         object_index_calls = two_object_index();
-        command_effect_calls.set_observer_orientation = [](const quaternion<double>& q) { observer = q; };
+        set_command_handler<quaternion<double>>(COMMAND_SET_ORIENTATION,
+                                                [](const quaternion<double>& q) { observer = q; });
         sequence_view_calls = fake_view();
         ASSERT_TRUE(read_command_def_file(shows_fixture(), PROGRAM_SLOT));
         mode_array[MODE_SUBMODE] = SUBMODE_SEQUENCE;

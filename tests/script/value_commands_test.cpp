@@ -185,7 +185,6 @@ TEST_F(ValueCommands, RecordsWrittenByEachCommand) {
     EXPECT_EQ(title_page, 2);
     EXPECT_EQ(pointer_position.z, 3);
     EXPECT_EQ(floating_position.y, 2);
-    EXPECT_EQ(world.orientation, (quaternion<double>{0, 0, 1, 0})) << "normalised";
     EXPECT_EQ(take_effects(), (calls{"change_target 5", "redraw", "observer orientation"}));
 }
 
@@ -225,25 +224,6 @@ TEST_F(ValueCommands, StartAnimationCountsTimerTicks) {
     EXPECT_EQ(take_effects(), calls{}) << "a display machine renders what the controller asks for";
 }
 
-TEST_F(ValueCommands, SetScaleKeepsThePresetOnlyWithinATenthOfAPercent) {
-    scale_preset_index = 4;
-    exec_command(COMMAND_SET_SCALE, 100 * 1.0005);
-    EXPECT_EQ(scale_preset_index, 4);
-    EXPECT_DOUBLE_EQ(world.scale, 100.05);
-    exec_command(COMMAND_SET_SCALE, world.scale * 1.002);
-    EXPECT_EQ(scale_preset_index, -1);
-    exec_command(COMMAND_SET_SCALE, 0.0);
-    exec_command(COMMAND_SET_SCALE, std::numeric_limits<double>::infinity());
-    EXPECT_EQ(take_effects(), (calls{"set_scale", "set_scale"})) << "no scale of 0 or infinity";
-
-    world.scale = 1;
-    exec_command(COMMAND_CHANGE_SCALE, std::exp(9.2));
-    EXPECT_TRUE(scale_transition.scale_change_running);
-    EXPECT_NEAR(scale_transition.transition_duration, 2, 1e-12);
-    EXPECT_NEAR(scale_transition.log_scale_to, 9.2, 1e-12);
-    scale_transition = {};
-}
-
 // Values from scripts and peers that index a table, and values that would spread NaN, are ignored.
 TEST_F(ValueCommands, OutOfRangeAndNonFiniteValuesChangeNothing) {
     mode_array[TARGET] = 3;
@@ -251,27 +231,11 @@ TEST_F(ValueCommands, OutOfRangeAndNonFiniteValuesChangeNothing) {
         const char* what;
         std::function<void()> run;
     } rows[] = {
-        {"target -1", [] { exec_command(COMMAND_CHANGE_TARGET, -1); }},
-        {"target past the table", [] { exec_command(COMMAND_CHANGE_TARGET, 10); }},
-        {"view target past the table", [] { exec_command(COMMAND_CHANGE_VIEW_TARGET, 99); }},
         {"language -1", [] { exec_command(COMMAND_LOAD_TEXT_FILES, -1); }},
         {"language past the list", [] { exec_command(COMMAND_LOAD_TEXT_FILES, 100); }},
         {"chart kind 3", [] { exec_command(COMMAND_OPEN_3D_CHART, 3); }},
         {"chart kind -1", [] { exec_command(COMMAND_OPEN_3D_CHART, -1); }},
-        {"zero quaternion",
-         [] {
-             exec_command(COMMAND_SET_ORIENTATION, quaternion<double>{0, 0, 0, 0});
-         }},
-        {"NaN head",
-         [] {
-             exec_command(COMMAND_SET_HEAD_ORIENTATION, quaternion<double>{NaN, 0, 0, 1});
-         }},
-        {"NaN longitude",
-         [] {
-             exec_command(COMMAND_SET_LON_LAT, vector2<float>{NaN, 3});
-         }},
         {"NaN pointer", [] { set_pointer_position(NaN, 0, 1); }},
-        {"NaN eye distance", [] { exec_command(COMMAND_SET_EYE_DISTANCE, NaN); }},
     };
     for (const auto& row : rows) {
         row.run();
@@ -290,19 +254,6 @@ TEST_F(ValueCommands, Open3DChartStoresTheChartAndEntersItsSubMode) {
     exec_command(COMMAND_OPEN_3D_CHART, 4);
     exec_command(COMMAND_OPEN_3D_CHART, 1);
     EXPECT_EQ(chart_view.kind, 1);
-}
-
-TEST_F(ValueCommands, ViewTargetChangesOnlyAwayFromTheTarget) {
-    mode_array[TARGET] = 3;
-    exec_command(COMMAND_CHANGE_VIEW_TARGET, 3);
-    exec_command(COMMAND_CHANGE_VIEW_TARGET, 4);
-    exec_command(COMMAND_SET_PLANETARIUM_ANGLE, 60.0f);
-    // The planetarium direction is stored as given: neither wrapped nor clamped.
-    exec_command(COMMAND_SET_PLANETARIUM_AZIMUTH, 400.0f);
-    exec_command(COMMAND_SET_PLANETARIUM_LATITUDE, 200.0f);
-    exec_command(COMMAND_SET_HEAD_ORIENTATION, quaternion<double>{0, 0, 0, 3});
-    EXPECT_EQ(take_effects(), (calls{"start_view_target_change 4", "set_view_angle 60", "azimuth 400",
-                                     "latitude 200", "head orientation"}));
 }
 
 }  // namespace

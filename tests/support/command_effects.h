@@ -1,9 +1,8 @@
 #pragma once
-// The real state engine with every value and list command registered, and recording fakes of what
-// those commands call in the subsystems above it (the scene model and the display's eye positions)
-// and of the handlers those subsystems register, recorded in the engine's effect list. A current
-// scale, an object count and a spacecraft list take the place of the owners' tables. Everything is
-// put back after each test.
+// The real state engine with every value and list command registered, and recording fakes of
+// the handlers that the subsystems above it register (scene, solar system, interaction, display),
+// recorded in the engine's effect list. A current scale, an object count and a spacecraft list take
+// the place of the owners' tables. Everything is put back after each test.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,25 +10,20 @@
 
 #include "core/seam.h"
 #include "formats/formats_services.h"
+#include "scene/scale_commands.h"
 #include "script/command_handlers.h"
-#include "script/command_services.h"
 #include "script/countdown.h"
 #include "script/list_commands.h"
-#include "script/scale_commands.h"
 #include "script/value_commands.h"
 #include "script/view_params.h"
 #include "support/state_engine.h"
 
 struct command_effect_world {
-    double scale = 100;
+    double scale = 100;  // as COMMAND_SET_SCALE set it
     int objects = 10;
     std::vector<std::string> spacecraft;
-    quaternion<double> head;         // the head orientation the camera holds
-    quaternion<double> orientation;  // the scene camera's, as COMMAND_SET_ORIENTATION set it
-    // The target of landing and take-off: a planet of this radius at this distance (metres).
-    bool target_planet = false;
-    double target_radius = 1;
-    double target_distance = 1e9;
+    quaternion<double> head;         // as COMMAND_SET_HEAD_ORIENTATION set it
+    quaternion<double> orientation;  // as COMMAND_SET_ORIENTATION set it
 };
 inline command_effect_world world;
 
@@ -37,6 +31,41 @@ inline std::string joined(const std::vector<std::string>& items) {
     std::string text;
     for (const std::string& item : items) text += (text.empty() ? "" : ",") + item;
     return text;
+}
+
+// The view commands of the scene, solar system and interaction, as recording fakes.
+inline void install_view_handler_fakes() {
+    set_command_handler<double>(COMMAND_SET_SCALE, [](const double& scale) {
+        world.scale = scale;
+        record_effect("set_scale");
+    });
+    set_command_handler<quaternion<double>>(COMMAND_SET_ORIENTATION, [](const quaternion<double>& q) {
+        world.orientation = q;
+        record_effect("observer orientation");
+    });
+    set_command_handler<quaternion<double>>(COMMAND_SET_HEAD_ORIENTATION, [](const quaternion<double>& q) {
+        world.head = q;
+        record_effect("head orientation");
+    });
+    set_command_handler<int>(COMMAND_CHANGE_TARGET, [](const int& object) {
+        record_effect("change_target " + std::to_string(object));
+    });
+    set_command_handler<float>(COMMAND_SET_PLANETARIUM_ANGLE, [](const float& degrees) {
+        record_effect("set_view_angle " + std::to_string(int(degrees)));
+    });
+    set_command_handler<float>(COMMAND_SET_PLANETARIUM_AZIMUTH, [](const float& degrees) {
+        record_effect("azimuth " + std::to_string(int(degrees)));
+    });
+    set_command_handler<float>(COMMAND_SET_PLANETARIUM_LATITUDE, [](const float& degrees) {
+        record_effect("latitude " + std::to_string(int(degrees)));
+    });
+    set_command_handler<std::vector<std::string>>(
+        COMMAND_SET_PLANETARIUM_VIEW,
+        [](const std::vector<std::string>& items) { record_effect("planetarium view " + joined(items)); });
+    set_no_param_handler(COMMAND_RESET_HEAD_ORIENTATION, [] { record_effect("head reset"); });
+    set_no_param_handler(COMMAND_RESET_HEAD_ORIENTATION_AT_ONCE, [] { record_effect("head reset at once"); });
+    set_no_param_handler(COMMAND_LAND, [] { record_effect("land"); });
+    set_no_param_handler(COMMAND_TAKE_OFF, [] { record_effect("take off"); });
 }
 
 // The handlers that the owners above the command engine register, as recording fakes.
@@ -83,58 +112,10 @@ inline void install_owner_handler_fakes() {
                                [](const items&) { record_effect("subtitles deleted"); });
     set_command_handler<items>(COMMAND_SET_OUTPUT_FRAMES_PARAMS,
                                [](const items& list) { record_effect("output frames " + joined(list)); });
+    install_view_handler_fakes();
 }
 
 inline void install_command_effect_fakes() {
-    command_effect_calls = {
-        .current_scale = [] { return world.scale; },
-        .set_scale =
-            [](double scale) {
-                world.scale = scale;
-                record_effect("set_scale");
-            },
-        .object_view_distance = [](int object) { return 1000.0 + object; },
-        .set_observer_orientation =
-            [](const quaternion<double>& q) {
-                world.orientation = q;
-                record_effect("observer orientation");
-            },
-        .change_target = [](int object) { record_effect("change_target " + std::to_string(object)); },
-        .start_view_target_change =
-            [](int object) { record_effect("start_view_target_change " + std::to_string(object)); },
-        .set_view_angle =
-            [](float degrees) { record_effect("set_view_angle " + std::to_string(int(degrees))); },
-        .set_planetarium_azimuth =
-            [](float degrees) { record_effect("azimuth " + std::to_string(int(degrees))); },
-        .set_planetarium_latitude =
-            [](float degrees) { record_effect("latitude " + std::to_string(int(degrees))); },
-        .set_head_orientation =
-            [](const quaternion<double>& q) {
-                world.head = q;
-                record_effect("head orientation");
-            },
-        .store_view_change_orientation = [](const quaternion<double>&) { record_effect("view change"); },
-        .store_base_orientation = [](const quaternion<double>&) { record_effect("base orientation"); },
-        .move_current_location = [](float, float) { record_effect("move_current_location"); },
-        .set_landing_site = [](const std::string& key) { record_effect("set_landing_site " + key); },
-        .cmd_set_planetarium_view =
-            [](const std::vector<std::string>& items) { record_effect("planetarium view " + joined(items)); },
-        .update_eye_positions = [] { record_effect("eye positions"); },
-        .head_orientation = [] { return world.head; },
-        .stop_head_spin = [] { record_effect("head spin stopped"); },
-        .target_is_planet = [] { return world.target_planet; },
-        .target_radius_m = [] { return world.target_radius; },
-        .target_distance_m = [] { return world.target_distance; },
-        .surface_point_below_camera =
-            [] {
-                return vector2<float>{10, 20};
-            },
-        .target_pole_angle = [] { return 30.0f; },
-        .landing_view_orientation = [] { return quaternion<double>{}; },
-        .set_satellite_distance_factors =
-            [](bool landed) { record_effect(landed ? "satellites landed" : "satellites zoomed"); },
-        .bring_positions_up_to_date = [] { record_effect("positions now"); },
-    };
     formats_calls.scene_object_count = [] { return world.objects; };
     formats_calls.spacecraft_keys = [] { return world.spacecraft; };
     install_owner_handler_fakes();
@@ -180,6 +161,5 @@ class command_engine_test : public state_engine_test {
         state_engine_test::TearDown();
     }
 
-    seam_guard<command_effect_services> command_effects{command_effect_calls};
     seam_guard<formats_services> formats{formats_calls};
 };

@@ -13,10 +13,12 @@
 #include "formats/switch_ids.h"
 #include "gfx/ui_strings.h"
 #include "platform/keycodes.h"
+#include "scene/navigation.h"
+#include "scene/object_table.h"
+#include "scene/scale_commands.h"
 #include "script/command_def_file.h"
 #include "script/command_handlers.h"
 #include "script/command_set_tables.h"
-#include "script/scale_commands.h"
 #include "script/sequences.h"
 #include "script/switches.h"
 #include "support/command_effects.h"
@@ -132,15 +134,18 @@ TEST_F(Keys, CtrlSSavesTheStateInTheCurrentDirectory) {
     EXPECT_TRUE(std::filesystem::exists("state_0.kvd"));
 }
 
-// The object view distance of the fakes is 1000 + the object index.
 TEST_F(Keys, TStartsTheScaleChangeToTheTargetsViewingDistance) {
-    mode_array[TARGET] = 4;
-    world.scale = 10;
+    const double saved_scale = view_scale;
+    clear_scene_objects();
+    mode_array[TARGET] = register_object(kvl_object(OBJECT_STAR, 0, 0, 0), "STAR");
+    view_scale = 10;
     EXPECT_EQ(press(vk_t, false, false), 0);
     EXPECT_TRUE(scale_transition.scale_change_running);
     EXPECT_DOUBLE_EQ(scale_transition.log_scale_from, std::log(10.0));
-    EXPECT_DOUBLE_EQ(scale_transition.log_scale_to, std::log(1004.0));
+    EXPECT_DOUBLE_EQ(scale_transition.log_scale_to, std::log(object_view_distance(get_mode(TARGET))));
     scale_transition = {};
+    clear_scene_objects();
+    view_scale = saved_scale;
 }
 
 // The fixed keys, each pressed alone: what it does and that it counts as handled.

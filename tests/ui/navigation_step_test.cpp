@@ -12,7 +12,7 @@
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
 #include "scene/navigation.h"
-#include "script/scale_commands.h"
+#include "scene/scale_commands.h"
 #include "script/switches.h"
 #include "script/view_params.h"
 #include "support/command_effects.h"
@@ -126,6 +126,11 @@ TEST_F(NavigationStep, APlanetariumZoomLeavingItsRangeIsIgnoredNotClamped) {
 
 TEST_F(NavigationStep, AZoomDisarmsTheFirstArmedScaleMarkItCrosses) {
     mode_array[MODE_MAIN] = MODE_MAIN_SPACE;
+    mode_array[TARGET] = -1;
+    // The scene's own scale command: each zoom starts from the scale the one before left.
+    set_command_handler<double>(COMMAND_SET_SCALE, set_scale_handler);
+    const double saved_scale = view_scale;
+    view_scale = 100;
     image_popup_thresholds[0] = {true, 10};
     image_popup_thresholds[1] = {true, 80};
     zoom_step(0.5f);  // 100 -> 66.7 crosses 80 only
@@ -135,6 +140,7 @@ TEST_F(NavigationStep, AZoomDisarmsTheFirstArmedScaleMarkItCrosses) {
     zoom_step(9);  // 66.7 -> 6.7 crosses both: only the first goes
     EXPECT_FALSE(image_popup_thresholds[0].armed);
     EXPECT_TRUE(image_popup_thresholds[1].armed);
+    view_scale = saved_scale;
 }
 
 TEST_F(NavigationStep, TheDateFadesOverItsLastFadeDuration) {

@@ -11,18 +11,20 @@
 #include "formats/switch_ids.h"
 #include "platform/keycodes.h"
 #include "platform/timer.h"
+#include "scene/camera_orientations.h"
+#include "scene/head_reset.h"
+#include "scene/scale_commands.h"
 #include "script/command.h"
 #include "script/countdown.h"
-#include "script/head_reset.h"
 #include "script/int_commands.h"
 #include "script/no_param_commands.h"
-#include "script/scale_commands.h"
 #include "script/switches.h"
 #include "script/view_params.h"
 #include "solar/view_target_change.h"
 #include "support/command_effects.h"
 #include "support/machine_role.h"
 #include "ui/gamepad_state.h"
+#include "ui/head_commands.h"
 
 namespace {
 
@@ -34,6 +36,7 @@ class TimerTick : public command_engine_test {
         command_engine_test::SetUp();
         register_int_commands();
         register_no_param_commands();
+        register_head_commands();
         record_frame_commands();
         head_reset = {};
         menu_fade_rate = 0;  // the menus' start-up fade-in would ask for a redraw on every tick
@@ -49,6 +52,7 @@ class TimerTick : public command_engine_test {
         head_reset = {};
         scale_transition = {};
         view_turn = {};
+        set_head_orientation({});
         command_engine_test::TearDown();
     }
 };
@@ -67,7 +71,7 @@ TEST_F(TimerTick, CountDownStepsEveryTicksPerStepTicks) {
 }
 
 TEST_F(TimerTick, HeadResetIsSteppedWithARedrawUntilItEnds) {
-    world.head = {std::sqrt(0.5), 0, 0, std::sqrt(0.5)};
+    set_head_orientation({std::sqrt(0.5), 0, 0, std::sqrt(0.5)});
     kvl_command_no_param(COMMAND_RESET_HEAD_ORIENTATION).exec();
     take_effects();
     int ticks = 0;
@@ -75,8 +79,8 @@ TEST_F(TimerTick, HeadResetIsSteppedWithARedrawUntilItEnds) {
         timer_tick();
         ++ticks;
     }
-    EXPECT_EQ(world.head, (quaternion<double>{}));
-    EXPECT_EQ(take_effects().size(), size_t(ticks) * 2) << "head orientation and redraw, each tick";
+    EXPECT_EQ(get_head_orientation(), (quaternion<double>{}));
+    EXPECT_EQ(take_effects(), calls(size_t(ticks), "redraw")) << "a redraw each tick";
     timer_tick();
     EXPECT_TRUE(take_effects().empty());
 }
@@ -85,7 +89,7 @@ TEST_F(TimerTick, HeadResetIsSteppedWithARedrawUntilItEnds) {
 // records a controller sends show the order.
 TEST_F(TimerTick, NavigationStepsRunOncePerTickInOrder) {
     const scoped_machine_role controller(machine_role::controller);
-    world.head = {std::sqrt(0.5), 0, 0, std::sqrt(0.5)};
+    set_head_orientation({std::sqrt(0.5), 0, 0, std::sqrt(0.5)});
     kvl_command_no_param(COMMAND_RESET_HEAD_ORIENTATION).exec();
     scale_transition.log_scale_to = 1;
     scale_transition.transition_duration = 1;
@@ -109,7 +113,7 @@ TEST_F(TimerTick, NavigationStepsRunOncePerTickInOrder) {
 TEST_F(TimerTick, ADisplayMachineStepsNothing) {
     const scoped_machine_role display(machine_role::display_machine);
     set_progress_steps(2);
-    world.head = {std::sqrt(0.5), 0, 0, std::sqrt(0.5)};
+    set_head_orientation({std::sqrt(0.5), 0, 0, std::sqrt(0.5)});
     kvl_command_no_param(COMMAND_RESET_HEAD_ORIENTATION).exec();
     take_effects();
     timer_tick();

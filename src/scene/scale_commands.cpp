@@ -1,4 +1,4 @@
-#include "script/scale_commands.h"
+#include "scene/scale_commands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +8,10 @@
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
+#include "formats/switch_ids.h"
+#include "scene/navigation.h"
 #include "script/command.h"
-#include "script/command_services.h"
+#include "script/switches.h"
 #include "script/view_params.h"
 
 scale_transition_state scale_transition;
@@ -29,7 +31,7 @@ double scale_transition_duration(double from, double to) {
 }
 
 void start_scale_change(double to) {
-    const double from = command_effect_calls.current_scale();
+    const double from = current_scale();
     if (!usable_scale(from) || !usable_scale(to)) return;
     const std::lock_guard lock(scene_lock());
     scale_transition.log_scale_from = std::log(from);
@@ -41,7 +43,7 @@ void start_scale_change(double to) {
 }
 
 void start_scale_transition() {
-    start_scale_change(command_effect_calls.object_view_distance(get_mode(TARGET)));
+    start_scale_change(object_view_distance(get_mode(TARGET)));
 }
 
 float next_transition_progress(float progress, double duration) {
@@ -76,15 +78,21 @@ void set_scale_command(double scale) {
 
 void set_scale_handler(const double& scale) {
     if (!usable_scale(scale)) return;
-    const double ratio = scale / command_effect_calls.current_scale();
+    const double ratio = scale / current_scale();
     if (ratio > 1.001 || ratio < 0.999) {
         clear_scale_preset();
         // The object under the pointer is forgotten once the view moves.
         forget_pointed_object();
     }
-    command_effect_calls.set_scale(scale);
+    set_scale(scale);
 }
 
 void change_scale_handler(const double& scale) {
     start_scale_change(scale);
+}
+
+void cache_image_popup_switch() {
+    const bool on = is_switch_on(SWITCH_IMAGE_POPUP);
+    const std::lock_guard lock(scene_lock());
+    for (scale_threshold& threshold : image_popup_thresholds) threshold.armed = on;
 }

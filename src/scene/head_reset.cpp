@@ -1,4 +1,4 @@
-#include "script/head_reset.h"
+#include "scene/head_reset.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "formats/command_ids.h"
 #include "formats/locks.h"
 #include "formats/settings.h"
-#include "script/command_services.h"
+#include "scene/camera_orientations.h"
 #include "script/exec_calls.h"
 #include "script/selection.h"
 #include "script/view_params.h"
@@ -37,7 +37,7 @@ float reset_duration(double angle) {
 }
 
 void write_head_orientation(const quaternion<double>& q) {
-    command_effect_calls.set_head_orientation(q);
+    set_head_orientation(q);
     archive_quaternion_command(COMMAND_SET_HEAD_ORIENTATION, q);
     update_selection_flags();
 }
@@ -53,7 +53,7 @@ void end_head_reset() {
 void start_head_reset() {
     const std::lock_guard lock(scene_lock());
     if (head_reset.running) return;
-    head_reset.start = normalised(command_effect_calls.head_orientation());
+    head_reset.start = normalised(get_head_orientation());
     head_reset.end = {};
     head_reset.duration = reset_duration(rotation_angle_degrees(head_reset.start));
     head_reset.progress = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // The view scale as the commands change it: at once ("SetScale", 42) or in an animated change in
 // logarithmic space ("ChangeScale", 43), and the two scale thresholds at which the image pop-ups
-// open. The scale itself belongs to the scene model, reached through command_effect_calls.
+// open.
 
 // The animated change of scale ("ChangeScale", "GoToTarget", the key T) and the flight to a new
 // target share one record: starting either restarts the progress and the logarithms, and a running
@@ -44,3 +44,5 @@ void set_scale_command(double scale);
 // The handlers of 42 and 43. A scale that is not positive and finite is ignored.
 void set_scale_handler(const double& scale);
 void change_scale_handler(const double& scale);
+// The IMAGE_POPUP switch copied into the armed flags of the two image pop-up thresholds.
+void cache_image_popup_switch();
