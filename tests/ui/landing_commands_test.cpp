@@ -34,6 +34,8 @@ class Landing : public landing_world_test {
         landing_world_test::SetUp();
         register_no_param_commands();
         register_landing_commands();
+        // A time an earlier test asked for would otherwise become current in the middle of a landing.
+        update_positions_if_time_changed();
         saved_jd = current_jd();
         mode_array[TARGET] = planet;
         set_head_orientation({0, 1, 0, 0});
