@@ -1,4 +1,4 @@
-#include "app/base_orientation.h"
 #include "fuzz_input.h"
+#include "scene/base_orientation.h"
 
 KVL_FUZZ_STREAM_TARGET("rt", read_base_cfg(stream))
