@@ -114,11 +114,13 @@ TEST_F(Landing, TakeOffLeavesThePlanetAtAScaleOfItsRadius) {
     mode_array[MODE_MAIN] = MODE_MAIN_PLANETARIUM;
     move_location_to(10, 20);
     planetarium_azimuth = 70;
+    // The view as it was: the take-off brings the planet's rotation up to date after it turns the camera.
+    const quaternion<double> expected = landing_view_orientation();
     run(COMMAND_TAKE_OFF);
     EXPECT_EQ(get_mode(MODE_MAIN), MODE_MAIN_SPACE);
     EXPECT_NEAR(current_scale(), 0.005 * earth_radius_km * 1000 * M_TO_PC, 1e-20);
     EXPECT_EQ(get_head_orientation(), (quaternion<double>{}));
-    const quaternion<double> q = get_scene_camera().orientation, expected = landing_view_orientation();
+    const quaternion<double> q = get_scene_camera().orientation;
     EXPECT_NEAR(std::abs(q.w * expected.w + q.x * expected.x + q.y * expected.y + q.z * expected.z), 1, 1e-9)
         << "looking along the ground as the planetarium view did";
     EXPECT_EQ(record_ids(take_records()), std::vector<int>{COMMAND_TAKE_OFF});
