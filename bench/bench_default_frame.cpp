@@ -55,6 +55,7 @@
 #include "script/time_commands.h"
 #include "solar/planetarium_objects.h"
 #include "ui/menu_bar.h"
+#include "ui/menu_bar_window.h"
 #include "ui/program_load.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/keycodes.h"
 #include "platform/timer.h"
 #include "record_bench_support.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "script/state_commands.h"
 #include "script/value_commands.h"
 #include "ui/gamepad_state.h"

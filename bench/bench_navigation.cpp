@@ -7,10 +7,10 @@
 
 #include "formats/modes.h"
 #include "record_bench_support.h"
-#include "scene/object_table.h"
 #include "scene/target_change.h"
 #include "scene/view_target_change.h"
 #include "script/no_param_commands.h"
+#include "script/object_table.h"
 #include "script/scale_commands.h"
 #include "script/state_commands.h"
 #include "script/value_commands.h"

@@ -94,7 +94,6 @@
 #include "scene/navigation.h"
 #include "scene/navigation_services.h"
 #include "scene/object_positions.h"
-#include "scene/object_table.h"
 #include "scene/planetarium_view.h"
 #include "scene/render_camera_setup.h"
 #include "scene/reset_view_target.h"
@@ -108,13 +107,12 @@
 #include "script/list_commands.h"
 #include "script/mode_commands.h"
 #include "script/no_param_commands.h"
-#include "script/object_names.h"
+#include "script/object_table.h"
 #include "script/scale_commands.h"
 #include "script/selection.h"
 #include "script/sequence_view.h"
 #include "script/sequences.h"
 #include "script/state_blend.h"
-#include "script/state_services.h"
 #include "script/switches.h"
 #include "script/value_commands.h"
 #include "script/view_params.h"
@@ -264,11 +262,6 @@ body_services solar_body_services = {
     .satellite = satellite_record,
 };
 
-object_index_services object_index_calls = {
-    .find_object_index = find_object_index,
-    .object_key = scene_object_key,
-};
-
 star_name_services star_name_calls = {
     .constellation_record = constellation_record,
 };
@@ -395,23 +388,6 @@ planetarium_sky_services planetarium_sky_calls = {
 earth_topography_services earth_topography_calls = {
     .set_base_texture = set_topography_base_texture,
     .set_patch_detail = set_topography_patch_detail,
-};
-
-state_effect_services state_effect_calls = {
-    .apply_zoom_mode = apply_zoom_mode,
-    .set_topography_relief = set_topography_relief,
-    .mark_milkyway_textures_stale = mark_milkyway_textures_stale,
-    .set_full_screen = set_full_screen,
-    .reload_program_for_language = reload_program_for_language,
-    .change_program = change_program,
-    .rebuild_menu_bar = rebuild_menu_bar,
-    .current_menu_key = current_menu_key,
-    .open_menu_by_key = open_menu_by_key,
-    .queue_program_snapshots = queue_program_snapshots,
-    .start_menu_submode = start_menu_submode,
-    .clear_menu_state_stack = clear_menu_state_stack,
-    .video_release = video_release,
-    .clear_video_playing = clear_video_playing,
 };
 
 video_player_services video_player_calls = {

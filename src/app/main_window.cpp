@@ -34,6 +34,7 @@
 #include "script/mode_commands.h"
 #include "script/sequences.h"
 #include "ui/menu_bar.h"
+#include "ui/menu_bar_window.h"
 #include "ui/menu_commands.h"
 #include "ui/program_load.h"
 #include "ui/timer_tick.h"

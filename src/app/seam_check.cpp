@@ -21,9 +21,7 @@
 #include "scene/navigation_services.h"
 #include "scene/object_positions.h"
 #include "script/command_services.h"
-#include "script/object_names.h"
 #include "script/sequence_view.h"
-#include "script/state_services.h"
 #include "solar/earth_detail_textures.h"
 #include "solar/orbit_curves.h"
 #include "solar/planet_surface_services.h"
@@ -51,7 +49,6 @@ std::vector<std::string> unbound_seam_entries() {
     note_unbound("info_window_calls", info_window_calls, found);
     note_unbound("screen_overlay_calls", screen_overlay_calls, found);
     note_unbound("view_layer_calls", view_layer_calls, found);
-    note_unbound("object_index_calls", object_index_calls, found);
     note_unbound("star_name_calls", star_name_calls, found);
     note_unbound("draw_list_calls", draw_list_calls, found);
     note_unbound("chart_calls", chart_calls, found);
@@ -61,7 +58,6 @@ std::vector<std::string> unbound_seam_entries() {
     note_unbound("planet_surface_calls", planet_surface_calls, found);
     note_unbound("planetarium_sky_calls", planetarium_sky_calls, found);
     note_unbound("earth_topography_calls", earth_topography_calls, found);
-    note_unbound("state_effect_calls", state_effect_calls, found);
     note_unbound("video_player_calls", video_player_calls, found);
     note_unbound("input_platform_calls", input_platform_calls, found);
     note_unbound("program_load_calls", program_load_calls, found);

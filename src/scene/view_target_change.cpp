@@ -11,12 +11,12 @@
 #include "formats/settings.h"
 #include "scene/camera_orientations.h"
 #include "scene/navigation_services.h"
-#include "scene/object_table.h"
 #include "scene/render_camera_setup.h"
 #include "scene/scene_state.h"
 #include "script/command_services.h"
 #include "script/exec_calls.h"
 #include "script/mode_commands.h"
+#include "script/object_table.h"
 #include "script/scale_commands.h"
 #include "script/view_params.h"
 

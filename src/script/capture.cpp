@@ -10,7 +10,6 @@
 #include "gfx/read_frame_buffer.h"
 #include "script/command_services.h"
 #include "script/redraw.h"
-#include "script/state_services.h"
 
 namespace {
 

@@ -24,7 +24,6 @@
 #include "script/selection.h"
 #include "script/sequences.h"
 #include "script/state_params.h"
-#include "script/state_services.h"
 #include "script/submodes.h"
 #include "script/switches.h"
 #include "script/view_params.h"

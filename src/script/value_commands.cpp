@@ -17,7 +17,6 @@
 #include "script/media_commands.h"
 #include "script/scale_commands.h"
 #include "script/selection.h"
-#include "script/state_services.h"
 #include "script/time_commands.h"
 #include "script/view_params.h"
 

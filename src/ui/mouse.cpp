@@ -13,7 +13,6 @@
 #include "scene/view_target_change.h"
 #include "script/mode_commands.h"
 #include "script/redraw.h"
-#include "script/state_services.h"
 #include "script/view_params.h"
 #include "ui/input_platform.h"
 #include "ui/menu_bar.h"

@@ -12,7 +12,7 @@
 #include "gfx/gfx_services.h"
 #include "gfx/label.h"
 #include "gfx/texture_cache.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "solar/earth_detail_textures.h"
 #include "solar/planets.h"
 #include "solar/satellites.h"
