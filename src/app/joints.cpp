@@ -5,7 +5,6 @@
 
 #include "app/base_orientation.h"
 #include "app/frame_stats.h"
-#include "app/full_screen.h"
 #include "app/loading_sequence.h"
 #include "app/main_window.h"
 #include "app/network_state.h"
@@ -153,7 +152,6 @@
 #include "solar/sun_planetarium.h"
 #include "solar/view_target_tracking.h"
 #include "solar/zoom_magnification.h"
-#include "solar/zoom_mode.h"
 #include "surface/atmosphere_shell.h"
 #include "surface/atmosphere_shell_drawing.h"
 #include "surface/earth_glint.h"
