@@ -17,8 +17,8 @@
 #include "formats/modes.h"
 #include "gfx/frame_buffer.h"
 #include "gl_bench_support.h"
-#include "scene/object_table.h"
 #include "scene/scene_state.h"
+#include "script/object_table.h"
 #include "script/view_params.h"
 #include "solar/sun.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "core/kvl_object.h"
-#include "scene/object_table.h"
 #include "script/command_def_file.h"
 #include "script/command_set_tables.h"
+#include "script/object_table.h"
 
 namespace {
 

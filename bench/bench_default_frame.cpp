@@ -56,6 +56,7 @@
 #include "solar/planetarium_objects.h"
 #include "ui/landing_sites.h"
 #include "ui/menu_bar.h"
+#include "ui/menu_bar_window.h"
 #include "ui/program_load.h"
 
 namespace {

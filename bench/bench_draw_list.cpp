@@ -15,9 +15,9 @@
 #include "display/draw_list_space.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
-#include "scene/object_table.h"
 #include "scene/render_camera_setup.h"
 #include "scene/z_list.h"
+#include "script/object_table.h"
 #include "script/switches.h"
 
 namespace {

@@ -7,11 +7,11 @@
 
 #include "formats/modes.h"
 #include "record_bench_support.h"
-#include "scene/object_table.h"
 #include "scene/scale_commands.h"
 #include "scene/target_change.h"
 #include "scene/view_commands.h"
 #include "script/no_param_commands.h"
+#include "script/object_table.h"
 #include "script/state_commands.h"
 #include "script/value_commands.h"
 #include "solar/view_target_change.h"

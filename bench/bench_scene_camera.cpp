@@ -7,9 +7,9 @@
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
 #include "scene/object_positions.h"
-#include "scene/object_table.h"
 #include "scene/render_camera_setup.h"
 #include "scene/scene_state.h"
+#include "script/object_table.h"
 #include "script/switches.h"
 
 namespace {

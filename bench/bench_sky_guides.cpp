@@ -28,7 +28,7 @@
 #include "guides/sphere_grid.h"
 #include "platform/system.h"
 #include "scene/object_positions.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "script/switches.h"
 
 namespace {

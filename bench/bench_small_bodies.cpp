@@ -8,7 +8,7 @@
 #include "core/body_rotation_table.h"
 #include "gfx/label.h"
 #include "scene/fixed_objects.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "solar/oort_cloud.h"
 #include "solar/small_objects.h"
 

@@ -18,7 +18,7 @@
 #include "gfx/label.h"
 #include "gl_bench_support.h"
 #include "scene/fixed_objects.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "solar/oort_cloud.h"
 #include "solar/oort_cloud_drawing.h"
 #include "solar/small_object_drawing.h"

@@ -21,7 +21,7 @@
 #include "gfx/frame_buffer.h"
 #include "gfx/label.h"
 #include "gl_bench_support.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "surface/eclipse_settings.h"
 #include "core/kvl_object.h"
 #include "fuzz_input.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "solar/planets.h"
 #include "solar/satellites.h"
 

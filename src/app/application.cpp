@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/app_command_handlers.h"
 #include "app/main_window.h"
 #include "app/seam_check.h"
 #include "app/system_info.h"
@@ -60,6 +61,7 @@ void register_owner_command_handlers() {
     register_ui_command_handlers();
     register_display_command_handlers();
     register_net_command_handlers();
+    register_app_command_handlers();
 }
 
 }  // namespace

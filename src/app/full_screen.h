@@ -12,7 +12,6 @@ struct full_screen_state {
 };
 // Main thread only: set_full_screen runs its work there.
 extern full_screen_state full_screen;
-extern bool menu_bar_shown;
 
 // The side effect of a change of mode FULL_SCREEN, on the main window; from another thread it runs on
 // the main thread and returns when done.
@@ -25,8 +24,3 @@ window_rect get_monitor_rect(window_handle window);
 window_rect get_screen_size();
 // The full-screen rectangle while FULL_SCREEN is on, else the empty rectangle.
 window_rect get_full_screen_rect();
-// The menu bar goes with the window unless FULL_SCREEN is on.
-void attach_menu_bar(window_handle window);
-// After a change of language: the menus destroyed, the menu bar built again and attached, under the
-// scene lock on the main thread (posted from another thread, not waited for).
-void rebuild_menu_bar();

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "app/full_screen.h"
+#include "app/loading_sequence.h"
 #include "app/main_window.h"
 #include "app/network_state.h"
 #include "app/splash.h"
@@ -73,6 +74,7 @@
 #include "platform/task_queue.h"
 #include "platform/timer.h"
 #include "platform/window.h"
+#include "scene/base_orientation.h"
 #include "scene/camera_bodies.h"
 #include "scene/camera_math.h"
 #include "scene/camera_orientations.h"
@@ -83,7 +85,6 @@
 #include "scene/locations.h"
 #include "scene/navigation.h"
 #include "scene/object_positions.h"
-#include "scene/object_table.h"
 #include "scene/planetarium_view.h"
 #include "scene/render_camera_setup.h"
 #include "scene/reset_view_target.h"
@@ -96,12 +97,11 @@
 #include "script/list_commands.h"
 #include "script/mode_commands.h"
 #include "script/no_param_commands.h"
-#include "script/object_names.h"
+#include "script/object_table.h"
 #include "script/selection.h"
 #include "script/sequence_view.h"
 #include "script/sequences.h"
 #include "script/state_blend.h"
-#include "script/state_services.h"
 #include "script/switches.h"
 #include "script/value_commands.h"
 #include "script/view_params.h"
@@ -140,7 +140,6 @@
 #include "solar/sun_planetarium.h"
 #include "solar/view_target_change.h"
 #include "solar/zoom_magnification.h"
-#include "solar/zoom_mode.h"
 #include "surface/atmosphere_shell.h"
 #include "surface/atmosphere_shell_drawing.h"
 #include "surface/earth_glint.h"
@@ -228,11 +227,6 @@ time_change_services time_change_calls = {
     .update_orbit_curves = orbit_curves_at_time_change,
     .update_orbit_samples = orbit_samples_at_time_change,
     .track_view_target = view_target_at_time_change,
-};
-
-object_index_services object_index_calls = {
-    .find_object_index = find_object_index,
-    .object_key = scene_object_key,
 };
 
 draw_list_services draw_list_calls = {
@@ -340,23 +334,6 @@ planetarium_sky_services planetarium_sky_calls = {
     .planet_shadows = draw_planet_shadows,
     .satellite_shadows = draw_satellite_shadows,
     .draw_planet_shaded = draw_sphere_mesh_shaded,
-};
-
-state_effect_services state_effect_calls = {
-    .apply_zoom_mode = apply_zoom_mode,
-    .set_topography_relief = set_topography_relief,
-    .mark_milkyway_textures_stale = mark_milkyway_textures_stale,
-    .set_full_screen = set_full_screen,
-    .reload_program_for_language = reload_program_for_language,
-    .change_program = change_program,
-    .rebuild_menu_bar = rebuild_menu_bar,
-    .current_menu_key = current_menu_key,
-    .open_menu_by_key = open_menu_by_key,
-    .queue_program_snapshots = queue_program_snapshots,
-    .start_menu_submode = start_menu_submode,
-    .clear_menu_state_stack = clear_menu_state_stack,
-    .video_release = video_release,
-    .clear_video_playing = clear_video_playing,
 };
 
 video_player_services video_player_calls = {

@@ -35,6 +35,7 @@
 #include "script/sequences.h"
 #include "ui/landing_sites.h"
 #include "ui/menu_bar.h"
+#include "ui/menu_bar_window.h"
 #include "ui/menu_commands.h"
 #include "ui/program_load.h"
 #include "ui/timer_tick.h"

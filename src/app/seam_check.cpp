@@ -12,9 +12,9 @@
 #include "scene/camera_bodies.h"
 #include "scene/draw_list_services.h"
 #include "scene/object_positions.h"
-#include "script/object_names.h"
 #include "script/sequence_view.h"
-#include "script/state_services.h"
+#include "solar/earth_detail_textures.h"
+#include "solar/orbit_curves.h"
 #include "solar/planet_surface_services.h"
 #include "solar/planetarium_sky_services.h"
 #include "ui/input_platform.h"
@@ -37,13 +37,11 @@ std::vector<std::string> unbound_seam_entries() {
     note_unbound("gfx_calls", gfx_calls, found);
     note_unbound("formats_calls", formats_calls, found);
     note_unbound("view_layer_calls", view_layer_calls, found);
-    note_unbound("object_index_calls", object_index_calls, found);
     note_unbound("draw_list_calls", draw_list_calls, found);
     note_unbound("object_position_calls", object_position_calls, found);
     note_unbound("camera_body_calls", camera_body_calls, found);
     note_unbound("planet_surface_calls", planet_surface_calls, found);
     note_unbound("planetarium_sky_calls", planetarium_sky_calls, found);
-    note_unbound("state_effect_calls", state_effect_calls, found);
     note_unbound("video_player_calls", video_player_calls, found);
     note_unbound("input_platform_calls", input_platform_calls, found);
     note_unbound("program_load_calls", program_load_calls, found);

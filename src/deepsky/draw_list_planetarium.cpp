@@ -12,7 +12,7 @@
 #include "formats/switch_ids.h"
 #include "scene/camera_bodies.h"
 #include "scene/facing_axes.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "script/switches.h"
 
 std::vector<int> planetarium_visible_stars;

@@ -11,7 +11,7 @@
 #include "gfx/label.h"
 #include "gfx/texture_cache.h"
 #include "scene/fixed_objects.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 
 deflection_table ref_angles;
 

@@ -18,7 +18,7 @@
 #include "gfx/label.h"
 #include "gfx/srgb_tables.h"
 #include "scene/label_objects.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 
 std::vector<globular_cluster> globular_clusters;
 std::vector<vector3<float>> cluster_member_offsets;

@@ -18,7 +18,7 @@
 #include "gfx/gl_resources.h"
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/label.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "script/selection.h"
 
 std::vector<KESO_OBJ> keso_objects;

@@ -16,7 +16,7 @@
 #include "formats/settings.h"
 #include "gfx/label.h"
 #include "scene/label_objects.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 
 std::vector<nearby_galaxy2> nearby_galaxies;
 

@@ -12,7 +12,7 @@
 #include "formats/locks.h"
 #include "formats/settings.h"
 #include "gfx/label.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "script/selection.h"
 
 std::vector<S_star> s_stars;

@@ -7,7 +7,7 @@
 #include "formats/locks.h"
 #include "formats/settings.h"
 #include "gfx/label.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 
 namespace {
 

@@ -18,7 +18,6 @@
 #include "script/redraw.h"
 #include "script/state_blend.h"
 #include "script/state_object.h"
-#include "script/state_services.h"
 #include "script/text_helpers.h"
 
 namespace {

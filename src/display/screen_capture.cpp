@@ -11,7 +11,6 @@
 #include "gfx/png_file.h"
 #include "gfx/read_frame_buffer.h"
 #include "script/redraw.h"
-#include "script/state_services.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "guides/sphere_grid.h"
 #include "scene/landing_site.h"
 #include "scene/object_positions.h"
-#include "scene/object_table.h"
 #include "scene/surface_frames.h"
+#include "script/object_table.h"
 #include "surface/skylines.h"
 
 const char* const compass_keys[8] = {"COMPASS_S", "COMPASS_SE", "COMPASS_E", "COMPASS_NE",

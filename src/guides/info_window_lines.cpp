@@ -11,7 +11,7 @@
 #include "gfx/ui_strings.h"
 #include "guides/object_info.h"
 #include "scene/landing_site.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "solar/horizontal_frame.h"
 
 namespace {

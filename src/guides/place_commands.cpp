@@ -4,8 +4,8 @@
 #include "formats/locks.h"
 #include "guides/list_items.h"
 #include "guides/places.h"
-#include "scene/object_table.h"
 #include "script/argument_converters.h"
+#include "script/object_table.h"
 #include "script/text_helpers.h"
 
 namespace {

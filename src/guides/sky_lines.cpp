@@ -12,7 +12,7 @@
 #include "formats/settings.h"
 #include "gfx/label.h"
 #include "scene/object_positions.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "script/switches.h"
 
 namespace {

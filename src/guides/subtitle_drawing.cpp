@@ -15,7 +15,7 @@
 #include "guides/hud_frame.h"
 #include "guides/subtitles.h"
 #include "scene/object_positions.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "script/switches.h"
 #include "solar/object_label_drawing.h"
 #include "solar/planet_drawing.h"

@@ -4,7 +4,7 @@
 
 #include "formats/locks.h"
 #include "formats/modes.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 
 std::vector<fixed_object> fixed_objects;
 int fixed_view_point_index = -1;

@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "formats/locks.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "scene/draw_list_services.h"
 #include "scene/object_label_fade.h"
 #include "scene/object_positions.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "script/switches.h"
 
 namespace {

@@ -15,10 +15,10 @@
 #include "scene/landing_site.h"
 #include "scene/navigation.h"
 #include "scene/object_positions.h"
-#include "scene/object_table.h"
 #include "scene/scene_state.h"
 #include "scene/surface_frames.h"
 #include "script/exec_calls.h"
+#include "script/object_table.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "scene/camera_math.h"
 #include "scene/camera_orientations.h"
 #include "scene/object_positions.h"
-#include "scene/object_table.h"
 #include "scene/render_camera_setup.h"
 #include "scene/surface_frames.h"
+#include "script/object_table.h"
 #include "script/switches.h"
 
 namespace {

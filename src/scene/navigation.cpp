@@ -11,8 +11,8 @@
 #include "formats/settings.h"
 #include "scene/camera_bodies.h"
 #include "scene/draw_list_services.h"
-#include "scene/object_table.h"
 #include "scene/star_sprite_scale.h"
+#include "script/object_table.h"
 
 // Written by commands on the main, timer and listener threads under the scene lock, which the views hold.
 double view_scale = 1;

@@ -12,8 +12,8 @@
 #include "scene/fixed_objects.h"
 #include "scene/navigation.h"
 #include "scene/object_positions.h"
-#include "scene/object_storage.h"
-#include "scene/object_table.h"
+#include "script/object_storage.h"
+#include "script/object_table.h"
 #include "script/selection.h"
 #include "script/switches.h"
 

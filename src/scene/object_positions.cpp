@@ -11,8 +11,8 @@
 #include "formats/locks.h"
 #include "gfx/label.h"
 #include "scene/fixed_objects.h"
-#include "scene/object_storage.h"
-#include "scene/object_table.h"
+#include "script/object_storage.h"
+#include "script/object_table.h"
 
 namespace {
 

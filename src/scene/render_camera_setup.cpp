@@ -13,8 +13,8 @@
 #include "scene/camera_orientations.h"
 #include "scene/navigation.h"
 #include "scene/object_positions.h"
-#include "scene/object_table.h"
 #include "scene/surface_frames.h"
+#include "script/object_table.h"
 
 namespace {
 

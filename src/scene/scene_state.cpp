@@ -11,8 +11,8 @@
 #include "scene/camera_math.h"
 #include "scene/navigation.h"
 #include "scene/object_positions.h"
-#include "scene/object_table.h"
 #include "scene/surface_frames.h"
+#include "script/object_table.h"
 
 // Written under the scene lock by the frame's update on the main thread and by commands on any thread.
 camera_state scene_camera;

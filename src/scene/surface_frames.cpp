@@ -13,7 +13,7 @@
 #include "scene/landing_site.h"
 #include "scene/navigation.h"
 #include "scene/object_positions.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "formats/modes.h"
 #include "scene/navigation.h"
 #include "scene/object_positions.h"
-#include "scene/object_table.h"
 #include "scene/scale_commands.h"
 #include "scene/scene_state.h"
 #include "script/mode_commands.h"
+#include "script/object_table.h"
 #include "script/value_commands.h"
 #include "script/view_params.h"
 

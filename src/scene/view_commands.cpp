@@ -10,12 +10,12 @@
 #include "formats/modes.h"
 #include "scene/camera_orientations.h"
 #include "scene/navigation.h"
-#include "scene/object_table.h"
 #include "scene/planetarium_view.h"
 #include "scene/scale_commands.h"
 #include "scene/scene_state.h"
 #include "scene/target_change.h"
 #include "script/command_handlers.h"
+#include "script/object_table.h"
 
 namespace {
 

@@ -18,7 +18,6 @@
 #include "script/redraw.h"
 #include "script/sequences.h"
 #include "script/state_blend.h"
-#include "script/state_services.h"
 
 animation_clock_source animation_clock{clock_100ns};
 

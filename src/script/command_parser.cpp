@@ -11,7 +11,7 @@
 #include "script/argument_converters.h"
 #include "script/command_builder.h"
 #include "script/keywords.h"
-#include "script/object_names.h"
+#include "script/object_table.h"
 #include "script/text_helpers.h"
 
 namespace {
@@ -29,7 +29,7 @@ std::vector<kvl_prm_pair> parse_pair_list(std::string_view text) {
 }
 
 int parse_object_index(std::string_view key) {
-    const int index = object_index_of(std::string(key));
+    const int index = find_object_index(std::string(key));
     if (index < 0) throw std::invalid_argument("");
     return index;
 }

@@ -15,7 +15,6 @@
 #include "script/countdown.h"
 #include "script/language_texts.h"
 #include "script/redraw.h"
-#include "script/state_services.h"
 #include "script/submodes.h"
 #include "script/time_commands.h"
 #include "script/view_params.h"

@@ -16,7 +16,6 @@
 #include "script/exec_calls.h"
 #include "script/sequences.h"
 #include "script/state_params.h"
-#include "script/state_services.h"
 #include "script/submodes.h"
 #include "script/view_params.h"
 

@@ -12,10 +12,11 @@ namespace {
 constexpr int UP_ZENITH = 4;
 constexpr int UP_BASE_CAMERA = 0;
 
-void program_option(int value) {
-    if (set_mode_if_valid(PROGRAM, value)) return program_change_effect();
+bool store_program(int value) {
+    if (set_mode_if_valid(PROGRAM, value)) return true;
     // The same program chosen again (or none): back to its landing site rather than a reload.
     exec_command(COMMAND_SET_LANDING_SITE, get_program(get_mode(PROGRAM)).initial_landing_site);
+    return false;
 }
 
 }  // namespace
@@ -24,11 +25,17 @@ void exec_mode_option(int mode, int value) {
     exec_guarded(kvl_command<mode_option>(COMMAND_SET_MODE, mode_option{mode, value}));
 }
 
-void mode_option_command(const mode_option& option) {
-    if (option.mode == PROGRAM) return program_option(option.value);
+bool store_mode_option(const mode_option& option) {
+    if (option.mode == PROGRAM) return store_program(option.value);
     if (option.mode == VIEW_TARGET && option.value != get_mode(TARGET))
         set_mode_if_valid(VIEW_TARGET_MODE, 1);
-    if (set_mode_if_valid(option.mode, option.value)) run_mode_side_effect(option.mode, option.value);
+    if (!set_mode_if_valid(option.mode, option.value)) return false;
+    run_mode_side_effect(option.mode, option.value);
+    return true;
+}
+
+void mode_option_command(const mode_option& option) {
+    store_mode_option(option);
 }
 
 void apply_mode_option(const mode_option& option) {

@@ -14,7 +14,7 @@
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
 #include "script/keywords.h"
-#include "script/object_names.h"
+#include "script/object_table.h"
 #include "script/sequence_view.h"
 #include "script/switch_names.h"
 #include "script/switches.h"
@@ -194,5 +194,5 @@ std::string mode_value_name(int mode, int value) {
 }
 
 std::string object_key_of_id(int index) {
-    return object_index_calls.object_key ? object_index_calls.object_key(index) : std::string();
+    return scene_object_key(index);
 }

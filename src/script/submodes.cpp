@@ -10,7 +10,6 @@
 #include "script/animations.h"
 #include "script/command.h"
 #include "script/sequences.h"
-#include "script/state_services.h"
 #include "script/value_commands.h"
 #include "script/view_params.h"
 
@@ -33,10 +32,11 @@ bool pop_submode(int& value) {
     return true;
 }
 
-void run_entry_action(int submode) {
+}  // namespace
+
+void run_submode_entry_action(int submode) {
     switch (submode) {
     case SUBMODE_MENU:
-        state_effect_calls.start_menu_submode();
         start_menu_fade_in();
         break;
     case SUBMODE_POINTER:
@@ -50,19 +50,12 @@ void run_entry_action(int submode) {
     }
 }
 
-void run_exit_action(int submode) {
+void run_submode_exit_action(int submode) {
     switch (submode) {
-    case SUBMODE_MENU:
-        state_effect_calls.clear_menu_state_stack();
-        break;
     case SUBMODE_SEQUENCE:
         stop_sequence();
         break;
     case SUBMODE_VIDEO:
-        state_effect_calls.video_release();
-        state_effect_calls.clear_video_playing();
-        start_fade_in();
-        break;
     case SUBMODE_BLACKOUT:
         start_fade_in();
         break;
@@ -70,8 +63,6 @@ void run_exit_action(int submode) {
         break;
     }
 }
-
-}  // namespace
 
 void start_menu_fade_in() {
     exec_command(COMMAND_SET_MENU_FADE, 0.0f);
@@ -99,7 +90,7 @@ void enter_submode(int value) {
 
 void enter_submode_command(const int& value) {
     set_mode_if_valid(MODE_SUBMODE, value);
-    run_entry_action(value);
+    run_submode_entry_action(value);
 }
 
 void leave_sub_mode() {
@@ -109,8 +100,12 @@ void leave_sub_mode() {
         exec_command(COMMAND_RETURN_TO_SUBMODE, previous);
 }
 
-void return_to_submode_command(const int& value) {
+int switch_submode(int value) {
     const int left = get_mode(MODE_SUBMODE);
     set_mode_if_valid(MODE_SUBMODE, value);
-    run_exit_action(left);
+    return left;
+}
+
+void return_to_submode_command(const int& value) {
+    run_submode_exit_action(switch_submode(value));
 }

@@ -10,7 +10,6 @@
 #include "script/command_handlers.h"
 #include "script/redraw.h"
 #include "script/sequences.h"
-#include "script/state_services.h"
 #include "script/time_replacement.h"
 #include "script/time_text.h"
 

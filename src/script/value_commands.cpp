@@ -13,7 +13,6 @@
 #include "script/command_records.h"
 #include "script/int_commands.h"
 #include "script/selection.h"
-#include "script/state_services.h"
 #include "script/time_commands.h"
 #include "script/view_params.h"
 

@@ -20,7 +20,7 @@
 #include "gfx/text_draw.h"
 #include "gfx/ui_strings.h"
 #include "scene/navigation.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "script/switches.h"
 #include "solar/planet_tables.h"
 #include "solar/planetarium_geometry.h"

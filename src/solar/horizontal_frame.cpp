@@ -6,7 +6,7 @@
 
 #include "core/angle_units.h"
 #include "core/body_rotation_table.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "solar/planets.h"
 #include "solar/satellites.h"
 

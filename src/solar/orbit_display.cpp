@@ -11,7 +11,7 @@
 #include "formats/switch_ids.h"
 #include "gfx/kvl_draw_struct.h"
 #include "scene/object_positions.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "script/selection.h"
 #include "script/switches.h"
 #include "solar/planet_positions.h"

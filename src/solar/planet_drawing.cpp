@@ -15,7 +15,7 @@
 #include "gfx/label.h"
 #include "gfx/shader_programs.h"
 #include "gfx/sphere_drawing.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "script/switches.h"
 #include "solar/lighting.h"
 #include "solar/particle_ring.h"

@@ -6,8 +6,8 @@
 #include "core/body_rotation_table.h"
 #include "core/kvl_object.h"
 #include "scene/object_positions.h"
-#include "scene/object_table.h"
 #include "scene/scene_state.h"
+#include "script/object_table.h"
 #include "solar/planets.h"
 #include "solar/satellites.h"
 

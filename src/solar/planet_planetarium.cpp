@@ -13,7 +13,7 @@
 #include "gfx/gl_matrices.h"
 #include "gfx/kvl_draw_struct.h"
 #include "scene/landing_site.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "script/switches.h"
 #include "solar/particle_ring.h"
 #include "solar/places_from_ground.h"

@@ -12,7 +12,7 @@
 #include "gfx/shader_programs.h"
 #include "gfx/srgb_tables.h"
 #include "scene/camera_bodies.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "script/switches.h"
 #include "solar/planet_drawing.h"
 #include "solar/planet_positions.h"

@@ -15,7 +15,7 @@
 #include "gfx/srgb_tables.h"
 #include "scene/camera_bodies.h"
 #include "scene/object_positions.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "script/selection.h"
 #include "script/switches.h"
 #include "solar/body_names.h"

@@ -6,7 +6,7 @@
 #include "core/constants.h"
 #include "formats/settings.h"
 #include "gfx/label.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "solar/particle_ring.h"
 #include "solar/zoom_magnification.h"
 

@@ -12,7 +12,7 @@
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/shader_programs.h"
 #include "gfx/sphere_drawing.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "script/switches.h"
 #include "solar/lighting.h"
 #include "solar/planet_drawing.h"

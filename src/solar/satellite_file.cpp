@@ -6,7 +6,7 @@
 #include <string>
 
 #include "formats/key_data.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "solar/planet_tables.h"
 #include "solar/satellites.h"
 

@@ -14,7 +14,7 @@
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/sphere_drawing.h"
 #include "scene/navigation.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "script/switches.h"
 #include "solar/lighting.h"
 #include "solar/places_from_ground.h"

@@ -9,7 +9,7 @@
 #include "formats/key_data.h"
 #include "formats/settings.h"
 #include "gfx/label.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "solar/satellite_file.h"
 
 vector_map<satellite> satellites;

@@ -9,7 +9,7 @@
 #include "deepsky/galactic_center.h"
 #include "formats/settings.h"
 #include "gfx/label.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 
 namespace {
 

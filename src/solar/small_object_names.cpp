@@ -8,7 +8,7 @@
 #include "gfx/label.h"
 #include "gfx/ui_strings.h"
 #include "scene/label_objects.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "solar/body_name_styles.h"
 #include "solar/small_objects.h"
 

@@ -11,7 +11,7 @@
 #include "formats/settings.h"
 #include "gfx/label.h"
 #include "scene/fixed_objects.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "script/selection.h"
 #include "solar/model_files.h"
 #include "solar/particle_ring.h"

@@ -7,7 +7,7 @@
 #include "formats/dropped_records.h"
 #include "formats/settings.h"
 #include "gfx/label.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "solar/ppi_file.h"
 
 kvl_trajectory sun_trajectory;

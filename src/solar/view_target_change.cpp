@@ -10,12 +10,12 @@
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "scene/camera_orientations.h"
-#include "scene/object_table.h"
 #include "scene/render_camera_setup.h"
 #include "scene/scale_commands.h"
 #include "scene/scene_state.h"
 #include "script/exec_calls.h"
 #include "script/mode_commands.h"
+#include "script/object_table.h"
 #include "script/view_params.h"
 #include "solar/view_target_tracking.h"
 

@@ -9,9 +9,9 @@
 #include "scene/camera_bodies.h"
 #include "scene/navigation.h"
 #include "scene/object_positions.h"
-#include "scene/object_table.h"
 #include "scene/scene_state.h"
 #include "script/exec_calls.h"
+#include "script/object_table.h"
 #include "solar/horizontal_frame.h"
 
 void track_view_target() {

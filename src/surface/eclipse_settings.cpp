@@ -10,7 +10,7 @@
 #include "core/kvl_object.h"
 #include "formats/dropped_records.h"
 #include "formats/file_open.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "solar/planets.h"
 #include "solar/satellites.h"
 

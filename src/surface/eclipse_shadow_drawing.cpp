@@ -17,7 +17,7 @@
 #include "gfx/kvl_draw_struct.h"
 #include "scene/camera_bodies.h"
 #include "scene/navigation.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "script/switches.h"
 #include "solar/planet_drawing.h"
 #include "solar/planet_positions.h"

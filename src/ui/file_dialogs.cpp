@@ -17,9 +17,9 @@
 #include "script/command_def_file.h"
 #include "script/redraw.h"
 #include "script/state_file.h"
-#include "script/state_services.h"
 #include "script/submodes.h"
 #include "ui/dialogs.h"
+#include "ui/menu_bar_window.h"
 
 namespace {
 
@@ -62,8 +62,7 @@ void report_unsaved_picture(const std::string& path, const std::string& reason) 
 void load_command_file(const std::string& path) {
     if (get_mode(MODE_SUBMODE) == SUBMODE_SEQUENCE) leave_sub_mode();
     load_state_file(path);
-    if (current_machine_role() == machine_role::stand_alone && state_effect_calls.rebuild_menu_bar)
-        state_effect_calls.rebuild_menu_bar();
+    if (current_machine_role() == machine_role::stand_alone) rebuild_menu_bar();
     redraw_after_dialog();
 }
 

@@ -6,7 +6,6 @@
 #include "script/command_set_exec.h"
 #include "script/redraw.h"
 #include "script/sequences.h"
-#include "script/state_services.h"
 #include "script/submodes.h"
 #include "script/switches.h"
 #include "ui/gamepad_handlers.h"

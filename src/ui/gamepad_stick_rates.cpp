@@ -6,7 +6,7 @@
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "scene/navigation.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "script/view_params.h"
 #include "ui/gamepad_handlers.h"
 #include "ui/inertia.h"

@@ -5,8 +5,8 @@
 #include "formats/settings.h"
 #include "scene/camera_orientations.h"
 #include "scene/head_reset.h"
-#include "scene/object_table.h"
 #include "script/command_handlers.h"
+#include "script/object_table.h"
 #include "solar/view_target_change.h"
 #include "ui/navigation_step.h"
 

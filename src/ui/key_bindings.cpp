@@ -21,7 +21,6 @@
 #include "script/redraw.h"
 #include "script/sequences.h"
 #include "script/state_file.h"
-#include "script/state_services.h"
 #include "script/switch_commands.h"
 #include "script/switches.h"
 #include "ui/dialogs.h"

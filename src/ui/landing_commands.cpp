@@ -11,11 +11,11 @@
 #include "scene/landing.h"
 #include "scene/landing_site.h"
 #include "scene/navigation.h"
-#include "scene/object_table.h"
 #include "scene/scene_state.h"
 #include "script/command_handlers.h"
 #include "script/command_set_tables.h"
 #include "script/exec_calls.h"
+#include "script/object_table.h"
 #include "solar/landing_positions.h"
 #include "ui/landing_sites.h"
 

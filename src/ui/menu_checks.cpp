@@ -3,7 +3,7 @@
 #include "formats/modes.h"
 #include "gfx/gl_context_setup.h"
 #include "gfx/languages.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "script/selection.h"
 #include "script/switches.h"
 #include "solar/spacecraft.h"

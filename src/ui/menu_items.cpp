@@ -11,7 +11,7 @@
 #include "formats/settings.h"
 #include "scene/locations.h"
 #include "script/list_commands.h"
-#include "script/object_names.h"
+#include "script/object_table.h"
 #include "script/switch_names.h"
 #include "ui/menu_keyword_tables.h"
 
@@ -60,7 +60,7 @@ std::optional<menu_item2> toggle_key_item(menu_item2 item) {
 }
 
 std::optional<menu_item2> object_item(menu_item2 item, int command_id) {
-    const int object = object_index_of(item.text_key);
+    const int object = find_object_index(item.text_key);
     if (object < 0) return std::nullopt;
     if (command_id == COMMAND_TOGGLE_SELECTION) {
         add_command(item, command_id, item.text_key);

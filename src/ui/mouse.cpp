@@ -12,7 +12,6 @@
 #include "scene/target_change.h"
 #include "script/mode_commands.h"
 #include "script/redraw.h"
-#include "script/state_services.h"
 #include "script/view_params.h"
 #include "solar/view_target_change.h"
 #include "ui/head_commands.h"

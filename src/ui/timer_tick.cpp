@@ -11,7 +11,6 @@
 #include "platform/messages.h"
 #include "script/countdown.h"
 #include "script/redraw.h"
-#include "script/state_services.h"
 #include "ui/gamepad_handlers.h"
 #include "ui/gamepad_state.h"
 #include "ui/inertia.h"

@@ -6,6 +6,7 @@
 #include "ui/landing_commands.h"
 #include "ui/landing_sites.h"
 #include "ui/menu_runtime.h"
+#include "ui/submode_effects.h"
 
 void register_ui_command_handlers() {
     set_no_param_handler(COMMAND_OPEN_CHILD_MENU, open_child_menu);
@@ -15,4 +16,6 @@ void register_ui_command_handlers() {
     set_no_param_handler(COMMAND_MENU_BACK, menu_back);
     register_head_commands();
     register_landing_commands();
+    set_command_handler<int>(COMMAND_ENTER_SUBMODE, enter_submode_with_effects);
+    set_command_handler<int>(COMMAND_RETURN_TO_SUBMODE, return_to_submode_with_effects);
 }

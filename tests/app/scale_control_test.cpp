@@ -10,9 +10,9 @@
 #include "formats/command_ids.h"
 #include "formats/modes.h"
 #include "scene/navigation.h"
-#include "scene/object_storage.h"
-#include "scene/object_table.h"
 #include "script/command_handlers.h"
+#include "script/object_storage.h"
+#include "script/object_table.h"
 #include "script/view_params.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
 #include "scene/camera_bodies.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "script/switches.h"
 
 namespace {

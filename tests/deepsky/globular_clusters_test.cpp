@@ -16,7 +16,7 @@
 #include "core/random.h"
 #include "deepsky/maser_sources.h"
 #include "formats/paths.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "script/selection.h"
 #include "support/text_stream.h"
 

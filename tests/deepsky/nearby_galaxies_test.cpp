@@ -14,7 +14,7 @@
 #include "formats/settings.h"
 #include "gfx/label.h"
 #include "gfx/ui_strings.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "support/text_stream.h"
 
 namespace {

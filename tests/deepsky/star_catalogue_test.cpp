@@ -12,7 +12,7 @@
 #include "deepsky/star_objects.h"
 #include "formats/settings.h"
 #include "gfx/label.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "support/scratch_directory.h"
 #include "support/star_files.h"
 

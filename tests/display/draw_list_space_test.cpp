@@ -23,11 +23,11 @@
 #include "scene/draw_list_services.h"
 #include "scene/label_preparation.h"
 #include "scene/object_positions.h"
-#include "scene/object_storage.h"
-#include "scene/object_table.h"
 #include "scene/render_camera_setup.h"
 #include "scene/star_sprite_scale.h"
 #include "scene/z_list.h"
+#include "script/object_storage.h"
+#include "script/object_table.h"
 #include "script/switches.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "display/planetarium_composition.h"
 #include "scene/camera_bodies.h"
 #include "scene/locations.h"
-#include "scene/object_table.h"
 #include "scene/surface_frames.h"
+#include "script/object_table.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "formats/programs.h"
 #include "formats/settings.h"
 #include "gfx/languages.h"
-#include "scene/object_storage.h"
-#include "scene/object_table.h"
+#include "script/object_storage.h"
+#include "script/object_table.h"
 
 namespace {
 

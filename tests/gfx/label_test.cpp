@@ -8,8 +8,8 @@
 #include "formats/settings_file.h"
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/label.h"
-#include "scene/object_storage.h"
-#include "scene/object_table.h"
+#include "script/object_storage.h"
+#include "script/object_table.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "guides/place_drawing.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "support/text_stream.h"
 
 namespace {

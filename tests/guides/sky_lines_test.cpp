@@ -13,7 +13,7 @@
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "script/switches.h"
 
 namespace {

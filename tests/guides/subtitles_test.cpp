@@ -9,10 +9,11 @@
 #include "core/seam.h"
 #include "formats/command_ids.h"
 #include "formats/send_queue.h"
-#include "scene/object_storage.h"
-#include "scene/object_table.h"
 #include "script/command.h"
 #include "script/command_handlers.h"
+#include "script/list_commands.h"
+#include "script/object_storage.h"
+#include "script/object_table.h"
 #include "support/machine_role.h"
 
 namespace {

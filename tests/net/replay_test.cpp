@@ -10,7 +10,6 @@
 #include "net/state_archive.h"
 #include "script/command_def_file.h"
 #include "script/command_set_tables.h"
-#include "script/object_names.h"
 #include "script/sequence_view.h"
 #include "script/state_file.h"
 #include "support/command_effects.h"
@@ -61,7 +60,6 @@ class Replay : public command_engine_test {
   protected:
     void SetUp() override {
         command_engine_test::SetUp();
-        object_index_calls = two_object_index();
         sequence_view_calls.observer_orientation = [] { return world.orientation; };
         saved_zone_ = time_zone();
         saved_jd_ = current_jd();
@@ -81,7 +79,7 @@ class Replay : public command_engine_test {
         set_pending_jd(2451545.0);
     }
 
-    seam_guard<object_index_services> objects_{object_index_calls};
+    two_scene_objects objects_;
     seam_guard<sequence_view_services> view_{sequence_view_calls};
     scratch_directory directory_{"replay"};
     double saved_zone_ = 0, saved_jd_ = 0;

@@ -15,9 +15,9 @@
 #include "scene/landing_site.h"
 #include "scene/navigation.h"
 #include "scene/object_positions.h"
-#include "scene/object_table.h"
 #include "scene/scene_state.h"
 #include "scene/star_sprite_scale.h"
+#include "script/object_table.h"
 #include "solar/small_objects.h"
 #include "support/silent_seams.h"
 

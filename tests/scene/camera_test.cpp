@@ -21,10 +21,10 @@
 #include "scene/landing_site.h"
 #include "scene/navigation.h"
 #include "scene/object_positions.h"
-#include "scene/object_table.h"
 #include "scene/render_camera_setup.h"
 #include "scene/scene_state.h"
 #include "scene/surface_frames.h"
+#include "script/object_table.h"
 
 namespace {
 

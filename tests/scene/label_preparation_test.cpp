@@ -19,8 +19,8 @@
 #include "scene/label_preparation.h"
 #include "scene/object_label_fade.h"
 #include "scene/object_positions.h"
-#include "scene/object_table.h"
 #include "scene/z_list.h"
+#include "script/object_table.h"
 #include "script/selection.h"
 #include "script/switches.h"
 

@@ -7,8 +7,17 @@
 #include "core/constants.h"
 #include "scene/fixed_objects.h"
 #include "scene/landing.h"
+#include "scene/landing_site.h"
+#include "scene/locations.h"
+#include "scene/navigation.h"
+#include "scene/object_positions.h"
+#include "scene/scene_state.h"
 #include "scene/surface_frames.h"
+#include "script/object_table.h"
+#include "script/value_commands.h"
 #include "support/landing_world.h"
+#include "support/machine_role.h"
+#include "support/state_engine.h"
 
 namespace {
 

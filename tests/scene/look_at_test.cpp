@@ -19,8 +19,8 @@
 #include "formats/switch_ids.h"
 #include "scene/camera_bodies.h"
 #include "scene/object_positions.h"
-#include "scene/object_table.h"
 #include "scene/render_camera_setup.h"
+#include "script/object_table.h"
 #include "script/switches.h"
 
 namespace {

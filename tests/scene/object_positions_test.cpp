@@ -18,7 +18,7 @@
 #include "gfx/label.h"
 #include "scene/fixed_objects.h"
 #include "scene/object_positions.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "script/value_commands.h"
 
 namespace {

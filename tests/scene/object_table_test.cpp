@@ -10,8 +10,8 @@
 #include "formats/settings_file.h"
 #include "gfx/label.h"
 #include "scene/label_objects.h"
-#include "scene/object_storage.h"
-#include "scene/object_table.h"
+#include "script/object_storage.h"
+#include "script/object_table.h"
 #include "script/value_commands.h"
 
 namespace {

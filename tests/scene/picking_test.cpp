@@ -17,9 +17,9 @@
 #include "scene/fixed_objects.h"
 #include "scene/label_preparation.h"
 #include "scene/object_positions.h"
-#include "scene/object_storage.h"
-#include "scene/object_table.h"
 #include "scene/z_list.h"
+#include "script/object_storage.h"
+#include "script/object_table.h"
 #include "script/view_params.h"
 
 namespace {

@@ -17,19 +17,13 @@
 #include "script/command_def_file.h"
 #include "script/command_handlers.h"
 #include "script/command_set_tables.h"
-#include "script/object_names.h"
+#include "support/named_objects.h"
 #include "support/scratch_directory.h"
 
 namespace {
 
 std::string script_fixture(const char* name) {
     return std::string(KVL_FIXTURES_DIR) + "/script/" + name;
-}
-
-int fake_object_index(const std::string& key) {
-    if (key == "EARTH") return 3;
-    if (key == "MARS") return 4;
-    return -1;
 }
 
 // What the commands run by the tables did.
@@ -52,7 +46,6 @@ void clear_tables() {
 class CommandDefFiles : public testing::Test {
   protected:
     void SetUp() override {
-        object_index_calls.find_object_index = fake_object_index;
         set_command_handler<double>(COMMAND_SET_SCALE, record_scale);
         set_command_handler<std::vector<std::string>>(COMMAND_SET_STRINGS, record_strings);
         clear_tables();
@@ -66,7 +59,7 @@ class CommandDefFiles : public testing::Test {
         return describe_slot(slot);
     }
 
-    seam_guard<object_index_services> objects{object_index_calls};
+    named_scene_objects objects{{"", "", "", "EARTH", "MARS"}};
     seam_guard<command_handler_tables> handlers{command_handlers};
 };
 

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "command_describe.h"
-#include "core/seam.h"
 #include "core/time_scales.h"
 #include "formats/command_ids.h"
 #include "formats/key_value_groups.h"
@@ -16,23 +15,17 @@
 #include "script/argument_converters.h"
 #include "script/command_parser.h"
 #include "script/menu_command_sets.h"
-#include "script/object_names.h"
+#include "script/object_table.h"
 #include "script/text_helpers.h"
 #include "script/time_text.h"
+#include "support/named_objects.h"
 
 namespace {
 
 // A scene with two objects.
-int fake_object_index(const std::string& key) {
-    if (key == "EARTH") return 3;
-    if (key == "MARS") return 4;
-    return -1;
-}
-
 class CommandText : public testing::Test {
   protected:
-    void SetUp() override { object_index_calls.find_object_index = fake_object_index; }
-    seam_guard<object_index_services> objects{object_index_calls};
+    named_scene_objects objects{{"", "", "", "EARTH", "MARS"}};
 };
 
 // What one line adds to an empty set: "" for nothing.
@@ -131,7 +124,7 @@ TEST_F(CommandText, InASequenceTheTargetIsSetAtOnce) {
 }
 
 TEST_F(CommandText, WithoutAScenesKeyIndexNoNameIsAnObject) {
-    object_index_calls.find_object_index = nullptr;
+    clear_scene_objects();
     EXPECT_EQ(parsed("SetTarget", "EARTH"), "");
 }
 

@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -11,10 +10,9 @@
 #include "formats/programs.h"
 #include "formats/settings.h"
 #include "gfx/languages.h"
-#include "platform/task_queue.h"
-#include "scene/object_table.h"
 #include "script/command.h"
 #include "script/mode_commands.h"
+#include "script/object_table.h"
 #include "support/machine_role.h"
 #include "support/state_engine.h"
 
@@ -60,8 +58,9 @@ pairs mode_options(const std::vector<command_record>& records) {
     return options;
 }
 
-// Every mode: a new value is stored and runs the mode's side effect; the value it holds and one
-// outside its range store nothing and run nothing.
+// Every mode: a new value is stored and runs the engine's side effect; the value it holds and one
+// outside its range store nothing and run nothing. (What the bodies, window, menus and network do
+// after a mode is the shell's handler: tests/app/mode_effects_test.cpp.)
 TEST_F(Modes, EachModeStoresThroughTheCheckAndRunsItsSideEffect) {
     const struct {
         int mode;
@@ -69,28 +68,13 @@ TEST_F(Modes, EachModeStoresThroughTheCheckAndRunsItsSideEffect) {
         int out_of_range;
         calls effects;
     } cases[] = {
-        {MODE_MAIN, 1, 2, {}},
-        {MODE_SUBMODE, 2, 9, {}},
-        {MODE_DISPMODE, 5, 7, {}},
-        {TIME_STEP, 12, 13, {}},
-        {ATMOSPHERE, 2, 3, {}},
-        {ZOOM, 5, 6, {"apply_zoom_mode"}},
-        {TOPO_ZOOM, 4, 5, {"relief 20"}},
-        {LANDING, 1, 2, {}},
-        {STAR_MARK, 2, 3, {}},
-        {MILKYWAY, 4, 5, {"milky way stale"}},
-        {VIEW_TARGET_MODE, 1, 2, {}},
-        {VIEW_UP_DIRECTION, 4, 5, {}},
-        {INFO_WINDOW_MODE, 4, 5, {}},
-        {FULL_SCREEN, 2, 3, {"full screen 2"}},
-        {FONT_SIZE, 4, 6, {}},
-        {TARGET, 2, 3, {}},
-        {VIEW_TARGET, 2, -1, {}},
-        {PROGRAM,
-         1,
-         2,
-         {"current_menu_key", "change_program 1", "open_menu_by_key ", "rebuild_menu_bar", "redraw"}},
-        {LANGUAGE, 1, -1, {"text pages 1", "reload_program_for_language", "rebuild_menu_bar"}},
+        {MODE_MAIN, 1, 2, {}},        {MODE_SUBMODE, 2, 9, {}},     {MODE_DISPMODE, 5, 7, {}},
+        {TIME_STEP, 12, 13, {}},      {ATMOSPHERE, 2, 3, {}},       {ZOOM, 5, 6, {}},
+        {TOPO_ZOOM, 4, 5, {}},        {LANDING, 1, 2, {}},          {STAR_MARK, 2, 3, {}},
+        {MILKYWAY, 4, 5, {}},         {VIEW_TARGET_MODE, 1, 2, {}}, {VIEW_UP_DIRECTION, 4, 5, {}},
+        {INFO_WINDOW_MODE, 4, 5, {}}, {FULL_SCREEN, 2, 3, {}},      {FONT_SIZE, 4, 6, {}},
+        {TARGET, 2, 3, {}},           {VIEW_TARGET, 2, -1, {}},     {PROGRAM, 1, 2, {}},
+        {LANGUAGE, 1, -1, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -122,30 +106,8 @@ TEST_F(Modes, WhatAControllerSends) {
     EXPECT_EQ(record_ids(take_records()), (std::vector<int>{COMMAND_SET_MODE, COMMAND_SET_LANDING_SITE}));
     EXPECT_EQ(take_effects(), calls{"SetLandingSite SITE_0"});
 
-    effects_seen.open_menu = "MENU_VIEW";
     set_mode(PROGRAM, 1);
-    EXPECT_EQ(record_ids(take_records()),
-              (std::vector<int>{COMMAND_SET_MODE, COMMAND_REFRESH, COMMAND_FRAME}));
-    EXPECT_EQ(take_effects(), (calls{"current_menu_key", "change_program 1", "open_menu_by_key MENU_VIEW",
-                                     "snapshots", "92 refresh", "redraw"}));
-
-    set_mode(LANGUAGE, 1);
-    take_records();
-    EXPECT_EQ(take_effects(),
-              (calls{"text pages 1", "reload_program_for_language", "snapshots", "92 refresh"}));
-}
-
-// A display machine takes programs and languages from the controller; only the landing-site reset
-// of a refused program choice still runs there.
-TEST_F(Modes, ADisplayMachineLoadsNothing) {
-    const scoped_machine_role display(machine_role::display_machine);
-    set_mode(PROGRAM, 1);
-    set_mode(LANGUAGE, 1);
-    EXPECT_EQ(get_mode(PROGRAM), 1);
-    EXPECT_EQ(get_mode(LANGUAGE), 1);
-    EXPECT_EQ(take_effects(), calls{});
-    set_mode(PROGRAM, 1);
-    EXPECT_EQ(take_effects(), calls{"SetLandingSite SITE_1"});
+    EXPECT_EQ(record_ids(take_records()), std::vector<int>{COMMAND_SET_MODE});
 }
 
 TEST_F(Modes, DefaultsAsOneModeOptionEach) {
@@ -193,24 +155,14 @@ TEST_F(Modes, ViewTargetModeFollowsTheViewTarget) {
     EXPECT_EQ(get_mode(VIEW_TARGET), fixed);
 }
 
-// The window belongs to the main thread: asked for elsewhere, the switch waits for its next drain.
-TEST_F(Modes, FullScreenFromAnotherThreadRunsOnTheMainThread) {
-    std::thread timer_thread([] { exec_mode_option(FULL_SCREEN, 1); });
-    timer_thread.join();
-    EXPECT_EQ(get_mode(FULL_SCREEN), 1);
-    EXPECT_EQ(take_effects(), calls{});
-    run_main_thread_tasks();
-    EXPECT_EQ(take_effects(), calls{"full screen 1"});
-}
-
 TEST_F(Modes, AReceivedModeIsStoredWithItsSideEffectOnly) {
     const scoped_machine_role controller(machine_role::controller);
     apply_mode_option({PROGRAM, 1});
-    apply_mode_option({TOPO_ZOOM, 1});
+    apply_mode_option({FONT_SIZE, 5});
     apply_mode_option({ZOOM, 9});
     EXPECT_EQ(get_mode(PROGRAM), 1);
-    EXPECT_EQ(get_mode(TOPO_ZOOM), 1);
-    EXPECT_EQ(take_effects(), calls{"relief 2"});
+    EXPECT_EQ(font_size_factor(), 1.0f);
+    EXPECT_EQ(take_effects(), calls{}) << "no landing site for the program";
     EXPECT_TRUE(take_records().empty());
 }
 

@@ -12,7 +12,6 @@
 #include "script/command_def_file.h"
 #include "script/command_handlers.h"
 #include "script/command_set_tables.h"
-#include "script/object_names.h"
 #include "script/sequence_view.h"
 #include "script/state_blend.h"
 #include "script/submodes.h"
@@ -91,7 +90,6 @@ class Sequences : public command_engine_test {
         fake_now = 1'000'000;
         observer = {};
         run_sequence_at_exit = true;
-        object_index_calls = two_object_index();
         set_command_handler<quaternion<double>>(COMMAND_SET_ORIENTATION,
                                                 [](const quaternion<double>& q) { observer = q; });
         sequence_view_calls = fake_view();
@@ -113,7 +111,7 @@ class Sequences : public command_engine_test {
 
     scoped_machine_role role{machine_role::controller};
     seam_guard<animation_clock_source> clock{animation_clock};
-    seam_guard<object_index_services> objects{object_index_calls};
+    two_scene_objects objects;
     seam_guard<sequence_view_services> view{sequence_view_calls};
 };
 

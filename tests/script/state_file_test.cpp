@@ -17,7 +17,6 @@
 #include "script/command_def_file.h"
 #include "script/command_set_tables.h"
 #include "script/mode_commands.h"
-#include "script/object_names.h"
 #include "script/sequence_view.h"
 #include "script/switch_names.h"
 #include "support/command_effects.h"
@@ -42,7 +41,6 @@ class StateFile : public command_engine_test {
     void SetUp() override {
         command_engine_test::SetUp();
         for (const auto& [mode, value] : mode_defaults) mode_array[mode] = value;
-        object_index_calls = two_object_index();
         saved_zone_ = time_zone();
         saved_jd_ = current_jd();
     }
@@ -55,7 +53,7 @@ class StateFile : public command_engine_test {
     }
 
     scratch_directory scratch_{"kvl_state_file"};
-    seam_guard<object_index_services> objects_{object_index_calls};
+    two_scene_objects objects_;
     seam_guard<sequence_view_services> view_{sequence_view_calls};
     double saved_zone_ = 0, saved_jd_ = 0;
 };
@@ -192,9 +190,10 @@ TEST(StateFileNames, ModeValuesAndObjectKeys) {
     EXPECT_EQ(mode_value_name(MODE_MAIN, MODE_MAIN_SPACE), "MODE_MAIN_SPACE");
     EXPECT_EQ(mode_value_name(VIEW_UP_DIRECTION, 4), "VIEW_UP_DIRECTION_ZENITH");
     EXPECT_THROW(mode_value_name(MODE_MAIN, 7), std::invalid_argument);
-    const seam_guard<object_index_services> objects(object_index_calls);
-    object_index_calls.object_key = nullptr;
-    EXPECT_EQ(object_key_of_id(3), "");
+    const two_scene_objects objects;
+    EXPECT_EQ(object_key_of_id(3), "A_OBJ");
+    EXPECT_EQ(object_key_of_id(2), "") << "a tombstone";
+    EXPECT_EQ(object_key_of_id(5), "") << "outside the table";
 }
 
 }  // namespace

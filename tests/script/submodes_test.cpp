@@ -35,7 +35,7 @@ class SubModes : public state_engine_test {
 
 TEST_F(SubModes, EnteringRemembersAndLeavingReturnsWithTheExitAction) {
     enter_submode(SUBMODE_MENU);
-    expect(SUBMODE_MENU, {0}, {"menus from the root"});
+    expect(SUBMODE_MENU, {0}, {});
     enter_submode(SUBMODE_SEQUENCE);
     expect(SUBMODE_SEQUENCE, {0, SUBMODE_MENU}, {});
     ASSERT_TRUE(
@@ -45,7 +45,7 @@ TEST_F(SubModes, EnteringRemembersAndLeavingReturnsWithTheExitAction) {
     EXPECT_FALSE(sequence_running()) << "leaving the sequence sub-mode stopped it";
     expect(SUBMODE_MENU, {0}, {});
     leave();
-    expect(SUBMODE_NORMAL, {}, {"menu stack emptied"});
+    expect(SUBMODE_NORMAL, {}, {});
     const scoped_machine_role controller(machine_role::controller);
     leave();
     expect(SUBMODE_NORMAL, {}, {});
@@ -60,7 +60,8 @@ TEST_F(SubModes, AValueTheCheckRefusesIsNotEntered) {
 }
 
 // The script's EnterSubMode is COMMAND_ENTER_SUBMODE itself: no stack, and its action runs even when the
-// value is not stored. Leaving with an empty stack goes back to 0.
+// value is not stored. Leaving with an empty stack goes back to 0. (The menus' and the video's part of
+// these actions is ui's: tests/ui/menu_runtime_test.cpp.)
 TEST_F(SubModes, ActionsOfTheSubModeCommands) {
     const struct {
         const char* what;
@@ -72,16 +73,12 @@ TEST_F(SubModes, ActionsOfTheSubModeCommands) {
         {"blackout", COMMAND_ENTER_SUBMODE, SUBMODE_BLACKOUT, SUBMODE_BLACKOUT, {"faded out"}},
         {"out of blackout", COMMAND_RETURN_TO_SUBMODE, SUBMODE_NORMAL, SUBMODE_NORMAL, {"faded in"}},
         {"pointer", COMMAND_ENTER_SUBMODE, SUBMODE_POINTER, SUBMODE_POINTER, {}},
-        {"menus", COMMAND_ENTER_SUBMODE, SUBMODE_MENU, SUBMODE_MENU, {"menus from the root"}},
-        {"menus again restart", COMMAND_ENTER_SUBMODE, SUBMODE_MENU, SUBMODE_MENU, {"menus from the root"}},
+        {"menus", COMMAND_ENTER_SUBMODE, SUBMODE_MENU, SUBMODE_MENU, {}},
+        {"menus again restart", COMMAND_ENTER_SUBMODE, SUBMODE_MENU, SUBMODE_MENU, {}},
         {"a sequence", COMMAND_ENTER_SUBMODE, SUBMODE_SEQUENCE, SUBMODE_SEQUENCE, {}},
         {"the sequence stopped in place", COMMAND_RETURN_TO_SUBMODE, SUBMODE_SEQUENCE, SUBMODE_SEQUENCE, {}},
         {"video", COMMAND_ENTER_SUBMODE, SUBMODE_VIDEO, SUBMODE_VIDEO, {}},
-        {"out of the video",
-         COMMAND_RETURN_TO_SUBMODE,
-         SUBMODE_IMAGE,
-         SUBMODE_IMAGE,
-         {"video released", "video flags cleared", "faded in"}},
+        {"out of the video", COMMAND_RETURN_TO_SUBMODE, SUBMODE_IMAGE, SUBMODE_IMAGE, {"faded in"}},
         {"not a sub-mode", COMMAND_ENTER_SUBMODE, 12, SUBMODE_IMAGE, {}},
     };
     for (const auto& s : steps) {
@@ -101,9 +98,9 @@ TEST_F(SubModes, ActionsOfTheSubModeCommands) {
 TEST_F(SubModes, ADisplayMachineFollowsWithoutAStack) {
     const scoped_machine_role display(machine_role::display_machine);
     enter_submode(SUBMODE_MENU);
-    expect(SUBMODE_MENU, {}, {"menus from the root"});
+    expect(SUBMODE_MENU, {}, {});
     enter_submode(SUBMODE_MENU);
-    expect(SUBMODE_MENU, {}, {"menus from the root"});
+    expect(SUBMODE_MENU, {}, {});
     leave();
     expect(SUBMODE_MENU, {}, {});
 }

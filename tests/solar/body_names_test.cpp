@@ -3,7 +3,7 @@
 
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/ui_strings.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "solar/body_names.h"
 #include "solar/planetarium_objects.h"
 #include "solar/small_objects.h"

@@ -19,7 +19,7 @@
 #include "formats/paths.h"
 #include "gfx/label.h"
 #include "scene/fixed_objects.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "solar/planets.h"
 #include "solar/ppi_file.h"
 #include "solar/satellites.h"

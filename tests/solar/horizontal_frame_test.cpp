@@ -10,7 +10,7 @@
 #include "core/body_rotation_table.h"
 #include "core/constants.h"
 #include "gfx/label.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "solar/horizontal_frame.h"
 #include "solar/planets.h"
 #include "support/erfa_horizon.h"

@@ -11,7 +11,7 @@
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
 #include "gfx/kvl_draw_struct.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "script/switches.h"
 #include "solar/moon_planetarium.h"
 #include "solar/planet_positions.h"

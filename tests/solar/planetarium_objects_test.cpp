@@ -15,7 +15,7 @@
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
 #include "gfx/srgb_tables.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "script/selection.h"
 #include "script/switches.h"
 #include "solar/planet_positions.h"

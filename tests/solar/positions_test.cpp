@@ -25,7 +25,7 @@
 #include "formats/paths.h"
 #include "gfx/label.h"
 #include "platform/task_queue.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "solar/landing_positions.h"
 #include "solar/orbit_curves.h"
 #include "solar/planet_orbits.h"

@@ -19,7 +19,7 @@
 #include "formats/settings.h"
 #include "formats/settings_file.h"
 #include "gfx/label.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "solar/planet_positions.h"
 #include "solar/planets.h"
 #include "solar/satellite_orbit_points.h"

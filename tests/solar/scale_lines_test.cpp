@@ -12,7 +12,7 @@
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/label.h"
 #include "scene/object_positions.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "solar/orbit_curves.h"
 #include "solar/orbit_display.h"
 #include "support/vector_checks.h"

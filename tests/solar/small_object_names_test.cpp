@@ -17,7 +17,7 @@
 #include "gfx/ui_strings.h"
 #include "scene/fixed_objects.h"
 #include "scene/navigation.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "solar/orbit_curves.h"
 #include "solar/small_object_names.h"
 #include "solar/small_objects.h"

@@ -16,7 +16,7 @@
 #include "gfx/label.h"
 #include "gfx/model_mesh.h"
 #include "scene/fixed_objects.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "solar/model_files.h"
 #include "solar/oort_cloud.h"
 #include "solar/particle_ring.h"

@@ -12,7 +12,7 @@
 #include "formats/settings.h"
 #include "gfx/label.h"
 #include "gfx/model_mesh.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "solar/model_files.h"
 #include "solar/planet_positions.h"
 #include "solar/spacecraft.h"

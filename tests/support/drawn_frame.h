@@ -10,8 +10,8 @@
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "scene/navigation.h"
-#include "scene/object_table.h"
 #include "scene/render_camera_setup.h"
+#include "script/object_table.h"
 #include "support/program_run.h"
 
 // The main mode of the last frame drawn; -1 before the first.

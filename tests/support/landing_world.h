@@ -17,9 +17,9 @@
 #include "scene/locations.h"
 #include "scene/navigation.h"
 #include "scene/object_positions.h"
-#include "scene/object_table.h"
 #include "scene/scene_state.h"
 #include "scene/view_commands.h"
+#include "script/object_table.h"
 #include "script/value_commands.h"
 #include "support/state_engine.h"
 

@@ -1,8 +1,7 @@
 #pragma once
-// The real state engine (modes, switches, selections, sub-modes) with its handlers registered, and
-// recording fakes of what it calls above itself: the window, menus, bodies and network. Also the
-// star-label (96), refresh (92) and SetLandingSite (38) commands, whose owners come later, recorded
-// in the same list. Everything is put back after each test.
+// The real state engine (modes, switches, selections, sub-modes) with its own handlers registered.
+// The star-label (96), refresh (92), SetLandingSite (38), text-page (89) and screen-fade commands,
+// whose owners come later, are recorded in one list. Everything is put back after each test.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,7 +20,6 @@
 #include "script/command_handlers.h"
 #include "script/selection.h"
 #include "script/state_commands.h"
-#include "script/state_services.h"
 #include "script/submodes.h"
 #include "script/switches.h"
 #include "support/machine_role.h"
@@ -29,7 +27,6 @@
 struct effect_recorder {
     std::mutex lock;
     std::vector<std::string> calls;
-    std::string open_menu;  // what current_menu_key answers
 };
 inline effect_recorder effects_seen;
 
@@ -51,26 +48,6 @@ inline void record_frame_commands() {
 }
 
 inline void install_effect_fakes() {
-    state_effect_calls = {
-        .apply_zoom_mode = [] { record_effect("apply_zoom_mode"); },
-        .set_topography_relief = [](float f) { record_effect("relief " + std::to_string(int(f))); },
-        .mark_milkyway_textures_stale = [] { record_effect("milky way stale"); },
-        .set_full_screen = [] { record_effect("full screen " + std::to_string(get_mode(FULL_SCREEN))); },
-        .reload_program_for_language = [] { record_effect("reload_program_for_language"); },
-        .change_program = [] { record_effect("change_program " + std::to_string(get_mode(PROGRAM))); },
-        .rebuild_menu_bar = [] { record_effect("rebuild_menu_bar"); },
-        .current_menu_key =
-            [] {
-                record_effect("current_menu_key");
-                return effects_seen.open_menu;
-            },
-        .open_menu_by_key = [](const std::string& key) { record_effect("open_menu_by_key " + key); },
-        .queue_program_snapshots = [] { record_effect("snapshots"); },
-        .start_menu_submode = [] { record_effect("menus from the root"); },
-        .clear_menu_state_stack = [] { record_effect("menu stack emptied"); },
-        .video_release = [] { record_effect("video released"); },
-        .clear_video_playing = [] { record_effect("video flags cleared"); },
-    };
     set_no_param_handler(COMMAND_STAR_LABELS, [] { record_effect("96 star labels"); });
     set_no_param_handler(COMMAND_REFRESH, [] { record_effect("92 refresh"); });
     record_frame_commands();
@@ -106,7 +83,6 @@ inline void reset_engine_state() {
     clear_animations();
     take_send_queue();
     take_effects();
-    effects_seen.open_menu.clear();
 }
 
 class state_engine_test : public testing::Test {
@@ -119,7 +95,6 @@ class state_engine_test : public testing::Test {
     void TearDown() override { reset_engine_state(); }
 
     seam_guard<command_handler_tables> handlers{command_handlers};
-    seam_guard<state_effect_services> effects{state_effect_calls};
     seam_guard<selection_refresh_hooks> hooks{selection_hooks};
 };
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/kvl_object.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "solar/planets.h"
 #include "solar/satellites.h"
 

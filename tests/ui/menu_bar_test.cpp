@@ -18,11 +18,11 @@
 #include "platform/messages.h"
 #include "scene/landing_site.h"
 #include "scene/locations.h"
-#include "scene/object_storage.h"
-#include "scene/object_table.h"
 #include "scene/scale_commands.h"
 #include "script/command_set_tables.h"
 #include "script/menu_command_sets.h"
+#include "script/object_storage.h"
+#include "script/object_table.h"
 #include "script/selection.h"
 #include "script/sequences.h"
 #include "script/switches.h"
@@ -445,10 +445,6 @@ TEST_F(MenuBar, ALoadedCommandFileJoinsTheBar) {
     load_command_file(KVL_FIXTURES_DIR "/ui/menu_bar_commands.kvd");
     EXPECT_NE(get_mode(MODE_SUBMODE), SUBMODE_SEQUENCE);
     EXPECT_TRUE(is_switch_on(menu_bar_switches().at(14900)));  // STATE: the Sun shown
-    const std::vector<std::string> effects = take_effects();
-    EXPECT_NE(std::find(effects.begin(), effects.end(), "rebuild_menu_bar"), effects.end());
-
-    build_menu_bar();  // what the rebuild does in the program
     const menu_bar_handles bar = current_menu_bar();
     EXPECT_EQ(entry_ids(submenu_at(bar.bar, 8)), (std::vector<int>{18000, -1, 18002}));
     EXPECT_EQ(bar.menu_bar_command_set_ids.at(18002), "CITY_TOUR");

@@ -16,7 +16,6 @@
 #include "script/exec_calls.h"
 #include "script/int_commands.h"
 #include "script/menu_command_sets.h"
-#include "script/mode_effects.h"
 #include "script/no_param_commands.h"
 #include "script/switches.h"
 #include "script/view_params.h"
@@ -108,10 +107,6 @@ class MenuRuntime : public command_engine_test {
         register_int_commands();
         register_no_param_commands();
         register_ui_command_handlers();
-        state_effect_calls.start_menu_submode = start_menu_submode;
-        state_effect_calls.clear_menu_state_stack = clear_menu_state_stack;
-        state_effect_calls.current_menu_key = current_menu_key;
-        state_effect_calls.open_menu_by_key = open_menu_by_key;
         saved_joystick_ = global_settings.joystick;
         build_fixture_menus();
         enter_submode(SUBMODE_MENU);
@@ -292,18 +287,20 @@ TEST_F(MenuRuntime, OpenByKeyFindsThePathAndEndsOnCycles) {
     EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_NORMAL);
 }
 
-// The new program's menus stand elsewhere: the menu of the same key is found again.
+// The new program's menus stand elsewhere: the menu of the same key is found again, as a program
+// change does around its load.
 TEST_F(MenuRuntime, AProgramChangeReopensTheMenuOfTheSameKey) {
-    static std::vector<menu2> next;
-    state_effect_calls.change_program = [] { menu_list = next; };
-    next = {menu("OTHER", {item(CHILD_MENU, "DEEP", 1)}), menu("DEEP", {item(ITEM_COMMAND, "X")})};
+    const auto change_to = [](const std::vector<menu2>& next) {
+        const std::string open = current_menu_key();
+        menu_list = next;
+        open_menu_by_key(open);
+    };
     set_stack({{0, 1}, {1, 2}, {2, 0}});
-    program_change_effect();
+    change_to({menu("OTHER", {item(CHILD_MENU, "DEEP", 1)}), menu("DEEP", {item(ITEM_COMMAND, "X")})});
     EXPECT_EQ(open_stack(), (stack{{0, 0}, {1, 0}}));
     EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_MENU);
 
-    next = {menu("ELSE", {item(ITEM_COMMAND, "X")})};
-    program_change_effect();
+    change_to({menu("ELSE", {item(ITEM_COMMAND, "X")})});
     EXPECT_TRUE(open_stack().empty());
     EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_NORMAL);
 }

@@ -19,8 +19,8 @@
 #include "scene/locations.h"
 #include "script/command_handlers.h"
 #include "script/menu_command_sets.h"
-#include "script/object_names.h"
 #include "script/switch_names.h"
+#include "support/named_objects.h"
 #include "support/scratch_directory.h"
 #include "ui/menu_items.h"
 #include "ui/menu_keyword_tables.h"
@@ -62,16 +62,9 @@ struct expected_menu {
     std::vector<std::string> items;
 };
 
-int fake_object_index(const std::string& key) {
-    if (key == "PLNT_EARTH") return 3;
-    if (key == "PLNT_MARS") return 4;
-    return -1;
-}
-
 class OnscreenMenus : public testing::Test {
   protected:
     void SetUp() override {
-        object_index_calls.find_object_index = fake_object_index;
         saved_sites_ = location_list;
         location_list = {};
         location harbour;
@@ -104,7 +97,7 @@ class OnscreenMenus : public testing::Test {
         return program;
     }
 
-    seam_guard<object_index_services> objects{object_index_calls};
+    named_scene_objects objects{{"", "", "", "PLNT_EARTH", "PLNT_MARS"}};
     vector_map<location, std::string> saved_sites_;
     std::vector<int> saved_modes_;
 };

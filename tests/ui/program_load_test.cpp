@@ -28,9 +28,9 @@
 #include "script/list_commands.h"
 #include "script/menu_command_sets.h"
 #include "script/mode_commands.h"
-#include "script/object_names.h"
 #include "script/switches.h"
 #include "support/machine_role.h"
+#include "support/named_objects.h"
 #include "support/scratch_directory.h"
 #include "support/state_engine.h"
 #include "surface/skylines.h"
@@ -61,6 +61,18 @@ void record_init(const double& scale) {
     seen += " at " + current_landing_site_key();
     if (scene_free) seen += " (scene lock free)";
     record_effect(seen);
+}
+
+// The argument of every "KEYWORD: argument" line of a menu file.
+std::vector<std::string> menu_file_arguments(const std::string& path) {
+    std::vector<std::string> arguments;
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);) {
+        const size_t colon = line.find(": ");
+        if (colon != std::string::npos && line.rfind("//", 0) != 0)
+            arguments.push_back(line.substr(colon + 2));
+    }
+    return arguments;
 }
 
 class ProgramLoad : public state_engine_test {
@@ -168,16 +180,17 @@ TEST_F(ProgramLoad, AChangeOfProgram) {
     EXPECT_EQ(std::find(effects.begin(), effects.end(), "INIT 2 PLNT_VENUS at SUMMIT"), effects.end());
 }
 
-// The program change reached through the PROGRAM mode, as a menu item on the timer thread would
-// choose it: the load runs there, with its "INIT".
-TEST_F(ProgramLoad, ThroughTheProgramMode) {
+// The program change as a menu item on the timer thread chooses it (the PROGRAM mode, whose handler
+// loads the program where it runs): the load runs there, with its "INIT".
+TEST_F(ProgramLoad, OnTheTimerThread) {
     use_fixture_programs();
-    state_effect_calls.change_program = change_program;
-    std::thread timer_thread([] { exec_mode_option(PROGRAM, 1); });
+    std::thread timer_thread([] {
+        set_mode_if_valid(PROGRAM, 1);
+        change_program();
+    });
     timer_thread.join();
     const calls effects = take_effects();
     EXPECT_NE(std::find(effects.begin(), effects.end(), "INIT 2 PLNT_VENUS at SUMMIT"), effects.end());
-    EXPECT_EQ(effects.back(), "redraw");
 }
 
 // The default data set: its program starts with the switches of the solar-system views on and the
@@ -355,8 +368,8 @@ TEST_F(ProgramLoad, TheDefaultProgramsMenus) {
     set_directory(locale, data + "locale");
     load_languages(locale);
     read_programs_dat(directories[DIR_PROGRAMS], current_lang_id());
-    const seam_guard<object_index_services> objects(object_index_calls);
-    object_index_calls.find_object_index = [](const std::string& key) { return key.empty() ? -1 : 1; };
+    // Every name of the menus is an object of the scene.
+    const named_scene_objects objects(menu_file_arguments(data + "program/universe.menu"));
     start_program();
 
     ASSERT_LT(root_menu, int(menu_list.size()));

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <thread>
 
+#include "app/app_command_handlers.h"
 #include "app/main_window.h"
 #include "core/seam.h"
 #include "formats/modes.h"
@@ -12,6 +13,7 @@
 #include "script/mode_commands.h"
 #include "script/state_commands.h"
 #include "shell_test_support.h"
+#include "ui/menu_bar_window.h"
 
 namespace {
 
@@ -22,6 +24,7 @@ class FullScreen : public ShellDirectory {
     void SetUp() override {
         ShellDirectory::SetUp();
         register_state_commands();
+        register_app_command_handlers();
         window_params params;
         params.title = "full screen";
         params.rect = windowed_;

@@ -11,6 +11,7 @@
 #include "formats/settings.h"
 #include "shell_test_support.h"
 #include "ui/menu_bar.h"
+#include "ui/menu_bar_window.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "deepsky/star_catalogue.h"
 #include "display/draw_sorted_list.h"
-#include "scene/object_table.h"
 #include "scene/z_list.h"
+#include "script/object_table.h"
 #include "support/gl_test_context.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "platform/system.h"
 #include "scene/camera_math.h"
 #include "scene/landing_site.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "support/gl_test_context.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "gfx/texture_cache.h"
 #include "gfx/ui_strings.h"
 #include "platform/system.h"
-#include "scene/object_table.h"
+#include "script/object_table.h"
 #include "solar/particle_ring.h"
 #include "solar/planets.h"
 #include "solar/small_objects.h"

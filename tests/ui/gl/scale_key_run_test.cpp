@@ -20,11 +20,11 @@
 #include "platform/messages.h"
 #include "scene/navigation.h"
 #include "scene/object_positions.h"
-#include "scene/object_table.h"
 #include "scene/scale_commands.h"
 #include "scene/scene_state.h"
 #include "script/exec_calls.h"
 #include "script/mode_commands.h"
+#include "script/object_table.h"
 #include "support/program_run.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "scene/object_key_index.h"
+#include "script/object_key_index.h"
 
 #include <algorithm>
 #include <bit>

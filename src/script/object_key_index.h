@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scene/object_storage.h"
+#include "script/object_storage.h"
 
 struct object_key_slot {
     uint32_t hash = 0;   // the low half of the key's hash: enough to pick the slot and skip most others

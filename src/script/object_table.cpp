@@ -1,12 +1,12 @@
-#include "scene/object_table.h"
+#include "script/object_table.h"
 
 #include <bit>
 #include <mutex>
 
 #include "formats/locks.h"
 #include "formats/modes.h"
-#include "scene/object_key_index.h"
-#include "scene/object_storage.h"
+#include "script/object_key_index.h"
+#include "script/object_storage.h"
 #include "script/view_params.h"
 
 std::vector<scene_object_entry> scene_objects;

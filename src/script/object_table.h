@@ -1,6 +1,7 @@
 #pragma once
 // The scene-object table: every object the views place, draw and pick, in registration order, with
-// its key, and the index from key to position. The scene model owns it. Changed and read under the
+// its key, and the index from key to position. It sits with the command engine, which names objects
+// by key in command text and state files; the scene model fills it. Changed and read under the
 // scene lock.
 //
 // Other tables hold scene-object indices (labels, targets, the pointed object), so entries never move:

@@ -1,0 +1,92 @@
+#include "app/mode_effects.h"
+
+#include <string>
+
+#include "app/full_screen.h"
+#include "deepsky/milkyway_sky.h"
+#include "formats/command_ids.h"
+#include "formats/paths.h"
+#include "formats/settings.h"
+#include "gfx/languages.h"
+#include "net/network_startup.h"
+#include "platform/task_queue.h"
+#include "script/command.h"
+#include "script/mode_commands.h"
+#include "script/redraw.h"
+#include "solar/zoom_mode.h"
+#include "surface/topography.h"
+#include "ui/menu_bar_window.h"
+#include "ui/menu_runtime.h"
+#include "ui/program_load.h"
+
+namespace {
+
+// The window belongs to the main thread. Elsewhere the switch is posted and not waited for: the
+// issuing thread may hold a lock that the main thread's frame is waiting for.
+void full_screen_effect() {
+    if (is_main_thread())
+        set_full_screen();
+    else
+        post_main_thread_task(set_full_screen);
+}
+
+// The controller's display machines take the new state whole, then refresh.
+void send_program_state() {
+    queue_program_snapshots();
+    kvl_command_no_param(COMMAND_REFRESH).exec();
+}
+
+void language_effect(int index) {
+    const machine_role role = current_machine_role();
+    if (role == machine_role::display_machine) return;
+    apply_language(directories[DIR_LOCALE], index);
+    reload_program_for_language();
+    if (role == machine_role::controller)
+        send_program_state();
+    else
+        rebuild_menu_bar();
+}
+
+void run_owner_effect(int mode, int value) {
+    switch (mode) {
+    case ZOOM:
+        apply_zoom_mode();
+        break;
+    case TOPO_ZOOM:
+        set_topography_relief(topography_factor());
+        break;
+    case MILKYWAY:
+        mark_milkyway_textures_stale();
+        break;
+    case FULL_SCREEN:
+        full_screen_effect();
+        break;
+    case LANGUAGE:
+        language_effect(value);
+        break;
+    case PROGRAM:
+        program_change_effect();
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
+void mode_command_with_effects(const mode_option& option) {
+    if (store_mode_option(option)) run_owner_effect(option.mode, option.value);
+}
+
+void program_change_effect() {
+    const machine_role role = current_machine_role();
+    if (role == machine_role::display_machine) return;
+    const std::string open_menu = current_menu_key();
+    change_program();
+    open_menu_by_key(open_menu);
+    if (role == machine_role::controller)
+        send_program_state();
+    else
+        rebuild_menu_bar();  // its lists would otherwise name the old program's items
+    request_redraw();
+}
