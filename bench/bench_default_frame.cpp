@@ -40,6 +40,7 @@
 #include "gfx/image.h"
 #include "gfx/png_file.h"
 #include "gfx/read_frame_buffer.h"
+#include "net/program_load.h"
 #include "platform/gl_context.h"
 #include "platform/window_ui.h"
 #include "process_bench_support.h"
@@ -57,7 +58,6 @@
 #include "ui/landing_sites.h"
 #include "ui/menu_bar.h"
 #include "ui/menu_bar_window.h"
-#include "ui/program_load.h"
 
 namespace {
 

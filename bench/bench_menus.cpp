@@ -11,8 +11,8 @@
 #include "formats/paths.h"
 #include "formats/programs.h"
 #include "gfx/languages.h"
+#include "net/program_load.h"
 #include "ui/onscreen_menus.h"
-#include "ui/program_load.h"
 
 namespace {
 

@@ -71,6 +71,7 @@
 #include "net/display_connections.h"
 #include "net/guide_snapshots.h"
 #include "net/network_startup.h"
+#include "net/program_load.h"
 #include "platform/task_queue.h"
 #include "platform/timer.h"
 #include "platform/window.h"
@@ -166,7 +167,6 @@
 #include "ui/mouse_drags.h"
 #include "ui/navigation_step.h"
 #include "ui/onscreen_menus.h"
-#include "ui/program_load.h"
 #include "ui/timer_tick.h"
 
 gfx_services gfx_calls = {
@@ -346,10 +346,6 @@ input_platform_services input_platform_calls = {
     .post_close = post_close,
     .capture_mouse = capture_mouse,
     .restore_cursor = restore_cursor,
-};
-
-program_load_services program_load_calls = {
-    .archive_programs_and_locations = archive_programs_and_locations,
 };
 
 namespace {

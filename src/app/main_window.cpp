@@ -23,6 +23,7 @@
 #include "formats/version.h"
 #include "gfx/gl_context_setup.h"
 #include "gfx/gl_resources.h"
+#include "net/program_load.h"
 #include "platform/gamepad.h"
 #include "platform/gl_context.h"
 #include "platform/keycodes.h"
@@ -37,7 +38,6 @@
 #include "ui/menu_bar.h"
 #include "ui/menu_bar_window.h"
 #include "ui/menu_commands.h"
-#include "ui/program_load.h"
 #include "ui/timer_tick.h"
 
 // Written by the main thread's window handlers, read by the timer thread; atomics.

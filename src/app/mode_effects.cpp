@@ -9,6 +9,7 @@
 #include "formats/settings.h"
 #include "gfx/languages.h"
 #include "net/network_startup.h"
+#include "net/program_load.h"
 #include "platform/task_queue.h"
 #include "script/command.h"
 #include "script/mode_commands.h"
@@ -17,7 +18,6 @@
 #include "surface/topography.h"
 #include "ui/menu_bar_window.h"
 #include "ui/menu_runtime.h"
-#include "ui/program_load.h"
 
 namespace {
 

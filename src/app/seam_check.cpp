@@ -9,6 +9,7 @@
 #include "display/view_layers.h"
 #include "formats/formats_services.h"
 #include "gfx/gfx_services.h"
+#include "net/program_load.h"
 #include "scene/camera_bodies.h"
 #include "scene/draw_list_services.h"
 #include "scene/object_positions.h"
@@ -18,7 +19,6 @@
 #include "solar/planet_surface_services.h"
 #include "solar/planetarium_sky_services.h"
 #include "ui/input_platform.h"
-#include "ui/program_load.h"
 
 namespace {
 
@@ -44,7 +44,6 @@ std::vector<std::string> unbound_seam_entries() {
     note_unbound("planetarium_sky_calls", planetarium_sky_calls, found);
     note_unbound("video_player_calls", video_player_calls, found);
     note_unbound("input_platform_calls", input_platform_calls, found);
-    note_unbound("program_load_calls", program_load_calls, found);
     note_unbound("sequence_view_calls", sequence_view_calls, found);
     return found;
 }

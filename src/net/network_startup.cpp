@@ -10,13 +10,13 @@
 #include "net/menu_snapshots.h"
 #include "net/network_flags.h"
 #include "net/network_session.h"
+#include "net/program_load.h"
 #include "net/send_pending.h"
 #include "net/table_snapshots.h"
 #include "scene/base_orientation.h"
 #include "scene/landing_site.h"
 #include "script/command.h"
 #include "ui/landing_sites.h"
-#include "ui/program_load.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/program_load.h"
+#include "net/program_load.h"
 
 #include <cstdio>
 #include <mutex>
@@ -15,6 +15,7 @@
 #include "formats/settings.h"
 #include "gfx/languages.h"
 #include "guides/name_refresh.h"
+#include "net/network_startup.h"
 #include "scene/landing_site.h"
 #include "scene/locations.h"
 #include "script/command_def_file.h"
@@ -37,8 +38,7 @@ void load_landing_sites(const kvl_program& program, const std::string& lang_id) 
     start_location_files();
     for (const std::string& path : program.location_files) load_location_file(path, lang_id);
     set_initial_landing_site(program.initial_landing_site);
-    if (current_machine_role() == machine_role::controller)
-        program_load_calls.archive_programs_and_locations();
+    if (current_machine_role() == machine_role::controller) archive_programs_and_locations();
 }
 
 // A program that brings no view of its own would leave the window black without a word.

@@ -10,13 +10,6 @@
 
 #include "formats/paths.h"
 
-// What the load cannot include: the controller's archive of the programs and landing sites queued
-// for the display machines. Bound at start-up (app/joints.cpp).
-struct program_load_services {
-    void (*archive_programs_and_locations)() = nullptr;
-};
-extern program_load_services program_load_calls;
-
 // The current program (mode PROGRAM) in the current language. reload_definitions: the program
 // definitions are read again first; run_init: the set "INIT" runs (state file slot first) after the
 // selection and the landing site are in force and before the menus are built; with no program, or no

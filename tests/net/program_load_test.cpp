@@ -1,4 +1,4 @@
-#include "ui/program_load.h"
+#include "net/program_load.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,12 @@
 #include "formats/formats_services.h"
 #include "formats/locks.h"
 #include "formats/programs.h"
+#include "formats/send_queue.h"
 #include "formats/switch_ids.h"
 #include "gfx/languages.h"
 #include "gfx/ui_strings.h"
+#include "net/location_snapshots.h"
+#include "net/table_snapshots.h"
 #include "scene/landing_site.h"
 #include "scene/locations.h"
 #include "script/command_set_tables.h"
@@ -41,10 +44,16 @@ namespace {
 
 using calls = std::vector<std::string>;
 
-void install_load_fakes() {
-    program_load_calls = {
-        .archive_programs_and_locations = [] { record_effect("programs and locations queued"); },
-    };
+// Whether the controller had queued the programs and landing sites for the display machines, one
+// after the other, before INIT ran (the command records of the load come before them).
+void record_queued_snapshots() {
+    const std::vector<uint8_t> queued = take_send_queue();
+    kvl_archive expected;
+    write_programs_record(expected);
+    write_locations_record(expected);
+    const std::vector<uint8_t> snapshots = archive_copy_bytes(expected);
+    if (std::search(queued.begin(), queued.end(), snapshots.begin(), snapshots.end()) != queued.end())
+        record_effect("programs and locations queued");
 }
 
 // Which INIT ran, the selection and landing site it found in force, and whether a frame could have
@@ -56,6 +65,7 @@ void record_init(const double& scale) {
         if (scene_free) scene_lock().unlock();
     });
     other.join();
+    record_queued_snapshots();
     std::string seen = "INIT " + std::to_string(int(scale));
     for (const std::string& key : selected_keys()) seen += " " + key;
     seen += " at " + current_landing_site_key();
@@ -81,7 +91,7 @@ class ProgramLoad : public state_engine_test {
         state_engine_test::SetUp();
         saved_programs_ = directories[DIR_PROGRAMS];
         saved_spacecraft_ = directories[DIR_SPACECRAFT];
-        install_load_fakes();
+        take_send_queue();
         // The names of spacecraft and landing sites arrive as SetStrings commands.
         register_list_commands();
         set_command_handler<double>(COMMAND_SET_SCALE, record_init);
@@ -121,7 +131,6 @@ class ProgramLoad : public state_engine_test {
         return keys;
     }
 
-    seam_guard<program_load_services> load_services{program_load_calls};
     directory_slot saved_programs_, saved_spacecraft_;
 };
 
