@@ -8,6 +8,7 @@
 #include "core/body_services.h"
 #include "core/constants.h"
 #include "core/satellite_orbit.h"
+#include "deepsky/globular_clusters.h"
 #include "deepsky/nearby_galaxies.h"
 #include "deepsky/s_stars.h"
 #include "deepsky/star_indexes.h"
@@ -116,7 +117,7 @@ candidacy small_body_candidacy(const kvl_object& e, double o) {
     const int type = small_body_type(e.index);
     const int id = type < 11 ? SWITCH_MINOR_PLANET_DISP : type == 13 ? SWITCH_ISO_DISP : SWITCH_TNO_DISP;
     if (!on(id)) return {};
-    const double a = camera_body_calls.small_body_semi_axis_km(e.index);
+    const double a = get_small_object_radii(e.index).x;
     if (a > 0 && std::isfinite(a)) return sized(1.5 * a * km, a * km);
     return sized(0.01 * km, 0.01 * km);
 }
@@ -179,7 +180,7 @@ candidacy candidate(int index, const kvl_object& e, const kvl_draw_struct& d, do
         return sized(100 * black_hole_length, black_hole_length);
     case OBJECT_GLOBULAR_CLUSTER: {
         if (!on(SWITCH_GLOB_CLSTR_DISP) || !(index == d.target_index || s >= 1000 || o >= 15000)) return {};
-        const double r = deep_sky_size(camera_body_calls.globular_cluster_radius, e.index);
+        const double r = deep_sky_size(globular_cluster_radius, e.index);
         return sized(5 * r, r);
     }
     case OBJECT_MASER_SOURCE: {
@@ -192,7 +193,7 @@ candidacy candidate(int index, const kvl_object& e, const kvl_draw_struct& d, do
     case OBJECT_NEARBY_GALAXY: {
         const double f = galaxy_fade(o);
         if (!on(SWITCH_NEARBY_GALAXY_DISP) || !(s <= 2e11) || f < 0.01) return {};
-        const double size = 0.3 * deep_sky_size(camera_body_calls.nearby_galaxy_size, e.index);
+        const double size = 0.3 * deep_sky_size(nearby_galaxy_size, e.index);
         return {true, size, size, float(f)};
     }
     case OBJECT_SPACECRAFT: {

@@ -18,6 +18,7 @@
 #include "solar/planet_tables.h"
 #include "solar/planets.h"
 #include "solar/satellites.h"
+#include "solar/scale_lines.h"
 #include "solar/small_objects.h"
 #include "solar/zoom_magnification.h"
 
@@ -99,7 +100,7 @@ bool galactic_target() {
 double scale_circle_fade(const kvl_draw_struct& view, const space_curve& curve) {
     if (galactic_target() != (curve.owner.kind == OBJECT_GALACTIC_SCALE_LINE)) return 0;
     scale_line_row row;
-    if (!object_position_calls.scale_line(curve.owner.index, row)) return 0;
+    if (!scale_line_anchor_row(curve.owner.index, row)) return 0;
     if (!(row.radius > 0)) return 0;
     return ramp(view.view_scale / row.radius) * fade_out(view.view_scale / (70 * row.radius));
 }

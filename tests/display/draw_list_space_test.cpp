@@ -10,6 +10,7 @@
 
 #include "core/constants.h"
 #include "core/seam.h"
+#include "deepsky/globular_clusters.h"
 #include "deepsky/star_catalogue.h"
 #include "deepsky/star_indexes.h"
 #include "deepsky/star_point_size.h"
@@ -39,7 +40,6 @@ struct cluster {
     vector3<float> position;
     double radius;
 };
-std::vector<cluster> clusters;
 
 // A cluster whose apparent diameter is `pixels` at distance d along -z (size 5 R, r = 1.1 size).
 cluster on_axis(double d, double pixels) {
@@ -52,6 +52,7 @@ class DrawListSpace : public testing::Test {
     seam_guard<camera_body_services> bodies{camera_body_calls};
     seam_guard<draw_list_services> services{draw_list_calls};
     std::vector<kvl_star> saved_stars;
+    std::vector<globular_cluster> saved_clusters;
     std::vector<int> saved_star_objects;
     std::unique_ptr<octree_node<float>> saved_octree;
     fast_pow saved_pow = image_pow_table;
@@ -68,9 +69,9 @@ class DrawListSpace : public testing::Test {
         // Point sizes are the square roots of the brightness values.
         image_pow_table = fast_pow(0.5f);
         set_switch_bit(SWITCH_GLOB_CLSTR_DISP, true);
-        clusters.clear();
-        object_position_calls.globular_cluster = [](int i) { return clusters[size_t(i)].position; };
-        camera_body_calls.globular_cluster_radius = [](int i) { return clusters[size_t(i)].radius; };
+        saved_clusters.swap(globular_clusters);
+        object_position_calls.globular_cluster = [](int i) { return globular_clusters[size_t(i)].position; };
+        camera_body_calls.globular_cluster_radius = globular_cluster_radius;
         draw.main_mode = 1;
         draw.view_scale = 2000;
         draw.pixel_size = float(PX);
@@ -91,6 +92,7 @@ class DrawListSpace : public testing::Test {
         clear_scene_objects();
         clear_all_switches();
         stars.swap(saved_stars);
+        globular_clusters.swap(saved_clusters);
         all_star_objects.swap(saved_star_objects);
         star_octree.root.swap(saved_octree);
         image_pow_table = saved_pow;
@@ -115,9 +117,12 @@ class DrawListSpace : public testing::Test {
     }
 
     int add(const cluster& c, float bias = 0) {
-        clusters.push_back(c);
-        return register_object(kvl_object(OBJECT_GLOBULAR_CLUSTER, int(clusters.size()) - 1, bias, 1),
-                               "C" + std::to_string(clusters.size()));
+        globular_cluster record;
+        record.position = c.position;
+        record.radius = float(c.radius);
+        globular_clusters.push_back(record);
+        const int n = int(globular_clusters.size());
+        return register_object(kvl_object(OBJECT_GLOBULAR_CLUSTER, n - 1, bias, 1), "C" + std::to_string(n));
     }
     int prepare(int i, int& mode) {
         return prepare_scene_object(i, scene_objects[size_t(i)].object, &draw, 1, NEAR, SPLIT, FAR, mode);
@@ -149,7 +154,7 @@ TEST_F(DrawListSpace, KindByDistanceTable) {
     };
     for (const row& r : rows) {
         clear_scene_objects();
-        clusters.clear();
+        globular_clusters.clear();
         const int i = add(r.c);
         int mode = -1;
         EXPECT_EQ(prepare(i, mode), r.pass) << r.what;
