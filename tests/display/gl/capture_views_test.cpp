@@ -1,7 +1,8 @@
-// The dome master, the equirectangular map and the captures, over a space view whose last layer (the
-// blackout, at full strength) fills every view it draws with the "Blackout" colour: the pictures have
-// their asked sizes, the fisheye fills its disc (radius 1) and leaves the corners clear, the map and the
-// cube faces are covered to their edges.
+// The dome master, the equirectangular map and the captures, over a space view whose infrared Milky Way
+// picture paints the six directions of the sky in six colours: each sampled pixel shows the colour of the
+// direction that an independently coded projection gives for it (an equidistant fisheye: zenith at the
+// centre, the horizon at radius 1; the plain longitude-latitude map). The picture is a JPEG, so colours
+// are compared within a margin.
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
@@ -11,13 +12,15 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <numbers>
 #include <string>
 #include <thread>
 
 #include "core/cube_face_table.h"
 #include "core/current_time.h"
-#include "core/seam.h"
+#include "deepsky/milkyway_sky.h"
 #include "display/capture.h"
+#include "display/capture_orientation.h"
 #include "display/cube_faces.h"
 #include "display/display_layout.h"
 #include "display/dome_setup.h"
@@ -27,12 +30,14 @@
 #include "display/retained_frame.h"
 #include "display/scene_rendering.h"
 #include "display/screen_capture.h"
-#include "formats/color_table.h"
 #include "formats/command_ids.h"
 #include "formats/modes.h"
+#include "formats/paths.h"
+#include "gfx/image_files.h"
 #include "gfx/png_file.h"
 #include "platform/clipboard.h"
 #include "platform/task_queue.h"
+#include "scene/camera_math.h"
 #include "scene/scene_state.h"
 #include "script/command_handlers.h"
 #include "script/object_table.h"
@@ -40,6 +45,7 @@
 #include "script/switches.h"
 #include "script/time_commands.h"
 #include "script/view_params.h"
+#include "six_colour_sky.h"
 #include "solar/sun.h"
 #include "support/scratch_directory.h"
 #include "support/x_selection_reader.h"
@@ -47,12 +53,39 @@
 namespace {
 
 constexpr int W = 160, H = 120;
-const rgba view_colour{240, 40, 80, 255};
-const rgba clear_colour{0, 0, 0, 255};
+constexpr double pi = std::numbers::pi;
+constexpr double deg = pi / 180;
 
-inline rgba image_pixel(const image& im, int x, int y) {
-    const size_t i = (size_t(y) * size_t(im.width) + size_t(x)) * size_t(im.channels);
-    return {im.data[i], im.data[i + 1], im.data[i + 2], 255};
+vector3<double> turn_x(const vector3<double>& v, double degrees) {
+    const double c = std::cos(degrees * deg), s = std::sin(degrees * deg);
+    return {v.x, c * v.y - s * v.z, s * v.y + c * v.z};
+}
+
+vector3<double> turn_y(const vector3<double>& v, double degrees) {
+    const double c = std::cos(degrees * deg), s = std::sin(degrees * deg);
+    return {c * v.x + s * v.z, v.y, -s * v.x + c * v.z};
+}
+
+// The camera direction at (u, v) of the fisheye disc (v up the picture): the dome's zenith is the
+// camera's forward raised by 90 - elevation degrees, front at the bottom of the disc, the camera's
+// right on the right; the camera rotation turns the dome about the camera's vertical.
+vector3<double> dome_direction(double u, double v, double elevation, double rotation) {
+    const auto dome = [&](const vector3<double>& a) { return turn_y(turn_x(a, 90 - elevation), -rotation); };
+    const vector3<double> zenith = dome({0, 0, -1}), up = dome({0, 1, 0}), right = dome({1, 0, 0});
+    const double r = std::sqrt(u * u + v * v), theta = r * pi / 2;
+    if (r == 0) return zenith;
+    return zenith * std::cos(theta) + (right * (u / r) + up * (v / r)) * std::sin(theta);
+}
+
+// Longitude to the right of the view direction, latitude up.
+vector3<double> map_direction(double longitude, double latitude) {
+    return {std::cos(latitude) * std::sin(longitude), std::sin(latitude),
+            -std::cos(latitude) * std::cos(longitude)};
+}
+
+// Saturated colours that a JPEG round trip leaves near where they were.
+bool near_colour(const rgba& a, const rgba& b) {
+    return std::abs(a.r - b.r) < 48 && std::abs(a.g - b.g) < 48 && std::abs(a.b - b.b) < 48;
 }
 
 image read_png_file(const std::string& path) {
@@ -64,8 +97,8 @@ image read_png_file(const std::string& path) {
 class CaptureViews : public gl_test {
   protected:
     kvl_settings saved = global_settings;
-    color_table saved_colors = named_colors;
-    const float saved_fade = screen_fade_level;
+    const int saved_milkyway = get_mode(MILKYWAY);
+    const directory_slot saved_textures = directories[DIR_TEXTURES];
     frame_parameters frame;
 
     void SetUp() override {
@@ -83,8 +116,10 @@ class CaptureViews : public gl_test {
         setup_windows_and_scenes(false);
         for (int w = 0; w < DRAW_WINDOW_COUNT; ++w) resize_draw_window(w, W, H);
         init_dome_master_buffer();
-        set_color_by_key("Blackout", "#F02850");
-        screen_fade_level = 0;
+        ASSERT_TRUE(save_image(six_colour_sky_picture(256, 128), testing::TempDir() + "milkyway_IR.jpg"));
+        set_directory(directories[DIR_TEXTURES], testing::TempDir());
+        set_mode_if_valid(MILKYWAY, 3);
+        mark_milkyway_textures_stale();
         draw_offscreen(W, H);
     }
     void TearDown() override {
@@ -97,17 +132,18 @@ class CaptureViews : public gl_test {
         cube_face_buffer.release();
         release_retained_frame();
         release_clipboard_owner();
+        free_milkyway_textures();
+        set_mode_if_valid(MILKYWAY, saved_milkyway);
+        milkyway_texture_loaded = false;
+        directories[DIR_TEXTURES] = saved_textures;
         global_settings = saved;
-        named_colors = saved_colors;
-        screen_fade_level = saved_fade;
         gl_test::TearDown();
     }
 
     kvl_scene& scene_of(int display_mode) { return draw_windows[size_t(display_mode)].scenes.at(0); }
 };
 
-// Whatever the dome's elevation and rotation, the cube faces cover the whole disc and nothing beyond it.
-TEST_F(CaptureViews, DomeMasterFillsItsDiscAndLeavesTheCornersClear) {
+TEST_F(CaptureViews, DomeMasterIsAnEquidistantFisheyeAroundTheZenith) {
     constexpr int S = 96;
     const float cases[][2] = {{90, 0}, {30, 0}, {90, 90}, {30, 90}};
     for (const auto& c : cases) {
@@ -120,35 +156,46 @@ TEST_F(CaptureViews, DomeMasterFillsItsDiscAndLeavesTheCornersClear) {
         ASSERT_TRUE(capture_draw_window(MODE_DISPLAY_DOME_MASTER, frame, im, S, S));
         ASSERT_EQ(im.width, S);
         ASSERT_EQ(im.height, S);
-        int inside = 0, outside = 0;
-        for (int y = 0; y < S; y += 3)
-            for (int x = 0; x < S; x += 3) {
+        for (const auto& corner :
+             {std::pair{1, 1}, std::pair{S - 2, 1}, std::pair{1, S - 2}, std::pair{S - 2, S - 2}})
+            EXPECT_EQ(image_pixel(im, corner.first, corner.second), (rgba{0, 0, 0, 255}));
+        int checked = 0;
+        for (int y = 2; y < S; y += 5)
+            for (int x = 2; x < S; x += 5) {
                 const double u = (x + 0.5) / (S / 2.0) - 1, v = (y + 0.5) / (S / 2.0) - 1;
-                const double r = std::sqrt(u * u + v * v);
-                if (r < 0.97) {
-                    ++inside;
-                    EXPECT_EQ(image_pixel(im, x, y), view_colour) << "at " << x << ", " << y;
-                } else if (r > 1.03) {
-                    ++outside;
-                    EXPECT_EQ(image_pixel(im, x, y), clear_colour) << "at " << x << ", " << y;
-                }
+                rgba want;
+                if (u * u + v * v > 0.93 * 0.93 || !sky_colour(dome_direction(u, v, c[0], c[1]), want))
+                    continue;
+                ++checked;
+                EXPECT_PRED2(near_colour, image_pixel(im, x, y), want) << "at " << x << ", " << y;
             }
-        EXPECT_GT(inside, 600);
-        EXPECT_GT(outside, 100);
+        EXPECT_GT(checked, 60);
     }
 }
 
-TEST_F(CaptureViews, EquirectangularMapCoversEveryLongitudeAndLatitude) {
+TEST_F(CaptureViews, EquirectangularMapSpansEveryLongitudeAndLatitude) {
     constexpr int S = 64;
     image im;
     im.channels = 3;
     ASSERT_TRUE(capture_draw_window(MODE_DISPLAY_EQUIRECTANGULAR, frame, im, 2 * S, S));
     ASSERT_EQ(im.width, 2 * S);
     ASSERT_EQ(im.height, S);
-    // Both poles and both sides of the seam behind the camera included.
-    for (int y = 0; y < S; ++y)
-        for (int x = 0; x < 2 * S; ++x)
-            ASSERT_EQ(image_pixel(im, x, y), view_colour) << "at " << x << ", " << y;
+    int checked = 0;
+    for (int y = 1; y < S; y += 4)
+        for (int x = 1; x < 2 * S; x += 4) {
+            const double longitude = ((x + 0.5) / S - 1) * pi, latitude = ((y + 0.5) / S - 0.5) * pi;
+            rgba want;
+            if (!sky_colour(map_direction(longitude, latitude), want)) continue;
+            ++checked;
+            EXPECT_PRED2(near_colour, image_pixel(im, x, y), want) << "at " << x << ", " << y;
+        }
+    EXPECT_GT(checked, 200);
+    // Both poles, and both sides of the seam behind the camera.
+    EXPECT_PRED2(near_colour, image_pixel(im, S, S - 1), axis_colour(1, true));
+    EXPECT_PRED2(near_colour, image_pixel(im, S / 3, 0), axis_colour(1, false));
+    EXPECT_PRED2(near_colour, image_pixel(im, 0, S / 2), axis_colour(2, true));
+    EXPECT_PRED2(near_colour, image_pixel(im, 2 * S - 1, S / 2), axis_colour(2, true));
+    EXPECT_PRED2(near_colour, image_pixel(im, S, S / 2), axis_colour(2, false));
 }
 
 TEST_F(CaptureViews, OffscreenCaptureHasTheAskedSizeWhateverTheWindow) {
@@ -158,9 +205,7 @@ TEST_F(CaptureViews, OffscreenCaptureHasTheAskedSizeWhateverTheWindow) {
     ASSERT_TRUE(capture_scene_offscreen(frame, im, 300, 70));
     EXPECT_EQ(im.width, 300);
     EXPECT_EQ(im.height, 70);
-    EXPECT_EQ(image_pixel(im, 150, 35), view_colour);
-    EXPECT_EQ(image_pixel(im, 0, 0), view_colour);
-    EXPECT_EQ(image_pixel(im, 299, 69), view_colour);
+    EXPECT_PRED2(near_colour, image_pixel(im, 150, 35), axis_colour(2, false));
     EXPECT_EQ(gl_integer(GL_FRAMEBUFFER_BINDING), test_target);
     EXPECT_TRUE(framebuffer_stack.empty());
     EXPECT_EQ(clamp_capture_side(0), 1);
@@ -197,28 +242,36 @@ TEST_F(CaptureViews, ClipboardCopyOfTheNormalViewIsTheWindowsPicture) {
     ASSERT_GE(bmp->bytes.size(), 54u);
     EXPECT_EQ(bmp->bytes[14 + 4] | bmp->bytes[14 + 5] << 8, W);
     EXPECT_EQ(bmp->bytes[14 + 8] | bmp->bytes[14 + 9] << 8, H);
-    // Blue, green, red.
+    // The view looks along -z: the yellow of that face at the centre, blue, green, red.
     const unsigned char* p = &bmp->bytes[54 + size_t(H / 2) * size_t(W) * 3 + size_t(W / 2) * 3];
-    EXPECT_EQ((rgba{p[2], p[1], p[0], 255}), view_colour);
+    EXPECT_PRED2(near_colour, (rgba{p[2], p[1], p[0], 255}), axis_colour(2, false));
 }
 
-TEST_F(CaptureViews, CubeMapFilesAreWrittenWholeInEveryFrame) {
+TEST_F(CaptureViews, CubeMapFilesShowTheFacesOfTheChosenFrame) {
     const scratch_directory dir("cube_capture");
     global_settings.capture_cube_map.capture_size = 32;
+    // The camera turned 30 degrees to the left and 20 up.
+    const double a = 15 * deg, b = 10 * deg;
+    const quaternion<double> camera = quaternion<double>{std::cos(a), 0, std::sin(a), 0} *
+                                      quaternion<double>{std::cos(b), std::sin(b), 0, 0};
+    set_observer_orientation(frame.camera, camera);
     for (int coordinates = 0; coordinates < 4; ++coordinates) {
         SCOPED_TRACE(coordinates);
         global_settings.capture_cube_map.coordinates = coordinates;
         capture_cube_map_files(frame);
+        const matrix3<double> turn = quaternion_to_matrix3(capture_orientation(coordinates, camera));
         for (const cube_face_entry& face : cube_face_table) {
             SCOPED_TRACE(face.name);
-            const std::string name = std::string("capture__") + face.name + ".png";
-            const image im = read_png_file(name);
+            const image im = read_png_file(std::string("capture__") + face.name + ".png");
             ASSERT_EQ(im.width, 32);
             ASSERT_EQ(im.height, 32);
-            EXPECT_EQ(image_pixel(im, 0, 0), view_colour);
-            EXPECT_EQ(image_pixel(im, 16, 16), view_colour);
-            EXPECT_EQ(image_pixel(im, 31, 31), view_colour);
-            std::filesystem::remove(name);
+            const vector3<float>& d = face.direction;
+            const vector3<double> world = turn * vector3<double>{d.x, d.y, d.z};
+            // The picture's poles are blurred by its mipmaps: a face looking at one shows a blend.
+            if (std::abs((MAT_GAL_TO_ECL.transposed() * world).z) > std::cos(15 * deg)) continue;
+            rgba want;
+            ASSERT_TRUE(sky_colour(world, want));
+            EXPECT_PRED2(near_colour, image_pixel(im, 16, 16), want);
         }
     }
 }
