@@ -1,5 +1,5 @@
 // The dome master (five cube faces of [DomeMaster] BufferSize 1024 and their warp) and the
-// equirectangular map (six faces) over a space view whose milky-way layer paints the sky in six colours,
+// equirectangular map (six faces) over a space view that the blackout fills in one colour,
 // off-screen, up to glFinish: time per frame, and that time over one perspective view of the same world. Then
 // a capture at 1920 x 1080: its own target made, the view drawn and read back.
 #include <GL/glew.h>
@@ -12,7 +12,6 @@
 #include "display/cube_faces.h"
 #include "display/dome_setup.h"
 #include "display/scene_rendering.h"
-#include "display/view_layers.h"
 #include "display/window_frame.h"
 #include "formats/modes.h"
 #include "gfx/frame_buffer.h"
@@ -26,40 +25,6 @@ namespace {
 
 constexpr int S = 1024;
 
-void six_colour_sky(const kvl_draw_struct& draw) {
-    const frustum& f = draw.render_camera.near_frustum;
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_TEXTURE_2D);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    const double k = 0.1 / f.near;
-    glFrustum(f.left * k, f.right * k, f.bottom * k, f.top * k, 0.1, 10);
-    glMatrixMode(GL_MODELVIEW);
-    double m[16] = {};
-    for (int r = 0; r < 3; ++r) {
-        const vector3<double> row = draw.world_to_eye.row(r);
-        const double n = std::sqrt(dot(row, row));
-        for (int c = 0; c < 3; ++c) m[4 * c + r] = draw.world_to_eye(r, c) / n;
-    }
-    m[15] = 1;
-    glLoadMatrixd(m);
-    glBegin(GL_QUADS);
-    for (int axis = 0; axis < 3; ++axis)
-        for (int sign : {-1, 1}) {
-            glColor3f(axis == 0, axis == 1, sign > 0 ? 1.0f : 0.3f);
-            const int u = (axis + 1) % 3, v = (axis + 2) % 3;
-            const int corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-            for (const auto& c : corners) {
-                double p[3];
-                p[axis] = sign;
-                p[u] = c[0];
-                p[v] = c[1];
-                glVertex3dv(p);
-            }
-        }
-    glEnd();
-}
-
 // Drawing into a target of w x h; the scenes and the face buffer made once.
 void prepare(int w, int h) {
     static gl_frame_buffer target;
@@ -72,8 +37,8 @@ void prepare(int w, int h) {
         mode_array[MODE_MAIN] = MODE_MAIN_SPACE;
         setup_windows_and_scenes(false);
         init_dome_master_buffer();
-        view_layer_calls.blackout = [](const kvl_draw_struct& draw, float) { six_colour_sky(draw); };
-        screen_fade_level = 0.5f;
+        // Every view filled by the full blackout.
+        screen_fade_level = 0;
         return true;
     }();
     (void)ready;

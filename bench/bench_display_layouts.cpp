@@ -1,12 +1,11 @@
-// The frame pipeline of display modes 0 to 4 at 1920 x 1080 over an empty planetarium world whose
-// sky layer fills each view's rectangle with one colour, off-screen, up to glFinish: time per frame. The grey
+// The frame pipeline of display modes 0 to 4 at 1920 x 1080 over an empty planetarium world that the
+// blackout fills in one colour, off-screen, up to glFinish: time per frame. The grey
 // anaglyph's two read-backs and its one upload are timed apart.
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
 #include "display/scene_rendering.h"
 #include "display/stereo.h"
-#include "display/view_layers.h"
 #include "display/window_frame.h"
 #include "formats/modes.h"
 #include "gfx/frame_buffer.h"
@@ -18,15 +17,6 @@ namespace {
 
 constexpr int W = 1920, H = 1080;
 
-// The blackout of ui, the last layer of a view, painting the view's rectangle.
-void fake_sky(const kvl_draw_struct& draw, float) {
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(draw.viewport.left, draw.viewport.top, draw.viewport.width, draw.viewport.height);
-    glClearColor(0.8f, 0.3f, 0.2f, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
-}
-
 gl_frame_buffer* target() {
     static gl_frame_buffer* t = [] {
         auto* fb = new gl_frame_buffer;
@@ -34,8 +24,8 @@ gl_frame_buffer* target() {
         global_settings.window = {0, 0, W, H};
         setup_windows_and_scenes(false);
         for (int w = 0; w < DRAW_WINDOW_COUNT; ++w) resize_draw_window(w, W, H);
-        view_layer_calls.blackout = fake_sky;
-        screen_fade_level = 0.5f;
+        // Every view filled by the full blackout.
+        screen_fade_level = 0;
         return fb;
     }();
     t->bind();

@@ -1,5 +1,5 @@
 // The menu bar and the dialogs over the view at 1280 x 720: a frame without UI (the display
-// pipeline over an empty planetarium world whose sky is one colour, kept as the retained frame), the repaint
+// pipeline over an empty planetarium world that the blackout fills, kept as the retained frame), the repaint
 // for the UI alone (the retained frame copied back with the bar, an open pop-up menu and the time dialog over
 // it), and the whole frame with the UI, each up to glFinish: time per frame, in real time (llvmpipe draws on
 // threads of its own).
@@ -8,7 +8,6 @@
 
 #include "display/retained_frame.h"
 #include "display/scene_rendering.h"
-#include "display/view_layers.h"
 #include "display/window_frame.h"
 #include "formats/settings.h"
 #include "gfx/gl_context_setup.h"
@@ -26,15 +25,6 @@ namespace {
 
 constexpr int W = 1280, H = 720;
 
-// The blackout of ui, the last layer of a view, painting the view's rectangle.
-void fake_sky(const kvl_draw_struct& draw, float) {
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(draw.viewport.left, draw.viewport.top, draw.viewport.width, draw.viewport.height);
-    glClearColor(0.1f, 0.2f, 0.4f, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
-}
-
 // A window of its own, with the bar attached: the UI draws into the window's own frame buffer.
 window_handle ui_window() {
     static const window_handle window = [] {
@@ -48,8 +38,8 @@ window_handle ui_window() {
         global_settings.window = {0, 0, W, H};
         setup_windows_and_scenes(false);
         for (int d = 0; d < DRAW_WINDOW_COUNT; ++d) resize_draw_window(d, W, H);
-        view_layer_calls.blackout = fake_sky;
-        screen_fade_level = 0.5f;
+        // Every view filled by the full blackout.
+        screen_fade_level = 0;
         build_menu_bar();
         show_menu_bar(w, true);
         return w;

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <string>
 
+#include "display/menu_drawing.h"
+#include "display/menu_keyword_tables.h"
 #include "formats/locks.h"
 #include "formats/settings.h"
 #include "gfx/font_faces.h"
@@ -16,8 +18,6 @@
 #include "gl_bench_support.h"
 #include "platform/system.h"
 #include "script/view_params.h"
-#include "ui/menu_drawing.h"
-#include "ui/menu_keyword_tables.h"
 
 namespace {
 

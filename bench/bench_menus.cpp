@@ -7,12 +7,12 @@
 #include <string>
 
 #include "data_set.h"
+#include "display/onscreen_menus.h"
 #include "formats/modes.h"
 #include "formats/paths.h"
 #include "formats/programs.h"
 #include "gfx/languages.h"
 #include "net/program_load.h"
-#include "ui/onscreen_menus.h"
 
 namespace {
 

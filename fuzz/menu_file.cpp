@@ -1,8 +1,8 @@
+#include "display/menu_keyword_tables.h"
+#include "display/onscreen_menus.h"
 #include "formats/programs.h"
 #include "fuzz_input.h"
 #include "script/menu_command_sets.h"
-#include "ui/menu_keyword_tables.h"
-#include "ui/onscreen_menus.h"
 
 // A menu file built into the on-screen menus, as a program load builds it.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

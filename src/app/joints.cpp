@@ -39,10 +39,11 @@
 #include "display/dome_setup.h"
 #include "display/frame_output.h"
 #include "display/media_items.h"
+#include "display/menu_items.h"
+#include "display/onscreen_menus.h"
 #include "display/retained_frame.h"
 #include "display/scene_rendering.h"
 #include "display/video_player.h"
-#include "display/view_layers.h"
 #include "formats/command_ids.h"
 #include "formats/display_index.h"
 #include "formats/formats_services.h"
@@ -160,13 +161,10 @@
 #include "ui/landing_sites.h"
 #include "ui/menu_bar.h"
 #include "ui/menu_commands.h"
-#include "ui/menu_drawing.h"
-#include "ui/menu_items.h"
 #include "ui/menu_runtime.h"
 #include "ui/mouse.h"
 #include "ui/mouse_drags.h"
 #include "ui/navigation_step.h"
-#include "ui/onscreen_menus.h"
 #include "ui/timer_tick.h"
 
 gfx_services gfx_calls = {
@@ -207,12 +205,6 @@ formats_services formats_calls = {
     .set_dome_projector_config = set_dome_projector_config,
     .resolve_label_colors = resolve_label_colors,
     .language_count = language_count,
-};
-
-view_layer_services view_layer_calls = {
-    .menus = draw_menus,
-    .blackout = [](const kvl_draw_struct& draw,
-                   float level) { draw_blackout(draw.render_camera.near_frustum, level); },
 };
 
 body_services solar_body_services = {

@@ -6,7 +6,6 @@
 #include "core/current_time.h"
 #include "core/seam.h"
 #include "display/video_player.h"
-#include "display/view_layers.h"
 #include "formats/formats_services.h"
 #include "gfx/gfx_services.h"
 #include "net/program_load.h"
@@ -36,7 +35,6 @@ std::vector<std::string> unbound_seam_entries() {
     note_unbound("time_change_calls", time_change_calls, found);
     note_unbound("gfx_calls", gfx_calls, found);
     note_unbound("formats_calls", formats_calls, found);
-    note_unbound("view_layer_calls", view_layer_calls, found);
     note_unbound("draw_list_calls", draw_list_calls, found);
     note_unbound("object_position_calls", object_position_calls, found);
     note_unbound("camera_body_calls", camera_body_calls, found);

@@ -12,12 +12,12 @@
 #include "display/frame_output.h"
 #include "display/frame_output_status.h"
 #include "display/framebuffer_stack.h"
+#include "display/menu_drawing.h"
 #include "display/planetarium_composition.h"
 #include "display/retained_frame.h"
 #include "display/space_view.h"
 #include "display/status_panel.h"
 #include "display/stereo.h"
-#include "display/view_layers.h"
 #include "display/window_composite.h"
 #include "display/window_frame.h"
 #include "formats/locks.h"
@@ -227,14 +227,13 @@ void render_perspective_view(kvl_scene& scene, const frame_parameters* frame, co
     draw_view(scene.view, false, scene.disp_menu);
 }
 
-void draw_view(const kvl_draw_struct& draw, bool clear, bool draw_menus) {
+void draw_view(const kvl_draw_struct& draw, bool clear, bool with_menus) {
     if (clear) {
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     glViewport(draw.viewport.left, draw.viewport.top, draw.viewport.width, draw.viewport.height);
     draw_world(draw);
-    const view_layer_services& v = view_layer_calls;
     switch (draw.sub_mode) {
     case SUBMODE_SETTING:
         draw_control_readout(draw);
@@ -252,10 +251,10 @@ void draw_view(const kvl_draw_struct& draw, bool clear, bool draw_menus) {
         break;
     }
     if (title_page != TITLE_PAGE_NONE) draw_title_page(draw, int(title_page));
-    if (draw.sub_mode == SUBMODE_MENU && draw_menus && global_settings.menu.visible)
-        v.menus(draw, 0.5f, 0.5f, 0.0f);
+    if (draw.sub_mode == SUBMODE_MENU && with_menus && global_settings.menu.visible)
+        draw_menus(draw, 0.5f, 0.5f, 0.0f);
     draw_view_overlays(draw);
-    if (screen_fade_level < 1) v.blackout(draw, screen_fade_level);
+    if (screen_fade_level < 1) draw_blackout(draw.render_camera.near_frustum, screen_fade_level);
 }
 
 void draw_window_scenes_sized(int draw_window, int width, int height, const frame_parameters* frame) {

@@ -27,7 +27,7 @@ void render_perspective_view(kvl_scene& scene, const frame_parameters* frame, co
                              float aspect_factor);
 // One view from its context: the world, the sub-mode overlay, the title page, the menus, the
 // Window subtitles with the logo and credits, the blackout.
-void draw_view(const kvl_draw_struct& draw, bool clear, bool draw_menus);
+void draw_view(const kvl_draw_struct& draw, bool clear, bool with_menus);
 // Every scene of the draw window mapped onto a width x height output (captures, frame output).
 void draw_window_scenes_sized(int draw_window, int width, int height, const frame_parameters* frame);
 // A stand-alone frame: the current draw window's scenes, then its buttons, overlays and read-outs.

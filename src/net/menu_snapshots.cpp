@@ -2,14 +2,14 @@
 
 #include <mutex>
 
+#include "display/menu_keyword_tables.h"
+#include "display/onscreen_menus.h"
 #include "formats/display_index.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "formats/server_list.h"
 #include "net/snapshot_io.h"
-#include "ui/menu_keyword_tables.h"
 #include "ui/menu_runtime.h"
-#include "ui/onscreen_menus.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "display/onscreen_menus.h"
 #include "formats/key_groups.h"
 #include "formats/list_file.h"
 #include "formats/locks.h"
@@ -25,7 +26,6 @@
 #include "surface/skylines.h"
 #include "ui/default_view.h"
 #include "ui/landing_sites.h"
-#include "ui/onscreen_menus.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "display/menu_keyword_tables.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
@@ -17,7 +18,6 @@
 #include "script/object_table.h"
 #include "solar/spacecraft.h"
 #include "ui/menu_bar_table.h"
-#include "ui/menu_keyword_tables.h"
 
 namespace {
 

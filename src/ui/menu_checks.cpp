@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "display/menu_keyword_tables.h"
 #include "formats/modes.h"
 #include "gfx/gl_context_setup.h"
 #include "gfx/languages.h"
@@ -8,7 +9,6 @@
 #include "script/switches.h"
 #include "solar/spacecraft.h"
 #include "ui/menu_bar.h"
-#include "ui/menu_keyword_tables.h"
 
 namespace {
 

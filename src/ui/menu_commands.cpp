@@ -4,6 +4,7 @@
 #include <mutex>
 #include <optional>
 
+#include "display/menu_keyword_tables.h"
 #include "formats/command_ids.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
@@ -27,7 +28,6 @@
 #include "ui/dialogs.h"
 #include "ui/head_commands.h"
 #include "ui/menu_bar.h"
-#include "ui/menu_keyword_tables.h"
 
 namespace {
 

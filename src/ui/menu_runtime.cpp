@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "display/media_commands.h"
+#include "display/menu_keyword_tables.h"
 #include "formats/command_ids.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
@@ -18,7 +19,6 @@
 #include "script/sequences.h"
 #include "script/submodes.h"
 #include "script/view_params.h"
-#include "ui/menu_keyword_tables.h"
 
 namespace {
 

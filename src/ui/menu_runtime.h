@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "display/onscreen_menus.h"
 #include "ui/gamepad_state.h"
-#include "ui/onscreen_menus.h"
 
 // The menu sub-mode's tick: CIR runs the selected item, CRS goes back, the stick or the arrows move
 // the selection (with wrap), the right stick turns the cascade and R3 brings it home. True when it

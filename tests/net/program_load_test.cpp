@@ -16,6 +16,8 @@
 
 #include "core/current_time.h"
 #include "core/julian_date.h"
+#include "display/menu_keyword_tables.h"
+#include "display/onscreen_menus.h"
 #include "formats/formats_services.h"
 #include "formats/locks.h"
 #include "formats/programs.h"
@@ -37,8 +39,6 @@
 #include "support/scratch_directory.h"
 #include "support/state_engine.h"
 #include "surface/skylines.h"
-#include "ui/menu_keyword_tables.h"
-#include "ui/onscreen_menus.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/seam.h"
+#include "display/menu_keyword_tables.h"
+#include "display/onscreen_menus.h"
 #include "formats/color_table.h"
 #include "formats/display_index.h"
 #include "formats/key_groups.h"
@@ -28,8 +30,6 @@
 #include "script/redraw.h"
 #include "script/selection.h"
 #include "support/machine_role.h"
-#include "ui/menu_keyword_tables.h"
-#include "ui/onscreen_menus.h"
 
 namespace {
 

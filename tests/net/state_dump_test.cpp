@@ -4,11 +4,11 @@
 
 #include <mutex>
 
+#include "display/onscreen_menus.h"
 #include "formats/display_index.h"
 #include "formats/locks.h"
 #include "script/selection.h"
 #include "support/machine_role.h"
-#include "ui/onscreen_menus.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "display/menu_keyword_tables.h"
 #include "formats/command_ids.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
@@ -33,7 +34,6 @@
 #include "ui/dialogs.h"
 #include "ui/landing_sites.h"
 #include "ui/menu_commands.h"
-#include "ui/menu_keyword_tables.h"
 
 namespace {
 

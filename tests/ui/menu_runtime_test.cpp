@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "display/menu_keyword_tables.h"
 #include "formats/command_ids.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
@@ -21,7 +22,6 @@
 #include "script/view_params.h"
 #include "support/command_effects.h"
 #include "support/machine_role.h"
-#include "ui/menu_keyword_tables.h"
 #include "ui/ui_command_handlers.h"
 
 namespace {

@@ -1,7 +1,8 @@
-// The dome master, the equirectangular map and the captures, over a space view whose last layer (the
-// blackout) paints the six directions of the sky in six colours: each sampled pixel shows the colour of the
+// The dome master, the equirectangular map and the captures, over a space view whose infrared Milky Way
+// picture paints the six directions of the sky in six colours: each sampled pixel shows the colour of the
 // direction that an independently coded projection gives for it (an equidistant fisheye: zenith at the
-// centre, the horizon at radius 1; the plain longitude-latitude map).
+// centre, the horizon at radius 1; the plain longitude-latitude map). The picture is a JPEG, so colours
+// are compared within a margin.
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@
 
 #include "core/cube_face_table.h"
 #include "core/current_time.h"
-#include "core/seam.h"
+#include "deepsky/milkyway_sky.h"
 #include "display/capture.h"
 #include "display/capture_orientation.h"
 #include "display/cube_faces.h"
@@ -29,9 +30,10 @@
 #include "display/retained_frame.h"
 #include "display/scene_rendering.h"
 #include "display/screen_capture.h"
-#include "display/view_layers.h"
 #include "formats/command_ids.h"
 #include "formats/modes.h"
+#include "formats/paths.h"
+#include "gfx/image_files.h"
 #include "gfx/png_file.h"
 #include "platform/clipboard.h"
 #include "platform/task_queue.h"
@@ -81,6 +83,11 @@ vector3<double> map_direction(double longitude, double latitude) {
             -std::cos(latitude) * std::cos(longitude)};
 }
 
+// Saturated colours that a JPEG round trip leaves near where they were.
+bool near_colour(const rgba& a, const rgba& b) {
+    return std::abs(a.r - b.r) < 48 && std::abs(a.g - b.g) < 48 && std::abs(a.b - b.b) < 48;
+}
+
 image read_png_file(const std::string& path) {
     image im;
     EXPECT_TRUE(load_png(im, path)) << path;
@@ -90,8 +97,8 @@ image read_png_file(const std::string& path) {
 class CaptureViews : public gl_test {
   protected:
     kvl_settings saved = global_settings;
-    seam_guard<view_layer_services> layers{view_layer_calls};
-    const float saved_fade = screen_fade_level;
+    const int saved_milkyway = get_mode(MILKYWAY);
+    const directory_slot saved_textures = directories[DIR_TEXTURES];
     frame_parameters frame;
 
     void SetUp() override {
@@ -109,8 +116,10 @@ class CaptureViews : public gl_test {
         setup_windows_and_scenes(false);
         for (int w = 0; w < DRAW_WINDOW_COUNT; ++w) resize_draw_window(w, W, H);
         init_dome_master_buffer();
-        view_layer_calls.blackout = [](const kvl_draw_struct& draw, float) { draw_six_colour_sky(draw); };
-        screen_fade_level = 0.5f;
+        ASSERT_TRUE(save_image(six_colour_sky_picture(256, 128), testing::TempDir() + "milkyway_IR.jpg"));
+        set_directory(directories[DIR_TEXTURES], testing::TempDir());
+        set_mode_if_valid(MILKYWAY, 3);
+        mark_milkyway_textures_stale();
         draw_offscreen(W, H);
     }
     void TearDown() override {
@@ -123,8 +132,11 @@ class CaptureViews : public gl_test {
         cube_face_buffer.release();
         release_retained_frame();
         release_clipboard_owner();
+        free_milkyway_textures();
+        set_mode_if_valid(MILKYWAY, saved_milkyway);
+        milkyway_texture_loaded = false;
+        directories[DIR_TEXTURES] = saved_textures;
         global_settings = saved;
-        screen_fade_level = saved_fade;
         gl_test::TearDown();
     }
 
@@ -155,7 +167,7 @@ TEST_F(CaptureViews, DomeMasterIsAnEquidistantFisheyeAroundTheZenith) {
                 if (u * u + v * v > 0.93 * 0.93 || !sky_colour(dome_direction(u, v, c[0], c[1]), want))
                     continue;
                 ++checked;
-                EXPECT_EQ(image_pixel(im, x, y), want) << "at " << x << ", " << y;
+                EXPECT_PRED2(near_colour, image_pixel(im, x, y), want) << "at " << x << ", " << y;
             }
         EXPECT_GT(checked, 60);
     }
@@ -175,15 +187,15 @@ TEST_F(CaptureViews, EquirectangularMapSpansEveryLongitudeAndLatitude) {
             rgba want;
             if (!sky_colour(map_direction(longitude, latitude), want)) continue;
             ++checked;
-            EXPECT_EQ(image_pixel(im, x, y), want) << "at " << x << ", " << y;
+            EXPECT_PRED2(near_colour, image_pixel(im, x, y), want) << "at " << x << ", " << y;
         }
     EXPECT_GT(checked, 200);
     // Both poles, and both sides of the seam behind the camera.
-    EXPECT_EQ(image_pixel(im, S, S - 1), axis_colour(1, true));
-    EXPECT_EQ(image_pixel(im, S / 3, 0), axis_colour(1, false));
-    EXPECT_EQ(image_pixel(im, 0, S / 2), axis_colour(2, true));
-    EXPECT_EQ(image_pixel(im, 2 * S - 1, S / 2), axis_colour(2, true));
-    EXPECT_EQ(image_pixel(im, S, S / 2), axis_colour(2, false));
+    EXPECT_PRED2(near_colour, image_pixel(im, S, S - 1), axis_colour(1, true));
+    EXPECT_PRED2(near_colour, image_pixel(im, S / 3, 0), axis_colour(1, false));
+    EXPECT_PRED2(near_colour, image_pixel(im, 0, S / 2), axis_colour(2, true));
+    EXPECT_PRED2(near_colour, image_pixel(im, 2 * S - 1, S / 2), axis_colour(2, true));
+    EXPECT_PRED2(near_colour, image_pixel(im, S, S / 2), axis_colour(2, false));
 }
 
 TEST_F(CaptureViews, OffscreenCaptureHasTheAskedSizeWhateverTheWindow) {
@@ -193,7 +205,7 @@ TEST_F(CaptureViews, OffscreenCaptureHasTheAskedSizeWhateverTheWindow) {
     ASSERT_TRUE(capture_scene_offscreen(frame, im, 300, 70));
     EXPECT_EQ(im.width, 300);
     EXPECT_EQ(im.height, 70);
-    EXPECT_EQ(image_pixel(im, 150, 35), axis_colour(2, false));
+    EXPECT_PRED2(near_colour, image_pixel(im, 150, 35), axis_colour(2, false));
     EXPECT_EQ(gl_integer(GL_FRAMEBUFFER_BINDING), test_target);
     EXPECT_TRUE(framebuffer_stack.empty());
     EXPECT_EQ(clamp_capture_side(0), 1);
@@ -232,7 +244,7 @@ TEST_F(CaptureViews, ClipboardCopyOfTheNormalViewIsTheWindowsPicture) {
     EXPECT_EQ(bmp->bytes[14 + 8] | bmp->bytes[14 + 9] << 8, H);
     // The view looks along -z: the yellow of that face at the centre, blue, green, red.
     const unsigned char* p = &bmp->bytes[54 + size_t(H / 2) * size_t(W) * 3 + size_t(W / 2) * 3];
-    EXPECT_EQ((rgba{p[2], p[1], p[0], 255}), axis_colour(2, false));
+    EXPECT_PRED2(near_colour, (rgba{p[2], p[1], p[0], 255}), axis_colour(2, false));
 }
 
 TEST_F(CaptureViews, CubeMapFilesShowTheFacesOfTheChosenFrame) {
@@ -254,9 +266,12 @@ TEST_F(CaptureViews, CubeMapFilesShowTheFacesOfTheChosenFrame) {
             ASSERT_EQ(im.width, 32);
             ASSERT_EQ(im.height, 32);
             const vector3<float>& d = face.direction;
+            const vector3<double> world = turn * vector3<double>{d.x, d.y, d.z};
+            // The picture's poles are blurred by its mipmaps: a face looking at one shows a blend.
+            if (std::abs((MAT_GAL_TO_ECL.transposed() * world).z) > std::cos(15 * deg)) continue;
             rgba want;
-            ASSERT_TRUE(sky_colour(turn * vector3<double>{d.x, d.y, d.z}, want));
-            EXPECT_EQ(image_pixel(im, 16, 16), want);
+            ASSERT_TRUE(sky_colour(world, want));
+            EXPECT_PRED2(near_colour, image_pixel(im, 16, 16), want);
         }
     }
 }

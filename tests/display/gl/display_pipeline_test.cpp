@@ -1,21 +1,25 @@
-// The frame pipeline over the default layouts, each view's last layer (the blackout) filling its rectangle
-// with one colour per eye: where each scene lands, how the colour masks and the grey anaglyph combine the
-// eyes, the off-screen path of a scene with two windows, the order of a view's layers and the
-// window buttons' brightness.
+// The frame pipeline over the default layouts, each view's last layer (the blackout, at full strength)
+// filling its rectangle with the "Blackout" colour: where each scene lands (the left eye's rectangles
+// found by leaving it out with SINGLE_EYE), how the colour masks and the grey anaglyph combine the
+// eyes, the off-screen path of a scene with two windows, the order of a view's layers and the window
+// buttons' brightness.
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
 #include <vector>
 
-#include "core/seam.h"
 #include "display/framebuffer_stack.h"
+#include "display/menu_keyword_tables.h"
+#include "display/onscreen_menus.h"
 #include "display/retained_frame.h"
 #include "display/scene_rendering.h"
 #include "display/stereo.h"
-#include "display/view_layers.h"
 #include "display/window_frame.h"
 #include "display/window_hit_tests.h"
+#include "formats/color_table.h"
+#include "formats/locks.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
 #include "gfx/gl_context_setup.h"
@@ -29,52 +33,12 @@ namespace {
 constexpr int W = 160, H = 120;
 
 const rgba clear_colour{0, 0, 0, 255};
-const rgba left_colour{240, 40, 80, 255};
-const rgba right_colour{20, 200, 120, 255};
-const rgba centre_colour{100, 100, 100, 255};
-
-struct fake_view_record {
-    int_rect view;
-    GLint framebuffer = 0;
-};
-std::vector<fake_view_record> fake_views;
-
-rgba eye_colour(eye_role role) {
-    return role == eye_role::left ? left_colour : role == eye_role::right ? right_colour : centre_colour;
-}
-
-std::vector<std::string> layer_calls;
-
-// The scene whose view is drawn: its draw list is the view's.
-const kvl_scene* scene_drawing(const kvl_draw_struct& draw) {
-    for (const kvl_draw_window& dw : draw_windows)
-        for (const kvl_scene& scene : dw.scenes)
-            if (&scene.z_list == draw.z_list) return &scene;
-    return nullptr;
-}
-
-// The blackout of ui, the last layer of a view, painting the view's rectangle.
-void paint_eye(const kvl_draw_struct& draw, float) {
-    const kvl_scene* scene = scene_drawing(draw);
-    if (!scene) return;
-    GLint framebuffer = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
-    const view_rect& v = draw.viewport;
-    const int_rect view{v.left, v.top, v.left + v.width, v.top + v.height};
-    fake_views.push_back({view, framebuffer});
-    const rgba c = eye_colour(scene->eye_role);
-    glPushAttrib(GL_SCISSOR_BIT | GL_COLOR_BUFFER_BIT);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(view.x0, view.y0, view.width(), view.height());
-    glClearColor(float(c.r) / 255, float(c.g) / 255, float(c.b) / 255, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glPopAttrib();
-}
+const rgba view_colour{240, 40, 80, 255};
 
 class DisplayPipeline : public gl_test {
   protected:
     kvl_settings saved = global_settings;
-    seam_guard<view_layer_services> layers{view_layer_calls};
+    color_table saved_colors = named_colors;
     const float saved_fade = screen_fade_level;
     frame_parameters frame;
 
@@ -85,10 +49,10 @@ class DisplayPipeline : public gl_test {
         global_settings.window = {0, 0, W, H};
         setup_windows_and_scenes(false);
         for (int w = 0; w < DRAW_WINDOW_COUNT; ++w) resize_draw_window(w, W, H);
-        view_layer_calls.blackout = paint_eye;
-        screen_fade_level = 0.5f;
-        fake_views.clear();
-        layer_calls.clear();
+        // Every built-in colour in the table, as the settings leave it at start-up.
+        for (const default_color_tag& tag : default_color_list) resolve_color_index(tag.key);
+        set_color_by_key("Blackout", "#F02850");
+        screen_fade_level = 0;
         draw_offscreen(W, H);
     }
     void TearDown() override {
@@ -97,6 +61,7 @@ class DisplayPipeline : public gl_test {
         for (kvl_draw_window& dw : draw_windows) dw = {};
         release_retained_frame();
         global_settings = saved;
+        named_colors = saved_colors;
         screen_fade_level = saved_fade;
         gl_test::TearDown();
     }
@@ -107,56 +72,64 @@ class DisplayPipeline : public gl_test {
     }
 };
 
+// Each mode drawn with both eyes, then with the right eye alone: the corners the left eye leaves
+// clear are its own.
 TEST_F(DisplayPipeline, EveryDisplayModePutsItsEyesWhereTheLayoutSays) {
-    const auto combined = [](rgba l, rgba r) { return rgba{l.r, r.g, r.b, 255}; };
-    const auto grey = [](rgba l, rgba r) {
-        const int ry = luma(uint8_t(r.r), uint8_t(r.g), uint8_t(r.b));
-        return rgba{luma(uint8_t(l.r), uint8_t(l.g), uint8_t(l.b)), ry, ry, 255};
+    const rgba c = view_colour, o = clear_colour;
+    const uint8_t grey = luma(uint8_t(c.r), uint8_t(c.g), uint8_t(c.b));
+    const rgba g{grey, grey, grey, 255}, cyan_part{0, c.g, c.b, 255};
+    struct corners {
+        rgba lower_left, lower_right, upper_left, upper_right;
     };
     const struct {
         int mode;
-        rgba lower_left, lower_right, upper_left, upper_right;
+        corners both, right_only;
+        bool check_right_only = true;
     } cases[] = {
-        {MODE_DISPLAY_NORMAL, centre_colour, centre_colour, centre_colour, centre_colour},
-        {MODE_DISPLAY_ANAGLYPH, grey(left_colour, right_colour), grey(left_colour, right_colour),
-         grey(left_colour, right_colour), grey(left_colour, right_colour)},
-        {MODE_DISPLAY_COLOR_ANAGLYPH, combined(left_colour, right_colour),
-         combined(left_colour, right_colour), combined(left_colour, right_colour),
-         combined(left_colour, right_colour)},
-        {MODE_DISPLAY_SIDE_BY_SIDE, left_colour, right_colour, left_colour, right_colour},
-        {MODE_DISPLAY_TOP_AND_BOTTOM, right_colour, right_colour, left_colour, left_colour},
-        // Its cube faces draw the world, which these fakes leave out: the cleared colour.
-        {MODE_DISPLAY_DOME_MASTER, clear_colour, clear_colour, clear_colour, clear_colour},
+        {MODE_DISPLAY_NORMAL, {c, c, c, c}, {c, c, c, c}},
+        // The grey eyes are composed from a read-back of the left one, which SINGLE_EYE leaves out.
+        {MODE_DISPLAY_ANAGLYPH, {g, g, g, g}, {}, false},
+        {MODE_DISPLAY_COLOR_ANAGLYPH, {c, c, c, c}, {cyan_part, cyan_part, cyan_part, cyan_part}},
+        {MODE_DISPLAY_SIDE_BY_SIDE, {c, c, c, c}, {o, c, o, c}},
+        {MODE_DISPLAY_TOP_AND_BOTTOM, {c, c, c, c}, {c, c, o, o}},
+        // The fisheye disc leaves the corners clear.
+        {MODE_DISPLAY_DOME_MASTER, {o, o, o, o}, {o, o, o, o}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.mode);
-        draw_mode(c.mode);
-        EXPECT_EQ(pixel_at(10, 10), c.lower_left);
-        EXPECT_EQ(pixel_at(W - 10, 10), c.lower_right);
-        EXPECT_EQ(pixel_at(10, H - 10), c.upper_left);
-        EXPECT_EQ(pixel_at(W - 10, H - 10), c.upper_right);
+    const auto expect_corners = [](const corners& want) {
+        EXPECT_EQ(pixel_at(10, 10), want.lower_left);
+        EXPECT_EQ(pixel_at(W - 10, 10), want.lower_right);
+        EXPECT_EQ(pixel_at(10, H - 10), want.upper_left);
+        EXPECT_EQ(pixel_at(W - 10, H - 10), want.upper_right);
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.mode);
+        set_switch_bit(SWITCH_SINGLE_EYE, false);
+        draw_mode(k.mode);
+        expect_corners(k.both);
+        if (!k.check_right_only) continue;
+        set_switch_bit(SWITCH_SINGLE_EYE, true);
+        draw_mode(k.mode);
+        SCOPED_TRACE("right eye only");
+        expect_corners(k.right_only);
     }
     EXPECT_TRUE(framebuffer_stack.empty());
 }
 
 TEST_F(DisplayPipeline, SizedDrawingMapsTheLayoutOntoTheOutput) {
-    // Side by side onto the left half-width of the target: each eye a quarter.
+    // Side by side onto the left half-width of the target: each eye a quarter, the right eye's from W / 4.
     glClearColor(0, 0, 0, 1);
     draw_window_scenes_sized(MODE_DISPLAY_SIDE_BY_SIDE, W / 2, H, &frame);
-    EXPECT_EQ(pixel_at(5, H / 2), left_colour);
-    EXPECT_EQ(pixel_at(W / 2 - 5, H / 2), right_colour);
+    EXPECT_EQ(pixel_at(5, H / 2), view_colour);
+    EXPECT_EQ(pixel_at(W / 2 - 5, H / 2), view_colour);
+    EXPECT_EQ(pixel_at(W / 2 + 1, H / 2), clear_colour);
     EXPECT_EQ(pixel_at(W - 5, H / 2), clear_colour);
-    ASSERT_EQ(fake_views.size(), 2u);
-    EXPECT_EQ(fake_views[1].view, (int_rect{W / 4, 0, W / 2, H}));
-}
-
-TEST_F(DisplayPipeline, SingleEyeLeavesTheLeftScenesClear) {
     set_switch_bit(SWITCH_SINGLE_EYE, true);
-    draw_mode(MODE_DISPLAY_SIDE_BY_SIDE);
-    EXPECT_EQ(pixel_at(10, H / 2), clear_colour);
-    EXPECT_EQ(pixel_at(W - 10, H / 2), right_colour);
-    ASSERT_EQ(fake_views.size(), 1u);
-    EXPECT_EQ(fake_views[0].view, (int_rect{W / 2, 0, W, H}));
+    draw_window_scenes_sized(MODE_DISPLAY_SIDE_BY_SIDE, W / 2, H, &frame);
+    EXPECT_EQ(pixel_at(W / 4 - 1, H / 2), clear_colour);
+    EXPECT_EQ(pixel_at(W / 4, H / 2), view_colour);
+    EXPECT_EQ(pixel_at(W / 2 - 1, 0), view_colour);
+    EXPECT_EQ(pixel_at(W / 2 - 1, H - 1), view_colour);
+    EXPECT_EQ(pixel_at(W / 2, H / 2), clear_colour);
 }
 
 TEST_F(DisplayPipeline, AnaglyphBuffersAreTheViewsSize) {
@@ -181,47 +154,86 @@ TEST_F(DisplayPipeline, SceneWithTwoWindowsGoesThroughItsFrameBuffer) {
     EXPECT_EQ(draw_windows[3].scenes[0].frame_buffer.framebuffer, 0u) << "one window: drawn straight";
     const GLint test_target = gl_integer(GL_FRAMEBUFFER_BINDING);
     draw_mode(MODE_DISPLAY_NORMAL);
-    ASSERT_EQ(fake_views.size(), 1u) << "one view for both windows";
-    EXPECT_EQ(fake_views[0].framebuffer, GLint(scene.frame_buffer.framebuffer));
-    EXPECT_EQ(fake_views[0].view, (int_rect{0, 0, W / 2, H}));
     EXPECT_EQ(gl_integer(GL_FRAMEBUFFER_BINDING), test_target) << "the bound target again";
-    EXPECT_EQ(pixel_at(10, 10), centre_colour);
-    EXPECT_EQ(pixel_at(W - 10, H - 10), centre_colour);
+    EXPECT_EQ(pixel_at(10, 10), view_colour);
+    EXPECT_EQ(pixel_at(W - 10, H - 10), view_colour);
+    // The one view was drawn into the scene's own buffer, all of it, and both windows show that.
+    glBindFramebuffer(GL_FRAMEBUFFER, scene.frame_buffer.framebuffer);
+    EXPECT_EQ(pixel_at(0, 0), view_colour);
+    EXPECT_EQ(pixel_at(W / 2 - 1, H - 1), view_colour);
+    target.bind();
     // Half-width windows showing a view of the whole window's aspect.
     EXPECT_FLOAT_EQ(view_pixel_scale.scale_x, 1);
     EXPECT_FLOAT_EQ(view_pixel_scale.aspect_ratio, 0.5f);
 }
 
-// The blackout last; the menus only in their sub-mode when the view shows them.
-// The read-out, title page and overlays between them are the guides' and draw only what their
-// own tests show.
+// The menus only in their sub-mode when the view shows them; the blackout over them, last. The
+// read-out, title page and overlays between them are the guides' and draw only what their own tests
+// show.
 TEST_F(DisplayPipeline, ViewLayersComeInTheirOrder) {
-    view_layer_calls.menus = [](const kvl_draw_struct&, float, float, float) {
-        layer_calls.push_back("menus");
-    };
-    view_layer_calls.blackout = [](const kvl_draw_struct&, float) { layer_calls.push_back("blackout"); };
     const uint8_t saved_page = title_page;
+    const auto saved_menu = global_settings.menu;
+    global_settings.menu.visible = true;
+    global_settings.menu.bg_alpha = 1;
+    set_color_by_key("MenuBackground1", "#0000FF");
+    set_color_by_key("MenuBackground2", "#0000FF");
+    menu_item2 item;
+    item.kind = ITEM_COMMAND;
+    item.text_key = "A";
+    menu2 menu;
+    menu.items = {item, item, item};
+    menu_list = {menu};
+    menu_stack = {{0, 0}};
+    menu_fade_level = 1;
+    // The view's camera at the origin; the cascade's plane 108 units to each side.
+    const float d = 1.2f * global_settings.configuration.screen_z, half = 108 / d;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glFrustum(-half, half, -half, half, 1, 1000);
+    glMatrixMode(GL_MODELVIEW);
     kvl_draw_struct draw;
     draw.viewport = {0, W, 0, H, W, H};
+    draw.render_camera.near_frustum = {-half, half, -half, half, 1, 1000};
+    const auto count_menu_pixels = [] {
+        const image im = read_rgba(0, 0, W, H);
+        int n = 0;
+        for (size_t i = 0; i < size_t(im.byte_size); i += 4) n += im.data[i + 2] == 255 && im.data[i] == 0;
+        return n;
+    };
     const struct {
         int sub_mode;
-        uint8_t page;
         float fade;
         bool menus;
-        std::vector<std::string> calls;
+        bool menu_shows;
     } cases[] = {
-        {SUBMODE_SETTING, 2, 0.5f, true, {"blackout"}},
-        {SUBMODE_MENU, TITLE_PAGE_NONE, 0.5f, true, {"menus", "blackout"}},
-        {SUBMODE_MENU, TITLE_PAGE_NONE, 1, false, {}},
+        {SUBMODE_MENU, 1, true, true},
+        {SUBMODE_MENU, 1, false, false},
+        {SUBMODE_SETTING, 1, true, false},
+        {SUBMODE_MENU, 0, true, false},
     };
     for (const auto& c : cases) {
-        layer_calls.clear();
+        SCOPED_TRACE(testing::Message() << c.sub_mode << " fade " << c.fade << " menus " << c.menus);
+        clear_to(0, 0, 0, 1);
         draw.sub_mode = c.sub_mode;
-        title_page = c.page;
+        title_page = TITLE_PAGE_NONE;
         screen_fade_level = c.fade;
-        draw_view(draw, false, c.menus);
-        EXPECT_EQ(layer_calls, c.calls);
+        {
+            const std::lock_guard lock(scene_lock());
+            draw_view(draw, false, c.menus);
+        }
+        if (c.menu_shows) {
+            EXPECT_GT(count_menu_pixels(), 20);
+        } else {
+            EXPECT_EQ(count_menu_pixels(), 0);
+        }
+        if (c.fade == 0) {
+            EXPECT_EQ(pixel_at(W / 2, H / 2), view_colour) << "the blackout over the menus";
+        }
     }
+    menu_list.clear();
+    menu_stack.clear();
+    menu_fade_level = 0;
+    global_settings.menu = saved_menu;
     title_page = saved_page;
 }
 
@@ -290,7 +302,7 @@ TEST_F(DisplayPipeline, FrameIsRetainedAndCopiedToTheBoundTarget) {
     clear_to(0, 0, 1, 1);
     draw_frame_contents(&frame);
     EXPECT_EQ(gl_integer(GL_FRAMEBUFFER_BINDING), test_target);
-    EXPECT_EQ(pixel_at(W / 2, H / 2), centre_colour);
+    EXPECT_EQ(pixel_at(W / 2, H / 2), view_colour);
     // Whatever is drawn over the window afterwards is not in the retained picture.
     clear_to(1, 0, 0, 1);
     image im;
@@ -298,7 +310,7 @@ TEST_F(DisplayPipeline, FrameIsRetainedAndCopiedToTheBoundTarget) {
     ASSERT_EQ(im.width, W);
     ASSERT_EQ(im.height, H);
     const size_t i = (size_t(H / 2) * W + W / 2) * 3;
-    EXPECT_EQ((rgba{im.data[i], im.data[i + 1], im.data[i + 2], 255}), centre_colour);
+    EXPECT_EQ((rgba{im.data[i], im.data[i + 1], im.data[i + 2], 255}), view_colour);
 }
 
 TEST_F(DisplayPipeline, SizeReadoutDarkensTheFrameWhileSizing) {
@@ -307,8 +319,8 @@ TEST_F(DisplayPipeline, SizeReadoutDarkensTheFrameWhileSizing) {
     draw_frame_contents(&frame);
     window_sizing = false;
     const rgba corner = pixel_at(2, 2);
-    EXPECT_NEAR(corner.r, 70, 2);
-    EXPECT_NEAR(corner.g, 70, 2);
+    EXPECT_NEAR(corner.r, 0.7 * view_colour.r, 2);
+    EXPECT_NEAR(corner.g, 0.7 * view_colour.g, 2);
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
 #pragma once
-// A fake world for the capture tests: the sky around the eye painted in six colours, one per world
-// axis direction, so that the colour of a pixel tells which way the view looked there.
-#include <GL/glew.h>
-
+// A sky for the capture tests, painted in six colours, one per world axis direction, so that the
+// colour of a pixel tells which way the view looked there.
 #include <cmath>
+#include <cstdint>
+#include <numbers>
 #include <utility>
 
+#include "core/constants.h"
 #include "core/vector.h"
-#include "gfx/kvl_draw_struct.h"
+#include "gfx/image.h"
 #include "support/gl_test_context.h"
 
 // +x red, -x cyan, +y green, -y magenta, +z blue, -z yellow.
@@ -31,53 +32,31 @@ inline bool sky_colour(const vector3<double>& d, rgba& colour) {
     return true;
 }
 
-// The unit cube around the eye, turned by the view's world-to-eye rotation, inside the view's own
-// field of view.
-inline void draw_six_colour_sky(const kvl_draw_struct& draw) {
-    const frustum& f = draw.render_camera.near_frustum;
-    if (!(f.near > 0)) return;
-    glPushAttrib(GL_ENABLE_BIT);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    const double k = 0.1 / f.near;
-    glFrustum(f.left * k, f.right * k, f.bottom * k, f.top * k, 0.1, 10);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    double m[16] = {};
-    for (int r = 0; r < 3; ++r) {
-        const vector3<double> row = draw.world_to_eye.row(r);
-        const double n = std::sqrt(dot(row, row));
-        for (int c = 0; c < 3; ++c) m[4 * c + r] = n > 0 ? draw.world_to_eye(r, c) / n : 0;
-    }
-    m[15] = 1;
-    glLoadMatrixd(m);
-    glBegin(GL_QUADS);
-    for (int axis = 0; axis < 3; ++axis)
-        for (int sign : {-1, 1}) {
-            const rgba c = axis_colour(axis, sign > 0);
-            glColor3ub(GLubyte(c.r), GLubyte(c.g), GLubyte(c.b));
-            const int u = (axis + 1) % 3, v = (axis + 2) % 3;
-            for (const auto& corner :
-                 {std::pair{-1, -1}, std::pair{1, -1}, std::pair{1, 1}, std::pair{-1, 1}}) {
-                double p[3];
-                p[axis] = sign;
-                p[u] = corner.first;
-                p[v] = corner.second;
-                glVertex3dv(p);
-            }
+// The picture of the infrared Milky Way sphere that paints the sky in those colours: the sphere's
+// texel (s, t) lies at longitude 360 (1 - s) and 180 (1 - t) degrees from its +z pole, turned half a
+// turn about z and into the world by the galactic matrix, as the layer draws it.
+inline image six_colour_sky_picture(int width, int height) {
+    image im;
+    im.resize(width, height, 3);
+    const double deg = std::numbers::pi / 180;
+    for (int j = 0; j < height; ++j)
+        for (int i = 0; i < width; ++i) {
+            const double lon = 360 * (1 - (i + 0.5) / width) * deg,
+                         colat = 180 * (1 - (j + 0.5) / height) * deg;
+            const vector3<double> p{-std::sin(colat) * std::cos(lon), -std::sin(colat) * std::sin(lon),
+                                    std::cos(colat)};
+            const vector3<double> d = MAT_GAL_TO_ECL * p;
+            const double a[3] = {std::abs(d.x), std::abs(d.y), std::abs(d.z)}, v[3] = {d.x, d.y, d.z};
+            int k = 0;
+            for (int n = 1; n < 3; ++n)
+                if (a[n] > a[k]) k = n;
+            const rgba c = axis_colour(k, v[k] > 0);
+            uint8_t* px = &im.data[(size_t(j) * size_t(width) + size_t(i)) * 3];
+            px[0] = uint8_t(c.r);
+            px[1] = uint8_t(c.g);
+            px[2] = uint8_t(c.b);
         }
-    glEnd();
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopAttrib();
+    return im;
 }
 
 inline rgba image_pixel(const image& im, int x, int y) {

@@ -17,6 +17,8 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
+#include "display/menu_keyword_tables.h"
+#include "display/onscreen_menus.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "gfx/languages.h"
@@ -30,8 +32,6 @@
 #include "support/drawn_frame.h"
 #include "support/program_run.h"
 #include "ui/menu_bar.h"
-#include "ui/menu_keyword_tables.h"
-#include "ui/onscreen_menus.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
+#include "display/menu_keyword_tables.h"
 #include "formats/command_ids.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
@@ -31,7 +32,6 @@
 #include "support/frame_picture.h"
 #include "support/program_run.h"
 #include "support/x_input.h"
-#include "ui/menu_keyword_tables.h"
 #include "ui/menu_runtime.h"
 #include "ui/timer_tick.h"
 

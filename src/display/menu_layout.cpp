@@ -1,15 +1,15 @@
-#include "ui/menu_layout.h"
+#include "display/menu_layout.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "display/menu_keyword_tables.h"
 #include "formats/key_groups.h"
 #include "formats/modes.h"
 #include "gfx/ui_strings.h"
 #include "script/selection.h"
 #include "script/switches.h"
-#include "ui/menu_keyword_tables.h"
 
 namespace {
 

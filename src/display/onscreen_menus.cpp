@@ -1,4 +1,4 @@
-#include "ui/onscreen_menus.h"
+#include "display/onscreen_menus.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,6 +9,8 @@
 #include <mutex>
 #include <set>
 
+#include "display/menu_items.h"
+#include "display/menu_keyword_tables.h"
 #include "formats/command_ids.h"
 #include "formats/dropped_records.h"
 #include "formats/file_open.h"
@@ -19,8 +21,6 @@
 #include "gfx/ui_strings.h"
 #include "scene/locations.h"
 #include "script/menu_command_sets.h"
-#include "ui/menu_items.h"
-#include "ui/menu_keyword_tables.h"
 
 std::vector<menu2> menu_list;
 std::vector<menu_state> menu_stack;

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "display/onscreen_menus.h"
 #include "formats/key_value_groups.h"
-#include "ui/onscreen_menus.h"
 
 // `menu` receives the media index of an image item; an item made from a media file appends to the
 // media list and sets the title's UI string.

@@ -1,4 +1,4 @@
-#include "ui/menu_drawing.h"
+#include "display/menu_drawing.h"
 
 #include <GL/glew.h>
 
@@ -7,6 +7,8 @@
 #include <string>
 
 #include "core/quaternion.h"
+#include "display/menu_keyword_tables.h"
+#include "display/menu_layout.h"
 #include "formats/locks.h"
 #include "formats/settings.h"
 #include "gfx/text_draw.h"
@@ -15,8 +17,6 @@
 #include "guides/hud_frame.h"
 #include "scene/camera_orientations.h"
 #include "script/view_params.h"
-#include "ui/menu_keyword_tables.h"
-#include "ui/menu_layout.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // The open menus drawn into a view as a cascade of translucent rounded panels, and the blackout
 // that covers a view while the screen fades to black. Fixed-function GL on the main thread, inside
 // the view's drawing (which holds the scene lock); texts under the font lock.
+#include "display/onscreen_menus.h"
 #include "formats/color_table.h"
 #include "gfx/camera_types.h"
 #include "gfx/kvl_draw_struct.h"
-#include "ui/onscreen_menus.h"
 
 // The cascade of menu_stack, the root at the back; (x0, y0, z0) is the root panel's place.
 void draw_menus(const kvl_draw_struct& draw, float x0, float y0, float z0);

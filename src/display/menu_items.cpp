@@ -1,9 +1,10 @@
-#include "ui/menu_items.h"
+#include "display/menu_items.h"
 
 #include <memory>
 #include <vector>
 
 #include "display/media_items.h"
+#include "display/menu_keyword_tables.h"
 #include "formats/command_ids.h"
 #include "formats/key_data.h"
 #include "formats/key_groups.h"
@@ -13,7 +14,6 @@
 #include "script/list_commands.h"
 #include "script/object_table.h"
 #include "script/switch_names.h"
-#include "ui/menu_keyword_tables.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "ui/menu_layout.h"
+#include "display/menu_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "display/menu_keyword_tables.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
 #include "script/switches.h"
-#include "ui/menu_keyword_tables.h"
 
 namespace {
 

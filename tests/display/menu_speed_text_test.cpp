@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "display/menu_drawing.h"
 #include "gfx/ui_strings.h"
 #include "script/view_params.h"
-#include "ui/menu_drawing.h"
 
 namespace {
 

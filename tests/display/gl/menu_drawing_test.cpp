@@ -1,4 +1,4 @@
-#include "ui/menu_drawing.h"
+#include "display/menu_drawing.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "display/menu_keyword_tables.h"
 #include "formats/color_table.h"
 #include "formats/locks.h"
 #include "formats/settings.h"
@@ -16,7 +17,6 @@
 #include "platform/system.h"
 #include "script/view_params.h"
 #include "support/gl_test_context.h"
-#include "ui/menu_keyword_tables.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/menu_keyword_tables.h"
+#include "display/menu_keyword_tables.h"
 
 #include <initializer_list>
 #include <mutex>

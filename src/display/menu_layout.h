@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/vector.h"
-#include "ui/onscreen_menus.h"
+#include "display/onscreen_menus.h"
 
 // The place and opacity of level i of n open menus, the fade t of the top one running from 0 (just
 // opened) to 1.

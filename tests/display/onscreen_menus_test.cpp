@@ -1,4 +1,4 @@
-#include "ui/onscreen_menus.h"
+#include "display/onscreen_menus.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/seam.h"
+#include "display/menu_items.h"
+#include "display/menu_keyword_tables.h"
 #include "formats/command_ids.h"
 #include "formats/key_groups.h"
 #include "formats/modes.h"
@@ -22,8 +24,6 @@
 #include "script/switch_names.h"
 #include "support/named_objects.h"
 #include "support/scratch_directory.h"
-#include "ui/menu_items.h"
-#include "ui/menu_keyword_tables.h"
 
 namespace {
 
