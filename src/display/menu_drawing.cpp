@@ -24,8 +24,9 @@ constexpr float GLYPH_SIZE = 0.6f;
 constexpr float TITLE_LEFT = 0.4f;
 constexpr size_t SPEED_TEXT_BYTES = 256;
 
+// A copy: resolving a key the table lacks appends it, which would move the colours a reference holds.
 // The caller holds the scene lock, as the view drawing does.
-const RGBAf& menu_color(const std::string& key) {
+RGBAf menu_color(const std::string& key) {
     return color_at(resolve_color_index(key));
 }
 
@@ -53,8 +54,8 @@ void draw_fan(const std::array<vector2<float>, N>& points) {
 }
 
 struct panel_gradient {
-    const RGBAf& top;
-    const RGBAf& bottom;
+    RGBAf top;
+    RGBAf bottom;
     float height, alpha;
     void at(float y) const { set_menu_bg_color(top, bottom, height, y, alpha); }
     void vertex(float x, float y) const {
@@ -129,7 +130,7 @@ void draw_rows(const menu2& menu, const menu_panel_layout& layout, int selected,
     glTranslatef(layout.text_left() - TITLE_LEFT, 0, 0);
     for (size_t i = 0; i < menu.items.size(); ++i) {
         const bool chosen = int(i) == selected;
-        const RGBAf& c = menu_color(chosen ? "MenuSelect" : "MenuText");
+        const RGBAf c = menu_color(chosen ? "MenuSelect" : "MenuText");
         glPushMatrix();
         if (chosen) glTranslatef(0, 0, 0.1f);
         set_color(c, alpha);
@@ -245,7 +246,7 @@ void draw_blackout(const frustum& near_range, float level) {
     glLoadIdentity();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    const RGBAf& c = menu_color("Blackout");
+    const RGBAf c = menu_color("Blackout");
     glColor4f(c.r, c.g, c.b, 1 - level);
     glTranslatef(0, 0, -1.01f * near_range.near);
     const frustum& f = near_range;

@@ -115,6 +115,31 @@ TEST_F(MenuDrawing, TheSelectedRowIsHighlightedAndTheTitleDrawnInItsColour) {
     EXPECT_TRUE(save_png(im, "menu_cascade_test.png")) << "written for a look at the cascade";
 }
 
+// A table from the controller may lack the menu keys: each one the drawing asks for is appended with
+// its built-in colour while the panel is drawn, which must not move the colours the panel holds.
+TEST_F(MenuDrawing, ATableWithoutTheMenuColoursStillDrawsThePanel) {
+    menu2 menu;
+    menu.items = {command_item("A"), command_item("B")};
+    menu_list = {menu};
+    menu_stack = {{0, 0}};
+    menu_fade_level = 1;
+    {
+        const std::lock_guard lock(scene_lock());
+        named_colors = {};  // no room kept: each key appended moves the colours
+    }
+    clear_to(0, 0, 0, 1);
+    project_cascade_plane();
+    {
+        const std::lock_guard lock(scene_lock());
+        draw_menus(kvl_draw_struct{}, 0.5f, 0.5f, 0);
+    }
+    const image im = read_rgba(0, 0, SIZE, SIZE);
+    int lit = 0;
+    for (size_t i = 0; i < size_t(im.byte_size); i += 4)
+        lit += im.data[i] + im.data[i + 1] + im.data[i + 2] > 0;
+    EXPECT_GT(lit, 100) << "the panel is drawn";
+}
+
 TEST_F(MenuDrawing, AnEntryNamingNoMenuDrawsNothing) {
     menu_stack = {{3, 0}};
     menu_fade_level = 1;
