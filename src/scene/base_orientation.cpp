@@ -7,8 +7,6 @@
 #include "formats/dropped_records.h"
 #include "formats/file_open.h"
 #include "formats/locks.h"
-#include "script/exec_calls.h"
-#include "script/selection.h"
 
 bool read_base_cfg(FILE* file) {
     float w, x, y, z;
@@ -23,12 +21,7 @@ bool read_base_cfg(FILE* file) {
 }
 
 void post_base_orientation(const quaternion<double>& q) {
-    {
-        const std::lock_guard lock(scene_lock());
-        base_orientation = q;
-    }
-    archive_quaternion_command(COMMAND_BASE_ORIENTATION, q);
-    update_selection_flags();
+    post_orientation(base_orientation, COMMAND_BASE_ORIENTATION, q);
 }
 
 void read_and_post_base_orientation() {

@@ -22,13 +22,17 @@ quaternion<double> get_head_orientation() {
     return head_orientation;
 }
 
-void set_view_change_orientation(const quaternion<double>& q) {
+void post_orientation(quaternion<double>& orientation, int command_id, const quaternion<double>& q) {
     {
         const std::lock_guard lock(scene_lock());
-        view_change_orientation = q;
+        orientation = q;
     }
-    archive_quaternion_command(COMMAND_SET_VIEW_CHANGE_ORIENTATION, q);
+    archive_quaternion_command(command_id, q);
     update_selection_flags();
+}
+
+void set_view_change_orientation(const quaternion<double>& q) {
+    post_orientation(view_change_orientation, COMMAND_SET_VIEW_CHANGE_ORIENTATION, q);
 }
 
 quaternion<double> get_view_change_orientation() {

@@ -284,6 +284,23 @@ skyline_weight skyline_weights(float sun_altitude, float opacity) {
     return {opacity * k, opacity * (1 - k)};
 }
 
+void push_skyline_state() {
+    glPushAttrib(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT | GL_TEXTURE_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_CULL_FACE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glDepthMask(GL_FALSE);
+}
+
+void pop_skyline_state() {
+    glDepthMask(GL_TRUE);
+    glPopAttrib();
+}
+
 void draw_skylines(float sun_altitude, float opacity) {
     const std::lock_guard lock(scene_lock());
     const skyline_weight w = skyline_weights(sun_altitude, opacity);
@@ -294,17 +311,8 @@ void draw_skylines(float sun_altitude, float opacity) {
     const skyline_info& day = slots[SKYLINE_DAY];
     const skyline_info& night = slots[SKYLINE_NIGHT];
     if (day.texture == 0 && night.texture == 0) return;
-    glPushAttrib(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT | GL_TEXTURE_BIT);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_CULL_FACE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glDepthMask(GL_FALSE);
+    push_skyline_state();
     draw_slot(SKYLINE_DAY, w.day);
     draw_slot(SKYLINE_NIGHT, w.night);
-    glDepthMask(GL_TRUE);
-    glPopAttrib();
+    pop_skyline_state();
 }

@@ -70,5 +70,9 @@ struct skyline_weight {
     float day = 0, night = 0;
 };
 skyline_weight skyline_weights(float sun_altitude, float opacity);
+// The state the panoramas draw in: textured and blended over the sky, back faces culled, depth neither
+// tested nor written. The pop puts the previous state back.
+void push_skyline_state();
+void pop_skyline_state();
 // Both slots applied, then the day and night bands crossfaded by the Sun's altitude (radians).
 void draw_skylines(float sun_altitude, float opacity);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -56,33 +57,50 @@ class FileLoadCommands : public testing::Test {
 
 // A controller queues the snapshot of what the load left, also when the file did not open; a name
 // that would leave the data directory reads nothing and queues nothing.
-TEST_F(FileLoadCommands, AControllerQueuesThePlacesItLoaded) {
+TEST_F(FileLoadCommands, AControllerQueuesWhatItLoaded) {
     const scoped_machine_role controller(machine_role::controller);
-    use_data_directory("guides");
-    for (const char* bad : {"../guides/places_edge_cases.dat", "/etc/passwd", ""}) {
-        exec_command(COMMAND_LOAD_PLACE_FILE, std::string(bad));
-        EXPECT_TRUE(take_send_queue().empty()) << bad;
-    }
-    EXPECT_TRUE(place_table_copy().empty());
+    const struct row {
+        int command;
+        const char* folder;
+        std::vector<const char*> outside;
+        const char* file;
+        const char* missing;
+        std::size_t (*entries)();
+        bool (*loaded)();
+        bool (*write)(kvl_archive&);
+    } rows[] = {
+        {COMMAND_LOAD_PLACE_FILE,
+         "guides",
+         {"../guides/places_edge_cases.dat", "/etc/passwd", ""},
+         "places_edge_cases.dat",
+         "missing.dat",
+         [] { return place_table_copy().size(); },
+         [] { return place_table_copy().count("PLNT_MARS") == 1; },
+         write_places_record},
+        {COMMAND_LOAD_ASTERISM_FILE,
+         "asterisms",
+         {"../asterisms/two_members.json", "/etc/two_members.json", ""},
+         "two_members.json",
+         "missing.json",
+         [] { return asterism_map.size(); },
+         [] { return !asterism_map.empty(); },
+         write_asterisms_record},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.file);
+        use_data_directory(r.folder);
+        for (const char* bad : r.outside) {
+            exec_command(r.command, std::string(bad));
+            EXPECT_TRUE(take_send_queue().empty()) << bad;
+        }
+        EXPECT_EQ(r.entries(), 0u);
 
-    exec_command(COMMAND_LOAD_PLACE_FILE, std::string("places_edge_cases.dat"));
-    EXPECT_EQ(place_table_copy().count("PLNT_MARS"), 1u);
-    EXPECT_EQ(take_send_queue(), written(write_places_record));
-    exec_command(COMMAND_LOAD_PLACE_FILE, std::string("missing.dat"));
-    EXPECT_EQ(take_send_queue(), written(write_places_record));
-}
-
-TEST_F(FileLoadCommands, AControllerQueuesTheAsterismsItLoaded) {
-    const scoped_machine_role controller(machine_role::controller);
-    use_data_directory("asterisms");
-    for (const char* bad : {"../asterisms/two_members.json", "/etc/two_members.json", ""}) {
-        exec_command(COMMAND_LOAD_ASTERISM_FILE, std::string(bad));
-        EXPECT_TRUE(take_send_queue().empty()) << bad;
+        exec_command(r.command, std::string(r.file));
+        EXPECT_TRUE(r.loaded());
+        EXPECT_EQ(take_send_queue(), written(r.write));
+        exec_command(r.command, std::string(r.missing));
+        EXPECT_EQ(take_send_queue(), written(r.write));
     }
-    EXPECT_TRUE(asterism_map.empty());
-    exec_command(COMMAND_LOAD_ASTERISM_FILE, std::string("two_members.json"));
-    EXPECT_FALSE(asterism_map.empty());
-    EXPECT_EQ(take_send_queue(), written(write_asterisms_record));
 }
 
 // Stand-alone and on a display machine the loads change the tables and queue nothing.

@@ -85,6 +85,8 @@ std::vector<std::string> menu_file_arguments(const std::string& path) {
     return arguments;
 }
 
+const std::string default_data = std::string(KVL_SOURCE_DIR) + "/data/";
+
 class ProgramLoad : public state_engine_test {
   protected:
     void SetUp() override {
@@ -124,6 +126,15 @@ class ProgramLoad : public state_engine_test {
         replace_language_list(languages);
         read_programs_dat(directories[DIR_PROGRAMS], "en");
         ASSERT_EQ(program_count(), 2);
+    }
+    // The default data set's programs in its own languages.
+    static void use_default_programs() {
+        set_directory(directories[DIR_PROGRAMS], default_data + "program");
+        set_directory(directories[DIR_SPACECRAFT], default_data + "spacecraft");
+        directory_slot locale;
+        set_directory(locale, default_data + "locale");
+        load_languages(locale);
+        read_programs_dat(directories[DIR_PROGRAMS], current_lang_id());
     }
     static calls location_keys() {
         calls keys;
@@ -205,13 +216,7 @@ TEST_F(ProgramLoad, OnTheTimerThread) {
 // The default data set: its program starts with the switches of the solar-system views on and the
 // time at the present.
 TEST_F(ProgramLoad, TheDefaultProgramStarts) {
-    const std::string data = std::string(KVL_SOURCE_DIR) + "/data/";
-    set_directory(directories[DIR_PROGRAMS], data + "program");
-    set_directory(directories[DIR_SPACECRAFT], data + "spacecraft");
-    directory_slot locale;
-    set_directory(locale, data + "locale");
-    load_languages(locale);
-    read_programs_dat(directories[DIR_PROGRAMS], current_lang_id());
+    use_default_programs();
     start_program();
     for (const int id : {SWITCH_SUN_DISP, SWITCH_SUN_NAME, SWITCH_SUN_GLARE, SWITCH_PLANET_DISP,
                          SWITCH_PLANET_NAME, SWITCH_PLANET_ORBIT, SWITCH_SATELLITE_DISP,
@@ -370,20 +375,14 @@ TEST_F(ProgramLoad, MenusDrawnDuringProgramChanges) {
 // The default program's menu file: every line resolves (object keys aside, which need the loaded
 // bodies), and the root menu leads to the generated menus.
 TEST_F(ProgramLoad, TheDefaultProgramsMenus) {
-    const std::string data = std::string(KVL_SOURCE_DIR) + "/data/";
-    set_directory(directories[DIR_PROGRAMS], data + "program");
-    set_directory(directories[DIR_SPACECRAFT], data + "spacecraft");
-    directory_slot locale;
-    set_directory(locale, data + "locale");
-    load_languages(locale);
-    read_programs_dat(directories[DIR_PROGRAMS], current_lang_id());
+    use_default_programs();
     // Every name of the menus is an object of the scene.
-    const named_scene_objects objects(menu_file_arguments(data + "program/universe.menu"));
+    const named_scene_objects objects(menu_file_arguments(default_data + "program/universe.menu"));
     start_program();
 
     ASSERT_LT(root_menu, int(menu_list.size()));
     EXPECT_EQ(menu_list[root_menu].key, "MENU_ROOT");
-    FILE* file = fopen((data + "program/universe.menu").c_str(), "r");
+    FILE* file = fopen((default_data + "program/universe.menu").c_str(), "r");
     ASSERT_NE(file, nullptr);
     key_value_groups groups;
     read_key_value_groups(file, groups);

@@ -14,10 +14,9 @@
 #include "scene/landing_site.h"
 #include "scene/locations.h"
 #include "script/sequence_view.h"
+#include "support/location_fixtures.h"
 
 namespace {
-
-const std::string fixtures = std::string(KVL_FIXTURES_DIR) + "/scene/";
 
 std::vector<std::string> keys_of(const std::vector<parsed_location>& sites) {
     std::vector<std::string> keys;
@@ -132,25 +131,7 @@ TEST(LocationFile, LabelByLanguageElseTheTextWithoutColonElseUndefined) {
     }
 }
 
-class LandingSites : public testing::Test {
-  protected:
-    std::vector<std::string> saved_strings = ui_string_items();
-    double saved_zone = time_zone();
-
-    void SetUp() override {
-        start_location_files();
-        load_location_file(fixtures + "sites_a.json", "en");
-        load_location_file(fixtures + "sites_b.json", "en");
-    }
-    void TearDown() override {
-        location_list.clear();
-        location_list.append(default_location(), DEFAULT_LOCATION_KEY);
-        make_landing_site_current(DEFAULT_LOCATION_KEY);
-        location_list.clear();
-        replace_ui_strings(saved_strings);
-        set_time_zone(saved_zone);
-    }
-};
+using LandingSites = landing_sites_fixture;
 
 TEST_F(LandingSites, AProgramsFilesAddUpAndTheNextProgramStartsAfresh) {
     EXPECT_EQ(listed_keys(), (std::vector<std::string>{"HARBOUR", "CAPE", "SUMMIT"}));
@@ -160,16 +141,16 @@ TEST_F(LandingSites, AProgramsFilesAddUpAndTheNextProgramStartsAfresh) {
 
     // Files that do not read keep the list; the first that reads replaces it.
     start_location_files();
-    load_location_file(fixtures + "sites_broken.json", "en");
-    load_location_file(fixtures + "no_such_file.json", "en");
+    load_location_file(location_fixtures + "sites_broken.json", "en");
+    load_location_file(location_fixtures + "no_such_file.json", "en");
     EXPECT_EQ(location_count(), 3);
-    load_location_file(fixtures + "sites_b.json", "ja");
+    load_location_file(location_fixtures + "sites_b.json", "ja");
     EXPECT_EQ(listed_keys(), std::vector<std::string>{"SUMMIT"});
     EXPECT_EQ(ui_text("LOCATION_LABEL_SUMMIT"), "Undefined");
 
     // A file holding only {} gives the built-in site.
     start_location_files();
-    load_location_file(fixtures + "sites_empty.json", "en");
+    load_location_file(location_fixtures + "sites_empty.json", "en");
     EXPECT_EQ(listed_keys(), std::vector<std::string>{"Kovalu"});
     const location tokyo = location_at(0);
     EXPECT_NEAR(tokyo.latitude, 35.681, 1e-4);
@@ -246,7 +227,7 @@ TEST_F(LandingSites, MovingTheLocationKeepsTheSiteAndReachesCameraAndStateFile) 
 
     // The next program's list lacks the site: the state file names none rather than one that fails.
     start_location_files();
-    load_location_file(fixtures + "sites_b.json", "en");
+    load_location_file(location_fixtures + "sites_b.json", "en");
     EXPECT_FALSE(sequence_view_calls.landing_site(key, site, current));
 }
 

@@ -27,6 +27,7 @@
 #include "solar/planet_trajectories.h"
 #include "solar/planets.h"
 #include "solar/sun.h"
+#include "support/loaded_planets.h"
 
 namespace {
 
@@ -40,12 +41,7 @@ class SolarBodies : public testing::Test {
     directory_slot saved_data = directories[DIR_DATA];
 
     void SetUp() override {
-        planets.clear();
-        ring_list.clear();
-        labels.clear();
-        clear_scene_objects();
-        body_rotations.clear();
-        body_rotation_keys.clear();
+        clear_loaded_planets();
         space_curves.clear();
         for (kvl_trajectory& t : planet_trajectories) t = {};
         sun_trajectory = {};

@@ -83,6 +83,15 @@ class gl_test : public ::testing::Test {
         return {im.data[0], im.data[1], im.data[2], im.data[3]};
     }
 
+    // Pixels of the bottom-left width x height with any colour, whatever their alpha.
+    static int coloured_pixels(int width, int height) {
+        const image im = read_rgba(0, 0, width, height);
+        int lit = 0;
+        for (int i = 0; i < width * height; ++i)
+            lit += im.data[i * 4] + im.data[i * 4 + 1] + im.data[i * 4 + 2] > 0;
+        return lit;
+    }
+
     static void clear_to(float r, float g, float b, float a) {
         glClearColor(r, g, b, a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

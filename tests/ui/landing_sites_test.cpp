@@ -12,32 +12,22 @@
 #include "gfx/ui_strings.h"
 #include "scene/landing_site.h"
 #include "scene/locations.h"
+#include "support/location_fixtures.h"
 #include "surface/skylines.h"
 
 namespace {
 
-const std::string fixtures = std::string(KVL_FIXTURES_DIR) + "/scene/";
-
-class LandingSites : public testing::Test {
+class LandingSites : public landing_sites_fixture {
   protected:
-    std::vector<std::string> saved_strings = ui_string_items();
-    double saved_zone = time_zone();
-
     void SetUp() override {
         reset_skyline_slots();
-        start_location_files();
-        load_location_file(fixtures + "sites_a.json", "en");
-        load_location_file(fixtures + "sites_b.json", "en");
+        landing_sites_fixture::SetUp();
     }
     void TearDown() override {
-        location_list.clear();
-        location_list.append(default_location(), DEFAULT_LOCATION_KEY);
-        set_landing_site(DEFAULT_LOCATION_KEY);
-        location_list.clear();
+        landing_sites_fixture::TearDown();
         reset_skyline_slots();
-        replace_ui_strings(saved_strings);
-        set_time_zone(saved_zone);
     }
+    void land(const std::string& key) override { set_landing_site(key); }
 };
 
 TEST_F(LandingSites, ASiteBringsItsSkylinesAndAMoveThoseOfItsPoint) {

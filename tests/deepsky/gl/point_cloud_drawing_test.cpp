@@ -55,11 +55,7 @@ class PointCloudDrawing : public gl_test {
         context.main_mode = main_mode;
         draw(context, 1.7f);
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-        const image im = read_rgba(0, 0, SIDE, SIDE);
-        int lit = 0;
-        for (int i = 0; i < SIDE * SIDE; ++i)
-            lit += im.data[i * 4] + im.data[i * 4 + 1] + im.data[i * 4 + 2] > 0;
-        return lit;
+        return coloured_pixels(SIDE, SIDE);
     }
 };
 

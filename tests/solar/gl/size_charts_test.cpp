@@ -23,6 +23,7 @@
 #include "solar/small_objects.h"
 #include "solar/special_small_bodies.h"
 #include "support/gl_test_context.h"
+#include "support/loaded_planets.h"
 
 namespace {
 
@@ -47,8 +48,7 @@ class SizeChartDrawing : public gl_test {
         gl_test::SetUp();
         global_texture_cache = {};
         set_directory(global_texture_cache.directory, std::string(KVL_FIXTURES_DIR) + "/solar/textures");
-        planets.clear();
-        ring_list.clear();
+        clear_loaded_planets();
         load_planets();
         small_objects.clear();
         add_small_body("MP_136199");
@@ -69,12 +69,7 @@ class SizeChartDrawing : public gl_test {
     void TearDown() override {
         clear_ui_strings();
         small_objects = saved_small_objects;
-        planets.clear();
-        ring_list.clear();
-        labels.clear();
-        clear_scene_objects();
-        body_rotations.clear();
-        body_rotation_keys.clear();
+        clear_loaded_planets();
         global_texture_cache = {};
         gl_test::TearDown();
     }
@@ -87,13 +82,6 @@ class SizeChartDrawing : public gl_test {
             for (int x = SIDE / 5; x < SIDE * 4 / 5; ++x) lit += im.data[(y * SIDE + x) * 4] > 64;
         return lit;
     }
-    int lit_pixels() const {
-        const image im = read_rgba(0, 0, SIDE, SIDE);
-        int lit = 0;
-        for (int i = 0; i < SIDE * SIDE; ++i)
-            lit += im.data[i * 4] + im.data[i * 4 + 1] + im.data[i * 4 + 2] > 0;
-        return lit;
-    }
 };
 
 TEST_F(SizeChartDrawing, EachChartRendersWithoutGlErrors) {
@@ -102,12 +90,12 @@ TEST_F(SizeChartDrawing, EachChartRendersWithoutGlErrors) {
         clear_to(0, 0, 0, 1);
         draw_3d_chart(context, n);
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-        EXPECT_GT(lit_pixels(), 50);
+        EXPECT_GT(coloured_pixels(SIDE, SIDE), 50);
         EXPECT_EQ(gl_integer(GL_LIGHTING), GL_FALSE) << "lighting left off";
     }
     clear_to(0, 0, 0, 1);
     draw_3d_chart(context, 3);
-    EXPECT_EQ(lit_pixels(), 0) << "no fourth chart";
+    EXPECT_EQ(coloured_pixels(SIDE, SIDE), 0) << "no fourth chart";
 }
 
 TEST_F(SizeChartDrawing, MissingTitleTextShowsTheKey) {

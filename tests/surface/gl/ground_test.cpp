@@ -166,18 +166,10 @@ TEST_F(Ground, LeavingOutClearCellsChangesNoPixel) {
         ASSERT_NE(texture, 0u);
         clear_to(0.2f, 0.4f, 0.3f, 1);
         look();
-        glDisable(GL_LIGHTING);
-        glDisable(GL_DEPTH_TEST);
-        glEnable(GL_TEXTURE_2D);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_CULL_FACE);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        push_skyline_state();
         glBindTexture(GL_TEXTURE_2D, texture);
         draw_skyline_panorama(1, 30, 0);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_BLEND);
-        glDisable(GL_TEXTURE_2D);
+        pop_skyline_state();
         const image full = read_rgba(0, 0, size, size);
         int differing = 0, drawn = 0;
         for (int64_t i = 0; i < full.byte_size; i += 4) {
