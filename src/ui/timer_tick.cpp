@@ -48,6 +48,10 @@ void gamepad_acquire(bool acquire) {
     window_is_active = acquire;
 }
 
+bool poll_gamepad() {
+    return input_step(true);
+}
+
 // Without focus the keys and the stick are not read, but the animations go on: a window that never
 // receives a focus event (no window manager) still flies to its targets.
 bool input_step(bool read_input) {

@@ -7,6 +7,8 @@
 // anything moved or input has just ended; then the count-down of the title pages. A display machine
 // follows the controller's commands instead.
 void timer_tick();
+// One input step; true when the handler acted or a navigation step moved.
+bool poll_gamepad();
 // Set by any input step that changed the view during the current tick.
 void mark_input_active();
 // The flag above, read.
