@@ -8,21 +8,13 @@
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
 #include "script/switches.h"
+#include "support/menu_item_rows.h"
 
 namespace {
 
 // Each character half a unit wide, every text one unit high.
 text_extent fake_measure(std::string_view text) {
     return {0.5f * float(text.size()), 1};
-}
-
-menu_item2 item(int kind, const std::string& text_key, int id = 0, int param = 0) {
-    menu_item2 i;
-    i.kind = kind;
-    i.text_key = text_key;
-    i.id = id;
-    i.param = param;
-    return i;
 }
 
 TEST(MenuLayout, OpacitiesAtRestFadeOverTheLevelsBehind) {
@@ -58,7 +50,7 @@ TEST(MenuLayout, AFadingRateBelowOneTenthActsAsOneTenth) {
 TEST(MenuLayout, PanelSizeFromTheMeasuredTexts) {
     menu2 menu;
     menu.key = "TITLE_KEY_UNSET";  // 15 characters, shown as the key itself
-    menu.items = {item(ITEM_COMMAND, "AB"), item(CHILD_MENU, "ABCD")};
+    menu.items = {make_menu_item(ITEM_COMMAND, "AB"), make_menu_item(CHILD_MENU, "ABCD")};
     menu_panel_layout plain = layout_menu_panel(menu, fake_measure);
     EXPECT_EQ(plain.title, "TITLE_KEY_UNSET");
     EXPECT_FALSE(plain.check_column);
@@ -75,7 +67,7 @@ TEST(MenuLayout, PanelSizeFromTheMeasuredTexts) {
     for (int kind :
          {ITEM_SWITCH, ITEM_OPTION, TOGGLE_SELECTION, TOGGLE_KEY, CHANGE_TARGET, CHANGE_VIEW_TARGET}) {
         menu2 checked = menu;
-        checked.items.push_back(item(kind, "X"));
+        checked.items.push_back(make_menu_item(kind, "X"));
         EXPECT_TRUE(layout_menu_panel(checked, fake_measure).check_column) << kind;
         EXPECT_FLOAT_EQ(layout_menu_panel(checked, fake_measure).text_left(), 1.4f);
         EXPECT_FLOAT_EQ(layout_menu_panel(checked, fake_measure).panel_width(), 2 + 1.1f + 1 + 0.8f);
@@ -119,20 +111,20 @@ TEST(MenuLayout, GlyphsAndCorners) {
 
 TEST(MenuLayout, CheckMarksFollowTheState) {
     clear_all_switches();
-    menu_item2 sun = item(ITEM_SWITCH, "S", SWITCH_SUN_DISP);
+    menu_item2 sun = make_menu_item(ITEM_SWITCH, "S", SWITCH_SUN_DISP);
     EXPECT_FALSE(menu_item_checked(sun));
     set_switch_bit(SWITCH_SUN_DISP, true);
     EXPECT_TRUE(menu_item_checked(sun));
     clear_all_switches();
     const int zoom = get_mode(ZOOM);
-    EXPECT_TRUE(menu_item_checked(item(ITEM_OPTION, "O", ZOOM, zoom)));
-    EXPECT_FALSE(menu_item_checked(item(ITEM_OPTION, "O", ZOOM, zoom + 1)));
-    EXPECT_FALSE(menu_item_checked(item(ITEM_OPTION, "O", 99, 0))) << "no such mode";
-    menu_item2 key = item(TOGGLE_KEY, "K");
+    EXPECT_TRUE(menu_item_checked(make_menu_item(ITEM_OPTION, "O", ZOOM, zoom)));
+    EXPECT_FALSE(menu_item_checked(make_menu_item(ITEM_OPTION, "O", ZOOM, zoom + 1)));
+    EXPECT_FALSE(menu_item_checked(make_menu_item(ITEM_OPTION, "O", 99, 0))) << "no such mode";
+    menu_item2 key = make_menu_item(TOGGLE_KEY, "K");
     key.group_key = "NO_SUCH_GROUP";
     key.member_key = "X";
     EXPECT_FALSE(menu_item_checked(key));
-    EXPECT_FALSE(menu_item_checked(item(CHILD_MENU, "C")));
+    EXPECT_FALSE(menu_item_checked(make_menu_item(CHILD_MENU, "C")));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "script/view_params.h"
 #include "support/command_effects.h"
 #include "support/machine_role.h"
+#include "support/menu_item_rows.h"
 #include "ui/ui_command_handlers.h"
 
 namespace {
@@ -33,23 +34,14 @@ std::shared_ptr<const kvl_command_base> toggle(const std::string& switch_name) {
                                                                    std::vector<std::string>{switch_name});
 }
 
-menu_item2 item(int kind, const std::string& text_key, int id = 0, int param = 0) {
-    menu_item2 i;
-    i.kind = kind;
-    i.text_key = text_key;
-    i.id = id;
-    i.param = param;
-    return i;
-}
-
 menu_item2 switch_item(const std::string& name, int id) {
-    menu_item2 i = item(ITEM_SWITCH, "MENU_SW_" + name, id);
+    menu_item2 i = make_menu_item(ITEM_SWITCH, "MENU_SW_" + name, id);
     i.commands = {toggle(name)};
     return i;
 }
 
 menu_item2 option_item(int mode, int value) {
-    menu_item2 i = item(ITEM_OPTION, "OPT", mode, value);
+    menu_item2 i = make_menu_item(ITEM_OPTION, "OPT", mode, value);
     i.commands = {std::make_shared<kvl_command<mode_option>>(COMMAND_SET_MODE, mode_option{mode, value})};
     return i;
 }
@@ -64,12 +56,13 @@ menu2 menu(const std::string& key, std::vector<menu_item2> items) {
 // ROOT -> VIEW -> DEEP; LOOP leads back to ROOT and to itself; MEDIA lists three images.
 void build_fixture_menus() {
     menu_list = {
-        menu("ROOT", {switch_item("SUN_DISP", SWITCH_SUN_DISP), item(CHILD_MENU, "VIEW", 1),
-                      item(ITEM_COMMAND, "SET_A"), item(CHILD_MENU, "LOOP", 3)}),
-        menu("VIEW", {option_item(ZOOM, 1), option_item(ZOOM, 2), item(CHILD_MENU, "DEEP", 2)}),
+        menu("ROOT", {switch_item("SUN_DISP", SWITCH_SUN_DISP), make_menu_item(CHILD_MENU, "VIEW", 1),
+                      make_menu_item(ITEM_COMMAND, "SET_A"), make_menu_item(CHILD_MENU, "LOOP", 3)}),
+        menu("VIEW", {option_item(ZOOM, 1), option_item(ZOOM, 2), make_menu_item(CHILD_MENU, "DEEP", 2)}),
         menu("DEEP", {switch_item("SUN_NAME", SWITCH_SUN_NAME)}),
-        menu("LOOP", {item(CHILD_MENU, "ROOT", 0), item(CHILD_MENU, "LOOP", 3)}),
-        menu("MEDIA", {item(ITEM_COMMAND, "A"), item(ITEM_COMMAND, "MEDIA_MENU_TITLE_KEY_9")}),
+        menu("LOOP", {make_menu_item(CHILD_MENU, "ROOT", 0), make_menu_item(CHILD_MENU, "LOOP", 3)}),
+        menu("MEDIA",
+             {make_menu_item(ITEM_COMMAND, "A"), make_menu_item(ITEM_COMMAND, "MEDIA_MENU_TITLE_KEY_9")}),
         menu("EMPTY", {}),
     };
     menu_list[4].media_indices = {4, 7, 9};
@@ -296,11 +289,12 @@ TEST_F(MenuRuntime, AProgramChangeReopensTheMenuOfTheSameKey) {
         open_menu_by_key(open);
     };
     set_stack({{0, 1}, {1, 2}, {2, 0}});
-    change_to({menu("OTHER", {item(CHILD_MENU, "DEEP", 1)}), menu("DEEP", {item(ITEM_COMMAND, "X")})});
+    change_to({menu("OTHER", {make_menu_item(CHILD_MENU, "DEEP", 1)}),
+               menu("DEEP", {make_menu_item(ITEM_COMMAND, "X")})});
     EXPECT_EQ(open_stack(), (stack{{0, 0}, {1, 0}}));
     EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_MENU);
 
-    change_to({menu("ELSE", {item(ITEM_COMMAND, "X")})});
+    change_to({menu("ELSE", {make_menu_item(ITEM_COMMAND, "X")})});
     EXPECT_TRUE(open_stack().empty());
     EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_NORMAL);
 }
