@@ -4,14 +4,12 @@
 
 #include "app/full_screen.h"
 #include "deepsky/milkyway_sky.h"
-#include "formats/command_ids.h"
 #include "formats/paths.h"
 #include "formats/settings.h"
 #include "gfx/languages.h"
 #include "net/network_startup.h"
 #include "net/program_load.h"
 #include "platform/task_queue.h"
-#include "script/command.h"
 #include "script/mode_commands.h"
 #include "script/redraw.h"
 #include "solar/zoom_mode.h"
@@ -30,19 +28,13 @@ void full_screen_effect() {
         post_main_thread_task(set_full_screen);
 }
 
-// The controller's display machines take the new state whole, then refresh.
-void send_program_state() {
-    queue_program_snapshots();
-    kvl_command_no_param(COMMAND_REFRESH).exec();
-}
-
 void language_effect(int index) {
     const machine_role role = current_machine_role();
     if (role == machine_role::display_machine) return;
     apply_language(directories[DIR_LOCALE], index);
     reload_program_for_language();
     if (role == machine_role::controller)
-        send_program_state();
+        send_full_state();  // the display machines take the new state whole
     else
         rebuild_menu_bar();
 }
@@ -85,7 +77,7 @@ void program_change_effect() {
     change_program();
     open_menu_by_key(open_menu);
     if (role == machine_role::controller)
-        send_program_state();
+        send_full_state();  // the display machines take the new state whole
     else
         rebuild_menu_bar();  // its lists would otherwise name the old program's items
     request_redraw();

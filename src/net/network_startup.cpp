@@ -56,10 +56,6 @@ void send_full_state() {
     kvl_command_no_param(COMMAND_REFRESH).exec();
 }
 
-void queue_program_snapshots() {
-    queue_full_state_snapshots();
-}
-
 void archive_programs_and_locations() {
     archive_program_list();
     archive_location_list();

@@ -15,7 +15,3 @@ void network_startup();
 void network_reset();
 // Controller: the programs and landing sites queued for the display machines.
 void archive_programs_and_locations();
-// Controller: after a program or language change, the state snapshots queued in the order the
-// display machines apply them (selection, places, menus, menu stack, media list, strings, user key
-// groups, colours, asterisms, asterism collections).
-void queue_program_snapshots();
