@@ -19,15 +19,6 @@
 
 namespace {
 
-// The window belongs to the main thread. Elsewhere the switch is posted and not waited for: the
-// issuing thread may hold a lock that the main thread's frame is waiting for.
-void full_screen_effect() {
-    if (is_main_thread())
-        set_full_screen();
-    else
-        post_main_thread_task(set_full_screen);
-}
-
 void language_effect(int index) {
     const machine_role role = current_machine_role();
     if (role == machine_role::display_machine) return;
@@ -51,7 +42,8 @@ void run_owner_effect(int mode, int value) {
         mark_milkyway_textures_stale();
         break;
     case FULL_SCREEN:
-        full_screen_effect();
+        // The window belongs to the main thread.
+        run_or_post_on_main_thread(set_full_screen);
         break;
     case LANGUAGE:
         language_effect(value);

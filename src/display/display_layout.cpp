@@ -214,8 +214,5 @@ void set_eye_distance_command(const float& distance) {
         const std::lock_guard lock(scene_lock());
         global_settings.configuration.eye_distance = distance;
     }
-    if (is_main_thread())
-        update_eye_positions();
-    else
-        post_main_thread_task(update_eye_positions);
+    run_or_post_on_main_thread(update_eye_positions);
 }

@@ -165,10 +165,7 @@ void stop_frame_output() {
         output_state.recording = false;
         ++output_state.generation;
     }
-    if (is_main_thread())
-        release_frame_image();
-    else
-        post_main_thread_task(release_frame_image);
+    run_or_post_on_main_thread(release_frame_image);
 }
 
 bool output_sequence_frame() {

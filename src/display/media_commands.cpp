@@ -52,10 +52,7 @@ void open_video(const media_file_info& item) {
     }
     // The window belongs to the main thread; elsewhere the open is posted and not waited for, since
     // the issuing thread may hold a lock that the main thread's frame waits for.
-    if (is_main_thread())
-        open_video_on_main_thread(item.file_path);
-    else
-        post_main_thread_task([path = item.file_path] { open_video_on_main_thread(path); });
+    run_or_post_on_main_thread([path = item.file_path] { open_video_on_main_thread(path); });
 }
 
 media_file_info image_item_to_show(const media_file_info& item) {

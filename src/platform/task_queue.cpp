@@ -36,6 +36,13 @@ void post_main_thread_task(std::function<void()> task) {
     wake_main_thread();
 }
 
+void run_or_post_on_main_thread(std::function<void()> task) {
+    if (is_main_thread())
+        task();
+    else
+        post_main_thread_task(std::move(task));
+}
+
 void run_on_main_thread(std::function<void()> task) {
     if (is_main_thread()) {
         task();

@@ -1,7 +1,5 @@
 #include "solar/landing_positions.h"
 
-#include <functional>
-
 #include "core/body_rotation_table.h"
 #include "core/current_time.h"
 #include "platform/task_queue.h"
@@ -10,26 +8,15 @@
 #include "solar/solar_system_positions.h"
 #include "solar/zoom_mode.h"
 
-namespace {
-
-void on_main_thread(std::function<void()> work) {
-    if (is_main_thread())
-        work();
-    else
-        post_main_thread_task(std::move(work));
-}
-
-}  // namespace
-
 void set_satellite_distance_factors(bool landed) {
-    on_main_thread([landed] {
+    run_or_post_on_main_thread([landed] {
         for (auto& [s, key] : satellites.items)
             s.distance_scale = landed ? 1.0 : satellite_distance_factor(s.frame_type);
     });
 }
 
 void bring_positions_up_to_date() {
-    on_main_thread([] {
+    run_or_post_on_main_thread([] {
         const double jd = current_jd();
         update_body_rotations(jd);
         update_solar_system_positions(jd, true);

@@ -26,8 +26,5 @@ void rebuild_menu_bar() {
         build_menu_bar();
         if (window_exists(main_window)) attach_menu_bar(main_window);
     };
-    if (is_main_thread())
-        rebuild();
-    else
-        post_main_thread_task(rebuild);
+    run_or_post_on_main_thread(rebuild);
 }

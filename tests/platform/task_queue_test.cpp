@@ -61,6 +61,20 @@ TEST(MainThreadTasks, RunsAtOnceOnTheMainThread) {
     EXPECT_EQ(run_main_thread_tasks(), 0);
 }
 
+// Run at once on the main thread; from another thread queued, with the caller not waiting for it.
+TEST(MainThreadTasks, RunOrPostRunsHereOrLeavesItQueued) {
+    bool ran_here = false;
+    run_or_post_on_main_thread([&] { ran_here = true; });
+    EXPECT_TRUE(ran_here);
+    EXPECT_EQ(run_main_thread_tasks(), 0);
+    std::atomic<bool> ran_on_main{false};
+    std::thread other([&] { run_or_post_on_main_thread([&] { ran_on_main = is_main_thread(); }); });
+    other.join();  // returned without the main thread draining the queue
+    EXPECT_FALSE(ran_on_main);
+    EXPECT_EQ(run_main_thread_tasks(), 1);
+    EXPECT_TRUE(ran_on_main);
+}
+
 TEST(MainThreadTasks, ExceptionReachesTheWaitingPoster) {
     std::atomic<bool> finished{false};
     bool caught = false;
