@@ -9,6 +9,7 @@
 #include "core/angle_units.h"
 #include "core/body_positions.h"
 #include "formats/color_table.h"
+#include "formats/modes.h"
 #include "formats/settings.h"
 #include "gfx/ui_strings.h"
 #include "guides/coordinate_grids.h"
@@ -96,6 +97,11 @@ void draw_horizon_labels(float size) {
     for (int a = -90; a <= 90; a += 15) place_grid_number(89.7f, float(a) + 0.3f, r, size, a, DEGREE_SIGN);
 }
 
+// The view follows a body other than the one the observer stands on.
+bool following_a_body() {
+    return get_mode(VIEW_TARGET_MODE) == 1 && get_mode(VIEW_TARGET) != get_mode(TARGET);
+}
+
 }  // namespace
 
 float view_direction_altitude(const camera_state& camera) {
@@ -111,6 +117,13 @@ float sun_altitude(const camera_state& camera) {
     return altitude_of((sun_position - camera.position).normalized(), target_up(camera));
 }
 
+float view_ground_opacity(const camera_state& camera) {
+    // Only a look of the user's own below the horizon thins the ground: a followed body that sets
+    // stays behind it, as it does in the sky.
+    if (following_a_body()) return 1;
+    return ground_opacity(view_direction_altitude(camera));
+}
+
 float ground_opacity(float altitude) {
     if (!(altitude < 0)) return 1;
     const float t = (altitude + 5 * float(DEG_TO_RAD)) / (5 * float(DEG_TO_RAD));
@@ -118,7 +131,7 @@ float ground_opacity(float altitude) {
 }
 
 void draw_compass(const camera_state& camera) {
-    const float opacity = ground_opacity(view_direction_altitude(camera));
+    const float opacity = view_ground_opacity(camera);
     draw_dome(opacity);
     draw_skylines(sun_altitude(camera), opacity);
     draw_compass_letters();
@@ -127,7 +140,7 @@ void draw_compass(const camera_state& camera) {
 }
 
 bool draw_ground_footprint(const camera_state& camera, float depth) {
-    if (ground_opacity(view_direction_altitude(camera)) < 1) return false;
+    if (view_ground_opacity(camera) < 1) return false;
     glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_ENABLE_BIT | GL_VIEWPORT_BIT);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glDisable(GL_LIGHTING);

@@ -15,9 +15,13 @@ float sun_altitude(const camera_state& camera);
 // half as the view dips 5 degrees below it.
 float ground_opacity(float view_altitude);
 
+// The ground's opacity in a view from `camera`: opaque while a body is followed, else as
+// ground_opacity gives it for the view's altitude.
+float view_ground_opacity(const camera_state& camera);
+
 // In the observer's local frame (x south, y east, z zenith) set by the caller.
 void draw_compass(const camera_state& camera);
-// The pixels the ground will cover opaquely (none while the view dips below the horizon) written
+// The pixels the ground will cover opaquely (none while it is not opaque) written
 // into the depth buffer at `depth`, colours untouched; false when there are none. In the frame of
 // draw_compass.
 bool draw_ground_footprint(const camera_state& camera, float depth);

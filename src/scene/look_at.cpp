@@ -10,6 +10,7 @@
 #include "scene/camera_bodies.h"
 #include "scene/camera_math.h"
 #include "scene/camera_orientations.h"
+#include "scene/landing_site.h"
 #include "scene/object_positions.h"
 #include "scene/render_camera_setup.h"
 #include "scene/surface_frames.h"
@@ -45,9 +46,20 @@ vector3<double> seen_position(int object, const vector3<double>& position, const
     return object_view_point(object);
 }
 
+// The zenith of the planetarium's ground at the current site, in world axes.
+vector3<double> planetarium_zenith() {
+    const location site = current_location();
+    return local_horizontal_frame(current_target_object(), site.longitude, site.latitude).column(2);
+}
+
 // The up direction of mode VIEW_UP_DIRECTION in camera axes (to_camera turns world into camera axes).
 vector3<double> view_up(const matrix3<double>& to_camera, const vector3<double>& position) {
-    switch (get_mode(VIEW_UP_DIRECTION)) {
+    const int up = get_mode(VIEW_UP_DIRECTION);
+    // The planetarium's own camera stands level on the ground: the camera's up and the zenith both
+    // mean the ground's zenith there, so that a followed body leaves the horizon level.
+    if (get_mode(MODE_MAIN) == MODE_MAIN_PLANETARIUM && (up == 0 || up == 4))
+        return to_camera * planetarium_zenith();
+    switch (up) {
     case 1:
         return to_camera * vector3<double>{0, 0, 1};
     case 2:

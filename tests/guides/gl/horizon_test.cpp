@@ -201,3 +201,28 @@ TEST_F(Horizon, FootprintIsWhereTheOpaqueGroundPaints) {
     EXPECT_FALSE(draw_ground_footprint(down, 0));
     for (const float d : read_depth()) ASSERT_EQ(d, 1);
 }
+
+// The ground thins only for a look of the user's own below the horizon: a followed body that has set
+// leaves it opaque, footprint and all; following the body one stands on is no following.
+TEST_F(Horizon, AFollowedBodyBelowTheHorizonLeavesTheGroundOpaque) {
+    const int moon = register_object(kvl_object(OBJECT_SATELLITE, 0, 0, 0), "SAT_E_MOON");
+    camera_state down = camera();
+    const double c = cos_deg(-10.0), s = sin_deg(-10.0);
+    const vector3<double> view{-c, 0, s}, up{s, 0, c};
+    down.orientation = axes_to_quaternion(cross(view, up), up, view * -1.0);
+    const int saved_mode = mode_array[VIEW_TARGET_MODE], saved_target = mode_array[VIEW_TARGET];
+    const struct {
+        int view_target_mode, view_target;
+        float opacity;
+    } rows[] = {{1, moon, 1}, {0, moon, 0.5f}, {1, earth, 0.5f}, {0, earth, 0.5f}};
+    for (const auto& r : rows) {
+        mode_array[VIEW_TARGET_MODE] = r.view_target_mode;
+        mode_array[VIEW_TARGET] = r.view_target;
+        SCOPED_TRACE(testing::Message()
+                     << "mode " << r.view_target_mode << ", view target " << r.view_target);
+        EXPECT_FLOAT_EQ(view_ground_opacity(down), r.opacity);
+        EXPECT_EQ(draw_ground_footprint(down, 0), r.opacity == 1);
+    }
+    mode_array[VIEW_TARGET_MODE] = saved_mode;
+    mode_array[VIEW_TARGET] = saved_target;
+}
