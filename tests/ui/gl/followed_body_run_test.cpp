@@ -6,6 +6,7 @@
 // by the ground, with no star below the horizon.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -16,9 +17,11 @@
 
 #include "app/main_window.h"
 #include "formats/command_ids.h"
+#include "formats/modes.h"
 #include "platform/messages.h"
 #include "platform/window_ui.h"
 #include "script/exec_calls.h"
+#include "script/object_table.h"
 #include "support/default_data.h"
 #include "support/drawn_frame.h"
 #include "support/erfa_horizon.h"
@@ -81,12 +84,20 @@ void run_set(const char* name) {
     exec_string_command(COMMAND_EXEC_COMMAND_SET, name);
 }
 
-// The window has the keyboard once the first frame is drawn.
-bool window_focused() {
+// The window has the keyboard once the run's first frame is drawn (a date other than `stale_date`,
+// which the run before left).
+bool window_focused(double stale_date) {
     std::string window;
-    return first_frame_drawn(drawn_date()) &&
+    return first_frame_drawn(stale_date) &&
            wait_for([&window] { return !(window = kovalu_window()).empty(); }, 30s) &&
            xdotool("windowfocus --sync " + window) && wait_for([] { return window_active.load(); }, 30s);
+}
+
+// A View target menu item chosen, and the turn it starts run to its end.
+bool follow_by_menu(int item, const char* key) {
+    post_to_main_window(message_kind::command, item);
+    const int body = find_object_index(key);
+    return wait_for([body] { return get_mode(VIEW_TARGET) == body; }, 60s) && settle();
 }
 
 // F2: the planetarium at the landing site, facing the first view's direction.
@@ -95,18 +106,23 @@ bool land_with_f2() {
     return p.seen_down && p.seen_up && settle();
 }
 
-// The horizon grid's colour drawn on a dark sky.
-bool grid_pixel(const picture& p, int x, int y) {
+// The horizon grid's colour, cyan, drawn on a dark sky; its lines are smoothed, so a line between
+// two rows lights both dimly.
+int grid_strength(const picture& p, int x, int y) {
     const unsigned char* c = p.at(x, y);
-    return c[0] < 70 && c[1] > 90 && c[2] > 120;
+    return std::min(c[1] - c[0], c[2] - c[0]);
 }
 
-// The row of the grid line nearest `y` in column x, within `reach` rows.
+bool grid_pixel(const picture& p, int x, int y) {
+    return grid_strength(p, x, y) > 30;
+}
+
+// The row of the grid line nearest `y` in column x, within `reach` rows, its strongest pixel.
 std::optional<int> grid_row_near(const picture& p, int x, int y, int reach) {
-    for (int k = 0; k <= reach; ++k)
-        for (const int r : {y - k, y + k})
-            if (r >= 0 && r < p.height() && grid_pixel(p, x, r)) return r;
-    return std::nullopt;
+    std::optional<int> best;
+    for (int r = std::max(0, y - reach); r <= std::min(p.height() - 1, y + reach); ++r)
+        if (grid_pixel(p, x, r) && (!best || grid_strength(p, x, r) > grid_strength(p, x, *best))) best = r;
+    return best;
 }
 
 // The row a line through (x0, y0) reaches `span` columns away in direction `step`, followed column by
@@ -126,18 +142,21 @@ std::optional<int> follow_line(const picture& p, int x0, int y0, int step, int s
 }
 
 // The slopes (degrees, positive when the right side is higher) of the grid lines that cross the
-// picture's middle column and run on a sixth of its width to each side. In a level view those are
-// the parallels of altitude, each symmetric about that column; the meridians cross it steeply, or
-// run along it.
-std::vector<double> grid_slopes_across_middle(const picture& p) {
+// picture's middle column and run on a tenth of its width to each side. In a level view those are
+// the parallels of altitude, each symmetric about that column; the meridians run along it or cross it
+// only at the zenith, on row `zenith_row` of a level view, left out with `zenith_margin` rows
+// around it.
+std::vector<double> grid_slopes_across_middle(const picture& p, int zenith_row, int zenith_margin) {
     std::vector<double> slopes;
-    const int x = p.width() / 2, span = p.width() / 6;
+    const int x = p.width() / 2, span = p.width() / 10;
     for (int y = 0; y < p.height(); ++y) {
         if (!grid_pixel(p, x, y)) continue;
         const int start = y;
         while (y + 1 < p.height() && grid_pixel(p, x, y + 1)) ++y;
         if (y - start > 6) continue;  // a line along the column
         const int middle = (start + y) / 2;
+        // Near the zenith the meridians meet and the parallels curve tightly between them.
+        if (std::abs(middle - zenith_row) < zenith_margin) continue;
         const std::optional<int> left = follow_line(p, x, middle, -1, span);
         const std::optional<int> right = follow_line(p, x, middle, 1, span);
         if (left && right) slopes.push_back(std::atan2(double(*left - *right), 2.0 * span) / DEG);
@@ -172,6 +191,20 @@ void level_sun_direction(double jd_ut, double& x, double& y) {
     y = dot(along, up) / n;
 }
 
+// The row of the zenith on a level picture of a 45 degree field centred on the Moon (ERFA's).
+int zenith_row(const picture& p, double jd_ut) {
+    vector3<double> moon, sun;
+    erfa_moon_and_sun(jd_ut, moon, sun);
+    const double altitude = std::asin(local_direction(moon, jd_ut).z);
+    const double f = p.height() / 2.0 / std::tan(22.5 * DEG);
+    return int(std::lround(p.height() / 2.0 - f * std::tan(M_PI / 2 - altitude)));
+}
+
+// 20 degrees of that picture, in rows.
+int zenith_margin(const picture& p) {
+    return int(p.height() / 2.0 / std::tan(22.5 * DEG) * std::tan(20 * DEG));
+}
+
 }  // namespace
 
 // At four phases of the Moon, followed through the View target menu or by the program: the horizon
@@ -193,15 +226,15 @@ TEST_F(FollowedBodyRun, AFollowedMoonKeepsTheHorizonLevelAndFacesTheSun) {
         {"TEST_LAST_QUARTER", 2461405.2916667, true, "followed_moon_last_quarter"},
     };
     struct seen_look {
-        bool landed = false, level_captured = false, close_captured = false;
+        bool landed = false, following = false, level_captured = false, close_captured = false;
         std::vector<double> slopes;
         moon_view moon;
         lit_disc disc;
     };
     std::vector<seen_look> seen(std::size(looks));
     bool focused = false;
-    const int result = run_kovalu_driven([&] {
-        focused = window_focused();
+    const int result = run_kovalu_driven([&, stale = drawn_date()] {
+        focused = window_focused(stale);
         if (!focused) return;
         run_set("TEST_QUIET");
         for (size_t i = 0; i < std::size(looks); ++i) {
@@ -209,15 +242,14 @@ TEST_F(FollowedBodyRun, AFollowedMoonKeepsTheHorizonLevelAndFacesTheSun) {
             seen_look& s = seen[i];
             run_set(l.date_set);
             s.landed = land_with_f2();
-            if (l.by_menu)
-                post_to_main_window(message_kind::command, MENU_VIEW_TARGET_MOON);
-            else
-                run_set("TEST_FOLLOW_MOON");
+            s.following = l.by_menu ? follow_by_menu(MENU_VIEW_TARGET_MOON, "SAT_E_MOON")
+                                    : (run_set("TEST_FOLLOW_MOON"), true);
             run_set("TEST_BARE_SKY");
             settle();
             picture p;
             s.level_captured = capture(std::string(l.name) + "_grid.png", p);
-            if (s.level_captured) s.slopes = grid_slopes_across_middle(p);
+            if (s.level_captured)
+                s.slopes = grid_slopes_across_middle(p, zenith_row(p, l.jd_ut), zenith_margin(p));
             run_set("TEST_MOON_CLOSE");
             settle();
             s.close_captured = capture(std::string(l.name) + "_2deg.png", p);
@@ -232,6 +264,7 @@ TEST_F(FollowedBodyRun, AFollowedMoonKeepsTheHorizonLevelAndFacesTheSun) {
         SCOPED_TRACE(looks[i].name);
         const seen_look& s = seen[i];
         EXPECT_TRUE(s.landed);
+        EXPECT_TRUE(s.following);
         ASSERT_TRUE(s.level_captured);
         ASSERT_FALSE(s.slopes.empty()) << "a parallel of the horizon grid crosses the middle of the view";
         for (const double slope : s.slopes) EXPECT_NEAR(slope, 0, 1) << "the horizon grid runs level";
@@ -254,18 +287,17 @@ TEST_F(FollowedBodyRun, AFollowedSunBelowTheHorizonIsBehindTheGround) {
     KVL_NEED(xdotool_installed(), "xdotool");
     KVL_NEED(default_data_built("."), "the default data set");
     struct {
-        bool focused = false, landed = false, captured = false;
+        bool focused = false, landed = false, following = false, captured = false;
         double brightest = 255, median = 255, sky = 0;
         int lit_pixels = -1;
     } seen;
-    const int result = run_kovalu_driven([&seen] {
-        seen.focused = window_focused();
+    const int result = run_kovalu_driven([&seen, stale = drawn_date()] {
+        seen.focused = window_focused(stale);
         if (!seen.focused) return;
         run_set("TEST_SUNSET");
         seen.landed = land_with_f2();
         run_set("TEST_SUNSET");  // F2 brings the captions back
-        post_to_main_window(message_kind::command, MENU_VIEW_TARGET_SUN);
-        settle();
+        seen.following = follow_by_menu(MENU_VIEW_TARGET_SUN, "SUN");
         picture p;
         seen.captured = capture("followed_sun_below_horizon.png", p);
         if (!seen.captured) return;
@@ -289,6 +321,7 @@ TEST_F(FollowedBodyRun, AFollowedSunBelowTheHorizonIsBehindTheGround) {
     EXPECT_EQ(result, 0);
     ASSERT_TRUE(seen.focused);
     EXPECT_TRUE(seen.landed);
+    EXPECT_TRUE(seen.following);
     ASSERT_TRUE(seen.captured);
     EXPECT_GT(seen.sky, 10) << "the twilight sky above the horizon";
     EXPECT_LE(seen.median, 3) << "the ground below the horizon is dark";
