@@ -12,6 +12,7 @@
 #include "formats/send_queue.h"
 #include "formats/settings.h"
 #include "net/display_connections.h"
+#include "net/display_rejoin.h"
 #include "net/network_flags.h"
 #include "net/network_startup.h"
 #include "platform/timer.h"
@@ -35,6 +36,7 @@ void hide_cursor_over_window(int x, int y) {
 void flush_queued_records() {
     std::lock_guard guard(send_queue_lock());
     if (!send_queue_empty()) flush_send_queue();
+    welcome_returning_display_machines();
 }
 
 int run_network_loop() {

@@ -1,8 +1,11 @@
 #include "net/display_connections.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 
+#include "formats/little_endian.h"
+#include "formats/printable_text.h"
 #include "formats/send_queue.h"
 #include "formats/server_list.h"
 #include "net/network_flags.h"
@@ -11,20 +14,86 @@
 
 namespace {
 
-std::vector<socket_handle> display_sockets;
+struct display_machine {
+    socket_handle socket = invalid_socket;
+    display_link link = display_link::open;
+    std::vector<uint8_t> inbox;  // the start of a message not yet whole
+};
 
-void drop_machine(size_t i) {
-    std::fprintf(stderr, "Display machine %zu (%s:%d) did not take a message: it is dropped\n", i,
-                 server_list[i].host.c_str(), server_list[i].port);
-    close_socket(display_sockets[i]);
-    display_sockets[i] = invalid_socket;
+std::vector<display_machine> machines;
+std::atomic<bool> connecting_all{false};
+
+void print_machine(size_t i, const char* what) {
+    std::fprintf(stderr, "Display machine %zu (%s:%d) %s\n", i, server_list[i].host.c_str(),
+                 server_list[i].port, what);
+}
+
+void close_machine(display_machine& machine, display_link link) {
+    close_socket(machine.socket);
+    machine.socket = invalid_socket;
+    machine.inbox.clear();
+    machine.link = link;
+}
+
+// Said once: a machine lost again before it is back gets no second line.
+void lose_machine(size_t i, const char* reason) {
+    if (machines[i].link == display_link::open)
+        print_machine(i, (std::string("lost: ") + reason + "; connecting again every " +
+                          std::to_string(RECONNECT_SECONDS) + " s")
+                             .c_str());
+    close_machine(machines[i], display_link::lost);
+}
+
+bool handle_display_inbox(size_t i);
+
+// What machine i sent read and handled; false when that lost it or let it go.
+bool read_machine(size_t i) {
+    std::vector<uint8_t>& inbox = machines[i].inbox;
+    const size_t before = inbox.size();
+    inbox.resize(before + MESSAGE_BUFFER_SIZE);
+    const long got = receive_available(machines[i].socket, inbox.data() + before, MESSAGE_BUFFER_SIZE);
+    inbox.resize(before + size_t(got > 0 ? got : 0));
+    // What came before a close is handled first: a taken-over message is followed by the close.
+    if (!handle_display_inbox(i)) return false;
+    if (got >= 0) return true;
+    lose_machine(i, "it closed the connection");
+    return false;
 }
 
 bool send_to_display_machine(size_t i, const std::vector<uint8_t>& payload) {
-    if (display_sockets[i] == invalid_socket) return false;
-    if (send_message(display_sockets[i], payload.data(), payload.size())) return true;
-    drop_machine(i);
+    if (machines[i].link != display_link::open || machines[i].socket == invalid_socket) return false;
+    if (send_message(machines[i].socket, payload.data(), payload.size())) return true;
+    // A machine taken over may have said so just before the send failed; that is read first.
+    if (read_machine(i)) lose_machine(i, "it did not take a message");
     return false;
+}
+
+void taken_over(size_t i, const uint8_t* by, size_t size) {
+    std::fprintf(stderr, "Display machine %zu taken over by %s; it is left to that controller\n", i,
+                 printable_text(std::string_view(reinterpret_cast<const char*>(by), size)).c_str());
+    close_machine(machines[i], display_link::taken_over);
+}
+
+// Whole messages handled; false when the machine is let go.
+bool handle_display_inbox(size_t i) {
+    std::vector<uint8_t>& inbox = machines[i].inbox;
+    size_t at = 0;
+    while (inbox.size() - at >= 4) {
+        const int64_t length = int32_t(get_u32(inbox.data() + at));
+        if (length < 1 || length > int64_t(MESSAGE_BUFFER_SIZE)) {
+            lose_machine(i, "it sent what is not a message");
+            return false;
+        }
+        if (inbox.size() - at - 4 < size_t(length)) break;
+        const uint8_t* payload = inbox.data() + at + 4;
+        if (payload[0] == MESSAGE_TAKEN_OVER) {
+            taken_over(i, payload + 1, size_t(length) - 1);
+            return false;
+        }
+        at += 4 + size_t(length);
+    }
+    inbox.erase(inbox.begin(), inbox.begin() + std::ptrdiff_t(at));
+    return true;
 }
 
 using steady = std::chrono::steady_clock;
@@ -44,9 +113,13 @@ struct connect_progress {
 
 void forget_connection(connect_progress& progress, size_t i) {
     const std::lock_guard lock(socket_lock());
-    close_socket(display_sockets[i]);
-    display_sockets[i] = invalid_socket;
+    close_machine(machines[i], display_link::lost);
     progress.connected[i] = false;
+}
+
+bool send_index(size_t i) {
+    const std::vector<uint8_t> index = indexed_value_payload(INDEXED_VALUE_MACHINE_INDEX, int32_t(i));
+    return send_message(machines[i].socket, index.data(), index.size());
 }
 
 void keep_connections_alive(connect_progress& progress) {
@@ -54,9 +127,8 @@ void keep_connections_alive(connect_progress& progress) {
     progress.last_keep_alive = steady::now();
     for (size_t i = 0; i < progress.connected.size(); ++i) {
         if (!progress.connected[i]) continue;
-        const std::vector<uint8_t> index = indexed_value_payload(INDEXED_VALUE_MACHINE_INDEX, int32_t(i));
         const std::lock_guard lock(socket_lock());
-        if (!send_message(display_sockets[i], index.data(), index.size())) forget_connection(progress, i);
+        if (!send_index(i)) forget_connection(progress, i);
     }
 }
 
@@ -71,26 +143,46 @@ bool all_fresh(connect_progress& progress) {
     return fresh;
 }
 
+socket_handle connect_display_machine(size_t i) {
+    const socket_handle s = connect_socket(server_list[i].host, server_list[i].port);
+    if (s == invalid_socket) return s;
+    set_no_delay(s);
+    set_send_timeout(s, DISPLAY_SEND_TIMEOUT_MS);
+    return s;
+}
+
 // One pass over the machines not yet connected; true when all are.
 bool connect_pass(connect_progress& progress) {
     std::vector<bool>& connected = progress.connected;
     bool all = true;
     for (size_t i = 0; i < connected.size(); ++i) {
         if (connected[i]) continue;
-        const socket_handle s = connect_socket(server_list[i].host, server_list[i].port);
-        if (s == invalid_socket) {
-            all = false;
-            continue;
-        }
-        set_no_delay(s);
-        set_send_timeout(s, DISPLAY_SEND_TIMEOUT_MS);
+        const socket_handle s = connect_display_machine(i);
         const std::lock_guard lock(socket_lock());
-        display_sockets[i] = s;
-        connected[i] = true;
+        machines[i].socket = s;
+        machines[i].link = display_link::open;
+        connected[i] = s != invalid_socket && send_index(i);
+        if (!connected[i]) forget_connection(progress, i);
         progress.since[i] = steady::now();
-        send_to_display_machine(i, indexed_value_payload(INDEXED_VALUE_MACHINE_INDEX, int32_t(i)));
+        all = all && connected[i];
     }
     return all;
+}
+
+bool connect_all() {
+    connect_progress progress;
+    progress.connected.assign(size_t(server_count), false);
+    progress.since.assign(size_t(server_count), steady::now());
+    progress.last_keep_alive = steady::now();
+    while (!connect_pass(progress) || !all_fresh(progress)) {
+        if (network_stop_requested()) {
+            close_display_connections();
+            return false;
+        }
+        sleep_ms(100);
+        keep_connections_alive(progress);
+    }
+    return true;
 }
 
 }  // namespace
@@ -101,31 +193,22 @@ std::recursive_mutex& socket_lock() {
 }
 
 bool connect_to_display_machines() {
+    connecting_all = true;
     {
         const std::lock_guard lock(socket_lock());
         close_display_connections();
-        display_sockets.assign(size_t(server_count), invalid_socket);
+        machines.assign(size_t(server_count), display_machine{});
     }
-    connect_progress progress;
-    progress.connected.assign(size_t(server_count), false);
-    progress.since.assign(size_t(server_count), steady::now());
-    progress.last_keep_alive = steady::now();
-    while (!connect_pass(progress) || !all_fresh(progress)) {
-        if (network_stop_requested()) {
-            const std::lock_guard lock(socket_lock());
-            close_display_connections();
-            return false;
-        }
-        sleep_ms(100);
-        keep_connections_alive(progress);
-    }
-    return true;
+    const bool connected = connect_all();
+    connecting_all = false;
+    return connected;
 }
 
 bool broadcast_payload(const std::vector<uint8_t>& payload) {
     const std::lock_guard lock(socket_lock());
     bool all = true;
-    for (size_t i = 0; i < display_sockets.size(); ++i) all = send_to_display_machine(i, payload) && all;
+    for (size_t i = 0; i < machines.size(); ++i)
+        if (machines[i].link == display_link::open) all = send_to_display_machine(i, payload) && all;
     return all;
 }
 
@@ -135,22 +218,28 @@ bool broadcast_control_message(control_value value) {
 
 void close_display_connections() {
     const std::lock_guard lock(socket_lock());
-    for (socket_handle& s : display_sockets) {
-        close_socket(s);
-        s = invalid_socket;
+    for (display_machine& machine : machines) {
+        close_socket(machine.socket);
+        machine.socket = invalid_socket;
+        machine.inbox.clear();
     }
 }
 
 int open_display_connection_count() {
     const std::lock_guard lock(socket_lock());
     int count = 0;
-    for (socket_handle s : display_sockets) count += s != invalid_socket;
+    for (const display_machine& machine : machines) count += machine.socket != invalid_socket;
     return count;
 }
 
 socket_handle display_socket(int i) {
     const std::lock_guard lock(socket_lock());
-    return i >= 0 && size_t(i) < display_sockets.size() ? display_sockets[size_t(i)] : invalid_socket;
+    return i >= 0 && size_t(i) < machines.size() ? machines[size_t(i)].socket : invalid_socket;
+}
+
+display_link display_link_of(int i) {
+    const std::lock_guard lock(socket_lock());
+    return i >= 0 && size_t(i) < machines.size() ? machines[size_t(i)].link : display_link::lost;
 }
 
 void flush_send_queue() {
@@ -158,4 +247,71 @@ void flush_send_queue() {
     if (bytes.empty()) return;
     const std::lock_guard lock(socket_lock());
     for_each_archive_payload(bytes, [](const std::vector<uint8_t>& payload) { broadcast_payload(payload); });
+}
+
+bool connecting_all_display_machines() {
+    return connecting_all;
+}
+
+std::vector<std::pair<size_t, socket_handle>> open_display_sockets() {
+    const std::lock_guard lock(socket_lock());
+    std::vector<std::pair<size_t, socket_handle>> open;
+    for (size_t i = 0; i < machines.size(); ++i)
+        if (machines[i].link == display_link::open && machines[i].socket != invalid_socket)
+            open.emplace_back(i, machines[i].socket);
+    return open;
+}
+
+void read_from_display_machine(size_t i, socket_handle socket) {
+    const std::lock_guard lock(socket_lock());
+    if (connecting_all || i >= machines.size() || machines[i].socket != socket ||
+        machines[i].link != display_link::open)
+        return;
+    read_machine(i);
+}
+
+std::vector<size_t> lost_display_machines() {
+    const std::lock_guard lock(socket_lock());
+    std::vector<size_t> lost;
+    if (connecting_all) return lost;
+    for (size_t i = 0; i < machines.size(); ++i)
+        if (machines[i].link == display_link::lost) lost.push_back(i);
+    return lost;
+}
+
+void hand_over_connection(size_t i, socket_handle socket) {
+    const std::lock_guard lock(socket_lock());
+    if (connecting_all || i >= machines.size() || machines[i].link != display_link::lost) {
+        close_socket(socket);
+        return;
+    }
+    machines[i].socket = socket;
+    machines[i].link = display_link::joining;
+}
+
+std::vector<size_t> joining_display_machines() {
+    const std::lock_guard lock(socket_lock());
+    std::vector<size_t> joining;
+    for (size_t i = 0; i < machines.size(); ++i)
+        if (machines[i].link == display_link::joining) joining.push_back(i);
+    return joining;
+}
+
+bool send_opening(size_t i, const std::vector<uint8_t>& archive_bytes) {
+    const std::lock_guard lock(socket_lock());
+    if (i >= machines.size() || machines[i].link != display_link::joining) return false;
+    const socket_handle socket = machines[i].socket;
+    bool sent = send_index(i);
+    for_each_archive_payload(archive_bytes, [&](const std::vector<uint8_t>& payload) {
+        sent = sent && send_message(socket, payload.data(), payload.size());
+    });
+    const std::vector<uint8_t> ready = control_payload(CONTROL_READY);
+    sent = sent && send_message(socket, ready.data(), ready.size());
+    if (!sent) {
+        close_machine(machines[i], display_link::lost);
+        return false;
+    }
+    machines[i].link = display_link::open;
+    print_machine(i, "is back: it was sent the program, tables and state");
+    return true;
 }

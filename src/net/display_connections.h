@@ -1,16 +1,27 @@
 #pragma once
 // The controller's connections to its display machines, one per entry of the server list, and the
 // sends to them. Every send holds the socket lock (inside the send-queue lock when both are held).
-// A send that fails or times out closes that machine's socket with one line on stderr: the others
-// are served on, and the dropped one gets nothing more.
+//
+// After the start a machine is open (it takes every broadcast), lost, joining or taken over. A send
+// that fails or times out, and a connection the machine closes, lose it: one line says so, the
+// others are served on, and the watch (display_watch.h) connects it again every RECONNECT_SECONDS.
+// A connection made again is joining: it takes no broadcast until the main thread has sent it the
+// whole opening (send_opening), and is then open again, with one line. A machine that tells it was
+// taken over by another controller is let go for the rest of the run, with one line.
 #include <cstdint>
 #include <mutex>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "net/wire_protocol.h"
 
 // Sends to a machine that accepts nothing give up after this long.
 constexpr int DISPLAY_SEND_TIMEOUT_MS = 5000;
+// A lost machine is connected again this often.
+constexpr int RECONNECT_SECONDS = 2;
+
+enum class display_link { open, lost, joining, taken_over };
 
 std::recursive_mutex& socket_lock();
 
@@ -27,6 +38,25 @@ void close_display_connections();
 // Open connections, and the socket of machine i (invalid_socket when none), for tests and benchmarks.
 int open_display_connection_count();
 socket_handle display_socket(int i);
+display_link display_link_of(int i);
 
 // Sends the queued records to every display machine and empties the queue.
 void flush_send_queue();
+
+// For the watch. True while connect_to_display_machines runs: the watch leaves every machine alone.
+bool connecting_all_display_machines();
+// The open machines and their sockets.
+std::vector<std::pair<size_t, socket_handle>> open_display_sockets();
+// What machine i sent on `socket` read, when that is still its socket: a close loses the machine, a
+// taken-over message lets it go, anything else is ignored.
+void read_from_display_machine(size_t i, socket_handle socket);
+std::vector<size_t> lost_display_machines();
+// A connection made to lost machine i: the machine is joining (the socket is closed when the machine
+// is no longer lost).
+void hand_over_connection(size_t i, socket_handle socket);
+
+// For the main thread: the joining machines, and the whole opening sent to one of them, its index
+// first and the ready message last (the archive's bytes between). True when it took it all and is
+// open again; otherwise it is lost once more.
+std::vector<size_t> joining_display_machines();
+bool send_opening(size_t i, const std::vector<uint8_t>& archive_bytes);

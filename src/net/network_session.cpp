@@ -7,6 +7,7 @@
 #include "formats/settings.h"
 #include "gfx/gl_context_setup.h"
 #include "net/display_connections.h"
+#include "net/display_watch.h"
 #include "net/network_flags.h"
 #include "net/send_pending.h"
 #include "net/state_dump.h"
@@ -53,6 +54,7 @@ bool network_init(bool controller) {
 }
 
 void network_shutdown() {
+    stop_display_watch();
     close_display_connections();
     if (listen_socket != invalid_socket || listener_thread.joinable()) {
         request_network_stop();

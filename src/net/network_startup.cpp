@@ -5,6 +5,7 @@
 #include "formats/key_groups.h"
 #include "formats/settings.h"
 #include "net/display_connections.h"
+#include "net/display_watch.h"
 #include "net/guide_snapshots.h"
 #include "net/location_snapshots.h"
 #include "net/menu_snapshots.h"
@@ -29,6 +30,7 @@ void start_controller() {
     send_full_state();
     send_pending_archives();
     signal_network_ready();
+    start_display_watch();
 }
 
 // A stop during start-up closes the window as soon as it exists.

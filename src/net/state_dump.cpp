@@ -15,6 +15,7 @@
 #include "net/snapshot_io.h"
 #include "net/table_snapshots.h"
 #include "scene/camera_orientations.h"
+#include "scene/landing_site.h"
 #include "scene/navigation.h"
 #include "scene/scene_state.h"
 #include "script/command_records.h"
@@ -46,15 +47,31 @@ void write_engine_records(kvl_archive& archive) {
     build_command_record(archive, COMMAND_BASE_ORIENTATION, get_base_orientation());
 }
 
-}  // namespace
-
-kvl_archive state_archive() {
-    kvl_archive archive;
+void write_table_records(kvl_archive& archive) {
     for (snapshot_writer write : table_writers) {
         kvl_archive record;
         if (write(record)) archive_append(archive, record);
     }
+}
+
+}  // namespace
+
+kvl_archive state_archive() {
+    kvl_archive archive;
+    write_table_records(archive);
     write_engine_records(archive);
+    return archive;
+}
+
+kvl_archive opening_archive() {
+    kvl_archive archive;
+    write_table_records(archive);
+    kvl_archive media;
+    if (write_media_list_record(media)) archive_append(archive, media);
+    // The locations record sets the program's first site; the camera records then place the view.
+    build_command_record(archive, COMMAND_SET_LANDING_SITE, current_landing_site_key());
+    write_engine_records(archive);
+    build_no_param_record(archive, COMMAND_REFRESH);
     return archive;
 }
 

@@ -11,6 +11,7 @@
 #include "net/connection_log.h"
 #include "net/network_flags.h"
 #include "net/sync_peer.h"
+#include "net/wire_protocol.h"
 #include "script/command.h"
 
 namespace {
@@ -129,11 +130,24 @@ void accept_peer(listener_state& state) {
     state.peers.push_back(make_sync_peer(connection, from, sync_clock::now()));
 }
 
+// The replaced controller learns by whom, so that it stands aside rather than connect again. What it
+// sent meanwhile is read away first (within bounds): a close that leaves bytes unread resets the
+// connection, which could lose the message.
+void tell_replaced(socket_handle socket, const std::string& by) {
+    std::vector<uint8_t> unread(65536);
+    for (int i = 0; i < 64 && receive_available(socket, unread.data(), unread.size()) > 0; ++i) {
+    }
+    const std::vector<uint8_t> payload = taken_over_payload(by);
+    send_message(socket, payload.data(), payload.size());
+}
+
 // The connection whose opening is whole becomes the controller, in place of any before it.
 void promote(listener_state& state, sync_peer& peer) {
     for (sync_peer& other : state.peers)
-        if (other.controller && other.socket != invalid_socket)
+        if (other.controller && other.socket != invalid_socket) {
+            tell_replaced(other.socket, peer.from);
             end_peer(state, other, "replaced by the controller from " + peer.from);
+        }
     promote_sync_peer(peer);
     served_connection = peer.socket;
     std::fprintf(stderr, "Controller connected from %s\n", peer.from.c_str());

@@ -42,3 +42,10 @@ std::vector<uint8_t> indexed_value_payload(uint8_t sub_type, int32_t value) {
     put_u32(payload.data() + 5, uint32_t(value));
     return payload;
 }
+
+std::vector<uint8_t> taken_over_payload(const std::string& by) {
+    std::vector<uint8_t> payload{MESSAGE_TAKEN_OVER};
+    payload.insert(payload.end(), by.begin(),
+                   by.begin() + std::ptrdiff_t(std::min(by.size(), ARCHIVE_CHUNK_SIZE)));
+    return payload;
+}

@@ -1,9 +1,11 @@
 #pragma once
 // The message frame between a controller and its display machines: a 32-bit little-endian payload
-// length, then the payload, whose first byte is the message type.
+// length, then the payload, whose first byte is the message type. Only the controller sends types 1
+// to 6; a display machine sends one message alone, type 7, to the controller it lets go for another.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/socket.h"
@@ -13,8 +15,9 @@ enum message_type : uint8_t {
     MESSAGE_FIRST_CHUNK = 2,  // the first chunk of a large archive
     MESSAGE_MIDDLE_CHUNK = 3,
     MESSAGE_LAST_CHUNK = 4,
-    MESSAGE_CONTROL = 5,       // one control byte
-    MESSAGE_INDEXED_VALUE = 6  // sub-type, three reserved bytes, 32-bit value
+    MESSAGE_CONTROL = 5,        // one control byte
+    MESSAGE_INDEXED_VALUE = 6,  // sub-type, three reserved bytes, 32-bit value
+    MESSAGE_TAKEN_OVER = 7      // display machine to its replaced controller: the new one's address
 };
 
 enum control_value : uint8_t { CONTROL_READY = 1, CONTROL_EXIT = 2 };
@@ -35,3 +38,5 @@ void for_each_archive_payload(const std::vector<uint8_t>& bytes,
 bool send_message(socket_handle socket, const uint8_t* payload, size_t size);
 std::vector<uint8_t> control_payload(control_value value);
 std::vector<uint8_t> indexed_value_payload(uint8_t sub_type, int32_t value);
+// Type 7 and the address as text, cut to fit one message.
+std::vector<uint8_t> taken_over_payload(const std::string& by);

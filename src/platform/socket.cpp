@@ -1,6 +1,7 @@
 #include "platform/socket.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -68,6 +69,28 @@ socket_handle connect_socket(const std::string& host, int port) {
         ::close(s);
         return invalid_socket;
     }
+    return s;
+}
+
+socket_handle connect_socket_within(const std::string& host, int port, int milliseconds) {
+    ipv4_address address;
+    if (!resolve_host_address(host, port, address)) return invalid_socket;
+    const socket_handle s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (s < 0) return invalid_socket;
+    const sockaddr_in target = to_sockaddr(address);
+    bool connected = ::connect(s, reinterpret_cast<const sockaddr*>(&target), sizeof target) == 0;
+    if (!connected && errno == EINPROGRESS) {
+        pollfd p{s, POLLOUT, 0};
+        int error = 0;
+        socklen_t size = sizeof error;
+        connected = ::poll(&p, 1, milliseconds) == 1 &&
+                    ::getsockopt(s, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+    }
+    if (!connected) {
+        ::close(s);
+        return invalid_socket;
+    }
+    ::fcntl(s, F_SETFL, ::fcntl(s, F_GETFL) & ~O_NONBLOCK);
     return s;
 }
 

@@ -22,6 +22,9 @@ std::string format_address(const ipv4_address& address);
 
 // Connected, or invalid_socket (and nothing left open) on any failure.
 socket_handle connect_socket(const std::string& host, int port);
+// The same, giving up after `milliseconds` when the host does not answer (a blocking connect may
+// wait minutes for a host that is off).
+socket_handle connect_socket_within(const std::string& host, int port, int milliseconds);
 // Bound to every local address with SO_REUSEADDR and listening; port 0 takes a free port.
 // invalid_socket on any failure.
 socket_handle create_listen_socket(int port);

@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "formats/little_endian.h"
+#include "formats/locks.h"
 #include "formats/send_queue.h"
 #include "formats/server_list.h"
 #include "net/display_connections.h"
+#include "net/display_rejoin.h"
 #include "net/network_flags.h"
 #include "net/network_startup.h"
 #include "support/machine_role.h"
@@ -139,6 +143,82 @@ TEST_F(ControllerLink, AResetConnectsAgainAndEndsWithTheReadyMessage) {
     EXPECT_EQ(open_display_connection_count(), 1);
     close_socket(again);
     clear_network_ready();
+}
+
+// What a display machine sends back decides what becomes of it: only the taken-over message lets it
+// go for good, a close or a broken frame loses it (to be connected again), anything else is ignored.
+TEST_F(ControllerLink, WhatADisplayMachineSendsBackDecidesItsLink) {
+    auto framed = [](const bytes& payload) {
+        bytes f(4);
+        put_u32(f.data(), uint32_t(payload.size()));
+        f.insert(f.end(), payload.begin(), payload.end());
+        return f;
+    };
+    const bytes taken = framed(taken_over_payload("127.0.0.1:4000\x1b[2J"));
+    const struct {
+        const char* name;
+        bytes sent;
+        bool close;
+        display_link link;
+    } cases[] = {
+        {"taken over", taken, false, display_link::taken_over},
+        {"taken over, then closed", taken, true, display_link::taken_over},
+        {"closed", {}, true, display_link::lost},
+        {"a control message", framed({MESSAGE_CONTROL, CONTROL_READY}), false, display_link::open},
+        {"half a taken-over message", bytes(taken.begin(), taken.begin() + 6), false, display_link::open},
+        {"a zero length", bytes(4, 0), false, display_link::lost},
+        {"a length above 65536", {0x01, 0x00, 0x02, 0x00, 7}, false, display_link::lost},
+    };
+    for (const auto& c : cases) {
+        close_socket(display_);
+        ASSERT_TRUE(connect_to_display_machines());
+        ipv4_address peer;
+        display_ = accept_connection(listener_, peer);
+        const socket_handle socket = display_socket(0);
+        ASSERT_TRUE(send_all(display_, c.sent.data(), c.sent.size()));
+        if (c.close) shutdown_socket(display_);
+        bool readable = false;
+        ASSERT_TRUE(wait_readable(&socket, 1, &readable, 5000)) << c.name;
+        read_from_display_machine(0, socket);
+        EXPECT_EQ(display_link_of(0), c.link) << c.name;
+        EXPECT_EQ(display_socket(0) != invalid_socket, c.link == display_link::open) << c.name;
+    }
+}
+
+// A machine connected again takes no broadcast until it has had the whole opening: its index, the
+// state archive, the ready message; then it is open and hears what follows.
+TEST_F(ControllerLink, AMachineConnectedAgainGetsTheOpeningBeforeAnythingElse) {
+    close_socket(display_);
+    display_ = invalid_socket;
+    read_from_display_machine(0, display_socket(0));
+    ASSERT_EQ(display_link_of(0), display_link::lost);
+    EXPECT_EQ(lost_display_machines(), std::vector<size_t>{0});
+
+    hand_over_connection(0, connect_socket("127.0.0.1", socket_port(listener_)));
+    ipv4_address peer;
+    display_ = accept_connection(listener_, peer);
+    ASSERT_EQ(display_link_of(0), display_link::joining);
+    EXPECT_TRUE(broadcast_control_message(CONTROL_EXIT));  // to nobody: the machine is not open yet
+    {
+        const std::lock_guard lock(send_queue_lock());
+        append_to_send_queue(bytes{0x5b});
+        welcome_returning_display_machines();
+    }
+    EXPECT_EQ(display_link_of(0), display_link::open);
+    ASSERT_TRUE(broadcast_control_message(CONTROL_EXIT));
+    std::vector<uint8_t> types;
+    frame f;
+    bytes data;
+    while (read_frame(display_, f, &data)) {
+        types.push_back(f.type);
+        if (f.type == MESSAGE_CONTROL && data == bytes{CONTROL_EXIT}) break;
+        if (f.type == MESSAGE_CONTROL) EXPECT_EQ(data, bytes{CONTROL_READY});
+    }
+    ASSERT_GE(types.size(), 4u);
+    EXPECT_EQ(types.front(), MESSAGE_INDEXED_VALUE);
+    EXPECT_EQ(types[1], MESSAGE_ARCHIVE);
+    EXPECT_EQ(std::count(types.begin(), types.end(), MESSAGE_CONTROL), 2);
+    EXPECT_EQ(types[types.size() - 2], MESSAGE_CONTROL);
 }
 
 }  // namespace

@@ -20,87 +20,11 @@
 #include "platform/socket.h"
 #include "support/kovalu_process.h"
 #include "support/scratch_directory.h"
+#include "support/show_machines.h"
 
 namespace {
 
-using bytes = std::vector<uint8_t>;
-
-constexpr int START_SECONDS = 120;
-
-bytes framed(int32_t length, const bytes& payload) {
-    bytes f(4);
-    put_u32(f.data(), uint32_t(length));
-    f.insert(f.end(), payload.begin(), payload.end());
-    return f;
-}
-
-bytes message(uint8_t type, const bytes& data) {
-    bytes payload{type};
-    payload.insert(payload.end(), data.begin(), data.end());
-    return framed(int32_t(payload.size()), payload);
-}
-
-// Settings of a machine of the tests: no data, any number of copies side by side.
-std::string settings(const std::string& network) {
-    return "[System]\nMultipleLaunch=1\n[Window]\nWinX=0\nWinY=0\nWinW=160\nWinH=120\n[Network]\nNetworkMode="
-           "1\n" +
-           network;
-}
-
-std::filesystem::path machine_directory(const std::filesystem::path& root, const std::string& name,
-                                        const std::string& network) {
-    const std::filesystem::path directory = root / name;
-    std::filesystem::create_directories(directory);
-    write_text(directory / "kovalu.ini", settings(network));
-    // The one data file the program cannot start without; empty, the rings are clear.
-    std::filesystem::create_directories(directory / "data");
-    write_text(directory / "data/saturn_ring_tau.dat", "");
-    std::filesystem::create_directories(directory / "locale");
-    write_text(directory / "locale/languages.dat", "english.lang\nsecond.lang\n");
-    write_text(directory / "locale/english.lang", "NAME: English\nNAME_KEY: LANG_ENGLISH\nISO639: en\n");
-    write_text(directory / "locale/second.lang", "NAME: Second\nNAME_KEY: LANG_SECOND\nISO639: xx\n");
-    return directory;
-}
-
-// A display machine of its own directory; its port as it reports it.
-struct display_machine {
-    std::unique_ptr<kovalu_process> process;
-    int port = 0;
-
-    display_machine(const std::filesystem::path& root, const std::string& name) {
-        const std::filesystem::path directory =
-            machine_directory(root, name, "Port=0\nMaxArchiveSize=1000000\n");
-        process = std::make_unique<kovalu_process>(directory, (directory / "state.bin").string());
-        if (std::optional<std::string> line =
-                process->wait_for_line("Display machine listening on port ", START_SECONDS))
-            port = std::atoi(line->c_str());
-    }
-};
-
-// A controller whose program has menus and runs a short show (time, switches, a mode, scale,
-// selection and colours) that ends with ExitAll in the same step as a last command.
-std::unique_ptr<kovalu_process> start_controller(const std::filesystem::path& root,
-                                                 const std::vector<int>& ports) {
-    std::string servers;
-    for (int port : ports) servers += "127.0.0.1 " + std::to_string(port) + "\n";
-    const std::filesystem::path directory = machine_directory(root, "controller", "Controler=1\n");
-    write_text(directory / "servers.dat", servers);
-    std::filesystem::create_directories(directory / "program");
-    write_text(directory / "program/programs.dat", "show.def\n");
-    const std::string definition =
-        "TITLE: Show\nCOMMAND_DEF_FILE: show.kvd\nMENU_FILE: show.menu\nROOT_MENU: MENU_ROOT\n";
-    write_text(directory / "program/show.def", "[en]\n" + definition + "[xx]\n" + definition);
-    write_text(directory / "program/show.menu",
-               "[MENU_ROOT]\nCHILD_MENU: MENU_SUB\nCHILD_MENU: MENU_LANGUAGE\nCHILD_MENU: MENU_GONE\n"
-               "ITEM_COMMAND: MENU_CMD_EXIT_ALL\n[MENU_SUB]\nITEM_COMMAND: MENU_CMD_EXIT_ALL\n");
-    write_text(directory / "program/show.kvd",
-               "DefCommandSet[INIT]\n\tStartSequence(SHOW)\n\n"
-               "DefCommandSet[CHANGE]\n\tSetMode(ZOOM, ZOOM_2)\n\n"
-               "DefSequence[SHOW]\n\tSetJDTT(2451545)\n\tSwitchOn(SUN_DISP, PLANET_DISP)\n\tSetScale(7)\n"
-               "\tPause(3)\n\tAddSelection(PLNT_MARS)\n\tSetColors(\"MenuTitle:#FF0000\")\n"
-               "\tExecCommandSet(CHANGE)\n\tSwitchOff(SUN_DISP)\n\tPause(1)\n\tSetScale(8)\n\tExitAll()\n");
-    return std::make_unique<kovalu_process>(directory, (directory / "state.bin").string());
-}
+using namespace show_machines;
 
 bool send_bytes(int port, const bytes& b) {
     const socket_handle s = connect_socket("127.0.0.1", port);
@@ -166,21 +90,6 @@ TEST_F(Machines, ADisplayMachineSurvivesHostilePeersAndThenSyncs) {
     EXPECT_EQ(display.process->exit_code(30), 0) << display.process->log();
 }
 
-std::string file_bytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// Where two state files part: the engine records come last, so the distance from the end tells
-// which one differs.
-std::string first_difference(const std::string& actual, const std::string& expected) {
-    size_t at = 0;
-    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
-    if (at == actual.size() && at == expected.size()) return "the same";
-    return "differs at byte " + std::to_string(at) + " of " + std::to_string(actual.size()) + " (" +
-           std::to_string(expected.size() - std::min(at, expected.size())) + " before the expected end)";
-}
-
 // True when the display machine closed the connection without answering.
 bool closed_without_a_word(int port) {
     const socket_handle s = connect_socket("127.0.0.1", port);
@@ -221,13 +130,6 @@ TEST_F(Machines, APeerThatIsNotConfiguredIsClosedAtOnce) {
     EXPECT_EQ(occurrences(display.log(), "[Network] ControllerHost"), 1u) << display.log();
     EXPECT_TRUE(display.running());
     EXPECT_EQ(display.log().find("Controller connected"), std::string::npos);
-}
-
-size_t count_lines(const std::string& log, const std::string& start) {
-    size_t n = 0;
-    for (size_t at = 0; (at = log.find(start, at)) != std::string::npos; at += start.size())
-        n += at == 0 || log[at - 1] == '\n';
-    return n;
 }
 
 // A connection that says nothing, one that sends a valid message and falls silent, and one that
