@@ -207,8 +207,8 @@ bool connect_to_display_machines() {
 bool broadcast_payload(const std::vector<uint8_t>& payload) {
     const std::lock_guard lock(socket_lock());
     bool all = true;
-    for (size_t i = 0; i < machines.size(); ++i)
-        if (machines[i].link == display_link::open) all = send_to_display_machine(i, payload) && all;
+    // A machine away did not take it either.
+    for (size_t i = 0; i < machines.size(); ++i) all = send_to_display_machine(i, payload) && all;
     return all;
 }
 

@@ -31,7 +31,7 @@ std::recursive_mutex& socket_lock();
 // or takes too long over its opening. A connection that ends meanwhile, or that is old when the last
 // one comes, is made again. False, with every socket closed, when a stop was requested first.
 bool connect_to_display_machines();
-// One payload to every open connection; true when every one took it whole.
+// One payload to every open connection; true when every machine of the list took it whole.
 bool broadcast_payload(const std::vector<uint8_t>& payload);
 bool broadcast_control_message(control_value value);
 void close_display_connections();

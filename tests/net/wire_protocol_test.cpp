@@ -198,7 +198,7 @@ TEST_F(ControllerLink, AMachineConnectedAgainGetsTheOpeningBeforeAnythingElse) {
     ipv4_address peer;
     display_ = accept_connection(listener_, peer);
     ASSERT_EQ(display_link_of(0), display_link::joining);
-    EXPECT_TRUE(broadcast_control_message(CONTROL_EXIT));  // to nobody: the machine is not open yet
+    EXPECT_FALSE(broadcast_control_message(CONTROL_EXIT));  // the machine is not open yet
     {
         const std::lock_guard lock(send_queue_lock());
         append_to_send_queue(bytes{0x5b});
