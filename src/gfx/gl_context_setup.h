@@ -52,7 +52,8 @@ void delete_main_gl_context();
 bool init_gl_extensions();
 
 // Looks whether the driver lets the swap interval be set; when it does, keeps swap_interval_fn and
-// switches vertical sync off for now. (The platform's set_swap_interval(int) sets an interval.)
+// leaves vertical sync off (interval 0) until a caller sets another. (The platform's
+// set_swap_interval(int) sets an interval.)
 void set_swap_interval();
 // fbo_supported and max_framebuffer_size from the current context.
 void check_fbo_support();

@@ -285,7 +285,8 @@ void wait_message(int timeout_ms) {
     const int settling = ms_until_settled_sizing();
     if (settling >= 0 && (timeout_ms < 0 || settling < timeout_ms)) timeout_ms = settling;
     const int connection = display_connection_fd();
-    // Input that cannot be watched is polled as often as before.
+    // A display connection that cannot be watched (a video driver other than X11): input is polled
+    // every millisecond.
     if (connection < 0 && video_ready() && (timeout_ms < 0 || timeout_ms > 1)) timeout_ms = 1;
     wait_for_wake(connection, timeout_ms);
 }

@@ -55,8 +55,8 @@ TEST(Kepler, EccentricAnomalyConvergesEverywhereOnTheEllipse) {
     EXPECT_LT(worst, 1e-14);
 }
 
-// Near periapsis at high eccentricity Newton's method started at E = M used to leave its basin:
-// it stopped at -0.7553 and at 2.059 (the far side of the orbit).
+// Near periapsis at high eccentricity, Newton's method started at E = M can leave its basin and stop
+// at a wrong point (-0.7553, or 2.059 on the far side of the orbit): the root is found all the same.
 TEST(Kepler, HighEccentricityNearPeriapsisFindsTheRoot) {
     struct Case {
         double e, M, E;

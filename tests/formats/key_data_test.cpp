@@ -55,7 +55,7 @@ TEST(ReadKeyData, RecordTable) {
     }
 }
 
-// A malformed record line no longer ends the file: it is skipped and the next record still reads.
+// A malformed record line is skipped and the records after it still read.
 TEST(ReadKeyData, MalformedLinesAreSkipped) {
     testing::internal::CaptureStderr();
     const std::vector<key_data> records = read_all_records("A : 1\nTIME : 12:30\n : no key\nB : 2\n");
