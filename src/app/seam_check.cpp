@@ -12,6 +12,7 @@
 #include "scene/camera_bodies.h"
 #include "scene/draw_list_services.h"
 #include "scene/object_positions.h"
+#include "script/animations.h"
 #include "script/sequence_view.h"
 #include "solar/earth_detail_textures.h"
 #include "solar/orbit_curves.h"
@@ -43,6 +44,7 @@ std::vector<std::string> unbound_seam_entries() {
     note_unbound("video_player_calls", video_player_calls, found);
     note_unbound("input_platform_calls", input_platform_calls, found);
     note_unbound("sequence_view_calls", sequence_view_calls, found);
+    note_unbound("animation_clock", animation_clock, found);
     return found;
 }
 

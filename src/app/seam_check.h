@@ -1,5 +1,6 @@
 #pragma once
-// The seams bound at start-up (app/joints.cpp) checked whole: every entry of every table set.
+// The seams bound at start-up checked whole: every entry of every table set, those app/joints.cpp
+// binds and the animations' clock, which script binds to the platform's clock itself.
 #include <string>
 #include <vector>
 
