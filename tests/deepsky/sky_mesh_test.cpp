@@ -22,16 +22,24 @@ TEST(SkyMesh, VisibilityWeight) {
 }
 
 TEST(SkyMesh, DistantViewsUseFewerSamplesAndNoBorder) {
-    bool distant = true;
-    EXPECT_EQ(sky_sample_count(7000, 30000, distant), 7000);
-    EXPECT_FALSE(distant);
-    const double theta = std::asin(15000.0 / 200000);
-    const int expected = std::max(1000, int(7000 * std::pow(theta / 0.17453292, 2)));
-    EXPECT_EQ(sky_sample_count(7000, 200000, distant), expected);
-    EXPECT_TRUE(distant);
-    EXPECT_EQ(expected, std::max(1000, int(0.185 * 7000)));
-    EXPECT_EQ(sky_sample_count(100000, 200000, distant), int(100000 * std::pow(theta / 0.17453292, 2)));
-    EXPECT_EQ(sky_sample_count(7000, 1e9, distant), 1000);
+    // The galaxy's 15 kpc radius spans 10 degrees at 86.4 kpc. Nearer, every sample is drawn; farther,
+    // the samples go with the square of the angle it spans (0.185 of them at 200 kpc), at least 1000
+    // and never more than asked for.
+    const struct {
+        int n_max;
+        double d;
+        int samples;
+        bool distant;
+    } cases[] = {
+        {7000, 30000, 7000, false}, {7000, 86000, 7000, false},    {7000, 87000, 6899, true},
+        {7000, 200000, 1295, true}, {100000, 200000, 18500, true}, {7000, 1e9, 1000, true},
+        {500, 200000, 500, true},
+    };
+    for (const auto& c : cases) {
+        bool distant = !c.distant;
+        EXPECT_EQ(sky_sample_count(c.n_max, c.d, distant), c.samples) << c.n_max << " at " << c.d;
+        EXPECT_EQ(distant, c.distant) << c.n_max << " at " << c.d;
+    }
     EXPECT_EQ(sky_border_grid_size(100, 7000, true), 0);
     EXPECT_EQ(sky_border_grid_size(6099, 7000, false), SKY_BORDER_LARGE);
     EXPECT_EQ(sky_border_grid_size(6100, 7000, false), SKY_BORDER_SMALL);

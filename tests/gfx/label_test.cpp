@@ -112,12 +112,4 @@ TEST_F(Labels, PlacedPositions) {
     EXPECT_NEAR(place_label(space, {0, 0, 1}, false, 0, 0).position.z, 2e9 * 0.5 / 2000, 1e-6);
 }
 
-TEST_F(Labels, MissingCollectionsDrawNothingAndRaiseNothing) {
-    const kvl_draw_struct context;
-    EXPECT_NO_THROW(draw_collection_label(context, "Asterisms", "Big Dipper", "NoSuchKey"));
-    EXPECT_NO_THROW(draw_selection_labels(context, "ASTERISMS", "NameObject"));
-    EXPECT_NO_THROW(
-        draw_collection_lines(context, "Asterisms", "Big Dipper", nullptr, 1, "NameObject", false));
-}
-
 }  // namespace

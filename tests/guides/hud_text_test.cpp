@@ -1,8 +1,10 @@
 #include "guides/hud_text.h"
 
+#include <erfa.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "core/constants.h"
 #include "core/time_scales.h"
@@ -78,12 +80,17 @@ TEST_F(HudText, ViewDirectionTakesOnlyTwoNumbers) {
     }
 }
 
+// 2023-02-25 0h TT: Delta T 69.6 s from the predicted table; the true one is TT - UTC (69.184 s, from
+// the leap seconds) less UT1 - UTC, which stays within 0.9 s.
 TEST(HudDebug, UniversalTimeFromTheTimeScales) {
     const auto lines = debug_lines({2.5f, 2460000.5, 0.001, 640, 480});
     ASSERT_EQ(lines.size(), 7u);
-    char expected[64];
-    std::snprintf(expected, sizeof expected, "Julian Date (UT) = %lf", jd_tt_to_ut(2460000.5));
-    EXPECT_EQ(lines[2], expected);
+    EXPECT_EQ(lines[1], "Julian Date (TT) = 2460000.500000");
+    EXPECT_EQ(lines[2], "Julian Date (UT) = 2460000.499194");
+    double delta_t = 0, tai_minus_utc = 0;
+    ASSERT_EQ(std::sscanf(lines[3].c_str(), "Delta T = %lf s", &delta_t), 1) << lines[3];
+    ASSERT_EQ(eraDat(2023, 2, 25, 0, &tai_minus_utc), 0);
+    EXPECT_NEAR(delta_t, tai_minus_utc + 32.184, 0.9);
     EXPECT_NEAR(jd_ut_to_tt(jd_tt_to_ut(2460000.5)), 2460000.5, 1e-9);
     EXPECT_EQ(lines[0], "L_ref = 2.50e+00");
     EXPECT_EQ(lines[6], "Window size = (640,480)");

@@ -3,6 +3,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/seam.h"
 #include "formats/key_groups.h"
@@ -18,22 +19,36 @@
 namespace {
 
 // The sky guides as the label drawers see them: one collection "Asterisms" with the entry "Ori",
-// straight ahead on the sky, and the selection key "ASTERISMS" naming it through the key group
-// "ASTERISM_LABELS".
+// straight ahead on the sky, its lines drawn 1.5 times as wide, and the selection key "ASTERISMS"
+// naming it through the key group "ASTERISM_LABELS" ("UNGROUPED" through a group that does not exist).
 bool find_asterism_label(const std::string& collection, const std::string& entry, asterism_label& label) {
     if (collection != "Asterisms" || (entry != "Ori" && entry != "Unlabelled")) return false;
     label = {};
     label.key = entry == "Ori" ? "Ori" : "";
     label.position = {0, 0, -1};
+    label.line_width_factor = 1.5f;
     return true;
 }
 
 bool find_asterism_collection(const std::string& selection_key, std::string& collection,
                               std::string& key_group) {
-    if (selection_key != "ASTERISMS") return false;
+    if (selection_key != "ASTERISMS" && selection_key != "UNGROUPED") return false;
     collection = "Asterisms";
-    key_group = "ASTERISM_LABELS";
+    key_group = selection_key == "ASTERISMS" ? "ASTERISM_LABELS" : "NO_SUCH_GROUP";
     return true;
+}
+
+// The asterism lines handed to the sky guides, as "collection/entry", and the last width.
+struct drawn_lines {
+    std::vector<std::string> entries;
+    float width = 0;
+};
+drawn_lines lines_drawn;
+
+void record_lines(const kvl_draw_struct&, const std::string& collection, const std::string& entry,
+                  const void*, float line_width, const RGBAf&, bool) {
+    lines_drawn.entries.push_back(collection + "/" + entry);
+    lines_drawn.width = line_width;
 }
 
 constexpr int size = 96;
@@ -44,6 +59,8 @@ class LabelDrawing : public gl_test {
         gl_test::SetUp();
         gfx_calls.find_asterism_label = find_asterism_label;
         gfx_calls.find_asterism_collection = find_asterism_collection;
+        gfx_calls.draw_asterism_lines = record_lines;
+        lines_drawn = {};
         glyph_font.textures.clear();
         clear_color_table();
         set_color_by_key("NameSpecialObject", "#FFFFDD");
@@ -106,6 +123,25 @@ TEST_F(LabelDrawing, NothingIsDrawnForMissingOrUnlabelledEntries) {
     draw_selection_labels(context, "GALAXIES", "NameObject");
     const coverage c = read_coverage();
     EXPECT_EQ(c.upper + c.lower, 0);
+}
+
+// A collection, entry, selection key or key group that does not exist draws neither labels nor
+// lines, and throws nothing.
+TEST_F(LabelDrawing, MissingCollectionsDrawNothingAndRaiseNothing) {
+    EXPECT_NO_THROW({
+        draw_collection_label(context, "Galaxies", "Ori", "NameObject");
+        draw_selection_labels(context, "GALAXIES", "NameObject");
+        draw_selection_labels(context, "UNGROUPED", "NameObject");
+        draw_collection_lines(context, "Galaxies", "Ori", nullptr, 2, "NameObject", false);
+        draw_collection_lines(context, "Asterisms", "Missing", nullptr, 2, "NameObject", false);
+    });
+    const coverage c = read_coverage();
+    EXPECT_EQ(c.upper + c.lower, 0);
+    EXPECT_EQ(lines_drawn.entries, std::vector<std::string>{});
+    // An entry that exists has its lines handed on, at its own width.
+    draw_collection_lines(context, "Asterisms", "Ori", nullptr, 2, "NameObject", false);
+    EXPECT_EQ(lines_drawn.entries, std::vector<std::string>{"Asterisms/Ori"});
+    EXPECT_FLOAT_EQ(lines_drawn.width, 3);
 }
 
 }  // namespace
