@@ -3,9 +3,8 @@
 // by half a degree a frame as with an arrow key held, at a fixed night-time date so that the night
 // sky is drawn. Each case runs in a fresh process. Reported per frame: wall time (the benchmark's
 // time, the median), the process's CPU time (the GL driver's threads included) and the main thread's.
-// The "passes" cases split the frame by layer: the frame once more, in a process of its own, with
-// one group of layers switched off, gives that group's share (ms per frame); "stars" and "labels"
-// sweep the star catalogue and the labelled stars. Needs a display.
+// The "stars" and "labels" cases sweep the star catalogue and the labelled stars. Where a frame's time
+// goes is for a profiler to say (the README tells how). Needs a display.
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
@@ -51,7 +50,6 @@
 #include "script/animations.h"
 #include "script/command.h"
 #include "script/command_set_tables.h"
-#include "script/mode_commands.h"
 #include "script/switches.h"
 #include "script/time_commands.h"
 #include "solar/planetarium_objects.h"
@@ -67,27 +65,6 @@ constexpr double NIGHT_JD_TT = 2461388.1397;
 constexpr int WARM_UP_FRAMES = 10, FRAMES = 60;
 constexpr float TURN_DEGREES = 0.5f;
 
-// The groups of layers a "passes" case switches off one at a time: switch names, and the Milky Way
-// by its mode.
-struct layer_group {
-    const char* name;
-    std::vector<std::string> switches;
-    bool milky_way = false;
-};
-const std::vector<layer_group> layer_groups = {
-    {"stars", {"STAR_DISP"}},
-    {"milky_way", {}, true},
-    {"guides_labels",
-     {"CONSTELLATION_NAME", "CONSTELLATION_LINE", "CONSTELLATION_ILLUST", "CONSTELLATION_BOUNDARY",
-      "ASTERISM_DISP", "ASTERISM_NAME", "GRID_CELESTIAL_DISP", "GRID_ECLIPTIC_DISP", "GRID_GALACTIC_DISP",
-      "GRID_HORIZONTAL_DISP", "STAR_NAME", "SUBTITLES_DISP"}},
-    {"ground_sky", {"GROUND_DISP"}},
-    {"bodies", {"SUN_DISP", "PLANET_DISP", "SATELLITE_DISP", "MINOR_PLANET_DISP"}},
-    {"orbits_clouds",
-     {"PLANET_ORBIT", "SATELLITE_ORBIT", "MINOR_PLANET_ORBIT", "SPACECRAFT_TRAJECTORY", "QSO_DISP",
-      "DISTANT_GALAXY_DISP"}},
-};
-
 struct frame_figures {
     bool ok = false;
     char error[96] = {};
@@ -98,7 +75,6 @@ struct frame_figures {
 // Set in the child before the program starts.
 struct run_options {
     bool space_view = false;
-    bool milky_way_off = false;
     std::vector<std::string> label_switches_on, label_switches_off;  // switch names
 
     std::string name;  // of the picture kept with KOVALU_BENCH_PICTURES
@@ -188,7 +164,6 @@ frame_figures run_frames(const run_options& options) {
     set_time_jd_command(NIGHT_JD_TT);
     if (!options.label_switches_on.empty()) exec_command(COMMAND_SWITCH_ON, options.label_switches_on);
     if (!options.label_switches_off.empty()) exec_command(COMMAND_SWITCH_OFF, options.label_switches_off);
-    if (options.milky_way_off) exec_mode_option(MILKYWAY, 0);
     if (options.space_view && !run_command_set("OnKey_F3")) return fail(f, "no F3 command set"), f;
     // Turned from a little east of south to a little west of it, the default view in the middle.
     if (!options.space_view)
@@ -247,26 +222,6 @@ void BM_default_frame(benchmark::State& state) {
     run_options options = run_options::of(state.range(0) != 0);
     options.name = state.range(0) ? "space" : "planetarium";
     run_case(state, bench_data_directory(), options);
-}
-
-// A group's share is what the frame saves without it; what the group's absence uncovers (the Milky
-// Way where the ground was) is drawn in its place, so the shares are a guide, not a sum.
-void BM_default_frame_passes(benchmark::State& state) {
-    for (auto _ : state) {
-        frame_figures all;
-        if (!run_once(state, bench_data_directory(), run_options::of(state.range(0) != 0), all)) return;
-        report(state, all);
-        for (const layer_group& group : layer_groups) {
-            run_options options = run_options::of(state.range(0) != 0);
-            options.label_switches_off = group.switches;
-            options.milky_way_off = group.milky_way;
-            frame_figures without;
-            if (!run_once(state, bench_data_directory(), options, without)) return;
-            state.counters[std::string(group.name) + "_ms"] = 1e3 * (all.wall_mean - without.wall_mean);
-            state.counters[std::string(group.name) + "_all_cpu_ms"] =
-                1e3 * (all.process_cpu - without.process_cpu);
-        }
-    }
 }
 
 // A data set like the default one whose main star catalogue has `count` records: every n-th record
@@ -331,13 +286,6 @@ BENCHMARK(BM_default_frame)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3);
-BENCHMARK(BM_default_frame_passes)
-    ->ArgName("space")
-    ->Arg(0)
-    ->Arg(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
 BENCHMARK(BM_default_frame_stars)
     ->ArgName("stars")
     ->Arg(10000)
