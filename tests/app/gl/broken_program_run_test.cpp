@@ -65,7 +65,7 @@ bool read_picture(image& im) {
 
 run_outcome run_and_capture() {
     run_outcome outcome;
-    std::thread user([&outcome, stale = drawn_date()] {
+    const int result = run_kovalu_driven([&outcome, stale = drawn_date()] {
         outcome.drawn = first_frame_drawn(stale);
         if (outcome.drawn) {
             exec_double_command(COMMAND_SET_TIME, TOKYO_NOON);
@@ -82,11 +82,8 @@ run_outcome run_and_capture() {
             }
             if (outcome.captured) outcome.lit_share = lit_share(im);
         }
-        if (main_window.load()) post_to_main_window(message_kind::close, 0);
     });
-    const char* arguments[] = {"kovalu", "-irun.ini"};
-    EXPECT_EQ(run_kovalu(2, arguments), 0);
-    user.join();
+    EXPECT_EQ(result, 0);
     return outcome;
 }
 

@@ -64,7 +64,7 @@ bool capture_view(image& view) {
 // The default program at a moonless midnight, captured with its stars and without them.
 sky_views run_at_midnight(double midnight) {
     sky_views seen;
-    std::thread user([&seen, midnight] {
+    const int result = run_kovalu_driven([&seen, midnight] {
         const auto shows = [](double jd) {
             invalidate_window(main_window);
             return wait_for([jd] { return std::abs(drawn_date() - jd) < 0.01; }, 60s);
@@ -78,11 +78,8 @@ sky_views run_at_midnight(double midnight) {
             exec_double_command(COMMAND_SET_TIME, midnight + 1.0 / 24);
             seen.drawn = with && shows(midnight + 1.0 / 24) && capture_view(seen.without_stars);
         }
-        if (main_window.load()) post_to_main_window(message_kind::close, 0);
     });
-    const char* arguments[] = {"kovalu", "-irun.ini"};
-    EXPECT_EQ(run_kovalu(2, arguments), 0);
-    user.join();
+    EXPECT_EQ(result, 0);
     return seen;
 }
 

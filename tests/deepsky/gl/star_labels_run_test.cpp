@@ -138,7 +138,7 @@ struct run_result {
 
 TEST_F(StarLabelsRun, NoStarNameStandsTwiceInAFrame) {
     run_result seen;
-    std::thread user([&seen, stale = drawn_date()] {
+    const int result = run_kovalu_driven([&seen, stale = drawn_date()] {
         if (first_frame_drawn(stale)) {
             seen.built_catalogue = star_count() > BUILT_CATALOGUE;
             const bool first = wait_for([] { return drawn_main_mode() == MODE_MAIN_PLANETARIUM; }, 60s) &&
@@ -162,11 +162,7 @@ TEST_F(StarLabelsRun, NoStarNameStandsTwiceInAFrame) {
             seen.space = space_view_names();
             seen.finished = first && north && space;
         }
-        if (main_window.load()) post_to_main_window(message_kind::close, 0);
     });
-    const char* arguments[] = {"kovalu", "-irun.ini"};
-    const int result = run_kovalu(2, arguments);
-    user.join();
     EXPECT_EQ(result, 0);
     ASSERT_TRUE(seen.finished) << "a frame after a change of view never came";
 

@@ -75,7 +75,7 @@ TEST_F(FullDiskRun, EverySaveLeavesTheEarlierFileAndTheProgramGoesOn) {
 
     stderr_pipe printed;
     full_disk_outcome outcome;
-    std::thread user([&] {
+    const int result = run_kovalu_driven([&] {
         if (first_frame_drawn(drawn_date())) {
             outcome.started = true;
             const full_disk disk(0);
@@ -107,11 +107,7 @@ TEST_F(FullDiskRun, EverySaveLeavesTheEarlierFileAndTheProgramGoesOn) {
             invalidate_window(main_window);
             outcome.drawn_after = wait_for([] { return std::abs(drawn_date() - later) < 0.01; }, 60s);
         }
-        if (main_window.load()) post_to_main_window(message_kind::close, 0);
     });
-    const char* arguments[] = {"kovalu", "-irun.ini"};
-    const int result = run_kovalu(2, arguments);
-    user.join();
 
     ASSERT_TRUE(outcome.started) << "no frame was drawn";
     for (const auto& [line, came] : outcome.reported) EXPECT_TRUE(came) << "never printed: " << line;

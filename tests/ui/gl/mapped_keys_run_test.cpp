@@ -45,7 +45,7 @@ TEST_F(MappedKeysRun, HoldingTheRightArrowTurnsThePlanetariumViewEast) {
         int main_mode = -1;
         float before = 0, held = 0, coasted = 0;
     } seen;
-    std::thread user([&seen, stale = drawn_date()] {
+    const int result = run_kovalu_driven([&seen, stale = drawn_date()] {
         seen.drawn = first_frame_drawn(stale);
         if (seen.drawn) {
             seen.main_mode = get_mode(MODE_MAIN);
@@ -70,11 +70,7 @@ TEST_F(MappedKeysRun, HoldingTheRightArrowTurnsThePlanetariumViewEast) {
             wait_for([&seen] { return planetarium_azimuth_now() != seen.held; }, 5s);
             seen.coasted = planetarium_azimuth_now();
         }
-        if (main_window.load()) post_to_main_window(message_kind::close, 0);
     });
-    const char* arguments[] = {"kovalu", "-irun.ini"};
-    const int result = run_kovalu(2, arguments);
-    user.join();
     EXPECT_EQ(result, 0);
     ASSERT_TRUE(seen.drawn);
     ASSERT_EQ(seen.main_mode, MODE_MAIN_PLANETARIUM);

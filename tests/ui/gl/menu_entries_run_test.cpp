@@ -133,7 +133,7 @@ language_result look_at_the_menus() {
 TEST_F(MenuEntriesRun, EveryEntryShowsANameAndLeadsToSomethingThatExists) {
     bool finished = false;
     language_result english, japanese;
-    std::thread user([&, stale = drawn_date()] {
+    const int result = run_kovalu_driven([&, stale = drawn_date()] {
         if (first_frame_drawn(stale)) {
             english = look_at_the_menus();
             exec_mode_option(LANGUAGE, 1);
@@ -148,11 +148,7 @@ TEST_F(MenuEntriesRun, EveryEntryShowsANameAndLeadsToSomethingThatExists) {
                 finished = true;
             }
         }
-        if (main_window.load()) post_to_main_window(message_kind::close, 0);
     });
-    const char* arguments[] = {"kovalu", "-irun.ini"};
-    const int result = run_kovalu(2, arguments);
-    user.join();
     EXPECT_EQ(result, 0);
     ASSERT_TRUE(finished) << "the Japanese interface never came";
     const std::vector<int> offered{12100, 12101, 12102, 12103, 12104, 12105, 12106, 12600};

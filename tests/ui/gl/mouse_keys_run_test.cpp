@@ -104,7 +104,7 @@ struct drag_result {
 
 TEST_F(MouseKeysRun, ALeftDragTurnsThePlanetariumAndTheSpaceView) {
     drag_result seen;
-    std::thread user([&seen, stale = drawn_date()] {
+    const int result = run_kovalu_driven([&seen, stale = drawn_date()] {
         std::string window;
         if (first_frame_drawn(stale) &&
             wait_for([&window] { return !(window = kovalu_window()).empty(); }, 30s)) {
@@ -126,11 +126,7 @@ TEST_F(MouseKeysRun, ALeftDragTurnsThePlanetariumAndTheSpaceView) {
             seen.coasted = turned_from(get_scene_camera().orientation, released);
             seen.finished = true;
         }
-        if (main_window.load()) post_to_main_window(message_kind::close, 0);
     });
-    const char* arguments[] = {"kovalu", "-irun.ini"};
-    const int result = run_kovalu(2, arguments);
-    user.join();
     EXPECT_EQ(result, 0);
     ASSERT_TRUE(seen.finished);
     EXPECT_NE(seen.azimuth_after, seen.azimuth_before);
@@ -159,7 +155,7 @@ TEST_F(MouseKeysRun, AWheelNotchZoomsAndAHeldTimeButtonStepsTheTime) {
         int held = 0, held_after = -1;
         bool clock_running_before = false, clock_running_after = true;
     } seen;
-    std::thread user([&seen, stale = drawn_date()] {
+    const int result = run_kovalu_driven([&seen, stale = drawn_date()] {
         std::string window;
         if (first_frame_drawn(stale) &&
             wait_for([&window] { return !(window = kovalu_window()).empty(); }, 30s)) {
@@ -188,11 +184,7 @@ TEST_F(MouseKeysRun, AWheelNotchZoomsAndAHeldTimeButtonStepsTheTime) {
             seen.seconds_stepped = (current_jd() - jd) * 86400;
             seen.finished = true;
         }
-        if (main_window.load()) post_to_main_window(message_kind::close, 0);
     });
-    const char* arguments[] = {"kovalu", "-irun.ini"};
-    const int result = run_kovalu(2, arguments);
-    user.join();
     EXPECT_EQ(result, 0);
     ASSERT_TRUE(seen.finished);
     EXPECT_GT(std::abs(seen.scale_after / seen.scale_before - 1), 0.01) << "a wheel notch zooms";
@@ -219,7 +211,7 @@ TEST_F(MouseKeysRun, EscAnsweredNoKeepsRunningAndYesQuits) {
     questions = 0;
     input_platform_calls.ask_yes_no = answer;
     std::atomic<bool> running_after_no = false, closed_by_yes = false;
-    std::thread user([&running_after_no, &closed_by_yes, stale = drawn_date()] {
+    const int result = run_kovalu_driven([&running_after_no, &closed_by_yes, stale = drawn_date()] {
         std::string window;
         if (first_frame_drawn(stale) &&
             wait_for([&window] { return !(window = kovalu_window()).empty(); }, 30s)) {
@@ -232,11 +224,7 @@ TEST_F(MouseKeysRun, EscAnsweredNoKeepsRunningAndYesQuits) {
             closed_by_yes = wait_for([] { return main_window.load() == nullptr; }, 30s);
             if (closed_by_yes) return;
         }
-        if (main_window.load()) post_to_main_window(message_kind::close, 0);
     });
-    const char* arguments[] = {"kovalu", "-irun.ini"};
-    const int result = run_kovalu(2, arguments);
-    user.join();
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(running_after_no);
     EXPECT_TRUE(closed_by_yes);
@@ -259,7 +247,7 @@ TEST_F(MouseKeysRun, ADoubleClickOnTheTargetPlanetTurnsTheViewToThePoint) {
         double turn = 0;
         int target_before = -1, target_after = -1;
     } seen;
-    std::thread user([&seen, stale = drawn_date()] {
+    const int result = run_kovalu_driven([&seen, stale = drawn_date()] {
         if (first_frame_drawn(stale)) {
             const int earth = find_object_index("PLNT_EARTH");
             exec_mode_option(MODE_MAIN, MODE_MAIN_SPACE);
@@ -291,11 +279,7 @@ TEST_F(MouseKeysRun, ADoubleClickOnTheTargetPlanetTurnsTheViewToThePoint) {
             seen.target_after = get_mode(TARGET);
             seen.finished = true;
         }
-        if (main_window.load()) post_to_main_window(message_kind::close, 0);
     });
-    const char* arguments[] = {"kovalu", "-irun.ini"};
-    const int result = run_kovalu(2, arguments);
-    user.join();
     EXPECT_EQ(result, 0);
     ASSERT_TRUE(seen.finished);
     EXPECT_TRUE(seen.pointed);

@@ -148,7 +148,7 @@ struct run_result {
 
 TEST_F(MousePickRun, APlanetUnderThePointerIsHighlightedAndADoubleClickFliesThere) {
     run_result seen;
-    std::thread user([&seen, stale = drawn_date()] {
+    const int result = run_kovalu_driven([&seen, stale = drawn_date()] {
         if (first_frame_drawn(stale)) {
             set_time_jd_command(FIXED_DATE);          // the planets where they stood on a date that was tried
             for (int key : {vk_f1 + 2, vk_f1 + 3}) {  // the inner solar system, else the outer one
@@ -193,11 +193,7 @@ TEST_F(MousePickRun, APlanetUnderThePointerIsHighlightedAndADoubleClickFliesTher
                 seen.finished = true;
             }
         }
-        if (main_window.load()) post_to_main_window(message_kind::close, 0);
     });
-    const char* arguments[] = {"kovalu", "-irun.ini"};
-    const int result = run_kovalu(2, arguments);
-    user.join();
     EXPECT_EQ(result, 0);
     ASSERT_TRUE(seen.finished) << "no planet stood alone in the view";
     EXPECT_EQ(seen.pointed, seen.planet.object);
@@ -209,7 +205,7 @@ TEST_F(MousePickRun, APlanetUnderThePointerIsHighlightedAndADoubleClickFliesTher
 
 TEST_F(MousePickRun, TheMiddleButtonTakesOffAndLandsAgain) {
     std::vector<int> modes;
-    std::thread user([&modes, stale = drawn_date()] {
+    const int result = run_kovalu_driven([&modes, stale = drawn_date()] {
         if (first_frame_drawn(stale)) {
             modes.push_back(drawn_main_mode());
             for (int wanted : {MODE_MAIN_SPACE, MODE_MAIN_PLANETARIUM}) {
@@ -218,11 +214,7 @@ TEST_F(MousePickRun, TheMiddleButtonTakesOffAndLandsAgain) {
                 modes.push_back(drawn_main_mode());
             }
         }
-        if (main_window.load()) post_to_main_window(message_kind::close, 0);
     });
-    const char* arguments[] = {"kovalu", "-irun.ini"};
-    const int result = run_kovalu(2, arguments);
-    user.join();
     EXPECT_EQ(result, 0);
     EXPECT_EQ(modes, (std::vector<int>{MODE_MAIN_PLANETARIUM, MODE_MAIN_SPACE, MODE_MAIN_PLANETARIUM}));
 }

@@ -28,7 +28,7 @@ class QuickSaveRun : public data_copy_run {
 // The keys go through the window procedure as the platform layer delivers them.
 TEST_F(QuickSaveRun, CtrlSWritesTheStateIntoTheDataDirectory) {
     std::atomic<bool> saved = false;
-    std::thread user([&saved] {
+    const int result = run_kovalu_driven([&saved] {
         if (wait_while_running([] { return main_window.load() != nullptr; }, 120s)) {
             set_key_down(vk_lcontrol, true);
             post_to_main_window(message_kind::key_down, vk_control);
@@ -38,11 +38,7 @@ TEST_F(QuickSaveRun, CtrlSWritesTheStateIntoTheDataDirectory) {
             saved = wait_for([] { return std::filesystem::exists("state.kvd"); }, 30s);
             set_key_down(vk_lcontrol, false);
         }
-        if (main_window.load()) post_to_main_window(message_kind::close, 0);
     });
-    const char* arguments[] = {"kovalu", "-irun.ini"};
-    const int result = run_kovalu(2, arguments);
-    user.join();
     EXPECT_EQ(result, 0);
     ASSERT_TRUE(saved);
     std::ifstream state("state.kvd");

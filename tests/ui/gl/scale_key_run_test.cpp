@@ -59,7 +59,7 @@ struct run_result {
 
 TEST_F(ScaleKeyRun, TAfterSetTargetMovesTheViewToTheTarget) {
     run_result seen;
-    std::thread user([&seen] {
+    const int result = run_kovalu_driven([&seen] {
         if (wait_while_running(
                 [] { return main_window.load() != nullptr && find_object_index("PLNT_JUPITER") >= 0; },
                 120s)) {
@@ -84,11 +84,7 @@ TEST_F(ScaleKeyRun, TAfterSetTargetMovesTheViewToTheTarget) {
             seen.distance_after = distance();
             seen.finished = true;
         }
-        if (main_window.load()) post_to_main_window(message_kind::close, 0);
     });
-    const char* arguments[] = {"kovalu", "-irun.ini"};
-    const int result = run_kovalu(2, arguments);
-    user.join();
     EXPECT_EQ(result, 0);
     ASSERT_TRUE(seen.finished);
     EXPECT_GT(seen.distance_before, 100 * seen.distance_after);
