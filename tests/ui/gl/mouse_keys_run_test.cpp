@@ -222,7 +222,6 @@ TEST_F(MouseKeysRun, EscAnsweredNoKeepsRunningAndYesQuits) {
             say_yes = true;
             xdotool(move_to(window, 210, 200) + " sleep 0.2 key Escape");
             closed_by_yes = wait_for([] { return main_window.load() == nullptr; }, 30s);
-            if (closed_by_yes) return;
         }
     });
     EXPECT_EQ(result, 0);
