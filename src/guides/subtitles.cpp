@@ -1,5 +1,8 @@
 #include "guides/subtitles.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -115,6 +118,40 @@ void cmd_set_subtitle(const std::vector<std::string>& items) {
     for (const std::string& text : items)
         if (split_list_item(text, item)) apply_subtitle_item(window, item);
     update_subtitle_objects(subtitle_window_table(subtitle_windows()), subtitle_objects());
+}
+
+namespace {
+
+std::string number_text(float value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
+
+// Every colour of a window came from "#RRGGBBAA", so each channel is a whole number of 255ths.
+std::string color_text(const RGBAf& color) {
+    char text[10];
+    const auto byte = [](float c) { return int(std::lround(std::clamp(c, 0.0f, 1.0f) * 255)); };
+    std::snprintf(text, sizeof text, "#%02X%02X%02X%02X", byte(color.r), byte(color.g), byte(color.b),
+                  byte(color.a));
+    return text;
+}
+
+const char* type_text(uint8_t type) {
+    return type == SUBTITLE_FRONT ? "Front" : type == SUBTITLE_OBJECT_LABEL ? "ObjectLabel" : "Window";
+}
+
+}  // namespace
+
+std::vector<std::vector<std::string>> subtitle_window_settings() {
+    const std::lock_guard lock(scene_lock());
+    std::vector<std::vector<std::string>> settings;
+    for (const auto& [key, w] : subtitle_windows())
+        settings.push_back({"WindowKey:" + key, std::string("Type:") + type_text(w.type),
+                            w.display ? "Display:True" : "Display:False", "X:" + number_text(w.x),
+                            "Y:" + number_text(w.y), "Size:" + number_text(w.size),
+                            "Color:" + color_text(w.color), "ObjectKey:" + w.object_key, "Text:" + w.text});
+    return settings;
 }
 
 void cmd_delete_subtitle_windows(const std::vector<std::string>& keys) {

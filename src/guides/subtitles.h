@@ -45,6 +45,8 @@ void update_subtitle_objects(const subtitle_window_table& windows,
 void refresh_subtitle_objects();
 
 void cmd_set_subtitle(const std::vector<std::string>& items);
+// For each window, the SetSubtitle items that make a new window of its key the same as it is now.
+std::vector<std::vector<std::string>> subtitle_window_settings();
 // A key without a window is reported on stderr and ends the list; the keys before it stay deleted.
 void cmd_delete_subtitle_windows(const std::vector<std::string>& keys);
 

@@ -9,6 +9,7 @@
 #include "formats/command_ids.h"
 #include "formats/file_replace.h"
 #include "formats/modes.h"
+#include "guides/subtitles.h"
 #include "net/guide_snapshots.h"
 #include "net/location_snapshots.h"
 #include "net/menu_snapshots.h"
@@ -70,6 +71,8 @@ kvl_archive opening_archive() {
     if (write_media_list_record(media)) archive_append(archive, media);
     // The locations record sets the program's first site; the camera records then place the view.
     build_command_record(archive, COMMAND_SET_LANDING_SITE, current_landing_site_key());
+    for (const std::vector<std::string>& items : subtitle_window_settings())
+        build_command_record(archive, COMMAND_SET_SUBTITLE, items);
     write_engine_records(archive);
     build_no_param_record(archive, COMMAND_REFRESH);
     return archive;

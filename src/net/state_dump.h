@@ -9,7 +9,8 @@ constexpr const char* STATE_ARCHIVE_VARIABLE = "KOVALU_STATE_ARCHIVE";
 
 kvl_archive state_archive();
 // What a display machine that joins late needs to show what the others show: the state archive's
-// records with the media list and the landing site among them, then the refresh command.
+// records with the media list, the landing site and the subtitle windows among them, then the refresh
+// command.
 kvl_archive opening_archive();
 // Once per process; nothing without the variable.
 void write_state_archive_if_asked();

@@ -61,6 +61,33 @@ TEST_F(Subtitles, TheCommandTable) {
     EXPECT_EQ(subtitle_windows().size(), 3u);
 }
 
+// A display machine that joins late is sent these settings: applied to fresh windows they make every
+// window, its text with colons and blanks and its odd numbers included, as it is.
+TEST_F(Subtitles, TheSettingsOfEveryWindowMakeItAgain) {
+    cmd_set_subtitle({"Text:  Press F10: the Moon", "Y:3.6", "Size:0.8", "Color:#FFFFFFC0"});
+    cmd_set_subtitle({"WindowKey:label", "Type:ObjectLabel", "ObjectKey:PLNT_MARS", "X:-1e-7",
+                      "Display:False", "Color:#01020304", "Text:Mars"});
+    cmd_set_subtitle({"WindowKey:front", "Type:Front", "Size:12345.678"});
+    const subtitle_window_table before = subtitle_windows();
+    const std::vector<std::vector<std::string>> settings = subtitle_window_settings();
+    reset_subtitles();
+    for (const std::vector<std::string>& items : settings) cmd_set_subtitle(items);
+    ASSERT_EQ(subtitle_windows().size(), before.size());
+    for (const auto& [key, w] : before) {
+        const subtitle_window& again = window(key.c_str());
+        EXPECT_EQ(again.type, w.type) << key;
+        EXPECT_EQ(again.display, w.display) << key;
+        EXPECT_EQ(again.x, w.x) << key;
+        EXPECT_EQ(again.y, w.y) << key;
+        EXPECT_EQ(again.size, w.size) << key;
+        EXPECT_EQ(again.color, w.color) << key;
+        EXPECT_EQ(again.object_key, w.object_key) << key;
+        EXPECT_EQ(again.text, w.text) << key;
+    }
+    ASSERT_EQ(subtitle_objects().size(), 1u);
+    EXPECT_EQ(subtitle_objects()[0].window_key, "label");
+}
+
 TEST_F(Subtitles, AnUnknownKeyStopsTheDeletionAfterTheKeysBeforeIt) {
     for (const char* key : {"A", "B", "C"}) cmd_set_subtitle({std::string("WindowKey:") + key});
     testing::internal::CaptureStderr();
