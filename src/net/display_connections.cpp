@@ -22,6 +22,8 @@ struct display_machine {
 
 std::vector<display_machine> machines;
 std::atomic<bool> connecting_all{false};
+// The machines were told to exit: each closes its connection, which loses nothing.
+std::atomic<bool> exit_sent{false};
 
 void print_machine(size_t i, const char* what) {
     std::fprintf(stderr, "Display machine %zu (%s:%d) %s\n", i, server_list[i].host.c_str(),
@@ -37,7 +39,7 @@ void close_machine(display_machine& machine, display_link link) {
 
 // Said once: a machine lost again before it is back gets no second line.
 void lose_machine(size_t i, const char* reason) {
-    if (machines[i].link == display_link::open)
+    if (machines[i].link == display_link::open && !exit_sent)
         print_machine(i, (std::string("lost: ") + reason + "; connecting again every " +
                           std::to_string(RECONNECT_SECONDS) + " s")
                              .c_str());
@@ -194,6 +196,7 @@ std::recursive_mutex& socket_lock() {
 
 bool connect_to_display_machines() {
     connecting_all = true;
+    exit_sent = false;
     {
         const std::lock_guard lock(socket_lock());
         close_display_connections();
@@ -213,6 +216,7 @@ bool broadcast_payload(const std::vector<uint8_t>& payload) {
 }
 
 bool broadcast_control_message(control_value value) {
+    if (value == CONTROL_EXIT) exit_sent = true;
     return broadcast_payload(control_payload(value));
 }
 
@@ -273,7 +277,7 @@ void read_from_display_machine(size_t i, socket_handle socket) {
 std::vector<size_t> lost_display_machines() {
     const std::lock_guard lock(socket_lock());
     std::vector<size_t> lost;
-    if (connecting_all) return lost;
+    if (connecting_all || exit_sent) return lost;
     for (size_t i = 0; i < machines.size(); ++i)
         if (machines[i].link == display_link::lost) lost.push_back(i);
     return lost;
@@ -292,6 +296,7 @@ void hand_over_connection(size_t i, socket_handle socket) {
 std::vector<size_t> joining_display_machines() {
     const std::lock_guard lock(socket_lock());
     std::vector<size_t> joining;
+    if (exit_sent) return joining;
     for (size_t i = 0; i < machines.size(); ++i)
         if (machines[i].link == display_link::joining) joining.push_back(i);
     return joining;

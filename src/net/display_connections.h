@@ -7,7 +7,8 @@
 // others are served on, and the watch (display_watch.h) connects it again every RECONNECT_SECONDS.
 // A connection made again is joining: it takes no broadcast until the main thread has sent it the
 // whole opening (send_opening), and is then open again, with one line. A machine that tells it was
-// taken over by another controller is let go for the rest of the run, with one line.
+// taken over by another controller is let go for the rest of the run, with one line. Once the exit
+// message has gone out, a machine that closes is let go without a line.
 #include <cstdint>
 #include <mutex>
 #include <string>

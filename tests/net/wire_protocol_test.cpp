@@ -198,7 +198,7 @@ TEST_F(ControllerLink, AMachineConnectedAgainGetsTheOpeningBeforeAnythingElse) {
     ipv4_address peer;
     display_ = accept_connection(listener_, peer);
     ASSERT_EQ(display_link_of(0), display_link::joining);
-    EXPECT_FALSE(broadcast_control_message(CONTROL_EXIT));  // the machine is not open yet
+    EXPECT_FALSE(broadcast_control_message(CONTROL_READY));  // the machine is not open yet
     {
         const std::lock_guard lock(send_queue_lock());
         append_to_send_queue(bytes{0x5b});
@@ -219,6 +219,19 @@ TEST_F(ControllerLink, AMachineConnectedAgainGetsTheOpeningBeforeAnythingElse) {
     EXPECT_EQ(types[1], MESSAGE_ARCHIVE);
     EXPECT_EQ(std::count(types.begin(), types.end(), MESSAGE_CONTROL), 2);
     EXPECT_EQ(types[types.size() - 2], MESSAGE_CONTROL);
+}
+
+// Machines told to exit close their connections: that is no loss, and none is connected again.
+TEST_F(ControllerLink, AMachineThatClosesAfterTheExitIsNotConnectedAgain) {
+    ASSERT_TRUE(broadcast_control_message(CONTROL_EXIT));
+    close_socket(display_);
+    display_ = invalid_socket;
+    const socket_handle socket = display_socket(0);
+    bool readable = false;
+    ASSERT_TRUE(wait_readable(&socket, 1, &readable, 5000));
+    read_from_display_machine(0, socket);
+    EXPECT_EQ(display_link_of(0), display_link::lost);
+    EXPECT_TRUE(lost_display_machines().empty());
 }
 
 }  // namespace
