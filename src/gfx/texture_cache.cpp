@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "formats/dropped_records.h"
@@ -14,6 +15,13 @@
 texture_cache global_texture_cache;
 
 namespace {
+
+// A data set leaves out the maps it does not need (detail windows, normal and specular maps): a
+// picture that is simply not there is no fault to report.
+bool absent_picture(const std::string& path) {
+    std::error_code error;
+    return has_image_extension(path) && !std::filesystem::exists(path, error) && !error;
+}
 
 // "" once loaded, else why not. A damaged file is no worse than a missing one here.
 std::string load_texture_image(image& im, const std::string& path) {
@@ -28,6 +36,7 @@ std::string load_texture_image(image& im, const std::string& path) {
 
 // Loads are tried again and again (each frame, say): a file that fails is named once.
 void report_failed_texture(texture_cache& cache, const std::string& path, const std::string& reason) {
+    if (absent_picture(path)) return;
     if (cache.reported.insert(path).second) report_file_problem(path, reason + "; the texture is not shown");
 }
 

@@ -28,7 +28,8 @@ unsigned find_cached_texture(const texture_cache& cache, std::string_view file_n
 // no part); otherwise loads the file from the cache's directory with mipmaps, shrunk by `reduction`,
 // wrapping S with repeat and T with repeat or clamped to the edge, and caches it. 0, caching
 // nothing, when the file is missing or cannot be decoded: a later call tries the file again. The
-// first failure of each path gets a line on stderr with the reason.
+// first failure of each path gets a line on stderr with the reason, but a picture file that does
+// not exist is skipped without one.
 unsigned load_texture_file(texture_cache& cache, std::string_view file_name, int reduction, bool repeat_t);
 // The same from another directory, leaving the cache's own directory as it is.
 unsigned load_texture_file(texture_cache& cache, const directory_slot& directory, std::string_view file_name,

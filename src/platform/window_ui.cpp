@@ -46,6 +46,7 @@ std::vector<ui_rect> ui_windows;  // drawn in the last UI frame
 bool popup_open = false;
 bool modal_open = false;
 bool dialog_has_keyboard = false;  // a dialog is the UI's focused window: Esc closes it, not the view
+bool close_menus = false;          // Esc went to an open drop-down or pop-up menu
 std::set<menu_handle> menus_open;  // in the last frame, to see which ones open now
 std::set<menu_handle> menus_open_now;
 SDL_Cursor* wait_cursor = nullptr;
@@ -181,6 +182,9 @@ bool init_ui(window_handle window) {
     io.LogFilename = nullptr;
     ImGui::StyleColorsLight();
     ImGuiStyle& style = ImGui::GetStyle();
+    // Modal dialogs and menus are popups: a see-through ground lets the view, and whatever the
+    // retained frame kept of an earlier dialog, show through them.
+    style.Colors[ImGuiCol_PopupBg].w = 1.0f;
     style.FramePadding.y = float(menu_ui_frame_padding_y);
     style.DisplaySafeAreaPadding = ImVec2(0, 0);
     ImGui_ImplSDL2_InitForOpenGL(window->sdl, nullptr);
@@ -273,8 +277,13 @@ bool take_event(const SDL_Event& e) {
         ImGui_ImplSDL2_ProcessEvent(&e);
         if (!(io.WantCaptureKeyboard || io.WantTextInput || popup_open || modal_open || escape_for_dialog(e)))
             return false;
-        if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE && !e.key.repeat)
-            note_escape_press();
+        if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE && !e.key.repeat) {
+            // A menu left open over a dialog goes first; the next Esc is the dialog's.
+            if (popup_open && !modal_open)
+                close_menus = true;
+            else
+                note_escape_press();
+        }
         ask_frames(2);
         return true;
     default:
@@ -402,6 +411,11 @@ void draw_window_ui(window_handle window) {
     ImGui_ImplSDL2_NewFrame();
     feed_mouse(ImGui::GetIO());
     ImGui::NewFrame();
+    if (close_menus) {
+        close_menus = false;
+        ImGui::ClosePopupsExceptModals();
+        popup_menu = no_menu;
+    }
     draw_bar(window_menu(window));
     draw_popup();
     draw_dialogs();

@@ -16,6 +16,14 @@ void show_fields(time_dialog_model& m) {
     for (int i = 0; i < 3; ++i) m.time_text[i] = std::to_string(m.time[i]);
 }
 
+// A time set to the hour or minute means that time on the dot: seconds the view's clock never shows
+// would otherwise carry over into it.
+void clear_seconds_after(time_dialog_model& m, time_field field) {
+    if (field == SECOND_FIELD) return;
+    m.time[SECOND_FIELD] = 0;
+    m.time_text[SECOND_FIELD] = "0";
+}
+
 void take_local_jd(time_dialog_model& m, double jd_local) {
     const date_time d = jd_to_calendar_rounded(jd_local, 1);
     m.date = {int(d.year), int(d.month), int(d.day)};
@@ -62,6 +70,7 @@ void edit_time_field(time_dialog_model& m, time_field field, const std::string& 
     }
     m.time[field] = *value;
     m.time_text[field] = text;
+    clear_seconds_after(m, field);
 }
 
 void edit_year_field(time_dialog_model& m, const std::string& text) {
@@ -84,6 +93,7 @@ void spin_time_field(time_dialog_model& m, time_field field, int step) {
     m.time[field] = std::clamp(position + step, 0, limit);
     m.time_text[field] = std::to_string(m.time[field]);
     m.spin_field = field;
+    clear_seconds_after(m, field);
 }
 
 void spin_year_field(time_dialog_model& m, int step) {

@@ -28,7 +28,8 @@ int time_field_limit(time_field field);
 // The civil time east of UT by zone_hours at a JD(TT), whole seconds (truncated).
 time_dialog_model time_dialog_at(double jd_tt, double zone_hours);
 // A typed time field: a value above its limit (or negative) puts the current value back, one in
-// range is taken, a text that does not parse changes nothing.
+// range is taken, a text that does not parse changes nothing. An hour or minute taken, typed or
+// stepped, sets the seconds to 0.
 void edit_time_field(time_dialog_model& m, time_field field, const std::string& text);
 // A typed year: 0 .. 2999 becomes the date's year, anything else puts the year back.
 void edit_year_field(time_dialog_model& m, const std::string& text);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/time_scales.h"
 #include "formats/command_ids.h"
 #include "script/time_commands.h"
@@ -69,6 +71,43 @@ TEST(TimeDialogModel, TheSpinnerWraps) {
         spin_time_field(m, c.field, c.step);
         EXPECT_EQ(m.time[c.field], c.to) << c.from << " " << c.step;
         EXPECT_EQ(m.time_text[c.field], std::to_string(c.to));
+    }
+}
+
+// At 23:00:31 the view shows 23:00 or 23:01; 23:00 typed, or an hour stepped, means that time on the
+// dot. The seconds typed after it stay.
+TEST(TimeDialogModel, AnHourOrMinuteSetClearsTheSeconds) {
+    const double at_23_00_31 = j2000_noon_ut + (11 * 3600 + 31) * second;
+    const struct {
+        const char* what;
+        std::function<void(time_dialog_model&)> change;
+        int hour, minute, seconds;
+    } cases[] = {
+        {"hour typed as it was", [](auto& m) { edit_time_field(m, HOUR_FIELD, "23"); }, 23, 0, 0},
+        {"minute typed as it was", [](auto& m) { edit_time_field(m, MINUTE_FIELD, "0"); }, 23, 0, 0},
+        {"two hour steps",
+         [](auto& m) {
+             spin_time_field(m, HOUR_FIELD, 1);
+             spin_time_field(m, HOUR_FIELD, 1);
+         },
+         1, 0, 0},
+        {"minute stepped down", [](auto& m) { spin_time_field(m, MINUTE_FIELD, -1); }, 23, 59, 0},
+        {"refused hour", [](auto& m) { edit_time_field(m, HOUR_FIELD, "25"); }, 23, 0, 31},
+        {"seconds typed last",
+         [](auto& m) {
+             edit_time_field(m, MINUTE_FIELD, "5");
+             edit_time_field(m, SECOND_FIELD, "12");
+         },
+         23, 5, 12},
+    };
+    for (const auto& c : cases) {
+        time_dialog_model m = time_dialog_at(jd_ut_to_tt(at_23_00_31), 0);
+        ASSERT_EQ(m.time[SECOND_FIELD], 31);
+        c.change(m);
+        EXPECT_EQ(m.time[HOUR_FIELD], c.hour) << c.what;
+        EXPECT_EQ(m.time[MINUTE_FIELD], c.minute) << c.what;
+        EXPECT_EQ(m.time[SECOND_FIELD], c.seconds) << c.what;
+        EXPECT_EQ(m.time_text[SECOND_FIELD], std::to_string(c.seconds)) << c.what;
     }
 }
 

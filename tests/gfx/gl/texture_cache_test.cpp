@@ -11,6 +11,7 @@
 #include "gfx/pixel_format.h"
 #include "gfx/texture_cache.h"
 #include "support/gl_test_context.h"
+#include "support/stderr_pipe.h"
 
 using namespace image_test;
 
@@ -87,6 +88,28 @@ TEST_F(TextureCache, AMissingOrDamagedFileCachesNothingAndIsTriedAgain) {
     EXPECT_NE(load_texture_file(cache, "later.png", 1, false), 0u);
     EXPECT_NE(load_texture_file(cache, "damaged.png", 1, false), 0u);
     EXPECT_EQ(cache.textures.size(), 2u);
+}
+
+// A map the data set does not ship is skipped quietly; a file that is there but unreadable, or a
+// name no picture can have, is named once however often it is asked for.
+TEST_F(TextureCache, OnlyAPresentButBadFileIsReported) {
+    write_bytes(dir / "damaged.jpg", "\xFF\xD8 not a picture");
+    std::string said;
+    {
+        stderr_pipe err;
+        for (int round = 0; round < 2; ++round)
+            for (const char* name : {"absent.png", "absent.jpg", "damaged.jpg", "maps.dat"})
+                EXPECT_EQ(load_texture_file(cache, name, 1, false), 0u) << name;
+        said = err.text();
+    }
+    EXPECT_EQ(said.find("absent"), std::string::npos) << said;
+    const auto count = [&said](const std::string& part) {
+        size_t n = 0;
+        for (size_t at = said.find(part); at != std::string::npos; at = said.find(part, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("damaged.jpg"), 1u) << said;
+    EXPECT_EQ(count("maps.dat"), 1u) << said;
 }
 
 TEST_F(TextureCache, TexturesAreMipmappedWithTheAskedWrap) {
