@@ -29,11 +29,14 @@ void show(const char* key) {
     gfx_calls.show_loading_message(key);
 }
 
-// Body maps wrap around in longitude and stop at the poles. Most load at a first draw, long after the
-// set-up: the cache's directory stays the textures' for them.
+// Body maps wrap around in longitude and stop at the poles, where their rows squeeze together:
+// without anisotropic filtering a pole seen from the side smears into a pinch. Most load at a first
+// draw, long after the set-up: the cache's directory stays the textures' for them.
 unsigned load(const std::string& file) {
     if (file.empty()) return 0;
-    return load_texture_file(file, global_settings.performance.texture_reduction, false);
+    const unsigned texture = load_texture_file(file, global_settings.performance.texture_reduction, false);
+    filter_anisotropically(texture);
+    return texture;
 }
 
 void load_unless_set(unsigned& texture, const std::string& file) {

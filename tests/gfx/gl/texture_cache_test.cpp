@@ -100,6 +100,7 @@ TEST_F(TextureCache, OnlyAPresentButBadFileIsReported) {
         for (int round = 0; round < 2; ++round)
             for (const char* name : {"absent.png", "absent.jpg", "damaged.jpg", "maps.dat"})
                 EXPECT_EQ(load_texture_file(cache, name, 1, false), 0u) << name;
+        err.wait_for("maps.dat", std::chrono::seconds(10));  // the pipe is drained by a thread
         said = err.text();
     }
     EXPECT_EQ(said.find("absent"), std::string::npos) << said;

@@ -91,32 +91,40 @@ bool click_at(const std::string& window, int x, int y) {
     return clicked;
 }
 
-// A frame showing the set's target drawn, then a few more, which load the textures its body asks for.
+// The set run and frames drawn until the view has its target, and a few more, in which the body asks
+// for its textures.
 bool drawn_after(const char* set, const char* target) {
-    const int index = find_object_index(target);
     run_set(set);
-    if (!wait_for([index] { return drawn_signature().target == index; }, 60s)) return false;
-    const double date = drawn_date();
-    return wait_for([date] { return drawn_date() != date; }, 60s) && (std::this_thread::sleep_for(2s), true);
+    return settle() && drawn_signature().target == find_object_index(target) &&
+           (std::this_thread::sleep_for(2s), next_frame());
 }
 
 TEST_F(FirstUseRun, AStartAndTheBodiesWithoutTheirOptionalMapsSayNothing) {
     KVL_NEED(default_data_built("."), "the default data set");
-    bool finished = false;
+    std::string reached = "no first frame";
     std::string said;
     {
         stderr_pipe err;
-        const int result = run_kovalu_driven([&finished] {
+        const int result = run_kovalu_driven([&reached] {
             if (!first_frame_drawn(drawn_date())) return;
             std::this_thread::sleep_for(2s);
-            finished = drawn_after("TEST_EARTH_CLOSE", "PLNT_EARTH") &&
-                       drawn_after("TEST_MARS_CLOSE", "PLNT_MARS") &&
-                       drawn_after("TEST_MERCURY_CLOSE", "PLNT_MERCURY");
+            for (const auto& [set, body] :
+                 {std::pair{"TEST_EARTH_CLOSE", "PLNT_EARTH"}, std::pair{"TEST_MARS_CLOSE", "PLNT_MARS"},
+                  std::pair{"TEST_MERCURY_CLOSE", "PLNT_MERCURY"}}) {
+                reached = std::string("no frame of ") + body;
+                if (!drawn_after(set, body)) return;
+            }
+            reached = "";
         });
         EXPECT_EQ(result, 0);
+        // The pipe is drained by a thread: all that came before the mark has been read once it has.
+        const std::string mark = "-- end of the run --\n";
+        std::fputs(mark.c_str(), stderr);
+        err.wait_for(mark, 10s);
         said = err.text();
+        said.erase(std::min(said.find(mark), said.size()));
     }
-    ASSERT_TRUE(finished) << "the run never drew the first view and the three planets";
+    ASSERT_EQ(reached, "") << "the run never drew the first view and the three planets";
     EXPECT_EQ(said, "") << "a plain start and a look at the planets wrote to stderr";
 }
 
@@ -230,9 +238,10 @@ TEST_F(FirstUseRun, TheTimeDialogSetsATimeToTheMinuteWithoutHiddenSeconds) {
         if (window.empty()) return;
         const window_geometry g = geometry_of(window);
         run_set("TEST_CLOCK_AT_23_00_31");
-        if (!wait_for([] { return clock_now().hour == 23 && clock_now().second > 30; }, 30s)) return;
+        wait_for([] { return clock_now().hour == 23 && clock_now().second > 30; }, 30s);
         std::this_thread::sleep_for(1s);
         seen.start = clock_now();
+        if (seen.start.hour != 23) return;
 
         // 23 typed over the hour that is 23 already, then OK.
         dialog_box box = open_time_dialog_seen(g);
@@ -244,7 +253,8 @@ TEST_F(FirstUseRun, TheTimeDialogSetsATimeToTheMinuteWithoutHiddenSeconds) {
         std::this_thread::sleep_for(400ms);
         click_at(window, box.left + OK_X, box.bottom - OK_ROW_UP);
         applied(seen.start);
-        std::this_thread::sleep_for(500ms);
+        wait_for([] { return open_dialog_count() == 0; }, 30s);
+        next_frame();  // the view without the dialog, to find the next one against
         seen.typed = clock_now();
 
         // Two steps of the hour's spinner.
@@ -261,14 +271,14 @@ TEST_F(FirstUseRun, TheTimeDialogSetsATimeToTheMinuteWithoutHiddenSeconds) {
         seen.finished = open_dialog_count() == 0;
     });
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(seen.dialogs_found, 2) << "the time dialog was not seen on the screen";
-    ASSERT_TRUE(seen.finished) << "the run never set the clock, or a dialog stayed open";
     EXPECT_EQ(seen.start.hour, 23);
     EXPECT_NEAR(seen.start.second, 31, 0.75) << "the clock did not stand at 23:00:31";
+    EXPECT_EQ(seen.dialogs_found, 2) << "the time dialog was not seen on the screen";
+    ASSERT_TRUE(seen.finished) << "the run never set the clock, or a dialog stayed open";
     EXPECT_EQ(seen.typed.hour, 23);
     EXPECT_EQ(seen.typed.minute, 0);
     EXPECT_NEAR(seen.typed.second, 0.5, 0.1) << "23:00 typed kept the seconds";
-    EXPECT_EQ(seen.stepped.day, seen.typed.day + 1);
+    EXPECT_EQ(seen.stepped.day, seen.typed.day) << "the hour wraps within its date";
     EXPECT_EQ(seen.stepped.hour, 1);
     EXPECT_EQ(seen.stepped.minute, 0);
     EXPECT_NEAR(seen.stepped.second, 0.5, 0.1) << "two hour steps kept the seconds";
