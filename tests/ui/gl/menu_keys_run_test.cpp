@@ -27,6 +27,7 @@
 #include "script/menu_command_sets.h"
 #include "script/mode_commands.h"
 #include "script/switches.h"
+#include "script/time_commands.h"
 #include "script/view_params.h"
 #include "support/default_data.h"
 #include "support/frame_picture.h"
@@ -38,6 +39,8 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+constexpr double NIGHT_IN_TOKYO = 2461388.0417;  // 2026 December 13, 13h TT: 22h in Tokyo
 
 // On an X server of its own: the input tick reads the keys only while the window is active, and a
 // window of a test running beside it on a shared display can take the focus between two presses.
@@ -96,6 +99,9 @@ TEST_F(MenuKeysRun, MappedKeysWalkToASwitchAndToggleIt) {
     run_result seen;
     const int result = run_kovalu_driven([&seen] {
         if (wait_while_running([] { return main_window.load() != nullptr && !menu_list.empty(); }, 120s)) {
+            // A night sky whatever the hour of the run: in twilight the menus stand out less.
+            exec_string_list_command(COMMAND_SWITCH_OFF, {"REALTIME_MODE"});
+            set_time_jd_command(NIGHT_IN_TOKYO);
             std::this_thread::sleep_for(1s);
             picture closed, open, closed_dome, open_dome;
             capture("no_menu.png", closed);
