@@ -123,3 +123,6 @@ constexpr int COMMAND_SET_SCREEN_FADE = 118;
 constexpr int COMMAND_SET_DATE_FADE = 119;
 constexpr int COMMAND_SET_VIDEO_FADE = 120;
 constexpr int COMMAND_SET_EYE_DISTANCE = 121;
+// string list: an object whose side the target is seen from, then the turn toward the Sun and the
+// raise toward the ecliptic's north in degrees (SetOrientationFrom); issues COMMAND_SET_ORIENTATION.
+constexpr int COMMAND_SET_ORIENTATION_FROM = 122;

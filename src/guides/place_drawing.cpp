@@ -88,17 +88,46 @@ void load_label_frame(const quaternion<float>& q, float scale, const vector3<dou
     glLoadMatrixd(m);
 }
 
-void draw_place_text(const std::string& key, char align) {
-    const std::string text = ui_text(key);
-    const std::lock_guard lock(font_lock());
-    if (align == 'L') {
-        float width = 0, scale = 1;
+// The text's extent along the label's x axis, in its own units: where it starts and ends.
+struct text_span {
+    float from = 0, to = 0;
+};
+
+text_span measure_place_text(const std::string& text, char align) {
+    float width = 0, scale = 1;
+    {
+        const std::lock_guard lock(font_lock());
         font_measure_text(glyph_font, text, width, scale);
-        glTranslatef(-width, 0, 0);
-    } else {
-        glTranslatef(0.2f, 0, 0);
     }
+    if (align == 'L') return {-width, 0};
+    return {0.2f, 0.2f + width};
+}
+
+void draw_place_text(const std::string& text, const text_span& span) {
+    const std::lock_guard lock(font_lock());
+    glTranslatef(span.from, 0, 0);
     draw_text_utf8(glyph_font, text, true);
+}
+
+// Whether the line of sight to `p` (relative to the viewer) meets the body's disc.
+bool on_disc(const body_view& view, const vector3<double>& p) {
+    const double along = dot(p, view.center);
+    if (!(along > 0)) return false;
+    const double miss2 = view.center.norm2() - along * along / p.norm2();
+    return miss2 <= view.radius2;
+}
+
+// A label is drawn only where all of it lies over the body's visible disc: near the limb a label
+// lying on the ground runs out into the sky, where it names nothing.
+bool label_on_disc(const body_view& view, const vector3<double>& origin, const quaternion<float>& q, float scale,
+                   const text_span& span) {
+    const matrix3<float> r = quaternion_to_matrix3(q);
+    const vector3<double> x{r(0, 0) * scale, r(1, 0) * scale, r(2, 0) * scale};
+    const vector3<double> y{r(0, 1) * scale, r(1, 1) * scale, r(2, 1) * scale};
+    for (const float along : {span.from, span.to})
+        for (const float up : {-0.25f, 1.0f})
+            if (!on_disc(view, origin + x * double(along) + y * double(up))) return false;
+    return true;
 }
 
 struct label_scale {
@@ -117,12 +146,19 @@ void draw_place(const body_view& view, const std::string& key, const PlaceItem& 
     const quaternion<float> orientation = place_orientation(view, to_place, horizontal);
     const float shown = fade * place_legibility(orientation, to_float(-to_place.normalized()));
     if (!(shown > MIN_FADE)) return;
-    glPushMatrix();
-    glColor4f(place.color.r, place.color.g, place.color.b, place.color.a * shown);
     const float k = global_settings.color.location_name_size * place.size * s.text_scale / 1.2f;
     const float scale = k * float(std::sqrt(d2)) / s.screen_z * s.screen_w / 180;
-    load_label_frame(orientation, scale, eye_point(view.modelview, p * 1.0005));
-    draw_place_text(key, place.align);
+    const std::string text = ui_text(key);
+    const text_span span = measure_place_text(text, place.align);
+    const vector3<double> origin = p * 1.0005;
+    // A viewer on the ground sees labels stand up against the sky, off any disc.
+    if (!horizontal &&
+        !label_on_disc(view, eye_point(view.modelview, origin) + view.camera_offset, orientation, scale, span))
+        return;
+    glPushMatrix();
+    glColor4f(place.color.r, place.color.g, place.color.b, place.color.a * shown);
+    load_label_frame(orientation, scale, eye_point(view.modelview, origin));
+    draw_place_text(text, span);
     glPopMatrix();
 }
 

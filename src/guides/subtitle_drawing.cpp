@@ -54,7 +54,7 @@ template <typename Draw>
 void for_each_window(uint8_t type, Draw draw) {
     if (!is_switch_on(SWITCH_SUBTITLES_DISP)) return;
     for (const auto& [key, window] : subtitle_windows())
-        if (window.type == type && window.display) draw(window);
+        if (window.type == type && subtitle_drawn(window)) draw(window);
 }
 
 int attached_object(const subtitle_window& w) {
@@ -133,7 +133,7 @@ void draw_window_subtitles_screen(const kvl_draw_struct& draw, int width, int he
 
 void draw_object_subtitle(const kvl_draw_struct& draw, int, const kvl_object& entry, bool) {
     const subtitle_window* w = subtitle_window_of(entry.index);
-    if (!w || !w->display) return;
+    if (!w || !subtitle_drawn(*w)) return;
     const int object = attached_object(*w);
     if (object < 0) return;
     const kvl_object o = scene_object(object);
@@ -162,7 +162,7 @@ void draw_object_subtitle_planetarium(const kvl_draw_struct& draw) {
     const int count = int(subtitle_objects().size());
     for (int i = 0; i < count; ++i) {
         const subtitle_window* w = subtitle_window_of(i);
-        if (!w || w->type != SUBTITLE_OBJECT_LABEL || !w->display) continue;
+        if (!w || w->type != SUBTITLE_OBJECT_LABEL || !subtitle_drawn(*w)) continue;
         const int object = attached_object(*w);
         if (object < 0) continue;
         const kvl_object o = scene_object(object);

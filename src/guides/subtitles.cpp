@@ -9,7 +9,9 @@
 #include <stdexcept>
 
 #include "formats/locks.h"
+#include "formats/modes.h"
 #include "guides/list_items.h"
+#include "scene/navigation.h"
 #include "script/argument_converters.h"
 #include "script/object_table.h"
 #include "script/text_helpers.h"
@@ -28,6 +30,20 @@ std::string window_key_of(const std::vector<std::string>& items) {
     for (const std::string& text : items)
         if (split_list_item(text, item) && stricmp(item.key, "WindowKey") == 0) key = item.value;
     return key;
+}
+
+constexpr double VIEW_SCALE_SPAN = 10;
+
+void tie_to_view(subtitle_window& w, const std::string& value) {
+    if (stricmp(value, "Any") == 0) {
+        w.tied_to_view = false;
+        return;
+    }
+    if (stricmp(value, "Current") != 0) throw std::invalid_argument("subtitle view");
+    w.tied_to_view = true;
+    w.view_main_mode = get_mode(MODE_MAIN);
+    w.view_target = get_mode(TARGET);
+    w.view_scale = view_scale;
 }
 
 void apply_subtitle_item(subtitle_window& w, const list_item& item) {
@@ -49,6 +65,8 @@ void apply_subtitle_item(subtitle_window& w, const list_item& item) {
             w.color = parse_color_value(item.value);
         else if (is("ObjectKey"))
             w.object_key = item.value;
+        else if (is("View"))
+            tie_to_view(w, item.value);
     } catch (const std::invalid_argument&) {
     }
 }
@@ -184,7 +202,22 @@ bool subtitle_window_shown(int subtitle, float& alpha) {
     const std::lock_guard lock(scene_lock());
     const subtitle_window* window = subtitle_window_of(subtitle);
     alpha = window ? window->color.a : 0;
-    return window && window->display;
+    return window && subtitle_drawn(*window);
+}
+
+bool subtitle_in_its_view(const subtitle_window& w, int main_mode, int target, double scale) {
+    if (!w.tied_to_view) return true;
+    if (main_mode != w.view_main_mode || target != w.view_target) return false;
+    if (main_mode != MODE_MAIN_SPACE) return true;
+    return scale <= w.view_scale * VIEW_SCALE_SPAN && scale >= w.view_scale / VIEW_SCALE_SPAN;
+}
+
+bool subtitle_in_current_view(const subtitle_window& w) {
+    return subtitle_in_its_view(w, get_mode(MODE_MAIN), get_mode(TARGET), view_scale);
+}
+
+bool subtitle_drawn(const subtitle_window& w) {
+    return w.display && subtitle_in_current_view(w);
 }
 
 void reset_subtitles() {

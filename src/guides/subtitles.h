@@ -21,6 +21,11 @@ struct subtitle_window {
     std::string text;  // UTF-8, drawn as it stands
     RGBAf color{1, 1, 1, 1};
     std::string object_key;  // ObjectLabel: the scene object it is attached to
+    // "View: Current" ties the window to the view in force then ("View: Any" unties it): it is drawn
+    // only while that view lasts (subtitle_in_its_view).
+    bool tied_to_view = false;
+    int view_main_mode = 0, view_target = -1;
+    double view_scale = 0;
 };
 
 struct subtitle_object_info {
@@ -49,6 +54,16 @@ void cmd_set_subtitle(const std::vector<std::string>& items);
 std::vector<std::vector<std::string>> subtitle_window_settings();
 // A key without a window is reported on stderr and ends the list; the keys before it stay deleted.
 void cmd_delete_subtitle_windows(const std::vector<std::string>& keys);
+
+// Whether a window tied to a view would be drawn in the view given by main mode, target and scale:
+// the same main mode and target and, in the space view, a scale within ten times either way of its
+// own. A caption belongs to its view and goes once the view is left, by whatever way; going back
+// brings it back. Untied windows are always in their view.
+bool subtitle_in_its_view(const subtitle_window& w, int main_mode, int target, double scale);
+// The same for the view in force; the caller holds the scene lock.
+bool subtitle_in_current_view(const subtitle_window& w);
+// Displayed and in its view: what the drawers draw.
+bool subtitle_drawn(const subtitle_window& w);
 
 // Entry `subtitle` of subtitle_objects: its window, null when either is missing.
 const subtitle_window* subtitle_window_of(int subtitle);

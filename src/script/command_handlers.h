@@ -13,7 +13,7 @@
 
 // One past the highest id of formats/command_ids.h: ids 0 .. COMMAND_ID_COUNT - 1 can have a handler.
 // An id added past it moves it; a test reads that header and checks every id against it.
-inline constexpr int COMMAND_ID_COUNT = COMMAND_SET_EYE_DISTANCE + 1;
+inline constexpr int COMMAND_ID_COUNT = COMMAND_SET_ORIENTATION_FROM + 1;
 
 using no_param_handler = void (*)();
 template <class T>

@@ -11,7 +11,7 @@ struct command_bind {
     int param_type;  // command_param_type
 };
 
-inline constexpr int COMMAND_TABLE_ROWS = 95;
+inline constexpr int COMMAND_TABLE_ROWS = 96;
 extern const std::array<command_bind, COMMAND_TABLE_ROWS> command_table;
 
 // The first row whose name matches, ignoring the case of ASCII letters (nothing else is folded, and

@@ -1,0 +1,19 @@
+#pragma once
+// "SetOrientationFrom(OBJECT[, TURN[, RAISE]])": the observer orientation that shows the target from
+// the side facing OBJECT, turned toward the Sun by up to TURN degrees and raised RAISE degrees toward
+// the ecliptic's north (core/side_view.h), taken from where the bodies are when it runs, so that a
+// preset frames its subject from the same side on any date. It issues "SetOrientation", which the
+// display machines receive; it writes no record of its own.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/quaternion.h"
+#include "script/state_object.h"
+
+// The orientation for the target `target` (a scene-object index); none when the object is unknown,
+// a number does not read or the list is empty.
+std::optional<quaternion<double>> side_view_for(const std::vector<std::string>& items, int target);
+
+void set_orientation_from(const std::vector<std::string>& items);
+kvl_state_object side_view_next_state(const std::vector<std::string>& items, const kvl_state_object& state);
