@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -50,7 +51,12 @@ vector3<double> side_view_direction(const vector3<double>& body, const vector3<d
     vector3<double> c = from - body;
     if (!unit(c)) c = {1, 0, 0};
     vector3<double> s = sun - body;
-    if (unit(s)) c = turned_toward(c, s, side.turn_toward_sun * DEGREE);
+    // In proportion to the Sun's angle from that side: none when the side is in full light, the whole
+    // turn when the Sun is behind the body and the side dark.
+    if (unit(s)) {
+        const double between = std::acos(std::clamp(dot(c, s), -1.0, 1.0));
+        c = turned_toward(c, s, side.turn_toward_sun * DEGREE * between / std::numbers::pi);
+    }
     return turned_toward(c, NORTH, side.raise * DEGREE);
 }
 

@@ -1,15 +1,16 @@
 #pragma once
 // The camera orientation that shows a body from a chosen side: from the side that faces another
 // body (the Earth for the Moon's near side, the Sun for a planet's day side), turned toward the Sun
-// so that the side is lit, and raised toward the ecliptic's north so that orbits and rings open.
+// so that more of the side is lit, and raised toward the ecliptic's north so that orbits and rings open.
 // Camera axes to world (ecliptic) axes; the camera looks along its -z with +y up, and its +z points
 // from the body to where the camera sits.
 #include "core/quaternion.h"
 #include "core/vector.h"
 
 struct side_view {
-    double turn_toward_sun = 0;  // degrees, at most
-    double raise = 0;            // degrees toward the ecliptic's north, stopping at the pole
+    // Degrees toward the Sun when it stands behind the body, less as it comes round to the side seen.
+    double turn_toward_sun = 0;
+    double raise = 0;  // degrees toward the ecliptic's north, stopping at the pole
 };
 
 // Positions in one frame and unit; `from` at the body itself faces the world's +x.

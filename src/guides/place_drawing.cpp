@@ -119,8 +119,8 @@ bool on_disc(const body_view& view, const vector3<double>& p) {
 
 // A label is drawn only where all of it lies over the body's visible disc: near the limb a label
 // lying on the ground runs out into the sky, where it names nothing.
-bool label_on_disc(const body_view& view, const vector3<double>& origin, const quaternion<float>& q, float scale,
-                   const text_span& span) {
+bool label_on_disc(const body_view& view, const vector3<double>& origin, const quaternion<float>& q,
+                   float scale, const text_span& span) {
     const matrix3<float> r = quaternion_to_matrix3(q);
     const vector3<double> x{r(0, 0) * scale, r(1, 0) * scale, r(2, 0) * scale};
     const vector3<double> y{r(0, 1) * scale, r(1, 1) * scale, r(2, 1) * scale};
@@ -151,9 +151,9 @@ void draw_place(const body_view& view, const std::string& key, const PlaceItem& 
     const std::string text = ui_text(key);
     const text_span span = measure_place_text(text, place.align);
     const vector3<double> origin = p * 1.0005;
-    // A viewer on the ground sees labels stand up against the sky, off any disc.
-    if (!horizontal &&
-        !label_on_disc(view, eye_point(view.modelview, origin) + view.camera_offset, orientation, scale, span))
+    // A viewer close to the ground sees labels stand up against the sky, off any disc.
+    if (view.nearness >= 1 && !label_on_disc(view, eye_point(view.modelview, origin) + view.camera_offset,
+                                             orientation, scale, span))
         return;
     glPushMatrix();
     glColor4f(place.color.r, place.color.g, place.color.b, place.color.a * shown);

@@ -12,9 +12,9 @@
 #include "script/command.h"
 #include "script/command_set_guard.h"
 #include "script/command_set_tables.h"
+#include "script/side_view_command.h"
 #include "script/state_params.h"
 #include "script/time_replacement.h"
-#include "script/side_view_command.h"
 #include "script/time_text.h"
 
 namespace {

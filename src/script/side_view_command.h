@@ -1,9 +1,9 @@
 #pragma once
 // "SetOrientationFrom(OBJECT[, TURN[, RAISE]])": the observer orientation that shows the target from
-// the side facing OBJECT, turned toward the Sun by up to TURN degrees and raised RAISE degrees toward
-// the ecliptic's north (core/side_view.h), taken from where the bodies are when it runs, so that a
-// preset frames its subject from the same side on any date. It issues "SetOrientation", which the
-// display machines receive; it writes no record of its own.
+// the side facing OBJECT, turned toward the Sun by up to TURN degrees (core/side_view.h) and raised RAISE
+// degrees toward the ecliptic's north, taken from where the bodies are when it runs, so that a preset frames
+// its subject from the same side on any date. It issues "SetOrientation", which the display machines receive;
+// it writes no record of its own.
 #include <optional>
 #include <string>
 #include <vector>
