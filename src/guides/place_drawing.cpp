@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "formats/locks.h"
+#include "formats/modes.h"
 #include "formats/settings.h"
 #include "gfx/gl_font.h"
 #include "gfx/text_draw.h"
@@ -151,9 +152,11 @@ void draw_place(const body_view& view, const std::string& key, const PlaceItem& 
     const std::string text = ui_text(key);
     const text_span span = measure_place_text(text, place.align);
     const vector3<double> origin = p * 1.0005;
-    // A viewer close to the ground sees labels stand up against the sky, off any disc.
-    if (view.nearness >= 1 && !label_on_disc(view, eye_point(view.modelview, origin) + view.camera_offset,
-                                             orientation, scale, span))
+    // A viewer close to the ground sees labels stand up against the sky, off any disc; the
+    // planetarium draws its bodies on the sky, not where the viewer's distance puts them.
+    if (view.nearness >= 1 && get_mode(MODE_MAIN) == MODE_MAIN_SPACE &&
+        !label_on_disc(view, eye_point(view.modelview, origin) + view.camera_offset, orientation, scale,
+                       span))
         return;
     glPushMatrix();
     glColor4f(place.color.r, place.color.g, place.color.b, place.color.a * shown);

@@ -101,9 +101,9 @@ constinit const std::array<command_bind, COMMAND_TABLE_ROWS> command_table = {{
     {"SetPlanetariumAngle", COMMAND_SET_PLANETARIUM_ANGLE, PARAM_FLOAT},
     {"SetOrientation", COMMAND_SET_ORIENTATION, PARAM_QUATERNION},
     {"SetHeadOrientation", COMMAND_SET_HEAD_ORIENTATION, PARAM_QUATERNION},
-    {"SetOrientationFrom", COMMAND_SET_ORIENTATION_FROM, PARAM_STRING_LIST},
     {"ResetHeadOrientation", COMMAND_RESET_HEAD_ORIENTATION, PARAM_NONE},
     {"SetLonLat", COMMAND_SET_LON_LAT, PARAM_VECTOR2F},
+    {"SetOrientationFrom", COMMAND_SET_ORIENTATION_FROM, PARAM_STRING_LIST},
 }};
 
 const command_bind* find_command_bind(std::string_view name) {

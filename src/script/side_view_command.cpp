@@ -12,7 +12,8 @@
 #include "script/sequence_view.h"
 
 std::optional<quaternion<double>> side_view_for(const std::vector<std::string>& items, int target) {
-    if (items.empty() || items.size() > 3) return std::nullopt;
+    if (items.empty() || items.size() > 4) return std::nullopt;
+    if (items.size() == 4) target = find_object_index(items[3]);
     const int from = find_object_index(items[0]);
     const int sun = find_object_index("SUN");
     if (from < 0 || sun < 0 || target < 0) return std::nullopt;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/time_scales.h"
+#include "formats/command_ids.h"
 #include "formats/modes.h"
 #include "script/command_builder.h"
 #include "script/command_table.h"
@@ -115,6 +116,7 @@ const golden_row GOLDEN_ROWS[] = {
     {"SetHeadOrientation", 75, 15},
     {"ResetHeadOrientation", 77, 0},
     {"SetLonLat", 84, 11},
+    {"SetOrientationFrom", 122, 2},
 };
 
 TEST(CommandTable, RowsAreTheKnownOnesInOrder) {
@@ -132,8 +134,8 @@ TEST(CommandTable, NamesAreUniqueAndIdsAndTypesInRange) {
         std::string lower(row.name);
         for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
         EXPECT_TRUE(lowered.insert(lower).second) << row.name << " twice, ignoring case";
-        EXPECT_TRUE(row.command_id >= 1 && row.command_id <= 121 && row.command_id != 57 &&
-                    row.command_id != 58)
+        EXPECT_TRUE(row.command_id >= 1 && row.command_id <= COMMAND_SET_ORIENTATION_FROM &&
+                    row.command_id != 57 && row.command_id != 58)
             << row.name;
         EXPECT_TRUE(row.param_type >= 0 && row.param_type <= 39 && row.param_type != 9 &&
                     row.param_type != 27 && row.param_type != 38)
