@@ -39,11 +39,23 @@ void tie_to_view(subtitle_window& w, const std::string& value) {
         w.tied_to_view = false;
         return;
     }
-    if (stricmp(value, "Current") != 0) throw std::invalid_argument("subtitle view");
     w.tied_to_view = true;
-    w.view_main_mode = get_mode(MODE_MAIN);
-    w.view_target = get_mode(TARGET);
-    w.view_scale = view_scale;
+    if (stricmp(value, "Current") == 0) {
+        w.view_main_mode = get_mode(MODE_MAIN);
+        w.view_target = get_mode(TARGET);
+        w.view_scale = view_scale;
+        return;
+    }
+    // The view given whole, as a display machine that comes back is sent it: mode, target, scale.
+    int mode = 0, target = 0;
+    double scale = 0;
+    if (std::sscanf(value.c_str(), "%d %d %lf", &mode, &target, &scale) != 3 || !(scale > 0)) {
+        w.tied_to_view = false;
+        throw std::invalid_argument("subtitle view");
+    }
+    w.view_main_mode = mode;
+    w.view_target = target;
+    w.view_scale = scale;
 }
 
 void apply_subtitle_item(subtitle_window& w, const list_item& item) {
@@ -169,6 +181,16 @@ std::vector<std::vector<std::string>> subtitle_window_settings() {
                             w.display ? "Display:True" : "Display:False", "X:" + number_text(w.x),
                             "Y:" + number_text(w.y), "Size:" + number_text(w.size),
                             "Color:" + color_text(w.color), "ObjectKey:" + w.object_key, "Text:" + w.text});
+    for (auto& items : settings) {
+        const subtitle_window& w = subtitle_windows()[items[0].substr(10)];
+        char view[96];
+        if (w.tied_to_view)
+            std::snprintf(view, sizeof view, "View:%d %d %.17g", w.view_main_mode, w.view_target,
+                          w.view_scale);
+        else
+            std::snprintf(view, sizeof view, "View:Any");
+        items.push_back(view);
+    }
     return settings;
 }
 

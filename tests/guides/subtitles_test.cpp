@@ -8,6 +8,7 @@
 
 #include "core/seam.h"
 #include "formats/command_ids.h"
+#include "formats/modes.h"
 #include "formats/send_queue.h"
 #include "script/command.h"
 #include "script/command_handlers.h"
@@ -67,7 +68,7 @@ TEST_F(Subtitles, TheSettingsOfEveryWindowMakeItAgain) {
     cmd_set_subtitle({"Text:  Press F10: the Moon", "Y:3.6", "Size:0.8", "Color:#FFFFFFC0"});
     cmd_set_subtitle({"WindowKey:label", "Type:ObjectLabel", "ObjectKey:PLNT_MARS", "X:-1e-7",
                       "Display:False", "Color:#01020304", "Text:Mars"});
-    cmd_set_subtitle({"WindowKey:front", "Type:Front", "Size:12345.678"});
+    cmd_set_subtitle({"WindowKey:front", "Type:Front", "Size:12345.678", "View:1 7 4.1e-10"});
     const subtitle_window_table before = subtitle_windows();
     const std::vector<std::vector<std::string>> settings = subtitle_window_settings();
     reset_subtitles();
@@ -83,9 +84,39 @@ TEST_F(Subtitles, TheSettingsOfEveryWindowMakeItAgain) {
         EXPECT_EQ(again.color, w.color) << key;
         EXPECT_EQ(again.object_key, w.object_key) << key;
         EXPECT_EQ(again.text, w.text) << key;
+        EXPECT_EQ(again.tied_to_view, w.tied_to_view) << key;
+        EXPECT_EQ(again.view_main_mode, w.view_main_mode) << key;
+        EXPECT_EQ(again.view_target, w.view_target) << key;
+        EXPECT_EQ(again.view_scale, w.view_scale) << key;
     }
+    EXPECT_TRUE(window("front").tied_to_view);
     ASSERT_EQ(subtitle_objects().size(), 1u);
     EXPECT_EQ(subtitle_objects()[0].window_key, "label");
+}
+
+// A caption tied to a view goes when the main mode or the target changes, or the space view's scale
+// leaves a factor of ten around its own; an untied one stays everywhere.
+TEST_F(Subtitles, ATiedCaptionIsInItsViewOnlyWhileTheViewLasts) {
+    subtitle_window tied;
+    tied.tied_to_view = true;
+    tied.view_main_mode = MODE_MAIN_SPACE;
+    tied.view_target = 7;
+    tied.view_scale = 4e-10;
+    struct view_case {
+        int mode, target;
+        double scale;
+        bool in_view;
+    } cases[] = {
+        {MODE_MAIN_SPACE, 7, 4e-10, true},        {MODE_MAIN_SPACE, 7, 3.9e-9, true},
+        {MODE_MAIN_SPACE, 7, 4.1e-11, true},      {MODE_MAIN_SPACE, 7, 4.8e-5, false},
+        {MODE_MAIN_SPACE, 7, 3e-11, false},       {MODE_MAIN_SPACE, 8, 4e-10, false},
+        {MODE_MAIN_PLANETARIUM, 7, 4e-10, false},
+    };
+    for (const view_case& c : cases) {
+        EXPECT_EQ(subtitle_in_its_view(tied, c.mode, c.target, c.scale), c.in_view)
+            << c.mode << " " << c.target << " " << c.scale;
+        EXPECT_TRUE(subtitle_in_its_view(subtitle_window{}, c.mode, c.target, c.scale));
+    }
 }
 
 TEST_F(Subtitles, AnUnknownKeyStopsTheDeletionAfterTheKeysBeforeIt) {
