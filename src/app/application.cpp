@@ -68,13 +68,19 @@ void register_owner_command_handlers() {
 
 int kovalu_main(int argc, const char* const* argv) {
     const kvl_command_line_params params(argc, argv);
-    if (!start_up(params)) return 0;
+    int exit_code = 0;
+    if (!start_up(params, exit_code)) return exit_code;
     const int result = run_window_routine();
     shut_down();
     return result;
 }
 
 bool start_up(const kvl_command_line_params& params) {
+    int exit_code = 0;
+    return start_up(params, exit_code);
+}
+
+bool start_up(const kvl_command_line_params& params, int& exit_code) {
     // Every call through a seam goes without a null check.
     if (!report_unbound_seams()) return false;
     register_state_commands();
@@ -89,7 +95,10 @@ bool start_up(const kvl_command_line_params& params) {
     read_computer_name();
     read_user_language();
     init_default_directories();
-    read_settings(params.settings_file_name);
+    if (!read_settings(params.settings_file_name)) {
+        exit_code = 1;
+        return false;
+    }
     apply_inertia_settings();
     const machine_role role = current_machine_role();
     setup_windows_and_scenes(role != machine_role::stand_alone);

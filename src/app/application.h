@@ -8,12 +8,15 @@ struct thread_pool_work;
 // The name of the lock that keeps one running copy.
 constexpr char instance_lock_name[] = "KovaluMutexObject";
 
-// The window routine's result: 0, or 1 when the window could not be made.
+// The window routine's result: 0, or 1 when no settings file was found or the window could not be
+// made.
 int kovalu_main(int argc, const char* const* argv);
 
 // Everything before the window: FreeType, system facts, directories, settings, display layout, the
 // single-instance check, title, gamepad defaults, languages, programs, priority, work objects. False
-// when another copy runs: nothing else then happens, not even the shutdown.
+// when another copy runs or no settings file was found: nothing else then happens, not even the
+// shutdown. `exit_code` is then the process's: 0, or 1 without settings.
+bool start_up(const kvl_command_line_params& params, int& exit_code);
 bool start_up(const kvl_command_line_params& params);
 // The stand-alone or the network window routine; returns when its loop quits.
 int run_window_routine();

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 
 #include "app/splash_text.h"
+#include "formats/dropped_records.h"
 #include "formats/paths.h"
 #include "formats/version.h"
 #include "gfx/image_files.h"
@@ -26,12 +28,19 @@ std::mutex message_lock;
 std::string message_text;
 
 void load_splash_picture() {
+    const std::string path = make_path(directories[DIR_DATA], splash_picture_name);
     image picture;
+    std::string fault;
     try {
-        load_image(picture, make_path(directories[DIR_DATA], splash_picture_name));
-    } catch (const img_err&) {
+        if (!load_image(picture, path)) fault = "cannot be read as a picture";
+    } catch (const img_err& error) {
         picture.clear();
+        fault = std::string("cannot be decoded: ") + (error.message ? error.message : "");
     }
+    // A data set may leave the picture out; one that is there and does not read is damaged.
+    std::error_code missing;
+    if (!fault.empty() && std::filesystem::exists(path, missing))
+        report_file_problem(path, fault + ": the splash window shows no picture");
     load_splash_image(picture, splash_bitmap);
 }
 

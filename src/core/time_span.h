@@ -6,6 +6,9 @@
 inline constexpr double JD_SUPPORTED_MIN = -1.0e9;
 inline constexpr double JD_SUPPORTED_MAX = 1.0e9;
 inline constexpr double JD_J2000 = 2451545.0;
+// What the ephemerides serve: the widest of them, the planets' mean elements, spans 3000 BC to 3000 AD.
+inline constexpr double JD_EPHEMERIS_MIN = 625295.0;
+inline constexpr double JD_EPHEMERIS_MAX = 2816795.0;
 inline constexpr double DAYS_PER_JULIAN_YEAR = 365.25;
 inline constexpr double DAYS_PER_JULIAN_CENTURY = 36525.0;
 inline constexpr double DAYS_PER_JULIAN_MILLENNIUM = 365250.0;
@@ -24,4 +27,8 @@ inline double days_from_j2000(double jd) {
 }
 inline double julian_centuries(double jd) {
     return days_from_j2000(jd) / DAYS_PER_JULIAN_CENTURY;
+}
+
+inline bool jd_served_by_ephemerides(double jd) {
+    return std::isfinite(jd) && jd >= JD_EPHEMERIS_MIN && jd <= JD_EPHEMERIS_MAX;
 }

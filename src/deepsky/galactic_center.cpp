@@ -6,6 +6,7 @@
 #include "formats/file_open.h"
 #include "formats/key_data.h"
 #include "formats/locks.h"
+#include "formats/printable_text.h"
 #include "formats/settings.h"
 #include "gfx/gfx_services.h"
 #include "gfx/label.h"
@@ -42,18 +43,25 @@ void add_our_galaxy_object() {
               0.17453292f, true);
 }
 
-void read_ref_angles(FILE* file, deflection_table& table) {
+dropped_records read_ref_angles(FILE* file, deflection_table& table, const std::string& path) {
     table = deflection_table{};
+    dropped_records dropped{path, 0, {}};
     std::string line;
-    while (read_text_line(file, line)) {
+    for (int number = 1; read_text_line(file, line); ++number) {
         double x = 0, angle = 0;
-        if (std::sscanf(line.c_str(), "%le %le", &x, &angle) != 2) continue;
+        if (trim(line, TRIM_SET).empty()) continue;
         // "nan" and "inf" scan as numbers; a row holding one would spread through every deflection.
-        if (!std::isfinite(x) || !std::isfinite(angle)) continue;
+        if (!is_text_line(line) || std::sscanf(line.c_str(), "%le %le", &x, &angle) != 2 ||
+            !std::isfinite(x) || !std::isfinite(angle)) {
+            drop_record(dropped, "line " + std::to_string(number) + ", \"" + line.substr(0, 200) +
+                                     "\", is no pair of numbers");
+            continue;
+        }
         table.rows.emplace_back(x, angle);
         if (table.min_x == 0 || table.min_x > x) table.min_x = x;
         if (table.max_x == 0 || table.max_x < x) table.max_x = x;
     }
+    return dropped;
 }
 
 void load_ref_angles(const std::string& path) {
@@ -64,8 +72,10 @@ void load_ref_angles(const std::string& path) {
         report_unopened(path, "the black hole at the galactic centre bends no light");
         return;
     }
-    read_ref_angles(file, ref_angles);
+    const dropped_records dropped = read_ref_angles(file, ref_angles, path);
     std::fclose(file);
+    if (!report_dropped_records(dropped) && ref_angles.rows.empty())
+        report_file_problem(path, "holds no row: the black hole at the galactic centre bends no light");
 }
 
 unsigned galactic_center_background_texture() {

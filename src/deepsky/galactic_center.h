@@ -7,6 +7,7 @@
 #include "core/constants.h"
 #include "core/lensing_profile.h"
 #include "core/vector.h"
+#include "formats/dropped_records.h"
 
 // The black hole's length unit and the radius of the black sphere drawn over it, parsecs.
 inline constexpr double BLACK_HOLE_UNIT = 0.08 * AU_IN_PC_EXACT;
@@ -17,8 +18,9 @@ extern deflection_table ref_angles;
 // galactic_to_ecliptic of the galactic point (8000, 0, 0) pc; the same from the first call on.
 vector3<double> galactic_center_position();
 void add_sgr_a_star();
-// Lines that hold two numbers extend the table; the bounds follow the first values read.
-void read_ref_angles(FILE* file, deflection_table& table);
+// Lines that hold two numbers extend the table; the bounds follow the first values read. The other
+// lines but blank ones are dropped, counted for `path`.
+dropped_records read_ref_angles(FILE* file, deflection_table& table, const std::string& path);
 void load_ref_angles(const std::string& path);
 void add_our_galaxy_object();
 // The galactic-centre background texture, loaded on the first call (main thread, GL current); 0

@@ -10,6 +10,7 @@
 #include "core/constants.h"
 #include "core/random.h"
 #include "deepsky/blackbody.h"
+#include "formats/dropped_records.h"
 #include "formats/file_open.h"
 #include "formats/settings.h"
 #include "gfx/srgb_tables.h"
@@ -83,7 +84,9 @@ float clamp_unit(float v) {
 
 bool read_map(FILE* file, std::vector<uint8_t>& map, bool emission) {
     int32_t rows = 0, columns = 0;
-    if (!read_value(file, rows) || !read_value(file, columns)) return false;
+    if (!read_value(file, rows) || !read_value(file, columns) || rows != GALAXY_MAP_SIZE ||
+        columns != GALAXY_MAP_SIZE)
+        return false;
     std::vector<float> values(size_t(GALAXY_MAP_SIZE) * GALAXY_MAP_SIZE);
     if (std::fread(values.data(), sizeof(float), values.size(), file) != values.size()) return false;
     map.resize(values.size());
@@ -185,7 +188,10 @@ void load_our_galaxy_model(const directory_slot& data) {
         report_unopened(make_path(data, "ourgalaxy_model.dat"), "our galaxy seen from outside is not shown");
         return;
     }
-    read_galaxy_model(file);
+    if (!read_galaxy_model(file))
+        report_file_problem(make_path(data, "ourgalaxy_model.dat"),
+                            "not a galaxy model of 512 x 512 maps and four star lists: our galaxy seen from "
+                            "outside is not shown");
     std::fclose(file);
 }
 

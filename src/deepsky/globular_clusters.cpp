@@ -10,6 +10,7 @@
 #include "core/random.h"
 #include "deepsky/blackbody.h"
 #include "deepsky/catalogue_values.h"
+#include "formats/dropped_records.h"
 #include "formats/file_open.h"
 #include "formats/key_data.h"
 #include "formats/little_endian.h"
@@ -176,7 +177,12 @@ void load_gc_model(const directory_slot& data) {
         report_unopened(make_path(data, "GC_model.dat"), "the modelled cluster shows no stars of its own");
         return;
     }
-    if (!read_gc_model(file, model->radius)) clear_model();
+    if (!read_gc_model(file, model->radius)) {
+        clear_model();
+        report_file_problem(make_path(data, "GC_model.dat"),
+                            "its star count does not match its size: the modelled cluster shows no stars of "
+                            "its own");
+    }
     std::fclose(file);
 }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "formats/dropped_records.h"
 #include "formats/file_open.h"
 
 intensity_map gaia_map;
@@ -191,6 +192,9 @@ int load_map_file(const directory_slot& data, const char* name, int channels, in
     }
     const bool ok = read_intensity_map(file, channels, map);
     std::fclose(file);
+    if (!ok)
+        report_file_problem(make_path(data, name),
+                            std::string("not a compressed intensity map of its size: ") + lacking);
     return ok ? 1 : 0;
 }
 

@@ -196,14 +196,25 @@ int load_exoplanet_hosts(const std::string& path) {
         return 0;
     }
     exoplanet_hosts.clear();
+    dropped_records dropped{path, 0, {}};
+    int lines = 0;
     std::string line;
     while (read_text_line(file, line)) {
-        const char* begin = line.c_str();
+        const std::string number = trim(line, TRIM_SET);
+        if (number.empty()) continue;
+        ++lines;
+        const char* begin = number.c_str();
         char* end = nullptr;
         const long n = std::strtol(begin, &end, 10);
-        if (end != begin && n >= INT32_MIN && n <= INT32_MAX) exoplanet_hosts.insert(int32_t(n));
+        if (end == begin + number.size() && n > 0 && n <= INT32_MAX)
+            exoplanet_hosts.insert(int32_t(n));
+        else
+            drop_record(dropped, "line " + std::to_string(lines) + ", \"" + number.substr(0, 200) +
+                                     "\", is no catalogue number");
     }
     std::fclose(file);
+    if (!report_dropped_records(dropped, lines) && exoplanet_hosts.empty())
+        report_file_problem(path, "names no star: no catalogue star is marked as an exoplanet host");
     for (kvl_star& star : stars)
         if (exoplanet_hosts.contains(star.hip)) star.exoplanet_host = 1;
     return 1;

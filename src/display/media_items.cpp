@@ -45,7 +45,10 @@ media_file_info parse_media_file_info(const std::string& path, const std::string
     const unique_file file(fopen_utf8(path.c_str(), "rt"));
     if (!file) throw std::invalid_argument("the media description " + path + " does not open");
     std::vector<key_value> lines;
-    read_key_value_group(file.get(), lang_id, lines);
+    {
+        const key_data_file_scope report(path);
+        read_key_value_group(file.get(), lang_id, lines);
+    }
     return media_file_info_from_lines(lines, menu_title);
 }
 

@@ -41,7 +41,10 @@ void read_menu_file(const std::string& path, const std::string& lang_id) {
         return;
     }
     key_value_groups groups;
-    read_key_value_groups(file.get(), groups);
+    {
+        const key_data_file_scope report(path);
+        read_key_value_groups(file.get(), groups);
+    }
     // Lines before the first header make the group "default", which is no menu a file means to give.
     const bool headed = std::any_of(groups.square_groups.begin(), groups.square_groups.end(),
                                     [](const auto& group) { return group.first != "default"; });

@@ -318,7 +318,10 @@ bool read_window_config_file(const std::string& file_name, kvl_draw_window& draw
     const unique_file file(fopen_utf8(file_name.c_str(), "rt"));
     if (!file) return false;
     key_value_groups groups;
-    read_key_value_groups(file.get(), groups);
+    {
+        const key_data_file_scope report(file_name);
+        read_key_value_groups(file.get(), groups);
+    }
     const size_t before = draw_window.scenes.size();
     build_scenes_from_config(groups, draw_window);
     if (draw_window.scenes.size() == before)

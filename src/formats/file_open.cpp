@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "formats/printable_text.h"
 #include "formats/unicode.h"
 
 namespace {
@@ -106,5 +107,5 @@ FILE* fopen_utf8(const char* path, const char* mode) {
 }
 
 void report_unopened(const std::string& path, const char* lacking) {
-    std::fprintf(stderr, "Cannot open %s: %s\n", path.c_str(), lacking);
+    std::fprintf(stderr, "Cannot open %s: %s\n", printable_text(path, 400).c_str(), lacking);
 }

@@ -103,11 +103,16 @@ std::string_view trimmed(std::string_view text, const char_set& set) {
     return text.substr(begin, end - begin);
 }
 
-// The trimmed parts of the next line that splits into at least two; false at end of file.
-bool next_split_line(FILE* stream, line_parts& p, const line_splitter& splitter, const char_set& trim_set) {
+// The trimmed parts of the next line that splits into at least two; false at end of file. With
+// `count_junk`, a line passed over that is not text is dropped and counted.
+bool next_split_line(FILE* stream, line_parts& p, const line_splitter& splitter, const char_set& trim_set,
+                     bool count_junk = false) {
     while (read_line(stream, p)) {
         split_line(p, splitter);
-        if (p.parts.size() < 2) continue;
+        if (p.parts.size() < 2) {
+            if (count_junk && !is_text_line({p.line, p.length})) drop_line_not_text({p.line, p.length});
+            continue;
+        }
         for (span& s : p.parts) {
             while (s.begin < s.end && trim_set(p.text[s.begin])) ++s.begin;
             while (s.end > s.begin && trim_set(p.text[s.end - 1])) --s.end;
@@ -155,7 +160,11 @@ void add_comma_values(std::string_view text, value_writer& values) {
 // announces another.
 void read_continuation(FILE* stream, line_parts& p, value_writer& values) {
     for (;;) {
-        if (!next_split_line(stream, p, at_commas, trim_chars)) return;
+        if (!next_split_line(stream, p, at_commas, trim_chars, true)) return;
+        if (!is_text_line({p.line, p.length})) {
+            drop_line_not_text({p.line, p.length});
+            return;
+        }
         size_t count = p.parts.size();
         const bool another = p.part(count - 1).empty();
         if (another) --count;
@@ -177,6 +186,10 @@ void drop_key_data_record(std::string_view what) {
         drop_record(current_file_scope->records, what.substr(0, 2 * PRINTABLE_TEXT_LIMIT));
     else
         std::fprintf(stderr, "Skipped %s\n", printable_text(what, 120).c_str());
+}
+
+void drop_line_not_text(std::string_view line) {
+    drop_key_data_record("the line \"" + std::string(line.substr(0, 200)) + "\", which is not text");
 }
 
 key_data_file_scope::key_data_file_scope(std::string path)
@@ -206,11 +219,11 @@ bool read_key_data(FILE* stream, key_data& record) {
     line_parts& p = scratch();
     value_writer values(record.values);
     for (;;) {
-        if (!next_split_line(stream, p, at_colons, trim_chars)) {
+        if (!next_split_line(stream, p, at_colons, trim_chars, true)) {
             record.key.clear();
             return false;
         }
-        if (p.parts.size() == 2 && !p.part(0).empty()) break;
+        if (p.parts.size() == 2 && !p.part(0).empty() && is_text_line({p.line, p.length})) break;
         drop_key_data_record("the malformed line \"" + std::string(p.line, std::min<size_t>(p.length, 200)) +
                              "\"");
     }

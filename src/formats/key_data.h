@@ -38,6 +38,8 @@ struct key_data_file_scope {
 // A record a reader drops, described by `what` ("the record KEY: its fault"): counted in the scope
 // alive on this thread, else reported by itself, printed safely.
 void drop_key_data_record(std::string_view what);
+// The same for a line that is not text (is_text_line), shown by its first 200 bytes.
+void drop_line_not_text(std::string_view line);
 // The same into `record`, reusing the strings it holds: a loop that passes one record makes no heap
 // allocation per line or per value once its buffers have grown. False (and an empty key) at end of file.
 bool read_key_data(FILE* stream, key_data& record);

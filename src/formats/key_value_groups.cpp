@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "formats/key_data.h"
+#include "formats/printable_text.h"
 
 namespace {
 
@@ -56,6 +57,10 @@ int read_key_value_group(FILE* stream, std::string_view wanted_name, std::vector
 group_line parse_key_value_line(FILE* stream, key_value& line, group_key_info& header) {
     std::string text;
     if (!read_text_line(stream, text)) return group_line::end_of_file;
+    if (!is_text_line(text)) {
+        drop_line_not_text(text);
+        text.clear();
+    }
     const std::vector<std::string> parts = split_quoted(strip_line_comment(text), ":");
     line.value.clear();
     if (parts.size() >= 2) {
@@ -75,6 +80,10 @@ group_line parse_key_value_line(FILE* stream, key_value& line, group_key_info& h
 group_line read_next_group_header(FILE* stream, std::vector<std::string>& names) {
     std::string text;
     if (!read_text_line(stream, text)) return group_line::end_of_file;
+    if (!is_text_line(text)) {
+        drop_line_not_text(text);
+        return group_line::entry;
+    }
     const std::string trimmed = trim(strip_line_comment(text), TRIM_SET);
     if (trimmed.empty()) return group_line::entry;
     const group_key_info header = parse_group_header(trimmed);

@@ -54,3 +54,18 @@ std::string printable_text(std::string_view text, size_t limit) {
     if (at < text.size()) out += "...";
     return out;
 }
+
+bool is_text_line(std::string_view text) {
+    for (size_t at = 0; at < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[at]);
+        if (c < 0x80) {
+            if ((c < 0x20 && c != '\t' && c != '\r') || c == 0x7F) return false;
+            ++at;
+            continue;
+        }
+        const size_t length = sequence_length(text, at);
+        if (length == 0) return false;
+        at += length;
+    }
+    return true;
+}

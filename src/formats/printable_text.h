@@ -9,3 +9,7 @@
 constexpr size_t PRINTABLE_TEXT_LIMIT = 80;  // bytes of the input shown
 
 std::string printable_text(std::string_view text, size_t limit = PRINTABLE_TEXT_LIMIT);
+
+// True when `text` is a line a text file may hold: well-formed UTF-8 with no control byte but tab
+// and carriage return. Junk in place of a text file fails this on nearly every line.
+bool is_text_line(std::string_view text);

@@ -63,7 +63,10 @@ definition_read read_definition(const directory_slot& directory, std::string_vie
     FILE* stream = fopen_in_dir(directory, file_name, "rt");
     if (!stream) return definition_read::not_opened;
     std::vector<key_value> lines;
-    read_key_value_group(stream, lang_id, lines);
+    {
+        const key_data_file_scope report(make_path(directory, file_name));
+        read_key_value_group(stream, lang_id, lines);
+    }
     std::fclose(stream);
     kvl_program program;
     bool defines = false;

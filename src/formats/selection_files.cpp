@@ -5,6 +5,7 @@
 #include "formats/file_open.h"
 #include "formats/formats_services.h"
 #include "formats/key_data.h"
+#include "formats/printable_text.h"
 #include "formats/programs.h"
 
 namespace {
@@ -15,20 +16,34 @@ std::atomic<bool> selection_changed_flag{false};
 }  // namespace
 
 bool read_selection_file(FILE* stream) {
+    int keys = 0;
     std::string line;
     while (read_text_line(stream, line)) {
+        if (!is_text_line(line)) {
+            drop_line_not_text(line);
+            continue;
+        }
         const std::string key = trim(strip_line_comment(line), TRIM_SET);
         if (key.empty()) continue;
         formats_calls.insert_selection_key(key);
         mark_selection_changed();
+        ++keys;
     }
-    return true;
+    return keys > 0;
 }
 
 bool read_selection_file_path(const std::string& path) {
     FILE* stream = fopen_utf8(path.c_str(), "rt");
-    if (!stream) return false;
-    read_selection_file(stream);
+    if (!stream) {
+        report_unopened(path, "its objects are not offered for selection");
+        return false;
+    }
+    bool named = false;
+    {
+        const key_data_file_scope report(path);
+        named = read_selection_file(stream);
+    }
+    if (!named) report_file_problem(path, "names no object: none is offered for selection from it");
     std::fclose(stream);
     return true;
 }

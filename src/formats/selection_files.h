@@ -10,9 +10,10 @@
 struct kvl_program;
 
 // Each line cut at "//" outside quotes and trimmed; what is left is one key (blanks inside kept, a
-// group name not expanded). Always true.
+// group name not expanded); a line that is not text is dropped and counted. True when it gave a key.
 bool read_selection_file(FILE* stream);
-// False when the file does not open.
+// False when the file does not open. A file that does not open, holds lines that are not text or
+// names no object gets one line.
 bool read_selection_file_path(const std::string& path);
 // The program's selection files in order (missing ones skipped), or "selection.dat" of the
 // programs directory when it lists none.

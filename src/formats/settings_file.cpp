@@ -18,6 +18,7 @@
 #include "formats/key_data.h"
 #include "formats/modes.h"
 #include "formats/paths.h"
+#include "formats/printable_text.h"
 #include "formats/server_list.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
@@ -510,26 +511,45 @@ void read_all_sections(const profile_file& ini, kvl_settings& s) {
     read_color_sizes(ini, s);
 }
 
+// Without settings there is no data set to find: the one line says where Kovalu looked.
+void report_no_settings_file(const std::string& tried, const std::string& fallback) {
+    char buffer[PATH_MAX];
+    const std::string started_in = getcwd(buffer, sizeof buffer) ? buffer : ".";
+    std::string looked = printable_text(tried, 400);
+    if (fallback != tried) looked += " and " + printable_text(fallback, 400);
+    std::fprintf(stderr,
+                 "No settings file was found in the directory Kovalu started in (%s): it looked for %s\n",
+                 printable_text(started_in, 400).c_str(), looked.c_str());
+}
+
 }  // namespace
 
-void read_settings(const std::string& settings_file_name) {
+bool read_settings(const std::string& settings_file_name) {
     const std::string name =
         expand_percent_m(settings_file_name.empty() ? "kovalu_%M.ini" : settings_file_name);
     std::string path;
     if (!resolve_settings_path(name, path)) {
+        std::string fallback;
+        if (!resolve_settings_path("kovalu.ini", fallback) && !std::filesystem::exists(fallback)) {
+            report_no_settings_file(path, fallback);
+            global_settings = kvl_settings{};
+            server_count = 0;
+            settings_read = false;
+            settings_path.clear();
+            return false;
+        }
         if (!settings_file_name.empty())
             std::fprintf(stderr, "Cannot open the settings file \"%s\"; trying \"kovalu.ini\"\n",
-                         path.c_str());
-        resolve_settings_path("kovalu.ini", path);
+                         printable_text(path, 400).c_str());
+        path = fallback;
     }
     profile_file ini;
     std::string failure;
     settings_read = load_profile(path, ini, &failure);
     settings_path = settings_read ? path : "";
-    // A missing file is a quiet default; one that is there but unreadable is not.
-    if (!settings_read && std::filesystem::exists(path))
+    if (!settings_read)
         std::fprintf(stderr, "Cannot read the settings file %s: %s; every setting keeps its built-in value\n",
-                     path.c_str(), failure.c_str());
+                     printable_text(path, 400).c_str(), failure.c_str());
     report_damaged_lines(ini);
     global_settings = kvl_settings{};
     server_count = 0;
@@ -537,6 +557,7 @@ void read_settings(const std::string& settings_file_name) {
     if (global_settings.network.network_mode && global_settings.network.controller &&
         !read_servers_dat(global_settings.network.servers_dat_file_name))
         server_count = 0;
+    return true;
 }
 
 bool resolve_settings_path(std::string_view name, std::string& path) {

@@ -16,8 +16,9 @@ extern std::string user_language_code;  // ISO 639 code of the user's locale, fo
 // Whatever is missing keeps its built-in default. On a controller the server list is read too.
 // Reported on stderr, each with the file and line, the rest read all the same: a file that is there
 // but cannot be read, lines that are no setting (one line for all), and a value that is no number
-// or out of range (the key keeps its built-in value).
-void read_settings(const std::string& settings_file_name);
+// or out of range (the key keeps its built-in value). When neither file is there, one line says
+// where it looked, every setting keeps its built-in value and the result is false.
+bool read_settings(const std::string& settings_file_name);
 // The directory of a slot and what set it, for the message about a data set that is not there:
 // 'the directory "/srv/data/" is named by [Directory] Data at /home/x/kovalu.ini:20', or '... is the
 // built-in one: /home/x/kovalu.ini sets no [Directory] Data'.

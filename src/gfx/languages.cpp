@@ -7,10 +7,14 @@
 #include <thread>
 
 #include "formats/command_ids.h"
+#include "formats/dropped_records.h"
+#include "formats/file_open.h"
 #include "formats/key_data.h"
 #include "formats/list_file.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
+#include "formats/paths.h"
+#include "formats/printable_text.h"
 #include "formats/settings.h"
 #include "formats/version.h"
 #include "gfx/font_faces.h"
@@ -85,10 +89,21 @@ void wait_for_frame_end() {
 
 void read_string_tables(const directory_slot& locale, const language& chosen) {
     for (const std::string& table : chosen.string_tables) {
+        const std::string path = make_path(locale, table);
         FILE* stream = fopen_in_dir(locale, table, "rt");
-        if (!stream) continue;
-        load_ui_string_file(stream, chosen.lang_id);
+        if (!stream) {
+            report_unopened(path, "its texts show as their keys");
+            continue;
+        }
+        int read = 0;
+        {
+            const key_data_file_scope report(path);
+            read = load_ui_string_file(stream, chosen.lang_id);
+        }
         std::fclose(stream);
+        if (read == 0)
+            report_file_problem(path, "holds no text for the language \"" + chosen.lang_id +
+                                          "\": its texts show as their keys");
     }
 }
 
@@ -106,11 +121,25 @@ void fill_ui_strings(const directory_slot& locale, const language& chosen) {
 }  // namespace
 
 void load_languages(directory_slot locale) {
-    const std::optional<std::vector<std::string>> names = read_name_list(make_path(locale, "languages.dat"));
-    if (!names) return;
+    const std::string path = make_path(locale, "languages.dat");
+    const std::optional<std::vector<std::string>> names = read_name_list(path);
+    if (!names) report_unopened(path, "the user interface is in English, its texts show as their keys");
     const std::lock_guard lock(scene_lock());
+    if (!names && !languages.empty()) return;
     languages.clear();
-    for (const std::string& name : *names) load_language_def(locale, name);
+    dropped_records unloaded{path, 0, {}};
+    for (const std::string& name : names ? *names : std::vector<std::string>{})
+        if (!is_text_line(name) || !load_language_def(locale, name))
+            drop_record(unloaded, "\"" + name.substr(0, 200) + "\" does not load");
+    report_dropped_records(unloaded, int(names ? names->size() : 0));
+    if (!languages.empty()) return;
+    // Programs and string tables are read by language: without one nothing would start.
+    if (names) report_file_problem(path, "names no language that loads: the user interface is in English");
+    language built_in;
+    built_in.name = "English";
+    built_in.iso639 = built_in.lang_id = "en";
+    built_in.fonts.push_back(fallback_font_file());
+    languages.push_back(std::move(built_in));
 }
 
 bool load_language_def(const directory_slot& directory, std::string_view file_name) {
@@ -124,6 +153,10 @@ bool load_language_def(const directory_slot& directory, std::string_view file_na
     }
     std::fclose(stream);
     if (lang.lang_id.empty()) lang.lang_id = lang.iso639;
+    if (lang.lang_id.empty()) {
+        report_file_problem(make_path(directory, file_name), "defines no language (no ISO639 key)");
+        return false;
+    }
     lang.fonts.push_back(fallback_font_file());
     const std::lock_guard lock(scene_lock());
     languages.push_back(std::move(lang));

@@ -83,11 +83,16 @@ void unicode_string_table::clear() {
     keys.clear();
 }
 
-bool read_string_table_file(unicode_string_table& table, FILE* stream, std::string_view group) {
+int read_string_table_file(unicode_string_table& table, FILE* stream, std::string_view group) {
     std::vector<key_value> lines;
     read_key_value_group(stream, group, lines);
-    for (const key_value& line : lines) table.set_text(line.key, line.value);
-    return true;
+    int set = 0;
+    for (const key_value& line : lines) {
+        if (line.key.empty()) continue;
+        table.set_text(line.key, line.value);
+        ++set;
+    }
+    return set;
 }
 
 int ui_string_count() {
@@ -133,7 +138,7 @@ void clear_ui_strings() {
     ui_strings.clear();
 }
 
-bool load_ui_string_file(FILE* stream, std::string_view group) {
+int load_ui_string_file(FILE* stream, std::string_view group) {
     const table_writer writer;
     return read_string_table_file(ui_strings, stream, group);
 }

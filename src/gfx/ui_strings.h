@@ -27,8 +27,8 @@ struct unicode_string_table {
 };
 
 // The lines of `group` in a string-table file, each set in file order: a key given twice keeps its
-// first position and its last text. Always true.
-bool read_string_table_file(unicode_string_table& table, FILE* stream, std::string_view group);
+// first position and its last text. The number of texts set.
+int read_string_table_file(unicode_string_table& table, FILE* stream, std::string_view group);
 
 int ui_string_count();
 int find_ui_string(std::string_view key);
@@ -41,7 +41,8 @@ bool is_ui_key(std::string_view key);
 // The text of `key` added or replaced, as it stands.
 void set_ui_text(std::string_view key, std::string_view text);
 void clear_ui_strings();
-bool load_ui_string_file(FILE* stream, std::string_view group);
+// The number of texts set.
+int load_ui_string_file(FILE* stream, std::string_view group);
 // Every entry as "KEY:TEXT" in first-insertion order, as the display machines receive the table.
 std::vector<std::string> ui_string_items();
 

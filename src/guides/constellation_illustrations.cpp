@@ -12,10 +12,12 @@
 #include "core/matrix3.h"
 #include "core/nurbs2.h"
 #include "formats/color_table.h"
+#include "formats/dropped_records.h"
 #include "formats/file_open.h"
 #include "formats/key_groups.h"
 #include "formats/little_endian.h"
 #include "formats/locks.h"
+#include "formats/printable_text.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
 #include "gfx/label.h"
@@ -230,7 +232,7 @@ bool read_constellation_illustrations(FILE* file) {
     const int length = int(static_cast<signed char>(n));
     if (length <= 0 || length > ILLUST_MAX_NAME) return false;
     std::string name(size_t(length), '\0');
-    if (std::fread(name.data(), 1, name.size(), file) != name.size()) return false;
+    if (std::fread(name.data(), 1, name.size(), file) != name.size() || !is_text_line(name)) return false;
     record_reader in{file};
     const float d = in.f32();
     matrix3<double> m;
@@ -249,9 +251,22 @@ void load_constellation_illustrations(const directory_slot& data) {
         report_unopened(make_path(data, "cnst_illust.dat"), "no constellation illustration is drawn");
         return;
     }
-    while (read_constellation_illustrations(file)) {
+    int records = 0;
+    bool whole = true;
+    for (int c; (c = std::fgetc(file)) != EOF; ++records) {
+        std::ungetc(c, file);
+        if (!read_constellation_illustrations(file)) {
+            whole = false;
+            break;
+        }
     }
     std::fclose(file);
+    const std::string path = make_path(data, "cnst_illust.dat");
+    if (!whole)
+        report_file_problem(path, "illustration " + std::to_string(records + 1) +
+                                      " is damaged: it and those after it are not drawn");
+    else if (records == 0)
+        report_file_problem(path, "holds no illustration");
 }
 
 illustration_view illustration_view_of(const kvl_draw_struct& context) {

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <optional>
 
+#include "formats/dropped_records.h"
 #include "formats/file_open.h"
 #include "formats/key_data.h"
 #include "formats/locks.h"
@@ -101,7 +102,10 @@ void parse_places(FILE* file) {
 }
 
 bool load_place_file(const std::string& name) {
-    if (!stays_inside_directory(name)) return false;
+    if (!stays_inside_directory(name)) {
+        report_file_problem(name, "refused: a place file is read from the data directory only");
+        return false;
+    }
     const std::string path = make_path(directories[DIR_DATA], name);
     if (const unique_file file{fopen_utf8(path.c_str(), "rt")}) {
         const key_data_file_scope report(path);

@@ -1,7 +1,10 @@
 #include "script/time_commands.h"
 
+#include <cstdio>
+
 #include "core/current_time.h"
 #include "core/julian_date.h"
+#include "core/time_span.h"
 #include "formats/command_ids.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
@@ -30,6 +33,13 @@ void set_time_jd_command(double jd_tt) {
 }
 
 void set_time_command(const double& jd_tt) {
+    if (!jd_served_by_ephemerides(jd_tt)) {
+        std::fprintf(stderr,
+                     "The time JD %g (TT) is refused: the ephemerides serve JD %.1f to %.1f (3000 BC to 3000 "
+                     "AD); the time stays JD %.5f\n",
+                     jd_tt, JD_EPHEMERIS_MIN, JD_EPHEMERIS_MAX, current_jd());
+        return;
+    }
     set_pending_jd(jd_tt);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/constants.h"
+#include "core/time_span.h"
 #include "formats/dropped_records.h"
 #include "formats/file_open.h"
 
@@ -13,8 +14,21 @@ namespace {
 
 constexpr int COARSE_INDEX_BUCKETS = 100;
 
+// Far beyond any body the files carry (Neptune stays within 4.6e9 km of the Sun), far inside what the
+// position arithmetic can take.
+constexpr double COORDINATE_LIMIT_KM = 1e11;
+
+bool plausible_position(const double (&c)[4]) {
+    for (const double v : c)
+        if (std::fabs(v) > COORDINATE_LIMIT_KM) return false;
+    return true;
+}
+
 const char* fault_of(const trajectory_segment& s, double previous_end) {
     if (!(s.t[0] < s.t[1] && s.t[1] < s.t[2] && s.t[2] < s.t[3])) return "its sample times do not increase";
+    if (s.t[0] < JD_SUPPORTED_MIN || s.t[3] > JD_SUPPORTED_MAX) return "its sample times are no date";
+    if (!plausible_position(s.x) || !plausible_position(s.y) || !plausible_position(s.z))
+        return "a position lies beyond 1e11 km";
     if (s.t[0] < previous_end) return "it starts before the previous record ends";
     return nullptr;
 }

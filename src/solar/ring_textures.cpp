@@ -3,10 +3,12 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
+#include "formats/dropped_records.h"
 #include "formats/little_endian.h"
 #include "formats/paths.h"
 #include "formats/settings.h"
@@ -14,7 +16,6 @@
 #include "gfx/image_files.h"
 #include "gfx/srgb_tables.h"
 #include "gfx/texture_cache.h"
-#include "platform/message_box.h"
 #include "solar/particle_ring.h"
 
 unsigned ring_tau_texture = 0;
@@ -23,6 +24,8 @@ unsigned ring_color_texture = 0;
 namespace {
 
 constexpr float TAU_MAX = 5;
+constexpr float TAU_PLAUSIBLE = 1000;
+constexpr float TAU_EVEN = 0.5f;  // in place of a damaged profile: a ring of middling density
 
 void upload_levels(unsigned& texture, GLint internal_format, GLenum format, int channels,
                    const std::vector<std::vector<float>>& levels) {
@@ -82,15 +85,29 @@ bool read_ring_tau_file(const std::string& path, std::array<float, RING_TEXELS>&
     return true;
 }
 
-void read_ring_tau_file_or_exit(const std::string& path, std::array<float, RING_TEXELS>& tau) {
-    if (read_ring_tau_file(path, tau)) return;
-    // Usually the whole data set is not where the settings say: name the directory and what named it.
-    const std::string text =
-        "The ring optical-depth file " + path + " cannot be opened; " + directory_source(DIR_DATA) + ".";
-    std::fprintf(stderr, "%s\n", text.c_str());
-    if (dialogs_enabled())
-        show_message_box(nullptr, text, "Kovalu", message_box_buttons::ok, message_box_icon::error);
-    std::exit(1);
+std::string ring_tau_fault(uintmax_t bytes, const std::array<float, RING_TEXELS>& tau) {
+    if (bytes != 4 * uintmax_t(RING_TEXELS))
+        return std::to_string(bytes) + " bytes where " + std::to_string(4 * RING_TEXELS) + " are expected";
+    for (size_t i = 0; i < tau.size(); ++i)
+        // Depths are a few units at most: anything far outside is not a depth.
+        if (!std::isfinite(tau[i]) || std::fabs(tau[i]) > TAU_PLAUSIBLE)
+            return "value " + std::to_string(i) + " is not an optical depth";
+    return {};
+}
+
+void load_ring_tau(const std::string& path, std::array<float, RING_TEXELS>& tau) {
+    std::string fault;
+    if (!read_ring_tau_file(path, tau)) {
+        // Usually the whole data set is not where the settings say: name the directory and what named it.
+        fault = "cannot be opened; " + directory_source(DIR_DATA);
+    } else {
+        std::error_code error;
+        const uintmax_t bytes = std::filesystem::file_size(path, error);
+        fault = ring_tau_fault(error ? 0 : bytes, tau);
+    }
+    if (fault.empty()) return;
+    tau.fill(TAU_EVEN);
+    report_file_problem(path, fault + ": Saturn's rings are drawn with an even optical depth");
 }
 
 int ring_color_column(int texel, int width) {
@@ -124,17 +141,26 @@ std::vector<float> grey_ring_colors() {
 
 std::vector<float> load_ring_colors(const std::string& path) {
     image picture;
+    std::string fault;
     try {
-        if (!load_image(picture, path)) return grey_ring_colors();
+        if (!load_image(picture, path)) fault = "cannot be read as a picture";
     } catch (const img_err&) {
-        return grey_ring_colors();
+        fault = "cannot be read as a picture";
     }
-    return ring_colors_from_image(picture);
+    if (fault.empty() &&
+        (picture.width <= 0 || picture.height <= 0 || picture.channels <= 0 || !image_is_consistent(picture)))
+        fault = "holds no picture";
+    if (fault.empty()) return ring_colors_from_image(picture);
+    // A missing picture is a choice of the data set; one that is there and does not read is damage.
+    std::error_code error;
+    if (std::filesystem::exists(path, error))
+        report_file_problem(path, fault + ": Saturn's rings are drawn grey");
+    return grey_ring_colors();
 }
 
 void load_saturn_ring_textures() {
     std::array<float, RING_TEXELS> tau{};
-    read_ring_tau_file_or_exit(make_path(directories[DIR_DATA], "saturn_ring_tau.dat"), tau);
+    load_ring_tau(make_path(directories[DIR_DATA], "saturn_ring_tau.dat"), tau);
     std::vector<float> base(RING_TEXELS);
     std::transform(tau.begin(), tau.end(), base.begin(), ring_tau_texel);
     upload_levels(ring_tau_texture, GL_R32F, GL_RED, 1, box_mean_levels(base, 1, RING_TAU_LEVELS));

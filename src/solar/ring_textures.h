@@ -4,6 +4,7 @@
 // outer edge) and the first row of "saturn_rings.png"; and each ring's own 2-D texture. Main thread,
 // context current.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,11 @@ std::vector<std::vector<float>> box_mean_levels(const std::vector<float>& base, 
 // Reads up to 2048 values into `tau` (a short file leaves the rest as they were); false when the
 // file cannot be opened.
 bool read_ring_tau_file(const std::string& path, std::array<float, RING_TEXELS>& tau);
-// As read_ring_tau_file; a file that cannot be opened ends the process with exit status 1, after
-// saying so on stderr and in a message box.
-void read_ring_tau_file_or_exit(const std::string& path, std::array<float, RING_TEXELS>& tau);
+// What is wrong with a profile read from a file of `bytes` bytes; "" when it is whole.
+std::string ring_tau_fault(uintmax_t bytes, const std::array<float, RING_TEXELS>& tau);
+// As read_ring_tau_file; a file that cannot be opened or is damaged gets one line on stderr and an
+// even profile, so that the rings still draw.
+void load_ring_tau(const std::string& path, std::array<float, RING_TEXELS>& tau);
 
 // The picture column of colour texel `texel`: trunc(texel / 2047 x (width - 1)).
 int ring_color_column(int texel, int width);
@@ -37,7 +40,7 @@ std::vector<float> grey_ring_colors();
 // The picture's colours, or the grey ramp when it is missing or cannot be decoded.
 std::vector<float> load_ring_colors(const std::string& path);
 
-// Makes both textures; a missing optical-depth file ends the process.
+// Makes both textures.
 void load_saturn_ring_textures();
 
 struct particle_ring;

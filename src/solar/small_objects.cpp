@@ -69,7 +69,10 @@ void load_small_object_models(FILE* file) {
     small_object_models.clear();
     for (key_data record = read_key_data(file); !record.key.empty(); record = read_key_data(file)) {
         mp_3d_model_info info;
-        if (parse_small_object_model(record, info)) small_object_models.push_back(std::move(info));
+        if (parse_small_object_model(record, info))
+            small_object_models.push_back(std::move(info));
+        else
+            drop_key_data_record("the malformed record \"" + record.key + "\"");
     }
 }
 

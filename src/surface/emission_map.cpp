@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/approx_exp.h"
+#include "formats/dropped_records.h"
 #include "formats/file_open.h"
 #include "formats/file_replace.h"
 #include "surface/atmospheric_scattering.h"
@@ -145,7 +146,10 @@ bool write_emmap(const std::string& path, const emmap_table& t) {
 void load_emmap(const std::string& path) {
     if (!file_ptr{fopen_utf8(path.c_str(), "rb")})
         report_unopened(path, "the Earth's sky lacks its twice-scattered light");
-    read_emmap(path, emission_map);
+    else if (!read_emmap(path, emission_map))
+        report_file_problem(path,
+                            "not an emission table of its size: the Earth's sky lacks its twice-scattered "
+                            "light");
 }
 
 void free_emission_map() {

@@ -182,7 +182,10 @@ TEST_F(GalaxyModel, model_file_reads_and_rejects) {
     ASSERT_TRUE(read_bytes(damaged));
     EXPECT_EQ(galaxy_star_lists[1].size(), 2u);
     auto good = model_file(1, 1, {2, 2, 2, 2});
+    auto other_size = good;
+    other_size[0] = 7;  // a map of 7 rows
     const std::vector<std::vector<unsigned char>> bad = {
+        other_size,
         {},
         {good.begin(), good.begin() + 1000},
         {good.begin(), good.end() - 4},

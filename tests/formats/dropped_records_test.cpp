@@ -34,6 +34,25 @@ TEST(PrintableText, RawBytesNeverReachTheLine) {
     }
 }
 
+// What a text file may hold on a line, against what junk in its place holds on nearly every line.
+TEST(PrintableText, TextLinesAreWellFormedUtf8WithoutControlBytes) {
+    const struct {
+        std::string line;
+        bool text;
+    } cases[] = {
+        {"", true},
+        {"KEY : value\twith a tab\r", true},
+        {"\xE6\x98\x9F: \xE3\x82\xB7\xE3\x83\xAA\xE3\x82\xA6\xE3\x82\xB9", true},
+        {"a\x1B[2J", false},
+        {std::string("a\0b", 3), false},
+        {"\x7F", false},
+        {"caf\xE9", false},  // Latin-1
+        {"\xC3", false},
+        {"\xED\xA0\x80", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(is_text_line(c.line), c.text) << printable_text(c.line);
+}
+
 TEST(DroppedRecords, OneLineWithTheCountAndTheFirst) {
     dropped_records records{"/data/hip.dat", 0, {}};
     testing::internal::CaptureStderr();

@@ -87,6 +87,25 @@ TEST(ReadKeyData, AFileScopeReportsItsSkippedLinesInOneLine) {
         "/data/junk.dat: 501 records dropped; the first: the malformed line \"\\x01\\xFF:\\x1B[2J:x\"\n");
 }
 
+// Junk in place of a record file: its lines that are not text are counted whether or not they hold a
+// colon, while a text line without one stays a quiet comment.
+TEST(ReadKeyData, LinesThatAreNotTextAreCountedWithOrWithoutAColon) {
+    testing::internal::CaptureStderr();
+    std::vector<key_data> records;
+    {
+        const key_data_file_scope scope("junk.dat");
+        records = read_all_records(
+            "A : 1\n\xFF\xFE\x01 junk\nno colon here\n\xF0KEY : 2\nLIST : a,\n\x02,\xFF\nB : 3\n");
+    }
+    const std::string notes = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[1].key, "LIST");
+    EXPECT_EQ(records[1].values, strings{"a"});
+    EXPECT_EQ(
+        notes,
+        "junk.dat: 3 records dropped; the first: the line \"\\xFF\\xFE\\x01 junk\", which is not text\n");
+}
+
 // Loaders pass one record to every call: each call leaves exactly its record, however many values
 // and however long the strings that the record held before.
 TEST(ReadKeyData, ReusedRecordHoldsOnlyTheLatest) {

@@ -98,6 +98,27 @@ TEST_F(SettingsFile, GivenNamesAbsoluteOrMissing) {
     EXPECT_EQ(std::count(note.begin(), note.end(), '\n'), 1);
 }
 
+TEST_F(SettingsFile, WithoutASettingsFileOneLineSaysWhereItLooked) {
+    const std::string here = directory_.string() + "/";
+    const struct {
+        std::string given, looked;
+    } cases[] = {
+        {"", here + "kovalu_testhost.ini and " + here + "kovalu.ini"},
+        {"kovalu.ini", here + "kovalu.ini"},
+        {"run\xFF.ini", here + "run\\xFF.ini and " + here + "kovalu.ini"},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(read_settings(c.given));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "No settings file was found in the directory Kovalu started in (" + directory_.string() +
+                      "): it looked for " + c.looked + "\n");
+        EXPECT_EQ(global_settings.window.width, 768);
+    }
+    write("kovalu.ini", "[Sun]\nGlareSize=2\n");
+    EXPECT_TRUE(read_settings(""));
+}
+
 TEST(ExpandPercentM, Table) {
     computer_name = "host7";
     struct Case {

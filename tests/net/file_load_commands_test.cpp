@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <mutex>
 #include <string>
@@ -100,6 +101,27 @@ TEST_F(FileLoadCommands, AControllerQueuesWhatItLoaded) {
         EXPECT_EQ(take_send_queue(), written(r.write));
         exec_command(r.command, std::string(r.missing));
         EXPECT_EQ(take_send_queue(), written(r.write));
+    }
+}
+
+// A name that does not open, or that would leave the data directory, gets one line with its bytes
+// that are no text escaped.
+TEST_F(FileLoadCommands, APlaceFileThatDoesNotLoadIsNamedSafely) {
+    use_data_directory("guides");
+    const struct {
+        const char* name;
+        const char* line;
+    } cases[] = {
+        {"no\xFFsuch\x1B.dat", "no\\xFFsuch\\x1B.dat: its named places are not shown\n"},
+        {"../\xFE.dat", "../\\xFE.dat: refused: a place file is read from the data directory only\n"},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        exec_command(COMMAND_LOAD_PLACE_FILE, std::string(c.name));
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_NE(printed.find(c.line), std::string::npos) << printed;
+        EXPECT_EQ(printed.find_first_of("\xFF\xFE\x1B"), std::string::npos) << printed;
+        EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
     }
 }
 

@@ -1,6 +1,7 @@
 #include <erfa.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "script/animations.h"
 #include "script/command.h"
 #include "script/command_def_file.h"
+#include "script/command_parser.h"
 #include "script/command_set_exec.h"
 #include "script/command_set_guard.h"
 #include "script/command_set_tables.h"
@@ -29,6 +31,7 @@
 #include "support/command_effects.h"
 #include "support/machine_role.h"
 #include "support/scratch_directory.h"
+#include "support/stderr_pipe.h"
 
 namespace {
 
@@ -262,6 +265,35 @@ TEST_F(ListCommands, SetTimeAndSetDateKeepTheOtherPartOfTheCivilTime) {
     EXPECT_TRUE(time_change_pending());
     EXPECT_EQ(take_effects(), calls{"redraw"});
     update_positions_if_time_changed();
+}
+
+TEST_F(ListCommands, ATimeTheEphemeridesDoNotServeIsRefusedWithALine) {
+    const double before = civil_tt(2024, 3, 1, 12, 0);
+    for (const char* text : {"nan", "inf", "-inf", "1e308", "-1e308", "2816796", "625294"}) {
+        SCOPED_TRACE(text);
+        set_current_jd(before);
+        kvl_command_set set;
+        parse_command_into_set(set, "SetJDTT", text, false);
+        ASSERT_EQ(set.commands.size(), 1u);
+        std::string printed;
+        {
+            stderr_pipe pipe;
+            set.commands[0]->exec();
+            printed = pipe.text();
+        }
+        EXPECT_FALSE(time_change_pending());
+        EXPECT_EQ(current_jd(), before);
+        EXPECT_NE(printed.find("is refused: the ephemerides serve JD 625295.0 to 2816795.0"),
+                  std::string::npos)
+            << printed;
+        EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+    }
+    for (const double jd : {625295.0, 2816795.0, before + 1}) {
+        exec_command(COMMAND_SET_TIME, jd);
+        ASSERT_TRUE(time_change_pending());
+        update_positions_if_time_changed();
+        EXPECT_EQ(current_jd(), jd);
+    }
 }
 
 TEST_F(ListCommands, ListsGoToTheirOwnersAndOnlySomeAreArchived) {

@@ -3,8 +3,11 @@
 // shadow edge.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <fstream>
 #include <numbers>
 #include <string>
 
@@ -12,6 +15,8 @@
 #include "solar/particle_ring.h"
 #include "solar/ring_drawing.h"
 #include "solar/ring_textures.h"
+#include "support/scratch_directory.h"
+#include "support/stderr_pipe.h"
 
 namespace {
 
@@ -76,10 +81,49 @@ TEST(RingTau, ReadsTheFileAndKeepsWhatAShortFileLacks) {
     EXPECT_FALSE(read_ring_tau_file(rings + "no_such_file.dat", tau));
 }
 
-TEST(RingTauDeathTest, AMissingFileEndsTheProgramWithAMessage) {
+TEST(RingTau, AMissingOrDamagedFileIsNamedAndGivesAnEvenProfile) {
+    const scratch_directory scratch("kvl_ring_tau");
+    std::string whole(4 * RING_TEXELS, '\0');
+    std::string huge = whole;
+    const float big = 1e30f;
+    std::memcpy(huge.data() + 400, &big, 4);
+    std::string nan = whole;
+    const float not_a_number = NAN;
+    std::memcpy(nan.data() + 4 * 2047, &not_a_number, 4);
+    const struct {
+        const char* name;
+        std::string bytes;  // none: no file
+        const char* fault;
+    } cases[] = {
+        {"missing.dat", "", "cannot be opened"},
+        {"empty.dat", "", "0 bytes where 8192 are expected"},
+        {"cut.dat", whole.substr(0, 4000), "4000 bytes where 8192 are expected"},
+        {"huge.dat", huge, "value 100 is not an optical depth"},
+        {"nan.dat", nan, "value 2047 is not an optical depth"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name) != "missing.dat") std::ofstream(c.name, std::ios::binary) << c.bytes;
+        std::array<float, RING_TEXELS> tau{};
+        std::string printed;
+        {
+            stderr_pipe pipe;
+            load_ring_tau(c.name, tau);
+            printed = pipe.text();
+        }
+        EXPECT_EQ(printed.rfind(std::string(c.name) + ": " + c.fault, 0), 0u) << printed;
+        EXPECT_NE(printed.find("Saturn's rings are drawn with an even optical depth\n"), std::string::npos);
+        EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1);
+        EXPECT_EQ(tau[0], tau[2047]);
+        EXPECT_GT(tau[0], 0);
+    }
+    std::ofstream("whole.dat", std::ios::binary) << whole;
     std::array<float, RING_TEXELS> tau{};
-    EXPECT_EXIT(read_ring_tau_file_or_exit(rings + "no_such_file.dat", tau), testing::ExitedWithCode(1),
-                "no_such_file.dat cannot be opened");
+    tau.fill(-3);
+    stderr_pipe pipe;
+    load_ring_tau("whole.dat", tau);
+    EXPECT_EQ(pipe.text(), "");
+    EXPECT_EQ(tau[1000], 0);
 }
 
 TEST(RingColors, TakeTheColumnOfEachTexelFromTheFirstRow) {
@@ -96,10 +140,20 @@ TEST(RingColors, TakeTheColumnOfEachTexelFromTheFirstRow) {
     EXPECT_NEAR(colors[3 * texel + 2], 0.2158605f, 1e-3);  // 128 decoded
 }
 
-TEST(RingColors, AMissingOrDamagedPictureGivesTheGreyRamp) {
+TEST(RingColors, AMissingOrDamagedPictureGivesTheGreyRampAndOnlyTheDamagedOneALine) {
     for (const char* name : {"no_such_picture.png", "damaged.png"}) {
-        const std::vector<float> colors = load_ring_colors(rings + name);
+        std::string printed;
+        std::vector<float> colors;
+        {
+            stderr_pipe pipe;
+            colors = load_ring_colors(rings + name);
+            printed = pipe.text();
+        }
         EXPECT_EQ(colors, grey_ring_colors()) << name;
+        EXPECT_EQ(printed,
+                  std::string(name) == "damaged.png"
+                      ? rings + name + ": cannot be read as a picture: Saturn's rings are drawn grey\n"
+                      : "");
     }
     const std::vector<float> grey = grey_ring_colors();
     EXPECT_EQ(grey[0], grey[1]);

@@ -35,6 +35,16 @@ void expect_on_track(const vector3<double>& p, double t) {
     EXPECT_LT((p - expected).norm(), 1e-6 * KM_IN_PC_EXACT) << "at " << t;  // a millimetre
 }
 
+// One record: times from `t0` a day apart, every coordinate `km`.
+std::string record_bytes(double t0, double km) {
+    trajectory_segment s;
+    for (int i = 0; i < 4; ++i) {
+        s.t[i] = t0 + i * (t0 > 1e100 ? 1e285 : 1.0);
+        s.x[i] = s.y[i] = s.z[i] = km;
+    }
+    return std::string(reinterpret_cast<const char*>(&s), sizeof s);
+}
+
 // Whole records only, coordinates in parsecs and times as they are; the 40 bytes after them are no record.
 TEST(PpiFile, LoadsWholeRecordsInSceneUnits) {
     kvl_trajectory trajectory;
@@ -107,6 +117,10 @@ TEST(PpiFile, ADamagedFileGetsOneLine) {
          "2000 records dropped of 2000; the first: record 0, its sample times do not increase"},
         {"zeros", std::string(128 * 50, '\0'),
          "50 records dropped of 50; the first: record 0, its sample times do not increase"},
+        {"a position far outside the solar system", whole + record_bytes(J2000, 1e200),
+         "1 record dropped of 4; the first: record 3, a position lies beyond 1e11 km"},
+        {"times that are no date", record_bytes(1e300, 0),
+         "1 record dropped of 1; the first: record 0, its sample times are no date"},
     };
     const scratch_directory scratch("kvl_ppi_damaged");
     for (const auto& c : cases) {

@@ -66,6 +66,22 @@ class kovalu_process {
         if (running() || !WIFEXITED(status_)) return std::nullopt;
         return WEXITSTATUS(status_);
     }
+    // True once the process has stopped itself (SIGSTOP), waiting up to `seconds` and reading its
+    // stderr meanwhile, so that a long report never blocks it; false when it ended or ran on.
+    bool wait_stopped(int seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (pid_ > 0 && !exited_ && std::chrono::steady_clock::now() < end) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG | WUNTRACED) == pid_) {
+                if (WIFSTOPPED(status)) return true;
+                exited_ = true;
+                status_ = status;
+                break;
+            }
+            read_some(10);
+        }
+        return false;
+    }
     void signal(int number) {
         if (running()) kill(pid_, number);
     }

@@ -1,7 +1,7 @@
 #pragma once
-// The program ends at start-up without Saturn's ring optical depths ("saturn_ring_tau.dat" of the
-// data directory, made with the rest of the default data set). Runs of the whole program in a
-// scratch directory that lacks them get a flat profile of 2048 zeros.
+// Saturn's ring optical depths ("saturn_ring_tau.dat" of the data directory, made with the rest of
+// the default data set): runs of the whole program in a scratch directory that lacks them get a flat
+// profile of 2048 zeros, so that they print no line about the missing file.
 #include <filesystem>
 #include <fstream>
 #include <string>
