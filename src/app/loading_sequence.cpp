@@ -20,6 +20,7 @@
 #include "formats/file_open.h"
 #include "formats/key_data.h"
 #include "formats/paths.h"
+#include "formats/printable_text.h"
 #include "formats/settings_file.h"
 #include "guides/constellation_illustrations.h"
 #include "scene/fixed_objects.h"
@@ -68,24 +69,28 @@ void load_planet_stage(const directory_slot& data) {
     init_satellite_orbits();
 }
 
-bool read_minor_body_file(const directory_slot& data, const char* name, void (*load)(FILE*)) {
+// `empty_means`: what a file of no record lacks; empty when it may hold none.
+bool read_minor_body_file(const directory_slot& data, const char* name, void (*load)(FILE*),
+                          const char* empty_means) {
     const std::string path = make_path(data, name);
     unique_file file(fopen_utf8(path.c_str(), "rt"));
     if (!file) {
         std::fprintf(stderr,
                      "Cannot open %s: stars, galaxies, maps, topography and spacecraft are not loaded; %s\n",
-                     path.c_str(), directory_source(DIR_DATA).c_str());
+                     printable_text(path, 400).c_str(), directory_source(DIR_DATA).c_str());
         return false;
     }
-    const key_data_file_scope report(path);
+    const key_data_file_scope report(path, empty_means);
     load(file.get());
     return true;
 }
 
 bool load_minor_body_stage(const directory_slot& data) {
     show_loading_message("LOADING_MINOR_PLANETS");
-    if (!read_minor_body_file(data, "small_object_3d_models.dat", load_small_object_models)) return false;
-    if (!read_minor_body_file(data, "small_objects.dat", load_small_objects)) return false;
+    // The shape models are few and may be none.
+    if (!read_minor_body_file(data, "small_object_3d_models.dat", load_small_object_models, "")) return false;
+    if (!read_minor_body_file(data, "small_objects.dat", load_small_objects, "no minor body is shown"))
+        return false;
     load_ryugu_trajectory(make_path(data, "Ryugu.ppi"));
     return true;
 }
@@ -102,7 +107,8 @@ void load_star_stages(const directory_slot& data) {
     const std::string text_stars = make_path(data, "stars_exoplanet.dat");
     if (unique_file file = open_catalogue(text_stars, "rt",
                                           "the exoplanet hosts without a catalogue number are not shown")) {
-        const key_data_file_scope report(text_stars);
+        const key_data_file_scope report(text_stars,
+                                         "the exoplanet hosts without a catalogue number are not shown");
         load_text_stars(file.get());
     }
     build_star_octree();

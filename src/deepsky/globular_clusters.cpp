@@ -109,7 +109,8 @@ void load_globular_clusters(const directory_slot& data) {
         return;
     }
     const std::lock_guard lock(scene_lock());
-    const key_data_file_scope report(make_path(data, "globular_clusters.dat"));
+    const key_data_file_scope report(make_path(data, "globular_clusters.dat"),
+                                     "no globular cluster is shown");
     for (key_data record = read_key_data(file); !record.key.empty(); record = read_key_data(file)) {
         globular_cluster c;
         if (!globular_cluster_from_values(record.key, record.values, c)) {

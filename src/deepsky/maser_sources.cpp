@@ -82,7 +82,7 @@ void load_keso_objects(const directory_slot& data) {
         return;
     }
     const std::lock_guard lock(scene_lock());
-    const key_data_file_scope report(make_path(data, "KESO.dat"));
+    const key_data_file_scope report(make_path(data, "KESO.dat"), "no maser source is shown");
     KESO_OBJ source;
     for (int r = parse_keso_record(file, source); r >= 0; r = parse_keso_record(file, source)) {
         if (r == 0) continue;

@@ -150,7 +150,7 @@ void load_nearby_galaxies(const directory_slot& data) {
         return;
     }
     {
-        const key_data_file_scope report(make_path(data, "NBG.dat"));
+        const key_data_file_scope report(make_path(data, "NBG.dat"), "no nearby galaxy is shown");
         read_nearby_galaxies(file);
     }
     std::fclose(file);

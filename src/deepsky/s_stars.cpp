@@ -91,7 +91,7 @@ void load_s_stars(const directory_slot& data) {
         return;
     }
     const std::lock_guard lock(scene_lock());
-    const key_data_file_scope report(make_path(data, "S_stars.dat"));
+    const key_data_file_scope report(make_path(data, "S_stars.dat"), "no S star is shown");
     S_star star;
     bool ok = false;
     while (read_s_star_record(file, star, ok) == 1) {

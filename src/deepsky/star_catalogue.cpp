@@ -206,11 +206,11 @@ int load_exoplanet_hosts(const std::string& path) {
         const char* begin = number.c_str();
         char* end = nullptr;
         const long n = std::strtol(begin, &end, 10);
-        if (end == begin + number.size() && n > 0 && n <= INT32_MAX)
+        if (end != begin && n >= INT32_MIN && n <= INT32_MAX)
             exoplanet_hosts.insert(int32_t(n));
         else
             drop_record(dropped, "line " + std::to_string(lines) + ", \"" + number.substr(0, 200) +
-                                     "\", is no catalogue number");
+                                     "\", does not start with a catalogue number");
     }
     std::fclose(file);
     if (!report_dropped_records(dropped, lines) && exoplanet_hosts.empty())

@@ -41,13 +41,16 @@ void read_menu_file(const std::string& path, const std::string& lang_id) {
         return;
     }
     key_value_groups groups;
+    bool headed = false;
     {
-        const key_data_file_scope report(path);
+        key_data_file_scope report(path);
         read_key_value_groups(file.get(), groups);
+        // Lines before the first header make the group "default", which is no menu a file means to give.
+        headed = std::any_of(groups.square_groups.begin(), groups.square_groups.end(),
+                             [](const auto& group) { return group.first != "default"; });
+        // The one line for a file without menus says enough about its junk.
+        if (!headed) report.records.dropped = 0;
     }
-    // Lines before the first header make the group "default", which is no menu a file means to give.
-    const bool headed = std::any_of(groups.square_groups.begin(), groups.square_groups.end(),
-                                    [](const auto& group) { return group.first != "default"; });
     if (!headed) report_file_problem(path, "defines no menu (no [MENU_NAME] group)");
     define_command_sets(groups);
     dropped_records dropped{path, 0, {}};

@@ -192,14 +192,15 @@ void drop_line_not_text(std::string_view line) {
     drop_key_data_record("the line \"" + std::string(line.substr(0, 200)) + "\", which is not text");
 }
 
-key_data_file_scope::key_data_file_scope(std::string path)
-    : records{std::move(path), 0, {}}, outer(current_file_scope) {
+key_data_file_scope::key_data_file_scope(std::string path, std::string empty_means)
+    : records{std::move(path), 0, {}}, empty_means(std::move(empty_means)), outer(current_file_scope) {
     current_file_scope = this;
 }
 
 key_data_file_scope::~key_data_file_scope() {
     current_file_scope = outer;
-    report_dropped_records(records);
+    if (!report_dropped_records(records) && read == 0 && !empty_means.empty())
+        report_file_problem(records.file, "holds no record: " + empty_means);
 }
 
 bool read_text_line(FILE* stream, std::string& line) {
@@ -228,6 +229,7 @@ bool read_key_data(FILE* stream, key_data& record) {
                              "\"");
     }
     record.key.assign(p.part(0));
+    if (current_file_scope) ++current_file_scope->read;
     if (const std::string_view value_text = p.part(1); !value_text.empty()) {
         add_comma_values(value_text, values);
         if (!values.last_is_empty()) return true;

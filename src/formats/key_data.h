@@ -27,12 +27,16 @@ key_data read_key_data(FILE* stream);
 // While one lives, the lines read_key_data skips on this thread, and the records its readers drop,
 // are counted for `path`, and its end writes one line for them all (the count and the first); scopes
 // nest, the innermost counts.
+// With `empty_means` given, a file of no record at all gets a line too: "<path>: holds no record:
+// <empty_means>".
 struct key_data_file_scope {
-    explicit key_data_file_scope(std::string path);
+    explicit key_data_file_scope(std::string path, std::string empty_means = {});
     ~key_data_file_scope();
     key_data_file_scope(const key_data_file_scope&) = delete;
     key_data_file_scope& operator=(const key_data_file_scope&) = delete;
     dropped_records records;
+    int read = 0;  // records read_key_data gave
+    std::string empty_means;
     key_data_file_scope* outer = nullptr;
 };
 // A record a reader drops, described by `what` ("the record KEY: its fault"): counted in the scope

@@ -528,17 +528,13 @@ bool read_settings(const std::string& settings_file_name) {
     const std::string name =
         expand_percent_m(settings_file_name.empty() ? "kovalu_%M.ini" : settings_file_name);
     std::string path;
+    bool found = true;
     if (!resolve_settings_path(name, path)) {
         std::string fallback;
-        if (!resolve_settings_path("kovalu.ini", fallback) && !std::filesystem::exists(fallback)) {
+        found = resolve_settings_path("kovalu.ini", fallback) || std::filesystem::exists(fallback);
+        if (!found)
             report_no_settings_file(path, fallback);
-            global_settings = kvl_settings{};
-            server_count = 0;
-            settings_read = false;
-            settings_path.clear();
-            return false;
-        }
-        if (!settings_file_name.empty())
+        else if (!settings_file_name.empty())
             std::fprintf(stderr, "Cannot open the settings file \"%s\"; trying \"kovalu.ini\"\n",
                          printable_text(path, 400).c_str());
         path = fallback;
@@ -547,7 +543,7 @@ bool read_settings(const std::string& settings_file_name) {
     std::string failure;
     settings_read = load_profile(path, ini, &failure);
     settings_path = settings_read ? path : "";
-    if (!settings_read)
+    if (!settings_read && found)
         std::fprintf(stderr, "Cannot read the settings file %s: %s; every setting keeps its built-in value\n",
                      printable_text(path, 400).c_str(), failure.c_str());
     report_damaged_lines(ini);
@@ -557,7 +553,7 @@ bool read_settings(const std::string& settings_file_name) {
     if (global_settings.network.network_mode && global_settings.network.controller &&
         !read_servers_dat(global_settings.network.servers_dat_file_name))
         server_count = 0;
-    return true;
+    return found;
 }
 
 bool resolve_settings_path(std::string_view name, std::string& path) {

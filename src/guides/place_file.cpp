@@ -108,7 +108,7 @@ bool load_place_file(const std::string& name) {
     }
     const std::string path = make_path(directories[DIR_DATA], name);
     if (const unique_file file{fopen_utf8(path.c_str(), "rt")}) {
-        const key_data_file_scope report(path);
+        const key_data_file_scope report(path, "its named places are not shown");
         parse_places(file.get());
     } else
         report_unopened(path, "its named places are not shown");

@@ -46,7 +46,7 @@ bool load_satellites(const directory_slot& data) {
     satellites.clear();
     satellite record;
     {
-        const key_data_file_scope report(path);
+        const key_data_file_scope report(path, "no satellite is shown");
         while (parse_satellites(record, file.get())) {
             const std::string key = record.key;
             add_satellite_object(satellites.append(std::move(record), key));

@@ -285,7 +285,12 @@ TEST_F(StarCatalogue, HostListSetsFlagsAndNeverClearsThem) {
     EXPECT_EQ(load_exoplanet_hosts("missing.dat"), 0);
     write_text("hosts.dat", "10\n5" + std::string(98, ' ') + "20\n   30\nx 20\n99999999999999\n-1\n" + "1" +
                                 std::string(150, '0') + "\n12345 is absent\n");
+    testing::internal::CaptureStderr();
     EXPECT_EQ(load_exoplanet_hosts("hosts.dat"), 1);
+    EXPECT_EQ(
+        testing::internal::GetCapturedStderr(),
+        "hosts.dat: 3 records dropped of 8; the first: line 4, \"x 20\", does not start with a catalogue "
+        "number\n");
     EXPECT_EQ(stars[0].exoplanet_host, 1);
     EXPECT_EQ(stars[1].exoplanet_host, 0) << "neither a long line's tail nor a number after text counts";
     EXPECT_EQ(stars[2].exoplanet_host, 1) << "leading blanks before the number";

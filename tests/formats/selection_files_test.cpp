@@ -36,7 +36,7 @@ TEST_F(SelectionFiles, LinesGiveTrimmedKeysWithoutComments) {
         recorded.selection.clear();
         clear_selection_changed();
         const text_stream stream(c.text);
-        EXPECT_TRUE(read_selection_file(stream.get()));
+        EXPECT_EQ(read_selection_file(stream.get()), !c.keys.empty()) << c.text;
         EXPECT_EQ(recorded.selection, c.keys) << c.text;
         EXPECT_EQ(selection_changed(), !c.keys.empty()) << c.text;
     }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -31,7 +32,6 @@
 #include "support/command_effects.h"
 #include "support/machine_role.h"
 #include "support/scratch_directory.h"
-#include "support/stderr_pipe.h"
 
 namespace {
 
@@ -269,18 +269,23 @@ TEST_F(ListCommands, SetTimeAndSetDateKeepTheOtherPartOfTheCivilTime) {
 
 TEST_F(ListCommands, ATimeTheEphemeridesDoNotServeIsRefusedWithALine) {
     const double before = civil_tt(2024, 3, 1, 12, 0);
-    for (const char* text : {"nan", "inf", "-inf", "1e308", "-1e308", "2816796", "625294"}) {
-        SCOPED_TRACE(text);
+    kvl_command_set set;
+    parse_command_into_set(set, "SetJDTT", "1e308", false);
+    ASSERT_EQ(set.commands.size(), 1u);
+    const std::function<void()> refused[] = {
+        [&set] { set.commands[0]->exec(); },
+        [] { exec_command(COMMAND_SET_TIME, std::nan("")); },
+        [] { exec_command(COMMAND_SET_TIME, HUGE_VAL); },
+        [] { exec_command(COMMAND_SET_TIME, -1e308); },
+        [] { exec_command(COMMAND_SET_TIME, 2816795.5); },
+        [] { exec_command(COMMAND_SET_TIME, 625294.5); },
+    };
+    for (const auto& command : refused) {
         set_current_jd(before);
-        kvl_command_set set;
-        parse_command_into_set(set, "SetJDTT", text, false);
-        ASSERT_EQ(set.commands.size(), 1u);
         std::string printed;
-        {
-            stderr_pipe pipe;
-            set.commands[0]->exec();
-            printed = pipe.text();
-        }
+        testing::internal::CaptureStderr();
+        command();
+        printed = testing::internal::GetCapturedStderr();
         EXPECT_FALSE(time_change_pending());
         EXPECT_EQ(current_jd(), before);
         EXPECT_NE(printed.find("is refused: the ephemerides serve JD 625295.0 to 2816795.0"),

@@ -16,7 +16,6 @@
 #include "solar/ring_drawing.h"
 #include "solar/ring_textures.h"
 #include "support/scratch_directory.h"
-#include "support/stderr_pipe.h"
 
 namespace {
 
@@ -106,11 +105,9 @@ TEST(RingTau, AMissingOrDamagedFileIsNamedAndGivesAnEvenProfile) {
         if (std::string(c.name) != "missing.dat") std::ofstream(c.name, std::ios::binary) << c.bytes;
         std::array<float, RING_TEXELS> tau{};
         std::string printed;
-        {
-            stderr_pipe pipe;
-            load_ring_tau(c.name, tau);
-            printed = pipe.text();
-        }
+        testing::internal::CaptureStderr();
+        load_ring_tau(c.name, tau);
+        printed = testing::internal::GetCapturedStderr();
         EXPECT_EQ(printed.rfind(std::string(c.name) + ": " + c.fault, 0), 0u) << printed;
         EXPECT_NE(printed.find("Saturn's rings are drawn with an even optical depth\n"), std::string::npos);
         EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1);
@@ -120,9 +117,9 @@ TEST(RingTau, AMissingOrDamagedFileIsNamedAndGivesAnEvenProfile) {
     std::ofstream("whole.dat", std::ios::binary) << whole;
     std::array<float, RING_TEXELS> tau{};
     tau.fill(-3);
-    stderr_pipe pipe;
+    testing::internal::CaptureStderr();
     load_ring_tau("whole.dat", tau);
-    EXPECT_EQ(pipe.text(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(tau[1000], 0);
 }
 
@@ -144,11 +141,9 @@ TEST(RingColors, AMissingOrDamagedPictureGivesTheGreyRampAndOnlyTheDamagedOneALi
     for (const char* name : {"no_such_picture.png", "damaged.png"}) {
         std::string printed;
         std::vector<float> colors;
-        {
-            stderr_pipe pipe;
-            colors = load_ring_colors(rings + name);
-            printed = pipe.text();
-        }
+        testing::internal::CaptureStderr();
+        colors = load_ring_colors(rings + name);
+        printed = testing::internal::GetCapturedStderr();
         EXPECT_EQ(colors, grey_ring_colors()) << name;
         EXPECT_EQ(printed,
                   std::string(name) == "damaged.png"

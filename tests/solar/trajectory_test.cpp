@@ -119,6 +119,8 @@ TEST(PpiFile, ADamagedFileGetsOneLine) {
          "50 records dropped of 50; the first: record 0, its sample times do not increase"},
         {"a position far outside the solar system", whole + record_bytes(J2000, 1e200),
          "1 record dropped of 4; the first: record 3, a position lies beyond 1e11 km"},
+        {"a fuzzer's records of denormal times and far positions", file_bytes(fixture("denormal_times.ppi")),
+         "2 records dropped of 2; the first: record 0, its sample times do not increase"},
         {"times that are no date", record_bytes(1e300, 0),
          "1 record dropped of 1; the first: record 0, its sample times are no date"},
     };
@@ -204,8 +206,18 @@ TEST(TrajectoryIndex, EndsGapsAndNonFiniteDates) {
 // A file the fuzzer made: one usable record whose times lie a few denormals apart and whose
 // coordinates reach 1e250 km; every point of it stays finite.
 TEST(PpiFile, DenormalTimesGiveFinitePoints) {
+    trajectory_segment denormal;
+    for (int i = 0; i < 4; ++i) {
+        denormal.t[i] = 1.384826373313e-312 + i * 6.3e-322;
+        denormal.x[i] = 1.5e8 * (i + 1);
+        denormal.y[i] = -4.0e7 * i;
+        denormal.z[i] = 2.0e6;
+    }
+    const scratch_directory scratch("kvl_ppi_denormal");
+    std::ofstream("denormal.ppi", std::ios::binary)
+        .write(reinterpret_cast<const char*>(&denormal), sizeof denormal);
     kvl_trajectory trajectory;
-    ASSERT_TRUE(load_ppi_file(fixture("denormal_times.ppi"), trajectory));
+    ASSERT_TRUE(load_ppi_file("denormal.ppi", trajectory));
     const trajectory_segment& s = trajectory.segments.front();
     for (double jd : {s.t[0], s.t[1], 0.5 * (s.t[1] + s.t[2]), s.t[3], trajectory.last_time + 1}) {
         const vector3<double> p = interp_trajectory_point(trajectory, jd);

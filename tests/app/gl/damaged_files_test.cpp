@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <random>
 #include <regex>
 #include <stdexcept>
@@ -37,7 +38,8 @@ struct damaged_files {
 };
 
 // How a file of the data set read at start-up in English is checked: cut in two, a text file may read
-// as a whole shorter one and an empty list as a list of nothing, so those need no line.
+// as a whole shorter one, and a trajectory as a shorter one when the cut falls between records, so
+// those need no line; nor does an empty list of shape models, which may hold none.
 struct data_file {
     const char* file;
     bool cut_is_seen = true;
@@ -62,15 +64,15 @@ const data_file read_at_start[] = {
     {"program/locations.json"},
     {"program/selection.dat", false},
     {"program/named_stars.dat", false},
-    {"Sun.ppi"},
-    {"Mercury.ppi"},
-    {"Venus.ppi"},
-    {"Earth_Moon_BC.ppi"},
-    {"Mars.ppi"},
-    {"Jupiter.ppi"},
-    {"Saturn.ppi"},
-    {"Uranus.ppi"},
-    {"Neptune.ppi"},
+    {"Sun.ppi", false},
+    {"Mercury.ppi", false},
+    {"Venus.ppi", false},
+    {"Earth_Moon_BC.ppi", false},
+    {"Mars.ppi", false},
+    {"Jupiter.ppi", false},
+    {"Saturn.ppi", false},
+    {"Uranus.ppi", false},
+    {"Neptune.ppi", false},
     {"satellites.dat", false},
     {"small_object_3d_models.dat", false, false},
     {"small_objects.dat", false},
@@ -110,6 +112,14 @@ std::vector<damaged_files> all_cases() {
         if (std::string_view(f.file).ends_with(".ppi")) trajectories.files.push_back(f.file);
     cases.push_back(trajectories);
     return cases;
+}
+
+const char* const damage_names[] = {"Cut", "Random", "Empty"};
+
+// Shown by ctest beside each case.
+void PrintTo(const damaged_files& c, std::ostream* out) {
+    *out << damage_names[int(c.how)];
+    for (const std::string& file : c.files) *out << " " << file;
 }
 
 const data_file& row_of(const std::string& file) {
@@ -187,8 +197,8 @@ screen_figures figures_of(const picture& p) {
 
 std::string case_name(const testing::TestParamInfo<damaged_files>& info) {
     const std::string name = info.param.files.size() == 1 ? info.param.files.front() : "every_ppi";
-    const char* how[] = {"Cut", "Random", "Empty"};
-    return std::regex_replace(name, std::regex("[^A-Za-z0-9]"), "_") + "_" + how[int(info.param.how)];
+    return std::regex_replace(name, std::regex("[^A-Za-z0-9]"), "_") + "_" +
+           damage_names[int(info.param.how)];
 }
 
 class DamagedDataFile : public testing::TestWithParam<damaged_files> {};
