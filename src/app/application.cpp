@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "app/app_command_handlers.h"
 #include "app/main_window.h"
@@ -14,6 +15,7 @@
 #include "display/video_player.h"
 #include "formats/file_replace.h"
 #include "formats/paths.h"
+#include "formats/printable_text.h"
 #include "formats/programs.h"
 #include "formats/settings.h"
 #include "formats/settings_file.h"
@@ -122,7 +124,18 @@ bool start_up(const kvl_command_line_params& params, int& exit_code) {
 }
 
 int run_window_routine() {
+    if (!data_directory_present()) return 1;
     return current_machine_role() == machine_role::stand_alone ? run_main_window() : run_network_window();
+}
+
+bool data_directory_present() {
+    const std::string& data = directories[DIR_DATA].directory;
+    std::error_code error;
+    if (std::filesystem::is_directory(data.empty() ? "." : data, error)) return true;
+    // Usually the whole data set is not where the settings say: name the directory and what named it.
+    std::fprintf(stderr, "The data directory %s cannot be opened; %s.\n", printable_text(data, 400).c_str(),
+                 directory_source(DIR_DATA).c_str());
+    return false;
 }
 
 void shut_down() {

@@ -18,8 +18,11 @@ int kovalu_main(int argc, const char* const* argv);
 // shutdown. `exit_code` is then the process's: 0, or 1 without settings.
 bool start_up(const kvl_command_line_params& params, int& exit_code);
 bool start_up(const kvl_command_line_params& params);
-// The stand-alone or the network window routine; returns when its loop quits.
+// The stand-alone or the network window routine; returns when its loop quits. 1 at once, with a line
+// saying where it looked, when the data directory is not there.
 int run_window_routine();
+// False, with that line, when the data directory of the settings is not there.
+bool data_directory_present();
 // Releases what start-up and the window made, in order; then the input timer has been joined.
 void shut_down();
 

@@ -46,7 +46,7 @@ inline std::filesystem::path machine_directory(const std::filesystem::path& root
     const std::filesystem::path directory = root / name;
     std::filesystem::create_directories(directory);
     write_text(directory / "kovalu.ini", settings(network));
-    // The one data file the program cannot start without; empty, the rings are clear.
+    // A data directory without the data set: the program starts on it all the same.
     std::filesystem::create_directories(directory / "data");
     write_text(directory / "data/saturn_ring_tau.dat", "");
     std::filesystem::create_directories(directory / "locale");

@@ -220,8 +220,12 @@ TEST_P(DamagedDataFile, IsNamedAndTheViewStillDraws) {
             EXPECT_NE(log.find(fs::path(file).filename().string()), std::string::npos)
                 << "no line names " << file << ":\n"
                 << log;
-    // What is left of junk settings names no data set.
-    if (c.files.front() == "kovalu.ini" && c.how != damage::cut) return;
+    // What is left of the settings names no data set: the line that ends the run names them.
+    if (c.files.front() == "kovalu.ini") {
+        EXPECT_FALSE(drawn);
+        EXPECT_EQ(kovalu.exit_code(60), 1) << log;
+        return;
+    }
     ASSERT_TRUE(drawn) << "no first frame:\n" << log;
     picture screen;
     ASSERT_TRUE(read_screen({0, 0, 480, 300}, screen));
