@@ -79,6 +79,14 @@ dms_angle degrees_to_dms(double degrees) {
     return out;
 }
 
+vector3<float> catalogue_scene_position(float ra_deg, float dec_deg, float distance) {
+    const float a = float(ra_deg * DEG_TO_RAD), d = float(dec_deg * DEG_TO_RAD);
+    const vector3<double> v{double(distance * std::cos(d) * std::cos(a)),
+                            double(distance * std::cos(d) * std::sin(a)), double(distance * std::sin(d))};
+    const vector3<double> p = MAT_EQ_TO_ECL * v;
+    return {float(p.x), float(p.y), float(p.z)};
+}
+
 ra_dec_rad direction_to_ra_dec(const vector3<double>& direction) {
     const double n = direction.norm();
     if (!(n > 0) || !std::isfinite(n)) return {};

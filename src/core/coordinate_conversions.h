@@ -34,6 +34,11 @@ struct ra_dec_rad {
 // gives zeros.
 ra_dec_rad direction_to_ra_dec(const vector3<double>& direction);
 
+// A catalogue point at right ascension and declination (J2000, degrees) and `distance` parsecs in
+// the scene frame, with the angles and the equatorial point in single precision as the catalogues
+// store them.
+vector3<float> catalogue_scene_position(float ra_deg, float dec_deg, float distance);
+
 struct hms {
     int16_t hours = 0;
     int16_t minutes = 0;

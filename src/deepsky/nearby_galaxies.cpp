@@ -7,8 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/angle_units.h"
-#include "core/constants.h"
+#include "core/coordinate_conversions.h"
 #include "core/kvl_object.h"
 #include "formats/file_open.h"
 #include "formats/key_data.h"
@@ -61,14 +60,6 @@ int image_class_of(char catalogue, int number, int type_code) {
     return galaxy_image_class(type_code);
 }
 
-vector3<float> scene_position(float ra_deg, float dec_deg, float distance) {
-    const float a = float(ra_deg * DEG_TO_RAD), d = float(dec_deg * DEG_TO_RAD);
-    const vector3<double> v{double(distance * std::cos(d) * std::cos(a)),
-                            double(distance * std::cos(d) * std::sin(a)), double(distance * std::sin(d))};
-    const vector3<double> p = MAT_EQ_TO_ECL * v;
-    return {float(p.x), float(p.y), float(p.z)};
-}
-
 bool fill_record(const key_data& data, nearby_galaxy2& g) {
     const std::vector<std::string>& v = data.values;
     if (v[0].empty() || !has_key_form(v[0][0])) return false;
@@ -93,7 +84,7 @@ bool fill_record(const key_data& data, nearby_galaxy2& g) {
     g.image_class = image_class_of(g.catalogue, g.number, g.hubble_type);
     g.has_model = g.catalogue == 'N' && g.number == 4486;
     g.radius = float(radius);
-    g.position = scene_position(g.ra, g.dec, g.distance);
+    g.position = catalogue_scene_position(g.ra, g.dec, g.distance);
     return true;
 }
 

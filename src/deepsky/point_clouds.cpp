@@ -4,8 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/angle_units.h"
-#include "core/constants.h"
+#include "core/coordinate_conversions.h"
 #include "formats/little_endian.h"
 
 point_class_blocks sdss_blocks, qso_blocks;
@@ -27,14 +26,6 @@ float f32_at(const unsigned char* p) {
     float f;
     std::memcpy(&f, &bits, sizeof f);
     return f;
-}
-
-vector3<float> scene_position(float ra_deg, float dec_deg, float distance) {
-    const float a = float(ra_deg * DEG_TO_RAD), d = float(dec_deg * DEG_TO_RAD);
-    const vector3<double> v{double(distance * std::cos(d) * std::cos(a)),
-                            double(distance * std::cos(d) * std::sin(a)), double(distance * std::sin(d))};
-    const vector3<double> p = MAT_EQ_TO_ECL * v;
-    return {float(p.x), float(p.y), float(p.z)};
 }
 
 // Builds one catalogue in place; a second load replaces the first.
@@ -65,7 +56,7 @@ std::vector<cloud_point> read_point_records(FILE* file, int (*color_class)(float
         const float c = f32_at(record + 12);
         if (!std::isfinite(ra) || !std::isfinite(dec) || !std::isfinite(distance) || !std::isfinite(c))
             continue;
-        const vector3<float> p = scene_position(ra, dec, distance);
+        const vector3<float> p = catalogue_scene_position(ra, dec, distance);
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) continue;
         points.push_back({color_class(c), p});
     }
