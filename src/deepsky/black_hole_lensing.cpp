@@ -8,11 +8,11 @@
 #include "core/kvl_object.h"
 #include "deepsky/galactic_center.h"
 #include "formats/settings.h"
+#include "gfx/draw_helpers.h"
 #include "gfx/frame_buffer.h"
 #include "gfx/image.h"
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/read_frame_buffer.h"
-#include "gfx/sphere_drawing.h"
 
 namespace {
 
@@ -123,18 +123,11 @@ void draw_grid(int x0, int y0, int w, int h) {
     glPopAttrib();
 }
 
-void draw_black_sphere(const kvl_draw_struct& view, const vector3<double>& offset) {
+void draw_black_sphere(const vector3<double>& offset) {
     glPushMatrix();
     glTranslated(offset.x, offset.y, offset.z);
     glScaled(BLACK_HOLE_SPHERE, BLACK_HOLE_SPHERE, BLACK_HOLE_SPHERE);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_NORMALIZE);
-    glDisable(GL_BLEND);
-    glDisable(GL_TEXTURE_2D);
-    glEnable(GL_CULL_FACE);
-    glColor4f(0, 0, 0, 1);
-    draw_textured_sphere(view, false);
+    prepare_black_sphere();
     glPopMatrix();
 }
 
@@ -208,5 +201,5 @@ void draw_black_hole_lensing(const kvl_draw_struct& view, int, const kvl_object&
     if (!lensing.frame.data) return;
     upload_frame(vp[2], vp[3]);
     draw_lensed_frame(view);
-    draw_black_sphere(view, entry.offset);
+    draw_black_sphere(entry.offset);
 }
