@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gfx/gl_window_helpers.h"
+
 rgb_buffer anaglyph_read_buffer;
 rgb_buffer anaglyph_combined_buffer;
 
@@ -89,28 +91,14 @@ void store_luma(int first, int count) {
 void draw_combined(const int_rect& view) {
     const int w = view.width(), h = view.height();
     glViewport(view.x0, view.y0, w, h);
-    glPushAttrib(GL_TEXTURE_BIT | GL_ENABLE_BIT | GL_VIEWPORT_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0, w, h, 0, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_LIGHTING);
+    begin_2d_overlay_rect(0, w, h, 0);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_BLEND);
     glRasterPos2i(0, h);
     glPixelZoom(1, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glDrawPixels(w, h, GL_RGB, GL_UNSIGNED_BYTE, anaglyph_combined_buffer.data.data());
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glPopAttrib();
+    end_2d_overlay();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "formats/switch_ids.h"
 #include "gfx/gl_font.h"
 #include "gfx/gl_resources.h"
+#include "gfx/gl_window_helpers.h"
 #include "gfx/text_draw.h"
 #include "gfx/ui_strings.h"
 #include "guides/hud_frame.h"
@@ -194,29 +195,16 @@ void draw_screen_overlays(const std::vector<const kvl_draw_struct*>& views, int 
     GLint window[4];
     glGetIntegerv(GL_VIEWPORT, window);
     if (width > 0 && height > 0) glViewport(0, 0, width, height);
-    glPushAttrib(GL_VIEWPORT_BIT | GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(viewport[0], viewport[0] + viewport[2], viewport[1], viewport[1] + viewport[3], -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_LIGHTING);
+    // The overlays' colours do not leak into what is drawn after them.
+    glPushAttrib(GL_CURRENT_BIT);
+    begin_2d_overlay(false);
     for (const kvl_draw_struct* draw : views) {
         if (!is_composited_view(*draw)) continue;
         const bool given = width > 0 && height > 0;
         draw_screen_overlay(*draw, given ? width : draw->viewport.width,
                             given ? height : draw->viewport.height);
     }
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    end_2d_overlay();
     glPopAttrib();
     if (width > 0 && height > 0) glViewport(window[0], window[1], window[2], window[3]);
 }
