@@ -3,28 +3,11 @@
 #include <GL/glew.h>
 
 #include "core/kvl_object.h"
-#include "deepsky/blackbody.h"
 #include "deepsky/s_stars.h"
 #include "deepsky/star_sprites.h"
 #include "gfx/kvl_draw_struct.h"
 
 namespace {
-
-void sprite_quad(const vector3<double>& c, const vector3<double>& r, const vector3<double>& u,
-                 int color_class) {
-    const float n = float(star_color_table.n > 0 ? star_color_table.n : 1);
-    const float s0 = float(color_class) / n, s1 = float(color_class + 1) / n;
-    glBegin(GL_QUADS);
-    glTexCoord2f(s1, 1);
-    glVertex3d(c.x + r.x, c.y + r.y, c.z + r.z);
-    glTexCoord2f(s0, 1);
-    glVertex3d(c.x + u.x, c.y + u.y, c.z + u.z);
-    glTexCoord2f(s0, 0);
-    glVertex3d(c.x - r.x, c.y - r.y, c.z - r.z);
-    glTexCoord2f(s1, 0);
-    glVertex3d(c.x - u.x, c.y - u.y, c.z - u.z);
-    glEnd();
-}
 
 void set_sprite_state() {
     glEnable(GL_TEXTURE_2D);
@@ -41,7 +24,8 @@ void set_sprite_state() {
 void draw_star_sprite(const kvl_draw_struct& view, const vector3<float>& centre, float half_size,
                       int color_class) {
     const double h = half_size;
-    sprite_quad(widened(centre), widened(view.camera_right) * h, widened(view.camera_up) * h, color_class);
+    draw_color_sprite_quad(widened(centre), widened(view.camera_right) * h, widened(view.camera_up) * h,
+                           color_class);
 }
 
 void draw_s_star(const kvl_draw_struct& view, int, const kvl_object& entry, bool) {
@@ -49,6 +33,6 @@ void draw_s_star(const kvl_draw_struct& view, int, const kvl_object& entry, bool
     if (entry.index < 0 || size_t(entry.index) >= s_stars.size()) return;
     set_sprite_state();
     const double h = 2 * entry.pull_in * entry.size;
-    sprite_quad(entry.offset, widened(view.camera_right) * h, widened(view.camera_up) * h,
-                s_stars[size_t(entry.index)].color_class);
+    draw_color_sprite_quad(entry.offset, widened(view.camera_right) * h, widened(view.camera_up) * h,
+                           s_stars[size_t(entry.index)].color_class);
 }

@@ -46,3 +46,19 @@ void init_star_texture() {
 unsigned star_sprite_texture() {
     return tint_sprite_texture;
 }
+
+void draw_color_sprite_quad(const vector3<double>& c, const vector3<double>& r, const vector3<double>& u,
+                            int color_class) {
+    const float n = float(star_color_table.n > 0 ? star_color_table.n : 1);
+    const float s0 = float(color_class) / n, s1 = float(color_class + 1) / n;
+    glBegin(GL_QUADS);
+    glTexCoord2f(s1, 1);
+    glVertex3d(c.x + r.x, c.y + r.y, c.z + r.z);
+    glTexCoord2f(s0, 1);
+    glVertex3d(c.x + u.x, c.y + u.y, c.z + u.z);
+    glTexCoord2f(s0, 0);
+    glVertex3d(c.x - r.x, c.y - r.y, c.z - r.z);
+    glTexCoord2f(s1, 0);
+    glVertex3d(c.x - u.x, c.y - u.y, c.z - u.z);
+    glEnd();
+}

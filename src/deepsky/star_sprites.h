@@ -14,3 +14,9 @@ void make_star_sprite_image(image& im, float p, float q);
 void init_star_texture();
 void init_s_star_sprite_texture();
 unsigned star_sprite_texture();
+
+// One quad of the colour-sprite strip in the cell of `color_class`, its corners centre + right,
+// centre + up, centre - right and centre - up. The caller binds the texture and sets the colour and
+// blending. Main thread, context current.
+void draw_color_sprite_quad(const vector3<double>& centre, const vector3<double>& right,
+                            const vector3<double>& up, int color_class);
