@@ -184,3 +184,14 @@ const asterism_collection* find_collection(const std::string& name) {
     const auto c = asterism_collection_map.find(name);
     return c == asterism_collection_map.end() ? nullptr : &c->second;
 }
+
+collection_members find_collection_members(const std::string& name) {
+    const std::lock_guard lock(scene_lock());
+    const asterism_collection* c = find_collection(name);
+    if (!c) return {};
+    try {
+        return {c, &get_key_group(c->key_group)};
+    } catch (const std::out_of_range&) {
+        return {};
+    }
+}

@@ -11,6 +11,7 @@
 
 #include "core/vector.h"
 #include "formats/color_table.h"
+#include "formats/key_groups.h"
 
 // The object a point names, as last looked up, and the object table's version then: figures are
 // drawn every frame, and a lookup by key costs more than the rest of the point.
@@ -74,3 +75,12 @@ void load_asterisms_json(const std::string& path);
 const asterism* find_asterism(const std::string& group, const std::string& key);
 // The collection of that name; null when it is missing. Under the scene lock.
 const asterism_collection* find_collection(const std::string& name);
+
+// A collection and the members of its key group.
+struct collection_members {
+    const asterism_collection* collection = nullptr;
+    const key_group* members = nullptr;
+};
+// Both null when the collection or its key group is missing. The pointers hold while the caller
+// keeps the scene lock.
+collection_members find_collection_members(const std::string& name);

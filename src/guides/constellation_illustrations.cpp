@@ -211,14 +211,8 @@ void draw_outline(const kvl_draw_struct& context, const illustration_polylines& 
 void draw_illustration_collection(const kvl_draw_struct& context, const std::string& collection,
                                   float width) {
     const std::lock_guard lock(scene_lock());
-    const asterism_collection* c = find_collection(collection);
-    if (!c) return;
-    const key_group* members = nullptr;
-    try {
-        members = &get_key_group(c->key_group);
-    } catch (const std::out_of_range&) {
-        return;
-    }
+    const key_group* members = find_collection_members(collection).members;
+    if (!members) return;
     const RGBAf color = label_color_of_key("ConstellationIllust");
     for (const std::string& key : *members)
         draw_constellation_illustration_outline(context, key, color, &width);

@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "core/overlay_distances.h"
-#include "formats/key_groups.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
@@ -142,14 +141,8 @@ void draw_space_lines(const kvl_draw_struct& context, const kvl_space_lines& lin
 void draw_asterism(const kvl_draw_struct& context, const std::string& collection, float fade,
                    float width_setting) {
     const std::lock_guard lock(scene_lock());
-    const asterism_collection* c = find_collection(collection);
-    if (!c) return;
-    const key_group* members = nullptr;
-    try {
-        members = &get_key_group(c->key_group);
-    } catch (const std::out_of_range&) {
-        return;
-    }
+    const auto [c, members] = find_collection_members(collection);
+    if (!members) return;
     const RGBAf color = label_color_of_key(c->color_key);
     for (const std::string& key : *members) {
         const asterism* a = find_asterism(c->astr_group_key, key);

@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "core/constants.h"
+#include "formats/key_groups.h"
 #include "formats/locks.h"
 #include "formats/paths.h"
 #include "guides/asterism_commands.h"
@@ -193,6 +194,31 @@ TEST(AsterismCollection, LabelAndCollectionLookups) {
     EXPECT_EQ(group, "A");
     EXPECT_EQ(key_group, "K");
     EXPECT_FALSE(find_asterism_collection("D", group, key_group));
+}
+
+// What a collection draws: the members of its key group, none while the collection or the group is
+// missing.
+TEST(AsterismCollection, MembersOfTheKeyGroup) {
+    reset_maps();
+    clear_key_group("K_DRAWN");
+    cmd_def_asterism_collection(
+        {"AstrCollectKey: C", "AstrGroupKey: A", "KeyGroup: K_DRAWN", "ColorKey: Red"});
+    const collection_members no_group = find_collection_members("C");
+    EXPECT_EQ(no_group.collection, nullptr);
+    EXPECT_EQ(no_group.members, nullptr);
+
+    key_group_add("K_DRAWN", "FIG1");
+    key_group_add("K_DRAWN", "FIG2");
+    const collection_members found = find_collection_members("C");
+    ASSERT_NE(found.collection, nullptr);
+    EXPECT_EQ(found.collection->astr_group_key, "A");
+    ASSERT_NE(found.members, nullptr);
+    EXPECT_EQ(*found.members, (key_group{"FIG1", "FIG2"}));
+
+    const collection_members no_collection = find_collection_members("D");
+    EXPECT_EQ(no_collection.collection, nullptr);
+    EXPECT_EQ(no_collection.members, nullptr);
+    clear_key_group("K_DRAWN");
 }
 
 // Commands run on the timer and listener threads while the views draw the maps.
