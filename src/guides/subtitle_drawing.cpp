@@ -88,10 +88,9 @@ double planetarium_radius(const kvl_draw_struct& draw, const kvl_object& o) {
     }
 }
 
-void draw_label_text(const subtitle_window& w, float distance, const kvl_draw_struct& draw) {
-    const auto& c = global_settings.configuration;
-    const float s = 3 * w.size * draw.label_size * (distance / c.screen_z) * c.screen_w / 180;
-    glScalef(s, s, s);
+// A caption's text is three label heights at its size.
+float text_scale(const subtitle_window& w) {
+    return 3 * w.size;
 }
 
 }  // namespace
@@ -142,16 +141,7 @@ void draw_object_subtitle(const kvl_draw_struct& draw, int, const kvl_object& en
     r *= draw.world_to_gl;
     const float s = r == 0 ? 0.1f : 0;
     glPushMatrix();
-    glTranslated(entry.offset.x, entry.offset.y, entry.offset.z);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_LIGHTING);
-    glEnable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
-    const float distance = toward_eye_pos(draw.render_camera);
-    const double diagonal = std::cos(std::numbers::pi / 4);
-    glTranslated(r * diagonal, r * diagonal, 0);
-    draw_label_text(*w, distance, draw);
-    glTranslatef(s, o.kind == OBJECT_SPACECRAFT ? s - 1 : s, entry.depth_bias);
+    place_object_label(draw, entry, r, text_scale(*w), s, o.kind == OBJECT_SPACECRAFT);
     glTranslatef(w->x, w->y + 1, 0);
     set_color(w->color, entry.fade);
     draw_text_utf8_locked(w->text, true);
@@ -175,7 +165,8 @@ void draw_object_subtitle_planetarium(const kvl_draw_struct& draw) {
         const double a = planetarium_radius(draw, o) / l * 1.7 * draw.size_factors[0];
         const double diagonal = std::cos(std::numbers::pi / 4);
         glTranslated(a * diagonal, a * diagonal, 0);
-        draw_label_text(*w, toward_eye_pos(draw.render_camera), draw);
+        const float size = label_text_size(draw, text_scale(*w), toward_eye_pos(draw.render_camera));
+        glScalef(size, size, size);
         set_color(w->color, 1);
         glDisable(GL_TEXTURE_2D);
         glDisable(GL_LIGHTING);

@@ -95,6 +95,26 @@ float label_magnification(const kvl_draw_struct& context, int kind, bool is_moon
     return space ? d : d * context.sky_radius;
 }
 
+float label_text_size(const kvl_draw_struct& draw, float text_scale, float distance) {
+    const auto& s = global_settings.configuration;
+    return text_scale * draw.label_size * (distance / s.screen_z) * s.screen_w / 180;
+}
+
+void place_object_label(const kvl_draw_struct& draw, const kvl_object& entry, double offset, float text_scale,
+                        float nudge, bool spacecraft) {
+    glTranslated(entry.offset.x, entry.offset.y, entry.offset.z);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    const float distance = toward_eye_pos(draw.render_camera);
+    const double diagonal = std::cos(std::numbers::pi / 4);
+    glTranslated(diagonal * offset, diagonal * offset, 0);
+    const float size = label_text_size(draw, text_scale, distance);
+    glScalef(size, size, size);
+    glTranslatef(nudge, spacecraft ? nudge - 1 : nudge, entry.depth_bias);
+}
+
 void draw_object_label(const kvl_draw_struct& draw, int, const kvl_object& entry, bool) {
     if (entry.index < 0 || size_t(entry.index) >= labels.size()) return;
     const kvl_label& label = labels[size_t(entry.index)];
@@ -109,19 +129,7 @@ void draw_object_label(const kvl_draw_struct& draw, int, const kvl_object& entry
                               : color_at(label.color_index);
 
     glPushMatrix();
-    glTranslated(entry.offset.x, entry.offset.y, entry.offset.z);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_LIGHTING);
-    glEnable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
-    const float dist = toward_eye_pos(draw.render_camera);
-    const double m = e * draw.world_to_gl;
-    const double diagonal = std::cos(std::numbers::pi / 4);
-    glTranslated(diagonal * m, diagonal * m, 0);
-    const auto& s = global_settings.configuration;
-    const float size = label.text_scale * draw.label_size * (dist / s.screen_z) * s.screen_w / 180;
-    glScalef(size, size, size);
-    glTranslatef(h, o.kind == OBJECT_SPACECRAFT ? h - 1 : h, entry.depth_bias);
+    place_object_label(draw, entry, e * draw.world_to_gl, label.text_scale, h, o.kind == OBJECT_SPACECRAFT);
     if (o.kind == OBJECT_SUN) {
         const float rgb[3] = {c.r, c.g, c.b};
         draw_solar_system_marker(draw, rgb, c.a * entry.fade);

@@ -16,6 +16,16 @@ caption_alphas solar_system_caption_alphas(float origin_distance);
 // the Earth's Moon), by the current ZOOM row; in the planetarium view times the sky radius.
 float label_magnification(const kvl_draw_struct& context, int kind, bool is_moon);
 
+// A label's text height in model units for `text_scale` label heights at `distance` from the eye:
+// a constant apparent size whatever the distance.
+float label_text_size(const kvl_draw_struct& draw, float text_scale, float distance);
+// The pen of a label beside a body of the draw list: the model-view moved to the entry's offset,
+// turned to face the eye, out along the diagonal by `offset` GL units, scaled by label_text_size
+// and moved `nudge` text units right and up (one line lower for a spacecraft) and by the entry's
+// depth bias; texture and lighting off, blending and depth test on. The caller saves the matrix.
+void place_object_label(const kvl_draw_struct& draw, const kvl_object& entry, double offset, float text_scale,
+                        float nudge, bool spacecraft);
+
 void draw_object_label(const kvl_draw_struct& draw, int index, const kvl_object& entry, bool reset);
 void draw_solar_system_marker(const kvl_draw_struct& context, const float color[3], float alpha);
 
