@@ -34,22 +34,6 @@ constexpr int EARTH_ATMOSPHERE = 2;
 constexpr double MESH_STEP = 6.2831853 / (MOON_MESH_POINTS - 1);
 constexpr double SHADOW_HEIGHT_KM = 100;
 
-void emit_mesh(const moon_sky_mesh& mesh, bool surface, const vector3<float>* extinction) {
-    for (int i = 0; i + 1 < MOON_MESH_RINGS; ++i) {
-        glBegin(GL_TRIANGLE_STRIP);
-        for (int j = 0; j < MOON_MESH_POINTS; ++j) {
-            for (int ring : {i, i + 1}) {
-                const size_t n = size_t(ring * MOON_MESH_POINTS + j);
-                if (extinction) glColor3fv(srgb_of_linear_vector(*extinction * mesh.light[n]).data());
-                glTexCoord2f(mesh.tex_coords[n].x, mesh.tex_coords[n].y);
-                const vector3<double>& v = surface ? mesh.surface[n] : mesh.vertices[n];
-                glVertex3d(v.x, v.y, v.z);
-            }
-        }
-        glEnd();
-    }
-}
-
 vector3<double> moon_position(const kvl_draw_struct& draw, int moon) {
     if (is_switch_on(SWITCH_CALC_ABERRATION))
         return satellite_apparent_position(moon, draw.julian_date, draw.camera.position);
@@ -130,19 +114,19 @@ void draw_with_program(const moon_sky_mesh& mesh, unsigned normal_map, const vec
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    emit_mesh(mesh, true, nullptr);
+    emit_sky_grid(mesh, mesh.surface, nullptr);
     emit_limb_rim(mesh, u, v);
     glDisable(GL_BLEND);
     glUseProgram(0);
 }
 
 void draw_fixed(const moon_sky_mesh& mesh, const vector3<float>& extinction, const vector3<float>& sky) {
-    emit_mesh(mesh, false, &extinction);
+    emit_sky_grid(mesh, mesh.vertices, &extinction);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glDisable(GL_TEXTURE_2D);
     glColor3fv(srgb_of_linear_vector(sky).data());
-    emit_mesh(mesh, false, nullptr);
+    emit_sky_grid(mesh, mesh.vertices, nullptr);
 }
 
 }  // namespace
@@ -151,30 +135,25 @@ moon_sky_mesh build_moon_sky_mesh(const vector3<double>& u, double v, const matr
                                   const vector3<double>& to_sun, double drawing_radius) {
     moon_sky_mesh mesh;
     const size_t n = size_t(MOON_MESH_RINGS * MOON_MESH_POINTS);
-    mesh.vertices.reserve(n);
     mesh.surface.reserve(n);
     mesh.normals.reserve(n);
-    mesh.light.reserve(n);
-    mesh.tex_coords.reserve(n);
     const vector3<double> p = get_a_normal_unit_vector(u), q = cross(u, p);
     const vector3<double> ex = world_to_body.row(0), ey = world_to_body.row(1), ez = world_to_body.row(2);
-    for (int i = 0; i < MOON_MESH_RINGS; ++i) {
+    build_sky_grid(mesh, MOON_MESH_RINGS, MOON_MESH_POINTS, [&](int i, int j) {
         const double r = i * v / (MOON_MESH_RINGS - 1);
-        for (int j = 0; j < MOON_MESH_POINTS; ++j) {
-            const vector3<double> w = disc_offset_point(u, p, q, r, j * MESH_STEP).normalized();
-            const double c = dot(u, w);
-            const double g = c - std::sqrt(std::max(0.0, c * c - (1 - v * v)));
-            vector3<double> normal = w * g - u;
-            if (const double k = normal.norm(); k > 0) normal = normal / k;
-            mesh.vertices.push_back(w * drawing_radius);
-            mesh.surface.push_back(w * g);
-            mesh.normals.push_back(normal);
-            mesh.light.push_back(float(std::max(0.0, dot(normal, to_sun))));
-            const double nx = dot(normal, ex), ny = dot(normal, ey), nz = dot(normal, ez);
-            mesh.tex_coords.push_back({float(std::atan2(ny, nx) / (2 * M_PI) + 0.5),
-                                       float(std::atan2(nz, std::hypot(nx, ny)) / M_PI + 0.5)});
-        }
-    }
+        const vector3<double> w = disc_offset_point(u, p, q, r, j * MESH_STEP).normalized();
+        const double c = dot(u, w);
+        const double g = c - std::sqrt(std::max(0.0, c * c - (1 - v * v)));
+        vector3<double> normal = w * g - u;
+        if (const double k = normal.norm(); k > 0) normal = normal / k;
+        mesh.surface.push_back(w * g);
+        mesh.normals.push_back(normal);
+        const double nx = dot(normal, ex), ny = dot(normal, ey), nz = dot(normal, ez);
+        return sky_grid_point{w * drawing_radius,
+                              {float(std::atan2(ny, nx) / (2 * M_PI) + 0.5),
+                               float(std::atan2(nz, std::hypot(nx, ny)) / M_PI + 0.5)},
+                              float(std::max(0.0, dot(normal, to_sun)))};
+    });
     return mesh;
 }
 

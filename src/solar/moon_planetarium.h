@@ -7,19 +7,17 @@
 
 #include "core/matrix3.h"
 #include "core/vector.h"
+#include "solar/sky_grid_mesh.h"
 
 struct kvl_draw_struct;
 
 inline constexpr int MOON_MESH_RINGS = 41;
 inline constexpr int MOON_MESH_POINTS = 200;
 
-// Ring-major (i * points + j); ring 0 is the centre.
-struct moon_sky_mesh {
-    std::vector<vector3<double>> vertices;  // on the drawing sphere
-    std::vector<vector3<double>> surface;   // the ray's nearer hit on the sphere about u
+// Rings as the grid's rows, points round a ring as its columns; ring 0 is the centre.
+struct moon_sky_mesh : sky_grid_mesh {
+    std::vector<vector3<double>> surface;  // the ray's nearer hit on the sphere about u
     std::vector<vector3<double>> normals;
-    std::vector<float> light;
-    std::vector<vector2<float>> tex_coords;
 };
 
 // The Moon of angular radius v (sine units) about unit direction u, `world_to_body` its orientation

@@ -72,25 +72,6 @@ void fill_colours(const kvl_draw_struct& draw, int atmosphere, float intensity, 
         pass.extinction = earth_extinction(draw, pass.view->relative_position, 1000, 1.5f);
 }
 
-void emit_mesh(const planet_sky_mesh& mesh, const planet_pass* lit) {
-    for (int j = 0; j + 1 < PLANET_MESH_ROWS; ++j) {
-        glBegin(GL_TRIANGLE_STRIP);
-        for (int m = 0; m < PLANET_MESH_COLUMNS; ++m) {
-            for (int row : {j, j + 1}) {
-                const size_t n = size_t(row * PLANET_MESH_COLUMNS + m);
-                if (lit) {
-                    const float l = mesh.light[n];
-                    const auto c = srgb_of_linear_vector(lit->extinction * l);
-                    glColor3fv(c.data());
-                }
-                glTexCoord2f(mesh.tex_coords[n].x, mesh.tex_coords[n].y);
-                glVertex3d(mesh.vertices[n].x, mesh.vertices[n].y, mesh.vertices[n].z);
-            }
-        }
-        glEnd();
-    }
-}
-
 void bind_surface_texture(unsigned texture) {
     glBindTexture(GL_TEXTURE_2D, texture);
     if (texture)
@@ -186,7 +167,7 @@ void draw_fixed(const planet_sky_mesh& mesh, const planet_pass& pass, const part
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
-    emit_mesh(mesh, &pass);
+    emit_sky_grid(mesh, mesh.vertices, &pass.extinction);
     if (ring) draw_ring_shadow(mesh, pass, *ring, radius);
 }
 
@@ -199,7 +180,7 @@ void add_sky(const planet_sky_mesh& mesh, const planet_pass& pass) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glDisable(GL_TEXTURE_2D);
     glColor3fv(pass.sky.data());
-    emit_mesh(mesh, nullptr);
+    emit_sky_grid(mesh, mesh.vertices, nullptr);
 }
 
 void draw_sphere_and_rings(const kvl_draw_struct& draw, int planet, double radius, int atmosphere,
@@ -244,30 +225,24 @@ planet_sky_mesh build_planet_sky_mesh(const vector3<double>& centre, double radi
                                       const vector3<double>& to_light, double drawing_radius) {
     planet_sky_mesh mesh;
     const size_t n = size_t(PLANET_MESH_ROWS * PLANET_MESH_COLUMNS);
-    mesh.vertices.reserve(n);
     mesh.points.reserve(n);
-    mesh.tex_coords.reserve(n);
-    mesh.light.reserve(n);
     mesh.body_points.reserve(n);
     mesh.body_normals.reserve(n);
     const double polar = 1 - flattening;
-    for (int j = 0; j < PLANET_MESH_ROWS; ++j) {
+    build_sky_grid(mesh, PLANET_MESH_ROWS, PLANET_MESH_COLUMNS, [&](int j, int m) {
         const double theta = j * M_PI / (PLANET_MESH_ROWS - 1);
-        for (int m = 0; m < PLANET_MESH_COLUMNS; ++m) {
-            const double phi = 2 * M_PI * m / (PLANET_MESH_COLUMNS - 1) + M_PI;
-            const vector3<double> b{std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
-                                    polar * std::cos(theta)};
-            mesh.points.push_back(centre + body_to_world * b * radius);
-            mesh.vertices.push_back(planet_sky_vertex(centre, radius, body_to_world, b, drawing_radius));
-            mesh.body_points.push_back(b);
-            mesh.tex_coords.push_back(
-                {float(m) / (PLANET_MESH_COLUMNS - 1), 1 - float(j) / (PLANET_MESH_ROWS - 1)});
-            vector3<double> normal{b.x, b.y, polar > 0 ? b.z / polar : 0};
-            if (const double k = normal.norm(); k > 0) normal = normal / k;
-            mesh.body_normals.push_back(normal);
-            mesh.light.push_back(float(std::max(0.0, dot(body_to_world * normal, to_light))));
-        }
-    }
+        const double phi = 2 * M_PI * m / (PLANET_MESH_COLUMNS - 1) + M_PI;
+        const vector3<double> b{std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
+                                polar * std::cos(theta)};
+        mesh.points.push_back(centre + body_to_world * b * radius);
+        mesh.body_points.push_back(b);
+        vector3<double> normal{b.x, b.y, polar > 0 ? b.z / polar : 0};
+        if (const double k = normal.norm(); k > 0) normal = normal / k;
+        mesh.body_normals.push_back(normal);
+        return sky_grid_point{planet_sky_vertex(centre, radius, body_to_world, b, drawing_radius),
+                              {float(m) / (PLANET_MESH_COLUMNS - 1), 1 - float(j) / (PLANET_MESH_ROWS - 1)},
+                              float(std::max(0.0, dot(body_to_world * normal, to_light)))};
+    });
     return mesh;
 }
 

@@ -6,18 +6,16 @@
 
 #include "core/matrix3.h"
 #include "core/vector.h"
+#include "solar/sky_grid_mesh.h"
 
 struct kvl_draw_struct;
 
 inline constexpr int PLANET_MESH_ROWS = 40;
 inline constexpr int PLANET_MESH_COLUMNS = 80;
 
-// The spheroid on the sky sphere, row-major (j * columns + m).
-struct planet_sky_mesh {
-    std::vector<vector3<double>> vertices;  // on the drawing sphere
-    std::vector<vector3<double>> points;    // body points on the unit sky sphere
-    std::vector<vector2<float>> tex_coords;
-    std::vector<float> light;                   // max(0, n . l)
+// The spheroid on the sky sphere, rows from the north pole down.
+struct planet_sky_mesh : sky_grid_mesh {
+    std::vector<vector3<double>> points;        // body points on the unit sky sphere
     std::vector<vector3<double>> body_points;   // planet radii, body frame
     std::vector<vector3<double>> body_normals;  // unit, body frame
 };

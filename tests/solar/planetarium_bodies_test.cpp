@@ -1,6 +1,7 @@
 // The bodies seen from the ground, without GL: the Sun's disc and corona geometry and its colour,
-// the Moon's disc mesh and the sky's dimming in an eclipse, a satellite's point, and the helpers the
-// drawers share (directions on a body, the Moon's true position for eclipses).
+// the sky grid the Moon's and the planets' meshes are built into, the Moon's disc mesh and the sky's
+// dimming in an eclipse, a satellite's point, and the helpers the drawers share (directions on a
+// body, the Moon's true position for eclipses).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,6 +20,7 @@
 #include "solar/ring_shadow_cells.h"
 #include "solar/satellite_planetarium.h"
 #include "solar/satellites.h"
+#include "solar/sky_grid_mesh.h"
 #include "solar/sun_planetarium.h"
 #include "support/silent_seams.h"
 
@@ -109,6 +111,28 @@ TEST_F(PlanetariumBodies, SunIsWhiteUnlessSeenThroughTheEarthsAir) {
     clear_scene_objects();
     stand_on(OBJECT_PLANET, 3);
     EXPECT_EQ(sun_disc_color(draw, up, 1, 20), white);  // from Mars
+}
+
+// The strips pair each row with the next by index, so each point must sit at row * columns + column.
+TEST(SkyGrid, PointsAreStoredRowByRow) {
+    sky_grid_mesh grid;
+    build_sky_grid(grid, 3, 4, [](int row, int column) {
+        return sky_grid_point{
+            {double(row), double(column), 0}, {float(column), float(row)}, float(10 * row + column)};
+    });
+    EXPECT_EQ(grid.rows, 3);
+    EXPECT_EQ(grid.columns, 4);
+    ASSERT_EQ(grid.vertices.size(), 12u);
+    ASSERT_EQ(grid.tex_coords.size(), 12u);
+    ASSERT_EQ(grid.light.size(), 12u);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 4; ++column) {
+            const size_t n = size_t(row * 4 + column);
+            EXPECT_EQ(grid.vertices[n], (vector3<double>{double(row), double(column), 0})) << n;
+            EXPECT_EQ(grid.tex_coords[n].x, float(column)) << n;
+            EXPECT_EQ(grid.tex_coords[n].y, float(row)) << n;
+            EXPECT_EQ(grid.light[n], float(10 * row + column)) << n;
+        }
 }
 
 TEST(PlanetariumMoon, DiscMeshIsTheNearSideOfASphere) {
