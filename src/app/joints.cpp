@@ -342,12 +342,6 @@ input_platform_services input_platform_calls = {
 
 namespace {
 
-template <class T>
-void store_under_scene_lock(T& field, const T& value) {
-    const std::lock_guard lock(scene_lock());
-    field = value;
-}
-
 // The frame's camera on the main thread, where transitions run; elsewhere the last one placed.
 camera_state camera_for_sequences() {
     return is_main_thread() ? update_scene_state()->camera : get_scene_camera();

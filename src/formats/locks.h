@@ -5,10 +5,18 @@
 // None is held while a command set runs another thread's work. Each exists from program load,
 // before any thread can take it.
 #include <mutex>
+#include <type_traits>
 
 // One view drawn at a time, against changes of the shared scene state (colours, programs,
 // languages, menus, command sets) from the timer and listener threads.
 std::recursive_mutex& scene_lock();
+// One field of the shared scene state written as one step for the threads that read it under the
+// scene lock.
+template <class T>
+void store_under_scene_lock(T& field, const std::type_identity_t<T>& value) {
+    const std::lock_guard lock(scene_lock());
+    field = value;
+}
 // The glyph font: its faces, glyph map, atlas pages and page textures. Text measuring and drawing
 // take it around whole passes; a language switch holds it while the fonts reload.
 std::recursive_mutex& font_lock();

@@ -12,21 +12,16 @@
 
 namespace {
 
-void store(float& field, float value) {
-    const std::lock_guard lock(scene_lock());
-    field = value;
-}
-
 struct view_item {
     std::string_view key;
     void (*apply)(float value);
 };
 
 constexpr view_item VIEW_ITEMS[] = {
-    {"Azimuth", [](float v) { store(planetarium_azimuth, v); }},
-    {"Latitude", [](float v) { store(planetarium_latitude, v); }},
-    {"AzimuthLanding", [](float v) { store(landing_azimuth, v); }},
-    {"LatitudeLanding", [](float v) { store(landing_latitude, v); }},
+    {"Azimuth", [](float v) { store_under_scene_lock(planetarium_azimuth, v); }},
+    {"Latitude", [](float v) { store_under_scene_lock(planetarium_latitude, v); }},
+    {"AzimuthLanding", [](float v) { store_under_scene_lock(landing_azimuth, v); }},
+    {"LatitudeLanding", [](float v) { store_under_scene_lock(landing_latitude, v); }},
     {"ViewAngle", [](float v) { set_view_angle(v); }},
 };
 

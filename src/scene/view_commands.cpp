@@ -19,12 +19,6 @@
 
 namespace {
 
-template <class T>
-void store(T& field, const T& value) {
-    const std::lock_guard lock(scene_lock());
-    field = value;
-}
-
 // A value from a command file or a peer.
 bool usable(const quaternion<double>& q) {
     const double norm2 = q.norm2();
@@ -32,11 +26,11 @@ bool usable(const quaternion<double>& q) {
 }
 
 void azimuth_command(const float& degrees) {
-    if (std::isfinite(degrees)) store(planetarium_azimuth, degrees);
+    if (std::isfinite(degrees)) store_under_scene_lock(planetarium_azimuth, degrees);
 }
 
 void latitude_command(const float& degrees) {
-    if (std::isfinite(degrees)) store(planetarium_latitude, degrees);
+    if (std::isfinite(degrees)) store_under_scene_lock(planetarium_latitude, degrees);
 }
 
 void view_angle_command(const float& degrees) {
@@ -48,11 +42,11 @@ void head_orientation_command(const quaternion<double>& value) {
 }
 
 void view_change_orientation_command(const quaternion<double>& value) {
-    if (usable(value)) store(view_change_orientation, value);
+    if (usable(value)) store_under_scene_lock(view_change_orientation, value);
 }
 
 void base_orientation_command(const quaternion<double>& value) {
-    if (usable(value)) store(base_orientation, value);
+    if (usable(value)) store_under_scene_lock(base_orientation, value);
 }
 
 void change_target_command(const int& object) {

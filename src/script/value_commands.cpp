@@ -18,27 +18,16 @@
 
 namespace {
 
-void store(float& field, float value) {
-    const std::lock_guard lock(scene_lock());
-    field = value;
-}
-
 // MILKYWAY 1 and 2 have factors of their own; other values change nothing.
 void store_milkyway_entry(float (&entries)[2], float value) {
     const int mode = get_mode(MILKYWAY);
     if (mode != 1 && mode != 2) return;
-    store(entries[mode - 1], value);
+    store_under_scene_lock(entries[mode - 1], value);
     milkyway_faces_dirty = true;
 }
 
-template <class T>
-void store_value(T& field, const T& value) {
-    const std::lock_guard lock(scene_lock());
-    field = value;
-}
-
 void char_command(const char& value) {
-    store_value(control_readout_kind, uint8_t(value));
+    store_under_scene_lock(control_readout_kind, uint8_t(value));
 }
 
 bool finite(const vector3<float>& v) {
@@ -49,11 +38,11 @@ bool finite(const vector3<double>& v) {
 }
 
 void pointer_command(const vector3<float>& value) {
-    if (finite(value)) store_value(pointer_position, value);
+    if (finite(value)) store_under_scene_lock(pointer_position, value);
 }
 
 void floating_position_command(const vector3<double>& value) {
-    if (finite(value)) store_value(floating_position, value);
+    if (finite(value)) store_under_scene_lock(floating_position, value);
 }
 
 template <int Id>
@@ -74,25 +63,25 @@ void float_command(int id, float value) {
     case COMMAND_SET_FONT_SIZE:
         return store_font_size_factor(value);
     case COMMAND_SET_SPEED_FACTOR:
-        return store(speed_factor, std::clamp(value, 0.1f, 10.0f));
+        return store_under_scene_lock(speed_factor, std::clamp(value, 0.1f, 10.0f));
     case COMMAND_SET_MW_BRIGHTNESS:
         return store_milkyway_entry(milkyway_brightness, value);
     case COMMAND_SET_HALPHA_BRIGHTNESS:
         return store_milkyway_entry(halpha_brightness_factor, value);
     case COMMAND_SET_PLANETARIUM_AZIMUTH_LANDING:
-        return store(landing_azimuth, value);
+        return store_under_scene_lock(landing_azimuth, value);
     case COMMAND_SET_PLANETARIUM_LATITUDE_LANDING:
-        return store(landing_latitude, value);
+        return store_under_scene_lock(landing_latitude, value);
     case COMMAND_SET_TIME_ZONE_DT:
         return set_time_zone(value);
     case COMMAND_SET_STAR_BRIGHTNESS_FACTOR:
-        return store(star_brightness_factor, value);
+        return store_under_scene_lock(star_brightness_factor, value);
     case COMMAND_SET_MENU_AZIMUTH:
-        return store(menu_azimuth, wrap_once_360(value));
+        return store_under_scene_lock(menu_azimuth, wrap_once_360(value));
     case COMMAND_SET_MENU_ELEVATION:
-        return store(menu_elevation, std::clamp(value, -90.0f, 90.0f));
+        return store_under_scene_lock(menu_elevation, std::clamp(value, -90.0f, 90.0f));
     case COMMAND_SET_MENU_FADE:
-        return store(menu_fade_level, value);
+        return store_under_scene_lock(menu_fade_level, value);
     case COMMAND_SET_CHART_AZIMUTH:
         return set_chart_azimuth(value);
     case COMMAND_SET_CHART_ELEVATION:
@@ -100,11 +89,11 @@ void float_command(int id, float value) {
     case COMMAND_SET_CHART_ZOOM:
         return set_chart_scale(value);
     case COMMAND_SET_SCREEN_FADE:
-        return store(screen_fade_level, value);
+        return store_under_scene_lock(screen_fade_level, value);
     case COMMAND_SET_DATE_FADE:
         return set_date_fade_level(value);
     case COMMAND_SET_VIDEO_FADE:
-        return store(video_fade_level, value);
+        return store_under_scene_lock(video_fade_level, value);
     default:
         return;
     }
