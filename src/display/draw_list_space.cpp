@@ -8,6 +8,7 @@
 #include "core/body_services.h"
 #include "core/constants.h"
 #include "core/satellite_orbit.h"
+#include "deepsky/galactic_center.h"
 #include "deepsky/globular_clusters.h"
 #include "deepsky/nearby_galaxies.h"
 #include "deepsky/s_stars.h"
@@ -252,12 +253,8 @@ double black_hole_point_fade(double g) {
     return f < 0.05 ? 0 : f;
 }
 
-vector3<double> galactic_center() {
-    return object_position_calls.galactic_center();
-}
-
 vector3<double> reference_point(const kvl_object& e) {
-    if (e.kind == OBJECT_SUN || e.kind == OBJECT_S_STAR) return galactic_center();
+    if (e.kind == OBJECT_SUN || e.kind == OBJECT_S_STAR) return galactic_center_position();
     if (e.kind != OBJECT_SATELLITE) return {};
     const body_services& b = solar_body_services;
     if (e.index < 0 || e.index >= b.satellite_count()) return {};
@@ -280,9 +277,9 @@ double small_object_fade(int index, const kvl_object& e, const kvl_draw_struct& 
     case OBJECT_SMALL_BODY:
         return small_body_point_fade(p.norm() / d.view_scale, target, px);
     case OBJECT_S_STAR:
-        return f * s_star_point_fade((p - galactic_center()).norm() / d.view_scale, target, px);
+        return f * s_star_point_fade((p - galactic_center_position()).norm() / d.view_scale, target, px);
     case OBJECT_GALACTIC_CENTER:
-        return f * black_hole_point_fade((d.eye_position - galactic_center()).norm());
+        return f * black_hole_point_fade((d.eye_position - galactic_center_position()).norm());
     default:
         return f;
     }

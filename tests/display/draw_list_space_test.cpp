@@ -10,6 +10,7 @@
 
 #include "core/constants.h"
 #include "core/seam.h"
+#include "deepsky/galactic_center.h"
 #include "deepsky/globular_clusters.h"
 #include "deepsky/star_catalogue.h"
 #include "deepsky/star_indexes.h"
@@ -96,6 +97,14 @@ class DrawListSpace : public testing::Test {
         all_star_objects.swap(saved_star_objects);
         star_octree.root.swap(saved_octree);
         image_pow_table = saved_pow;
+    }
+
+    // The eye moved to `eye`, still looking along -z: the view's translation and side planes follow.
+    void place_eye(const vector3<double>& eye) {
+        draw.eye_position = eye;
+        draw.eye_translation = vector3<double>{} - eye;
+        for (int i = 0; i < 4; ++i)
+            draw.near_plane_offsets[i] = draw.far_plane_offsets[i] = -dot(draw.near_plane_normals[i], eye);
     }
 
     // A star record of brightness `luminosity` at `position`, as star `index` of the catalogue.
@@ -307,9 +316,9 @@ TEST(DrawListScales, SizeScaleAndFadeRamps) {
 
 TEST_F(DrawListSpace, PointFadesOfMinorBodiesAndTheBlackHole) {
     // Both far below 1.27 pixels, so drawn as point markers with their own fades.
-    static vector3<double> body_au, centre;
+    static vector3<double> body_au;
     object_position_calls.small_body_au = [](int) { return body_au; };
-    object_position_calls.galactic_center = [] { return centre; };
+    object_position_calls.galactic_center = galactic_center_position;
     set_switch_bit(SWITCH_MINOR_PLANET_DISP, true);
     set_switch_bit(SWITCH_SGR_A_ST_DISP, true);
     const int body = register_object(kvl_object(OBJECT_SMALL_BODY, 0, 0, 0), "CERES");
@@ -337,7 +346,9 @@ TEST_F(DrawListSpace, PointFadesOfMinorBodiesAndTheBlackHole) {
     };
     for (const row& r : rows) {
         body_au = {0, 0, -r.t};
-        centre = {0, 0, -r.t};
+        // The black hole is at the galactic centre, the eye r.t parsecs from it along +z.
+        place_eye(r.object == hole ? galactic_center_position() + vector3<double>{0, 0, r.t}
+                                   : vector3<double>{});
         draw.target_index = r.target ? r.object : -1;
         kvl_object& e = scene_objects[size_t(r.object)].object;
         int mode = -1;
