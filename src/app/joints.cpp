@@ -363,7 +363,6 @@ sequence_view_services sequence_view_calls = {
     .planetarium_latitude = [] { return planetarium_latitude; },
     .planetarium_view_angle = [] { return view_angle; },
     .object_position = [](int object) { return get_object_position(scene_object(object)); },
-    .floating_object_index = floating_object_index,
     .look_at_rotations = [](int a, int b) { return calc_camera_state(camera_for_sequences(), a, b); },
     .slerp_with_extra_rotation = [](const quaternion<double>& q0, const quaternion<double>& q1, double t,
                                     int n) { return slerp_with_extra_rotation(q0, q1, t, n); },

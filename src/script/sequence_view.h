@@ -25,7 +25,6 @@ struct sequence_view_services {
     float (*planetarium_view_angle)() = nullptr;
     // Parsecs, world axes.
     vector3<double> (*object_position)(int object) = nullptr;
-    int (*floating_object_index)() = nullptr;
     // The look-at turns from the current camera toward scene objects a and b.
     std::pair<quaternion<double>, quaternion<double>> (*look_at_rotations)(int a, int b) = nullptr;
     // From q0 to q1 at t, with n extra whole turns.

@@ -9,6 +9,7 @@
 #include "script/command_handlers.h"
 #include "script/exec_calls.h"
 #include "script/mode_commands.h"
+#include "script/object_table.h"
 #include "script/selection.h"
 #include "script/sequence_view.h"
 #include "script/transition_profile.h"
@@ -32,10 +33,6 @@ vector3<double> position_of(int object) {
     return sequence_view_calls.object_position(object);
 }
 
-int floating_point() {
-    return sequence_view_calls.floating_object_index();
-}
-
 void blend_time(const kvl_state_object& from, const kvl_state_object& to, double g) {
     if (from.time == to.time) return;
     exec_double_command(COMMAND_SET_TIME, from.time + (to.time - from.time) * g);
@@ -46,7 +43,7 @@ void blend_time(const kvl_state_object& from, const kvl_state_object& to, double
 void blend_target(const kvl_state_object& from, const kvl_state_object& to, double g) {
     if (from.target == to.target || g <= 0) return exec_mode_option(TARGET, from.target);
     if (g >= 1) return exec_mode_option(TARGET, to.target);
-    const int floating = floating_point();
+    const int floating = floating_object_index();
     if (floating < 0) return;
     set_floating_object_position(position_of(from.target) * (1 - g) + position_of(to.target) * g);
     exec_mode_option(TARGET, floating);
@@ -78,7 +75,7 @@ head_turns blend_view_target(const kvl_state_object& from, const kvl_state_objec
     } else if (g >= 1) {
         point_view_target(to.view_target, to.target, same_targets);
     } else {
-        const int floating = floating_point();
+        const int floating = floating_object_index();
         if (floating < 0) return turns;
         if (floating == get_mode(TARGET)) exec_mode_option(VIEW_TARGET_MODE, 0);
         exec_mode_option(VIEW_TARGET, floating);

@@ -12,6 +12,7 @@
 #include "script/command_def_file.h"
 #include "script/command_handlers.h"
 #include "script/command_set_tables.h"
+#include "script/object_table.h"
 #include "script/sequence_view.h"
 #include "script/state_blend.h"
 #include "script/submodes.h"
@@ -36,8 +37,8 @@ vector3<double> fake_position(int object) {
     return {};
 }
 
-// A scene holding the observer, two objects and a floating point; its planetarium view and head
-// stand as a new state's, and it has no landing site, look-at turn or frame output.
+// A scene holding the observer and two objects; its planetarium view and head stand as a new
+// state's, and it has no landing site, look-at turn or frame output.
 sequence_view_services fake_view() {
     return {
         .observer_orientation = [] { return observer; },
@@ -48,7 +49,6 @@ sequence_view_services fake_view() {
         .planetarium_latitude = [] { return kvl_state_object{}.planetarium_latitude; },
         .planetarium_view_angle = [] { return kvl_state_object{}.planetarium_view_angle; },
         .object_position = fake_position,
-        .floating_object_index = [] { return 1; },
         .look_at_rotations = [](int, int) { return std::pair<quaternion<double>, quaternion<double>>{}; },
         .slerp_with_extra_rotation =
             [](const quaternion<double>& q0, const quaternion<double>& q1, double t, int n) {
@@ -93,6 +93,7 @@ class Sequences : public command_engine_test {
         set_command_handler<quaternion<double>>(COMMAND_SET_ORIENTATION,
                                                 [](const quaternion<double>& q) { observer = q; });
         sequence_view_calls = fake_view();
+        init_floating_object();
         ASSERT_TRUE(read_command_def_file(shows_fixture(), PROGRAM_SLOT));
         mode_array[MODE_SUBMODE] = SUBMODE_SEQUENCE;
     }
@@ -109,6 +110,9 @@ class Sequences : public command_engine_test {
         step_animations();
     }
 
+    // The record that makes the scene's floating point the target.
+    static std::string target_floating_point() { return "19 15=" + std::to_string(floating_object_index()); }
+
     scoped_machine_role role{machine_role::controller};
     seam_guard<animation_clock_source> clock{animation_clock};
     two_scene_objects objects;
@@ -122,7 +126,7 @@ TEST_F(Sequences, ABlendMovesTheTargetThroughTheFloatingPoint) {
     const struct {
         float t;
         calls records;
-    } cases[] = {{0, {"19 15=3"}}, {2.5f, {"105", "19 15=1"}}, {5, {"19 15=4"}}};
+    } cases[] = {{0, {"19 15=3"}}, {2.5f, {"105", target_floating_point()}}, {5, {"19 15=4"}}};
     for (const auto& c : cases) {
         interpolate_state(from, to, c.t, 5);
         EXPECT_EQ(describe(take_records()), c.records) << "at t = " << c.t;
@@ -156,7 +160,7 @@ TEST_F(Sequences, AShowRunsItsTransitionsWithTheExtraTurnsOfTheirOwnStep) {
     take_effects();
     pass(0);
     pass(2.5);
-    EXPECT_EQ(describe(take_records()), (calls{"105", "19 15=1", "74", "91"}));
+    EXPECT_EQ(describe(take_records()), (calls{"105", target_floating_point(), "74", "91"}));
     EXPECT_TRUE(seen(take_effects(), "slerp n=1"));
     pass(2.5);
     const calls finished = describe(take_records());
