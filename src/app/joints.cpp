@@ -334,8 +334,7 @@ video_player_services video_player_calls = {
 
 input_platform_services input_platform_calls = {
     .now_ms = tick_count_ms,
-    .ask_yes_no = ask_yes_no,
-    .post_close = post_close,
+    .show_message_box = show_message_box,
     .capture_mouse = capture_mouse,
     .restore_cursor = restore_cursor,
 };

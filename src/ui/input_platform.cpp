@@ -4,7 +4,8 @@
 
 // Enter alone does not end the program.
 message_box_answer ask_yes_no(window_handle owner, std::string_view text, std::string_view caption) {
-    return show_message_box(owner, text, caption, message_box_buttons::yes_no, message_box_icon::question, 1);
+    return input_platform_calls.show_message_box(owner, text, caption, message_box_buttons::yes_no,
+                                                 message_box_icon::question, 1);
 }
 
 void post_close(window_handle window) {

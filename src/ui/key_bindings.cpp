@@ -215,8 +215,7 @@ void exit_query(window_handle window) {
     input_platform_calls.restore_cursor(0);
     const std::string question = ui_text("DLG_MB_EXIT_QUERY");
     const std::string title = ui_text("DLG_MB_EXIT_TITLE");
-    if (input_platform_calls.ask_yes_no(window, question, title) == message_box_answer::yes)
-        input_platform_calls.post_close(window);
+    if (ask_yes_no(window, question, title) == message_box_answer::yes) post_close(window);
 }
 
 int on_key_down(window_handle window, int virtual_key) {

@@ -13,6 +13,7 @@
 #include "formats/switch_ids.h"
 #include "gfx/ui_strings.h"
 #include "platform/keycodes.h"
+#include "platform/messages.h"
 #include "scene/navigation.h"
 #include "scene/scale_commands.h"
 #include "script/command_def_file.h"
@@ -210,18 +211,26 @@ TEST_F(Keys, FAndLToggleTheirSwitchesAndSendTheArrayFromAController) {
 TEST_F(Keys, EscLeavesFullScreenThenStopsTheFrameOutputThenAsksWhetherToQuit) {
     struct asked {
         std::string text, caption;
-        int closes = 0;
+        message_box_buttons buttons = message_box_buttons::ok;
+        int default_button = -1;
     };
     static asked seen;
     static message_box_answer answer;
     seen = {};
     const seam_guard<input_platform_services> guard(input_platform_calls);
-    input_platform_calls.ask_yes_no = [](window_handle, std::string_view text, std::string_view caption) {
-        seen.text = text;
-        seen.caption = caption;
+    input_platform_calls.show_message_box = [](window_handle, std::string_view text, std::string_view caption,
+                                               message_box_buttons buttons, message_box_icon,
+                                               int default_button) {
+        seen = {std::string(text), std::string(caption), buttons, default_button};
         return answer;
     };
-    input_platform_calls.post_close = [](window_handle) { ++seen.closes; };
+    const auto closes_posted = [] {
+        int closes = 0;
+        message m;
+        while (peek_message(m)) closes += m.kind == message_kind::close;
+        return closes;
+    };
+    closes_posted();
     set_ui_text("DLG_MB_EXIT_QUERY", "Quit Kovalu?");
     set_ui_text("DLG_MB_EXIT_TITLE", "Quit");
 
@@ -240,11 +249,13 @@ TEST_F(Keys, EscLeavesFullScreenThenStopsTheFrameOutputThenAsksWhetherToQuit) {
     EXPECT_EQ(press(vk_escape, false, false), 0);
     EXPECT_EQ(seen.text, "Quit Kovalu?") << "the question is the message";
     EXPECT_EQ(seen.caption, "Quit");
-    EXPECT_EQ(seen.closes, 0);
+    EXPECT_EQ(seen.buttons, message_box_buttons::yes_no);
+    EXPECT_EQ(seen.default_button, 1) << "No is the default, so that Enter alone does not quit";
+    EXPECT_EQ(closes_posted(), 0);
 
     answer = message_box_answer::yes;
     EXPECT_EQ(press(vk_escape, false, false), 0);
-    EXPECT_EQ(seen.closes, 1);
+    EXPECT_EQ(closes_posted(), 1);
     clear_ui_strings();
 }
 

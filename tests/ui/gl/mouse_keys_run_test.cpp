@@ -200,7 +200,8 @@ std::atomic<bool> say_yes = false;
 std::atomic<int> questions = 0;
 
 // No until the test says otherwise, as the message box answers when no one can.
-message_box_answer answer(window_handle, std::string_view, std::string_view) {
+message_box_answer answer(window_handle, std::string_view, std::string_view, message_box_buttons,
+                          message_box_icon, int) {
     ++questions;
     return say_yes ? message_box_answer::yes : message_box_answer::no;
 }
@@ -209,7 +210,7 @@ TEST_F(MouseKeysRun, EscAnsweredNoKeepsRunningAndYesQuits) {
     const seam_guard<input_platform_services> guard(input_platform_calls);
     say_yes = false;
     questions = 0;
-    input_platform_calls.ask_yes_no = answer;
+    input_platform_calls.show_message_box = answer;
     std::atomic<bool> running_after_no = false, closed_by_yes = false;
     const int result = run_kovalu_driven([&running_after_no, &closed_by_yes, stale = drawn_date()] {
         std::string window;
