@@ -82,20 +82,8 @@ void draw_cluster_star(const kvl_draw_struct& view, const vector3<float>& p, flo
     const auto& c = global_settings.configuration;
     const double w = size * (p.norm() / c.screen_z) * c.screen_w / 180 * 0.2666;
     const vector3<double> r = widened(view.camera_right) * w, u = widened(view.camera_up) * w;
-    const vector3<double> q = widened(p);
-    const float n = 16;
-    const float s0 = float(temp_class) / n, s1 = float(temp_class + 1) / n;
     glColor4f(alpha, alpha, alpha, 1);
-    glBegin(GL_QUADS);
-    glTexCoord2f(s1, 1);
-    glVertex3d(q.x + r.x, q.y + r.y, q.z + r.z);
-    glTexCoord2f(s0, 1);
-    glVertex3d(q.x + u.x, q.y + u.y, q.z + u.z);
-    glTexCoord2f(s0, 0);
-    glVertex3d(q.x - r.x, q.y - r.y, q.z - r.z);
-    glTexCoord2f(s1, 0);
-    glVertex3d(q.x - u.x, q.y - u.y, q.z - u.z);
-    glEnd();
+    draw_sprite_strip_quad(widened(p), r, u, temp_class, 16);
 }
 
 void draw_globular_cluster_stars(const kvl_draw_struct& view, const vector3<double>& centre, float fade) {

@@ -21,13 +21,6 @@ void set_sprite_state() {
 
 }  // namespace
 
-void draw_star_sprite(const kvl_draw_struct& view, const vector3<float>& centre, float half_size,
-                      int color_class) {
-    const double h = half_size;
-    draw_color_sprite_quad(widened(centre), widened(view.camera_right) * h, widened(view.camera_up) * h,
-                           color_class);
-}
-
 void draw_s_star(const kvl_draw_struct& view, int, const kvl_object& entry, bool) {
     if (entry.offset.norm2() < 1e-100) return;
     if (entry.index < 0 || size_t(entry.index) >= s_stars.size()) return;

@@ -49,8 +49,12 @@ unsigned star_sprite_texture() {
 
 void draw_color_sprite_quad(const vector3<double>& c, const vector3<double>& r, const vector3<double>& u,
                             int color_class) {
-    const float n = float(star_color_table.n > 0 ? star_color_table.n : 1);
-    const float s0 = float(color_class) / n, s1 = float(color_class + 1) / n;
+    draw_sprite_strip_quad(c, r, u, color_class, float(star_color_table.n > 0 ? star_color_table.n : 1));
+}
+
+void draw_sprite_strip_quad(const vector3<double>& c, const vector3<double>& r, const vector3<double>& u,
+                            int color_class, float classes) {
+    const float s0 = float(color_class) / classes, s1 = float(color_class + 1) / classes;
     glBegin(GL_QUADS);
     glTexCoord2f(s1, 1);
     glVertex3d(c.x + r.x, c.y + r.y, c.z + r.z);

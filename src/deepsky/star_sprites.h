@@ -20,3 +20,6 @@ unsigned star_sprite_texture();
 // blending. Main thread, context current.
 void draw_color_sprite_quad(const vector3<double>& centre, const vector3<double>& right,
                             const vector3<double>& up, int color_class);
+// The same in a strip of `classes` cells.
+void draw_sprite_strip_quad(const vector3<double>& centre, const vector3<double>& right,
+                            const vector3<double>& up, int color_class, float classes);
