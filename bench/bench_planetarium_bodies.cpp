@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "bodies/planetarium_objects.h"
 #include "core/constants.h"
 #include "display/planetarium_composition.h"
 #include "display/scene_rendering.h"
@@ -26,7 +27,6 @@
 #include "script/object_table.h"
 #include "script/switches.h"
 #include "solar/planet_orbits.h"
-#include "solar/planetarium_objects.h"
 #include "solar/planets.h"
 #include "solar/satellites.h"
 #include "solar/solar_system_positions.h"

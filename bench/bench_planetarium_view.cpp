@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "bodies/planetarium_objects.h"
 #include "core/constants.h"
 #include "deepsky/draw_list_planetarium.h"
 #include "display/scene_rendering.h"
@@ -24,7 +25,6 @@
 #include "script/object_table.h"
 #include "script/switches.h"
 #include "solar/planet_orbits.h"
-#include "solar/planetarium_objects.h"
 #include "solar/planets.h"
 #include "solar/solar_system_positions.h"
 #include "solar/sun.h"

@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "bodies/planet_drawing.h"
 #include "core/body_positions.h"
 #include "core/constants.h"
 #include "formats/modes.h"
@@ -12,7 +13,6 @@
 #include "gfx/kvl_draw_struct.h"
 #include "gl_bench_support.h"
 #include "solar/particle_ring.h"
-#include "solar/planet_drawing.h"
 #include "solar/planet_positions.h"
 #include "solar/planet_tables.h"
 #include "solar/planets.h"

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "bodies/small_object_drawing.h"
 #include "core/body_positions.h"
 #include "core/body_rotation_table.h"
 #include "core/constants.h"
@@ -21,7 +22,6 @@
 #include "script/object_table.h"
 #include "solar/oort_cloud.h"
 #include "solar/oort_cloud_drawing.h"
-#include "solar/small_object_drawing.h"
 #include "solar/small_objects.h"
 
 namespace {

@@ -53,7 +53,7 @@ function(kvl_structure_checks)
   # The middle folders in their order: an include of a folder above is named, one of a folder below
   # (deepsky of scene, solar of deepsky, ui of display, guides of scene and solar) is not.
   kvl_structure_expect(structure.layers_catch_middle_order 1
-    "src/display/dome.h:2: \"ui/menu.h\" \\(display may include of the middle folders only script, scene, deepsky, solar, surface, guides\\).*src/scene/sky.h:2: \"solar/planets.h\" \\(scene may include of the middle folders only script\\).*src/solar/planets.h:2: \"surface/terrain.h\""
+    "src/display/dome.h:2: \"ui/menu.h\" \\(display may include of the middle folders only script, scene, deepsky, solar, surface, guides, bodies\\).*src/scene/sky.h:2: \"solar/planets.h\" \\(scene may include of the middle folders only script\\).*src/solar/planets.h:2: \"surface/terrain.h\""
     "src/(deepsky/galaxies|guides/grid|ui/menu|solar/planets.cpp)"
     ${layers} ${fixtures}/middle_order/src)
 endfunction()

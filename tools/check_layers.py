@@ -14,7 +14,7 @@ import re
 import sys
 
 BOTTOM = ["core", "platform", "formats", "gfx"]
-MIDDLE = ["script", "scene", "deepsky", "solar", "surface", "guides", "display", "ui", "net"]
+MIDDLE = ["script", "scene", "deepsky", "solar", "surface", "guides", "bodies", "display", "ui", "net"]
 SHELL = "app"
 MAIN = "main.cpp"
 SOURCE_SUFFIXES = (".h", ".hpp", ".hh", ".inl", ".cpp", ".cc", ".cxx", ".c")

@@ -61,8 +61,6 @@
 #include "guides/coordinate_grids.h"
 #include "guides/horizon.h"
 #include "guides/hud_readouts.h"
-#include "guides/place_drawing.h"
-#include "guides/places.h"
 #include "guides/sky_figures.h"
 #include "guides/sky_lines.h"
 #include "guides/submode_overlays.h"
@@ -107,28 +105,20 @@
 #include "script/switches.h"
 #include "script/value_commands.h"
 #include "script/view_params.h"
-#include "solar/body_names.h"
 #include "solar/landing_positions.h"
-#include "solar/moon_planetarium.h"
 #include "solar/object_label_drawing.h"
 #include "solar/oort_cloud.h"
 #include "solar/oort_cloud_drawing.h"
 #include "solar/orbit_curves.h"
 #include "solar/orbit_display.h"
 #include "solar/orbit_drawing.h"
-#include "solar/planet_drawing.h"
 #include "solar/planet_lonlat.h"
 #include "solar/planet_orbits.h"
-#include "solar/planet_planetarium.h"
 #include "solar/planet_positions.h"
-#include "solar/planet_surface_services.h"
 #include "solar/planet_tables.h"
 #include "solar/planet_trajectories.h"
-#include "solar/planetarium_sky_services.h"
 #include "solar/planets.h"
 #include "solar/ring_textures.h"
-#include "solar/satellite_drawing.h"
-#include "solar/satellite_planetarium.h"
 #include "solar/satellites.h"
 #include "solar/scale_lines.h"
 #include "solar/small_object_names.h"
@@ -139,22 +129,11 @@
 #include "solar/spacecraft_drawing.h"
 #include "solar/sun.h"
 #include "solar/sun_drawing.h"
-#include "solar/sun_planetarium.h"
 #include "solar/view_target_change.h"
 #include "solar/zoom_magnification.h"
-#include "surface/atmosphere_shell.h"
-#include "surface/atmosphere_shell_drawing.h"
-#include "surface/earth_glint.h"
 #include "surface/eclipse_settings.h"
-#include "surface/eclipse_shadows.h"
 #include "surface/emission_map.h"
-#include "surface/planet_atmospheres.h"
-#include "surface/planet_shading.h"
-#include "surface/ring_shading.h"
-#include "surface/shadow_geometry.h"
-#include "surface/sky_from_ground.h"
 #include "surface/topography.h"
-#include "surface/topography_drawing.h"
 #include "ui/dialogs.h"
 #include "ui/gamepad_state.h"
 #include "ui/input_platform.h"
@@ -295,37 +274,6 @@ camera_body_services camera_body_calls = {
     .site_terrain_height_m = planet_site_terrain_height_m,
     .globular_cluster_radius = globular_cluster_radius,
     .nearby_galaxy_size = nearby_galaxy_size,
-};
-
-planet_surface_services planet_surface_calls = {
-    .draw_topography = draw_topography_lod,
-    .draw_body_ellipsoid = draw_body_ellipsoid,
-    .draw_sphere_mesh_shaded = draw_sphere_mesh_shaded,
-    .draw_rings = draw_ringed_planet_body,
-    .draw_ring_particles = draw_rings_shader,
-    .update_ring_shadow_table = update_ring_shadow_table,
-    .set_hapke_uniforms = set_hapke_uniforms,
-    .draw_planet_shadows = draw_planet_shadows,
-    .draw_satellite_shadows = draw_satellite_shadows,
-    .has_atmosphere = has_atmosphere,
-    .draw_atmosphere_shell = draw_atmosphere_shell,
-    .attenuation_to_point = calc_attenuation_to_point,
-    .draw_earth_glint = draw_earth_glint,
-    .topography_height = topography_height_at,
-    .find_places_of_object = find_places_of_object,
-    .draw_places_on_body = draw_places_on_body,
-};
-
-planetarium_sky_services planetarium_sky_calls = {
-    .atmosphere_params = get_body_atmosphere,
-    .scattered_light = planetarium_scattered_light,
-    .path_extinction = calc_path_extinction,
-    .shadow_reaches = penumbra_reaches_target,
-    .disc_overlap_fraction = disc_overlap_fraction,
-    .moon_shadows = draw_moon_body_shadows,
-    .planet_shadows = draw_planet_shadows,
-    .satellite_shadows = draw_satellite_shadows,
-    .draw_planet_shaded = draw_sphere_mesh_shaded,
 };
 
 video_player_services video_player_calls = {

@@ -16,8 +16,6 @@
 #include "script/sequence_view.h"
 #include "solar/earth_detail_textures.h"
 #include "solar/orbit_curves.h"
-#include "solar/planet_surface_services.h"
-#include "solar/planetarium_sky_services.h"
 #include "ui/input_platform.h"
 
 namespace {
@@ -39,8 +37,6 @@ std::vector<std::string> unbound_seam_entries() {
     note_unbound("draw_list_calls", draw_list_calls, found);
     note_unbound("object_position_calls", object_position_calls, found);
     note_unbound("camera_body_calls", camera_body_calls, found);
-    note_unbound("planet_surface_calls", planet_surface_calls, found);
-    note_unbound("planetarium_sky_calls", planetarium_sky_calls, found);
     note_unbound("video_player_calls", video_player_calls, found);
     note_unbound("input_platform_calls", input_platform_calls, found);
     note_unbound("sequence_view_calls", sequence_view_calls, found);

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "bodies/small_object_drawing.h"
 #include "core/body_services.h"
 #include "core/constants.h"
 #include "core/satellite_orbit.h"
@@ -35,7 +36,6 @@
 #include "script/selection.h"
 #include "script/switches.h"
 #include "solar/planet_tables.h"
-#include "solar/small_object_drawing.h"
 #include "solar/small_objects.h"
 #include "solar/spacecraft.h"
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "bodies/planet_drawing.h"
+#include "bodies/satellite_drawing.h"
+#include "bodies/small_object_drawing.h"
 #include "deepsky/black_hole_lensing.h"
 #include "deepsky/globular_cluster_drawing.h"
 #include "deepsky/maser_sources.h"
@@ -17,9 +20,6 @@
 #include "script/object_table.h"
 #include "solar/object_label_drawing.h"
 #include "solar/oort_cloud_drawing.h"
-#include "solar/planet_drawing.h"
-#include "solar/satellite_drawing.h"
-#include "solar/small_object_drawing.h"
 #include "solar/spacecraft_drawing.h"
 #include "solar/sun_drawing.h"
 

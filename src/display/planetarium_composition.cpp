@@ -6,6 +6,9 @@
 #include <cmath>
 #include <vector>
 
+#include "bodies/air_and_eclipses.h"
+#include "bodies/body_names.h"
+#include "bodies/planetarium_objects.h"
 #include "core/body_positions.h"
 #include "deepsky/milkyway_sky.h"
 #include "deepsky/star_drawing.h"
@@ -24,8 +27,6 @@
 #include "scene/surface_frames.h"
 #include "script/object_table.h"
 #include "script/switches.h"
-#include "solar/body_names.h"
-#include "solar/planetarium_objects.h"
 #include "solar/satellites.h"
 #include "surface/shadow_geometry.h"
 #include "surface/sky_from_ground.h"

@@ -17,9 +17,8 @@
 #include "scene/object_positions.h"
 #include "script/object_table.h"
 #include "script/switches.h"
+#include "solar/body_radii.h"
 #include "solar/object_label_drawing.h"
-#include "solar/planet_drawing.h"
-#include "solar/satellite_drawing.h"
 #include "solar/satellites.h"
 #include "solar/sun_drawing.h"
 

@@ -14,7 +14,7 @@
 #include "scene/camera_bodies.h"
 #include "script/object_table.h"
 #include "script/switches.h"
-#include "solar/planet_drawing.h"
+#include "solar/body_radii.h"
 #include "solar/planet_positions.h"
 #include "solar/planet_tables.h"
 #include "solar/planets.h"
@@ -25,7 +25,6 @@ namespace {
 
 constexpr double DEG = M_PI / 180;
 constexpr const char* MOON_KEY = "SAT_E_MOON";
-constexpr int EARTH_ATMOSPHERE = 2;
 
 }  // namespace
 
@@ -62,10 +61,6 @@ void get_moon_radii_eclipse(double& a, double& b, double& c) {
     a = s.radii[0] * f;
     b = s.radii[1] * f;
     c = s.radii[2] * f;
-}
-
-bool get_atmosphere_params(int body, atmosphere_record& out) {
-    return planetarium_sky_calls.atmosphere_params(body, out);
 }
 
 std::array<float, 3> srgb_of_linear_vector(const vector3<float>& linear) {
@@ -106,33 +101,6 @@ vector3<double> disc_offset_point(const vector3<double>& u, const vector3<double
                                   const vector3<double>& q, double r, double a) {
     const vector3<double> w = p * std::cos(a) + q * std::sin(a);
     return u + w * (r / w.norm());
-}
-
-double sun_covered_fraction(const vector3<double>& point, const vector3<double>& moon, double moon_radius) {
-    const vector3<double> to_moon = moon - point, to_sun = sun_position - point;
-    const double dm = to_moon.norm(), ds = to_sun.norm();
-    if (!(dm > 0) || !(ds > 0)) return 0;
-    const double am = asin_clamped(moon_radius / dm);
-    const double as = asin_clamped(SUN_RADIUS_KM * KM_IN_PC_EXACT / ds);
-    const double s = std::acos(std::clamp(dot(to_moon, to_sun) / (dm * ds), -1.0, 1.0));
-    return std::max(0.0, planetarium_sky_calls.disc_overlap_fraction(am / as, s / as));
-}
-
-vector3<float> earth_extinction(const kvl_draw_struct& draw, const vector3<double>& u, int steps,
-                                float factor) {
-    atmosphere_record air;
-    if (!get_atmosphere_params(EARTH_ATMOSPHERE, air)) return {1, 1, 1};
-    const vector3<double> observer =
-        (draw.camera.position - planet_object_position(EARTH_INDEX)) * (1000 / KM_IN_PC_EXACT);
-    return planetarium_sky_calls.path_extinction(observer, u, air, steps, factor);
-}
-
-bool moon_shadow_on_earth(const kvl_draw_struct& draw, double moon_radius_km) {
-    if (!satellites.contains(0)) return false;
-    const double earth = planets.size() > EARTH_INDEX ? get_planet_radius(draw.main_mode, EARTH_INDEX) : 0;
-    return planetarium_sky_calls.shadow_reaches(get_satellite_position_for_eclipse(0), moon_radius_km,
-                                                sun_position, SUN_RADIUS_KM,
-                                                planet_object_position(EARTH_INDEX), earth);
 }
 
 bool hidden_by_sky_sphere(const kvl_draw_struct& draw, const vector3<double>& u) {

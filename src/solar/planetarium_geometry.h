@@ -1,12 +1,11 @@
 #pragma once
 // Geometry and colour helpers of the bodies seen from the ground: directions on a body, the
-// positions and radii the eclipse tests take, the observer's atmosphere, and the disc geometry
-// the Sun and the Moon share. Main thread, under the scene lock.
+// positions and radii the eclipse tests take, and the disc geometry the Sun and the Moon share.
+// Main thread, under the scene lock.
 #include <array>
 #include <initializer_list>
 
 #include "core/vector.h"
-#include "solar/planetarium_sky_services.h"
 
 struct kvl_draw_struct;
 
@@ -24,7 +23,6 @@ vector3<double> get_satellite_position_for_eclipse(int satellite);
 // Km: the first satellite record's radii, magnified for the planetarium when ECLIPSE_APPLY_ZOOM is
 // on and that record is the Moon.
 void get_moon_radii_eclipse(double& a, double& b, double& c);
-bool get_atmosphere_params(int body, atmosphere_record& out);
 std::array<float, 3> srgb_of_linear_vector(const vector3<float>& linear);
 bool shaders_in_use();
 bool any_switch_on(std::initializer_list<int> ids);
@@ -42,11 +40,3 @@ vector3<double> sky_direction(const kvl_draw_struct& draw, const vector3<double>
 // perpendicular to u. Not normalised.
 vector3<double> disc_offset_point(const vector3<double>& u, const vector3<double>& p,
                                   const vector3<double>& q, double r, double a);
-// The covered fraction of the Sun seen from `point` with the Moon at `moon` (radius in scene units),
-// 0 when the service is missing or the discs miss.
-double sun_covered_fraction(const vector3<double>& point, const vector3<double>& moon, double moon_radius);
-// The extinction colour toward u for an observer on the Earth, (1, 1, 1) without an atmosphere record.
-vector3<float> earth_extinction(const kvl_draw_struct& draw, const vector3<double>& u, int steps,
-                                float factor);
-// The Moon's shadow reaches the Earth (the scene's shadow test, radii in km).
-bool moon_shadow_on_earth(const kvl_draw_struct& draw, double moon_radius_km);

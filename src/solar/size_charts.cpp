@@ -20,7 +20,7 @@
 #include "gfx/ui_strings.h"
 #include "script/switches.h"
 #include "solar/chart_bodies.h"
-#include "solar/small_object_drawing.h"
+#include "solar/small_body_material.h"
 #include "solar/small_objects.h"
 
 namespace {

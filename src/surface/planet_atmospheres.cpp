@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "formats/settings.h"
-#include "solar/planetarium_sky_services.h"
 #include "solar/planets.h"
 #include "solar/zoom_magnification.h"
 #include "surface/atmospheric_scattering.h"

@@ -2,7 +2,12 @@
 // The atmosphere records of the bodies and what light loses on its way through them.
 #include "core/vector.h"
 
-struct atmosphere_record;
+// A body's atmosphere: radius and scale height in km, density at the ground.
+struct atmosphere_record {
+    double radius_km = 0;
+    double scale_height_km = 0;
+    double density = 0;
+};
 
 void init_planet_atmospheres();
 // Whether body `index` has an atmosphere record.

@@ -6,7 +6,7 @@
 
 #include "core/matrix3.h"
 #include "core/vector.h"
-#include "solar/planet_surface_services.h"
+#include "surface/body_shading.h"
 
 // One row of the regolith's photometry: single-scattering albedo, shadow-hiding amplitude and
 // width, the two lobes and their mixing, macroscopic roughness (degrees).

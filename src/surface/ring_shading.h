@@ -4,7 +4,7 @@
 // Main thread, context current, inside the frame (the table functions are pure).
 #include "core/matrix3.h"
 #include "core/vector.h"
-#include "solar/planet_surface_services.h"
+#include "surface/body_shading.h"
 
 struct particle_ring;
 struct kvl_draw_struct;

@@ -15,7 +15,7 @@
 #include "scene/scene_state.h"
 #include "script/exec_calls.h"
 #include "script/object_table.h"
-#include "solar/planet_drawing.h"
+#include "solar/body_radii.h"
 #include "solar/planet_lonlat.h"
 #include "ui/mouse.h"
 

@@ -16,8 +16,6 @@
 #include "scene/object_positions.h"
 #include "script/animations.h"
 #include "script/sequence_view.h"
-#include "solar/planet_surface_services.h"
-#include "solar/planetarium_sky_services.h"
 #include "ui/input_platform.h"
 
 namespace {
@@ -53,8 +51,6 @@ TEST(Seams, TheCheckCoversEveryTableBoundAtStartUp) {
     EXPECT_TRUE(checked(draw_list_calls, "draw_list_calls"));
     EXPECT_TRUE(checked(object_position_calls, "object_position_calls"));
     EXPECT_TRUE(checked(camera_body_calls, "camera_body_calls"));
-    EXPECT_TRUE(checked(planet_surface_calls, "planet_surface_calls"));
-    EXPECT_TRUE(checked(planetarium_sky_calls, "planetarium_sky_calls"));
     EXPECT_TRUE(checked(video_player_calls, "video_player_calls"));
     EXPECT_TRUE(checked(input_platform_calls, "input_platform_calls"));
     EXPECT_TRUE(checked(sequence_view_calls, "sequence_view_calls"));

@@ -1,63 +1,23 @@
-// What the space view's satellites, minor bodies and Oort cloud are drawn with: the point colour by
-// phase and the point size by type, the Oort cloud's fade and stride, the Moon's magnified radii
-// against its eclipse radii, and the minor bodies' black-body colour.
+// What the space view's satellites, minor bodies and Oort cloud are drawn with: the Oort cloud's fade
+// and stride, the Moon's magnified radii against its eclipse radii, and the minor bodies' black-body
+// colour.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 
 #include "core/constants.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
 #include "script/switches.h"
+#include "solar/body_radii.h"
 #include "solar/oort_cloud.h"
 #include "solar/oort_cloud_drawing.h"
-#include "solar/satellite_drawing.h"
 #include "solar/satellites.h"
-#include "solar/small_object_drawing.h"
+#include "solar/small_body_material.h"
 #include "solar/sun_drawing.h"
 
 namespace {
-
-TEST(SmallBodyPoint, ColourFollowsThePhase) {
-    const struct {
-        double phase;
-        float red;
-    } cases[] = {{0, 1}, {std::numbers::pi / 2, 0.75f}, {std::numbers::pi, 0.5f}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.phase);
-        const auto rgb = small_body_point_color(c.phase);
-        EXPECT_FLOAT_EQ(rgb[0], c.red);
-        EXPECT_FLOAT_EQ(rgb[1], 0.95f * c.red);
-        EXPECT_FLOAT_EQ(rgb[2], 0.95f * c.red);
-    }
-}
-
-TEST(SmallBodyPoint, PhaseAngleStaysDefinedForParallelDirections) {
-    // Sun and camera on one line from the body: rounding may put the cosine just past 1.
-    for (int k = 1; k < 200; ++k) {
-        const vector3<double> body{0.1 * k, -0.37 * k, 0.0013 * k * k};
-        const vector3<double> toward{0.3, 0.7 + 0.01 * k, -0.11};
-        const double phase = small_body_phase_angle(body, body + toward * 3.7, body + toward * (0.01 * k));
-        ASSERT_TRUE(std::isfinite(phase)) << k;
-        EXPECT_NEAR(phase, 0, 1e-6);
-    }
-    EXPECT_NEAR(small_body_phase_angle({0, 0, 0}, {1, 0, 0}, {-2, 0, 0}), std::numbers::pi, 1e-12);
-    EXPECT_EQ(small_body_phase_angle({1, 1, 1}, {1, 1, 1}, {0, 0, 0}), 0);
-}
-
-TEST(SmallBodyPoint, SizeByType) {
-    const auto saved = global_settings.point_size;
-    global_settings.point_size.minor_planets = 2;
-    global_settings.point_size.tnos = 3;
-    const struct {
-        int type;
-        float size;
-    } cases[] = {{0, 2}, {10, 2}, {11, 4.5f}, {12, 4.5f}, {13, 4.5f}};
-    for (const auto& c : cases) EXPECT_FLOAT_EQ(small_body_point_size(c.type), c.size) << c.type;
-    global_settings.point_size = saved;
-}
 
 TEST(SmallBodyColour, ASunLikeColourIndexGivesTheSunsColour) {
     // 7300 / (0.65 + 0.73) K is the Sun's temperature.

@@ -6,11 +6,11 @@
 #include <mutex>
 #include <vector>
 
+#include "bodies/planetarium_objects.h"
 #include "core/constants.h"
 #include "display/scene_rendering.h"
 #include "formats/locks.h"
 #include "gfx/kvl_draw_struct.h"
-#include "solar/planetarium_objects.h"
 #include "solar/satellites.h"
 #include "support/erfa_horizon.h"
 #include "support/frame_picture.h"

@@ -21,6 +21,7 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
+#include "bodies/planetarium_objects.h"
 #include "core/body_positions.h"
 #include "core/constants.h"
 #include "display/scene_rendering.h"
@@ -40,7 +41,6 @@
 #include "script/mode_commands.h"
 #include "script/object_table.h"
 #include "script/switches.h"
-#include "solar/planetarium_objects.h"
 #include "solar/satellites.h"
 #include "solar/view_target_change.h"
 #include "support/default_data.h"

@@ -1,9 +1,10 @@
-#include "solar/sun_planetarium.h"
+#include "bodies/sun_planetarium.h"
 
 #include <GL/glew.h>
 
 #include <cmath>
 
+#include "bodies/air_and_eclipses.h"
 #include "core/body_positions.h"
 #include "core/constants.h"
 #include "formats/modes.h"
@@ -12,12 +13,13 @@
 #include "gfx/srgb_tables.h"
 #include "scene/landing_site.h"
 #include "script/switches.h"
-#include "solar/planet_drawing.h"
+#include "solar/body_radii.h"
 #include "solar/planet_lonlat.h"
 #include "solar/planet_positions.h"
 #include "solar/planet_tables.h"
 #include "solar/planetarium_geometry.h"
 #include "solar/zoom_magnification.h"
+#include "surface/planet_atmospheres.h"
 
 namespace {
 
@@ -99,7 +101,7 @@ std::vector<vector3<double>> disc_ring_strip(const vector3<double>& u, double r0
 std::array<float, 3> sun_disc_color(const kvl_draw_struct& draw, const vector3<double>& u, int atmosphere,
                                     float intensity) {
     atmosphere_record air;
-    if (!observer_on_earth(draw) || atmosphere == 0 || !get_atmosphere_params(EARTH_ATMOSPHERE, air))
+    if (!observer_on_earth(draw) || atmosphere == 0 || !get_body_atmosphere(EARTH_ATMOSPHERE, air))
         return {1, 1, 1};
     const vector3<double> up = draw.camera.position - planet_object_position(EARTH_INDEX);
     const double n = up.norm();

@@ -1,4 +1,4 @@
-#include "solar/planetarium_objects.h"
+#include "bodies/planetarium_objects.h"
 
 #include <GL/glew.h>
 
@@ -6,6 +6,11 @@
 #include <cmath>
 #include <string>
 
+#include "bodies/body_names.h"
+#include "bodies/moon_planetarium.h"
+#include "bodies/planet_planetarium.h"
+#include "bodies/satellite_planetarium.h"
+#include "bodies/sun_planetarium.h"
 #include "core/body_positions.h"
 #include "core/constants.h"
 #include "deepsky/star_point_size.h"
@@ -18,16 +23,11 @@
 #include "script/object_table.h"
 #include "script/selection.h"
 #include "script/switches.h"
-#include "solar/body_names.h"
-#include "solar/moon_planetarium.h"
 #include "solar/planet_magnitude.h"
-#include "solar/planet_planetarium.h"
 #include "solar/planet_positions.h"
-#include "solar/planetarium_sky_services.h"
 #include "solar/planets.h"
-#include "solar/satellite_planetarium.h"
 #include "solar/satellites.h"
-#include "solar/sun_planetarium.h"
+#include "surface/sky_from_ground.h"
 
 planet_view_record planet_view_info[PLANETARIUM_PLANETS];
 std::vector<plnt_obj_z> planetarium_object_list;
@@ -72,8 +72,7 @@ bool planet_shown(int planet) {
 double sky_toward(const kvl_draw_struct& draw, const vector3<double>& u, float display[3]) {
     display[0] = display[1] = display[2] = 0;
     const float intensity = global_settings.earth.atmosphere_intensity_planetarium;
-    if (!observer_on_earth(draw) || !planetarium_sky_calls.scattered_light(draw, u, intensity, 0, display))
-        return 0;
+    if (!observer_on_earth(draw) || !planetarium_scattered_light(draw, u, intensity, 0, display)) return 0;
     const double s = intensity > 0 ? display[1] / intensity : 0;
     color_linear_to_srgb(display);
     return s;

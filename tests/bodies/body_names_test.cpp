@@ -1,11 +1,11 @@
 // Where and how strongly the names of bodies seen from the ground are placed, and their styles.
 #include <gtest/gtest.h>
 
+#include "bodies/body_names.h"
+#include "bodies/planetarium_objects.h"
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/ui_strings.h"
 #include "script/object_table.h"
-#include "solar/body_names.h"
-#include "solar/planetarium_objects.h"
 #include "solar/small_objects.h"
 
 namespace {
@@ -69,27 +69,6 @@ TEST(SatelliteNameFade, TranslucentBetweenAHundredthAndATenthOfThreePixels) {
             EXPECT_FLOAT_EQ(*fade, *c.fade);
         }
     }
-}
-
-TEST(BodyNameStyles, EachClassHasItsColourKey) {
-    small_object body;
-    EXPECT_STREQ(small_object_name_style(body).color_key, "NameSmallObject");
-    body.type = 13;
-    EXPECT_STREQ(small_object_name_style(body).color_key, "NameInterstellarObject");
-    body.dwarf_planet = true;
-    EXPECT_STREQ(small_object_name_style(body).color_key, "NameDwarfPlanet") << "the dwarf flag comes first";
-    EXPECT_STREQ(planet_name_style(8).color_key, "NameDwarfPlanet");
-    EXPECT_STREQ(planet_name_style(4).color_key, "NameObject");
-    EXPECT_STREQ(satellite_name_style(true).color_key, "NameSpecialObject");
-    EXPECT_STREQ(satellite_name_style(false).color_key, "NameSatellite");
-}
-
-TEST(BodyNameText, AMissingTextIsTheKey) {
-    clear_ui_strings();
-    EXPECT_EQ(ui_text("SUN"), "SUN");
-    set_ui_text("SUN", "Sun");
-    EXPECT_EQ(ui_text("SUN"), "Sun");
-    clear_ui_strings();
 }
 
 }  // namespace

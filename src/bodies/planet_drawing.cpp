@@ -1,9 +1,10 @@
-#include "solar/planet_drawing.h"
+#include "bodies/planet_drawing.h"
 
 #include <GL/glew.h>
 
 #include <cmath>
 
+#include "bodies/ring_drawing.h"
 #include "core/body_positions.h"
 #include "core/body_rotation_table.h"
 #include "core/constants.h"
@@ -15,18 +16,26 @@
 #include "gfx/label.h"
 #include "gfx/shader_programs.h"
 #include "gfx/sphere_drawing.h"
+#include "guides/place_drawing.h"
+#include "guides/places.h"
 #include "script/object_table.h"
 #include "script/switches.h"
+#include "solar/body_radii.h"
 #include "solar/lighting.h"
 #include "solar/particle_ring.h"
 #include "solar/planet_layers.h"
 #include "solar/planet_lonlat.h"
 #include "solar/planet_positions.h"
-#include "solar/planet_surface_services.h"
 #include "solar/planets.h"
-#include "solar/ring_drawing.h"
 #include "solar/solar_textures.h"
 #include "solar/zoom_magnification.h"
+#include "surface/atmosphere_shell_drawing.h"
+#include "surface/body_shading.h"
+#include "surface/eclipse_shadows.h"
+#include "surface/planet_atmospheres.h"
+#include "surface/planet_shading.h"
+#include "surface/ring_shading.h"
+#include "surface/topography_drawing.h"
 
 namespace {
 
@@ -67,23 +76,20 @@ body_shading shading_of(const kvl_draw_struct& context, int index, const vector3
 // The plain globe: the shaded ellipsoid when shaders are on and the surface code draws it, else the
 // fixed-function one.
 void draw_globe(const kvl_draw_struct& context, const body_shading& body, bool hapke, double polar) {
-    const auto& s = planet_surface_calls;
-    if (shaders_on() && s.draw_body_ellipsoid(hapke, body, 1, 1, float(polar), float(TEXTURE_OFFSET_DEG)))
+    if (shaders_on() && draw_body_ellipsoid(hapke, body, 1, 1, float(polar), float(TEXTURE_OFFSET_DEG)))
         return;
     draw_textured_ellipsoid(context, TEXTURE_OFFSET_DEG, 1, 1, polar);
 }
 
 void draw_generic_globe(const kvl_draw_struct& context, int index, const body_shading& body) {
-    const auto& s = planet_surface_calls;
     const planet& p = planets[size_t(index)];
     const double polar = 1 / (1 + p.flattening);
     if (p.ring >= 0 && size_t(p.ring) < ring_list.size()) {
         const float white[3] = {1, 1, 1}, black[3] = {0, 0, 0};
         const float shift = float(TEXTURE_OFFSET_DEG / 360);
-        const bool drawn =
-            index == SATURN && shaders_on()
-                ? s.draw_sphere_mesh_shaded(RING_SHADOWED_VARIANT, body, shift, white, black, 0)
-                : s.draw_rings(body, ring_list[size_t(p.ring)], p.texture);
+        const bool drawn = index == SATURN && shaders_on()
+                               ? draw_sphere_mesh_shaded(RING_SHADOWED_VARIANT, body, shift, white, black, 0)
+                               : draw_ringed_planet_body(body, ring_list[size_t(p.ring)], p.texture);
         if (!drawn) draw_textured_ellipsoid(context, TEXTURE_OFFSET_DEG, 1, 1, polar);
         return;
     }
@@ -91,26 +97,24 @@ void draw_generic_globe(const kvl_draw_struct& context, int index, const body_sh
         if (index == MERCURY && shaders_on() && planet_hapke_program)
             draw_hapke_topography(context, p.topography, body, MERCURY);
         else
-            s.draw_topography(p.topography, context, 0);
+            draw_topography_lod(p.topography, context, 0);
         return;
     }
     draw_globe(context, body, index == MERCURY, polar);
 }
 
 void draw_places(const kvl_draw_struct& context, const planet& p) {
-    const auto& s = planet_surface_calls;
-    if (Places* places = s.find_places_of_object(p.key))
-        s.draw_places_on_body(places, p.topography, context.render_camera,
-                              global_settings.configuration.screen_w, global_settings.configuration.screen_z,
-                              context.label_size, get_mode(LANDING) == 0);
+    if (Places* places = find_places_of_object(p.key))
+        draw_places_on_body(places, p.topography, context.render_camera,
+                            global_settings.configuration.screen_w, global_settings.configuration.screen_z,
+                            context.label_size, get_mode(LANDING) == 0);
 }
 
 // Shadows (when asked), places, the surface pointer and the atmosphere shell over the globe.
 void draw_planet_decorations(const kvl_draw_struct& context, int index, bool pointer, bool shadows) {
-    const auto& s = planet_surface_calls;
     const planet& p = planets[size_t(index)];
     const bool eclipses = is_switch_on(SWITCH_ECLIPSE_DISP) || is_switch_on(SWITCH_ECLIPSE_BORDER);
-    if (shadows && eclipses) s.draw_planet_shadows(context, index, 0);
+    if (shadows && eclipses) draw_planet_shadows(context, index, 0);
     if (is_switch_on(SWITCH_PLANET_NAME) && context.sub_mode != SUBMODE_3D_CHART) draw_places(context, p);
     if (pointer) {
         glDisable(GL_LIGHTING);
@@ -120,11 +124,10 @@ void draw_planet_decorations(const kvl_draw_struct& context, int index, bool poi
         const auto [longitude, latitude] = get_lonlat_over_target();
         draw_planet_pointer(context, p.topography, p.radius, longitude, latitude);
     }
-    if (get_mode(ATMOSPHERE) != 0 && s.has_atmosphere(index)) s.draw_atmosphere_shell(index, false);
+    if (get_mode(ATMOSPHERE) != 0 && has_atmosphere(index)) draw_atmosphere_shell(index, false);
 }
 
 void draw_ring_after_globe(const kvl_draw_struct& context, int index, const body_shading& body) {
-    const auto& s = planet_surface_calls;
     const planet& p = planets[size_t(index)];
     if (p.ring < 0 || size_t(p.ring) >= ring_list.size()) return;
     particle_ring& ring = ring_list[size_t(p.ring)];
@@ -136,19 +139,14 @@ void draw_ring_after_globe(const kvl_draw_struct& context, int index, const body
         glEnable(GL_DEPTH_TEST);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         const float white[3] = {1, 1, 1};
-        if (s.draw_ring_particles(body, false, white)) return;
+        if (draw_rings_shader(body, false, white)) return;
     }
-    s.update_ring_shadow_table(ring, context, body);
+    update_ring_shadow_table(ring, context, body);
     const ring_view view = ring_view_of(body, context.main_mode == MODE_MAIN_PLANETARIUM, true);
     draw_ring_fixed_function(ring, context, view);
 }
 
 }  // namespace
-
-double get_planet_radius(int main_mode, int index) {
-    if (index < 0 || size_t(index) >= planets.size()) return 0;
-    return planets[size_t(index)].radius * current_zoom_factor(main_mode == MODE_MAIN_SPACE ? 0 : 3);
-}
 
 void set_planet_light(int index) {
     set_light_direction(planet_object_position(index));
@@ -212,7 +210,7 @@ void draw_planet_body(const kvl_draw_struct& context, int index, const vector3<d
     } else if (space && index == MARS) {
         glLineWidth(1);
         if (ratio > TOPOGRAPHY_RATIO && p.topography)
-            planet_surface_calls.draw_topography(p.topography, context, 0);
+            draw_topography_lod(p.topography, context, 0);
         else
             draw_globe(context, body, false, polar);
         draw_planet_decorations(context, index, pointer, false);
@@ -228,7 +226,6 @@ void draw_planet_body(const kvl_draw_struct& context, int index, const vector3<d
 
 void draw_hapke_topography(const kvl_draw_struct& context, TopoSphere* topography, const body_shading& body,
                            int hapke_row) {
-    const auto& s = planet_surface_calls;
     const GLuint program = planet_hapke_program;
     glUseProgram(program);
     const vector3<double> l = -body.light;
@@ -242,8 +239,8 @@ void draw_hapke_topography(const kvl_draw_struct& context, TopoSphere* topograph
     glUniform1f(glGetUniformLocation(program, "amb"), global_settings.lighting.ambient);
     glUniform1i(glGetUniformLocation(program, "Tex"), 0);
     // Without its Hapke parameters the program draws black: the patches are then drawn unshaded.
-    if (!s.set_hapke_uniforms(program, hapke_row)) glUseProgram(0);
-    s.draw_topography(topography, context, 0);
+    if (!set_hapke_uniforms(program, hapke_row)) glUseProgram(0);
+    draw_topography_lod(topography, context, 0);
     glUseProgram(0);
 }
 

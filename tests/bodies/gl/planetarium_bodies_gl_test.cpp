@@ -1,15 +1,22 @@
 // The bodies seen from the ground under GL: from Tokyo at fixed dates the Sun's disc and the Moon's
 // are drawn where ERFA's observed places (without refraction) put them, the Moon's lit limb faces
-// the Sun, a planet shows as its icon or its sphere by PLANET_DISP_BILLBOARD, and the Moon keeps to
-// the fixed-function path when its program is missing.
+// the Sun, a planet shows as its icon or its sphere by PLANET_DISP_BILLBOARD, through its own program
+// and with its eclipse over it, and the Moon keeps to the fixed-function path when its program is
+// missing.
 #include <GL/glew.h>
 #include <erfa.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "bodies/body_names.h"
+#include "bodies/moon_planetarium.h"
+#include "bodies/planet_planetarium.h"
+#include "bodies/planetarium_objects.h"
+#include "bodies/sun_planetarium.h"
 #include "core/angle_units.h"
 #include "core/body_positions.h"
 #include "core/body_rotation_table.h"
@@ -27,7 +34,6 @@
 #include "gfx/label.h"
 #include "gfx/shader_programs.h"
 #include "gfx/ui_strings.h"
-#include "guides/place_drawing.h"
 #include "guides/places.h"
 #include "platform/system.h"
 #include "scene/camera_bodies.h"
@@ -35,18 +41,14 @@
 #include "scene/surface_frames.h"
 #include "script/object_table.h"
 #include "script/switches.h"
-#include "solar/body_names.h"
-#include "solar/moon_planetarium.h"
-#include "solar/planet_planetarium.h"
-#include "solar/planet_surface_services.h"
+#include "solar/planet_positions.h"
 #include "solar/planet_tables.h"
 #include "solar/planetarium_geometry.h"
-#include "solar/planetarium_objects.h"
 #include "solar/planets.h"
 #include "solar/satellites.h"
-#include "solar/sun_planetarium.h"
 #include "support/gl_test_context.h"
-#include "support/silent_seams.h"
+#include "support/marked_programs.h"
+#include "surface/atmospheric_scattering.h"
 
 namespace {
 
@@ -94,7 +96,7 @@ struct erfa_site {
 class PlanetariumBodiesGl : public gl_test {
   protected:
     seam_guard<camera_body_services> bodies{camera_body_calls};
-    seam_guard<planetarium_sky_services> sky{planetarium_sky_calls};
+    std::map<int, atmosphere> saved_atmospheres = planet_atmospheres;
     vector3<double> saved_sun = sun_position;
     bool saved_glsl = glsl_available;
     unsigned saved_moon_program = moon_hapke_program;
@@ -104,11 +106,12 @@ class PlanetariumBodiesGl : public gl_test {
     matrix3<double> eye;  // rows right, up, backward
 
     void SetUp() override {
+        release_shader_programs();
         gl_test::SetUp();
         draw_offscreen(size, size);
         camera_body_calls.planet_count = [] { return 9; };
         camera_body_calls.planet_rotation = [](int i) { return i == earth ? 0 : -1; };
-        planetarium_sky_calls = sky_answering_nothing();
+        planet_atmospheres.clear();  // a black, clear sky
         clear_scene_objects();
         clear_all_switches();
         set_mode_if_valid(ZOOM, 0);
@@ -125,6 +128,9 @@ class PlanetariumBodiesGl : public gl_test {
         draw.target_index = register_object(kvl_object(OBJECT_PLANET, earth, 0, 0), "PLNT_EARTH");
     }
     void TearDown() override {
+        if (gl_context_is_current()) glUseProgram(0);
+        release_shader_programs();
+        planet_atmospheres = saved_atmospheres;
         sun_position = saved_sun;
         glsl_available = saved_glsl;
         moon_hapke_program = saved_moon_program;
@@ -314,42 +320,68 @@ TEST_F(PlanetariumBodiesGl, PlanetIconOrSphereByTheBillboardSwitch) {
     EXPECT_EQ(lit, 0);
 }
 
-TEST_F(PlanetariumBodiesGl, TheShadedSphereTakesEachPlanetsVariantAndTheViewAngle) {
-    static std::vector<std::string> asked;
-    asked.clear();
-    planetarium_sky_calls.draw_planet_shaded = [](int variant, const body_shading& body, float shift,
-                                                  const float*, const float*, float size_angle) {
-        asked.push_back(std::to_string(variant) + " " + std::to_string(shift) + " " +
-                        std::to_string(int(size_angle)) + (body.planetarium ? " planetarium" : ""));
-        return true;
-    };
+TEST_F(PlanetariumBodiesGl, TheShadedSphereTakesEachPlanetsProgram) {
+    build_marked_programs();
     glsl_available = true;
     set_switch_bit(SWITCH_ENABLE_SHADER, true);
     sun_position = {0, 0, 10};
     draw.view_angle = 60;
-    for (const int planet : {0, 4, 5}) {
-        planet_view_record& v = planet_view_info[planet];
+    const struct {
+        int planet;
+        program_mark mark;
+    } cases[] = {{0, HAPKE_MARK}, {4, PLANET_MARK}, {5, RING_SHADOW_MARK}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.planet);
+        planet_view_record& v = planet_view_info[c.planet];
         v.position = v.from_camera = {0, 0, -5};
         v.relative_position = {0, 0, -1};
         v.radius = 0.005;
         look_near({0, 0, -1});
-        draw_planet_planetarium(draw, planet, 1, 0, 20);
+        draw_planet_planetarium(draw, c.planet, 1, 0, 20);
+        const image im = read_rgba(0, 0, size, size);
+        EXPECT_GT(pixels_marked(im.data, size * size, c.mark), 50);
     }
-    EXPECT_EQ(asked, (std::vector<std::string>{"2 0.500000 60 planetarium", "0 0.500000 60 planetarium",
-                                               "1 0.500000 60 planetarium"}));
-    // The eclipse shadows follow the sphere, on the sky at its drawing radius, while a switch asks.
-    asked.clear();
-    planetarium_sky_calls.planet_shadows = [](const kvl_draw_struct& d, int planet, double radius) {
-        asked.push_back("shadows " + std::to_string(planet) + " mode " + std::to_string(d.main_mode) +
-                        " radius " + std::to_string(int(radius)));
+}
+
+// A satellite between Jupiter and the Sun: its shadow (ECLIPSE_DISP) or its outlines (ECLIPSE_BORDER)
+// show over the sphere on the sky only while a switch asks.
+TEST_F(PlanetariumBodiesGl, APlanetsEclipseShowsOnTheSkyWhileASwitchAsks) {
+    constexpr int jupiter = 4;
+    const double k = KM_IN_PC_EXACT, radius_km = planets[jupiter].radius;
+    const vector3<double> forward{0, 0, -1};
+    planet_positions[jupiter] = draw.camera.position + forward * (radius_km / 0.005 * k);
+    planets[jupiter].eclipse_objects = {eclipse_obj_info{OBJECT_SATELLITE, 0, {0, 0, 0}}};
+    satellite occulter;
+    occulter.key = "SAT_J_IO";
+    occulter.radii[0] = occulter.radii[1] = occulter.radii[2] = 0.3 * radius_km;
+    occulter.current_position = planet_positions[jupiter] - forward * (5 * radius_km * k);
+    satellites.append(occulter, occulter.key);
+    sun_position = draw.camera.position - forward * AU_IN_PC_EXACT;
+    planet_view_record& v = planet_view_info[jupiter];
+    v.position = planet_positions[jupiter];
+    v.from_camera = v.position - draw.camera.position;
+    v.relative_position = forward;
+    v.radius = 0.005;
+    const auto picture = [&] {
+        look_near(forward);
+        draw_planet_planetarium(draw, jupiter, 1, 0, 20);
+        return read_rgba(0, 0, size, size);
     };
-    look_near({0, 0, -1});
-    draw_planet_planetarium(draw, 4, 1, 0, 20);
-    set_switch_bit(SWITCH_ECLIPSE_BORDER, true);
-    look_near({0, 0, -1});
-    draw_planet_planetarium(draw, 4, 1, 0, 20);
-    EXPECT_EQ(asked, (std::vector<std::string>{"0 0.500000 60 planetarium", "0 0.500000 60 planetarium",
-                                               "shadows 4 mode 0 radius 1"}));
+    const image plain = picture();
+    const vector2<double> centre = project(forward);
+    const rgba sunlit = pixel_at(int(centre.x), int(centre.y));
+    EXPECT_GT(sunlit.r + sunlit.g + sunlit.b, 150) << sunlit;
+    for (const int id : {SWITCH_ECLIPSE_DISP, SWITCH_ECLIPSE_BORDER}) {
+        SCOPED_TRACE(id);
+        clear_all_switches();
+        set_switch_bit(id, true);
+        const image shadowed = picture();
+        int changed = 0;
+        for (size_t i = 0; i < size_t(4 * size * size); i += 4)
+            changed += plain.data[i] != shadowed.data[i] || plain.data[i + 1] != shadowed.data[i + 1] ||
+                       plain.data[i + 2] != shadowed.data[i + 2];
+        EXPECT_GT(changed, 5);
+    }
 }
 
 TEST_F(PlanetariumBodiesGl, MoonKeepsToTheFixedPathWithoutItsProgram) {
@@ -386,9 +418,6 @@ TEST_F(PlanetariumBodiesGl, APlaceNameOnTheMoonSeenFromTheGround) {
     ASSERT_TRUE(init_freetype());
     ASSERT_TRUE(reload_fonts(fonts_folders(), {"DejaVuSans.ttf"}, 0));
     glyph_font.textures.clear();
-    const seam_guard<planet_surface_services> surface(planet_surface_calls);
-    planet_surface_calls.find_places_of_object = find_places_of_object;
-    planet_surface_calls.draw_places_on_body = draw_places_on_body;
     set_ui_text("PLACE_TEST", "Mare");
     const vector3<double> moon = (satellites[0].current_position - draw.camera.position).normalized();
     sun_position = satellites[0].current_position + moon * 1e-3;

@@ -1,4 +1,4 @@
-#include "solar/body_names.h"
+#include "bodies/body_names.h"
 
 #include <GL/glew.h>
 
@@ -7,6 +7,7 @@
 #include <mutex>
 #include <numbers>
 
+#include "bodies/planetarium_objects.h"
 #include "core/body_positions.h"
 #include "core/constants.h"
 #include "core/satellite_orbit.h"
@@ -24,7 +25,6 @@
 #include "script/switches.h"
 #include "solar/planet_tables.h"
 #include "solar/planetarium_geometry.h"
-#include "solar/planetarium_objects.h"
 #include "solar/satellites.h"
 #include "solar/zoom_magnification.h"
 

@@ -1,9 +1,10 @@
-#include "solar/satellite_planetarium.h"
+#include "bodies/satellite_planetarium.h"
 
 #include <GL/glew.h>
 
 #include <algorithm>
 
+#include "bodies/places_from_ground.h"
 #include "core/body_rotation_table.h"
 #include "core/constants.h"
 #include "core/satellite_orbit.h"
@@ -17,11 +18,11 @@
 #include "script/object_table.h"
 #include "script/switches.h"
 #include "solar/lighting.h"
-#include "solar/places_from_ground.h"
 #include "solar/planetarium_geometry.h"
 #include "solar/satellites.h"
 #include "solar/solar_textures.h"
 #include "solar/zoom_magnification.h"
+#include "surface/eclipse_shadows.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ void draw_satellite_planetarium(const kvl_draw_struct& draw, int satellite, doub
     glPopMatrix();
     // The shadows lie on the sky sphere, in the sky's frame.
     if (any_switch_on({SWITCH_ECLIPSE_DISP, SWITCH_ECLIPSE_BORDER}))
-        planetarium_sky_calls.satellite_shadows(draw, satellite, radius);
+        draw_satellite_shadows(draw, satellite, radius);
     const auto& body = satellites[satellite];
     const matrix3<double> world_to_body =
         body.rotation >= 0 ? get_rotation_matrix(body.rotation, true) : matrix3<double>::identity();

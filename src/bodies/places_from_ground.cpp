@@ -1,4 +1,4 @@
-#include "solar/places_from_ground.h"
+#include "bodies/places_from_ground.h"
 
 #include <GL/glew.h>
 
@@ -6,15 +6,15 @@
 #include "formats/settings.h"
 #include "gfx/gl_matrices.h"
 #include "gfx/kvl_draw_struct.h"
+#include "guides/place_drawing.h"
+#include "guides/places.h"
 #include "script/switches.h"
-#include "solar/planet_surface_services.h"
 
 void draw_places_seen_from_ground(const kvl_draw_struct& draw, int name_switch, const std::string& key,
                                   TopoSphere* topography, const vector3<double>& centre,
                                   const matrix3<double>& world_to_body, double radius) {
-    const auto& s = planet_surface_calls;
     if (!is_switch_on(name_switch) || draw.sub_mode == SUBMODE_3D_CHART) return;
-    Places* places = s.find_places_of_object(key);
+    Places* places = find_places_of_object(key);
     if (!places) return;
     glPushMatrix();
     glTranslated(centre.x, centre.y, centre.z);
@@ -27,8 +27,8 @@ void draw_places_seen_from_ground(const kvl_draw_struct& draw, int name_switch, 
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
     const auto& c = global_settings.configuration;
-    s.draw_places_on_body(places, topography, draw.render_camera, c.screen_w, c.screen_z, draw.label_size,
-                          get_mode(LANDING) == 0);
+    draw_places_on_body(places, topography, draw.render_camera, c.screen_w, c.screen_z, draw.label_size,
+                        get_mode(LANDING) == 0);
     glDisable(GL_CULL_FACE);
     glPopMatrix();
 }

@@ -1,7 +1,8 @@
-#include "solar/satellite_drawing.h"
+#include "bodies/satellite_drawing.h"
 
 #include <GL/glew.h>
 
+#include "bodies/planet_drawing.h"
 #include "core/body_positions.h"
 #include "core/body_rotation_table.h"
 #include "core/constants.h"
@@ -12,15 +13,20 @@
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/shader_programs.h"
 #include "gfx/sphere_drawing.h"
+#include "guides/place_drawing.h"
+#include "guides/places.h"
 #include "script/object_table.h"
 #include "script/switches.h"
+#include "solar/body_radii.h"
 #include "solar/lighting.h"
-#include "solar/planet_drawing.h"
 #include "solar/planet_lonlat.h"
-#include "solar/planet_surface_services.h"
 #include "solar/satellites.h"
 #include "solar/solar_textures.h"
 #include "solar/zoom_magnification.h"
+#include "surface/body_shading.h"
+#include "surface/eclipse_shadows.h"
+#include "surface/planet_shading.h"
+#include "surface/topography_drawing.h"
 
 namespace {
 
@@ -34,10 +40,6 @@ bool shaders_on() {
 
 int moon_index() {
     return find_satellite_index("SAT_E_MOON");
-}
-
-vector3<double> scaled_radii(const satellite& s, double factor) {
-    return {s.radii[0] * factor, s.radii[1] * factor, s.radii[2] * factor};
 }
 
 body_shading shading_of(const kvl_draw_struct& context, const satellite& s, const vector3<double>& position,
@@ -60,16 +62,15 @@ body_shading shading_of(const kvl_draw_struct& context, const satellite& s, cons
 // The shaded ellipsoid of the surface code when shaders are on and it draws, else the fixed-function one.
 void draw_ellipsoid(const kvl_draw_struct& context, const body_shading& body, bool moon,
                     const vector3<double>& r) {
-    const auto& s = planet_surface_calls;
     if (shaders_on() &&
-        s.draw_body_ellipsoid(moon, body, float(r.x), float(r.y), float(r.z), TEXTURE_OFFSET_DEG))
+        draw_body_ellipsoid(moon, body, float(r.x), float(r.y), float(r.z), TEXTURE_OFFSET_DEG))
         return;
     draw_textured_ellipsoid(context, TEXTURE_OFFSET_DEG, r.x, r.y, r.z);
 }
 
 // Looked up every frame: the place commands may replace or empty the table at any time.
 Places* satellite_places(const satellite& s) {
-    return planet_surface_calls.find_places_of_object(s.key);
+    return find_places_of_object(s.key);
 }
 
 bool is_target(int index) {
@@ -80,7 +81,6 @@ bool is_target(int index) {
 // In the frame scaled to the radii: the topography or the ellipsoid, the pointer and the places.
 void draw_surface_body(const kvl_draw_struct& context, int index, const satellite& s,
                        const body_shading& body) {
-    const auto& calls = planet_surface_calls;
     const bool chart = context.sub_mode == SUBMODE_3D_CHART;
     glLineWidth(1);
     glColor3f(0, 1, 0);
@@ -88,7 +88,7 @@ void draw_surface_body(const kvl_draw_struct& context, int index, const satellit
         if (shaders_on() && planet_hapke_program)
             draw_hapke_topography(context, s.topography, body, MOON_HAPKE_ROW);
         else
-            calls.draw_topography(s.topography, context, 0);
+            draw_topography_lod(s.topography, context, 0);
     } else {
         draw_ellipsoid(context, body, index == moon_index(), {1, 1, 1});
     }
@@ -101,25 +101,12 @@ void draw_surface_body(const kvl_draw_struct& context, int index, const satellit
     }
     Places* places = satellite_places(s);
     if (is_switch_on(SWITCH_SATELLITE_NAME) && !chart && places)
-        calls.draw_places_on_body(
-            places, s.topography, context.render_camera, global_settings.configuration.screen_w,
-            global_settings.configuration.screen_z, context.label_size, get_mode(LANDING) == 0);
+        draw_places_on_body(places, s.topography, context.render_camera,
+                            global_settings.configuration.screen_w, global_settings.configuration.screen_z,
+                            context.label_size, get_mode(LANDING) == 0);
 }
 
 }  // namespace
-
-vector3<double> get_satellite_radii(int main_mode, int index) {
-    if (!satellites.contains(index)) return {};
-    const bool moon = index == moon_index();
-    return scaled_radii(satellites[index],
-                        moon ? current_zoom_factor(main_mode == MODE_MAIN_SPACE ? 0 : 4) : 1);
-}
-
-vector3<double> get_satellite_radii_eclipse(int main_mode, int index) {
-    if (!satellites.contains(index)) return {};
-    if (is_switch_on(SWITCH_ECLIPSE_APPLY_ZOOM)) return get_satellite_radii(main_mode, index);
-    return scaled_radii(satellites[index], 1);
-}
 
 void draw_satellite_entry(const kvl_draw_struct& context, int, const kvl_object& entry, bool) {
     if (!satellites.contains(entry.index)) return;
@@ -173,7 +160,7 @@ void draw_satellite_body(const kvl_draw_struct& context, int index, const vector
     if (eclipses) {
         glPushMatrix();
         glScaled(r.x, r.y, r.z);
-        planet_surface_calls.draw_satellite_shadows(context, index, 0);
+        draw_satellite_shadows(context, index, 0);
         glPopMatrix();
     }
     glPopMatrix();

@@ -4,23 +4,22 @@
 #include <cstdio>
 #include <numbers>
 
+#include "bodies/planet_drawing.h"
 #include "formats/settings.h"
 #include "gfx/billboards.h"
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/label.h"
 #include "gfx/text_draw.h"
-#include "solar/planet_drawing.h"
 #include "solar/planet_layers.h"
-#include "solar/planet_surface_services.h"
+#include "surface/topography.h"
 
 vector3<float> topo_surface_point(TopoSphere* topography, double radius_km, double longitude,
                                   double latitude) {
     const double lon = longitude * std::numbers::pi / 180, polar = (90 - latitude) * std::numbers::pi / 180;
     const vector3<float> unit{float(std::cos(lon) * std::sin(polar)), float(std::sin(lon) * std::sin(polar)),
                               float(std::cos(polar))};
-    const auto& s = planet_surface_calls;
     if (!topography || !(radius_km > 0)) return unit;
-    const double height_m = s.topography_height(topography, longitude, latitude);
+    const double height_m = topography_height_at(topography, longitude, latitude);
     return unit * float(height_m / (radius_km * 1000) + 1);
 }
 
@@ -58,7 +57,7 @@ void draw_planet_pointer(const kvl_draw_struct& context, TopoSphere* topography,
     if (topography) {
         char height[32];
         std::snprintf(height, sizeof height, "%4.1fm",
-                      double(planet_surface_calls.topography_height(topography, longitude, latitude)));
+                      double(topography_height_at(topography, longitude, latitude)));
         glTranslatef(1, -1, 0);
         draw_text_utf8_locked(height, false);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bodies/planet_drawing.h"
 #include "core/body_positions.h"
 #include "core/constants.h"
 #include "formats/modes.h"
@@ -9,16 +10,21 @@
 #include "formats/switch_ids.h"
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/sphere_drawing.h"
+#include "guides/place_drawing.h"
+#include "guides/places.h"
 #include "scene/scene_state.h"
 #include "script/switches.h"
-#include "solar/planet_drawing.h"
 #include "solar/planet_layers.h"
 #include "solar/planet_lonlat.h"
 #include "solar/planet_positions.h"
-#include "solar/planet_surface_services.h"
 #include "solar/planets.h"
 #include "solar/solar_textures.h"
 #include "solar/zoom_magnification.h"
+#include "surface/atmosphere_shell_drawing.h"
+#include "surface/earth_glint.h"
+#include "surface/eclipse_shadows.h"
+#include "surface/planet_atmospheres.h"
+#include "surface/topography_drawing.h"
 
 namespace {
 
@@ -49,20 +55,19 @@ void draw_city_lights(const kvl_draw_struct& context, const vector3<double>& off
 }
 
 void draw_glint(const kvl_draw_struct& context) {
-    const auto& s = planet_surface_calls;
     const double f0 = current_zoom_factor(0);
     const vector3<double> earth = planet_object_position(EARTH_INDEX);
     const double radius_m = planets[EARTH_INDEX].radius * f0 * 1000;
     const vector3<float> attenuation =
-        s.attenuation_to_point(get_scene_camera().position, earth, sun_position, radius_m,
-                               ATMOSPHERE_SCALE_HEIGHT_M * f0, AIR_DENSITY / f0, 30);
+        calc_attenuation_to_point(get_scene_camera().position, earth, sun_position, radius_m,
+                                  ATMOSPHERE_SCALE_HEIGHT_M * f0, AIR_DENSITY / f0, 30);
     const vector3<float> glint = encode_glint(attenuation * global_settings.earth.specular);
     glPushMatrix();
     ensure_earth_layer_textures();
     glBindTexture(GL_TEXTURE_2D, is_switch_on(SWITCH_PLANET_CLOUD) ? earth_specular_with_cloud_texture
                                                                    : earth_specular_without_cloud_texture);
     const float color[3] = {glint.x, glint.y, glint.z};
-    s.draw_earth_glint(context, EARTH_INDEX, color);
+    draw_earth_glint(context, EARTH_INDEX, color);
     glPopMatrix();
 }
 
@@ -92,12 +97,11 @@ void draw_clouds(const kvl_draw_struct& context) {
 
 void draw_earth(const kvl_draw_struct& context, const vector3<double>& offset, double ratio,
                 bool pointer_flag) {
-    const auto& s = planet_surface_calls;
     const planet& earth = planets[EARTH_INDEX];
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glLineWidth(1);
     if (earth.topography) {
-        s.draw_topography(earth.topography, context, 0);
+        draw_topography_lod(earth.topography, context, 0);
     } else {
         // Turned like every other globe, so that the map lines up with the layers over it.
         glPushMatrix();
@@ -121,17 +125,17 @@ void draw_earth(const kvl_draw_struct& context, const vector3<double>& offset, d
     draw_glint(context);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glPopAttrib();
-    if (get_mode(ATMOSPHERE) != 0 && s.has_atmosphere(EARTH_INDEX)) {
+    if (get_mode(ATMOSPHERE) != 0 && has_atmosphere(EARTH_INDEX)) {
         glRotated(180, 0, 0, 1);
-        s.draw_atmosphere_shell(EARTH_INDEX, get_mode(ATMOSPHERE) == 2);
+        draw_atmosphere_shell(EARTH_INDEX, get_mode(ATMOSPHERE) == 2);
         glRotated(-180, 0, 0, 1);
     }
     draw_clouds(context);
     if (is_switch_on(SWITCH_ECLIPSE_DISP) || is_switch_on(SWITCH_ECLIPSE_BORDER))
-        s.draw_planet_shadows(context, EARTH_INDEX, 0);
+        draw_planet_shadows(context, EARTH_INDEX, 0);
     if (is_switch_on(SWITCH_PLANET_NAME) && context.sub_mode != SUBMODE_3D_CHART) {
-        if (Places* places = s.find_places_of_object(earth.key))
-            s.draw_places_on_body(
+        if (Places* places = find_places_of_object(earth.key))
+            draw_places_on_body(
                 places, earth.topography, context.render_camera, global_settings.configuration.screen_w,
                 global_settings.configuration.screen_z, context.label_size, get_mode(LANDING) == 0);
     }

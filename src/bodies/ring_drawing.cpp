@@ -1,4 +1,4 @@
-#include "solar/ring_drawing.h"
+#include "bodies/ring_drawing.h"
 
 #include <GL/glew.h>
 
@@ -8,7 +8,7 @@
 #include "formats/settings.h"
 #include "gfx/srgb_tables.h"
 #include "solar/particle_ring.h"
-#include "solar/planet_surface_services.h"
+#include "surface/body_shading.h"
 
 std::array<float, 30 * 181> ring_brightness_table;
 

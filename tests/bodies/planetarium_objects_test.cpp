@@ -5,30 +5,31 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "bodies/planetarium_objects.h"
 #include "core/body_positions.h"
 #include "core/constants.h"
-#include "core/seam.h"
 #include "deepsky/star_services.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
 #include "gfx/srgb_tables.h"
+#include "scene/landing_site.h"
+#include "scene/surface_frames.h"
 #include "script/object_table.h"
 #include "script/selection.h"
 #include "script/switches.h"
 #include "solar/planet_positions.h"
-#include "solar/planetarium_objects.h"
-#include "solar/planetarium_sky_services.h"
 #include "solar/planets.h"
 #include "solar/satellites.h"
+#include "surface/atmospheric_scattering.h"
+#include "surface/sky_from_ground.h"
 
 namespace {
 
 constexpr double AU = AU_IN_PC_EXACT;
-float sky_green = 0;
-
 std::string name_of(const plnt_obj_z& e) {
     if (e.kind == OBJECT_SUN) return "sun";
     if (e.kind == OBJECT_PLANET) return "planet " + std::to_string(e.index);
@@ -37,7 +38,7 @@ std::string name_of(const plnt_obj_z& e) {
 
 class PlanetariumObjects : public testing::Test {
   protected:
-    seam_guard<planetarium_sky_services> sky{planetarium_sky_calls};
+    std::map<int, atmosphere> saved_atmospheres = planet_atmospheres;
     std::vector<planet> saved_planets = planets;
     vector_map<satellite> saved_satellites = satellites;
     vector3<double> saved_positions[PLANET_COUNT];
@@ -50,7 +51,7 @@ class PlanetariumObjects : public testing::Test {
         clear_selection();
         init_fast_pow();
         sun_position = {};
-        sky_green = 0;
+        planet_atmospheres.clear();
         std::copy(std::begin(planet_positions), std::end(planet_positions), saved_positions);
         planets.assign(9, planet{});
         for (int i = 0; i < 9; ++i) {
@@ -63,17 +64,12 @@ class PlanetariumObjects : public testing::Test {
             s.key = key;
             satellites.append(s, key);
         }
-        planetarium_sky_calls.scattered_light = [](const kvl_draw_struct&, const vector3<double>&, float,
-                                                   float, float rgb[3]) {
-            rgb[0] = rgb[2] = 0;
-            rgb[1] = sky_green;
-            return true;
-        };
         draw.sky_radius = global_settings.configuration.far_z * 0.001f;
         draw.target_index = stand_on(OBJECT_PLANET, 2);
         draw.camera.position = planet_positions[2];
     }
     void TearDown() override {
+        planet_atmospheres = saved_atmospheres;
         sun_position = saved_sun;
         std::copy(std::begin(saved_positions), std::end(saved_positions), planet_positions);
         planets = saved_planets;
@@ -153,22 +149,40 @@ TEST_F(PlanetariumObjects, ViewRecordsAreFilledWhenTheSelectionHidesEveryPlanet)
 }
 
 TEST_F(PlanetariumObjects, DaylightSkyFadesThePointAndTheLabel) {
+    set_planet_atmosphere(2, {6378e3, 8000, 2.69e25, 6.0, 1});
     const float intensity = global_settings.earth.atmosphere_intensity_planetarium;
+    // Planet 4 in the observer's zenith, the Sun raised from below the horizon up beside it.
+    const location site = current_location();
+    const matrix3<double> frame =
+        local_horizontal_frame(scene_object(draw.target_index), site.longitude, site.latitude);
+    const vector3<double> zenith = frame.column(2), level = frame.column(0);
+    planet_positions[4] = planet_positions[2] + zenith * (2 * AU);
     std::vector<plnt_obj_z> list;
-    struct sky_case {
-        double s;
-        bool point;
-    };
-    for (const sky_case& c :
-         {sky_case{0, true}, sky_case{0.004, true}, sky_case{0.005, false}, sky_case{0.02, false}}) {
-        sky_green = float(c.s * intensity);
+    int points = 0, hidden = 0;
+    float darkest_fade = 0, brightest_fade = 1;
+    for (int degrees = -20; degrees <= 80; degrees += 10) {
+        const double e = degrees * M_PI / 180;
+        sun_position = planet_positions[2] + (zenith * std::sin(e) + level * std::cos(e)) * AU;
+        float sky[3] = {};
+        ASSERT_TRUE(planetarium_scattered_light(draw, zenith, intensity, 0, sky));
         collect_planetarium_objects(list, draw, 4, 4);
-        EXPECT_EQ(planet_view_info[4].icon_size > 0, c.point) << "sky " << c.s;
-        const float display = srgb_encode(sky_green);
-        EXPECT_NEAR(planet_view_info[4].label_fade, std::max(0.0f, 1 - 2 * display), 1e-6) << "sky " << c.s;
+        const bool point = planet_view_info[4].icon_size > 0;
+        EXPECT_EQ(point, sky[1] / intensity < 0.005) << "sky " << sky[1] / intensity;
+        const float brightest = srgb_encode(std::max({sky[0], sky[1], sky[2]}));
+        EXPECT_NEAR(planet_view_info[4].label_fade, std::max(0.0f, 1 - 2 * brightest), 1e-6);
+        if (point) {
+            ++points;
+            darkest_fade = std::max(darkest_fade, planet_view_info[4].label_fade);
+        } else {
+            ++hidden;
+            brightest_fade = std::min(brightest_fade, planet_view_info[4].label_fade);
+        }
     }
+    EXPECT_GT(points, 0) << "night";
+    EXPECT_GT(hidden, 0) << "day";
+    EXPECT_FLOAT_EQ(darkest_fade, 1);
+    EXPECT_LT(brightest_fade, 0.5f);
     // Not on the Earth: no sky at all.
-    sky_green = intensity;
     draw.target_index = stand_on(OBJECT_PLANET, 3);
     collect_planetarium_objects(list, draw, 4, 4);
     EXPECT_GT(planet_view_info[4].icon_size, 0);

@@ -1,6 +1,7 @@
 // The space view's satellites, minor bodies and Oort cloud under a GL context: which globe a satellite
-// takes with shaders on (the surface services replaced by recorders), a minor body's material with and
-// without its texture, and where the Oort cloud's particles land on screen.
+// takes with shaders on (told by the programs each painting its own colour), its eclipse shadows, a
+// minor body's material with and without its texture, and where the Oort cloud's particles land on
+// screen.
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
@@ -9,54 +10,48 @@
 #include <string>
 #include <vector>
 
+#include "bodies/satellite_drawing.h"
+#include "bodies/small_object_drawing.h"
 #include "core/body_positions.h"
 #include "core/constants.h"
-#include "core/seam.h"
 #include "formats/color_table.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/shader_programs.h"
+#include "guides/places.h"
 #include "script/switches.h"
 #include "solar/oort_cloud.h"
 #include "solar/oort_cloud_drawing.h"
-#include "solar/planet_surface_services.h"
-#include "solar/satellite_drawing.h"
 #include "solar/satellites.h"
-#include "solar/small_object_drawing.h"
 #include "solar/small_objects.h"
 #include "solar/solar_textures.h"
 #include "support/gl_test_context.h"
-#include "support/silent_seams.h"
+#include "support/marked_programs.h"
+#include "surface/topography.h"
 
 namespace {
 
 constexpr int size = 128;
 constexpr double RADIUS_KM = 1000;
 
-std::vector<std::string> calls;
-
-TopoSphere* fake_topography() {
-    static int marker;
-    return reinterpret_cast<TopoSphere*>(&marker);
-}
-
-Places* fake_places() {
-    static int marker;
-    return reinterpret_cast<Places*>(&marker);
+int pixels_changed(const image& a, const image& b) {
+    int n = 0;
+    for (size_t i = 0; i < size_t(4 * size * size); i += 4)
+        n += a.data[i] != b.data[i] || a.data[i + 1] != b.data[i + 1] || a.data[i + 2] != b.data[i + 2];
+    return n;
 }
 
 class SpaceViewBodies : public gl_test {
   protected:
-    seam_guard<planet_surface_services> services{planet_surface_calls};
     bool saved_glsl = glsl_available;
     float saved_ambient = global_settings.lighting.ambient;
     unsigned saved_minor_texture = minor_planet_texture;
 
     void SetUp() override {
+        release_shader_programs();
         gl_test::SetUp();
-        calls.clear();
         satellites.clear();
         small_objects.clear();
         small_object_model_index.clear();
@@ -64,14 +59,6 @@ class SpaceViewBodies : public gl_test {
         set_mode_if_valid(ZOOM, 0);
         global_settings.lighting.ambient = 0;
         sun_position = {};
-        planet_surface_calls = surfaces_drawing_nothing();
-        planet_surface_calls.draw_body_ellipsoid = [](bool, const body_shading&, float, float, float, float) {
-            calls.push_back("shaded ellipsoid");
-            return true;
-        };
-        planet_surface_calls.draw_topography = [](TopoSphere*, const kvl_draw_struct&, int) {
-            calls.push_back("topography");
-        };
         draw_offscreen(size, size);
         clear_to(0, 0, 0, 1);
         glMatrixMode(GL_PROJECTION);
@@ -82,6 +69,9 @@ class SpaceViewBodies : public gl_test {
     }
 
     void TearDown() override {
+        if (gl_context_is_current()) glUseProgram(0);
+        release_shader_programs();
+        clear_places();
         glsl_available = saved_glsl;
         global_settings.lighting.ambient = saved_ambient;
         minor_planet_texture = saved_minor_texture;
@@ -112,18 +102,21 @@ class SpaceViewBodies : public gl_test {
 
 TEST_F(SpaceViewBodies, ASatelliteTakesTheShadedEllipsoidOnlyWithANormalMapOrSurface) {
     // Seen one radius across from three radii away: large enough for the topography.
+    TopoSphere topography;  // no patches: the plain sphere of the topography path
+    enum class globe { fixed_function, ellipsoid, normal_mapped, hapke_topography };
     const struct {
         const char* name;
         unsigned normal_map;
-        Places* places;
+        bool places;
         TopoSphere* topography;
-        std::vector<std::string> calls;
+        globe expected;
     } cases[] = {
-        {"plain", 0, nullptr, nullptr, {}},
-        {"normal map", 7, nullptr, nullptr, {"shaded ellipsoid"}},
-        {"places", 0, fake_places(), nullptr, {"shaded ellipsoid"}},
-        {"topography", 0, nullptr, fake_topography(), {"topography"}},
+        {"plain", 0, false, nullptr, globe::fixed_function},
+        {"normal map", 7, false, nullptr, globe::normal_mapped},
+        {"places", 0, true, nullptr, globe::ellipsoid},
+        {"topography", 0, false, &topography, globe::hapke_topography},
     };
+    build_marked_programs();
     set_shaders(true);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,42 +126,66 @@ TEST_F(SpaceViewBodies, ASatelliteTakesTheShadedEllipsoidOnlyWithANormalMapOrSur
         s.radii[0] = s.radii[1] = s.radii[2] = RADIUS_KM;
         s.current_position = {0, 0, -3};
         s.normal_map = c.normal_map;
-        static Places* places;
-        places = c.places;
-        planet_surface_calls.find_places_of_object = [](const std::string&) { return places; };
         s.topography = c.topography;
         satellites.append(s, s.key);
-        calls.clear();
+        if (c.places)
+            replace_place_table({{"SAT_J_IO", Places{}}});
+        else
+            clear_places();
         clear_to(0, 0, 0, 1);
         draw_satellite_entry(kvl_draw_struct{}, 0, entry_in_front(0, RADIUS_KM), true);
-        EXPECT_EQ(calls, c.calls);
-        // The fixed-function ellipsoid lights its Sun side, which faces the eye here.
-        if (c.calls.empty()) {
+        const image im = read_rgba(0, 0, size, size);
+        const int plain = pixels_marked(im.data, size * size, PLANET_MARK);
+        const int normal_mapped = pixels_marked(im.data, size * size, NORMAL_MAP_MARK);
+        switch (c.expected) {
+        case globe::fixed_function:
+            // The fixed-function ellipsoid lights its Sun side, which faces the eye here.
+            EXPECT_EQ(plain + normal_mapped, 0);
             EXPECT_GT(centre_brightness(), 200);
+            break;
+        case globe::ellipsoid:
+            EXPECT_GT(plain, 100);
+            break;
+        case globe::normal_mapped:
+            EXPECT_GT(normal_mapped, 100);
+            break;
+        case globe::hapke_topography:
+            // Only the Hapke program draws the patches, neither ellipsoid nor the fixed-function globe.
+            EXPECT_EQ(plain + normal_mapped, 0);
+            EXPECT_EQ(coloured_pixels(size, size), pixels_marked(im.data, size * size, HAPKE_MARK));
+            break;
         }
     }
 }
 
-TEST_F(SpaceViewBodies, ASatellitesEclipsesAreAskedForWithItsViewOnlyWhenSwitchedOn) {
-    planet_surface_calls.draw_satellite_shadows = [](const kvl_draw_struct& context, int index, double sky) {
-        calls.push_back("shadows " + std::to_string(index) + " mode " + std::to_string(context.main_mode) +
-                        " sky " + std::to_string(int(sky)));
-    };
-    satellite s;
-    s.key = "SAT_J_IO";
-    s.radii[0] = s.radii[1] = s.radii[2] = RADIUS_KM;
-    s.current_position = {0, 0, -3};
-    satellites.append(s, s.key);
+// A second satellite between the Sun and the first: its shadow (ECLIPSE_DISP) or its outlines
+// (ECLIPSE_BORDER) show over the first's disc only while a switch asks.
+TEST_F(SpaceViewBodies, ASatellitesEclipsesShowOnlyWhenSwitchedOn) {
+    const double k = KM_IN_PC_EXACT;
+    satellite io;
+    io.key = "SAT_J_IO";
+    io.radii[0] = io.radii[1] = io.radii[2] = RADIUS_KM;
+    io.current_position = {0, 0, -3 * RADIUS_KM * k};
+    io.eclipse_objects = {eclipse_obj_info{OBJECT_SATELLITE, 1, {0, 0, 0}}};
+    satellites.append(io, io.key);
+    satellite occulter;
+    occulter.key = "SAT_J_EUROPA";
+    occulter.radii[0] = occulter.radii[1] = occulter.radii[2] = RADIUS_KM / 2;
+    occulter.current_position = io.current_position + vector3<double>{0, 0, 5 * RADIUS_KM * k};
+    satellites.append(occulter, occulter.key);
+    sun_position = {0, 0, AU_IN_PC_EXACT};  // behind the eye
     kvl_draw_struct context;
     context.main_mode = MODE_MAIN_SPACE;
     draw_satellite_entry(context, 0, entry_in_front(0, RADIUS_KM), true);
-    EXPECT_TRUE(calls.empty());
+    const image plain = read_rgba(0, 0, size, size);
+    EXPECT_GT(centre_brightness(), 200);
     for (const int id : {SWITCH_ECLIPSE_DISP, SWITCH_ECLIPSE_BORDER}) {
+        SCOPED_TRACE(id);
         clear_all_switches();
         set_switch_bit(id, true);
-        calls.clear();
+        clear_to(0, 0, 0, 1);
         draw_satellite_entry(context, 0, entry_in_front(0, RADIUS_KM), true);
-        EXPECT_EQ(calls, std::vector<std::string>{"shadows 0 mode 1 sky 0"});
+        EXPECT_GT(pixels_changed(plain, read_rgba(0, 0, size, size)), 20);
     }
 }
 

@@ -9,11 +9,6 @@
 
 struct kvl_draw_struct;
 
-// The specular colour of every body material.
-inline constexpr float body_specular_color[4] = {0, 0, 0, 1};
-
-// The encoded sRGB colour of a black body of 7300 / (colour index + 0.73) K.
-std::array<float, 3> small_body_color(double color_index);
 // The angle Sun - body - camera, radians; 0 when a direction is undefined.
 double small_body_phase_angle(const vector3<double>& body, const vector3<double>& sun,
                               const vector3<double>& camera);
@@ -23,7 +18,6 @@ std::array<float, 3> small_body_point_color(double phase);
 float small_body_point_size(int type);
 
 void draw_small_object(const kvl_draw_struct& context, int index, const kvl_object& entry, bool reset);
-void set_small_body_material(int index);
 void draw_small_object_point(const kvl_draw_struct& context, int index, const kvl_object& entry, bool reset);
 // The per-frame billboard axes of body `index`, kept in its record.
 void set_small_body_axes(int index, const vector3<float>& right, const vector3<float>& up);

@@ -1,28 +1,25 @@
-// The bodies seen from the ground, without GL: the Sun's disc and corona geometry and its colour,
-// the sky grid the Moon's and the planets' meshes are built into, the Moon's disc mesh and the sky's
-// dimming in an eclipse, a satellite's point, and the helpers the drawers share (directions on a
-// body, the Moon's true position for eclipses).
+// The bodies seen from the ground, without GL: the Sun's disc and corona geometry and its colour
+// through the Earth's air, the Moon's disc mesh and the sky's dimming in an eclipse, a satellite's
+// point.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
+#include "bodies/moon_planetarium.h"
+#include "bodies/satellite_planetarium.h"
+#include "bodies/sun_planetarium.h"
 #include "core/body_rotation_table.h"
 #include "core/constants.h"
-#include "core/seam.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
 #include "gfx/kvl_draw_struct.h"
 #include "script/object_table.h"
 #include "script/switches.h"
-#include "solar/moon_planetarium.h"
 #include "solar/planet_positions.h"
 #include "solar/planetarium_geometry.h"
-#include "solar/ring_shadow_cells.h"
-#include "solar/satellite_planetarium.h"
 #include "solar/satellites.h"
-#include "solar/sky_grid_mesh.h"
-#include "solar/sun_planetarium.h"
-#include "support/silent_seams.h"
+#include "surface/atmospheric_scattering.h"
 
 namespace {
 
@@ -66,7 +63,7 @@ TEST(PlanetariumSun, CoronaWeightsFallWithTheSeventhPowerAboveFullCover) {
 
 class PlanetariumBodies : public ::testing::Test {
   protected:
-    seam_guard<planetarium_sky_services> sky_guard{planetarium_sky_calls};
+    std::map<int, atmosphere> saved_atmospheres = planet_atmospheres;
     kvl_draw_struct draw;
     vector3<double> saved_earth = planet_positions[EARTH];
 
@@ -74,19 +71,13 @@ class PlanetariumBodies : public ::testing::Test {
         clear_scene_objects();
         clear_all_switches();
         set_mode_if_valid(ZOOM, 0);
-        planetarium_sky_calls = sky_answering_nothing();
-        planetarium_sky_calls.atmosphere_params = [](int body, atmosphere_record& out) {
-            out = {6378, 8, 1};
-            return body == EARTH;
-        };
-        planetarium_sky_calls.path_extinction = [](const vector3<double>&, const vector3<double>&,
-                                                   const atmosphere_record&, int, float) {
-            return vector3<float>{1, 0.25f, 0};
-        };
+        planet_atmospheres.clear();
+        set_planet_atmosphere(EARTH, {6378e3, 8000, 2.69e25, 6.0, 1});
         planet_positions[EARTH] = {1, 0, 0};
         draw.camera.position = planet_positions[EARTH] + vector3<double>{0, 0, 6378 * KM_IN_PC_EXACT};
     }
     void TearDown() override {
+        planet_atmospheres = saved_atmospheres;
         planet_positions[EARTH] = saved_earth;
         satellites.clear();
         clear_scene_objects();
@@ -101,38 +92,16 @@ class PlanetariumBodies : public ::testing::Test {
 TEST_F(PlanetariumBodies, SunIsWhiteUnlessSeenThroughTheEarthsAir) {
     const vector3<double> up{0, 0, 1};
     stand_on(OBJECT_PLANET, EARTH);
-    const std::array<float, 3> reddened = sun_disc_color(draw, up, 1, 20);
-    EXPECT_FLOAT_EQ(reddened[0], 1);
+    const std::array<float, 3> reddened = sun_disc_color(draw, up, 1, 0.5f);
+    EXPECT_GT(reddened[0], reddened[1]);
+    EXPECT_GT(reddened[1], reddened[2]);
     EXPECT_LT(reddened[1], 0.99f);
-    EXPECT_FLOAT_EQ(reddened[2], 0);
     const std::array<float, 3> white{1, 1, 1};
     EXPECT_EQ(sun_disc_color(draw, up, 0, 20), white);                                        // ATMOSPHERE 0
     EXPECT_EQ(sun_disc_color(draw, vector3<double>{0, 0.1, -1}.normalized(), 1, 20), white);  // set
     clear_scene_objects();
     stand_on(OBJECT_PLANET, 3);
     EXPECT_EQ(sun_disc_color(draw, up, 1, 20), white);  // from Mars
-}
-
-// The strips pair each row with the next by index, so each point must sit at row * columns + column.
-TEST(SkyGrid, PointsAreStoredRowByRow) {
-    sky_grid_mesh grid;
-    build_sky_grid(grid, 3, 4, [](int row, int column) {
-        return sky_grid_point{
-            {double(row), double(column), 0}, {float(column), float(row)}, float(10 * row + column)};
-    });
-    EXPECT_EQ(grid.rows, 3);
-    EXPECT_EQ(grid.columns, 4);
-    ASSERT_EQ(grid.vertices.size(), 12u);
-    ASSERT_EQ(grid.tex_coords.size(), 12u);
-    ASSERT_EQ(grid.light.size(), 12u);
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 4; ++column) {
-            const size_t n = size_t(row * 4 + column);
-            EXPECT_EQ(grid.vertices[n], (vector3<double>{double(row), double(column), 0})) << n;
-            EXPECT_EQ(grid.tex_coords[n].x, float(column)) << n;
-            EXPECT_EQ(grid.tex_coords[n].y, float(row)) << n;
-            EXPECT_EQ(grid.light[n], float(10 * row + column)) << n;
-        }
 }
 
 TEST(PlanetariumMoon, DiscMeshIsTheNearSideOfASphere) {
@@ -195,81 +164,6 @@ TEST(PlanetariumSatellite, PointGreyUntilThreePixels) {
         }
     }
     EXPECT_FALSE(satellite_point_look(std::nan(""), f).drawn);
-}
-
-TEST(PlanetariumHelpers, LonLatVectors) {
-    struct row {
-        double lon, lat;
-        vector3<double> v;
-    };
-    for (const row& r : {row{0, 0, {1, 0, 0}}, row{90, 0, {0, 1, 0}}, row{0, 90, {0, 0, 1}},
-                         row{180, -90, {0, 0, -1}}, row{45, 0, {M_SQRT1_2, M_SQRT1_2, 0}}}) {
-        const vector3<double> v = lonlat_to_vector(r.lon, r.lat);
-        EXPECT_NEAR((v - r.v).norm(), 0, 1e-12) << r.lon << " " << r.lat;
-    }
-    const matrix3<double>& m = get_rotation_matrix(-1, true);
-    EXPECT_EQ(m, matrix3<double>::identity());
-    EXPECT_DOUBLE_EQ(asin_clamped(2), M_PI / 2);
-}
-
-TEST_F(PlanetariumBodies, MoonForEclipsesKeepsItsTrueDistanceFromTheEarth) {
-    satellite moon;
-    moon.key = "SAT_E_MOON";
-    moon.radii[0] = moon.radii[1] = moon.radii[2] = 1737.4;
-    moon.distance_scale = 25;
-    moon.current_position = planet_positions[EARTH] + vector3<double>{25e-5, 0, 0};
-    satellites.append(moon, moon.key);
-    EXPECT_NEAR((get_satellite_position(0) - planet_positions[EARTH] - vector3<double>{1e-5, 0, 0}).norm(), 0,
-                1e-15);
-    EXPECT_EQ(get_satellite_position_for_eclipse(0), get_satellite_position(0));
-    set_switch_bit(SWITCH_ECLIPSE_APPLY_ZOOM, true);
-    EXPECT_EQ(get_satellite_position_for_eclipse(0), moon.current_position);
-    set_mode_if_valid(ZOOM, 4);
-    double a, b, c;
-    get_moon_radii_eclipse(a, b, c);
-    EXPECT_DOUBLE_EQ(a, 1737.4 * 5);
-    set_switch_bit(SWITCH_ECLIPSE_APPLY_ZOOM, false);
-    get_moon_radii_eclipse(a, b, c);
-    EXPECT_DOUBLE_EQ(c, 1737.4);
-}
-
-}  // namespace
-
-namespace {
-
-// A unit sphere's mesh in the body frame, rows from the north pole.
-struct sphere_points {
-    std::vector<vector3<double>> points;
-    int rows = 40, columns = 80;
-    sphere_points() {
-        for (int j = 0; j < rows; ++j)
-            for (int m = 0; m < columns; ++m) {
-                const double t = j * M_PI / (rows - 1), p = 2 * M_PI * m / (columns - 1);
-                points.push_back({std::sin(t) * std::cos(p), std::sin(t) * std::sin(p), std::cos(t)});
-            }
-    }
-};
-
-TEST(PlanetariumRingShadow, CellsLieOnTheFarSideOfTheRingPlaneWithinTheRing) {
-    const sphere_points s;
-    const double inner = 1.2, outer = 2.3;
-    // The Sun high above the northern side: the ring's shadow falls on the southern hemisphere.
-    const vector3<double> to_sun = vector3<double>{1, 0, 0.5}.normalized();
-    const std::vector<ring_shadow_cell> cells =
-        ring_shadow_cells(s.points, s.points, s.rows, s.columns, to_sun, inner, outer);
-    ASSERT_FALSE(cells.empty());
-    for (const ring_shadow_cell& cell : cells) {
-        for (const ring_shadow_corner& c : cell.corners) {
-            EXPECT_LE(c.point.z, 1e-12);  // clipped to the ring plane at most
-            EXPECT_LE(c.u, 1.1 + 1e-9);
-            // u is where the ray toward the Sun crosses the ring plane.
-            const vector3<double> p = c.point - to_sun * (c.point.z / to_sun.z);
-            EXPECT_NEAR(c.u, (std::hypot(p.x, p.y) - inner) / (outer - inner), 1e-9);
-        }
-    }
-    // The Sun over the pole or in the ring plane casts no shadow on the body.
-    EXPECT_TRUE(ring_shadow_cells(s.points, s.points, s.rows, s.columns, {0, 0, 1}, inner, outer).empty());
-    EXPECT_TRUE(ring_shadow_cells(s.points, s.points, s.rows, s.columns, {1, 0, 0}, inner, outer).empty());
 }
 
 }  // namespace

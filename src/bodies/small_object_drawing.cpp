@@ -1,4 +1,4 @@
-#include "solar/small_object_drawing.h"
+#include "bodies/small_object_drawing.h"
 
 #include <GL/glew.h>
 
@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "bodies/planet_drawing.h"
+#include "bodies/ring_drawing.h"
 #include "core/body_positions.h"
 #include "core/body_rotation_table.h"
 #include "core/constants.h"
@@ -22,28 +24,21 @@
 #include "script/switches.h"
 #include "solar/lighting.h"
 #include "solar/particle_ring.h"
-#include "solar/planet_drawing.h"
-#include "solar/planet_surface_services.h"
-#include "solar/ring_drawing.h"
+#include "solar/small_body_material.h"
 #include "solar/small_objects.h"
 #include "solar/solar_textures.h"
 #include "solar/special_small_bodies.h"
+#include "surface/body_shading.h"
+#include "surface/ring_shading.h"
 
 namespace {
 
-constexpr int CERES_NUMBER = 1;
 constexpr int FIRST_TNO_TYPE = 11;
 constexpr float POINT_SCALE = 0.0009f;
 constexpr double TEXTURE_OFFSET_DEG = 180;
 
 bool shaders_on() {
     return glsl_available && is_switch_on(SWITCH_ENABLE_SHADER);
-}
-
-const special_small_body* builtin_row(const small_object& body) {
-    const auto rows = special_small_bodies();
-    if (body.builtin_row < 0 || body.builtin_row >= int(rows.size())) return nullptr;
-    return &rows[size_t(body.builtin_row)];
 }
 
 // World to body frame; the identity without a rotation model.
@@ -70,23 +65,15 @@ void draw_model_body(int index, int model, double size, const vector3<double>& l
 // The ellipsoid with its ring's shadow, then the ring.
 void draw_ringed_body(const kvl_draw_struct& context, const small_object& body, const body_shading& shading) {
     particle_ring& ring = ring_list[size_t(body.ring)];
-    const auto& s = planet_surface_calls;
-    if (!s.draw_rings(shading, ring, 0)) draw_textured_ellipsoid(context, TEXTURE_OFFSET_DEG, 1, 1, 1);
-    s.update_ring_shadow_table(ring, context, shading);
+    if (!draw_ringed_planet_body(shading, ring, 0))
+        draw_textured_ellipsoid(context, TEXTURE_OFFSET_DEG, 1, 1, 1);
+    update_ring_shadow_table(ring, context, shading);
     const ring_view view = ring_view_of(shading, context.main_mode == MODE_MAIN_PLANETARIUM, true);
     glColor3f(1, 1, 1);
     draw_ring_fixed_function(ring, context, view);
 }
 
 }  // namespace
-
-std::array<float, 3> small_body_color(double color_index) {
-    const float temperature = float(7300 / (color_index + 0.73));
-    const vector3<float> rgb = xyz_to_linear_srgb(blackbody_xyz(temperature));
-    float c[3] = {rgb.x, rgb.y, rgb.z};
-    color_linear_to_srgb(c);
-    return {c[0], c[1], c[2]};
-}
 
 double small_body_phase_angle(const vector3<double>& body, const vector3<double>& sun,
                               const vector3<double>& camera) {
@@ -114,37 +101,11 @@ void set_small_body_axes(int index, const vector3<float>& right, const vector3<f
     state[3] = up.x, state[4] = up.y, state[5] = up.z;
 }
 
-void set_small_body_material(int index) {
-    if (!small_objects.contains(index)) return;
-    const special_small_body* row = builtin_row(small_objects[index]);
-    if (!row) return;
-    // A texture that failed to load is 0: the body then keeps its albedo colour.
-    float c = float(row->albedo);
-    if (small_objects[index].number == CERES_NUMBER) ensure_minor_planet_texture();
-    if (small_objects[index].number == CERES_NUMBER && minor_planet_texture != 0) {
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, minor_planet_texture);
-        c = 1;
-    } else {
-        glDisable(GL_TEXTURE_2D);
-    }
-    const std::array<float, 3> rgb = small_body_color(row->color_index);
-    const GLfloat color[4] = {c * rgb[0], c * rgb[1], c * rgb[2], 1};
-    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, color);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, color);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, body_specular_color);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_NORMALIZE);
-}
-
 void draw_small_object(const kvl_draw_struct& context, int, const kvl_object& entry, bool) {
     const int index = entry.index;
     if (!small_objects.contains(index)) return;
     const small_object& body = small_objects[index];
-    const special_small_body* row = builtin_row(body);
+    const special_small_body* row = builtin_row_of(body);
     if (!row) return;
     const vector3<double> p = body.orbit.position * AU_IN_PC_EXACT;
     const vector3<double> v = p - context.camera.position;

@@ -1,10 +1,13 @@
-#include "solar/moon_planetarium.h"
+#include "bodies/moon_planetarium.h"
 
 #include <GL/glew.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "bodies/air_and_eclipses.h"
+#include "bodies/places_from_ground.h"
+#include "bodies/planetarium_objects.h"
 #include "core/body_positions.h"
 #include "core/body_rotation_table.h"
 #include "core/constants.h"
@@ -16,17 +19,18 @@
 #include "gfx/shader_programs.h"
 #include "scene/landing_site.h"
 #include "script/switches.h"
-#include "solar/places_from_ground.h"
-#include "solar/planet_drawing.h"
+#include "solar/body_radii.h"
 #include "solar/planet_lonlat.h"
 #include "solar/planet_positions.h"
-#include "solar/planet_surface_services.h"
 #include "solar/planet_tables.h"
 #include "solar/planetarium_geometry.h"
-#include "solar/planetarium_objects.h"
 #include "solar/satellites.h"
 #include "solar/solar_textures.h"
 #include "solar/zoom_magnification.h"
+#include "surface/eclipse_shadows.h"
+#include "surface/planet_atmospheres.h"
+#include "surface/planet_shading.h"
+#include "surface/sky_from_ground.h"
 
 namespace {
 
@@ -57,11 +61,11 @@ sky_weights site_sky_weights(const kvl_draw_struct& draw, const vector3<double>&
 vector3<float> moon_sky(const kvl_draw_struct& draw, const vector3<double>& u, const vector3<double>& moon,
                         double moon_radius_km, int atmosphere, float intensity) {
     atmosphere_record air;
-    if (!observer_on_earth(draw) || atmosphere == 0 || !get_atmosphere_params(EARTH_ATMOSPHERE, air))
+    if (!observer_on_earth(draw) || atmosphere == 0 || !get_body_atmosphere(EARTH_ATMOSPHERE, air))
         return {0, 0, 0};
     const sky_weights w = site_sky_weights(draw, moon, moon_radius_km, intensity);
     float rgb[3] = {0, 0, 0};
-    if (!planetarium_sky_calls.scattered_light(draw, u, w.single, w.second, rgb)) return {0, 0, 0};
+    if (!planetarium_scattered_light(draw, u, w.single, w.second, rgb)) return {0, 0, 0};
     return {rgb[0], rgb[1], rgb[2]};
 }
 
@@ -170,7 +174,7 @@ bool set_moon_shader_uniforms(int hapke_row, double radius, const vector3<double
     if (!program) return false;
     glUseProgram(program);
     // Without the regolith's parameters the program would draw the Moon black.
-    if (!planet_surface_calls.set_hapke_uniforms(program, hapke_row)) {
+    if (!set_hapke_uniforms(program, hapke_row)) {
         glUseProgram(0);
         return false;
     }
@@ -239,5 +243,5 @@ void draw_moon_planetarium(const kvl_draw_struct& draw, double radius, int atmos
 }
 
 void draw_moon_eclipse_shading(const kvl_draw_struct& draw, double radius) {
-    planetarium_sky_calls.moon_shadows(draw, planetarium_moon_index(), radius);
+    draw_moon_body_shadows(draw, planetarium_moon_index(), radius);
 }

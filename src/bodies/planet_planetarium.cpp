@@ -1,10 +1,14 @@
-#include "solar/planet_planetarium.h"
+#include "bodies/planet_planetarium.h"
 
 #include <GL/glew.h>
 
 #include <array>
 #include <cmath>
 
+#include "bodies/air_and_eclipses.h"
+#include "bodies/places_from_ground.h"
+#include "bodies/planetarium_objects.h"
+#include "bodies/ring_drawing.h"
 #include "core/body_positions.h"
 #include "core/body_rotation_table.h"
 #include "deepsky/star_sprites.h"
@@ -16,17 +20,19 @@
 #include "script/object_table.h"
 #include "script/switches.h"
 #include "solar/particle_ring.h"
-#include "solar/places_from_ground.h"
 #include "solar/planet_lonlat.h"
 #include "solar/planet_positions.h"
-#include "solar/planet_surface_services.h"
 #include "solar/planet_tables.h"
 #include "solar/planetarium_geometry.h"
-#include "solar/planetarium_objects.h"
 #include "solar/planets.h"
-#include "solar/ring_drawing.h"
 #include "solar/ring_shadow_cells.h"
 #include "solar/solar_textures.h"
+#include "surface/body_shading.h"
+#include "surface/eclipse_shadows.h"
+#include "surface/planet_atmospheres.h"
+#include "surface/planet_shading.h"
+#include "surface/ring_shading.h"
+#include "surface/sky_from_ground.h"
 
 namespace {
 
@@ -60,10 +66,9 @@ bool above_plane(const planet_view_record& v, const vector3<double>& up) {
 
 void fill_colours(const kvl_draw_struct& draw, int atmosphere, float intensity, planet_pass& pass) {
     atmosphere_record air;
-    if (!observer_on_earth(draw) || atmosphere == 0 || !get_atmosphere_params(EARTH_ATMOSPHERE, air)) return;
+    if (!observer_on_earth(draw) || atmosphere == 0 || !get_body_atmosphere(EARTH_ATMOSPHERE, air)) return;
     float sky[3] = {0, 0, 0};
-    if (planetarium_sky_calls.scattered_light(draw, pass.view->relative_position, intensity, intensity,
-                                              sky)) {
+    if (planetarium_scattered_light(draw, pass.view->relative_position, intensity, intensity, sky)) {
         pass.sky_linear = {sky[0], sky[1], sky[2]};
         pass.sky = srgb_of_linear_vector({sky[0], sky[1], sky[2]});
     }
@@ -105,8 +110,7 @@ body_shading shading_of(const planet_pass& pass) {
 void draw_ring_half(const kvl_draw_struct& draw, const planet_pass& pass, particle_ring& ring, double radius,
                     bool near) {
     const body_shading body = shading_of(pass);
-    const auto& s = planet_surface_calls;
-    s.update_ring_shadow_table(ring, draw, body);
+    update_ring_shadow_table(ring, draw, body);
     ring_view view = ring_view_of(body, true, near);
     view.color = {pass.extinction.x, pass.extinction.y, pass.extinction.z};
     const vector3<double> c = body.dir * radius;
@@ -130,8 +134,8 @@ bool draw_shaded(const planet_pass& pass, int planet, float view_angle) {
     glDisable(GL_DEPTH_TEST);
     const int variant = planet == MERCURY ? 2 : planet == SATURN ? 1 : 0;
     const float light[3] = {pass.extinction.x, pass.extinction.y, pass.extinction.z};
-    return planetarium_sky_calls.draw_planet_shaded(variant, shading_of(pass), float(TEXTURE_SHIFT), light,
-                                                    pass.sky_linear.data(), view_angle);
+    return draw_sphere_mesh_shaded(variant, shading_of(pass), float(TEXTURE_SHIFT), light,
+                                   pass.sky_linear.data(), view_angle);
 }
 
 // The ring's shadow over the sphere; the texture's alpha carries the ring's opacity.
@@ -202,7 +206,7 @@ void draw_sphere_and_rings(const kvl_draw_struct& draw, int planet, double radiu
     const bool shaded = draw_shaded(pass, planet, draw.view_angle);
     if (!shaded) draw_fixed(mesh, pass, ring, radius);
     if (any_switch_on({SWITCH_ECLIPSE_DISP, SWITCH_ECLIPSE_BORDER}))
-        planetarium_sky_calls.planet_shadows(draw, planet, radius);
+        draw_planet_shadows(draw, planet, radius);
     draw_places_seen_from_ground(draw, SWITCH_PLANET_NAME, pass.body->key, pass.body->topography,
                                  pass.view->relative_position * radius, pass.body_to_world.transposed(),
                                  pass.view->radius * radius);

@@ -8,10 +8,6 @@
 struct kvl_draw_struct;
 struct TopoSphere;
 
-// The equatorial radius in km with the ZOOM magnification of the main mode (f0 in the space view, f3
-// in the planetarium).
-double get_planet_radius(int main_mode, int index);
-
 void draw_planet_entry(const kvl_draw_struct& context, int index, const kvl_object& entry, bool reset);
 // In the body frame scaled to the radius; `camera_offset` is the body centre from the camera and
 // `ratio` the radius over that distance.

@@ -1,0 +1,260 @@
+// The planet drawer under a GL context: which globe path each body and size takes (told by the
+// programs each painting its own colour), the fixed-function ring after a ringed globe, the eclipse
+// shadows over the globe, and a lit globe's Sun side.
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "bodies/planet_drawing.h"
+#include "core/body_positions.h"
+#include "core/constants.h"
+#include "formats/color_table.h"
+#include "formats/modes.h"
+#include "formats/settings.h"
+#include "formats/switch_ids.h"
+#include "gfx/kvl_draw_struct.h"
+#include "gfx/shader_programs.h"
+#include "script/switches.h"
+#include "solar/particle_ring.h"
+#include "solar/planet_positions.h"
+#include "solar/planet_tables.h"
+#include "solar/planets.h"
+#include "solar/satellites.h"
+#include "support/gl_test_context.h"
+#include "support/marked_programs.h"
+#include "surface/topography.h"
+
+namespace {
+
+constexpr int size = 128;
+constexpr int MERCURY = 0, VENUS = 1, EARTH = 2, MARS = 3, SATURN = 5, URANUS = 6;
+
+class PlanetDrawing : public gl_test {
+  protected:
+    bool saved_glsl = glsl_available;
+    float saved_ambient = global_settings.lighting.ambient;
+    TopoSphere topography;  // no patches: the plain sphere of the topography path
+
+    void SetUp() override {
+        release_shader_programs();
+        gl_test::SetUp();
+        planets.clear();
+        ring_list.clear();
+        satellites.clear();
+        for (int i = 0; i < PLANET_COUNT; ++i) {
+            const planet_row& row = planet_rows[i];
+            planets.emplace_back(row.key, row.radius, row.flattening, row.texture, row.normal_map);
+            if (row.ring >= 0) {
+                const ring_row& r = ring_rows[row.ring];
+                planets.back().ring = add_ring(r.inner_radius, r.outer_radius, r.value, r.texture);
+            }
+        }
+        clear_all_switches();
+        set_mode_if_valid(ZOOM, 0);
+        clear_color_table();
+        for (const default_color_tag& tag : default_color_list) set_color_by_key(tag.key, tag.value);
+        sun_position = {};
+        for (int k = 0; k < PLANET_COUNT; ++k) planet_positions[k] = {-AU_IN_PC_EXACT * (k + 1), 0, 0};
+        draw_offscreen(size, size);
+        clear_to(0, 0, 0, 1);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glFrustum(-1, 1, -1, 1, 1, 20);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+    }
+
+    void TearDown() override {
+        if (gl_context_is_current()) glUseProgram(0);
+        release_shader_programs();
+        glsl_available = saved_glsl;
+        global_settings.lighting.ambient = saved_ambient;
+        planets.clear();
+        ring_list.clear();
+        satellites.clear();
+        clear_all_switches();
+        gl_test::TearDown();
+    }
+
+    static void set_shaders(bool on) {
+        glsl_available = on;
+        set_switch_bit(SWITCH_ENABLE_SHADER, on);
+    }
+
+    // The body drawn one unit large, 1 / ratio units in front of the eye, on a cleared picture.
+    static void draw_body(int index, double ratio, int main_mode = MODE_MAIN_SPACE) {
+        clear_to(0, 0, 0, 1);
+        kvl_draw_struct context;
+        context.main_mode = main_mode;
+        glPushMatrix();
+        glTranslated(0, 0, -1 / ratio);
+        draw_planet_body(context, index, {0, 0, -1 / ratio}, ratio, false);
+        glPopMatrix();
+    }
+
+    // As draw_body, through the space view's draw-list entry, which lights the body.
+    static void draw_entry(int index, double ratio, int main_mode = MODE_MAIN_SPACE) {
+        clear_to(0, 0, 0, 1);
+        kvl_object entry(OBJECT_PLANET, index, 0, 1);
+        entry.offset = {0, 0, -1 / ratio};
+        entry.pull_in = 1 / (planets[size_t(index)].radius * KM_IN_PC_EXACT);
+        kvl_draw_struct context;
+        context.main_mode = main_mode;
+        draw_planet_entry(context, 0, entry, false);
+    }
+
+    static int marked(program_mark mark) {
+        const image im = read_rgba(0, 0, size, size);
+        return pixels_marked(im.data, size * size, mark);
+    }
+    static int lit() {
+        const image im = read_rgba(0, 0, size, size);
+        int n = 0;
+        for (size_t i = 0; i < size_t(4 * size * size); i += 4)
+            n += im.data[i] + im.data[i + 1] + im.data[i + 2] > 30;
+        return n;
+    }
+};
+
+// Which program, if any, paints each globe: the Hapke law for Mercury alone, Mars's topography above
+// six and a half degrees, the fixed-function globe with shaders off.
+TEST_F(PlanetDrawing, EachGlobeTakesItsPath) {
+    build_marked_programs();
+    const struct {
+        const char* name;
+        int index;
+        double ratio;
+        bool shaders, topography;
+        program_mark mark;
+        bool marked;
+    } cases[] = {
+        {"Mercury", MERCURY, 0.1, true, false, HAPKE_MARK, true},
+        {"Venus", VENUS, 0.1, true, false, PLANET_MARK, true},
+        {"Mars below the topography's size", MARS, 0.11, true, true, PLANET_MARK, true},
+        {"Mars's topography", MARS, 0.12, true, true, PLANET_MARK, false},
+        {"Mars, shaders off", MARS, 0.11, false, false, PLANET_MARK, false},
+        {"Mercury, shaders off", MERCURY, 0.1, false, false, HAPKE_MARK, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_shaders(c.shaders);
+        planets[size_t(c.index)].topography = c.topography ? &topography : nullptr;
+        draw_body(c.index, c.ratio);
+        EXPECT_GT(lit(), 50);
+        if (c.marked) {
+            EXPECT_GT(marked(c.mark), 50);
+        } else {
+            EXPECT_EQ(marked(c.mark), 0);
+        }
+    }
+    planets[MARS].topography = nullptr;
+}
+
+TEST_F(PlanetDrawing, TheEarthHasItsOwnPathOnlyInTheSpaceView) {
+    build_marked_programs();
+    set_shaders(true);
+    draw_entry(EARTH, 0.2);
+    EXPECT_GT(lit(), 50);
+    EXPECT_EQ(marked(PLANET_MARK), 0) << "the Earth's layers, without the planet program";
+    draw_entry(EARTH, 0.2, MODE_MAIN_PLANETARIUM);
+    EXPECT_GT(marked(PLANET_MARK), 50) << "the generic globe";
+}
+
+TEST_F(PlanetDrawing, SaturnTakesTheRingShadersOrTheFixedFunctionRing) {
+    build_marked_programs();
+    global_settings.lighting.ambient = 0.2f;
+    // Seen from above the ring plane with the Sun above it too: the ring lies round the globe.
+    planet_positions[SATURN] = planet_positions[URANUS] = {0, 0, -1};
+    const auto ring_pixel = [] { return pixel_at(size / 2 + int(size / 2 * 0.25 * 1.8), size / 2); };
+    const auto is = [](const rgba& p, program_mark m) { return p.r == m.r && p.g == m.g && p.b == m.b; };
+
+    set_shaders(true);
+    draw_body(SATURN, 0.25);
+    EXPECT_TRUE(is(pixel_at(size / 2, size / 2), RING_SHADOW_MARK)) << pixel_at(size / 2, size / 2);
+    EXPECT_TRUE(is(ring_pixel(), RING_MARK)) << ring_pixel();
+
+    glDeleteProgram(ring_program);
+    ring_program = 0;  // the ring program not there: the fixed-function ring instead
+    draw_body(SATURN, 0.25);
+    EXPECT_TRUE(is(pixel_at(size / 2, size / 2), RING_SHADOW_MARK)) << pixel_at(size / 2, size / 2);
+    EXPECT_FALSE(is(ring_pixel(), RING_MARK));
+    EXPECT_GT(ring_pixel().r + ring_pixel().g + ring_pixel().b, 60) << ring_pixel();
+
+    for (const auto& [index, shaders] : {std::pair{SATURN, false}, std::pair{URANUS, true}}) {
+        SCOPED_TRACE(index);
+        set_shaders(shaders);
+        draw_body(index, 0.25);
+        EXPECT_EQ(marked(RING_SHADOW_MARK) + marked(RING_MARK), 0) << "the globe with its ring's shadow";
+        EXPECT_GT(lit(), 50);
+    }
+}
+
+// The Earth's sunward side faces the eye and the Moon stands between it and the Sun: its shadow
+// (ECLIPSE_DISP) or its outlines (ECLIPSE_BORDER) show over the disc only while a switch asks.
+TEST_F(PlanetDrawing, TheEclipseShadowsLieOverTheGlobeWhileASwitchAsks) {
+    set_shaders(false);
+    const double k = KM_IN_PC_EXACT;
+    planet_positions[EARTH] = {0, 0, -AU_IN_PC_EXACT};
+    planets[EARTH].eclipse_objects = {eclipse_obj_info{OBJECT_SATELLITE, 0, {0, 0, 0}}};
+    satellite moon;
+    moon.key = "SAT_E_MOON";
+    moon.radii[0] = moon.radii[1] = moon.radii[2] = 1737.4;
+    moon.current_position = planet_positions[EARTH] + vector3<double>{0, 0, 360000 * k};
+    satellites.append(moon, moon.key);
+    draw_entry(EARTH, 0.2);
+    const image plain = read_rgba(0, 0, size, size);
+    const rgba sunlit = pixel_at(size / 2, size / 2);
+    EXPECT_GT(sunlit.r + sunlit.g + sunlit.b, 300) << sunlit;
+    for (const int id : {SWITCH_ECLIPSE_DISP, SWITCH_ECLIPSE_BORDER}) {
+        SCOPED_TRACE(id);
+        clear_all_switches();
+        set_switch_bit(id, true);
+        draw_entry(EARTH, 0.2);
+        const image shadowed = read_rgba(0, 0, size, size);
+        int changed = 0;
+        for (size_t i = 0; i < size_t(4 * size * size); i += 4)
+            changed += plain.data[i] != shadowed.data[i] || plain.data[i + 1] != shadowed.data[i + 1] ||
+                       plain.data[i + 2] != shadowed.data[i + 2];
+        EXPECT_GT(changed, 20);
+    }
+    set_switch_bit(SWITCH_ECLIPSE_BORDER, false);
+    set_switch_bit(SWITCH_ECLIPSE_DISP, true);
+    draw_entry(EARTH, 0.2);
+    const rgba dark = pixel_at(size / 2, size / 2);
+    EXPECT_LT(dark.r + dark.g + dark.b, (sunlit.r + sunlit.g + sunlit.b) / 2) << dark;
+}
+
+TEST_F(PlanetDrawing, TheFixedFunctionRingShowsBesideTheGlobe) {
+    set_shaders(false);
+    global_settings.lighting.ambient = 0.2f;
+    // Seen from above the ring plane with the Sun above it too: the ring lies round the globe.
+    planet_positions[SATURN] = {0, 0, -1};
+    draw_body(SATURN, 0.25);
+    const rgba ring = pixel_at(size / 2 + int(size / 2 * 0.25 * 1.8), size / 2);
+    const rgba gap = pixel_at(size / 2 + int(size / 2 * 0.25 * 2.6), size / 2);
+    EXPECT_GT(ring.r + ring.g + ring.b, 60) << ring;
+    EXPECT_EQ(gap.r + gap.g + gap.b, 0) << gap;
+}
+
+TEST_F(PlanetDrawing, ALitEarthIsBrighterOnTheSunSide) {
+    set_shaders(false);
+    global_settings.lighting.ambient = 0;
+    planet_positions[EARTH] = {-AU_IN_PC_EXACT, 0, 0};  // light from +x
+    const double s = 1;
+    kvl_object entry(OBJECT_PLANET, EARTH, 0, 1);
+    entry.offset = {0, 0, -4};
+    entry.pull_in = s / (planets[EARTH].radius * KM_IN_PC_EXACT);
+    kvl_draw_struct context;
+    context.main_mode = MODE_MAIN_SPACE;
+    draw_planet_entry(context, 0, entry, false);
+    const rgba sun_side = pixel_at(size / 2 + 10, size / 2);
+    const rgba night_side = pixel_at(size / 2 - 10, size / 2);
+    EXPECT_GT(sun_side.r, 100) << sun_side;
+    EXPECT_LT(night_side.r + 40, sun_side.r) << night_side;
+    EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+}
+
+}  // namespace
