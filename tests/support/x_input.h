@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "app/main_window.h"
 #include "platform/keycodes.h"
 #include "support/drawn_frame.h"
 #include "support/private_x_display.h"
@@ -52,6 +54,19 @@ class x_input_run : public data_copy_run {
         data_copy_run::SetUp();
     }
 };
+
+// Waits for the first frame and the window, gives it the keyboard and answers its X id ("" when any
+// of it never came).
+inline std::string focused_kovalu_window() {
+    using namespace std::chrono_literals;
+    std::string window;
+    if (!first_frame_drawn(drawn_date()) ||
+        !wait_for([&window] { return !(window = kovalu_window()).empty(); }, 30s))
+        return {};
+    const bool focused =
+        xdotool("windowfocus --sync " + window) && wait_for([] { return window_active.load(); }, 30s);
+    return focused ? window : std::string();
+}
 
 // A function key pressed as a user does: down until Kovalu has it, up, and, for a key that runs a
 // command set, on until a frame shows what the set changed.

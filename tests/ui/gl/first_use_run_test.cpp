@@ -72,18 +72,6 @@ void run_set(const char* name) {
     exec_string_command(COMMAND_EXEC_COMMAND_SET, name);
 }
 
-// Waits for the first frame and the window, gives it the keyboard and answers its X id ("" when any
-// of it never came).
-std::string focused_window() {
-    std::string window;
-    if (!first_frame_drawn(drawn_date()) ||
-        !wait_for([&window] { return !(window = kovalu_window()).empty(); }, 30s))
-        return {};
-    const bool focused =
-        xdotool("windowfocus --sync " + window) && wait_for([] { return window_active.load(); }, 30s);
-    return focused ? window : std::string();
-}
-
 bool click_at(const std::string& window, int x, int y) {
     const bool clicked = xdotool("mousemove --window " + window + " " + std::to_string(x) + " " +
                                  std::to_string(y) + " click 1");
@@ -137,7 +125,7 @@ TEST_F(FirstUseRun, EscClosesAnOpenDropDownOfTheMenuBar) {
     };
     std::vector<seen_menu> seen;
     const int result = run_kovalu_driven([&seen] {
-        const std::string window = focused_window();
+        const std::string window = focused_kovalu_window();
         if (window.empty()) return;
         const window_geometry g = geometry_of(window);
         const int bar = menu_bar_height();
@@ -234,7 +222,7 @@ TEST_F(FirstUseRun, TheTimeDialogSetsATimeToTheMinuteWithoutHiddenSeconds) {
         int dialogs_found = 0;
     } seen;
     const int result = run_kovalu_driven([&seen] {
-        const std::string window = focused_window();
+        const std::string window = focused_kovalu_window();
         if (window.empty()) return;
         const window_geometry g = geometry_of(window);
         run_set("TEST_CLOCK_AT_23_00_31");
@@ -302,7 +290,7 @@ TEST_F(FirstUseRun, TheFileDialogHidesTheViewAndTheDialogBefore) {
     KVL_NEED(default_data_built("."), "the default data set");
     double solid = -1;
     const int result = run_kovalu_driven([&solid] {
-        const std::string window = focused_window();
+        const std::string window = focused_kovalu_window();
         if (window.empty()) return;
         const window_geometry g = geometry_of(window);
         picture closed, open;
@@ -351,7 +339,7 @@ TEST_F(FirstUseRun, AViewChosenFromTheOnScreenMenusClosesThem) {
         int submode_after = -1;
     } seen;
     const int result = run_kovalu_driven([&seen] {
-        if (focused_window().empty() || !wait_for([] { return !menu_list.empty(); }, 60s)) return;
+        if (focused_kovalu_window().empty() || !wait_for([] { return !menu_list.empty(); }, 60s)) return;
         const int earth = find_object_index("PLNT_EARTH");
         seen.opened = press("x", 'X', [] { return get_mode(MODE_SUBMODE) == SUBMODE_MENU; });
         // The root's first item is the views menu, whose first item is the Earth and the Moon.

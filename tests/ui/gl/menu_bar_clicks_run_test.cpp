@@ -29,17 +29,6 @@ class MenuBarClicksRun : public x_input_run {
     MenuBarClicksRun() : x_input_run("kvl_menu_bar_clicks_run") {}
 };
 
-// Waits for the window, gives it the keyboard and answers its X id ("" when either never came).
-std::string focused_window() {
-    std::string window;
-    if (!first_frame_drawn(drawn_date()) ||
-        !wait_for([&window] { return !(window = kovalu_window()).empty(); }, 30s))
-        return {};
-    const bool focused =
-        xdotool("windowfocus --sync " + window) && wait_for([] { return window_active.load(); }, 30s);
-    return focused ? window : std::string();
-}
-
 bool click_at(const std::string& window, int x, int y) {
     return xdotool("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
                    " click 1");
@@ -118,7 +107,7 @@ TEST_F(MenuBarClicksRun, EachLanguageItemAnswersWhereItsTextIsDrawn) {
     bool finished = false;
     std::vector<language_click> clicks;
     const int result = run_kovalu_driven([&finished, &clicks] {
-        if (const std::string window = focused_window(); !window.empty()) {
+        if (const std::string window = focused_kovalu_window(); !window.empty()) {
             // English is the first item and Japanese the second: there and back.
             clicks.push_back(choose_language(window, 1));
             clicks.push_back(choose_language(window, 0));
@@ -156,7 +145,7 @@ TEST_F(MenuBarClicksRun, EscClosesEachDialogAndTheKeysReachTheViewAgain) {
     bool finished = false;
     std::vector<std::pair<std::string, escape_seen>> seen;
     const int result = run_kovalu_driven([&finished, &seen] {
-        if (focused_window().empty()) return;
+        if (focused_kovalu_window().empty()) return;
         // Ctrl held on until the key has been read, as a hand does.
         const auto by_key = [] {
             xdotool("keydown ctrl");

@@ -20,6 +20,7 @@
 #include "support/drawn_frame.h"
 #include "support/frame_picture.h"
 #include "support/program_run.h"
+#include "support/program_sets_run.h"
 #include "support/x_input.h"
 
 namespace {
@@ -49,25 +50,10 @@ DefCommandSet[TEST_10_AU]
 	SetScale(10AU)
 )";
 
-class PresetSidesRun : public x_input_run {
+class PresetSidesRun : public program_sets_run {
   protected:
-    PresetSidesRun() : x_input_run("kvl_preset_sides_run") {}
-    void SetUp() override {
-        x_input_run::SetUp();
-        std::ofstream(std::filesystem::path("program") / "universe.kvd", std::ios::app) << TEST_SETS;
-    }
+    PresetSidesRun() : program_sets_run("kvl_preset_sides_run", TEST_SETS) {}
 };
-
-void run_set(const char* name) {
-    exec_string_command(COMMAND_EXEC_COMMAND_SET, name);
-    settle();
-}
-
-bool press(int number) {
-    const key_press p = press_function_key(number);
-    settle();
-    return p.seen_down && p.seen_up && p.drawn;
-}
 
 bool differs(const picture& a, const picture& b, int x, int y) {
     const unsigned char *p = a.at(x, y), *q = b.at(x, y);
@@ -101,7 +87,7 @@ difference compare(const picture& a, const picture& b, double cx = 0, double cy 
 picture frame_with(const std::string& name, const char* after) {
     picture p;
     capture(name, p);
-    if (after) run_set(after);
+    if (after) run_set_settled(after);
     return p;
 }
 
@@ -146,8 +132,8 @@ struct moon_seen {
 // (two pixels of slack for the disc's edge), and the captions before and after Scale > 10 AU.
 moon_seen check_moon(const char* date_set, const std::string& tag) {
     moon_seen seen;
-    run_set(date_set);
-    press(10);
+    run_set_settled(date_set);
+    press_settled(10);
     seen.moon = measure("SAT_E_MOON", "F10_" + tag + ".png");
     const picture named = frame_with("F10_named_" + tag + ".png", "TEST_PLACES_OFF");
     const picture bare = frame_with("F10_unnamed_" + tag + ".png", "TEST_PLACES_ON");
@@ -157,7 +143,7 @@ moon_seen check_moon(const char* date_set, const std::string& tag) {
     const picture captioned = frame_with("F10_captions_" + tag + ".png", "TEST_SUBTITLES_OFF");
     const picture uncaptioned = frame_with("F10_no_captions_" + tag + ".png", "TEST_SUBTITLES_ON");
     seen.captions = compare(captioned, uncaptioned).pixels;
-    run_set("TEST_10_AU");
+    run_set_settled("TEST_10_AU");
     const picture far = frame_with("F10_10AU_" + tag + ".png", "TEST_SUBTITLES_OFF");
     const picture far_bare = frame_with("F10_10AU_no_captions_" + tag + ".png", "TEST_SUBTITLES_ON");
     seen.captions_at_10_au = compare(far, far_bare).pixels;
@@ -171,7 +157,7 @@ struct orbits_seen {
 
 orbits_seen check_orbits(int key) {
     orbits_seen seen;
-    press(key);
+    press_settled(key);
     const std::string name = "F" + std::to_string(key);
     seen.sun = measure("SUN", name + ".png");
     const picture with = frame_with(name + "_orbits.png", "TEST_ORBITS_OFF");
@@ -218,17 +204,17 @@ void drive(run_seen& seen) {
     seen.f3 = check_orbits(3);
     seen.first_quarter = check_moon("TEST_FIRST_QUARTER", "first_quarter");
     seen.f4 = check_orbits(4);
-    press(5);
+    press_settled(5);
     seen.f5 = measure("PLNT_EARTH", "F5.png");
-    press(6);
+    press_settled(6);
     seen.f6 = measure("PLNT_SATURN", "F6.png");
-    press(9);
+    press_settled(9);
     seen.f9 = measure("SUN", "F9.png");
-    press(11);
+    press_settled(11);
     seen.f11 = measure("SGR_A_STAR", "F11.png");
-    run_set("TEST_FIRST_QUARTER");
+    run_set_settled("TEST_FIRST_QUARTER");
     seen.tour_december = watch_tour("december");
-    run_set("TEST_JUNE");
+    run_set_settled("TEST_JUNE");
     seen.tour_june = watch_tour("june");
 }
 

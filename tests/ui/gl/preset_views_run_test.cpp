@@ -27,6 +27,7 @@
 #include "support/drawn_frame.h"
 #include "support/frame_picture.h"
 #include "support/program_run.h"
+#include "support/program_sets_run.h"
 #include "support/x_input.h"
 
 namespace {
@@ -60,25 +61,10 @@ DefCommandSet[TEST_00_59]
 	SetDateTime(2026/12/18 0:59:0.0 0)
 )";
 
-class PresetViewsRun : public x_input_run {
+class PresetViewsRun : public program_sets_run {
   protected:
-    PresetViewsRun() : x_input_run("kvl_preset_views_run") {}
-    void SetUp() override {
-        x_input_run::SetUp();
-        std::ofstream(std::filesystem::path("program") / "universe.kvd", std::ios::app) << TEST_SETS;
-    }
+    PresetViewsRun() : program_sets_run("kvl_preset_views_run", TEST_SETS) {}
 };
-
-void run_set(const char* name) {
-    exec_string_command(COMMAND_EXEC_COMMAND_SET, name);
-    settle();
-}
-
-bool press(int number) {
-    const key_press p = press_function_key(number);
-    settle();
-    return p.seen_down && p.seen_up && p.drawn;
-}
 
 // A held key repeats, as it does in any window: a step key is tapped, not held while the test waits
 // for Kovalu to see it, or a loaded machine lets the repeat take a second step.
@@ -126,9 +112,9 @@ difference compare(const picture& a, const picture& b, box within = {}) {
 // what the pair switches.
 picture frame_with(const std::string& name, const char* before, const char* after) {
     picture p;
-    if (before) run_set(before);
+    if (before) run_set_settled(before);
     capture(name, p);
-    if (after) run_set(after);
+    if (after) run_set_settled(after);
     return p;
 }
 
@@ -144,9 +130,9 @@ struct run_seen {
 };
 
 void check_presets(run_seen& seen) {
-    run_set("TEST_DATE");
-    run_set("TEST_LOOK_AT_JUPITER");
-    seen.pressed[6] = press(6);
+    run_set_settled("TEST_DATE");
+    run_set_settled("TEST_LOOK_AT_JUPITER");
+    seen.pressed[6] = press_settled(6);
     seen.saturn = drawn_target();
     seen.saturn_index = find_object_index("PLNT_SATURN");
     picture saturn;
@@ -156,24 +142,24 @@ void check_presets(run_seen& seen) {
                 seen.saturn_brightest = std::max(
                     seen.saturn_brightest, saturn.level(int(seen.saturn.x) + dx, int(seen.saturn.y) + dy));
 
-    seen.pressed[10] = press(10);
+    seen.pressed[10] = press_settled(10);
     const picture f10 = frame_with("F10.png", nullptr, "TEST_SUBTITLES_OFF");
     const picture f10_bare = frame_with("F10_no_subtitles.png", nullptr, "TEST_SUBTITLES_ON");
     seen.f10_caption_pixels = compare(f10, f10_bare).pixels;
     // Out at 10 billion light years the Moon is not drawn: its label must not be either. The caption
     // at the bottom stays with the preset, so only the upper three quarters count.
-    run_set("TEST_10_BILLION_LIGHT_YEARS");
+    run_set_settled("TEST_10_BILLION_LIGHT_YEARS");
     const picture far = frame_with("F10_far.png", nullptr, "TEST_SUBTITLES_OFF");
     const picture far_bare = frame_with("F10_far_no_subtitles.png", nullptr, "TEST_SUBTITLES_ON");
     if (far.width() > 0)
         seen.f10_far_label_pixels =
             compare(far, far_bare, {0, 0, far.width() - 1, far.height() * 3 / 4}).pixels;
-    seen.pressed[3] = press(3);
+    seen.pressed[3] = press_settled(3);
     const picture f3 = frame_with("F3.png", nullptr, "TEST_SUBTITLES_OFF");
     const picture f3_bare = frame_with("F3_no_subtitles.png", nullptr, "TEST_SUBTITLES_ON");
     seen.f3_caption_pixels = compare(f3, f3_bare).pixels;
 
-    seen.pressed[11] = press(11);
+    seen.pressed[11] = press_settled(11);
     const picture f11 = frame_with("F11.png", nullptr, "TEST_S_STAR_ORBITS_OFF");
     const picture f11_bare = frame_with("F11_no_orbits.png", nullptr, nullptr);
     seen.orbit_pixels = compare(f11, f11_bare).pixels;
@@ -182,12 +168,12 @@ void check_presets(run_seen& seen) {
 // The clock's place is where the frame changes when the date is switched off; there, two hour steps
 // from 23:00 must read as 01:00 does, and 00:59 must read otherwise.
 void check_clock(run_seen& seen) {
-    run_set("TEST_23_00");
+    run_set_settled("TEST_23_00");
     seen.pressed[8] = tap(8) && tap(8);
     const picture stepped = frame_with("clock_stepped.png", nullptr, "TEST_01_00");
     const picture one = frame_with("clock_01_00.png", nullptr, "TEST_DATE_OFF");
     const picture no_date = frame_with("clock_off.png", nullptr, "TEST_DATE_ON");
-    run_set("TEST_00_59");
+    run_set_settled("TEST_00_59");
     const picture minute_before = frame_with("clock_00_59.png", nullptr, nullptr);
     const difference date = compare(one, no_date);
     seen.date_pixels = date.pixels;
