@@ -23,10 +23,10 @@
 #include "platform/system.h"
 #include "scene/render_camera_setup.h"
 #include "script/object_table.h"
+#include "script/platform_calls.h"
 #include "script/view_params.h"
 #include "solar/orbit_curves.h"
 #include "solar/sun.h"
-#include "ui/input_platform.h"
 #include "ui/mouse.h"
 #include "ui/mouse_drags.h"
 #include "ui/trackball.h"
@@ -62,9 +62,9 @@ frame_setup& mouse_scene() {
         layout_draw_window(dw, frame_width, frame_height);
         get_draw_window(current_display_mode()) = std::move(dw);
         set_mode_if_valid(MODE_MAIN, MODE_MAIN_SPACE);
-        input_platform_calls.now_ms = [] { return bench_clock_ms; };
-        input_platform_calls.capture_mouse = [](bool) {};
-        input_platform_calls.restore_cursor = [](float) {};
+        platform_calls.now_ms = [] { return bench_clock_ms; };
+        platform_calls.capture_mouse = [](bool) {};
+        platform_calls.restore_cursor = [](float) {};
         return s;
     }();
     return *setup;

@@ -92,12 +92,12 @@
 #include "scene/scene_state.h"
 #include "scene/surface_frames.h"
 #include "scene/target_change.h"
-#include "script/animations.h"
 #include "script/exec_calls.h"
 #include "script/list_commands.h"
 #include "script/mode_commands.h"
 #include "script/no_param_commands.h"
 #include "script/object_table.h"
+#include "script/platform_calls.h"
 #include "script/selection.h"
 #include "script/sequence_view.h"
 #include "script/sequences.h"
@@ -136,7 +136,6 @@
 #include "surface/topography.h"
 #include "ui/dialogs.h"
 #include "ui/gamepad_state.h"
-#include "ui/input_platform.h"
 #include "ui/landing_sites.h"
 #include "ui/menu_bar.h"
 #include "ui/menu_commands.h"
@@ -280,7 +279,8 @@ video_player_services video_player_calls = {
     .open_file = open_video_file,
 };
 
-input_platform_services input_platform_calls = {
+platform_services platform_calls = {
+    .now_100ns = clock_100ns,
     .now_ms = tick_count_ms,
     .show_message_box = show_message_box,
     .capture_mouse = capture_mouse,

@@ -12,11 +12,10 @@
 #include "scene/camera_bodies.h"
 #include "scene/draw_list_services.h"
 #include "scene/object_positions.h"
-#include "script/animations.h"
+#include "script/platform_calls.h"
 #include "script/sequence_view.h"
 #include "solar/earth_detail_textures.h"
 #include "solar/orbit_curves.h"
-#include "ui/input_platform.h"
 
 namespace {
 
@@ -38,9 +37,8 @@ std::vector<std::string> unbound_seam_entries() {
     note_unbound("object_position_calls", object_position_calls, found);
     note_unbound("camera_body_calls", camera_body_calls, found);
     note_unbound("video_player_calls", video_player_calls, found);
-    note_unbound("input_platform_calls", input_platform_calls, found);
+    note_unbound("platform_calls", platform_calls, found);
     note_unbound("sequence_view_calls", sequence_view_calls, found);
-    note_unbound("animation_clock", animation_clock, found);
     return found;
 }
 

@@ -13,13 +13,11 @@
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "platform/main_thread_wake.h"
-#include "platform/timer.h"
 #include "script/exec_calls.h"
+#include "script/platform_calls.h"
 #include "script/redraw.h"
 #include "script/sequences.h"
 #include "script/state_blend.h"
-
-animation_clock_source animation_clock{clock_100ns};
 
 namespace {
 
@@ -171,7 +169,7 @@ bool finish_animation(int id) {
 }
 
 void step_animations() {
-    const int64_t ticks = animation_clock.now_100ns();
+    const int64_t ticks = platform_calls.now_100ns();
     const std::lock_guard sequence(sequence_lock());
     float dt = 0;
     {

@@ -61,10 +61,5 @@ bool animations_running();
 void start_fade_out();
 void start_fade_in();
 
-// Tests drive the animations with their own clock (seam_guard, core/seam.h).
-struct animation_clock_source {
-    int64_t (*now_100ns)() = nullptr;
-};
-extern animation_clock_source animation_clock;
 // The registry emptied and the clock forgotten, for a fresh start (tests, program exit).
 void clear_animations();

@@ -17,11 +17,11 @@
 #include "scene/scene_state.h"
 #include "script/exec_calls.h"
 #include "script/object_table.h"
+#include "script/platform_calls.h"
 #include "script/selection.h"
 #include "script/view_params.h"
 #include "ui/gamepad_handlers.h"
 #include "ui/inertia.h"
-#include "ui/input_platform.h"
 #include "ui/menu_bar.h"
 #include "ui/mouse.h"
 #include "ui/navigation_step.h"
@@ -54,7 +54,7 @@ float seconds_since(uint32_t then_ms, uint32_t now_ms) {
 }
 
 bool coasts(uint32_t last_move_ms) {
-    return input_platform_calls.now_ms() - last_move_ms <= COAST_LIMIT_MS;
+    return platform_calls.now_ms() - last_move_ms <= COAST_LIMIT_MS;
 }
 
 quaternion<double> widened(const quaternion<float>& q) {
@@ -62,7 +62,7 @@ quaternion<double> widened(const quaternion<float>& q) {
 }
 
 void release_capture() {
-    input_platform_calls.capture_mouse(false);
+    platform_calls.capture_mouse(false);
 }
 
 void start_view_drag(int x, int y, bool head) {
@@ -150,7 +150,7 @@ void on_left_button_down(int x, int y, int, int key_flags) {
         if (changed) mouse_repaint();
         return;
     }
-    input_platform_calls.capture_mouse(true);
+    platform_calls.capture_mouse(true);
     left_drag_state& s = left_drag_record;
     s.head_drag = trackball.mirror = (key_flags & mk_control) != 0;
     const int height = mouse_draw_window().height;
@@ -162,7 +162,7 @@ void on_left_button_down(int x, int y, int, int key_flags) {
     } else {
         start_view_drag(x, y, s.head_drag);
     }
-    s.last_move_ms = input_platform_calls.now_ms();
+    s.last_move_ms = platform_calls.now_ms();
     s.dragging = true;
     if (changed) mouse_repaint();
 }
@@ -174,7 +174,7 @@ void left_drag(int x, int y) {
         if (changed) mouse_repaint();
         return;
     }
-    const uint32_t now = input_platform_calls.now_ms();
+    const uint32_t now = platform_calls.now_ms();
     const float dt = seconds_since(s.last_move_ms, now);
     if (s.kind == left_drag_kind::planetarium)
         planetarium_drag(x, y, dt);
@@ -233,10 +233,10 @@ void on_right_button_down(int x, int y, int, int) {
     s.press_view_angle = view_angle;
     s.press_x = x;
     s.press_y = y;
-    input_platform_calls.capture_mouse(true);
+    platform_calls.capture_mouse(true);
     s.previous_d = 0;
     s.velocity = 0;
-    s.last_move_ms = input_platform_calls.now_ms();
+    s.last_move_ms = platform_calls.now_ms();
     s.dragging = true;
 }
 
@@ -246,7 +246,7 @@ void right_drag(int, int y) {
     float d = (y - s.press_y) * RIGHT_DRAG_RATE;
     if (global_settings.mouse.zoom_reverse) d = -d;
     drag_scale(d, s.press_scale, s.press_view_angle);
-    const uint32_t now = input_platform_calls.now_ms();
+    const uint32_t now = platform_calls.now_ms();
     s.velocity = (d - s.previous_d) / seconds_since(s.last_move_ms, now);
     s.previous_d = d;
     s.last_move_ms = now;

@@ -14,9 +14,8 @@
 #include "scene/camera_bodies.h"
 #include "scene/draw_list_services.h"
 #include "scene/object_positions.h"
-#include "script/animations.h"
+#include "script/platform_calls.h"
 #include "script/sequence_view.h"
-#include "ui/input_platform.h"
 
 namespace {
 
@@ -52,9 +51,8 @@ TEST(Seams, TheCheckCoversEveryTableBoundAtStartUp) {
     EXPECT_TRUE(checked(object_position_calls, "object_position_calls"));
     EXPECT_TRUE(checked(camera_body_calls, "camera_body_calls"));
     EXPECT_TRUE(checked(video_player_calls, "video_player_calls"));
-    EXPECT_TRUE(checked(input_platform_calls, "input_platform_calls"));
+    EXPECT_TRUE(checked(platform_calls, "platform_calls"));
     EXPECT_TRUE(checked(sequence_view_calls, "sequence_view_calls"));
-    EXPECT_TRUE(checked(animation_clock, "animation_clock"));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "script/animations.h"
+#include "script/platform_calls.h"
 
 #include <gtest/gtest.h>
 
@@ -54,12 +55,12 @@ class Animations : public state_engine_test {
         step_animations();
     }
 
-    seam_guard<animation_clock_source> clock{animation_clock};
+    seam_guard<platform_services> clock{platform_calls};
     std::vector<std::string> log;
 
   public:
     Animations() {
-        animation_clock.now_100ns = [] { return fake_now; };
+        platform_calls.now_100ns = [] { return fake_now; };
     }
 };
 

@@ -13,6 +13,7 @@
 #include "script/command_handlers.h"
 #include "script/command_set_tables.h"
 #include "script/object_table.h"
+#include "script/platform_calls.h"
 #include "script/sequence_view.h"
 #include "script/state_blend.h"
 #include "script/submodes.h"
@@ -86,7 +87,7 @@ class Sequences : public command_engine_test {
     void SetUp() override {
         command_engine_test::SetUp();
         clear_animations();
-        animation_clock.now_100ns = [] { return fake_now; };
+        platform_calls.now_100ns = [] { return fake_now; };
         fake_now = 1'000'000;
         observer = {};
         run_sequence_at_exit = true;
@@ -114,7 +115,7 @@ class Sequences : public command_engine_test {
     static std::string target_floating_point() { return "19 15=" + std::to_string(floating_object_index()); }
 
     scoped_machine_role role{machine_role::controller};
-    seam_guard<animation_clock_source> clock{animation_clock};
+    seam_guard<platform_services> clock{platform_calls};
     two_scene_objects objects;
     seam_guard<sequence_view_services> view{sequence_view_calls};
 };

@@ -18,6 +18,7 @@
 #include "formats/send_queue.h"
 #include "script/animations.h"
 #include "script/command_handlers.h"
+#include "script/platform_calls.h"
 #include "script/selection.h"
 #include "script/state_commands.h"
 #include "script/submodes.h"
@@ -64,9 +65,9 @@ inline void install_effect_fakes() {
 // on, without the redraws their steps ask for.
 inline void run_animations_to_their_end() {
     static int64_t now = 0;
-    const seam_guard<animation_clock_source> clock(animation_clock);
-    now = std::max(now, animation_clock.now_100ns()) + 1'000'000'000;
-    animation_clock.now_100ns = [] { return now; };
+    const seam_guard<platform_services> clock(platform_calls);
+    now = std::max(now, platform_calls.now_100ns()) + 1'000'000'000;
+    platform_calls.now_100ns = [] { return now; };
     const scoped_machine_role quiet(machine_role::display_machine);
     step_animations();
     now += 1'000'000'000;

@@ -20,12 +20,12 @@
 #include "script/command_handlers.h"
 #include "script/command_set_tables.h"
 #include "script/object_table.h"
+#include "script/platform_calls.h"
 #include "script/sequences.h"
 #include "script/switches.h"
 #include "support/command_effects.h"
 #include "support/machine_role.h"
 #include "support/scratch_directory.h"
-#include "ui/input_platform.h"
 
 namespace {
 
@@ -217,10 +217,9 @@ TEST_F(Keys, EscLeavesFullScreenThenStopsTheFrameOutputThenAsksWhetherToQuit) {
     static asked seen;
     static message_box_answer answer;
     seen = {};
-    const seam_guard<input_platform_services> guard(input_platform_calls);
-    input_platform_calls.show_message_box = [](window_handle, std::string_view text, std::string_view caption,
-                                               message_box_buttons buttons, message_box_icon,
-                                               int default_button) {
+    const seam_guard<platform_services> guard(platform_calls);
+    platform_calls.show_message_box = [](window_handle, std::string_view text, std::string_view caption,
+                                         message_box_buttons buttons, message_box_icon, int default_button) {
         seen = {std::string(text), std::string(caption), buttons, default_button};
         return answer;
     };

@@ -24,12 +24,12 @@
 #include "scene/scale_commands.h"
 #include "scene/scene_state.h"
 #include "script/object_table.h"
+#include "script/platform_calls.h"
 #include "script/view_params.h"
 #include "solar/view_target_change.h"
 #include "support/command_effects.h"
 #include "support/machine_role.h"
 #include "ui/inertia.h"
-#include "ui/input_platform.h"
 #include "ui/mouse_drags.h"
 #include "ui/surface_click.h"
 #include "ui/timer_tick.h"
@@ -61,8 +61,8 @@ class Mouse : public command_engine_test {
         view_turn = {};
         saved_window_ = std::move(get_draw_window(current_display_mode()));
         get_draw_window(current_display_mode()) = one_window();
-        input_platform_calls.now_ms = [] { return clock_ms; };
-        input_platform_calls.capture_mouse = [](bool) {};
+        platform_calls.now_ms = [] { return clock_ms; };
+        platform_calls.capture_mouse = [](bool) {};
         clock_ms = 1000;
         // Full screen has no menu bar strip above the view, so client and view coordinates agree.
         mode_array[FULL_SCREEN] = 1;
@@ -104,7 +104,7 @@ class Mouse : public command_engine_test {
         on_mouse_move(x, y, flags);
     }
 
-    seam_guard<input_platform_services> platform_{input_platform_calls};
+    seam_guard<platform_services> platform_{platform_calls};
     kvl_draw_window saved_window_;
     kvl_settings saved_settings_;
 };

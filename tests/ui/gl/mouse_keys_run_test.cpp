@@ -38,12 +38,12 @@
 #include "script/exec_calls.h"
 #include "script/mode_commands.h"
 #include "script/object_table.h"
+#include "script/platform_calls.h"
 #include "script/switches.h"
 #include "script/view_params.h"
 #include "support/drawn_frame.h"
 #include "support/program_run.h"
 #include "support/x_input.h"
-#include "ui/input_platform.h"
 #include "ui/menu_bar.h"
 
 namespace {
@@ -207,10 +207,10 @@ message_box_answer answer(window_handle, std::string_view, std::string_view, mes
 }
 
 TEST_F(MouseKeysRun, EscAnsweredNoKeepsRunningAndYesQuits) {
-    const seam_guard<input_platform_services> guard(input_platform_calls);
+    const seam_guard<platform_services> guard(platform_calls);
     say_yes = false;
     questions = 0;
-    input_platform_calls.show_message_box = answer;
+    platform_calls.show_message_box = answer;
     std::atomic<bool> running_after_no = false, closed_by_yes = false;
     const int result = run_kovalu_driven([&running_after_no, &closed_by_yes, stale = drawn_date()] {
         std::string window;
