@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "bodies/planetarium_objects.h"
+#include "bodies/satellite_planetarium.h"
 #include "core/body_positions.h"
 #include "core/constants.h"
 #include "core/satellite_orbit.h"
@@ -88,18 +89,12 @@ std::optional<body_name_placement> planet_name_placement(const kvl_draw_struct& 
 std::optional<body_name_placement> satellite_name_placement(const kvl_draw_struct& draw, int satellite,
                                                             double radius) {
     if (!satellites.contains(satellite)) return std::nullopt;
-    const vector3<double> position =
-        is_switch_on(SWITCH_CALC_ABERRATION)
-            ? satellite_apparent_position(satellite, draw.julian_date, draw.camera.position)
-            : satellites[satellite].current_position;
     double d = 0;
-    const vector3<double> u = sky_direction(draw, position, d);
+    const vector3<double> u = sky_direction(draw, satellite_sky_position(draw, satellite), d);
     if (!(d > 0)) return std::nullopt;
     const double zoom = current_zoom_factor(draw.main_mode == MODE_MAIN_SPACE ? 0 : 3);
     const double r = satellites[satellite].radii[0] * zoom * KM_IN_PC_EXACT / d;
-    const double far_z = global_settings.configuration.far_z;
-    const double v = far_z > 0 ? r * (planetarium_sky_radius / (0.001 * far_z)) : 0;
-    const std::optional<float> fade = satellite_name_fade(v, 3.0 * draw.pixel_size);
+    const std::optional<float> fade = satellite_name_fade(satellite_sky_size(r), 3.0 * draw.pixel_size);
     if (!fade) return std::nullopt;
     return place_on_sky(draw, u * radius, SATELLITE_OFFSET * r * radius, *fade);
 }

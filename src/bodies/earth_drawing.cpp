@@ -78,17 +78,8 @@ void draw_clouds(const kvl_draw_struct& context) {
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glBlendFunc(GL_ONE, GL_ONE);
     glDepthMask(GL_FALSE);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_NORMALIZE);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_BLEND);
-    glEnable(GL_CULL_FACE);
-    glPushMatrix();
-    glRotated(180, 0, 0, 1);
     const double scale = 1 + topography_factor() * CLOUD_HEIGHT;
-    glScaled(scale, scale, scale);
-    draw_textured_sphere(context, false);
-    glPopMatrix();
+    draw_textured_ellipsoid(context, 180, scale, scale, scale);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_TRUE);
 }

@@ -55,20 +55,26 @@ satellite_look satellite_point_look(double v, double f) {
     return {true, false, 1};
 }
 
+vector3<double> satellite_sky_position(const kvl_draw_struct& draw, int satellite) {
+    return is_switch_on(SWITCH_CALC_ABERRATION)
+               ? satellite_apparent_position(satellite, draw.julian_date, draw.camera.position)
+               : satellites[satellite].current_position;
+}
+
+double satellite_sky_size(double angle) {
+    const double far_z = global_settings.configuration.far_z;
+    return far_z > 0 ? angle * (planetarium_sky_radius / (0.001 * far_z)) : 0;
+}
+
 void draw_satellite_planetarium(const kvl_draw_struct& draw, int satellite, double radius) {
     if (!satellites.contains(satellite) || stands_on(draw, satellite)) return;
-    const vector3<double> position =
-        is_switch_on(SWITCH_CALC_ABERRATION)
-            ? satellite_apparent_position(satellite, draw.julian_date, draw.camera.position)
-            : satellites[satellite].current_position;
+    const vector3<double> position = satellite_sky_position(draw, satellite);
     double d = 0;
     const vector3<double> u = sky_direction(draw, position, d);
     const vector3<double> p = u * radius;
     if (hidden_by_sky_sphere(draw, p) || !(d > 0)) return;
     const double r = satellite_radius_km(draw, satellite) * KM_IN_PC_EXACT / d;
-    const double far_z = global_settings.configuration.far_z;
-    const double v = far_z > 0 ? r * (planetarium_sky_radius / (0.001 * far_z)) : 0;
-    const satellite_look look = satellite_point_look(v, 3.0 * draw.pixel_size);
+    const satellite_look look = satellite_point_look(satellite_sky_size(r), 3.0 * draw.pixel_size);
     if (!look.drawn) return;
     if (look.point) return draw_point(p, look.grey);
     glPushMatrix();

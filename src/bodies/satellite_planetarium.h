@@ -2,6 +2,8 @@
 // The satellites other than the Moon seen from the ground: a grey point while smaller than a few
 // pixels, else a small lit textured sphere with the shadows of its eclipses. Main thread, context
 // current, the view's sky model-view loaded, the material and light 0 set by the caller.
+#include "core/vector.h"
+
 struct kvl_draw_struct;
 
 // How a satellite of size v on screen shows against F (three pixel sizes): not at all below
@@ -12,6 +14,10 @@ struct satellite_look {
     float grey = 0;
 };
 satellite_look satellite_point_look(double v, double f);
+// Where the satellite is seen from the camera, with the light time and aberration when they are on.
+vector3<double> satellite_sky_position(const kvl_draw_struct& draw, int satellite);
+// The on-screen size of a satellite whose radius subtends `angle` radians on the sky sphere.
+double satellite_sky_size(double angle);
 
 void draw_satellite_planetarium(const kvl_draw_struct& draw, int satellite, double radius);
 // The lit textured unit sphere of a satellite, its frame and scale current.
