@@ -49,32 +49,31 @@ void display_mode_frame(benchmark::State& state) {
     state.counters["frame"] = per_item(1);
 }
 
-void anaglyph_read_back(benchmark::State& state) {
+// One anaglyph step over the whole frame, timed per step as `counter`.
+template <typename Step>
+void anaglyph_step(benchmark::State& state, const char* counter, Step step) {
     if (!gl_ready()) {
         state.SkipWithError("no display");
         return;
     }
     target();
     const int_rect view{0, 0, W, H};
-    for (auto _ : state) {
+    for (auto _ : state) step(view);
+    state.counters[counter] = per_item(1);
+}
+
+void anaglyph_read_back(benchmark::State& state) {
+    anaglyph_step(state, "read_back", [](const int_rect& view) {
         read_back_red_eye(view);
         benchmark::DoNotOptimize(anaglyph_combined_buffer.data.data());
-    }
-    state.counters["read_back"] = per_item(1);
+    });
 }
 
 void anaglyph_compose(benchmark::State& state) {
-    if (!gl_ready()) {
-        state.SkipWithError("no display");
-        return;
-    }
-    target();
-    const int_rect view{0, 0, W, H};
-    for (auto _ : state) {
+    anaglyph_step(state, "read_back_and_upload", [](const int_rect& view) {
         compose_grey_anaglyph(view);
         glFinish();
-    }
-    state.counters["read_back_and_upload"] = per_item(1);
+    });
 }
 
 }  // namespace

@@ -26,38 +26,24 @@
 #include "solar/satellites.h"
 #include "solar/small_objects.h"
 #include "solar/spacecraft.h"
+#include "support/overlay_view.h"
 
 namespace {
 
 constexpr int size = 512;
 
 bool ready_target(benchmark::State& state, gl_frame_buffer& target) {
-    static const bool fonts = [] {
-        set_font_bitmap_size(1024, 64);
-        return init_freetype() && reload_fonts(fonts_folders(), {"DejaVuSans.ttf", fallback_font_file()}, 0);
-    }();
-    if (!gl_ready()) return state.SkipWithError("no GL context (no display?)"), false;
+    static const bool fonts = load_label_fonts({"DejaVuSans.ttf", fallback_font_file()});
+    if (!bind_offscreen_target(state, target, size, size)) return false;
     if (!fonts) return state.SkipWithError("no fonts"), false;
-    if (!target.create(COLOR_RENDERBUFFER, size, size, true, false))
-        return state.SkipWithError("no frame buffer"), false;
-    target.bind();
-    glViewport(0, 0, size, size);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     return true;
 }
 
 kvl_draw_struct view_of() {
-    kvl_draw_struct draw;
-    draw.render_camera = default_render_camera(size, size);
-    draw.viewport = {0, size, 0, size, size, size};
+    kvl_draw_struct draw = default_camera_view(size, size);
     draw.main_mode = 1;
-    const frustum& f = draw.render_camera.near_frustum;
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glFrustum(f.left, f.right, f.bottom, f.top, f.near, f.far);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
     return draw;
 }
 

@@ -17,16 +17,14 @@
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
 #include "frame_bench_support.h"
-#include "gfx/font_faces.h"
 #include "gl_bench_support.h"
 #include "platform/keycodes.h"
-#include "platform/system.h"
 #include "scene/render_camera_setup.h"
 #include "script/object_table.h"
 #include "script/platform_calls.h"
 #include "script/view_params.h"
-#include "solar/orbit_curves.h"
 #include "solar/sun.h"
+#include "support/one_window.h"
 #include "ui/mouse.h"
 #include "ui/mouse_drags.h"
 #include "ui/trackball.h"
@@ -38,29 +36,12 @@ uint32_t bench_clock_ms = 0;
 // The F3 view as the scene of the current draw window, its view drawn.
 frame_setup& mouse_scene() {
     static frame_setup* setup = [] {
-        init_freetype();
-        reload_fonts(fonts_folders(), {"DejaVuSans.ttf"}, 0);
-        frame_setup* s = load_solar_system_frame(
-            {SWITCH_SUN_DISP, SWITCH_SUN_NAME, SWITCH_PLANET_DISP, SWITCH_PLANET_NAME, SWITCH_PLANET_ORBIT});
-        update_orbit_curves(frame_jd);
-        s->camera.position = {0, 0, 6.4 * AU_IN_PC_EXACT};
-        s->camera.world_to_gl = 2e7;  // the scale of the default program, 1e-4 parsecs
-        s->state.main_mode = MODE_MAIN_SPACE;
-        s->state.target_index = sun_object_index();
-        render_camera_init(s->draw, s->view, s->camera, s->state);
-        build_draw_list_space(&s->draw, 1);
-        kvl_draw_window dw;
-        kvl_scene scene;
-        scene.windows.resize(1);
-        scene.windows[0].area = {0, 0, frame_width, frame_height};
-        scene.windows[0].add_horizontal_button_group();
-        scene.windows[0].add_vertical_button_group();
+        frame_setup* s = &f3_view_frame();
+        kvl_scene scene = one_window_scene(frame_width, frame_height);
         scene.view = s->draw;
         scene.view_valid = true;
-        dw.area = {0, 0, frame_width, frame_height};
-        dw.scenes.push_back(std::move(scene));
-        layout_draw_window(dw, frame_width, frame_height);
-        get_draw_window(current_display_mode()) = std::move(dw);
+        get_draw_window(current_display_mode()) =
+            laid_out_draw_window(std::move(scene), frame_width, frame_height);
         set_mode_if_valid(MODE_MAIN, MODE_MAIN_SPACE);
         platform_calls.now_ms = [] { return bench_clock_ms; };
         platform_calls.capture_mouse = [](bool) {};

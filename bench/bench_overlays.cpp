@@ -19,43 +19,25 @@
 #include "platform/system.h"
 #include "scene/render_camera_setup.h"
 #include "script/switches.h"
+#include "support/overlay_view.h"
 
 namespace {
 
 constexpr int size = 512;
 
-bool fonts_ready() {
-    static const bool ready = [] {
-        set_font_bitmap_size(1024, 64);
-        return init_freetype() && reload_fonts(fonts_folders(), {"DejaVuSans.ttf", fallback_font_file()}, 0);
-    }();
-    return ready;
-}
-
 kvl_draw_struct view_of(int width, int height) {
-    kvl_draw_struct draw;
-    draw.render_camera = default_render_camera(width, height);
+    kvl_draw_struct draw = default_camera_view(width, height);
     draw.label_size = 1.68f;
-    draw.viewport = {0, width, 0, height, width, height};
     draw.main_mode = 1;
     draw.julian_date = 2460000.5;
     draw.view_scale = 1e-4;
-    const frustum& f = draw.render_camera.near_frustum;
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glFrustum(f.left, f.right, f.bottom, f.top, f.near, f.far);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
     return draw;
 }
 
 bool ready_target(benchmark::State& state, gl_frame_buffer& target) {
-    if (!gl_ready()) return state.SkipWithError("no GL context (no display?)"), false;
-    if (!fonts_ready()) return state.SkipWithError("no fonts"), false;
-    if (!target.create(COLOR_RENDERBUFFER, size, size, true, false))
-        return state.SkipWithError("no frame buffer"), false;
-    target.bind();
-    glViewport(0, 0, size, size);
+    static const bool fonts = load_label_fonts({"DejaVuSans.ttf", fallback_font_file()});
+    if (!bind_offscreen_target(state, target, size, size)) return false;
+    if (!fonts) return state.SkipWithError("no fonts"), false;
     for (const default_color_tag& tag : default_color_list) set_color_by_key(tag.key, tag.value);
     return true;
 }

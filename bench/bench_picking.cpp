@@ -13,9 +13,7 @@
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
 #include "frame_bench_support.h"
-#include "gfx/font_faces.h"
 #include "gl_bench_support.h"
-#include "platform/system.h"
 #include "scene/fixed_objects.h"
 #include "scene/label_preparation.h"
 #include "scene/picking.h"
@@ -24,33 +22,14 @@
 #include "script/object_storage.h"
 #include "script/object_table.h"
 #include "script/view_params.h"
-#include "solar/orbit_curves.h"
 #include "solar/sun.h"
 
 namespace {
 
-frame_setup& picking_scene() {
-    static frame_setup* setup = [] {
-        init_freetype();
-        reload_fonts(fonts_folders(), {"DejaVuSans.ttf"}, 0);
-        frame_setup* s = load_solar_system_frame(
-            {SWITCH_SUN_DISP, SWITCH_SUN_NAME, SWITCH_PLANET_DISP, SWITCH_PLANET_NAME, SWITCH_PLANET_ORBIT});
-        update_orbit_curves(frame_jd);
-        s->camera.position = {0, 0, 6.4 * AU_IN_PC_EXACT};
-        s->camera.world_to_gl = 2e7;  // the scale of the default program, 1e-4 parsecs
-        s->state.main_mode = MODE_MAIN_SPACE;
-        s->state.target_index = sun_object_index();
-        render_camera_init(s->draw, s->view, s->camera, s->state);
-        build_draw_list_space(&s->draw, 1);
-        return s;
-    }();
-    return *setup;
-}
-
 const view_rect picking_rect{.left = 0, .right = frame_width, .top = frame_height, .bottom = 0};
 
 void pick_at(benchmark::State& state, int x, int y) {
-    frame_setup& s = picking_scene();
+    frame_setup& s = f3_view_frame();
     for (auto _ : state) benchmark::DoNotOptimize(pick_object_at(s.draw, picking_rect, x, y));
     state.counters["pick"] = per_item(1);
     state.counters["entries"] = s.list.near_count + s.list.far_count;
@@ -59,7 +38,7 @@ void pick_at(benchmark::State& state, int x, int y) {
 
 // The Earth's window position in the view.
 vector3<float> earth_on_screen() {
-    frame_setup& s = picking_scene();
+    frame_setup& s = f3_view_frame();
     return project_to_window(s.draw, get_object_position(scene_object(find_object_index("PLNT_EARTH"))));
 }
 

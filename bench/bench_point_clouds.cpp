@@ -90,12 +90,7 @@ void space_view_point_clouds(benchmark::State& state) {
     load(galaxy_file(), [](FILE* f) { return load_sdss_galaxies(f); });
     load(quasar_file(), [](FILE* f) { return load_sdss_qsos(f); });
     gl_frame_buffer target;
-    if (!target.create(COLOR_RENDERBUFFER, SIDE, SIDE, true, false)) {
-        state.SkipWithError("no off-screen target");
-        return;
-    }
-    target.bind();
-    glViewport(0, 0, SIDE, SIDE);
+    if (!bind_offscreen_target(state, target, SIDE, SIDE)) return;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glFrustum(-1, 1, -1, 1, 1, 1e11);

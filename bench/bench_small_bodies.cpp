@@ -11,6 +11,7 @@
 #include "script/object_table.h"
 #include "solar/oort_cloud.h"
 #include "solar/small_objects.h"
+#include "support/loaded_bodies.h"
 
 namespace {
 
@@ -29,20 +30,11 @@ std::string generated_records() {
     return text;
 }
 
-void clear_tables() {
-    small_objects.clear();
-    labels.clear();
-    fixed_objects.clear();
-    clear_scene_objects();
-    body_rotations.clear();
-    body_rotation_keys.clear();
-}
-
 void BM_LoadSmallObjects(benchmark::State& state) {
     static const std::string text = generated_records();
     for (auto _ : state) {
         state.PauseTiming();
-        clear_tables();
+        clear_loaded_small_objects();
         FILE* file = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
         state.ResumeTiming();
         load_small_objects(file);
@@ -50,20 +42,20 @@ void BM_LoadSmallObjects(benchmark::State& state) {
         benchmark::DoNotOptimize(small_objects.items.data());
     }
     state.SetItemsProcessed(state.iterations() * RECORDS);
-    clear_tables();
+    clear_loaded_small_objects();
 }
 BENCHMARK(BM_LoadSmallObjects)->Unit(benchmark::kMillisecond);
 
 void BM_UpdateSmallObjectPositions(benchmark::State& state) {
     static const std::string text = generated_records();
-    clear_tables();
+    clear_loaded_small_objects();
     FILE* file = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
     load_small_objects(file);
     std::fclose(file);
     double jd = 2459000.5;
     for (auto _ : state) update_small_object_positions(jd += 0.37);
     state.SetItemsProcessed(state.iterations() * RECORDS);
-    clear_tables();
+    clear_loaded_small_objects();
 }
 BENCHMARK(BM_UpdateSmallObjectPositions)->Unit(benchmark::kMicrosecond);
 

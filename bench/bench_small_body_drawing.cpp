@@ -23,6 +23,7 @@
 #include "solar/oort_cloud.h"
 #include "solar/oort_cloud_drawing.h"
 #include "solar/small_objects.h"
+#include "support/loaded_bodies.h"
 
 namespace {
 
@@ -34,12 +35,7 @@ std::filesystem::path data_file() {
 }
 
 bool load_default_small_objects() {
-    small_objects.clear();
-    labels.clear();
-    fixed_objects.clear();
-    clear_scene_objects();
-    body_rotations.clear();
-    body_rotation_keys.clear();
+    clear_loaded_small_objects();
     FILE* file = std::fopen(data_file().c_str(), "r");
     if (!file) return false;
     load_small_objects(file);

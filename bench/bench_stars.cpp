@@ -116,17 +116,8 @@ void fill_stars() {
 
 template <typename Pass>
 void run_pass(benchmark::State& state, Pass pass) {
-    if (!gl_ready()) {
-        state.SkipWithError("no GL context");
-        return;
-    }
     gl_frame_buffer target;
-    if (!target.create(COLOR_RENDERBUFFER, SIDE, SIDE, true, false)) {
-        state.SkipWithError("no off-screen target");
-        return;
-    }
-    target.bind();
-    glViewport(0, 0, SIDE, SIDE);
+    if (!bind_offscreen_target(state, target, SIDE, SIDE)) return;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);

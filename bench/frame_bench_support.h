@@ -8,10 +8,14 @@
 #include <vector>
 
 #include "core/constants.h"
+#include "display/draw_list_space.h"
 #include "display/scene_rendering.h"
 #include "formats/color_table.h"
 #include "formats/modes.h"
+#include "formats/switch_ids.h"
+#include "gfx/font_faces.h"
 #include "gfx/frame_buffer.h"
+#include "platform/system.h"
 #include "scene/landing_site.h"
 #include "scene/object_positions.h"
 #include "scene/render_camera_setup.h"
@@ -19,6 +23,7 @@
 #include "scene/z_list.h"
 #include "script/object_table.h"
 #include "script/switches.h"
+#include "solar/orbit_curves.h"
 #include "solar/planet_orbits.h"
 #include "solar/planets.h"
 #include "solar/solar_system_positions.h"
@@ -54,6 +59,26 @@ inline frame_setup* load_solar_system_frame(std::initializer_list<int> switches)
     s->view.bottom = frame_height;
     s->state.julian_date = frame_jd;
     return s;
+}
+
+// The program's F3 view, the solar system seen from above the inner planets with the names and
+// orbits on, its draw list built; set up once.
+inline frame_setup& f3_view_frame() {
+    static frame_setup* setup = [] {
+        init_freetype();
+        reload_fonts(fonts_folders(), {"DejaVuSans.ttf"}, 0);
+        frame_setup* s = load_solar_system_frame(
+            {SWITCH_SUN_DISP, SWITCH_SUN_NAME, SWITCH_PLANET_DISP, SWITCH_PLANET_NAME, SWITCH_PLANET_ORBIT});
+        update_orbit_curves(frame_jd);
+        s->camera.position = {0, 0, 6.4 * AU_IN_PC_EXACT};
+        s->camera.world_to_gl = 2e7;  // the scale of the default program, 1e-4 parsecs
+        s->state.main_mode = MODE_MAIN_SPACE;
+        s->state.target_index = sun_object_index();
+        render_camera_init(s->draw, s->view, s->camera, s->state);
+        build_draw_list_space(&s->draw, 1);
+        return s;
+    }();
+    return *setup;
 }
 
 // On the Earth at the landing site, looking south at this altitude (degrees).

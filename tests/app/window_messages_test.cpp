@@ -8,17 +8,9 @@
 #include <string>
 
 #include "gfx/ui_strings.h"
+#include "support/ui_language.h"
 
 namespace {
-
-void use_language(const std::string& id) {
-    clear_ui_strings();
-    const std::string path = std::string(KVL_SOURCE_DIR) + "/data/locale/ui_strings_" + id + ".txt";
-    FILE* file = std::fopen(path.c_str(), "rb");
-    ASSERT_NE(file, nullptr) << path;
-    load_ui_string_file(file, id);
-    std::fclose(file);
-}
 
 TEST(WindowCreationMessage, InTheLanguageInUse) {
     const std::pair<const char*, const char*> rows[] = {{"en", "The window could not be created"},

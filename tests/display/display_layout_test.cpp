@@ -10,6 +10,7 @@
 #include "display/layout_mapping.h"
 #include "display/stereo.h"
 #include "display/window_hit_tests.h"
+#include "support/one_window.h"
 
 namespace {
 
@@ -242,21 +243,13 @@ TEST(AnaglyphLuma, WhiteAndPureRed) {
 }
 
 kvl_draw_window window_with_buttons() {
-    kvl_draw_window dw;
-    kvl_scene scene;
-    scene.windows.resize(1);
-    scene.windows[0].area = {0, 0, 800, 600};
-    scene.windows[0].add_horizontal_button_group();
-    scene.windows[0].add_vertical_button_group();
+    kvl_scene scene = one_window_scene(800, 600);
     kvl_window_button_group group(CORNER_BOTTOM_LEFT);
     group.add_button(BUTTON_TIME_BACK, {0, 0, 24, 24});
     scene.windows[0].button_groups.push_back(group);
     group.corner = CORNER_TOP_LEFT;
     scene.windows[0].button_groups.push_back(group);
-    dw.area = {0, 0, 800, 600};
-    dw.scenes.push_back(std::move(scene));
-    layout_draw_window(dw, 800, 600);
-    return dw;
+    return laid_out_draw_window(std::move(scene), 800, 600);
 }
 
 TEST(WindowButtons, GroupsAnchorToTheirCorners) {

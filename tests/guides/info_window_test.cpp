@@ -13,6 +13,7 @@
 #include "formats/switch_ids.h"
 #include "gfx/ui_strings.h"
 #include "script/switches.h"
+#include "support/ui_language.h"
 
 namespace {
 
@@ -33,14 +34,6 @@ double degrees_in(const std::string& line) {
 class InfoWindowTexts : public testing::Test {
   protected:
     void TearDown() override { clear_ui_strings(); }
-    static void use_language(const std::string& id) {
-        clear_ui_strings();
-        const std::string path = std::string(KVL_SOURCE_DIR) + "/data/locale/ui_strings_" + id + ".txt";
-        FILE* file = std::fopen(path.c_str(), "rb");
-        ASSERT_NE(file, nullptr) << path;
-        load_ui_string_file(file, id);
-        std::fclose(file);
-    }
 };
 
 TEST_F(InfoWindowTexts, EquatorialTexts) {

@@ -26,6 +26,7 @@
 #include "solar/small_objects.h"
 #include "solar/sun.h"
 #include "support/default_data.h"
+#include "support/loaded_bodies.h"
 
 namespace {
 
@@ -42,12 +43,7 @@ bool exists(const std::string& name) {
 void clear_solar_tables() {
     planets.clear();
     satellites.clear();
-    small_objects.clear();
-    labels.clear();
-    fixed_objects.clear();
-    clear_scene_objects();
-    body_rotations.clear();
-    body_rotation_keys.clear();
+    clear_loaded_small_objects();
 }
 
 // ERFA's heliocentric position (AU) on the J2000 ecliptic of the IAU 1976 obliquity, the frame of

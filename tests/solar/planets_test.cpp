@@ -27,7 +27,7 @@
 #include "solar/planet_trajectories.h"
 #include "solar/planets.h"
 #include "solar/sun.h"
-#include "support/loaded_planets.h"
+#include "support/loaded_bodies.h"
 
 namespace {
 

@@ -38,6 +38,7 @@
 #include "solar/sun.h"
 #include "solar/view_target_tracking.h"
 #include "solar/zoom_mode.h"
+#include "support/loaded_bodies.h"
 #include "support/vector_checks.h"
 
 namespace {
@@ -74,13 +75,7 @@ class Positions : public testing::Test {
         clear();
     }
     static void clear() {
-        planets.clear();
-        satellites.clear();
-        labels.clear();
-        clear_scene_objects();
-        body_rotations.clear();
-        body_rotation_keys.clear();
-        space_curves.clear();
+        clear_loaded_satellites();
         for (kvl_trajectory& t : planet_trajectories) t = {};
         sun_trajectory = {};
         cf96 = {};

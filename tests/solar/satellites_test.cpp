@@ -25,6 +25,7 @@
 #include "solar/satellite_orbit_points.h"
 #include "solar/satellites.h"
 #include "solar/sun.h"
+#include "support/loaded_bodies.h"
 #include "support/vector_checks.h"
 
 namespace {
@@ -45,15 +46,7 @@ class Satellites : public testing::Test {
         load_planets();
     }
     void TearDown() override { clear(); }
-    static void clear() {
-        planets.clear();
-        satellites.clear();
-        labels.clear();
-        clear_scene_objects();
-        body_rotations.clear();
-        body_rotation_keys.clear();
-        space_curves.clear();
-    }
+    static void clear() { clear_loaded_satellites(); }
 };
 
 TEST_F(Satellites, TheFixtureLoadsWithObjectsLabelsRotationsAndCurves) {

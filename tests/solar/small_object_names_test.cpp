@@ -21,6 +21,7 @@
 #include "solar/orbit_curves.h"
 #include "solar/small_object_names.h"
 #include "solar/small_objects.h"
+#include "support/loaded_bodies.h"
 
 namespace {
 
@@ -39,12 +40,7 @@ class SmallObjectNames : public testing::Test {
     }
     void TearDown() override { clear(); }
     static void clear() {
-        small_objects.clear();
-        labels.clear();
-        fixed_objects.clear();
-        clear_scene_objects();
-        body_rotations.clear();
-        body_rotation_keys.clear();
+        clear_loaded_small_objects();
         space_curves.clear();
         clear_ui_strings();
     }

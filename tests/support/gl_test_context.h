@@ -70,6 +70,18 @@ class gl_test : public ::testing::Test {
         glViewport(0, 0, width, height);
     }
 
+    // A side x side target cleared to black, seen through a square frustum `half` wide each way at
+    // the near plane, the model-view the identity.
+    void square_view(int side, double half, double near, double far) {
+        draw_offscreen(side, side);
+        clear_to(0, 0, 0, 1);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glFrustum(-half, half, -half, half, near, far);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+    }
+
     // Pixels of the current read buffer, RGBA, rows bottom-up.
     static image read_rgba(int x, int y, int width, int height) {
         image im;

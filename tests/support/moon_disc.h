@@ -1,6 +1,8 @@
 #pragma once
 // The Moon of the last frame a whole-program run drew: where the program put it on the picture, where
 // ERFA puts the Sun seen from it, and how its disc is lit as read back from the picture.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <mutex>
@@ -14,6 +16,35 @@
 #include "solar/satellites.h"
 #include "support/erfa_horizon.h"
 #include "support/frame_picture.h"
+
+// Four phases of the Moon in December 2026: the command set (of MOON_PHASE_SETS) that sets the
+// date, that date in UT and a name for the pictures.
+struct moon_phase {
+    const char* date_set;
+    double jd_ut;
+    const char* name;
+};
+
+inline constexpr moon_phase MOON_PHASES[] = {
+    {"TEST_TWILIGHT_CRESCENT", 2461386.8194444, "twilight_crescent"},
+    {"TEST_FIRST_QUARTER", 2461391.9166667, "first_quarter"},
+    {"TEST_FULL", 2461399.0833333, "full"},
+    {"TEST_LAST_QUARTER", 2461405.2916667, "last_quarter"},
+};
+
+inline constexpr const char* MOON_PHASE_SETS = R"(
+DefCommandSet[TEST_TWILIGHT_CRESCENT]
+	SetDateTime(2026/12/12 7:40:0.0 0)
+
+DefCommandSet[TEST_FIRST_QUARTER]
+	SetDateTime(2026/12/17 10:00:0.0 0)
+
+DefCommandSet[TEST_FULL]
+	SetDateTime(2026/12/24 14:00:0.0 0)
+
+DefCommandSet[TEST_LAST_QUARTER]
+	SetDateTime(2026/12/30 19:00:0.0 0)
+)";
 
 // Where the last drawn frame puts a direction of the scene: pixels from the picture's centre,
 // right and up, with the view angle taken vertically over `height` pixels.
@@ -114,4 +145,13 @@ inline lit_disc measure_disc(const picture& p, const moon_view& m) {
     }
     d.lit_share = all > 0 ? lit / all : 0;
     return d;
+}
+
+// The bright limb lies on the Sun's side of the disc: the lit pixels' centroid within 15 degrees
+// of the Sun's direction.
+inline void expect_lit_towards_sun(const lit_disc& d, const moon_view& m) {
+    const double offset = std::hypot(d.offset_x, d.offset_y);
+    const double cosine = (d.offset_x * m.sun_x + d.offset_y * m.sun_y) / offset;
+    EXPECT_GT(cosine, std::cos(15 * M_PI / 180)) << "lit centroid " << d.offset_x << ", " << d.offset_y
+                                                 << " px; Sun towards " << m.sun_x << ", " << m.sun_y;
 }

@@ -16,7 +16,9 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
+#include "formats/command_ids.h"
 #include "platform/messages.h"
+#include "script/exec_calls.h"
 #include "support/ring_tau_file.h"
 #include "support/scratch_directory.h"
 
@@ -37,6 +39,15 @@ class data_copy_run : public testing::Test {
 
     scratch_directory scratch_;
 };
+
+// Command sets of the test's own, appended to the program's command file of the copy.
+inline void add_command_sets(const std::string& sets) {
+    std::ofstream(std::filesystem::path("program") / "universe.kvd", std::ios::app) << sets;
+}
+
+inline void run_set(const char* name) {
+    exec_string_command(COMMAND_EXEC_COMMAND_SET, name);
+}
 
 inline void post_to_main_window(message_kind kind, int virtual_key) {
     message m;

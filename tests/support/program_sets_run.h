@@ -1,29 +1,27 @@
 #pragma once
 // A whole run on a copy of the default data set whose program gains the test's own command sets;
 // keys pressed through X and sets run, each followed until the frames show what it changed.
-#include <filesystem>
-#include <fstream>
 #include <string>
+#include <utility>
 
-#include "formats/command_ids.h"
-#include "script/exec_calls.h"
 #include "support/frame_picture.h"
 #include "support/x_input.h"
 
 class program_sets_run : public x_input_run {
   protected:
-    program_sets_run(const std::string& prefix, const char* sets) : x_input_run(prefix), sets_(sets) {}
+    program_sets_run(const std::string& prefix, std::string sets)
+        : x_input_run(prefix), sets_(std::move(sets)) {}
     void SetUp() override {
         x_input_run::SetUp();
-        std::ofstream(std::filesystem::path("program") / "universe.kvd", std::ios::app) << sets_;
+        add_command_sets(sets_);
     }
 
   private:
-    const char* sets_;
+    std::string sets_;
 };
 
 inline void run_set_settled(const char* name) {
-    exec_string_command(COMMAND_EXEC_COMMAND_SET, name);
+    run_set(name);
     settle();
 }
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "app/main_window.h"
@@ -66,6 +67,15 @@ inline std::string focused_kovalu_window() {
     const bool focused =
         xdotool("windowfocus --sync " + window) && wait_for([] { return window_active.load(); }, 30s);
     return focused ? window : std::string();
+}
+
+// A whole run that `user` drives once the window has the keyboard; `focused` tells whether it ever
+// had it. The run's exit code.
+inline int run_kovalu_focused(bool& focused, const std::function<void()>& user) {
+    return run_kovalu_driven([&focused, &user] {
+        focused = !focused_kovalu_window().empty();
+        if (focused) user();
+    });
 }
 
 // A function key pressed as a user does: down until Kovalu has it, up, and, for a key that runs a

@@ -29,6 +29,7 @@
 #include "solar/view_target_change.h"
 #include "support/command_effects.h"
 #include "support/machine_role.h"
+#include "support/one_window.h"
 #include "ui/inertia.h"
 #include "ui/mouse_drags.h"
 #include "ui/surface_click.h"
@@ -41,16 +42,7 @@ uint32_t clock_ms = 0;
 // One window over the whole draw window, with the time buttons top right and the zoom buttons bottom
 // right.
 kvl_draw_window one_window() {
-    kvl_draw_window dw;
-    kvl_scene scene;
-    scene.windows.resize(1);
-    scene.windows[0].area = {0, 0, 800, 600};
-    scene.windows[0].add_horizontal_button_group();
-    scene.windows[0].add_vertical_button_group();
-    dw.area = {0, 0, 800, 600};
-    dw.scenes.push_back(std::move(scene));
-    layout_draw_window(dw, 800, 600);
-    return dw;
+    return laid_out_draw_window(one_window_scene(800, 600), 800, 600);
 }
 
 class Mouse : public command_engine_test {

@@ -21,24 +21,21 @@
 #include "solar/planet_tables.h"
 #include "solar/planets.h"
 #include "solar/satellites.h"
-#include "support/gl_test_context.h"
+#include "support/body_drawing_gl_test.h"
 #include "support/marked_programs.h"
 #include "surface/topography.h"
 
 namespace {
 
-constexpr int size = 128;
+constexpr int size = BODY_PICTURE_SIZE;
 constexpr int MERCURY = 0, VENUS = 1, EARTH = 2, MARS = 3, SATURN = 5, URANUS = 6;
 
-class PlanetDrawing : public gl_test {
+class PlanetDrawing : public body_drawing_test {
   protected:
-    bool saved_glsl = glsl_available;
-    float saved_ambient = global_settings.lighting.ambient;
     TopoSphere topography;  // no patches: the plain sphere of the topography path
 
     void SetUp() override {
-        release_shader_programs();
-        gl_test::SetUp();
+        body_drawing_test::SetUp();
         planets.clear();
         ring_list.clear();
         satellites.clear();
@@ -50,36 +47,16 @@ class PlanetDrawing : public gl_test {
                 planets.back().ring = add_ring(r.inner_radius, r.outer_radius, r.value, r.texture);
             }
         }
-        clear_all_switches();
-        set_mode_if_valid(ZOOM, 0);
         clear_color_table();
         for (const default_color_tag& tag : default_color_list) set_color_by_key(tag.key, tag.value);
-        sun_position = {};
         for (int k = 0; k < PLANET_COUNT; ++k) planet_positions[k] = {-AU_IN_PC_EXACT * (k + 1), 0, 0};
-        draw_offscreen(size, size);
-        clear_to(0, 0, 0, 1);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glFrustum(-1, 1, -1, 1, 1, 20);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
     }
 
     void TearDown() override {
-        if (gl_context_is_current()) glUseProgram(0);
-        release_shader_programs();
-        glsl_available = saved_glsl;
-        global_settings.lighting.ambient = saved_ambient;
         planets.clear();
         ring_list.clear();
         satellites.clear();
-        clear_all_switches();
-        gl_test::TearDown();
-    }
-
-    static void set_shaders(bool on) {
-        glsl_available = on;
-        set_switch_bit(SWITCH_ENABLE_SHADER, on);
+        body_drawing_test::TearDown();
     }
 
     // The body drawn one unit large, 1 / ratio units in front of the eye, on a cleared picture.

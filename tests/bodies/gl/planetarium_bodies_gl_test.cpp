@@ -46,6 +46,7 @@
 #include "solar/planetarium_geometry.h"
 #include "solar/planets.h"
 #include "solar/satellites.h"
+#include "support/earth_ground.h"
 #include "support/gl_test_context.h"
 #include "support/marked_programs.h"
 #include "surface/atmospheric_scattering.h"
@@ -54,13 +55,7 @@ namespace {
 
 constexpr int size = 256;
 constexpr double half_fov_deg = 2;
-constexpr int earth = 2;
-
-// UTC as two parts of a JD, and TT.
-struct instant {
-    double utc1, utc2;
-    double tt() const { return utc1 + utc2 + (37 + 32.184) / 86400; }
-};
+constexpr int earth = GROUND_EARTH;
 
 // The observed direction (scene axes) of an astrometric ICRS direction from the geocentre, or of a
 // geocentric GCRS position (au) made topocentric, at Tokyo without refraction.
@@ -69,7 +64,7 @@ struct erfa_site {
     double eo = 0;
     double earth_barycentric[3]{};
 
-    erfa_site(const instant& t, const location& site) {
+    erfa_site(const utc_instant& t, const location& site) {
         eraApco13(t.utc1, t.utc2, 0, site.longitude * DEG_TO_RAD, site.latitude * DEG_TO_RAD, 0, 0, 0, 0, 15,
                   0.5, 0.55, &astrom, &eo);
         double tt1 = 0, tt2 = 0, tai1 = 0, tai2 = 0, pvh[2][3], pvb[2][3];
@@ -109,23 +104,8 @@ class PlanetariumBodiesGl : public gl_test {
         release_shader_programs();
         gl_test::SetUp();
         draw_offscreen(size, size);
-        camera_body_calls.planet_count = [] { return 9; };
-        camera_body_calls.planet_rotation = [](int i) { return i == earth ? 0 : -1; };
         planet_atmospheres.clear();  // a black, clear sky
-        clear_scene_objects();
-        clear_all_switches();
-        set_mode_if_valid(ZOOM, 0);
-        body_rotations.clear();
-        append_body_rotation(ROTATION_PLANET, earth, "EARTH");
-        planets.clear();
-        for (int i = 0; i < PLANET_COUNT; ++i) {
-            const planet_row& row = planet_rows[i];
-            planets.emplace_back(row.key, row.radius, row.flattening, "", "");
-        }
-        planets[earth].rotation = 0;
-        satellites.clear();
-        draw.main_mode = MODE_MAIN_PLANETARIUM;
-        draw.target_index = register_object(kvl_object(OBJECT_PLANET, earth, 0, 0), "PLNT_EARTH");
+        set_up_earth_ground(draw);
     }
     void TearDown() override {
         if (gl_context_is_current()) glUseProgram(0);
@@ -135,21 +115,11 @@ class PlanetariumBodiesGl : public gl_test {
         glsl_available = saved_glsl;
         moon_hapke_program = saved_moon_program;
         moon_hapke_plain_program = saved_moon_plain_program;
-        clear_scene_objects();
-        clear_all_switches();
-        body_rotations.clear();
-        planets.clear();
-        satellites.clear();
+        tear_down_earth_ground();
         gl_test::TearDown();
     }
 
-    void stand_at(const instant& t) {
-        update_body_rotation(0, t.tt());
-        sun_position = {};
-        draw.julian_date = t.tt();
-        draw.camera.position =
-            planet_position(earth, t.tt()) + geodetic_to_scene(tokyo.longitude, tokyo.latitude, 0) * M_TO_PC;
-    }
+    void stand_at(const utc_instant& t) { stand_on_earth(draw, tokyo, t); }
     vector3<double> scene_direction(double azimuth, double altitude) {
         const matrix3<double> frame =
             local_horizontal_frame(scene_object(draw.target_index), tokyo.longitude, tokyo.latitude);
@@ -210,7 +180,7 @@ class PlanetariumBodiesGl : public gl_test {
                 }
         return lit ? vector2<double>{x / lit, y / lit} : vector2<double>{-1, -1};
     }
-    void add_moon(const instant& t) {
+    void add_moon(const utc_instant& t) {
         satellite moon;
         moon.key = "SAT_E_MOON";
         moon.planet_index = earth;
@@ -222,7 +192,7 @@ class PlanetariumBodiesGl : public gl_test {
 };
 
 TEST_F(PlanetariumBodiesGl, SunDiscWhereErfaPutsIt) {
-    for (const instant t : {instant{2460390.5, 3.0 / 24}, instant{2460480.5, 23.0 / 24}}) {
+    for (const utc_instant t : {utc_instant{2460390.5, 3.0 / 24}, utc_instant{2460480.5, 23.0 / 24}}) {
         stand_at(t);
         erfa_site site(t, tokyo);
         double pvh[2][3], pvb[2][3];
@@ -243,7 +213,7 @@ TEST_F(PlanetariumBodiesGl, SunDiscWhereErfaPutsIt) {
 
 TEST_F(PlanetariumBodiesGl, MoonWhereErfaPutsItLitTowardTheSun) {
     // First quarter, 2024-03-17 04:11 UT.
-    const instant t{2460386.5, 4.18 / 24};
+    const utc_instant t{2460386.5, 4.18 / 24};
     stand_at(t);
     add_moon(t);
     erfa_site site(t, tokyo);
@@ -385,7 +355,7 @@ TEST_F(PlanetariumBodiesGl, APlanetsEclipseShowsOnTheSkyWhileASwitchAsks) {
 }
 
 TEST_F(PlanetariumBodiesGl, MoonKeepsToTheFixedPathWithoutItsProgram) {
-    const instant t{2460386.5, 4.18 / 24};
+    const utc_instant t{2460386.5, 4.18 / 24};
     stand_at(t);
     add_moon(t);
     glsl_available = true;
@@ -411,7 +381,7 @@ TEST_F(PlanetariumBodiesGl, MoonKeepsToTheFixedPathWithoutItsProgram) {
 // The Moon seen from the ground carries the names of its places, on the half that faces the viewer
 // only. The disc is unlit, so that a green name is all the green there is.
 TEST_F(PlanetariumBodiesGl, APlaceNameOnTheMoonSeenFromTheGround) {
-    const instant t{2460386.5, 4.18 / 24};
+    const utc_instant t{2460386.5, 4.18 / 24};
     stand_at(t);
     add_moon(t);
     set_font_bitmap_size(1024, 64);

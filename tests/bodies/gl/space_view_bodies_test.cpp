@@ -27,13 +27,13 @@
 #include "solar/satellites.h"
 #include "solar/small_objects.h"
 #include "solar/solar_textures.h"
-#include "support/gl_test_context.h"
+#include "support/body_drawing_gl_test.h"
 #include "support/marked_programs.h"
 #include "surface/topography.h"
 
 namespace {
 
-constexpr int size = 128;
+constexpr int size = BODY_PICTURE_SIZE;
 constexpr double RADIUS_KM = 1000;
 
 int pixels_changed(const image& a, const image& b) {
@@ -43,47 +43,24 @@ int pixels_changed(const image& a, const image& b) {
     return n;
 }
 
-class SpaceViewBodies : public gl_test {
+class SpaceViewBodies : public body_drawing_test {
   protected:
-    bool saved_glsl = glsl_available;
-    float saved_ambient = global_settings.lighting.ambient;
     unsigned saved_minor_texture = minor_planet_texture;
 
     void SetUp() override {
-        release_shader_programs();
-        gl_test::SetUp();
+        body_drawing_test::SetUp();
         satellites.clear();
         small_objects.clear();
         small_object_model_index.clear();
-        clear_all_switches();
-        set_mode_if_valid(ZOOM, 0);
         global_settings.lighting.ambient = 0;
-        sun_position = {};
-        draw_offscreen(size, size);
-        clear_to(0, 0, 0, 1);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glFrustum(-1, 1, -1, 1, 1, 20);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
     }
 
     void TearDown() override {
-        if (gl_context_is_current()) glUseProgram(0);
-        release_shader_programs();
         clear_places();
-        glsl_available = saved_glsl;
-        global_settings.lighting.ambient = saved_ambient;
         minor_planet_texture = saved_minor_texture;
         satellites.clear();
         small_objects.clear();
-        clear_all_switches();
-        gl_test::TearDown();
-    }
-
-    static void set_shaders(bool on) {
-        glsl_available = on;
-        set_switch_bit(SWITCH_ENABLE_SHADER, on);
+        body_drawing_test::TearDown();
     }
 
     // A body 3 units in front of the eye, lit from the eye's side, drawn one unit large.

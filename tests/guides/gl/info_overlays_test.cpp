@@ -22,6 +22,7 @@
 #include "script/language_texts.h"
 #include "script/view_params.h"
 #include "support/gl_test_context.h"
+#include "support/overlay_view.h"
 
 namespace {
 
@@ -55,19 +56,10 @@ class InfoOverlays : public gl_test {
         gl_test::SetUp();
         draw_offscreen(size, size);
         clear_to(0, 0, 0, 1);
-        set_font_bitmap_size(1024, 64);
-        ASSERT_TRUE(init_freetype());
-        ASSERT_TRUE(reload_fonts(fonts_folders(), {"DejaVuSans.ttf"}, 0));
+        ASSERT_TRUE(load_label_fonts({"DejaVuSans.ttf"}));
         glyph_font.textures.clear();
-        draw.render_camera = default_render_camera(size, size);
+        draw = default_camera_view(size, size);
         draw.aspect = 1;
-        draw.viewport = {0, size, 0, size, size, size};
-        const frustum& f = draw.render_camera.near_frustum;
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glFrustum(f.left, f.right, f.bottom, f.top, f.near, f.far);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         window_size = {size, size};

@@ -23,6 +23,7 @@
 #include "scene/render_camera_setup.h"
 #include "script/switches.h"
 #include "support/gl_test_context.h"
+#include "support/overlay_view.h"
 #include "support/text_stream.h"
 
 namespace {
@@ -48,22 +49,13 @@ class Overlays : public gl_test {
         gl_test::SetUp();
         draw_offscreen(size, size);
         clear_to(0, 0, 0, 1);
-        set_font_bitmap_size(1024, 64);
-        ASSERT_TRUE(init_freetype());
-        ASSERT_TRUE(reload_fonts(fonts_folders(), {"DejaVuSans.ttf"}, 0));
+        ASSERT_TRUE(load_label_fonts({"DejaVuSans.ttf"}));
         glyph_font.textures.clear();
         for (const default_color_tag& tag : default_color_list) set_color_by_key(tag.key, tag.value);
         clear_all_switches();
-        draw.render_camera = default_render_camera(size, size);
+        draw = default_camera_view(size, size);
         draw.label_size = 1.2f * 1.4f;
         draw.aspect = 1;
-        draw.viewport = {0, size, 0, size, size, size};
-        const frustum& f = draw.render_camera.near_frustum;
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glFrustum(f.left, f.right, f.bottom, f.top, f.near, f.far);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
     void TearDown() override {

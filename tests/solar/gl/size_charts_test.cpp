@@ -23,7 +23,7 @@
 #include "solar/small_objects.h"
 #include "solar/special_small_bodies.h"
 #include "support/gl_test_context.h"
-#include "support/loaded_planets.h"
+#include "support/loaded_bodies.h"
 
 namespace {
 

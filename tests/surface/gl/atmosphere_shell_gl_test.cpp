@@ -11,13 +11,7 @@ class AtmosphereShellDrawing : public gl_test {
   protected:
     void SetUp() override {
         gl_test::SetUp();
-        draw_offscreen(size, size);
-        clear_to(0, 0, 0, 1);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glFrustum(-0.5, 0.5, -0.5, 0.5, 1, 10);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        square_view(size, 0.5, 1, 10);
         const float light[4] = {1, 0, 0.3f, 0};  // the Sun to the right
         glLightfv(GL_LIGHT0, GL_POSITION, light);
         set_atmosphere_work(nullptr);

@@ -22,6 +22,7 @@
 #include "solar/planet_tables.h"
 #include "solar/planets.h"
 #include "solar/satellites.h"
+#include "support/earth_ground.h"
 #include "support/gl_test_context.h"
 #include "surface/planet_atmospheres.h"
 #include "surface/sky_from_ground.h"
@@ -29,16 +30,11 @@
 namespace {
 
 constexpr int size = 64;
-constexpr int earth = 2;
+constexpr int earth = GROUND_EARTH;
 constexpr double DEG = M_PI / 180;
 
-// UTC as two parts of a JD, and TT.
-struct instant {
-    double utc1, utc2;
-    double tt() const { return utc1 + utc2 + (37 + 32.184) / 86400; }
-};
-const instant NOON{2460482.5, 3.0 / 24};       // 2024-06-21 03:00 UTC, noon in Tokyo
-const instant MIDNIGHT{2460482.5, 15.0 / 24};  // 15:00 UTC
+const utc_instant NOON{2460482.5, 3.0 / 24};       // 2024-06-21 03:00 UTC, noon in Tokyo
+const utc_instant MIDNIGHT{2460482.5, 15.0 / 24};  // 15:00 UTC
 
 class SkyFromGroundGl : public gl_test {
   protected:
@@ -50,43 +46,21 @@ class SkyFromGroundGl : public gl_test {
     void SetUp() override {
         gl_test::SetUp();
         draw_offscreen(size, size);
-        camera_body_calls.planet_count = [] { return 9; };
-        camera_body_calls.planet_rotation = [](int i) { return i == earth ? 0 : -1; };
-        clear_scene_objects();
-        clear_all_switches();
-        set_mode_if_valid(ZOOM, 0);
+        set_up_earth_ground(draw);
         set_mode_if_valid(ATMOSPHERE, 1);
-        body_rotations.clear();
-        append_body_rotation(ROTATION_PLANET, earth, "EARTH");
-        planets.clear();
-        for (int i = 0; i < PLANET_COUNT; ++i) {
-            const planet_row& row = planet_rows[i];
-            planets.emplace_back(row.key, row.radius, row.flattening, "", "");
-        }
-        planets[earth].rotation = 0;
-        satellites.clear();
         init_planet_atmospheres();
-        draw.main_mode = MODE_MAIN_PLANETARIUM;
-        draw.target_index = register_object(kvl_object(OBJECT_PLANET, earth, 0, 0), "PLNT_EARTH");
         site = current_location();
     }
     void TearDown() override {
         sun_position = saved_sun;
         set_mode_if_valid(ATMOSPHERE, 0);
-        clear_scene_objects();
-        clear_all_switches();
-        body_rotations.clear();
-        planets.clear();
+        tear_down_earth_ground();
         gl_test::TearDown();
     }
 
-    void stand_at(const instant& t) {
-        update_body_rotation(0, t.tt());
-        sun_position = {};
+    void stand_at(const utc_instant& t) {
+        stand_on_earth(draw, site, t);
         planet_positions[earth] = planet_position(earth, t.tt());
-        draw.julian_date = t.tt();
-        draw.camera.position =
-            planet_positions[earth] + geodetic_to_scene(site.longitude, site.latitude, 0) * M_TO_PC;
     }
     // Looks at the zenith with a square view `view_angle` degrees across; the sky sphere about the eye.
     void look_up(double view_angle) {
@@ -135,7 +109,8 @@ TEST_F(SkyFromGroundGl, TheNoonZenithIsBlueThroughEitherMeshAndMidnightLeavesThe
 }
 
 TEST_F(SkyFromGroundGl, TheSunsAltitudeAgreesWithErfa) {
-    for (const instant t : {NOON, MIDNIGHT, instant{2460390.5, 22.5 / 24}, instant{2460300.5, 7.0 / 24}}) {
+    for (const utc_instant t :
+         {NOON, MIDNIGHT, utc_instant{2460390.5, 22.5 / 24}, utc_instant{2460300.5, 7.0 / 24}}) {
         stand_at(t);
         vector3<double> sun;
         ASSERT_TRUE(sky_sun_direction(draw, sun));

@@ -6,8 +6,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -21,11 +19,11 @@
 #include "platform/dialogs.h"
 #include "platform/keycodes.h"
 #include "platform/window_ui.h"
-#include "script/exec_calls.h"
 #include "script/mode_commands.h"
 #include "support/default_data.h"
 #include "support/drawn_frame.h"
 #include "support/program_run.h"
+#include "support/program_sets_run.h"
 #include "support/screen_picture.h"
 #include "support/stderr_pipe.h"
 #include "support/x_input.h"
@@ -59,18 +57,10 @@ DefCommandSet[TEST_CLOCK_AT_23_00_31]
 	SetDateTime(2026/12/14 23:00:31.0 9)
 )";
 
-class FirstUseRun : public x_input_run {
+class FirstUseRun : public program_sets_run {
   protected:
-    FirstUseRun() : x_input_run("kvl_first_use_run") {}
-    void SetUp() override {
-        x_input_run::SetUp();
-        std::ofstream(std::filesystem::path("program") / "universe.kvd", std::ios::app) << COMMAND_SETS;
-    }
+    FirstUseRun() : program_sets_run("kvl_first_use_run", COMMAND_SETS) {}
 };
-
-void run_set(const char* name) {
-    exec_string_command(COMMAND_EXEC_COMMAND_SET, name);
-}
 
 bool click_at(const std::string& window, int x, int y) {
     const bool clicked = xdotool("mousemove --window " + window + " " + std::to_string(x) + " " +

@@ -9,18 +9,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/main_window.h"
-#include "formats/command_ids.h"
 #include "formats/modes.h"
 #include "platform/messages.h"
-#include "platform/window_ui.h"
-#include "script/exec_calls.h"
 #include "script/object_table.h"
 #include "support/default_data.h"
 #include "support/drawn_frame.h"
@@ -28,6 +23,7 @@
 #include "support/frame_picture.h"
 #include "support/moon_disc.h"
 #include "support/program_run.h"
+#include "support/program_sets_run.h"
 #include "support/x_input.h"
 
 namespace {
@@ -38,7 +34,7 @@ constexpr double DEG = M_PI / 180;
 constexpr double TOKYO_LONGITUDE = 139.767, TOKYO_LATITUDE = 35.681;
 constexpr int MENU_VIEW_TARGET_MOON = 13100, MENU_VIEW_TARGET_SUN = 13000;
 
-// Appended to the default program's command file of the copy.
+// Added to the default program's command file of the copy, with the Moon's phases.
 constexpr const char* COMMAND_SETS = R"(
 DefCommandSet[TEST_QUIET]
 	SwitchOff(STAR_NAME, CONSTELLATION_LINE, CONSTELLATION_NAME, DATE_DISP, SUN_NAME, PLANET_NAME, SATELLITE_NAME, SUBTITLES_DISP, INFO_WINDOW_DISP, NEARBY_GALAXY_NAME, OUR_GALAXY_NAME)
@@ -54,44 +50,16 @@ DefCommandSet[TEST_MOON_CLOSE]
 DefCommandSet[TEST_FOLLOW_MOON]
 	SetViewTarget(SAT_E_MOON)
 
-DefCommandSet[TEST_CRESCENT]
-	SetDateTime(2026/12/12 7:40:0.0 0)
-
-DefCommandSet[TEST_FIRST_QUARTER]
-	SetDateTime(2026/12/17 10:00:0.0 0)
-
-DefCommandSet[TEST_FULL]
-	SetDateTime(2026/12/24 14:00:0.0 0)
-
-DefCommandSet[TEST_LAST_QUARTER]
-	SetDateTime(2026/12/30 19:00:0.0 0)
-
 DefCommandSet[TEST_SUNSET]
 	SetDateTime(2026/12/13 16:50:0.0 9)
 	SwitchOff(DATE_DISP, INFO_WINDOW_DISP, SUBTITLES_DISP)
 )";
 
-class FollowedBodyRun : public x_input_run {
+class FollowedBodyRun : public program_sets_run {
   protected:
-    FollowedBodyRun() : x_input_run("kvl_followed_body_run") {}
-    void SetUp() override {
-        x_input_run::SetUp();
-        std::ofstream(std::filesystem::path("program") / "universe.kvd", std::ios::app) << COMMAND_SETS;
-    }
+    FollowedBodyRun()
+        : program_sets_run("kvl_followed_body_run", std::string(MOON_PHASE_SETS) + COMMAND_SETS) {}
 };
-
-void run_set(const char* name) {
-    exec_string_command(COMMAND_EXEC_COMMAND_SET, name);
-}
-
-// The window has the keyboard once the run's first frame is drawn (a date other than `stale_date`,
-// which the run before left).
-bool window_focused(double stale_date) {
-    std::string window;
-    return first_frame_drawn(stale_date) &&
-           wait_for([&window] { return !(window = kovalu_window()).empty(); }, 30s) &&
-           xdotool("windowfocus --sync " + window) && wait_for([] { return window_active.load(); }, 30s);
-}
 
 // A View target menu item chosen, and the turn it starts run to its end.
 bool follow_by_menu(int item, const char* key) {
@@ -213,46 +181,35 @@ int zenith_margin(const picture& p) {
 TEST_F(FollowedBodyRun, AFollowedMoonKeepsTheHorizonLevelAndFacesTheSun) {
     KVL_NEED(xdotool_installed(), "xdotool");
     KVL_NEED(default_data_built("."), "the default data set");
-    struct look {
-        const char* date_set;
-        double jd_ut;
-        bool by_menu;  // View target > Moon, else SetViewTarget in a command set
-        const char* name;
-    };
-    const look looks[] = {
-        {"TEST_CRESCENT", 2461386.8194444, false, "followed_moon_crescent"},
-        {"TEST_FIRST_QUARTER", 2461391.9166667, true, "followed_moon_first_quarter"},
-        {"TEST_FULL", 2461399.0833333, false, "followed_moon_full"},
-        {"TEST_LAST_QUARTER", 2461405.2916667, true, "followed_moon_last_quarter"},
-    };
     struct seen_look {
         bool landed = false, following = false, level_captured = false, close_captured = false;
         std::vector<double> slopes;
         moon_view moon;
         lit_disc disc;
     };
-    std::vector<seen_look> seen(std::size(looks));
+    std::vector<seen_look> seen(std::size(MOON_PHASES));
     bool focused = false;
-    const int result = run_kovalu_driven([&, stale = drawn_date()] {
-        focused = window_focused(stale);
-        if (!focused) return;
+    const int result = run_kovalu_focused(focused, [&] {
         run_set("TEST_QUIET");
-        for (size_t i = 0; i < std::size(looks); ++i) {
-            const look& l = looks[i];
+        for (size_t i = 0; i < std::size(MOON_PHASES); ++i) {
+            const moon_phase& l = MOON_PHASES[i];
             seen_look& s = seen[i];
             run_set(l.date_set);
             s.landed = land_with_f2();
-            s.following = l.by_menu ? follow_by_menu(MENU_VIEW_TARGET_MOON, "SAT_E_MOON")
-                                    : (run_set("TEST_FOLLOW_MOON"), true);
+            // The quarters by View target > Moon, the others by SetViewTarget in a command set.
+            const bool by_menu = i % 2 == 1;
+            s.following = by_menu ? follow_by_menu(MENU_VIEW_TARGET_MOON, "SAT_E_MOON")
+                                  : (run_set("TEST_FOLLOW_MOON"), true);
             run_set("TEST_BARE_SKY");
             settle();
             picture p;
-            s.level_captured = capture(std::string(l.name) + "_grid.png", p);
+            const std::string name = std::string("followed_moon_") + l.name;
+            s.level_captured = capture(name + "_grid.png", p);
             if (s.level_captured)
                 s.slopes = grid_slopes_across_middle(p, zenith_row(p, l.jd_ut), zenith_margin(p));
             run_set("TEST_MOON_CLOSE");
             settle();
-            s.close_captured = capture(std::string(l.name) + "_2deg.png", p);
+            s.close_captured = capture(name + "_2deg.png", p);
             s.moon = moon_in_view(p.height(), l.jd_ut);
             level_sun_direction(l.jd_ut, s.moon.sun_x, s.moon.sun_y);
             if (s.close_captured && s.moon.valid) s.disc = measure_disc(p, s.moon);
@@ -260,8 +217,8 @@ TEST_F(FollowedBodyRun, AFollowedMoonKeepsTheHorizonLevelAndFacesTheSun) {
     });
     EXPECT_EQ(result, 0);
     ASSERT_TRUE(focused);
-    for (size_t i = 0; i < std::size(looks); ++i) {
-        SCOPED_TRACE(looks[i].name);
+    for (size_t i = 0; i < std::size(MOON_PHASES); ++i) {
+        SCOPED_TRACE(MOON_PHASES[i].name);
         const seen_look& s = seen[i];
         EXPECT_TRUE(s.landed);
         EXPECT_TRUE(s.following);
@@ -272,11 +229,7 @@ TEST_F(FollowedBodyRun, AFollowedMoonKeepsTheHorizonLevelAndFacesTheSun) {
         ASSERT_TRUE(s.moon.valid);
         EXPECT_LT(std::hypot(s.moon.centre.x, s.moon.centre.y), 2) << "the Moon is in the middle";
         if (s.moon.lit_fraction > 0.97) continue;  // no limb to face the Sun
-        const lit_disc& d = s.disc;
-        const double offset = std::hypot(d.offset_x, d.offset_y);
-        const double cosine = (d.offset_x * s.moon.sun_x + d.offset_y * s.moon.sun_y) / offset;
-        EXPECT_GT(cosine, std::cos(15 * DEG)) << "lit centroid " << d.offset_x << ", " << d.offset_y
-                                              << " px; Sun towards " << s.moon.sun_x << ", " << s.moon.sun_y;
+        expect_lit_towards_sun(s.disc, s.moon);
     }
 }
 
@@ -291,9 +244,7 @@ TEST_F(FollowedBodyRun, AFollowedSunBelowTheHorizonIsBehindTheGround) {
         double brightest = 255, median = 255, sky = 0;
         int lit_pixels = -1;
     } seen;
-    const int result = run_kovalu_driven([&seen, stale = drawn_date()] {
-        seen.focused = window_focused(stale);
-        if (!seen.focused) return;
+    const int result = run_kovalu_focused(seen.focused, [&seen] {
         run_set("TEST_SUNSET");
         seen.landed = land_with_f2();
         run_set("TEST_SUNSET");  // F2 brings the captions back

@@ -19,6 +19,7 @@
 #include "support/default_data.h"
 #include "support/drawn_frame.h"
 #include "support/frame_picture.h"
+#include "support/moon_disc.h"
 #include "support/program_run.h"
 #include "support/program_sets_run.h"
 #include "support/x_input.h"
@@ -27,11 +28,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// With the Moon's phases, TEST_FIRST_QUARTER among them.
 constexpr const char* TEST_SETS = R"(
 DefCommandSet[TEST_NEW_MOON]
 	SetDateTime(2026/12/09 12:00:0.0 0)
-DefCommandSet[TEST_FIRST_QUARTER]
-	SetDateTime(2026/12/17 10:00:0.0 0)
 DefCommandSet[TEST_JUNE]
 	SetDateTime(2027/06/20 10:00:0.0 0)
 DefCommandSet[TEST_PLACES_OFF]
@@ -52,7 +52,7 @@ DefCommandSet[TEST_10_AU]
 
 class PresetSidesRun : public program_sets_run {
   protected:
-    PresetSidesRun() : program_sets_run("kvl_preset_sides_run", TEST_SETS) {}
+    PresetSidesRun() : program_sets_run("kvl_preset_sides_run", std::string(MOON_PHASE_SETS) + TEST_SETS) {}
 };
 
 bool differs(const picture& a, const picture& b, int x, int y) {
@@ -244,16 +244,10 @@ TEST_F(PresetSidesRun, EveryPresetAndTheTourFrameTheirSubjectsLitFromTheSideThey
     KVL_NEED(xdotool_installed(), "xdotool");
     KVL_NEED(default_data_built("."), "the default data set");
     run_seen seen;
-    const int result = run_kovalu_driven([&seen, stale = drawn_date()] {
-        std::string window;
-        if (first_frame_drawn(stale) &&
-            wait_for([&window] { return !(window = kovalu_window()).empty(); }, 30s)) {
-            seen.focused =
-                xdotool("windowfocus --sync " + window) && wait_for([] { return window_active.load(); }, 30s);
-            settle();
-            drive(seen);
-            seen.finished = true;
-        }
+    const int result = run_kovalu_focused(seen.focused, [&seen] {
+        settle();
+        drive(seen);
+        seen.finished = true;
     });
     EXPECT_EQ(result, 0);
     ASSERT_TRUE(seen.focused) << "the window never had the keyboard focus";

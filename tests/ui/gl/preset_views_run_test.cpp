@@ -186,17 +186,11 @@ TEST_F(PresetViewsRun, PresetsFrameTheirTargetsKeepTheirCaptionsAndTheClockRound
     KVL_NEED(xdotool_installed(), "xdotool");
     KVL_NEED(default_data_built("."), "the default data set");
     run_seen seen;
-    const int result = run_kovalu_driven([&seen, stale = drawn_date()] {
-        std::string window;
-        if (first_frame_drawn(stale) &&
-            wait_for([&window] { return !(window = kovalu_window()).empty(); }, 30s)) {
-            seen.focused =
-                xdotool("windowfocus --sync " + window) && wait_for([] { return window_active.load(); }, 30s);
-            settle();
-            check_presets(seen);
-            check_clock(seen);
-            seen.finished = true;
-        }
+    const int result = run_kovalu_focused(seen.focused, [&seen] {
+        settle();
+        check_presets(seen);
+        check_clock(seen);
+        seen.finished = true;
     });
     EXPECT_EQ(result, 0);
     ASSERT_TRUE(seen.focused) << "the window never had the keyboard focus";

@@ -11,8 +11,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -26,7 +24,6 @@
 #include "core/constants.h"
 #include "display/scene_rendering.h"
 #include "display/screen_capture.h"
-#include "formats/command_ids.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
@@ -37,7 +34,6 @@
 #include "platform/messages.h"
 #include "platform/mouse_input.h"
 #include "scene/navigation.h"
-#include "script/exec_calls.h"
 #include "script/mode_commands.h"
 #include "script/object_table.h"
 #include "script/switches.h"
@@ -56,26 +52,14 @@ using namespace std::chrono_literals;
 
 constexpr double DEG = M_PI / 180;
 
-// Appended to the default program's command file of the copy: the user's date, and the guides,
-// names and captions off so that what is measured is the sky itself.
+// Added to the default program's command file of the copy, with the Moon's phases: the user's date,
+// and the guides, names and captions off so that what is measured is the sky itself.
 constexpr const char* COMMAND_SETS = R"(
 DefCommandSet[TEST_QUIET]
 	SwitchOff(STAR_NAME, CONSTELLATION_LINE, CONSTELLATION_NAME, GRID_HORIZONTAL_DISP, DATE_DISP, SUN_NAME, PLANET_NAME, SATELLITE_NAME, SUBTITLES_DISP, INFO_WINDOW_DISP, NEARBY_GALAXY_NAME, OUR_GALAXY_NAME)
 
 DefCommandSet[TEST_CRESCENT]
 	SetDateTime(2026/12/13 18:40:0.0 9)
-
-DefCommandSet[TEST_TWILIGHT_CRESCENT]
-	SetDateTime(2026/12/12 7:40:0.0 0)
-
-DefCommandSet[TEST_FIRST_QUARTER]
-	SetDateTime(2026/12/17 10:00:0.0 0)
-
-DefCommandSet[TEST_FULL]
-	SetDateTime(2026/12/24 14:00:0.0 0)
-
-DefCommandSet[TEST_LAST_QUARTER]
-	SetDateTime(2026/12/30 19:00:0.0 0)
 
 DefCommandSet[TEST_FIELD_10]
 	SetPlanetariumAngle(10)
@@ -104,14 +88,10 @@ class SkyAsSeenRun : public data_copy_run {
     void SetUp() override {
         data_copy_run::SetUp();
         data_built = default_data_built(".");
-        std::ofstream(std::filesystem::path("program") / "universe.kvd", std::ios::app) << COMMAND_SETS;
+        add_command_sets(std::string(MOON_PHASE_SETS) + COMMAND_SETS);
     }
     bool data_built = false;
 };
-
-void run_set(const char* name) {
-    exec_string_command(COMMAND_EXEC_COMMAND_SET, name);
-}
 
 float planetarium_latitude_now() {
     const std::lock_guard lock(scene_lock());
@@ -143,28 +123,23 @@ double row_level(const picture& p, int y) {
 // brighter than the sky around it.
 TEST_F(SkyAsSeenRun, TheMoonIsLitFromTheSunsSideAtEveryPhaseAndField) {
     KVL_NEED(data_built, "the default data set");
+    // Each phase at 2 degrees and at 10.
     struct look {
-        const char* date_set;
-        double jd_ut;
-        bool close;  // 2 degrees, else 10
-        const char* name;
+        const moon_phase& phase;
+        bool close;
+        std::string name() const {
+            return std::string("moon_") + phase.name + (close ? "_2.png" : "_10.png");
+        }
     };
-    const look looks[] = {
-        {"TEST_TWILIGHT_CRESCENT", 2461386.8194444, true, "moon_twilight_crescent_2.png"},
-        {"TEST_TWILIGHT_CRESCENT", 2461386.8194444, false, "moon_twilight_crescent_10.png"},
-        {"TEST_FIRST_QUARTER", 2461391.9166667, true, "moon_first_quarter_2.png"},
-        {"TEST_FIRST_QUARTER", 2461391.9166667, false, "moon_first_quarter_10.png"},
-        {"TEST_FULL", 2461399.0833333, true, "moon_full_2.png"},
-        {"TEST_FULL", 2461399.0833333, false, "moon_full_10.png"},
-        {"TEST_LAST_QUARTER", 2461405.2916667, true, "moon_last_quarter_2.png"},
-        {"TEST_LAST_QUARTER", 2461405.2916667, false, "moon_last_quarter_10.png"},
-    };
+    std::vector<look> looks;
+    for (const moon_phase& phase : MOON_PHASES)
+        for (const bool close : {true, false}) looks.push_back({phase, close});
     struct phase_seen {
         bool captured = false;
         moon_view moon;
         lit_disc disc;
     };
-    std::vector<phase_seen> seen(std::size(looks));
+    std::vector<phase_seen> seen(looks.size());
     phase_seen wide;
     bool drawn = false;
     const int result = run_kovalu_driven([&, stale = drawn_date()] {
@@ -184,16 +159,16 @@ TEST_F(SkyAsSeenRun, TheMoonIsLitFromTheSunsSideAtEveryPhaseAndField) {
                 out.moon = moon_in_view(p.height(), jd_ut);
                 if (out.captured && out.moon.valid) out.disc = measure_disc(p, out.moon);
             };
-            for (size_t i = 0; i < std::size(looks); ++i)
-                take(looks[i].date_set, looks[i].close ? "TEST_MOON_CLOSE" : "TEST_FIELD_10", looks[i].jd_ut,
-                     looks[i].name, seen[i]);
+            for (size_t i = 0; i < looks.size(); ++i)
+                take(looks[i].phase.date_set, looks[i].close ? "TEST_MOON_CLOSE" : "TEST_FIELD_10",
+                     looks[i].phase.jd_ut, looks[i].name().c_str(), seen[i]);
             take("TEST_CRESCENT", nullptr, 2461387.9027778, "moon_first_view.png", wide);
         }
     });
     EXPECT_EQ(result, 0);
     ASSERT_TRUE(drawn);
-    for (size_t i = 0; i < std::size(looks); ++i) {
-        SCOPED_TRACE(looks[i].name);
+    for (size_t i = 0; i < looks.size(); ++i) {
+        SCOPED_TRACE(looks[i].name());
         const phase_seen& s = seen[i];
         ASSERT_TRUE(s.captured);
         ASSERT_TRUE(s.moon.valid);
@@ -205,11 +180,7 @@ TEST_F(SkyAsSeenRun, TheMoonIsLitFromTheSunsSideAtEveryPhaseAndField) {
             EXPECT_GE(d.brightest, 235) << "the full Moon is near white";
             continue;
         }
-        // The bright limb lies on the Sun's side of the disc.
-        const double offset = std::hypot(d.offset_x, d.offset_y);
-        const double cosine = (d.offset_x * s.moon.sun_x + d.offset_y * s.moon.sun_y) / offset;
-        EXPECT_GT(cosine, std::cos(15 * DEG)) << "lit centroid " << d.offset_x << ", " << d.offset_y
-                                              << " px; Sun towards " << s.moon.sun_x << ", " << s.moon.sun_y;
+        expect_lit_towards_sun(d, s.moon);
     }
     ASSERT_TRUE(wide.captured);
     ASSERT_TRUE(wide.moon.valid);
