@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "bodies/planetarium_objects.h"
@@ -17,34 +18,30 @@
 #include "support/erfa_horizon.h"
 #include "support/frame_picture.h"
 
-// Four phases of the Moon in December 2026: the command set (of MOON_PHASE_SETS) that sets the
-// date, that date in UT and a name for the pictures.
+// Four phases of the Moon in December 2026: the command set that sets the date (moon_phase_sets),
+// that date as SetDateTime takes it and as a Julian date, both UT, and a name for the pictures.
 struct moon_phase {
     const char* date_set;
+    const char* date_time;
     double jd_ut;
     const char* name;
 };
 
 inline constexpr moon_phase MOON_PHASES[] = {
-    {"TEST_TWILIGHT_CRESCENT", 2461386.8194444, "twilight_crescent"},
-    {"TEST_FIRST_QUARTER", 2461391.9166667, "first_quarter"},
-    {"TEST_FULL", 2461399.0833333, "full"},
-    {"TEST_LAST_QUARTER", 2461405.2916667, "last_quarter"},
+    {"TEST_TWILIGHT_CRESCENT", "2026/12/12 7:40:0.0 0", 2461386.8194444, "twilight_crescent"},
+    {"TEST_FIRST_QUARTER", "2026/12/17 10:00:0.0 0", 2461391.9166667, "first_quarter"},
+    {"TEST_FULL", "2026/12/24 14:00:0.0 0", 2461399.0833333, "full"},
+    {"TEST_LAST_QUARTER", "2026/12/30 19:00:0.0 0", 2461405.2916667, "last_quarter"},
 };
 
-inline constexpr const char* MOON_PHASE_SETS = R"(
-DefCommandSet[TEST_TWILIGHT_CRESCENT]
-	SetDateTime(2026/12/12 7:40:0.0 0)
-
-DefCommandSet[TEST_FIRST_QUARTER]
-	SetDateTime(2026/12/17 10:00:0.0 0)
-
-DefCommandSet[TEST_FULL]
-	SetDateTime(2026/12/24 14:00:0.0 0)
-
-DefCommandSet[TEST_LAST_QUARTER]
-	SetDateTime(2026/12/30 19:00:0.0 0)
-)";
+// The phases' command sets, for a program's command file.
+inline std::string moon_phase_sets() {
+    std::string sets;
+    for (const moon_phase& phase : MOON_PHASES)
+        sets +=
+            std::string("\nDefCommandSet[") + phase.date_set + "]\n\tSetDateTime(" + phase.date_time + ")\n";
+    return sets;
+}
 
 // Where the last drawn frame puts a direction of the scene: pixels from the picture's centre,
 // right and up, with the view angle taken vertically over `height` pixels.

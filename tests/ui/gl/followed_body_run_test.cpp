@@ -57,8 +57,7 @@ DefCommandSet[TEST_SUNSET]
 
 class FollowedBodyRun : public program_sets_run {
   protected:
-    FollowedBodyRun()
-        : program_sets_run("kvl_followed_body_run", std::string(MOON_PHASE_SETS) + COMMAND_SETS) {}
+    FollowedBodyRun() : program_sets_run("kvl_followed_body_run", moon_phase_sets() + COMMAND_SETS) {}
 };
 
 // A View target menu item chosen, and the turn it starts run to its end.

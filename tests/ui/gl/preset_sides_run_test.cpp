@@ -52,7 +52,7 @@ DefCommandSet[TEST_10_AU]
 
 class PresetSidesRun : public program_sets_run {
   protected:
-    PresetSidesRun() : program_sets_run("kvl_preset_sides_run", std::string(MOON_PHASE_SETS) + TEST_SETS) {}
+    PresetSidesRun() : program_sets_run("kvl_preset_sides_run", moon_phase_sets() + TEST_SETS) {}
 };
 
 bool differs(const picture& a, const picture& b, int x, int y) {

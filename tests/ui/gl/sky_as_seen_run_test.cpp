@@ -88,7 +88,7 @@ class SkyAsSeenRun : public data_copy_run {
     void SetUp() override {
         data_copy_run::SetUp();
         data_built = default_data_built(".");
-        add_command_sets(std::string(MOON_PHASE_SETS) + COMMAND_SETS);
+        add_command_sets(moon_phase_sets() + COMMAND_SETS);
     }
     bool data_built = false;
 };
