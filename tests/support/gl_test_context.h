@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <ostream>
 
+#include "core/matrix3.h"
 #include "gfx/frame_buffer.h"
 #include "gfx/gl_context_setup.h"
 #include "gfx/image.h"
@@ -80,6 +81,16 @@ class gl_test : public ::testing::Test {
         glFrustum(-half, half, -half, half, near, far);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
+    }
+
+    // The model-view the rotation whose rows are the eye's right, up and backward axes in the scene.
+    static void load_eye_rotation(const matrix3<double>& eye) {
+        glMatrixMode(GL_MODELVIEW);
+        double m[16] = {};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) m[4 * c + r] = eye(r, c);
+        m[15] = 1;
+        glLoadMatrixd(m);
     }
 
     // Pixels of the current read buffer, RGBA, rows bottom-up.

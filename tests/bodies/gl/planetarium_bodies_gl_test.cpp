@@ -138,12 +138,7 @@ class PlanetariumBodiesGl : public gl_test {
         glLoadIdentity();
         const double n = 0.01, h = n * std::tan(half_fov_deg * DEG_TO_RAD);
         glFrustum(-h, h, -h, h, n, 10);
-        glMatrixMode(GL_MODELVIEW);
-        double m[16] = {};
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c) m[4 * c + r] = eye(r, c);
-        m[15] = 1;
-        glLoadMatrixd(m);
+        load_eye_rotation(eye);
         draw.camera_right = {float(right.x), float(right.y), float(right.z)};
         draw.camera_up = {float(up.x), float(up.y), float(up.z)};
         glClearColor(0, 0, 0, 1);

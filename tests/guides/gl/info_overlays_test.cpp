@@ -21,8 +21,7 @@
 #include "script/countdown.h"
 #include "script/language_texts.h"
 #include "script/view_params.h"
-#include "support/gl_test_context.h"
-#include "support/overlay_view.h"
+#include "support/overlay_gl_test.h"
 
 namespace {
 
@@ -47,19 +46,13 @@ counts count(const image& im, int x0, int y0, int x1, int y1) {
     return n;
 }
 
-class InfoOverlays : public gl_test {
+class InfoOverlays : public overlay_gl_test {
   protected:
-    kvl_draw_struct draw;
     const client_size saved_window_size = window_size;
 
     void SetUp() override {
         gl_test::SetUp();
-        draw_offscreen(size, size);
-        clear_to(0, 0, 0, 1);
-        ASSERT_TRUE(load_label_fonts({"DejaVuSans.ttf"}));
-        glyph_font.textures.clear();
-        draw = default_camera_view(size, size);
-        draw.aspect = 1;
+        set_up_overlay_view(size);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         window_size = {size, size};

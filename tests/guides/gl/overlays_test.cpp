@@ -22,8 +22,7 @@
 #include "platform/system.h"
 #include "scene/render_camera_setup.h"
 #include "script/switches.h"
-#include "support/gl_test_context.h"
-#include "support/overlay_view.h"
+#include "support/overlay_gl_test.h"
 #include "support/text_stream.h"
 
 namespace {
@@ -41,21 +40,14 @@ int lit(const image& im, int x0, int y0, int x1, int y1) {
     return n;
 }
 
-class Overlays : public gl_test {
+class Overlays : public overlay_gl_test {
   protected:
-    kvl_draw_struct draw;
-
     void SetUp() override {
         gl_test::SetUp();
-        draw_offscreen(size, size);
-        clear_to(0, 0, 0, 1);
-        ASSERT_TRUE(load_label_fonts({"DejaVuSans.ttf"}));
-        glyph_font.textures.clear();
+        set_up_overlay_view(size);
         for (const default_color_tag& tag : default_color_list) set_color_by_key(tag.key, tag.value);
         clear_all_switches();
-        draw = default_camera_view(size, size);
         draw.label_size = 1.2f * 1.4f;
-        draw.aspect = 1;
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
     void TearDown() override {

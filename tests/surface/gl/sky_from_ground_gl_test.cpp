@@ -73,12 +73,7 @@ class SkyFromGroundGl : public gl_test {
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         glFrustum(-t * n, t * n, -t * n, t * n, n, 1000);
-        glMatrixMode(GL_MODELVIEW);
-        double m[16] = {};
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c) m[4 * c + r] = eye(r, c);
-        m[15] = 1;
-        glLoadMatrixd(m);
+        load_eye_rotation(eye);
         draw.view_angle = float(view_angle);
         draw.render_camera.near_frustum =
             frustum(float(-t * n), float(t * n), float(-t * n), float(t * n), float(n), 1000);
