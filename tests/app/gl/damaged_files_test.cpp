@@ -215,11 +215,13 @@ TEST_P(DamagedDataFile, IsNamedAndTheViewStillDraws) {
     kovalu_process kovalu(scratch.path());
     const bool drawn = kovalu.wait_stopped(600);
     const std::string log = kovalu.log();
-    for (const std::string& file : c.files)
-        if (must_be_named(file, c.how))
+    for (const std::string& file : c.files) {
+        if (must_be_named(file, c.how)) {
             EXPECT_NE(log.find(fs::path(file).filename().string()), std::string::npos)
                 << "no line names " << file << ":\n"
                 << log;
+        }
+    }
     // What is left of the settings names no data set: the line that ends the run names them.
     if (c.files.front() == "kovalu.ini") {
         EXPECT_FALSE(drawn);
