@@ -25,6 +25,7 @@
 #include "script/view_params.h"
 #include "solar/sun.h"
 #include "support/one_window.h"
+#include "ui/menu_bar.h"
 #include "ui/mouse.h"
 #include "ui/mouse_drags.h"
 #include "ui/trackball.h"
@@ -51,20 +52,34 @@ frame_setup& mouse_scene() {
     return *setup;
 }
 
+// The pointer reaches the handler in client pixels, y down from the top of the window and so over
+// the menu bar's strip; `up_y` counts up from the bottom of the view.
+int client_y(int up_y) {
+    return frame_height - up_y + menu_bar_height();
+}
+
 void mouse_move_with_picking(benchmark::State& state) {
     frame_setup& s = mouse_scene();
-    const vector3<float> earth =
-        project_to_window(s.draw, get_object_position(scene_object(find_object_index("PLNT_EARTH"))));
+    const int earth_index = find_object_index("PLNT_EARTH");
+    const vector3<float> earth = project_to_window(s.draw, get_object_position(scene_object(earth_index)));
     const int x[2] = {int(std::lround(earth.x)), 10};
-    const int y[2] = {frame_height - int(std::lround(earth.y)), 10};
-    int hits = 0, i = 0;
+    const int y[2] = {client_y(int(std::lround(earth.y))), client_y(frame_height - 10)};
+    for (int k : {0, 1})
+        if (!mouse_hit(x[k], mouse_y_below_strip(y[k])).view) {
+            state.SkipWithError("pointer outside the view");
+            return;
+        }
+    int hits = 0, earth_moves = 0, i = 0;
     for (auto _ : state) {
         on_mouse_move(x[i], y[i], 0);
-        hits += i == 0 && pointed_object >= 0;
+        if (i == 0) {
+            ++earth_moves;
+            hits += pointed_object == earth_index;
+        }
         i ^= 1;
     }
     state.counters["move"] = per_item(1);
-    state.counters["earth picked"] = hits > 0;
+    state.counters["earth picked"] = earth_moves > 0 && hits == earth_moves;
 }
 
 void left_drag_step(benchmark::State& state) {
