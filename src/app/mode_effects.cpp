@@ -1,9 +1,11 @@
 #include "app/mode_effects.h"
 
+#include <mutex>
 #include <string>
 
 #include "app/full_screen.h"
 #include "deepsky/milkyway_sky.h"
+#include "formats/locks.h"
 #include "formats/paths.h"
 #include "formats/settings.h"
 #include "gfx/languages.h"
@@ -12,6 +14,7 @@
 #include "platform/task_queue.h"
 #include "script/mode_commands.h"
 #include "script/redraw.h"
+#include "solar/view_target_tracking.h"
 #include "solar/zoom_mode.h"
 #include "surface/topography.h"
 #include "ui/menu_bar_window.h"
@@ -56,10 +59,34 @@ void run_owner_effect(int mode, int value) {
     }
 }
 
+struct following {
+    bool on = false;
+    int body = -1;
+};
+
+following followed_body() {
+    return {get_mode(VIEW_TARGET_MODE) == 1, get_mode(VIEW_TARGET)};
+}
+
+// The look-at turns the view onto a newly followed body at once, but the stored direction, which the
+// read-out shows and a saved state keeps, would wait for the next time change: with the clock stopped
+// that never comes.
+void face_newly_followed(const following& before) {
+    const following now = followed_body();
+    if (!now.on || (before.on && before.body == now.body)) return;
+    run_or_post_on_main_thread([] {
+        const std::lock_guard lock(scene_lock());
+        track_view_target();
+    });
+}
+
 }  // namespace
 
 void mode_command_with_effects(const mode_option& option) {
-    if (store_mode_option(option)) run_owner_effect(option.mode, option.value);
+    const following before = followed_body();
+    if (!store_mode_option(option)) return;
+    run_owner_effect(option.mode, option.value);
+    if (option.mode == VIEW_TARGET || option.mode == VIEW_TARGET_MODE) face_newly_followed(before);
 }
 
 void program_change_effect() {

@@ -31,19 +31,22 @@ void place_space_camera(const kvl_object& target, const vector3<double>& p) {
     scene_camera.position = p - scene_camera.view_dir * back;
 }
 
+vector3<double> site_position(const kvl_object& target, const vector3<double>& p, double longitude,
+                              double latitude, double height) {
+    if (target.kind == OBJECT_PLANET && target.index == earth)
+        return p + geodetic_to_scene(longitude, latitude, height) * metre;
+    if (target.kind != OBJECT_PLANET) return p;
+    const int i = target.index;
+    const vector3<double> u = surface_direction(body_planet_rotation(i), longitude, latitude);
+    const double h = body_site_terrain_height_m(i, longitude, latitude);
+    return p + u * (body_planet_radius_km(i) * KM_IN_PC_EXACT + h * metre);
+}
+
 void place_planetarium_camera(const kvl_object& target, const vector3<double>& p) {
     scene_camera.world_to_gl = view_scale_numerator() / KM_IN_PC_EXACT;
     double longitude = 0, latitude = 0, height = 0;
     body_landing_site(longitude, latitude, height);
-    scene_camera.position = p;
-    if (target.kind == OBJECT_PLANET && target.index == earth) {
-        scene_camera.position = p + geodetic_to_scene(longitude, latitude, height) * metre;
-    } else if (target.kind == OBJECT_PLANET) {
-        const int i = target.index;
-        const vector3<double> u = surface_direction(body_planet_rotation(i), longitude, latitude);
-        const double h = body_site_terrain_height_m(i, longitude, latitude);
-        scene_camera.position = p + u * (body_planet_radius_km(i) * KM_IN_PC_EXACT + h * metre);
-    }
+    scene_camera.position = site_position(target, p, longitude, latitude, height);
     set_observer_orientation(
         scene_camera,
         planetarium_orientation(target, longitude, latitude, planetarium_azimuth, planetarium_latitude));
@@ -65,6 +68,13 @@ const frame_parameters* update_scene_state() {
     frame.julian_date = current_jd();
     frame.target = get_mode(TARGET);
     return &frame;
+}
+
+vector3<double> planetarium_observer_position() {
+    double longitude = 0, latitude = 0, height = 0;
+    body_landing_site(longitude, latitude, height);
+    const kvl_object target = current_target_object();
+    return site_position(target, get_object_position(target), longitude, latitude, height);
 }
 
 const frame_parameters* current_scene_state() {

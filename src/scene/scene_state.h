@@ -16,6 +16,9 @@ extern camera_state scene_camera;
 // Main thread, the frame's update pass: makes a pending time current (positions, orbit rings, the
 // tracked target), places the scene camera on its target and records the frame. Returns the record.
 const frame_parameters* update_scene_state();
+// Where the planetarium's observer stands now: at the landing site on the body of mode TARGET, at
+// the positions of the current time, which the scene camera takes only at the next update.
+vector3<double> planetarium_observer_position();
 // Main thread: the record of the last update, unchanged by the call.
 const frame_parameters* current_scene_state();
 // COMMAND_SET_ORIENTATION: the scene camera's orientation, normalised (a zero or non-finite one is ignored).

@@ -23,7 +23,10 @@ void track_view_target() {
     if (view_target == get_mode(TARGET) || view_target == floating_object_index()) return;
     double longitude = 0, latitude = 0, height = 0;
     body_landing_site(longitude, latitude, height);
-    const vector3<double> d = get_object_position(current_view_target_object()) - get_scene_camera().position;
+    // From where the observer stands at this time and site: the scene camera still stands where the
+    // last frame put it, far off after a jump in time.
+    const vector3<double> d =
+        get_object_position(current_view_target_object()) - planetarium_observer_position();
     // The target at the observer has no direction: the view stays where it was.
     if (!(d.norm2() > 0)) return;
     const azimuth_altitude seen = calc_azimuth_altitude(get_mode(TARGET), d, longitude, latitude);

@@ -1,7 +1,8 @@
 #pragma once
 // In the planetarium view with a chosen view target, the sky turns with time while the view should
-// stay on that target: after a frame's time change the view's azimuth and altitude are set to the
-// target's, seen from the observer on the body of mode TARGET at the current landing site.
+// stay on that target: after a frame's time change, and when following starts or turns to another
+// body, the view's azimuth and altitude are set to the target's, seen from the observer on the body
+// of mode TARGET at the current landing site and time.
 
 // Main thread, after the positions moved. Does nothing in the space view, without a chosen view
 // target, or before a landing site exists.

@@ -30,7 +30,6 @@ class ViewTargetTracking : public testing::Test {
   protected:
     seam_guard<time_change_services> time_changes{time_change_calls};
     int saved_modes[MODE_COUNT] = {};
-    camera_state saved_camera = scene_camera;
     vector3<double> saved_sun = sun_position;
     location saved_site = current_location();
 
@@ -47,13 +46,11 @@ class ViewTargetTracking : public testing::Test {
         mode_array[TARGET].store(find_object_index(planets[2].key));
         mode_array[VIEW_TARGET].store(sun_object_index());
         mode_array[VIEW_TARGET_MODE].store(1);
-        scene_camera.position = {0.3, -0.2, 0.1};
         planetarium_azimuth = 180;
         planetarium_latitude = 18;
     }
     void TearDown() override {
         for (int m = 0; m < MODE_COUNT; ++m) mode_array[m].store(saved_modes[m]);
-        scene_camera = saved_camera;
         sun_position = saved_sun;
         planetarium_azimuth = 180;
         planetarium_latitude = 18;
@@ -67,9 +64,10 @@ class ViewTargetTracking : public testing::Test {
         body_rotations.clear();
         body_rotation_keys.clear();
     }
-    // The view target put in direction (ra, dec) from the observer, then the time stepped to jd.
+    // The view target put in direction (ra, dec) from the observer, a parsec away as a star, so that
+    // the site's turn with the time step moves it by nothing, then the time stepped to jd.
     static void step_to(double jd_tt, double ra, double dec) {
-        sun_position = scene_camera.position + scene_direction(ra, dec) * 4.8e-6;
+        sun_position = planetarium_observer_position() + scene_direction(ra, dec);
         set_pending_jd(jd_tt);
         ASSERT_TRUE(update_positions_if_time_changed());
     }
