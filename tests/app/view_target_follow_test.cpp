@@ -122,9 +122,10 @@ TEST_F(FollowedBodyDirection, FollowingTurnsTheStoredDirectionOntoTheBodyAtOnce)
         double jd_ut, lon, lat;
         bool by_mode;  // following switched on for a view target chosen before, else SetViewTarget
     } rows[] = {
-        {"the Moon low in the west over Tokyo", "SAT_E_MOON", 2461386.8194444, 139.767, 35.681, false},
-        {"the Moon below the horizon over Tokyo", "SAT_E_MOON", 2461391.9166667, 139.767, 35.681, false},
-        {"the Moon from the south, chosen before", "SAT_E_MOON", 2461399.0833333, -70.4, -24.6, true},
+        {"a crescent Moon over Tokyo", "SAT_E_MOON", 2461386.8194444, 139.767, 35.681, false},
+        {"the first quarter over Tokyo", "SAT_E_MOON", 2461391.9166667, 139.767, 35.681, false},
+        {"the full Moon below the Atacama horizon, chosen before", "SAT_E_MOON", 2461399.0833333, -70.4,
+         -24.6, true},
         {"the Sun at Greenwich", "SUN", 2461389.0, 0.0, 51.48, false},
     };
     for (const row& r : rows) {
