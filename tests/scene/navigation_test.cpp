@@ -271,7 +271,9 @@ TEST_F(ViewTurn, TheEndOfATurnInThePlanetariumFacesTheNewViewTargetOnEveryMachin
     const vector3<double> north{-std::sin(lat) * std::cos(lon), -std::sin(lat) * std::sin(lon),
                                 std::cos(lat)};
     const vector3<double> east{-std::sin(lon), std::cos(lon), 0};
-    const vector3<double> d = (planet_at[1] - get_scene_camera().position).normalized();
+    // Seen from where the next frame puts the planetarium's camera, not from the space view's camera
+    // that the last frame left.
+    const vector3<double> d = (planet_at[1] - update_scene_state()->camera.position).normalized();
     double azimuth = std::atan2(dot(d, east), dot(d, north)) * RAD_TO_DEG;
     if (azimuth < 0) azimuth += 360;
     EXPECT_NEAR(planetarium_azimuth, azimuth, 1e-3);
