@@ -14,7 +14,6 @@
 #include "core/body_rotation_table.h"
 #include "core/current_time.h"
 #include "core/seam.h"
-#include "core/space_curves.h"
 #include "formats/modes.h"
 #include "formats/paths.h"
 #include "scene/landing_site.h"
@@ -31,7 +30,7 @@
 #include "solar/sun.h"
 #include "solar/view_target_tracking.h"
 #include "support/erfa_horizon.h"
-#include "support/loaded_planets.h"
+#include "support/loaded_bodies.h"
 #include "support/scratch_directory.h"
 #include "support/state_engine.h"
 
@@ -74,7 +73,7 @@ class FollowedBodyDirection : public state_engine_test {
         state_engine_test::SetUp();
         register_app_command_handlers();
         clear_loaded_planets();
-        satellites.clear();
+        clear_loaded_satellites();
         init_sun_object();
         load_planets();
         normalise_planet_elements();
@@ -100,8 +99,7 @@ class FollowedBodyDirection : public state_engine_test {
         move_location_to(float(saved_site.longitude), float(saved_site.latitude));
         set_current_jd(saved_jd);
         clear_loaded_planets();
-        satellites.clear();
-        space_curves.clear();
+        clear_loaded_satellites();
         state_engine_test::TearDown();
     }
     // The site and time set as commands set them, and a frame run; the clock stopped there.
