@@ -16,11 +16,15 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
+#include "deepsky/milkyway_sky.h"
+#include "display/retained_frame.h"
 #include "formats/command_ids.h"
+#include "gfx/texture_cache.h"
 #include "platform/messages.h"
 #include "script/exec_calls.h"
 #include "support/ring_tau_file.h"
 #include "support/scratch_directory.h"
+#include "surface/skylines.h"
 
 class data_copy_run : public testing::Test {
   protected:
@@ -70,8 +74,22 @@ inline bool wait_for(const std::function<bool()>& condition, std::chrono::second
 // window gives up at once instead of at its deadline.
 inline std::atomic<bool> program_ended{false};
 
+// The program makes its one GL context once a process; a run after another in the same process
+// would find the kept frame, the cached textures, the skylines and the Milky Way naming objects of
+// the context the earlier run deleted, and draw with whatever the new context gave those names.
+// With no context current the GL deletions do nothing: the names alone are forgotten.
+inline void forget_gl_objects_of_earlier_runs() {
+    release_retained_frame();
+    global_texture_cache = {};
+    reset_skyline_slots();
+    for (const int slot : {SKYLINE_DAY, SKYLINE_NIGHT}) reload_skyline_texture(slot);
+    free_milkyway_textures();
+    mark_milkyway_textures_stale();
+}
+
 inline int run_kovalu(int argc, const char* const* argv) {
     program_ended = false;
+    forget_gl_objects_of_earlier_runs();
     const int result = kovalu_main(argc, argv);
     program_ended = true;
     return result;
