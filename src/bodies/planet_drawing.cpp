@@ -94,7 +94,7 @@ void draw_generic_globe(const kvl_draw_struct& context, int index, const body_sh
         return;
     }
     if (body.ratio > TOPOGRAPHY_RATIO && p.topography) {
-        if (index == MERCURY && shaders_on() && planet_hapke_program)
+        if (index == MERCURY && shaders_on())
             draw_hapke_topography(context, p.topography, body, MERCURY);
         else
             draw_topography_lod(p.topography, context, 0);
@@ -226,22 +226,13 @@ void draw_planet_body(const kvl_draw_struct& context, int index, const vector3<d
 
 void draw_hapke_topography(const kvl_draw_struct& context, TopoSphere* topography, const body_shading& body,
                            int hapke_row) {
-    const GLuint program = planet_hapke_program;
-    glUseProgram(program);
-    const vector3<double> l = -body.light;
-    glUniform3f(glGetUniformLocation(program, "s"), float(l.x), float(l.y), float(l.z));
-    glUniform3f(glGetUniformLocation(program, "pos0"), float(body.dir.x), float(body.dir.y),
-                float(body.dir.z));
-    glUniform1f(glGetUniformLocation(program, "Rn"), float(body.ratio));
-    float m[9];
-    for (int k = 0; k < 9; ++k) m[k] = float(body.mpw.m[k]);
-    glUniformMatrix3fv(glGetUniformLocation(program, "Mpw"), 1, GL_TRUE, m);
-    glUniform1f(glGetUniformLocation(program, "amb"), global_settings.lighting.ambient);
-    glUniform1i(glGetUniformLocation(program, "Tex"), 0);
-    // Without its Hapke parameters the program draws black: the patches are then drawn unshaded.
-    if (!set_hapke_uniforms(program, hapke_row)) glUseProgram(0);
+    // The patches come as fixed-function vertices with their own normals and texture coordinates,
+    // placed by the GL matrices: the surface program reads them as they are. Without it, or without
+    // the row's parameters, the patches are drawn with fixed-function lighting.
+    const bool shaded = hapke_row >= 0 && size_t(hapke_row) < hapke_params.size() &&
+                        set_patch_uniforms(hapke_row, body.dir, body.ratio, body.mpw, body.light, true);
     draw_topography_lod(topography, context, 0);
-    glUseProgram(0);
+    if (shaded) glUseProgram(0);
 }
 
 void draw_planet_axis(double length) {

@@ -85,7 +85,7 @@ void draw_surface_body(const kvl_draw_struct& context, int index, const satellit
     glLineWidth(1);
     glColor3f(0, 1, 0);
     if (body.ratio > TOPOGRAPHY_RATIO && s.topography) {
-        if (shaders_on() && planet_hapke_program)
+        if (shaders_on())
             draw_hapke_topography(context, s.topography, body, MOON_HAPKE_ROW);
         else
             draw_topography_lod(s.topography, context, 0);

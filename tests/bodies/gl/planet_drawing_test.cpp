@@ -4,6 +4,9 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "bodies/planet_drawing.h"
@@ -126,6 +129,80 @@ TEST_F(PlanetDrawing, EachGlobeTakesItsPath) {
         }
     }
     planets[MARS].topography = nullptr;
+}
+
+// Mercury's relief close up, right after a globe of the Hapke program elsewhere, and the plain globe
+// the relief replaces, at one place and size: a flat relief shows as that globe does, where it is,
+// with its map's halves (red and blue) and its lit side where the globe has them.
+TEST_F(PlanetDrawing, MercurysReliefLiesOnItsGlobeLitAndMappedAsTheGlobeIs) {
+    set_shaders(true);
+    build_planet_programs();
+    build_optional_programs();
+    ASSERT_TRUE(surface_programs_ready);
+    GLuint map = 0;
+    glGenTextures(1, &map);
+    glBindTexture(GL_TEXTURE_2D, map);
+    const unsigned char halves[] = {255, 0, 0, 0, 0, 255};
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 2, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, halves);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    planets[MERCURY].texture = map;
+    TopoSphere relief;
+    ASSERT_TRUE(load_topo_sphere(relief, std::string(KVL_FIXTURES_DIR) + "/surface/ramp.dat"));
+    relief.height_factor = 0;
+    relief.texture = map;
+    global_settings.lighting.ambient = 0;
+    planet_positions[MERCURY] = vector3<double>{-2, 0, -1} * (AU_IN_PC_EXACT / std::sqrt(5.0));
+    kvl_draw_struct context;
+    context.main_mode = MODE_MAIN_SPACE;
+    context.render_camera.near_frustum = frustum(-1, 1, -1, 1, 1, 20);
+    // Radius 1 at (x, 0, -distance): the relief from 6.5 degrees across, else the globe.
+    const auto draw_mercury = [&context](double x, double distance, TopoSphere* topography) {
+        planets[MERCURY].topography = topography;
+        glPushMatrix();
+        glTranslated(x, 0, -distance);
+        draw_planet_body(context, MERCURY, {x, 0, -distance}, 1 / std::hypot(x, distance), false);
+        glPopMatrix();
+    };
+    clear_to(0, 0, 0, 1);
+    draw_mercury(0, 3, nullptr);
+    const image globe = read_rgba(0, 0, size, size);
+    clear_to(0, 0, 0, 1);
+    draw_mercury(-6, 10, &relief);
+    EXPECT_GT(lit(), 20) << "the globe at the side";
+    clear_to(0, 0, 0, 1);
+    draw_mercury(0, 3, &relief);
+    const image shown = read_rgba(0, 0, size, size);
+    planets[MERCURY].topography = nullptr;
+
+    // The disc is 22.6 pixels in radius; the relief's coarse outline lies within 8 % of it.
+    const double radius = size / 2 * std::tan(std::asin(1 / 3.0));
+    int inside = 0, differing = 0, lit_inside = 0, red = 0, blue = 0, lit_outside = 0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const double r = std::hypot(x + 0.5 - size / 2, y + 0.5 - size / 2) / radius;
+            const unsigned char* a = globe.data + 4 * (y * size + x);
+            const unsigned char* b = shown.data + 4 * (y * size + x);
+            if (r > 1.1) {
+                lit_outside += b[0] + b[1] + b[2] > 30;
+                continue;
+            }
+            if (r > 0.85) continue;
+            ++inside;
+            differing +=
+                std::abs(a[0] - b[0]) > 48 || std::abs(a[1] - b[1]) > 48 || std::abs(a[2] - b[2]) > 48;
+            lit_inside += b[0] + b[1] + b[2] > 30;
+            red += b[0] > 60 && b[2] < 30;
+            blue += b[2] > 60 && b[0] < 30;
+        }
+    EXPECT_LT(differing, inside / 30) << "of " << inside;
+    EXPECT_GT(lit_inside, inside / 2);
+    EXPECT_LT(lit_inside, inside * 9 / 10) << "the night side";
+    EXPECT_GT(red, inside / 10);
+    EXPECT_GT(blue, inside / 10);
+    EXPECT_EQ(lit_outside, 0);
+    glDeleteTextures(1, &map);
 }
 
 TEST_F(PlanetDrawing, TheEarthHasItsOwnPathOnlyInTheSpaceView) {
