@@ -19,6 +19,7 @@ inline constexpr program_mark RING_SHADOW_MARK{0, 0, 255};
 inline constexpr program_mark HAPKE_MARK{255, 0, 0};
 inline constexpr program_mark HAPKE_NORMAL_MAP_MARK{255, 0, 255};
 inline constexpr program_mark RING_MARK{255, 255, 0};
+inline constexpr program_mark SURFACE_HAPKE_MARK{255, 128, 0};
 
 inline unsigned marked_program(const std::string& vertex_source, program_mark mark) {
     const std::string fragment = "#version 140\nout vec4 FragColor;\nvoid main() { FragColor = vec4(" +
@@ -48,6 +49,14 @@ inline void build_marked_programs() {
         glDeleteProgram(m.program);
         m.program = marked_program(m.vertex_source, m.mark);
     }
+}
+
+// The textured surface program (the relief patches) replaced by its marked twin, the others of its
+// group built as they are.
+inline void build_marked_surface_program() {
+    build_optional_programs();
+    glDeleteProgram(surface_hapke_program);
+    surface_hapke_program = marked_program(surface_vs, SURFACE_HAPKE_MARK);
 }
 
 // How many of the picture's pixels carry `mark`, within rounding.

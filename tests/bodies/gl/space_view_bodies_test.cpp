@@ -94,6 +94,8 @@ TEST_F(SpaceViewBodies, ASatelliteTakesTheShadedEllipsoidOnlyWithANormalMapOrSur
         {"topography", 0, false, &topography, globe::hapke_topography},
     };
     build_marked_programs();
+    build_marked_surface_program();
+    ASSERT_TRUE(surface_programs_ready && surface_hapke_program);
     set_shaders(true);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,9 +129,10 @@ TEST_F(SpaceViewBodies, ASatelliteTakesTheShadedEllipsoidOnlyWithANormalMapOrSur
             EXPECT_GT(normal_mapped, 100);
             break;
         case globe::hapke_topography:
-            // Only the Hapke program draws the patches, neither ellipsoid nor the fixed-function globe.
+            // Only the surface program draws the patches, neither ellipsoid nor the fixed-function globe.
             EXPECT_EQ(plain + normal_mapped, 0);
-            EXPECT_EQ(coloured_pixels(size, size), pixels_marked(im.data, size * size, HAPKE_MARK));
+            EXPECT_GT(coloured_pixels(size, size), 100);
+            EXPECT_EQ(coloured_pixels(size, size), pixels_marked(im.data, size * size, SURFACE_HAPKE_MARK));
             break;
         }
     }
