@@ -30,6 +30,7 @@
 #include "solar/sun.h"
 #include "solar/view_target_tracking.h"
 #include "support/erfa_horizon.h"
+#include "support/fixture_solar_system.h"
 #include "support/loaded_bodies.h"
 #include "support/scratch_directory.h"
 #include "support/state_engine.h"
@@ -74,16 +75,7 @@ class FollowedBodyDirection : public state_engine_test {
         register_app_command_handlers();
         clear_loaded_planets();
         clear_loaded_satellites();
-        init_sun_object();
-        load_planets();
-        normalise_planet_elements();
-        directory_slot fixtures;
-        set_directory(fixtures, std::string(KVL_FIXTURES_DIR) + "/solar");
-        ASSERT_TRUE(load_satellites(fixtures));
-        time_change_calls = {.update_solar_system_positions = update_solar_system_positions,
-                             .update_orbit_curves = update_orbit_curves,
-                             .update_orbit_samples = update_orbit_samples,
-                             .track_view_target = track_view_target};
+        ASSERT_TRUE(load_fixture_solar_system());
         mode_array[MODE_MAIN].store(MODE_MAIN_PLANETARIUM);
         mode_array[TARGET].store(find_object_index(planets[earth].key));
         mode_array[VIEW_TARGET].store(get_mode(TARGET));

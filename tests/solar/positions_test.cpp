@@ -38,6 +38,7 @@
 #include "solar/sun.h"
 #include "solar/view_target_tracking.h"
 #include "solar/zoom_mode.h"
+#include "support/fixture_solar_system.h"
 #include "support/loaded_bodies.h"
 #include "support/vector_checks.h"
 
@@ -57,16 +58,7 @@ class Positions : public testing::Test {
 
     void SetUp() override {
         clear();
-        init_sun_object();
-        load_planets();
-        normalise_planet_elements();
-        directory_slot fixtures;
-        set_directory(fixtures, std::string(KVL_FIXTURES_DIR) + "/solar");
-        ASSERT_TRUE(load_satellites(fixtures));
-        time_change_calls = {.update_solar_system_positions = update_solar_system_positions,
-                             .update_orbit_curves = update_orbit_curves,
-                             .update_orbit_samples = update_orbit_samples,
-                             .track_view_target = track_view_target};
+        ASSERT_TRUE(load_fixture_solar_system());
     }
     void TearDown() override {
         mode_array[ZOOM].store(saved_zoom);
