@@ -73,6 +73,8 @@ void land_at_lonlat(float longitude, float latitude, bool keep_direction) {
     set_head_orientation({});
     set_satellite_distance_factors(true);
     bring_positions_up_to_date();
+    // A followed body outweighs the landing's own direction.
+    face_followed_body_from_site();
 }
 
 void take_off() {

@@ -4,8 +4,8 @@
 #include <string>
 
 // "SetLandingSite": the site of `key` made current with its time zone, its UI strings, menu item and
-// skylines. An unknown key throws std::out_of_range before anything changes, so that a command set
-// stops there.
+// skylines, and a followed body's stored direction turned onto it from there. An unknown key throws
+// std::out_of_range before anything changes, so that a command set stops there.
 void set_landing_site(const std::string& key);
 // The program start's INITIAL_LANDING_SITE: as set_landing_site, but an unknown key keeps the
 // current site and says so on stderr.
@@ -13,7 +13,11 @@ void set_initial_landing_site(const std::string& key);
 // "SetLandingSiteToDefault": the current program's INITIAL_LANDING_SITE.
 void set_landing_site_to_default();
 // "SetLonLat" and the landings: the current location moved to the point (degrees) with the skylines
-// chosen for it; the site's own record stays.
+// chosen for it and a followed body's stored direction turned onto it from there; the site's own
+// record stays.
 void move_current_location(float longitude, float latitude);
+// Main thread, or posted there: while following in the planetarium, the stored direction turned onto
+// the followed body from the current site at the current time.
+void face_followed_body_from_site();
 // At start-up: the skylines chosen for the current location.
 void set_current_location();

@@ -14,14 +14,18 @@
 #include "core/body_rotation_table.h"
 #include "core/current_time.h"
 #include "core/seam.h"
+#include "core/vector.h"
 #include "formats/modes.h"
 #include "formats/paths.h"
+#include "gfx/ui_strings.h"
 #include "scene/landing_site.h"
 #include "scene/navigation.h"
 #include "scene/scene_state.h"
+#include "scene/view_commands.h"
 #include "script/object_table.h"
 #include "script/state_capture.h"
 #include "script/state_file.h"
+#include "script/value_commands.h"
 #include "solar/orbit_curves.h"
 #include "solar/planet_orbits.h"
 #include "solar/planets.h"
@@ -34,6 +38,7 @@
 #include "support/loaded_bodies.h"
 #include "support/scratch_directory.h"
 #include "support/state_engine.h"
+#include "ui/landing_commands.h"
 
 namespace {
 
@@ -69,10 +74,15 @@ class FollowedBodyDirection : public state_engine_test {
     camera_state saved_camera = scene_camera;
     location saved_site = current_location();
     double saved_jd = current_jd();
+    std::vector<std::string> saved_strings = ui_string_items();
+    float saved_angle = view_angle;
 
     void SetUp() override {
         state_engine_test::SetUp();
         register_app_command_handlers();
+        register_landing_commands();
+        register_value_commands();
+        register_view_commands();
         clear_loaded_planets();
         clear_loaded_satellites();
         ASSERT_TRUE(load_fixture_solar_system());
@@ -86,8 +96,14 @@ class FollowedBodyDirection : public state_engine_test {
     }
     void TearDown() override {
         scene_camera = saved_camera;
+        set_view_angle(saved_angle);
         planetarium_azimuth = 180;
         planetarium_latitude = 18;
+        location_list.clear();
+        location_list.append(default_location(), DEFAULT_LOCATION_KEY);
+        make_landing_site_current(DEFAULT_LOCATION_KEY);
+        location_list.clear();
+        replace_ui_strings(saved_strings);
         move_location_to(float(saved_site.longitude), float(saved_site.latitude));
         set_current_jd(saved_jd);
         clear_loaded_planets();
@@ -103,6 +119,22 @@ class FollowedBodyDirection : public state_engine_test {
         planetarium_latitude = 18;
     }
     static void set_mode(int mode, int value) { exec_command(COMMAND_SET_MODE, mode_option{mode, value}); }
+    // The stored direction is the body's as ERFA places it from where the observer stands now, and a
+    // captured state keeps it.
+    static void expect_facing(const char* key, double jd_ut) {
+        const double jd_tt = jd_ut + DELTA_T / 86400;
+        const location here = current_location();
+        vector3<double> moon, sun;
+        erfa_moon_and_sun(jd_ut, moon, sun);
+        double az, alt;
+        erfa_topocentric(std::string(key) == "SUN" ? sun : moon, jd_tt, here.longitude, here.latitude,
+                         here.ellipsoidal_height, az, alt);
+        EXPECT_NEAR(std::remainder(planetarium_azimuth - az, 360.0) * std::cos(alt * ERFA_DD2R), 0, 0.05);
+        EXPECT_NEAR(planetarium_latitude, alt, 0.05);
+        const kvl_state_object state = capture_current_state();
+        EXPECT_EQ(state.planetarium_azimuth, planetarium_azimuth);
+        EXPECT_EQ(state.planetarium_latitude, planetarium_latitude);
+    }
 };
 
 TEST_F(FollowedBodyDirection, FollowingTurnsTheStoredDirectionOntoTheBodyAtOnce) {
@@ -133,16 +165,70 @@ TEST_F(FollowedBodyDirection, FollowingTurnsTheStoredDirectionOntoTheBodyAtOnce)
             set_mode(VIEW_TARGET, body);
         }
         ASSERT_EQ(get_mode(VIEW_TARGET_MODE), 1);
-        vector3<double> moon, sun;
-        erfa_moon_and_sun(r.jd_ut, moon, sun);
-        double az, alt;
-        erfa_topocentric(std::string(r.key) == "SUN" ? sun : moon, jd_tt, r.lon, r.lat,
-                         current_location().ellipsoidal_height, az, alt);
-        EXPECT_NEAR(std::remainder(planetarium_azimuth - az, 360.0) * std::cos(alt * ERFA_DD2R), 0, 0.05);
-        EXPECT_NEAR(planetarium_latitude, alt, 0.05);
-        const kvl_state_object state = capture_current_state();
-        EXPECT_EQ(state.planetarium_azimuth, planetarium_azimuth);
-        EXPECT_EQ(state.planetarium_latitude, planetarium_latitude);
+        expect_facing(r.key, r.jd_ut);
+    }
+}
+
+// With the clock stopped, a new site while following re-aims the stored direction from the new site
+// at once, by every command that moves the observer.
+TEST_F(FollowedBodyDirection, ANewSiteReaimsTheFollowedBodyFromThere) {
+    location atacama;
+    atacama.longitude = -67.755f;
+    atacama.latitude = -23.029f;
+    atacama.ellipsoidal_height = 5050;
+    location_list.append(atacama, "ATACAMA");
+    struct row {
+        const char* why;
+        const char* key;
+        double jd_ut, lon, lat;
+        const char* site;  // SetLandingSite to this key, else SetLonLat to the point
+        double to_lon, to_lat;
+    } rows[] = {
+        {"the crescent Moon, Tokyo to the Atacama site", "SAT_E_MOON", 2461386.8194444, 139.767, 35.681,
+         "ATACAMA", 0, 0},
+        {"the full Moon up in Tokyo, below the Atacama horizon", "SAT_E_MOON", 2461399.0833333, 139.767,
+         35.681, nullptr, -70.4, -24.6},
+        {"the Sun at Greenwich, under Tokyo's night", "SUN", 2461389.0, 0.0, 51.48, nullptr, 139.767, 35.681},
+        {"the Moon, a landing at the Atacama site's point", "SAT_E_MOON", 2461391.9166667, 139.767, 35.681,
+         "land", -67.755, -23.029},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.why);
+        set_mode(VIEW_TARGET_MODE, 0);
+        set_mode(VIEW_TARGET, get_mode(TARGET));
+        stand_at(r.lon, r.lat, r.jd_ut + DELTA_T / 86400);
+        set_mode(VIEW_TARGET, find_object_index(r.key));
+        ASSERT_EQ(get_mode(VIEW_TARGET_MODE), 1);
+        if (r.site == nullptr)
+            exec_command(COMMAND_SET_LON_LAT, vector2<float>{float(r.to_lon), float(r.to_lat)});
+        else if (std::string(r.site) == "land")
+            land_at_lonlat(float(r.to_lon), float(r.to_lat), true);
+        else
+            exec_command(COMMAND_SET_LANDING_SITE, std::string(r.site));
+        ASSERT_NEAR(current_location().longitude,
+                    r.site && std::string(r.site) == "ATACAMA" ? -67.755 : r.to_lon, 1e-4);
+        expect_facing(r.key, r.jd_ut);
+    }
+}
+
+// Without following in the planetarium a new site leaves the stored direction as it was.
+TEST_F(FollowedBodyDirection, ANewSiteLeavesAnUnfollowedDirection) {
+    struct row {
+        const char* why;
+        int main_mode, view_target_mode;
+    } rows[] = {
+        {"the planetarium without following", MODE_MAIN_PLANETARIUM, 0},
+        {"following in the space view", MODE_MAIN_SPACE, 1},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.why);
+        stand_at(139.767, 35.681, 2461386.82);
+        mode_array[VIEW_TARGET].store(find_object_index("SAT_E_MOON"));
+        mode_array[VIEW_TARGET_MODE].store(r.view_target_mode);
+        mode_array[MODE_MAIN].store(r.main_mode);
+        exec_command(COMMAND_SET_LON_LAT, vector2<float>{-70.4f, -24.6f});
+        EXPECT_EQ(planetarium_azimuth, 200);
+        EXPECT_EQ(planetarium_latitude, 18);
     }
 }
 
