@@ -229,8 +229,7 @@ void draw_hapke_topography(const kvl_draw_struct& context, TopoSphere* topograph
     // The patches come as fixed-function vertices with their own normals and texture coordinates,
     // placed by the GL matrices: the surface program reads them as they are. Without it, or without
     // the row's parameters, the patches are drawn with fixed-function lighting.
-    const bool shaded = hapke_row >= 0 && size_t(hapke_row) < hapke_params.size() &&
-                        set_patch_uniforms(hapke_row, body.dir, body.ratio, body.mpw, body.light, true);
+    const bool shaded = set_patch_uniforms(hapke_row, body.dir, body.ratio, body.mpw, body.light, true);
     draw_topography_lod(topography, context, 0);
     if (shaded) glUseProgram(0);
 }

@@ -229,6 +229,8 @@ bool set_patch_uniforms(int row, const vector3<double>& eye_dir, double ratio, c
     uniform_mpw(program, mpw);
     glUniform1f(uniform_location(program, "amb"), global_settings.lighting.ambient);
     if (textured) glUniform1i(uniform_location(program, "Tex"), 0);
-    set_hapke_uniforms(program, row);
-    return true;
+    // Without its Hapke parameters the program draws black.
+    if (set_hapke_uniforms(program, row)) return true;
+    glUseProgram(0);
+    return false;
 }

@@ -54,6 +54,7 @@ bool draw_body_ellipsoid(bool hapke, const body_shading& body, float sx, float s
 bool set_hapke_uniforms(unsigned program, int row);
 // The mesh of `level` (clamped to 0 .. 5) with the current program.
 void draw_grid_patch(int level);
-// A surface-patch program (textured or vertex-coloured) chosen and set; false while it is not built.
+// A surface-patch program (textured or vertex-coloured) chosen and set; false, with no program in
+// use, while it is not built or `row` has no Hapke parameters.
 bool set_patch_uniforms(int row, const vector3<double>& eye_dir, double ratio, const matrix3<double>& mpw,
                         const vector3<double>& light, bool textured);
