@@ -212,7 +212,9 @@ TEST_F(ControllerLink, AMachineConnectedAgainGetsTheOpeningBeforeAnythingElse) {
     while (read_frame(display_, f, &data)) {
         types.push_back(f.type);
         if (f.type == MESSAGE_CONTROL && data == bytes{CONTROL_EXIT}) break;
-        if (f.type == MESSAGE_CONTROL) EXPECT_EQ(data, bytes{CONTROL_READY});
+        if (f.type == MESSAGE_CONTROL) {
+            EXPECT_EQ(data, bytes{CONTROL_READY});
+        }
     }
     ASSERT_GE(types.size(), 4u);
     EXPECT_EQ(types.front(), MESSAGE_INDEXED_VALUE);
