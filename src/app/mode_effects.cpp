@@ -1,11 +1,9 @@
 #include "app/mode_effects.h"
 
-#include <mutex>
 #include <string>
 
 #include "app/full_screen.h"
 #include "deepsky/milkyway_sky.h"
-#include "formats/locks.h"
 #include "formats/paths.h"
 #include "formats/settings.h"
 #include "gfx/languages.h"
@@ -68,16 +66,9 @@ following followed_body() {
     return {get_mode(VIEW_TARGET_MODE) == 1, get_mode(VIEW_TARGET)};
 }
 
-// The look-at turns the view onto a newly followed body at once, but the stored direction, which the
-// read-out shows and a saved state keeps, would wait for the next time change: with the clock stopped
-// that never comes.
 void face_newly_followed(const following& before) {
     const following now = followed_body();
-    if (!now.on || (before.on && before.body == now.body)) return;
-    run_or_post_on_main_thread([] {
-        const std::lock_guard lock(scene_lock());
-        track_view_target();
-    });
+    if (now.on && !(before.on && before.body == now.body)) track_view_target_now();
 }
 
 }  // namespace

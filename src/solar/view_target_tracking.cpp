@@ -6,6 +6,7 @@
 #include "formats/command_ids.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
+#include "platform/task_queue.h"
 #include "scene/camera_bodies.h"
 #include "scene/navigation.h"
 #include "scene/object_positions.h"
@@ -32,6 +33,13 @@ void track_view_target() {
     const azimuth_altitude seen = calc_azimuth_altitude(get_mode(TARGET), d, longitude, latitude);
     planetarium_azimuth = static_cast<float>(seen.azimuth * RAD_TO_DEG);
     planetarium_latitude = static_cast<float>(seen.altitude * RAD_TO_DEG);
+}
+
+void track_view_target_now() {
+    run_or_post_on_main_thread([] {
+        const std::lock_guard lock(scene_lock());
+        track_view_target();
+    });
 }
 
 void face_view_target() {

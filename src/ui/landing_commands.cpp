@@ -17,6 +17,7 @@
 #include "script/exec_calls.h"
 #include "script/object_table.h"
 #include "solar/landing_positions.h"
+#include "solar/view_target_tracking.h"
 #include "ui/landing_sites.h"
 
 namespace {
@@ -74,7 +75,7 @@ void land_at_lonlat(float longitude, float latitude, bool keep_direction) {
     set_satellite_distance_factors(true);
     bring_positions_up_to_date();
     // A followed body outweighs the landing's own direction.
-    face_followed_body_from_site();
+    track_view_target_now();
 }
 
 void take_off() {

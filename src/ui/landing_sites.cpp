@@ -8,21 +8,10 @@
 #include "formats/modes.h"
 #include "formats/programs.h"
 #include "formats/settings.h"
-#include "platform/task_queue.h"
 #include "scene/landing_site.h"
 #include "solar/view_target_tracking.h"
 #include "surface/skylines.h"
 #include "ui/menu_bar.h"
-
-// The look-at turns onto a followed body from the new site at once, but the stored direction, which
-// the read-out shows and a saved state keeps, would wait for the next time change: with the clock
-// stopped that never comes.
-void face_followed_body_from_site() {
-    run_or_post_on_main_thread([] {
-        const std::lock_guard lock(scene_lock());
-        track_view_target();
-    });
-}
 
 void set_landing_site(const std::string& key) {
     {
@@ -33,7 +22,7 @@ void set_landing_site(const std::string& key) {
         set_skylines(s.day_skyline, s.night_skyline, s.day_skyline_height, s.night_skyline_height,
                      s.day_skyline_azimuth, s.night_skyline_azimuth);
     }
-    face_followed_body_from_site();
+    track_view_target_now();
 }
 
 void set_initial_landing_site(const std::string& key) {
@@ -54,7 +43,7 @@ void set_landing_site_to_default() {
 void move_current_location(float longitude, float latitude) {
     move_location_to(longitude, latitude);
     set_skyline(longitude, latitude);
-    face_followed_body_from_site();
+    track_view_target_now();
 }
 
 void set_current_location() {

@@ -16,8 +16,5 @@ void set_landing_site_to_default();
 // chosen for it and a followed body's stored direction turned onto it from there; the site's own
 // record stays.
 void move_current_location(float longitude, float latitude);
-// Main thread, or posted there: while following in the planetarium, the stored direction turned onto
-// the followed body from the current site at the current time.
-void face_followed_body_from_site();
 // At start-up: the skylines chosen for the current location.
 void set_current_location();
