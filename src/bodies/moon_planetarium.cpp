@@ -17,6 +17,7 @@
 #include "gfx/gl_matrices.h"
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/shader_programs.h"
+#include "gfx/sphere_drawing.h"
 #include "scene/landing_site.h"
 #include "script/switches.h"
 #include "solar/body_radii.h"
@@ -75,14 +76,6 @@ vector3<float> moon_extinction(const kvl_draw_struct& draw, const vector3<double
     const vector3<double> up = draw.camera.position - planet_object_position(EARTH_INDEX);
     if (up.norm() > 0 && dot(up.normalized(), u) < -0.05) return {1, 1, 1};
     return earth_extinction(draw, u, 1000, 0.1f * intensity);
-}
-
-void bind_texture(unsigned texture) {
-    glBindTexture(GL_TEXTURE_2D, texture);
-    if (texture)
-        glEnable(GL_TEXTURE_2D);
-    else
-        glDisable(GL_TEXTURE_2D);
 }
 
 // The angle of one pixel at the centre of the current perspective view.
@@ -206,7 +199,7 @@ void draw_moon_planetarium(const kvl_draw_struct& draw, double radius, int atmos
     const double v = d > 0 ? std::min(moon_radius_km * KM_IN_PC_EXACT / d, 0.999) : 0;
     glDisable(GL_LIGHTING);
     glDisable(GL_BLEND);
-    bind_texture(s.texture);
+    bind_sphere_texture(s.texture);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glDisable(GL_DEPTH_TEST);
     // Out of the view nothing of it shows, its limb rim included: its mesh is not built.

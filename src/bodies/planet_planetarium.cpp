@@ -16,6 +16,7 @@
 #include "formats/switch_ids.h"
 #include "gfx/gl_matrices.h"
 #include "gfx/kvl_draw_struct.h"
+#include "gfx/sphere_drawing.h"
 #include "scene/landing_site.h"
 #include "script/object_table.h"
 #include "script/switches.h"
@@ -78,11 +79,7 @@ void fill_colours(const kvl_draw_struct& draw, int atmosphere, float intensity, 
 }
 
 void bind_surface_texture(unsigned texture) {
-    glBindTexture(GL_TEXTURE_2D, texture);
-    if (texture)
-        glEnable(GL_TEXTURE_2D);
-    else
-        glDisable(GL_TEXTURE_2D);
+    bind_sphere_texture(texture);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 }
 

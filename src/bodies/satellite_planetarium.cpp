@@ -101,12 +101,7 @@ void draw_satellite_sphere(const kvl_draw_struct& draw, int satellite) {
     glDisable(GL_BLEND);
     glColor3f(1, 1, 1);
     ensure_satellite_textures(satellite);
-    const unsigned texture = satellites[satellite].texture;
-    glBindTexture(GL_TEXTURE_2D, texture);
-    if (texture)
-        glEnable(GL_TEXTURE_2D);
-    else
-        glDisable(GL_TEXTURE_2D);
+    bind_sphere_texture(satellites[satellite].texture);
     draw_textured_sphere(draw, false);
     glDisable(GL_NORMALIZE);
     glDisable(GL_LIGHTING);

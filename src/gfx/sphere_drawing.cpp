@@ -87,3 +87,11 @@ void draw_textured_sphere_ex(bool from_inside, bool inward_normals) {
 void draw_textured_sphere(const kvl_draw_struct&, bool inside) {
     draw_textured_sphere_ex(false, inside);
 }
+
+void bind_sphere_texture(unsigned texture) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    if (texture)
+        glEnable(GL_TEXTURE_2D);
+    else
+        glDisable(GL_TEXTURE_2D);
+}

@@ -64,5 +64,7 @@ void draw_textured_sphere(const kvl_draw_struct& context, bool inside);
 // The same sphere, also for a view from inside: then the 3-degree mesh with the texture mirrored.
 // Seen from outside the texture is mirrored when from_inside is set.
 void draw_textured_sphere_ex(bool from_inside, bool inward_normals);
+// A body's map bound to the sphere, or texturing off for a body without one.
+void bind_sphere_texture(unsigned texture);
 // The sphere at a fixed step with no distance test.
 void draw_sphere_fixed_step(int step, bool mirrored, bool inward_normals);
