@@ -85,6 +85,7 @@ bool start_up(const kvl_command_line_params& params) {
 bool start_up(const kvl_command_line_params& params, int& exit_code) {
     // Every call through a seam goes without a null check.
     if (!report_unbound_seams()) return false;
+    keep_default_stop_signals();
     register_state_commands();
     register_no_param_commands();
     install_position_update();

@@ -105,7 +105,11 @@ int run_network_window() {
     open_splash_window();
     load_data_and_set_time();
     show_loading_message("WATING_FOR_NETWORK_CONNECTION");
-    network_startup();
+    const network_start start = network_startup();
+    if (start != network_start::ready) {
+        close_splash();
+        return start == network_start::failed ? 1 : 0;
+    }
     const window_rect rect = draw_window_rect(0);
     window_size = {rect.width(), rect.height()};
     window_handle window = create_main_window(window_kind::popup_topmost, rect, network_wndproc);

@@ -1,5 +1,6 @@
 #include "net/display_connections.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include "formats/printable_text.h"
 #include "formats/send_queue.h"
 #include "formats/server_list.h"
+#include "formats/settings.h"
 #include "net/network_flags.h"
 #include "net/sync_listener.h"
 #include "platform/timer.h"
@@ -17,6 +19,7 @@ namespace {
 struct display_machine {
     socket_handle socket = invalid_socket;
     display_link link = display_link::open;
+    bool was_open = false;       // it had the show before: it comes back rather than joins
     std::vector<uint8_t> inbox;  // the start of a message not yet whole
 };
 
@@ -100,16 +103,15 @@ bool handle_display_inbox(size_t i) {
 
 using steady = std::chrono::steady_clock;
 
-// A display machine closes a connection that stays silent, or has not sent its whole opening, for
-// too long: while the controller waits for the others, the connections it holds hear their index
-// again every second, and one that ends is made again.
+// A display machine closes a connection that stays silent for too long: while the controller waits
+// for the others, the connections it holds hear their index again every second.
 constexpr auto KEEP_ALIVE_PERIOD = std::chrono::seconds(1);
-// What is left of the opening (the program's load and the state) gets at least half the limit.
-constexpr auto FRESH_CONNECTION = std::chrono::seconds(OPENING_SECONDS / 2);
+constexpr auto PASS_PERIOD = std::chrono::milliseconds(100);
+static_assert(START_WAIT_SECONDS < OPENING_SECONDS / 2, "a held connection would not finish its opening");
 
 struct connect_progress {
     std::vector<bool> connected;
-    std::vector<steady::time_point> since;
+    std::vector<std::string> failure;  // why each line was not reached the last time
     steady::time_point last_keep_alive;
 };
 
@@ -130,59 +132,94 @@ void keep_connections_alive(connect_progress& progress) {
     for (size_t i = 0; i < progress.connected.size(); ++i) {
         if (!progress.connected[i]) continue;
         const std::lock_guard lock(socket_lock());
-        if (!send_index(i)) forget_connection(progress, i);
+        if (!send_index(i)) {
+            forget_connection(progress, i);
+            progress.failure[i] = "it closed the connection";
+        }
     }
 }
 
-// False when a connection was made again for being too old.
-bool all_fresh(connect_progress& progress) {
-    bool fresh = true;
-    for (size_t i = 0; i < progress.connected.size(); ++i)
-        if (steady::now() - progress.since[i] > FRESH_CONNECTION) {
-            forget_connection(progress, i);
-            fresh = false;
-        }
-    return fresh;
-}
-
-socket_handle connect_display_machine(size_t i) {
-    const socket_handle s = connect_socket(server_list[i].host, server_list[i].port);
+socket_handle connect_display_machine(size_t i, std::string& failure) {
+    const socket_handle s =
+        connect_socket_within(server_list[i].host, server_list[i].port, CONNECT_MS, failure);
     if (s == invalid_socket) return s;
     set_no_delay(s);
     set_send_timeout(s, DISPLAY_SEND_TIMEOUT_MS);
     return s;
 }
 
-// One pass over the machines not yet connected; true when all are.
+// One pass over the machines not yet connected; true when all are. A stop ends it early.
 bool connect_pass(connect_progress& progress) {
     std::vector<bool>& connected = progress.connected;
     bool all = true;
     for (size_t i = 0; i < connected.size(); ++i) {
         if (connected[i]) continue;
-        const socket_handle s = connect_display_machine(i);
+        if (network_stop_requested()) return false;
+        const socket_handle s = connect_display_machine(i, progress.failure[i]);
         const std::lock_guard lock(socket_lock());
         machines[i].socket = s;
         machines[i].link = display_link::open;
         connected[i] = s != invalid_socket && send_index(i);
+        if (s != invalid_socket && !connected[i]) progress.failure[i] = "it closed the connection";
         if (!connected[i]) forget_connection(progress, i);
-        progress.since[i] = steady::now();
         all = all && connected[i];
     }
     return all;
 }
 
+size_t connected_count(const connect_progress& progress) {
+    return size_t(std::count(progress.connected.begin(), progress.connected.end(), true));
+}
+
+void report_unreached(const connect_progress& progress) {
+    for (size_t i = 0; i < progress.connected.size(); ++i)
+        if (!progress.connected[i])
+            print_machine(i, ("cannot be reached: " + progress.failure[i] + "; connecting again every " +
+                              std::to_string(RECONNECT_SECONDS) + " s")
+                                 .c_str());
+    if (connected_count(progress) == 0)
+        std::fprintf(stderr,
+                     "No display machine of %s can be reached: the show waits for the first to accept\n",
+                     printable_text(global_settings.network.servers_dat_file_name).c_str());
+}
+
+// Sleeps `period`, keeping the held connections alive; false when a stop came meanwhile.
+bool wait_for_next_pass(connect_progress& progress, steady::duration period) {
+    const steady::time_point end = steady::now() + period;
+    for (;;) {
+        if (network_stop_requested()) return false;
+        keep_connections_alive(progress);
+        const steady::duration left = end - steady::now();
+        if (left <= steady::duration::zero()) return true;
+        sleep_ms(unsigned(
+            std::chrono::ceil<std::chrono::milliseconds>(std::min<steady::duration>(left, PASS_PERIOD))
+                .count()));
+    }
+}
+
 bool connect_all() {
     connect_progress progress;
     progress.connected.assign(size_t(server_count), false);
-    progress.since.assign(size_t(server_count), steady::now());
+    progress.failure.assign(size_t(server_count), "");
     progress.last_keep_alive = steady::now();
-    while (!connect_pass(progress) || !all_fresh(progress)) {
+    const steady::time_point deadline = steady::now() + std::chrono::seconds(START_WAIT_SECONDS);
+    bool reported = false;
+    while (!connect_pass(progress)) {
         if (network_stop_requested()) {
             close_display_connections();
             return false;
         }
-        sleep_ms(100);
-        keep_connections_alive(progress);
+        if (steady::now() >= deadline) {
+            if (!reported) report_unreached(progress);
+            reported = true;
+            if (connected_count(progress) > 0) break;
+        }
+        // Past the wait, with none reached, a host name that is not known is not asked for ten times a
+        // second.
+        if (!wait_for_next_pass(progress, reported ? std::chrono::seconds(RECONNECT_SECONDS) : PASS_PERIOD)) {
+            close_display_connections();
+            return false;
+        }
     }
     return true;
 }
@@ -203,6 +240,10 @@ bool connect_to_display_machines() {
         machines.assign(size_t(server_count), display_machine{});
     }
     const bool connected = connect_all();
+    {
+        const std::lock_guard lock(socket_lock());
+        for (display_machine& machine : machines) machine.was_open = machine.link == display_link::open;
+    }
     connecting_all = false;
     return connected;
 }
@@ -317,6 +358,8 @@ bool send_opening(size_t i, const std::vector<uint8_t>& archive_bytes) {
         return false;
     }
     machines[i].link = display_link::open;
-    print_machine(i, "is back: it was sent the program, tables and state");
+    print_machine(i, machines[i].was_open ? "is back: it was sent the program, tables and state"
+                                          : "joins: it was sent the program, tables and state");
+    machines[i].was_open = true;
     return true;
 }

@@ -2,9 +2,10 @@
 // The controller's connections to its display machines, one per entry of the server list, and the
 // sends to them. Every send holds the socket lock (inside the send-queue lock when both are held).
 //
-// After the start a machine is open (it takes every broadcast), lost, joining or taken over. A send
-// that fails or times out, and a connection the machine closes, lose it: one line says so, the
-// others are served on, and the watch (display_watch.h) connects it again every RECONNECT_SECONDS.
+// After the start a machine is open (it takes every broadcast), lost, joining or taken over. One not
+// reached at the start is lost from the start. A send that fails or times out, and a connection the
+// machine closes, lose it: one line says so, the others are served on, and the watch
+// (display_watch.h) connects it again every RECONNECT_SECONDS.
 // A connection made again is joining: it takes no broadcast until the main thread has sent it the
 // whole opening (send_opening), and is then open again, with one line. A machine that tells it was
 // taken over by another controller is let go for the rest of the run, with one line. Once the exit
@@ -21,16 +22,23 @@
 constexpr int DISPLAY_SEND_TIMEOUT_MS = 5000;
 // A lost machine is connected again this often.
 constexpr int RECONNECT_SECONDS = 2;
+// A machine that is off (no answer at all) is given up on after this long, at the start as in the
+// watch: neither waits long for one, and a stop is never held up by it.
+constexpr int CONNECT_MS = 500;
+// The start waits this long for every machine of the server list.
+constexpr int START_WAIT_SECONDS = 10;
 
 enum class display_link { open, lost, joining, taken_over };
 
 std::recursive_mutex& socket_lock();
 
-// Every server-list entry tried in passes, 100 ms apart, until all accepted; each machine is sent its
-// index (type 6, sub-type 0, its position in the server list) as soon as it accepts and again every
-// second while others are awaited, since a display machine closes a connection that stays silent
-// or takes too long over its opening. A connection that ends meanwhile, or that is old when the last
-// one comes, is made again. False, with every socket closed, when a stop was requested first.
+// Every server-list entry tried in passes, 100 ms apart, until all accepted or START_WAIT_SECONDS
+// have gone by; each machine is sent its index (type 6, sub-type 0, its position in the server list)
+// as soon as it accepts and again every second while others are awaited, since a display machine
+// closes a connection that stays silent. Past the wait, each entry not reached gets one line (host,
+// port and why) and is lost, for the watch to connect again; with none reached, every entry is tried
+// again every RECONNECT_SECONDS until one accepts, since a show for no display machine is no show.
+// False, with every socket closed, when a stop was requested first.
 bool connect_to_display_machines();
 // One payload to every open connection; true when every machine of the list took it whole.
 bool broadcast_payload(const std::vector<uint8_t>& payload);

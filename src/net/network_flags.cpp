@@ -1,7 +1,6 @@
 #include "net/network_flags.h"
 
 #include <atomic>
-#include <csignal>
 
 #include "platform/main_thread_wake.h"
 #include "platform/task_queue.h"
@@ -13,21 +12,8 @@ namespace {
 std::atomic<bool> ready{false};
 // Written by the listener thread while an archive arrives, read by the main loop; atomic.
 std::atomic<bool> receiving{false};
-// Set by the signal handler or the main thread's session end, polled by the network threads; atomic.
+// Set by the session's end on any thread, polled by the network threads; atomic.
 std::atomic<bool> stop{false};
-struct sigaction previous_term {};
-struct sigaction previous_int {};
-
-void chain(const struct sigaction& previous, int signal) {
-    if (previous.sa_flags & SA_SIGINFO) return;
-    if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN && previous.sa_handler)
-        previous.sa_handler(signal);
-}
-
-void on_stop_signal(int signal) {
-    stop = true;
-    chain(signal == SIGTERM ? previous_term : previous_int, signal);
-}
 
 }  // namespace
 
@@ -58,19 +44,6 @@ void request_network_stop() {
 }
 void clear_network_stop() {
     stop = false;
-}
-
-void install_network_stop_signals() {
-    struct sigaction action {};
-    action.sa_handler = on_stop_signal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, &previous_term);
-    sigaction(SIGINT, &action, &previous_int);
-}
-
-void restore_network_stop_signals() {
-    sigaction(SIGTERM, &previous_term, nullptr);
-    sigaction(SIGINT, &previous_int, nullptr);
 }
 
 bool wait_until_network_ready() {

@@ -11,15 +11,12 @@ void clear_network_ready();
 bool receiving_archive();
 void set_receiving_archive(bool receiving);
 
-// A close request, SIGTERM or SIGINT: every network wait ends at once.
+// The session's end (an exit message, the window closed): every network wait ends at once. SIGTERM
+// and SIGINT need none of this: they end the process at once, at any stage.
 bool network_stop_requested();
 void request_network_stop();
 // Cleared again, for a new run in the same process (tests).
 void clear_network_stop();
-// While the network starts, SIGTERM and SIGINT also request the stop (a handler installed before
-// runs after ours); afterwards the handlers from before are back.
-void install_network_stop_signals();
-void restore_network_stop_signals();
 
 // Sleeps 10 ms at a time until the ready message has come or a stop was requested, running the
 // main thread's tasks meanwhile (a received archive is applied on the main thread). True when ready.

@@ -33,11 +33,6 @@ void start_controller() {
     start_display_watch();
 }
 
-// A stop during start-up closes the window as soon as it exists.
-void stop_start_up() {
-    request_main_window_close();
-}
-
 }  // namespace
 
 void queue_full_state_snapshots() {
@@ -63,22 +58,20 @@ void archive_programs_and_locations() {
     archive_location_list();
 }
 
-void network_startup() {
+network_start network_startup() {
     const bool controller = current_machine_role() == machine_role::controller;
-    install_network_stop_signals();
     // Before the listener starts: a ready message that comes at once must not be cleared afterwards.
     clear_network_ready();
-    const bool started = network_init(controller) || !controller;
+    const bool started = network_init(controller);
     if (started && controller) start_controller();
-    if (!controller) wait_until_network_ready();
-    restore_network_stop_signals();
-    if (network_stop_requested() || !started) {
-        stop_start_up();
-        return;
-    }
+    if (started && !controller) wait_until_network_ready();
+    // A display machine that cannot listen has said so: no controller would ever come.
+    if (!started && !controller) return network_start::failed;
+    if (network_stop_requested() || !started) return network_start::stopped;
     set_current_location();
     if (controller) kvl_command<double>(COMMAND_SET_TIME, current_jd()).exec();
     kvl_command_no_param(COMMAND_STAR_LABELS).exec();
+    return network_start::ready;
 }
 
 void network_reset() {

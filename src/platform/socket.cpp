@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -31,7 +32,19 @@ bool valid_port(int port) {
 }  // namespace
 
 bool resolve_host_address(const std::string& host, int port, ipv4_address& out) {
-    if (!valid_port(port) || host.empty()) return false;
+    std::string failure;
+    return resolve_host_address(host, port, out, failure);
+}
+
+bool resolve_host_address(const std::string& host, int port, ipv4_address& out, std::string& failure) {
+    if (!valid_port(port)) {
+        failure = "port " + std::to_string(port) + " is not one from 0 to 65535";
+        return false;
+    }
+    if (host.empty()) {
+        failure = "no host name";
+        return false;
+    }
     in_addr dotted{};
     if (inet_pton(AF_INET, host.c_str(), &dotted) == 1) {
         out = {ntohl(dotted.s_addr), uint16_t(port)};
@@ -41,7 +54,12 @@ bool resolve_host_address(const std::string& host, int port, ipv4_address& out) 
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
-    if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found) return false;
+    const int result = getaddrinfo(host.c_str(), nullptr, &hints, &found);
+    if (result != 0 || !found) {
+        failure = std::string("the host name is not known (") +
+                  (result != 0 ? gai_strerror(result) : "no IPv4 address") + ")";
+        return false;
+    }
     const auto* s = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
     out = {ntohl(s->sin_addr.s_addr), uint16_t(port)};
     freeaddrinfo(found);
@@ -73,20 +91,32 @@ socket_handle connect_socket(const std::string& host, int port) {
 }
 
 socket_handle connect_socket_within(const std::string& host, int port, int milliseconds) {
+    std::string failure;
+    return connect_socket_within(host, port, milliseconds, failure);
+}
+
+socket_handle connect_socket_within(const std::string& host, int port, int milliseconds,
+                                    std::string& failure) {
     ipv4_address address;
-    if (!resolve_host_address(host, port, address)) return invalid_socket;
+    if (!resolve_host_address(host, port, address, failure)) return invalid_socket;
     const socket_handle s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (s < 0) return invalid_socket;
-    const sockaddr_in target = to_sockaddr(address);
-    bool connected = ::connect(s, reinterpret_cast<const sockaddr*>(&target), sizeof target) == 0;
-    if (!connected && errno == EINPROGRESS) {
-        pollfd p{s, POLLOUT, 0};
-        int error = 0;
-        socklen_t size = sizeof error;
-        connected = ::poll(&p, 1, milliseconds) == 1 &&
-                    ::getsockopt(s, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+    if (s < 0) {
+        failure = std::strerror(errno);
+        return invalid_socket;
     }
-    if (!connected) {
+    const sockaddr_in target = to_sockaddr(address);
+    int error = ::connect(s, reinterpret_cast<const sockaddr*>(&target), sizeof target) == 0 ? 0 : errno;
+    if (error == EINPROGRESS) {
+        pollfd p{s, POLLOUT, 0};
+        socklen_t size = sizeof error;
+        const int ready = ::poll(&p, 1, milliseconds);
+        if (ready == 0)
+            failure = "no answer within " + std::to_string(milliseconds) + " ms";
+        else if (ready < 0 || ::getsockopt(s, SOL_SOCKET, SO_ERROR, &error, &size) != 0)
+            error = errno;
+    }
+    if (error != 0) {
+        if (error != EINPROGRESS) failure = std::strerror(error);
         ::close(s);
         return invalid_socket;
     }

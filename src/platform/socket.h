@@ -17,6 +17,8 @@ struct ipv4_address {
 
 // A dotted address as it stands, else the first IPv4 address of the host name; false when neither.
 bool resolve_host_address(const std::string& host, int port, ipv4_address& out);
+// The same, saying why when it fails (the port out of range, the host name not known).
+bool resolve_host_address(const std::string& host, int port, ipv4_address& out, std::string& failure);
 bool is_loopback(const ipv4_address& address);
 std::string format_address(const ipv4_address& address);
 
@@ -25,6 +27,10 @@ socket_handle connect_socket(const std::string& host, int port);
 // The same, giving up after `milliseconds` when the host does not answer (a blocking connect may
 // wait minutes for a host that is off).
 socket_handle connect_socket_within(const std::string& host, int port, int milliseconds);
+// The same, saying why when it fails: the host name not known, the system's reason (the connection
+// refused, the host unreachable) or no answer in time.
+socket_handle connect_socket_within(const std::string& host, int port, int milliseconds,
+                                    std::string& failure);
 // Bound to every local address with SO_REUSEADDR and listening; port 0 takes a free port.
 // invalid_socket on any failure.
 socket_handle create_listen_socket(int port);

@@ -1,5 +1,6 @@
 #include "platform/system.h"
 
+#include <SDL_hints.h>
 #include <fontconfig/fontconfig.h>
 #include <sys/resource.h>
 #include <sys/utsname.h>
@@ -40,6 +41,10 @@ int raise_process_priority() {
     for (int nice = -20; nice < current; ++nice)
         if (setpriority(PRIO_PROCESS, 0, nice) == 0) return nice;
     return current;
+}
+
+void keep_default_stop_signals() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 }
 
 std::string language_of_locale_name(std::string_view locale_name) {

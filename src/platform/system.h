@@ -21,6 +21,12 @@ os_version operating_system_version();
 // before other threads start, which then inherit it. Returns the nice value now in force.
 int raise_process_priority();
 
+// SIGTERM and SIGINT end the process at once, at every stage (loading, waiting for the network,
+// running): the window system is told before it starts not to turn them into a close request, which
+// only a running loop would read. Nothing is lost by this: files are written beside and then moved
+// into place, and leftovers are removed at the next start.
+void keep_default_stop_signals();
+
 // The two- or three-letter ISO 639 code of a POSIX locale name ("ja_JP.UTF-8" gives "ja"); "en" for
 // the C and POSIX locales and for an empty or malformed name.
 std::string language_of_locale_name(std::string_view locale_name);

@@ -66,6 +66,12 @@ class kovalu_process {
         if (running() || !WIFEXITED(status_)) return std::nullopt;
         return WEXITSTATUS(status_);
     }
+    // The signal that ended the process, waiting up to `seconds`; nothing when it ran on or exited.
+    std::optional<int> ending_signal(int seconds) {
+        for (int i = 0; i < seconds * 100 && running(); ++i) usleep(10000);
+        if (running() || !WIFSIGNALED(status_)) return std::nullopt;
+        return WTERMSIG(status_);
+    }
     // True once the process has stopped itself (SIGSTOP), waiting up to `seconds` and reading its
     // stderr meanwhile, so that a long report never blocks it; false when it ended or ran on.
     bool wait_stopped(int seconds) {
@@ -82,6 +88,7 @@ class kovalu_process {
         }
         return false;
     }
+    pid_t pid() const { return pid_; }
     void signal(int number) {
         if (running()) kill(pid_, number);
     }

@@ -1,8 +1,10 @@
 #pragma once
 // Whole machines of a show for the network tests: a display machine and a controller of their own
-// directories (no data but what the program cannot start without), the controller's program running
-// a show, the message frames a peer sends, and the comparison of the state archives written at exit.
+// directories (no data but what the program cannot start without, or the default data set), the
+// controller's program running a show, the message frames a peer sends, and the comparison of the state
+// archives written at exit.
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,10 +43,33 @@ inline std::string settings(const std::string& network) {
            network;
 }
 
+// Where a machine's data come from.
+enum class machine_data {
+    stub,         // the one data file the program cannot start without, and two languages
+    default_set,  // the default data set of the source tree, read where it is
+};
+
+// The directories of the default data set but the programs, which stay the machine's own.
+inline std::string default_set_directories() {
+    const std::string data = std::string(KVL_SOURCE_DIR) + "/data/";
+    std::string keys = "[Directory]\nData=" + data + "\n";
+    for (const char* key : {"Locale", "Textures", "Skyline", "Media", "Spacecraft"}) {
+        std::string folder = key;
+        folder[0] = char(std::tolower(folder[0]));
+        keys += std::string(key) + "=" + data + folder + "\n";
+    }
+    return keys;
+}
+
 inline std::filesystem::path machine_directory(const std::filesystem::path& root, const std::string& name,
-                                               const std::string& network) {
+                                               const std::string& network,
+                                               machine_data data = machine_data::stub) {
     const std::filesystem::path directory = root / name;
     std::filesystem::create_directories(directory);
+    if (data == machine_data::default_set) {
+        write_text(directory / "kovalu.ini", settings(network) + default_set_directories());
+        return directory;
+    }
     write_text(directory / "kovalu.ini", settings(network));
     // A data directory without the data set: the program starts on it all the same.
     std::filesystem::create_directories(directory / "data");
@@ -61,9 +86,10 @@ struct display_machine {
     std::unique_ptr<kovalu_process> process;
     int port = 0;
 
-    display_machine(const std::filesystem::path& root, const std::string& name, int on_port = 0) {
-        const std::filesystem::path directory =
-            machine_directory(root, name, "Port=" + std::to_string(on_port) + "\nMaxArchiveSize=1000000\n");
+    display_machine(const std::filesystem::path& root, const std::string& name, int on_port = 0,
+                    machine_data data = machine_data::stub) {
+        const std::filesystem::path directory = machine_directory(
+            root, name, "Port=" + std::to_string(on_port) + "\nMaxArchiveSize=1000000\n", data);
         process = std::make_unique<kovalu_process>(directory, (directory / "state.bin").string());
         if (std::optional<std::string> line =
                 process->wait_for_line("Display machine listening on port ", START_SECONDS))
@@ -74,12 +100,11 @@ struct display_machine {
 // A controller whose program has menus and runs a short show (time, switches, a mode, scale,
 // selection and colours) that ends with ExitAll in the same step as a last command. The show's first
 // pause, `pause_seconds` long, is where a test does what it does to the machines.
-inline std::unique_ptr<kovalu_process> start_controller(const std::filesystem::path& root,
-                                                        const std::vector<int>& ports, int pause_seconds = 3,
-                                                        const std::string& name = "controller") {
-    std::string servers;
-    for (int port : ports) servers += "127.0.0.1 " + std::to_string(port) + "\n";
-    const std::filesystem::path directory = machine_directory(root, name, "Controler=1\n");
+// `servers` is the server list's text.
+inline std::unique_ptr<kovalu_process> start_show_controller(const std::filesystem::path& root,
+                                                             const std::string& servers, int pause_seconds,
+                                                             const std::string& name, machine_data data) {
+    const std::filesystem::path directory = machine_directory(root, name, "Controler=1\n", data);
     write_text(directory / "servers.dat", servers);
     std::filesystem::create_directories(directory / "program");
     write_text(directory / "program/programs.dat", "show.def\n");
@@ -99,6 +124,16 @@ inline std::unique_ptr<kovalu_process> start_controller(const std::filesystem::p
             ")\n\tAddSelection(PLNT_MARS)\n\tSetColors(\"MenuTitle:#FF0000\")\n"
             "\tExecCommandSet(CHANGE)\n\tSwitchOff(SUN_DISP)\n\tPause(1)\n\tSetScale(8)\n\tExitAll()\n");
     return std::make_unique<kovalu_process>(directory, (directory / "state.bin").string());
+}
+
+// The same for display machines on this host at `ports`, in their order.
+inline std::unique_ptr<kovalu_process> start_controller(const std::filesystem::path& root,
+                                                        const std::vector<int>& ports, int pause_seconds = 3,
+                                                        const std::string& name = "controller",
+                                                        machine_data data = machine_data::stub) {
+    std::string servers;
+    for (int port : ports) servers += "127.0.0.1 " + std::to_string(port) + "\n";
+    return start_show_controller(root, servers, pause_seconds, name, data);
 }
 
 inline std::string file_bytes(const std::filesystem::path& path) {
