@@ -23,7 +23,7 @@ constexpr int DISPLAY_SEND_TIMEOUT_MS = 5000;
 // A lost machine is connected again this often.
 constexpr int RECONNECT_SECONDS = 2;
 // A machine that is off (no answer at all) is given up on after this long, at the start as in the
-// watch: neither waits long for one, and a stop is never held up by it.
+// watch: neither waits long for one, nor does the exit, which waits for the watch.
 constexpr int CONNECT_MS = 500;
 // The start waits this long for every machine of the server list.
 constexpr int START_WAIT_SECONDS = 10;

@@ -17,8 +17,6 @@ std::thread watch_thread;
 std::atomic<bool> stop_watch{false};
 
 constexpr int POLL_MS = 100;
-// A machine that is off does not hold the watch (nor the exit, which waits for it) for long.
-constexpr int CONNECT_MS = 1000;
 // A display machine that refuses a connection (too many waiting, or a host it does not allow) closes
 // it at once: such a connection is let go here, not handed over for an opening that would fail.
 constexpr int REFUSAL_MS = 300;
