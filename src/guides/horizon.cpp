@@ -17,6 +17,7 @@
 #include "guides/sphere_grid.h"
 #include "scene/landing_site.h"
 #include "scene/object_positions.h"
+#include "scene/program_look.h"
 #include "scene/surface_frames.h"
 #include "script/object_table.h"
 #include "surface/skylines.h"
@@ -97,9 +98,11 @@ void draw_horizon_labels(float size) {
     for (int a = -90; a <= 90; a += 15) place_grid_number(89.7f, float(a) + 0.3f, r, size, a, DEGREE_SIGN);
 }
 
-// The view follows a body other than the one the observer stands on.
-bool following_a_body() {
-    return get_mode(VIEW_TARGET_MODE) == 1 && get_mode(VIEW_TARGET) != get_mode(TARGET);
+// The view follows a body other than the one the observer stands on, or still looks where the
+// program turned it onto one.
+bool programs_look() {
+    return (get_mode(VIEW_TARGET_MODE) == 1 && get_mode(VIEW_TARGET) != get_mode(TARGET)) ||
+           planetarium_look_is_programs();
 }
 
 }  // namespace
@@ -118,9 +121,9 @@ float sun_altitude(const camera_state& camera) {
 }
 
 float view_ground_opacity(const camera_state& camera) {
-    // Only a look of the user's own below the horizon thins the ground: a followed body that sets
-    // stays behind it, as it does in the sky.
-    if (following_a_body()) return 1;
+    // Only a look of the user's own below the horizon thins the ground: a body the program turned
+    // the view to that sets, or has set, stays behind it, as it does in the sky.
+    if (programs_look()) return 1;
     return ground_opacity(view_direction_altitude(camera));
 }
 

@@ -15,8 +15,8 @@ float sun_altitude(const camera_state& camera);
 // half as the view dips 5 degrees below it.
 float ground_opacity(float view_altitude);
 
-// The ground's opacity in a view from `camera`: opaque while a body is followed, else as
-// ground_opacity gives it for the view's altitude.
+// The ground's opacity in a view from `camera`: opaque while a body is followed or the view still
+// looks where the program turned it onto one, else as ground_opacity gives it for the view's altitude.
 float view_ground_opacity(const camera_state& camera);
 
 // In the observer's local frame (x south, y east, z zenith) set by the caller.

@@ -10,6 +10,7 @@
 #include "scene/camera_bodies.h"
 #include "scene/navigation.h"
 #include "scene/object_positions.h"
+#include "scene/program_look.h"
 #include "scene/scene_state.h"
 #include "script/exec_calls.h"
 #include "script/object_table.h"
@@ -31,8 +32,8 @@ void track_view_target() {
     // The target at the observer has no direction: the view stays where it was.
     if (!(d.norm2() > 0)) return;
     const azimuth_altitude seen = calc_azimuth_altitude(get_mode(TARGET), d, longitude, latitude);
-    planetarium_azimuth = static_cast<float>(seen.azimuth * RAD_TO_DEG);
-    planetarium_latitude = static_cast<float>(seen.altitude * RAD_TO_DEG);
+    aim_planetarium_view(static_cast<float>(seen.azimuth * RAD_TO_DEG),
+                         static_cast<float>(seen.altitude * RAD_TO_DEG));
 }
 
 void track_view_target_now() {

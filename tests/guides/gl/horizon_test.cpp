@@ -17,7 +17,10 @@
 #include "guides/horizon.h"
 #include "platform/system.h"
 #include "scene/camera_math.h"
+#include "scene/camera_orientations.h"
 #include "scene/landing_site.h"
+#include "scene/navigation.h"
+#include "scene/program_look.h"
 #include "script/object_table.h"
 #include "support/gl_test_context.h"
 
@@ -203,26 +206,41 @@ TEST_F(Horizon, FootprintIsWhereTheOpaqueGroundPaints) {
 }
 
 // The ground thins only for a look of the user's own below the horizon: a followed body that has set
-// leaves it opaque, footprint and all; following the body one stands on is no following.
-TEST_F(Horizon, AFollowedBodyBelowTheHorizonLeavesTheGroundOpaque) {
+// leaves it opaque, footprint and all, and so does the look the program turned onto it, kept after
+// the following ends; following the body one stands on is no following, and a turn of the user's
+// own away from the program's look, the direction moved or the head turned, is the user's look.
+TEST_F(Horizon, OnlyALookOfTheUsersOwnBelowTheHorizonThinsTheGround) {
     const int moon = register_object(kvl_object(OBJECT_SATELLITE, 0, 0, 0), "SAT_E_MOON");
     camera_state down = camera();
     const double c = cos_deg(-10.0), s = sin_deg(-10.0);
     const vector3<double> view{-c, 0, s}, up{s, 0, c};
     down.orientation = axes_to_quaternion(cross(view, up), up, view * -1.0);
     const int saved_mode = mode_array[VIEW_TARGET_MODE], saved_target = mode_array[VIEW_TARGET];
+    const float saved_azimuth = planetarium_azimuth, saved_altitude = planetarium_latitude;
+    enum class look { programs, moved, head_turned };
     const struct {
         int view_target_mode, view_target;
+        look kind;
         float opacity;
-    } rows[] = {{1, moon, 1}, {0, moon, 0.5f}, {1, earth, 0.5f}, {0, earth, 0.5f}};
+    } rows[] = {{1, moon, look::moved, 1},          {0, moon, look::moved, 0.5f},
+                {1, earth, look::moved, 0.5f},      {0, earth, look::moved, 0.5f},
+                {0, earth, look::programs, 1},      {0, moon, look::programs, 1},
+                {0, earth, look::head_turned, 0.5f}};
     for (const auto& r : rows) {
         mode_array[VIEW_TARGET_MODE] = r.view_target_mode;
         mode_array[VIEW_TARGET] = r.view_target;
-        SCOPED_TRACE(testing::Message()
-                     << "mode " << r.view_target_mode << ", view target " << r.view_target);
+        aim_planetarium_view(0, -10);
+        set_head_orientation({1, 0, 0, 0});
+        if (r.kind == look::moved) planetarium_latitude = -12;
+        if (r.kind == look::head_turned) set_head_orientation({cos_deg(1.0), sin_deg(1.0), 0, 0});
+        SCOPED_TRACE(testing::Message() << "mode " << r.view_target_mode << ", view target " << r.view_target
+                                        << ", look " << int(r.kind));
         EXPECT_FLOAT_EQ(view_ground_opacity(down), r.opacity);
         EXPECT_EQ(draw_ground_footprint(down, 0), r.opacity == 1);
     }
+    set_head_orientation({1, 0, 0, 0});
     mode_array[VIEW_TARGET_MODE] = saved_mode;
     mode_array[VIEW_TARGET] = saved_target;
+    planetarium_azimuth = saved_azimuth;
+    planetarium_latitude = saved_altitude;
 }
