@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace {
 
@@ -23,6 +22,18 @@ vector3<double> turned_toward(const vector3<double>& a, const vector3<double>& b
     const double between = std::acos(std::clamp(dot(a, b), -1.0, 1.0));
     const double t = std::min(angle, between);
     return a * std::cos(t) + across * std::sin(t);
+}
+
+// c turned about the ecliptic's north toward the Sun's longitude by `angle`, stopping there. Along
+// the ecliptic rather than along the great circle to the Sun: with the Sun almost behind the body
+// that circle runs over a pole, while any turn then lights about as much of the side seen.
+vector3<double> turned_toward_sun(const vector3<double>& c, const vector3<double>& to_sun, double angle) {
+    const double along = std::hypot(c.x, c.y), sun_along = std::hypot(to_sun.x, to_sun.y);
+    if (!(angle > 0) || !(along > 1e-12) || !(sun_along > 1e-12 * to_sun.norm())) return c;
+    // Exactly behind, the sign of a zero picks the way: either lights as much.
+    const double between = std::atan2(c.x * to_sun.y - c.y * to_sun.x, c.x * to_sun.x + c.y * to_sun.y);
+    const double t = std::copysign(std::min(angle, std::abs(between)), between);
+    return {c.x * std::cos(t) - c.y * std::sin(t), c.x * std::sin(t) + c.y * std::cos(t), c.z};
 }
 
 quaternion<double> from_axes(const vector3<double>& x, const vector3<double>& y, const vector3<double>& z) {
@@ -50,14 +61,8 @@ vector3<double> side_view_direction(const vector3<double>& body, const vector3<d
                                     const vector3<double>& sun, const side_view& side) {
     vector3<double> c = from - body;
     if (!unit(c)) c = {1, 0, 0};
-    vector3<double> s = sun - body;
-    // In proportion to the Sun's angle from that side: none when the side is in full light, the whole
-    // turn when the Sun is behind the body and the side dark.
-    if (unit(s)) {
-        const double between = std::acos(std::clamp(dot(c, s), -1.0, 1.0));
-        c = turned_toward(c, s, side.turn_toward_sun * DEGREE * between / std::numbers::pi);
-    }
-    return turned_toward(c, NORTH, side.raise * DEGREE);
+    return turned_toward(turned_toward_sun(c, sun - body, side.turn_toward_sun * DEGREE), NORTH,
+                         side.raise * DEGREE);
 }
 
 quaternion<double> side_view_orientation(const vector3<double>& body, const vector3<double>& from,

@@ -1,10 +1,10 @@
 #pragma once
 // "SetOrientationFrom(OBJECT[, TURN[, RAISE[, SUBJECT]]])": the observer orientation that shows the
-// target (or SUBJECT, for a flight that is to end there) from
-// the side facing OBJECT, turned toward the Sun by up to TURN degrees (core/side_view.h) and raised RAISE
-// degrees toward the ecliptic's north, taken from where the bodies are when it runs, so that a preset frames
-// its subject from the same side on any date. It issues "SetOrientation", which the display machines receive;
-// it writes no record of its own.
+// target (or SUBJECT, for a flight that is to end there) from the side facing OBJECT, turned along
+// the ecliptic toward the Sun by up to TURN degrees (core/side_view.h) and raised RAISE degrees
+// toward the ecliptic's north, taken from where the bodies are when it runs, so that a preset frames
+// its subject from the same side on any date. It issues "SetOrientation", which the display machines
+// receive; it writes no record of its own.
 #include <optional>
 #include <string>
 #include <vector>
