@@ -38,6 +38,10 @@ namespace {
 constexpr int EARTH_ATMOSPHERE = 2;
 constexpr double MESH_STEP = 6.2831853 / (MOON_MESH_POINTS - 1);
 constexpr double SHADOW_HEIGHT_KM = 100;
+// Below this many pixels across the Moon keeps the light it shows at this size, gathered into the
+// smaller disc as a star's light is into its point: filtered from the map and shaded toward the
+// terminator, a disc of a few pixels would otherwise come out a grey speck beside white stars.
+constexpr double FULL_LIGHT_PIXELS = 40;
 
 vector3<double> moon_position(const kvl_draw_struct& draw, int moon) {
     if (is_switch_on(SWITCH_CALC_ABERRATION))
@@ -105,6 +109,13 @@ void emit_limb_rim(const moon_sky_mesh& mesh, const vector3<double>& u, double v
     glEnd();
 }
 
+// The factor on the Moon's reflected light for a disc of angular radius v.
+double small_disc_gain(double v) {
+    const double pixel = pixel_angle();
+    if (!(pixel > 0) || !(v > 0)) return 1;
+    return std::max(1.0, std::pow(FULL_LIGHT_PIXELS * pixel / (2 * v), 2));
+}
+
 void draw_with_program(const moon_sky_mesh& mesh, unsigned normal_map, const vector3<double>& u, double v) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, normal_map);
@@ -161,13 +172,13 @@ sky_weights eclipsed_sky_weights(double g, float intensity) {
 
 bool set_moon_shader_uniforms(int hapke_row, double radius, const vector3<double>& centre, double moon_radius,
                               const vector3<double>& to_sun, const vector3<double>& pole,
-                              const vector3<float>& extinction, const vector3<float>& sky,
-                              bool normal_mapped) {
+                              const vector3<float>& extinction, const vector3<float>& sky, bool normal_mapped,
+                              double gain) {
     const GLuint program = normal_mapped ? moon_hapke_program : moon_hapke_plain_program;
     if (!program) return false;
     glUseProgram(program);
     // Without the regolith's parameters the program would draw the Moon black.
-    if (!set_hapke_uniforms(program, hapke_row)) {
+    if (!set_hapke_uniforms(program, hapke_row, gain)) {
         glUseProgram(0);
         return false;
     }
@@ -210,13 +221,14 @@ void draw_moon_planetarium(const kvl_draw_struct& draw, double radius, int atmos
         const vector3<float> sky = moon_sky(draw, u, position, moon_radius_km, atmosphere, intensity);
         const moon_sky_mesh mesh = build_moon_sky_mesh(u, v, orientation, to_sun, radius);
         const vector3<float> extinction = moon_extinction(draw, u, atmosphere, intensity);
+        const double gain = small_disc_gain(v);
         glEnable(GL_CULL_FACE);
         glFrontFace(GL_CW);
         if (shaders_in_use() && set_moon_shader_uniforms(0, radius, u, v, to_sun, orientation.row(2),
-                                                         extinction, sky, s.normal_map != 0))
+                                                         extinction, sky, s.normal_map != 0, gain))
             draw_with_program(mesh, s.normal_map, u, v);
         else
-            draw_fixed(mesh, extinction, sky);
+            draw_fixed(mesh, extinction * float(gain), sky);
     }
     glFrontFace(GL_CCW);
     glDisable(GL_CULL_FACE);

@@ -35,11 +35,12 @@ sky_weights eclipsed_sky_weights(double g, float intensity);
 // the regolith's parameters are missing; else the program is current with its uniforms set. The
 // Moon is the sphere of `moon_radius` (sine units) about the unit direction `centre`. The program
 // reads the normal map on texture unit 1 when `normal_mapped`; without one (a data set with no map
-// for the Moon) its twin shades by the sphere's normal.
+// for the Moon) its twin shades by the sphere's normal. `gain` multiplies the sunlight the Moon
+// reflects, not its ambient light.
 bool set_moon_shader_uniforms(int hapke_row, double radius, const vector3<double>& centre, double moon_radius,
                               const vector3<double>& to_sun, const vector3<double>& pole,
-                              const vector3<float>& extinction, const vector3<float>& sky,
-                              bool normal_mapped);
+                              const vector3<float>& extinction, const vector3<float>& sky, bool normal_mapped,
+                              double gain = 1);
 
 void draw_moon_planetarium(const kvl_draw_struct& draw, double radius, int atmosphere, float intensity);
 void draw_moon_eclipse_shading(const kvl_draw_struct& draw, double radius);

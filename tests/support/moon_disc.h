@@ -13,6 +13,7 @@
 #include "core/constants.h"
 #include "display/scene_rendering.h"
 #include "formats/locks.h"
+#include "formats/modes.h"
 #include "gfx/kvl_draw_struct.h"
 #include "solar/satellites.h"
 #include "support/erfa_horizon.h"

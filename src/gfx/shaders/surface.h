@@ -82,7 +82,7 @@ void main() {
 // lights the pixels it crosses by the share of them it covers, as a camera would record it, instead
 // of being missed by the rays through the pixels' centres. The share of rays that meet the Moon is
 // the fragment's alpha, so the pixels on the limb, which a rim beyond the disc reaches, let the sky
-// behind show through.
+// behind show through, unless the light they gather is brighter than white.
 inline constexpr char moon_sky_colour[] = R"glsl(
 in vec3 pos;
 in vec3 nv;
@@ -125,7 +125,11 @@ vec4 moon_colour() {
             }
         }
     if (hits == 0.0) discard;
-    return vec4(encode(sum / hits), hits / float(k * k));
+    // Light beyond white spreads over the pixel, as on a camera's sensor: a bright crescent thinner
+    // than a pixel fills it. Each colour clips at white on its own.
+    vec3 mean = sum / hits;
+    float over = max(1.0, max(mean.r, max(mean.g, mean.b)));
+    return vec4(encode(mean), min(1.0, over * hits / float(k * k)));
 }
 )glsl";
 
