@@ -10,6 +10,7 @@
 #include "gfx/shader_programs.h"
 #include "gfx/shared_meshes.h"
 #include "solar/ring_textures.h"
+#include "surface/hapke_exposure.h"
 #include "surface/shader_uniforms.h"
 
 // The lunar regolith (w, B0, h, g1, g2, f, theta).
@@ -24,6 +25,13 @@ void uniform_mpw(unsigned program, const matrix3<double>& mpw) {
     float m[9];
     for (int k = 0; k < 9; ++k) m[k] = float(mpw.m[k]);
     glUniformMatrix3fv(uniform_location(program, "Mpw"), 1, GL_TRUE, m);
+}
+
+// Of Hapke row `row`; `light` the direction the light travels, `to_body` from the eye to the body.
+double phase_exposure(int row, const vector3<double>& light, const vector3<double>& to_body) {
+    const double n = light.norm() * to_body.norm();
+    if (row < 0 || size_t(row) >= hapke_params.size() || !(n > 0)) return 1;
+    return hapke_exposure(hapke_params[size_t(row)], dot(light, to_body) / n);
 }
 
 void set_common_uniforms(unsigned program, const body_shading& body, float texture_shift,
@@ -81,7 +89,8 @@ unsigned set_normal_map_uniforms_hapke(const body_shading& body, float texture_s
     glUseProgram(program);
     set_common_uniforms(program, body, texture_shift, light, sky);
     set_uniform3(program, "s", -body.light);
-    set_hapke_uniforms(program, 0);
+    // The sky seen from the ground keeps its own light; a body in space is exposed for its phase.
+    set_hapke_uniforms(program, 0, body.planetarium ? 1 : phase_exposure(0, body.light, body.dir));
     bind_normal_map(program, body.normal_map);
     return program;
 }
@@ -204,9 +213,11 @@ bool draw_body_ellipsoid(bool hapke, const body_shading& body, float sx, float s
     return drawn;
 }
 
-bool set_hapke_uniforms(unsigned program, int row) {
+bool set_hapke_uniforms(unsigned program, int row, double exposure) {
     if (row < 0 || size_t(row) >= hapke_params.size()) return false;
-    const hapke_uniform_values v = hapke_uniforms_of(hapke_params[size_t(row)]);
+    hapke_uniform_values v = hapke_uniforms_of(hapke_params[size_t(row)]);
+    // The law is proportional to C0, the ambient light is not.
+    v.C0 *= float(exposure);
     const struct {
         const char* name;
         float value;
@@ -230,7 +241,7 @@ bool set_patch_uniforms(int row, const vector3<double>& eye_dir, double ratio, c
     glUniform1f(uniform_location(program, "amb"), global_settings.lighting.ambient);
     if (textured) glUniform1i(uniform_location(program, "Tex"), 0);
     // Without its Hapke parameters the program draws black.
-    if (set_hapke_uniforms(program, row)) return true;
+    if (set_hapke_uniforms(program, row, phase_exposure(row, light, eye_dir))) return true;
     glUseProgram(0);
     return false;
 }

@@ -50,8 +50,8 @@ bool draw_sphere_mesh_shaded(int variant, const body_shading& body, float textur
 // The ellipsoid of three radii through the Hapke (hapke) or normal-mapped program, white light.
 bool draw_body_ellipsoid(bool hapke, const body_shading& body, float sx, float sy, float sz,
                          float texture_offset_deg);
-// The Hapke uniforms of row `row`; false for a row outside the table.
-bool set_hapke_uniforms(unsigned program, int row);
+// The Hapke uniforms of row `row`, the reflectance times `exposure`; false for a row outside the table.
+bool set_hapke_uniforms(unsigned program, int row, double exposure = 1);
 // The mesh of `level` (clamped to 0 .. 5) with the current program.
 void draw_grid_patch(int level);
 // A surface-patch program (textured or vertex-coloured) chosen and set; false, with no program in

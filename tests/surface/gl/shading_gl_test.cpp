@@ -146,6 +146,46 @@ TEST_F(ShadingGl, ALitSphereIsBrighterOnTheSunsSide) {
     }
 }
 
+// A Hapke body of the space view is exposed for the phase it is seen at: its bright part is as
+// bright seen full, in its opposition surge, as at quarter, and a crescent's is brighter. Seen from
+// the ground it keeps the light of its phase. The sphere is seen from 20 radii, where the Sun's
+// direction is nearly the same phase across it.
+TEST_F(ShadingGl, AHapkeBodyInSpaceShowsItsBrightPartAlikeAtEveryPhase) {
+    build_programs();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture(128, 128, 128));
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glFrustum(-0.07, 0.07, -0.07, 0.07, 1, 100);
+    glMatrixMode(GL_MODELVIEW);
+    const float white[3] = {1, 1, 1}, black[3] = {0, 0, 0};
+    const auto brightest_at = [&](double phase_deg, bool planetarium) {
+        body_shading body;
+        body.dir = {0, 0, -1};
+        body.ratio = 0.05;
+        body.mpw = matrix3<double>::identity();
+        const double g = phase_deg * M_PI / 180;
+        body.light = {-std::sin(g), 0, -std::cos(g)};
+        body.planetarium = planetarium;
+        clear_to(0, 0, 0, 1);
+        glLoadIdentity();
+        glTranslated(0, 0, -20);
+        glEnable(GL_CULL_FACE);
+        EXPECT_TRUE(draw_sphere_mesh_shaded(SHADED_HAPKE, body, 0, white, black, 0));
+        std::vector<int> levels;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) levels.push_back(grey(x, y));
+        std::sort(levels.rbegin(), levels.rend());
+        return levels[10];
+    };
+    const int quarter = brightest_at(90, false);
+    EXPECT_GT(quarter, 100);
+    for (const double phase : {0.0, 5.0, 30.0, 60.0})
+        EXPECT_NEAR(brightest_at(phase, false), quarter, 12) << phase << " degrees";
+    EXPECT_GE(brightest_at(120, false), quarter) << "a crescent is exposed for its body";
+    EXPECT_GT(brightest_at(0, true), quarter + 40) << "the full Moon seen from the ground";
+}
+
 TEST_F(ShadingGl, TheRingShadowDarkensABandOfTheFixedFunctionPlanet) {
     // The pole tilted 30 degrees toward the eye.
     const double t = 30 * M_PI / 180;
