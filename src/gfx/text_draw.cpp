@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include <cmath>
 #include <mutex>
 
 #include "formats/locks.h"
@@ -219,6 +220,23 @@ void draw_text_utf8_right(gl_font& font, std::string_view text, bool annotations
 void draw_text_utf8_locked(std::string_view text, bool annotations_on) {
     const std::lock_guard lock(font_lock());
     draw_text_utf8(glyph_font, text, annotations_on);
+}
+
+void draw_with_dark_rim(const std::function<void()>& draw) {
+    // In cell units: about a tenth of a stroke's height.
+    constexpr float RIM = 0.07f;
+    GLfloat colour[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    glColor4f(0, 0, 0, 0.8f * colour[3]);
+    for (int k = 0; k < 8; ++k) {
+        const float a = float(k) * 0.78539816f;
+        glPushMatrix();
+        glTranslatef(RIM * std::cos(a), RIM * std::sin(a), 0);
+        draw();
+        glPopMatrix();
+    }
+    glColor4fv(colour);
+    draw();
 }
 
 void draw_text_utf8_centered_locked(std::string_view text, bool annotations_on) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "gfx/gl_font.h"
@@ -61,6 +62,9 @@ void draw_text_utf8(gl_font& font, std::string_view text, bool annotations_on);
 void draw_text_utf8_centered(gl_font& font, std::string_view text, bool annotations_on);
 void draw_text_utf8_right(gl_font& font, std::string_view text, bool annotations_on);
 void draw_text_utf8_locked(std::string_view text, bool annotations_on);
+// What `draw` draws at the pen in the current colour, over a dark rim of its own strokes as opaque
+// as that colour: a text then reads over a bright disc as it does over the night sky.
+void draw_with_dark_rim(const std::function<void()>& draw);
 void draw_text_utf8_centered_locked(std::string_view text, bool annotations_on);
 
 // The annotation after a "|", above the group of `group_width` just drawn: one character centred,

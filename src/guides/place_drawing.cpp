@@ -104,10 +104,11 @@ text_span measure_place_text(const std::string& text, char align) {
     return {0.2f, 0.2f + width};
 }
 
+// Over a dark rim: a name crosses maria and bright highlands alike.
 void draw_place_text(const std::string& text, const text_span& span) {
     const std::lock_guard lock(font_lock());
     glTranslatef(span.from, 0, 0);
-    draw_text_utf8(glyph_font, text, true);
+    draw_with_dark_rim([&] { draw_text_utf8(glyph_font, text, true); });
 }
 
 // Whether the line of sight to `p` (relative to the viewer) meets the body's disc.

@@ -45,7 +45,8 @@ void draw_caption(const kvl_draw_struct& draw, const subtitle_window& w, bool bo
     glScalef(u, u, u);
     glTranslatef(w.x, w.y, 0);
     glScalef(w.size, w.size, w.size);
-    draw_text_utf8_centered_locked(w.text, true);
+    // A caption may run over a bright body.
+    draw_with_dark_rim([&] { draw_text_utf8_centered_locked(w.text, true); });
     glPopMatrix();
 }
 
