@@ -9,6 +9,7 @@
 #include "formats/dropped_records.h"
 
 #include "gfx/image_files.h"
+#include "gfx/map_poles.h"
 #include "gfx/mipmaps.h"
 #include "gfx/pixel_format.h"
 
@@ -51,8 +52,10 @@ unsigned load_texture_file(texture_cache& cache, std::string_view file_name, int
     return load_texture_file(cache, cache.directory, file_name, reduction, repeat_t);
 }
 
-unsigned load_texture_file(texture_cache& cache, const directory_slot& directory, std::string_view file_name,
-                           int reduction, bool repeat_t) {
+namespace {
+
+unsigned load_and_upload(texture_cache& cache, const directory_slot& directory, std::string_view file_name,
+                         int reduction, bool repeat_t, void (*prepare)(image&)) {
     if (const unsigned cached = find_cached_texture(cache, file_name)) return cached;
     GLuint name = 0;
     glGenTextures(1, &name);
@@ -63,6 +66,7 @@ unsigned load_texture_file(texture_cache& cache, const directory_slot& directory
         report_failed_texture(cache, path, failure);
         return 0;
     }
+    if (prepare) prepare(im);
     glBindTexture(GL_TEXTURE_2D, name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeat_t ? GL_REPEAT : GL_CLAMP_TO_EDGE);
@@ -72,6 +76,18 @@ unsigned load_texture_file(texture_cache& cache, const directory_slot& directory
     if (!glIsTexture(name)) return 0;
     cache.textures.emplace(std::string(file_name), name);
     return name;
+}
+
+}  // namespace
+
+unsigned load_texture_file(texture_cache& cache, const directory_slot& directory, std::string_view file_name,
+                           int reduction, bool repeat_t) {
+    return load_and_upload(cache, directory, file_name, reduction, repeat_t, nullptr);
+}
+
+unsigned load_body_map_file(std::string_view file_name, int reduction) {
+    texture_cache& cache = global_texture_cache;
+    return load_and_upload(cache, cache.directory, file_name, reduction, false, soften_map_poles);
 }
 
 unsigned load_texture_file(std::string_view file_name, int reduction, bool repeat_t) {

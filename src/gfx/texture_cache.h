@@ -36,6 +36,9 @@ unsigned load_texture_file(texture_cache& cache, const directory_slot& directory
                            int reduction, bool repeat_t);
 // The same through the program's cache.
 unsigned load_texture_file(std::string_view file_name, int reduction, bool repeat_t);
+// A body's map through the program's cache (clamped in T), its rows near the poles softened
+// (gfx/map_poles.h) before it is uploaded.
+unsigned load_body_map_file(std::string_view file_name, int reduction);
 // The same from a directory, for a texture first asked for in the middle of a frame: the 2-D
 // texture bound before stays bound after, and the cache's own directory stays as it is.
 unsigned load_texture_file_keeping_binding(texture_cache& cache, const directory_slot& directory,

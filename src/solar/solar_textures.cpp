@@ -39,6 +39,15 @@ unsigned load(const std::string& file) {
     return texture;
 }
 
+// A body's own map, seen from above a pole as from anywhere else: its rows there softened. Its
+// normal map keeps its texels, which are directions in each texel's own frame.
+unsigned load_surface_map(const std::string& file) {
+    if (file.empty()) return 0;
+    const unsigned texture = load_body_map_file(file, global_settings.performance.texture_reduction);
+    filter_anisotropically(texture);
+    return texture;
+}
+
 void load_unless_set(unsigned& texture, const std::string& file) {
     if (texture == 0) texture = load(file);
 }
@@ -47,7 +56,7 @@ template <typename Body>
 void ensure_body_textures(Body& body) {
     if (body.textures_asked) return;
     body.textures_asked = true;
-    load_unless_set(body.texture, body.texture_file);
+    if (body.texture == 0) body.texture = load_surface_map(body.texture_file);
     load_unless_set(body.normal_map, body.normal_map_file);
 }
 
@@ -101,14 +110,14 @@ void ensure_sun_texture() {
 void ensure_minor_planet_texture() {
     if (minor_planet_asked) return;
     minor_planet_asked = true;
-    load_unless_set(minor_planet_texture, "Ceres.jpg");
+    if (minor_planet_texture == 0) minor_planet_texture = load_surface_map("Ceres.jpg");
 }
 
 void ensure_earth_layer_textures() {
     if (earth_layers_asked) return;
     earth_layers_asked = true;
-    load_unless_set(earth_cloud_texture, "earth_cloud.jpg");
-    load_unless_set(earth_lights_texture, "earth_lights.jpg");
+    if (earth_cloud_texture == 0) earth_cloud_texture = load_surface_map("earth_cloud.jpg");
+    if (earth_lights_texture == 0) earth_lights_texture = load_surface_map("earth_lights.jpg");
     load_unless_set(earth_specular_with_cloud_texture, "earth_specular_with_cloud.jpg");
     load_unless_set(earth_specular_without_cloud_texture, "earth_specular_without_cloud.jpg");
 }
