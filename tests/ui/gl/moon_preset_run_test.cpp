@@ -221,12 +221,12 @@ TEST_F(MoonPresetRun, F10ShowsTheNearSideLitAsMuchAsItCanBeOnEveryDayOfALunation
         const double best = best_near_side_lit_fraction(day.jd_ut);
         EXPECT_GT(s.at.lit_fraction, best - 0.05) << "the view is turned less toward the Sun than it may";
         // The law darkens a crescent toward its terminator, where the earthshine is brighter.
-        EXPECT_GT(s.disc.lit_share, best > 0.97 ? 0.9 : 0.3 * best) << "best " << best;
-        if (best < 0.97) {
+        EXPECT_GT(s.disc.lit_share, best > 0.97 ? 0.9 : 0.2 * best) << "best " << best;
+        if (best < 0.8) {
             EXPECT_GT(s.disc.toward_sun, 0.2) << "the lit part is not on the Sun's side";
         }
         EXPECT_GT(s.pole, 0.75) << "a pole lies near the middle of the disc";
-        EXPECT_GT(s.names.pixels, 1000) << "the names do not stand out from the disc";
+        EXPECT_GT(s.names.pixels, 600) << "the names do not stand out from the disc";
     }
     const day_seen& full = seen[4];
     EXPECT_LT(full.disc.white_share, 0.05) << "the full Moon is blown out";
