@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bitset>
 #include <climits>
 #include <filesystem>
 #include <set>
@@ -249,6 +250,56 @@ bool escape_for_dialog(const SDL_Event& e) {
     return dialog_has_keyboard && e.type != SDL_TEXTINPUT && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE;
 }
 
+// The UI reads keys as states held at each frame, and SDL's modifier state is already that of the
+// last event polled: a key pressed and let go between two frames, or a Ctrl let go before the
+// frame, would never be seen on a slow frame. So each key changes at most once a frame, nothing is
+// let go in the frame something was pressed, modifiers come from the event itself, and what must
+// wait keeps its order, text among it.
+std::vector<SDL_Event> waiting_keys;
+std::bitset<512> keys_changed;  // the UI's key table is indexed by scancode
+bool key_pressed_in_frame = false;
+
+bool feed_key_now(const SDL_Event& e) {
+    ImGuiIO& io = ImGui::GetIO();
+    if (e.type == SDL_TEXTINPUT) {
+        io.AddInputCharactersUTF8(e.text.text);
+        return true;
+    }
+    const int key = e.key.keysym.scancode;
+    if (key < 0 || key >= IM_ARRAYSIZE(io.KeysDown)) return true;
+    const bool down = e.type == SDL_KEYDOWN;
+    if (keys_changed[size_t(key)] || (!down && key_pressed_in_frame)) return false;
+    keys_changed[size_t(key)] = true;
+    key_pressed_in_frame = key_pressed_in_frame || down;
+    io.KeysDown[key] = down;
+    const unsigned mod = e.key.keysym.mod;
+    io.KeyShift = (mod & KMOD_SHIFT) != 0;
+    io.KeyCtrl = (mod & KMOD_CTRL) != 0;
+    io.KeyAlt = (mod & KMOD_ALT) != 0;
+    io.KeySuper = (mod & KMOD_GUI) != 0;
+    return true;
+}
+
+void feed_key(const SDL_Event& e) {
+    if (waiting_keys.empty() && feed_key_now(e)) return;
+    if (waiting_keys.size() >= 256) return;  // no UI frame comes to read them
+    waiting_keys.push_back(e);
+    ask_frames(2);
+}
+
+// Before a frame, which reads them.
+void feed_waiting_keys() {
+    const auto first_left = std::find_if_not(waiting_keys.begin(), waiting_keys.end(), feed_key_now);
+    waiting_keys.erase(waiting_keys.begin(), first_left);
+    if (!waiting_keys.empty()) ask_frames(2);
+}
+
+// Once a frame has read the keys.
+void start_key_frame() {
+    keys_changed.reset();
+    key_pressed_in_frame = false;
+}
+
 bool take_event(const SDL_Event& e) {
     ImGuiIO& io = ImGui::GetIO();
     switch (e.type) {
@@ -274,7 +325,7 @@ bool take_event(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
     case SDL_TEXTINPUT:
-        ImGui_ImplSDL2_ProcessEvent(&e);
+        feed_key(e);
         if (!(io.WantCaptureKeyboard || io.WantTextInput || popup_open || modal_open || escape_for_dialog(e)))
             return false;
         if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE && !e.key.repeat) {
@@ -410,7 +461,9 @@ void draw_window_ui(window_handle window) {
     ImGui_ImplOpenGL2_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     feed_mouse(ImGui::GetIO());
+    feed_waiting_keys();
     ImGui::NewFrame();
+    start_key_frame();
     if (close_menus) {
         close_menus = false;
         ImGui::ClosePopupsExceptModals();
@@ -450,6 +503,7 @@ void shutdown_window_ui() {
     // The font texture goes with the context when none is current.
     if (SDL_GL_GetCurrentContext()) ImGui_ImplOpenGL2_Shutdown();
     ImGui_ImplSDL2_Shutdown();
+    waiting_keys.clear();
     ImGui::DestroyContext();
     ui_font.built = ui_font.whole_range = false;
     close_all_dialogs();

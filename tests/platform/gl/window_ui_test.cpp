@@ -3,7 +3,10 @@
 #include <GL/glew.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <imgui.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "gfx/gl_context_setup.h"
@@ -115,6 +118,25 @@ class WindowUi : public testing::Test {
         }
         pump();
         for (int i = 0; i < 3; ++i) frame();
+    }
+
+    void push_key(Uint32 type, SDL_Scancode key, Uint16 mod) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = key;
+        e.key.keysym.sym = SDL_GetKeyFromScancode(key);
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+    }
+
+    void push_text(const char* text) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+        SDL_strlcpy(e.text.text, text, sizeof e.text.text);
+        SDL_PushEvent(&e);
     }
 
     bool saw(message_kind kind, uintptr_t wparam = 0) const {
@@ -249,6 +271,40 @@ TEST_F(WindowUi, EscCancelsTheDialogThatHasTheKeyboard) {
     EXPECT_EQ(cancelled, 11);
     EXPECT_EQ(open_dialog_count(), 0);
     EXPECT_FALSE(saw(message_kind::key_down)) << "the view saw the Esc";
+}
+
+// Ctrl+A and the text after it, all between two slow frames, as a quick typist on a loaded machine
+// sends them: the whole field is replaced.
+TEST_F(WindowUi, KeysTypedBetweenTwoFramesAreTakenInOrderWithTheirModifiers) {
+    std::string text = "2300";
+    bool focus = true;
+    open_dialog({.title = "Field",
+                 .modal = true,
+                 .width = 200,
+                 .draw =
+                     [&] {
+                         if (std::exchange(focus, false)) ImGui::SetKeyboardFocusHere();
+                         dialog_text_field("##field", text, 120);
+                         return true;
+                     },
+                 .cancel = {}});
+    for (int i = 0; i < 3; ++i) frame();
+    // Focus selects the whole text; End, a frame apart, leaves the caret after it.
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        push_key(type, SDL_SCANCODE_END, KMOD_NONE);
+        pump();
+        frame();
+    }
+    push_key(SDL_KEYDOWN, SDL_SCANCODE_LCTRL, KMOD_LCTRL);
+    push_key(SDL_KEYDOWN, SDL_SCANCODE_A, KMOD_LCTRL);
+    push_key(SDL_KEYUP, SDL_SCANCODE_A, KMOD_LCTRL);
+    push_key(SDL_KEYUP, SDL_SCANCODE_LCTRL, KMOD_NONE);
+    push_text("1");
+    push_text("7");
+    pump();
+    for (int i = 0; i < 6; ++i) frame();
+    EXPECT_EQ(text, "17");
+    EXPECT_FALSE(saw(message_kind::key_down)) << "the view saw the dialog's keys";
 }
 
 // A Japanese title that comes after the first frame draws with its own glyphs, not the fallback's,

@@ -62,11 +62,17 @@ class FirstUseRun : public program_sets_run {
     FirstUseRun() : program_sets_run("kvl_first_use_run", COMMAND_SETS) {}
 };
 
+// Two whole frames drawn after the events sent so far: the UI has taken them, however slow the
+// frames are on a loaded machine.
+bool ui_took_it() {
+    std::this_thread::sleep_for(100ms);
+    return next_frame() && next_frame();
+}
+
 bool click_at(const std::string& window, int x, int y) {
     const bool clicked = xdotool("mousemove --window " + window + " " + std::to_string(x) + " " +
                                  std::to_string(y) + " click 1");
-    std::this_thread::sleep_for(400ms);  // a frame or two of the UI takes it
-    return clicked;
+    return clicked && ui_took_it();
 }
 
 // The set run and frames drawn until the view has its target, and a few more, in which the body asks
@@ -184,8 +190,9 @@ dialog_box open_time_dialog_seen(const window_geometry& g) {
     if (!read_screen(g, closed)) return {};
     post_to_main_window(message_kind::command, MENU_ID_TIME_SETTING);
     if (!wait_for([] { return open_dialog_count() == 1; }, 30s)) return {};
-    std::this_thread::sleep_for(1500ms);  // its first frames size it
-    if (!read_screen(g, open)) return {};
+    std::this_thread::sleep_for(500ms);
+    // Its first frames size it.
+    if (!next_frame() || !next_frame() || !next_frame() || !read_screen(g, open)) return {};
     return opened_dialog(closed, open);
 }
 
@@ -227,8 +234,9 @@ TEST_F(FirstUseRun, TheTimeDialogSetsATimeToTheMinuteWithoutHiddenSeconds) {
         ++seen.dialogs_found;
         click_at(window, box.left + HOUR_FIELD_X, box.bottom - TIME_ROW_UP);
         xdotool("key ctrl+a");
+        ui_took_it();
         xdotool("type 23");
-        std::this_thread::sleep_for(400ms);
+        ui_took_it();
         click_at(window, box.left + OK_X, box.bottom - OK_ROW_UP);
         applied(seen.start);
         wait_for([] { return open_dialog_count() == 0; }, 30s);
