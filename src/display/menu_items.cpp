@@ -9,6 +9,7 @@
 #include "formats/key_data.h"
 #include "formats/key_groups.h"
 #include "formats/paths.h"
+#include "formats/printable_text.h"
 #include "formats/settings.h"
 #include "scene/locations.h"
 #include "script/list_commands.h"
@@ -22,19 +23,24 @@ void add_command(menu_item2& item, int id, T value) {
     item.commands.push_back(std::make_shared<kvl_command<T>>(id, std::move(value)));
 }
 
-std::optional<menu_item2> switch_item(menu_item2 item) {
+// What the menu line was meant to name, for the line that drops it.
+std::string no_such(const char* what, const std::string& name) {
+    return std::string("no ") + what + " is named \"" + printable_text(name) + "\"";
+}
+
+std::optional<menu_item2> switch_item(menu_item2 item, std::string& problem) {
     const std::string* name = find_menu_switch_key(item.text_key);
-    if (!name) return std::nullopt;
+    if (!name) return problem = no_such("switch item", item.text_key), std::nullopt;
     const std::vector<int> ids = resolve_key_ids({*name});
-    if (ids.empty()) return std::nullopt;
+    if (ids.empty()) return problem = no_such("switch", *name), std::nullopt;
     item.id = ids.front();
     add_command(item, COMMAND_SWITCH_TOGGLE, std::vector<std::string>{*name});
     return item;
 }
 
-std::optional<menu_item2> option_item(menu_item2 item) {
+std::optional<menu_item2> option_item(menu_item2 item, std::string& problem) {
     const mode_option* option = find_menu_option_key(item.text_key);
-    if (!option) return std::nullopt;
+    if (!option) return problem = no_such("option item", item.text_key), std::nullopt;
     item.id = option->mode;
     item.param = option->value;
     add_command(item, COMMAND_SET_MODE, *option);
@@ -48,10 +54,12 @@ std::string toggle_member(const std::string& field) {
     return group.empty() ? field : *group.begin();
 }
 
-std::optional<menu_item2> toggle_key_item(menu_item2 item) {
+std::optional<menu_item2> toggle_key_item(menu_item2 item, std::string& problem) {
     std::vector<std::string> fields = split_quoted(item.text_key, ",");
     trim_all(fields, TRIM_SET);
-    if (fields.size() < 3) return std::nullopt;
+    if (fields.size() < 3)
+        return problem = "a text key, a key group and the keys to toggle, separated by commas, were expected",
+               std::nullopt;
     item.text_key = fields[0];
     item.group_key = fields[1];
     item.member_key = toggle_member(fields[2]);
@@ -59,9 +67,9 @@ std::optional<menu_item2> toggle_key_item(menu_item2 item) {
     return item;
 }
 
-std::optional<menu_item2> object_item(menu_item2 item, int command_id) {
+std::optional<menu_item2> object_item(menu_item2 item, int command_id, std::string& problem) {
     const int object = find_object_index(item.text_key);
-    if (object < 0) return std::nullopt;
+    if (object < 0) return problem = no_such("object", item.text_key), std::nullopt;
     if (command_id == COMMAND_TOGGLE_SELECTION) {
         add_command(item, command_id, item.text_key);
     } else {
@@ -71,8 +79,8 @@ std::optional<menu_item2> object_item(menu_item2 item, int command_id) {
     return item;
 }
 
-std::optional<menu_item2> landing_site_item(menu_item2 item) {
-    if (location_list.find(item.text_key) < 0) return std::nullopt;
+std::optional<menu_item2> landing_site_item(menu_item2 item, std::string& problem) {
+    if (location_list.find(item.text_key) < 0) return problem = no_such("landing site", item.text_key), std::nullopt;
     add_command(item, COMMAND_SET_LANDING_SITE, item.text_key);
     return item;
 }
@@ -88,10 +96,13 @@ std::optional<media_file_info> read_media_item(const std::string& file_name, con
 }
 
 // An ITEM_COMMAND item that opens the media file; its text is the description's menu title.
-std::optional<menu_item2> media_item(menu_item2 item, const std::string& lang_id, menu2& menu) {
+std::optional<menu_item2> media_item(menu_item2 item, const std::string& lang_id, menu2& menu,
+                                     std::string& problem) {
     std::string menu_title;
     std::optional<media_file_info> media = read_media_item(item.text_key, lang_id, menu_title);
-    if (!media) return std::nullopt;
+    if (!media)
+        return problem = "the media description \"" + printable_text(item.text_key) + "\" could not be read",
+               std::nullopt;
     const std::string file_name = item.text_key;
     media_list.push_back(std::move(*media));
     const int n = int(media_list.size()) - 1;
@@ -107,29 +118,37 @@ std::optional<menu_item2> media_item(menu_item2 item, const std::string& lang_id
 
 }  // namespace
 
-std::optional<menu_item2> make_menu_item(const key_value& line, const std::string& lang_id, menu2& menu) {
+std::optional<menu_item2> make_menu_item(const key_value& line, const std::string& lang_id, menu2& menu,
+                                         std::string* problem) {
+    std::string unused;
+    std::string& why = problem ? *problem : unused;
     const int kind = menu_item_kind_of(line.key);
-    if (kind == NO_ITEM_KIND) return std::nullopt;
+    if (kind == NO_ITEM_KIND) {
+        std::string kinds;
+        for (const auto& [keyword, value] : menu_item_kinds()) kinds += (kinds.empty() ? "" : ", ") + keyword;
+        why = no_such("menu item kind", line.key) + "; one of " + kinds + " was expected";
+        return std::nullopt;
+    }
     menu_item2 item;
     item.kind = kind;
     item.text_key = line.value;
     switch (kind) {
     case ITEM_SWITCH:
-        return switch_item(std::move(item));
+        return switch_item(std::move(item), why);
     case ITEM_OPTION:
-        return option_item(std::move(item));
+        return option_item(std::move(item), why);
     case TOGGLE_SELECTION:
-        return object_item(std::move(item), COMMAND_TOGGLE_SELECTION);
+        return object_item(std::move(item), COMMAND_TOGGLE_SELECTION, why);
     case TOGGLE_KEY:
-        return toggle_key_item(std::move(item));
+        return toggle_key_item(std::move(item), why);
     case CHANGE_TARGET:
-        return object_item(std::move(item), COMMAND_CHANGE_TARGET);
+        return object_item(std::move(item), COMMAND_CHANGE_TARGET, why);
     case CHANGE_VIEW_TARGET:
-        return object_item(std::move(item), COMMAND_CHANGE_VIEW_TARGET);
+        return object_item(std::move(item), COMMAND_CHANGE_VIEW_TARGET, why);
     case CHANGE_LANDING_SITE:
-        return landing_site_item(std::move(item));
+        return landing_site_item(std::move(item), why);
     case OPEN_MEDIA_FILE:
-        return media_item(std::move(item), lang_id, menu);
+        return media_item(std::move(item), lang_id, menu, why);
     default:
         return item;  // ITEM_COMMAND, START_SEQUENCE, CHILD_MENU
     }

@@ -8,4 +8,7 @@
 
 // `menu` receives the media index of an image item; an item made from a media file appends to the
 // media list and sets the title's UI string.
-std::optional<menu_item2> make_menu_item(const key_value& line, const std::string& lang_id, menu2& menu);
+// Nothing, and what the line was meant to name in `problem` when given, for a line that resolves to
+// no item.
+std::optional<menu_item2> make_menu_item(const key_value& line, const std::string& lang_id, menu2& menu,
+                                         std::string* problem = nullptr);

@@ -15,11 +15,14 @@
 #include "formats/dropped_records.h"
 #include "formats/file_open.h"
 #include "formats/key_data.h"
+#include "formats/line_problems.h"
 #include "formats/locks.h"
+#include "formats/printable_text.h"
 #include "formats/modes.h"
 #include "gfx/languages.h"
 #include "gfx/ui_strings.h"
 #include "scene/locations.h"
+#include "script/command_set_tables.h"
 #include "script/menu_command_sets.h"
 
 std::vector<menu2> menu_list;
@@ -51,11 +54,15 @@ void read_menu_file(const std::string& path, const std::string& lang_id) {
         // The one line for a file without menus says enough about its junk.
         if (!headed) report.records.dropped = 0;
     }
-    if (!headed) report_file_problem(path, "defines no menu (no [MENU_NAME] group)");
-    define_command_sets(groups);
-    dropped_records dropped{path, 0, {}};
-    build_menus_from_groups(groups, lang_id, &dropped);
-    if (headed) report_dropped_records(dropped);
+    if (!headed) {
+        report_file_problem(path, "defines no menu (no [MENU_NAME] group)");
+        define_command_sets(groups);
+        return;
+    }
+    line_problems problems(path);
+    define_command_sets(groups, &problems);
+    build_menus_from_groups(groups, lang_id, &problems);
+    problems.finish();
 }
 
 menu_item2 option_item(const std::string& text_key, int mode, int value) {
@@ -121,6 +128,43 @@ bool remove_dangling_children() {
     return removed_menu;
 }
 
+constexpr const char* BUILT_IN_MENUS[] = {"MENU_PROGRAM", "MENU_LANGUAGE", "MENU_SELECT_LANDING_SITE"};
+
+bool names_menu(const std::string& name, const key_value_groups& groups) {
+    if (groups.square_groups.contains(name)) return true;
+    for (const char* built_in : BUILT_IN_MENUS)
+        if (name == built_in) return true;
+    return std::any_of(menu_list.begin(), menu_list.end(), [&](const menu2& m) { return m.key == name; });
+}
+
+bool names_sequence(const std::string& name) {
+    for (int slot : {STATE_FILE_SLOT, PROGRAM_SLOT})
+        for (int i = 0; i < sequence_name_count(slot); ++i)
+            if (sequence_name_at(slot, i) == name) return true;
+    return false;
+}
+
+// What an item names that neither this file, the program's command files nor the built-in menus
+// define: "" when it is there. Media items carry their own command.
+std::string dangling_reference(const menu_item2& item, const key_value_groups& groups) {
+    const std::string name = printable_text(item.text_key);
+    switch (item.kind) {
+    case ITEM_COMMAND:
+        if (!item.commands.empty() || menu_command_sets.contains(item.text_key) ||
+            lookup_command_set(item.text_key))
+            return {};
+        return "no command set is named \"" + name + "\" (in this file or the program's command files)";
+    case START_SEQUENCE:
+        if (names_sequence(item.text_key)) return {};
+        return "no sequence is named \"" + name + "\" (in the program's command files)";
+    case CHILD_MENU:
+        if (names_menu(item.text_key, groups)) return {};
+        return "no menu is named \"" + name + "\"";
+    default:
+        return {};
+    }
+}
+
 }  // namespace
 
 void build_onscreen_menus(const kvl_program& program, const std::string& lang_id) {
@@ -142,15 +186,18 @@ void build_onscreen_menus(const std::string& lang_id) {
 }
 
 void build_menus_from_groups(const key_value_groups& groups, const std::string& lang_id,
-                             dropped_records* dropped) {
+                             line_problems* problems) {
     const std::lock_guard scene(scene_lock());
     for (const auto& [name, lines] : groups.square_groups) {
         menu2 menu = named_menu(name);
         for (const key_value& line : lines) {
-            if (std::optional<menu_item2> item = make_menu_item(line, lang_id, menu))
-                menu.items.push_back(std::move(*item));
-            else if (dropped)
-                drop_record(*dropped, "the line \"" + line.key + ": " + line.value + "\" of menu " + name);
+            std::string problem;
+            std::optional<menu_item2> item = make_menu_item(line, lang_id, menu, &problem);
+            if (item && problem.empty()) problem = dangling_reference(*item, groups);
+            if (!problem.empty() && problems)
+                problems->add(line.line, printable_text(line.key + ": " + line.value) + ": " + problem +
+                                             (item ? "; the item does nothing" : "; no item is made"));
+            if (item) menu.items.push_back(std::move(*item));
         }
         menu_list.push_back(std::move(menu));
     }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "formats/dropped_records.h"
 #include "formats/key_value_groups.h"
+#include "formats/line_problems.h"
 #include "formats/media_file_info.h"
 #include "formats/programs.h"
 #include "script/command.h"
@@ -45,10 +45,11 @@ extern std::vector<media_file_info> media_list;
 // The menus, menu command sets and media list replaced by those of `program`'s menu files, the
 // generated menus last. The open-menu stack is left alone.
 void build_onscreen_menus(const kvl_program& program, const std::string& lang_id);
-// One menu per menu group of one file, in name order; the lines that make no item are counted in
-// `dropped` when given. A menu file that does not open, defines no menu or has such lines gets a line.
+// One menu per menu group of one file, in name order; the lines that make no item, and the items
+// that name a command set, sequence or menu that is not there, are named in `problems` when given. A
+// menu file that does not open or defines no menu gets a line.
 void build_menus_from_groups(const key_value_groups& groups, const std::string& lang_id,
-                             dropped_records* dropped = nullptr);
+                             line_problems* problems = nullptr);
 // MENU_PROGRAM, MENU_LANGUAGE and MENU_SELECT_LANDING_SITE.
 void build_builtin_menus();
 // Child-menu items naming no menu removed (and menus emptied so, to a fixed point); the others get

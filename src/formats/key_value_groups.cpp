@@ -24,9 +24,10 @@ int read_key_value_groups(FILE* stream, key_value_groups& groups) {
     group_key_info current{0, "default"};
     key_value line;
     group_key_info header;
-    for (;;) {
+    for (int number = 1;; ++number) {
         const group_line kind = parse_key_value_line(stream, line, header);
         if (kind == group_line::end_of_file) return 1;
+        line.line = number;
         if (kind == group_line::header)
             current = std::move(header);
         else if (!line.key.empty())

@@ -11,8 +11,9 @@
 struct key_value {
     std::string key;    // before the first colon outside double quotes; quotes removed, trimmed
     std::string value;  // the rest, further colons kept; empty for a line without a colon
+    int line = 0;       // its number in the file (1 the first), for the lines that report it
 
-    bool operator==(const key_value&) const = default;
+    bool operator==(const key_value& other) const { return key == other.key && value == other.value; }
 };
 
 struct group_key_info {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <stdexcept>
 
 #include "formats/color_table.h"
@@ -16,7 +17,9 @@
 #include "formats/file_open.h"
 #include "formats/formats_services.h"
 #include "formats/key_data.h"
+#include "formats/line_problems.h"
 #include "formats/modes.h"
+#include "formats/number_range.h"
 #include "formats/paths.h"
 #include "formats/printable_text.h"
 #include "formats/server_list.h"
@@ -35,6 +38,23 @@ bool settings_read = false;
 std::string directory_sources[DIRECTORY_COUNT];
 
 enum class number_read { read, not_a_number, not_whole, out_of_range };
+
+// The lines of the file read: a file of junk values gives a few and a count.
+std::optional<line_problems> settings_problems;
+line_problems& setting_problems() {
+    if (!settings_problems) settings_problems.emplace(settings_path);
+    return *settings_problems;
+}
+
+// Which bound `number` passes: "is not above 0", "is above 90".
+std::string outside_text(const number_range& range, double number) {
+    const number_range low_only{range.low, range.low_kind};
+    if (!low_only.contains(number) && std::isfinite(number))
+        return (range.low_kind == bound::open ? "is not above " : "is below ") + number_text(range.low);
+    if (std::isfinite(number))
+        return (range.high_kind == bound::open ? "is not below " : "is above ") + number_text(range.high);
+    return "is out of range";
+}
 
 // A fraction or an exponent after the digits ("1e309", "2.5"): the digits alone would be taken as a
 // quite different number without a word.
@@ -105,24 +125,38 @@ struct section {
         read(key, number);
         value = number != 0;
     }
-    // Read, then limited to low..high.
+    // Read; a value outside `range` is reported and the default kept.
     template <typename T>
-    void read(const char* key, T& value, T low, T high) const {
-        read(key, value);
-        value = std::clamp(value, low, high);
-    }
-    // Read; a value outside low..high is reported and the default kept.
-    void read_within(const char* key, int& value, int low, int high) const {
-        int number = value;
+    void read(const char* key, T& value, const number_range& range) const {
+        T number = value;
         read(key, number);
-        if (number >= low && number <= high) {
+        if (range.contains(double(number))) {
             value = number;
             return;
         }
         if (const profile_entry* entry = profile_find_entry(ini, name, key))
-            report(*entry,
-                   number < low ? "is below " + std::to_string(low) : "is above " + std::to_string(high),
-                   built_in_text(value));
+            report(*entry, outside_text(range, double(number)), built_in_text(value));
+    }
+    // Read; a value outside low..high is reported and brought to the nearer limit.
+    template <typename T>
+    void read_limited(const char* key, T& value, T low, T high) const {
+        read(key, value);
+        if (value >= low && value <= high) return;
+        const T limit = value < low ? low : high;
+        if (const profile_entry* entry = profile_find_entry(ini, name, key))
+            report_limited(*entry, outside_text(from_to(double(low), double(high)), double(value)), limit);
+        value = limit;
+    }
+    // A value below `limit` is reported and becomes `limit`.
+    void at_least(const char* key, float& value, float limit) const {
+        if (value >= limit) return;
+        if (const profile_entry* entry = profile_find_entry(ini, name, key))
+            report_limited(*entry, "is below " + number_text(limit), limit);
+        value = limit;
+    }
+    // Each of `keys` read with `range`.
+    void read_all(std::initializer_list<std::pair<const char*, float*>> keys, const number_range& range) const {
+        for (const auto& [key, value] : keys) read(key, *value, range);
     }
     template <typename T>
     void read_number(const char* key, T& value, number_read (*parse)(std::string_view, T&)) const {
@@ -140,9 +174,15 @@ struct section {
                    built_in_text(value));
     }
     void report(const profile_entry& entry, const std::string& problem, const std::string& built_in) const {
-        std::fprintf(stderr, "%s:%d: [%s] %s=%.60s %s; the built-in value %s is used\n",
-                     settings_path.c_str(), entry.line, name, entry.key.c_str(), entry.value.c_str(),
-                     problem.c_str(), built_in.c_str());
+        report_line(entry, problem + "; the built-in value " + built_in + " is used");
+    }
+    template <typename T>
+    void report_limited(const profile_entry& entry, const std::string& problem, T limit) const {
+        report_line(entry, problem + "; " + built_in_text(limit) + " is used");
+    }
+    void report_line(const profile_entry& entry, const std::string& what) const {
+        setting_problems().add(entry.line, "[" + std::string(name) + "] " + entry.key + "=" +
+                                               printable_text(entry.value, 60) + " " + what);
     }
     std::string text(const char* key, std::string_view default_value, size_t buffer_size) const {
         return profile_get_string(ini, name, key, default_value, buffer_size);
@@ -160,9 +200,11 @@ struct section {
     }
 };
 
-void at_least(float& value, float bound, float replacement) {
-    if (value <= bound) value = replacement;
-}
+// Angles of elevation, and turns that a full circle either way covers.
+constexpr number_range ELEVATION = from_to(-90, 90);
+constexpr number_range TURN = from_to(-360, 360);
+// Device axis and button numbers.
+constexpr number_range GAMEPAD_NUMBER = from_to(0, 127);
 
 void read_system(const profile_file& ini, kvl_settings& s) {
     const section system{ini, "System"};
@@ -188,21 +230,50 @@ void read_network(const profile_file& ini, kvl_settings& s) {
         network.text("ServersDatFileName", s.network.servers_dat_file_name, 260);
     network.read("SyncColors", s.network.sync_colors);
     s.network.controller_hosts = network.text("ControllerHost", "", 1024);
-    network.read("MaxArchiveSize", s.network.max_archive_size, 1 << 16, 1 << 30);
+    network.read_limited("MaxArchiveSize", s.network.max_archive_size, 1 << 16, 1 << 30);
+}
+
+// The depth ranges NearZ..MidZ and (MidZ - OverlapZ)..FarZ, each read above 0, must follow each
+// other: a key that breaks the order is reported and the built-in geometry stands whole.
+void read_depth_ranges(const section& configuration, decltype(kvl_settings::configuration)& c) {
+    auto read = c;
+    configuration.read("NearZ", read.near_z, above_zero);
+    configuration.read("MidZ", read.mid_z, above_zero);
+    configuration.read("FarZ", read.far_z, above_zero);
+    configuration.read("OverlapZ", read.overlap_z, at_least_zero);
+    const struct {
+        const char* key;
+        float value;
+        bool in_order;
+        std::string order;
+    } checks[] = {
+        {"MidZ", read.mid_z, read.mid_z > read.near_z, "is not above NearZ " + number_text(read.near_z)},
+        {"OverlapZ", read.overlap_z, read.overlap_z < read.mid_z - read.near_z,
+         "is not below MidZ - NearZ " + number_text(double(read.mid_z) - read.near_z)},
+        {"FarZ", read.far_z, read.far_z > read.mid_z, "is not above MidZ " + number_text(read.mid_z)},
+    };
+    for (const auto& check : checks) {
+        if (check.in_order) continue;
+        const profile_entry* entry = profile_find_entry(configuration.ini, configuration.name, check.key);
+        if (entry)
+            configuration.report_line(*entry, check.order + "; the built-in NearZ, MidZ, FarZ and OverlapZ (" +
+                                                  built_in_text(c.near_z) + ", " + built_in_text(c.mid_z) + ", " +
+                                                  built_in_text(c.far_z) + ", " + built_in_text(c.overlap_z) +
+                                                  ") are used");
+        return;
+    }
+    c = read;
 }
 
 void read_configuration(const profile_file& ini, kvl_settings& s) {
     const section configuration{ini, "Configuration"};
     auto& c = s.configuration;
-    configuration.read("ScreenZ", c.screen_z);
-    configuration.read("ScreenW", c.screen_w);
-    configuration.read("NearZ", c.near_z);
-    configuration.read("MidZ", c.mid_z);
-    configuration.read("FarZ", c.far_z);
+    configuration.read("ScreenZ", c.screen_z, above_zero);
+    configuration.read("ScreenW", c.screen_w, above_zero);
+    read_depth_ranges(configuration, c);
     c.planetarium_projection_distance = float(double(c.far_z) * 0.001);
-    configuration.read("OverlapZ", c.overlap_z);
     float object_z = 400;
-    configuration.read("ObjZ", object_z);
+    configuration.read("ObjZ", object_z, number_range{-c.screen_z, bound::open});
     c.object_distance = object_z + c.screen_z;
     const std::string eye = configuration.text("EyeRole", "C", 255);
     const char first = eye.empty() ? '\0' : eye[0];
@@ -213,20 +284,22 @@ void read_configuration(const profile_file& ini, kvl_settings& s) {
         c.default_eye_role = eye_role::right;
         c.default_eye_shift = eye_shift::right;
     }
-    configuration.read("EyeDist", c.eye_distance);
+    configuration.read("EyeDist", c.eye_distance, at_least_zero);
     c.eye_distance_control = c.eye_distance;
     configuration.read("EnableChangeEyeDist", c.enable_change_eye_dist);
-    configuration.read("TitleWidthRatio", c.title_width_ratio);
-    configuration.read("FadeAngleFactor", c.fade_angle_factor);
+    configuration.read("TitleWidthRatio", c.title_width_ratio, above_zero);
+    configuration.read("FadeAngleFactor", c.fade_angle_factor, at_least_zero);
 }
 
 void read_window(const profile_file& ini, kvl_settings& s) {
     const section window{ini, "Window"};
     // A window placed or sized past what a screen can have would not show: the built-in value stands.
-    window.read_within("WinX", s.window.x, -WINDOW_COORDINATE_LIMIT, WINDOW_COORDINATE_LIMIT);
-    window.read_within("WinY", s.window.y, -WINDOW_COORDINATE_LIMIT, WINDOW_COORDINATE_LIMIT);
-    window.read_within("WinW", s.window.width, 1, WINDOW_COORDINATE_LIMIT);
-    window.read_within("WinH", s.window.height, 1, WINDOW_COORDINATE_LIMIT);
+    const number_range coordinate = from_to(-WINDOW_COORDINATE_LIMIT, WINDOW_COORDINATE_LIMIT);
+    const number_range size = from_to(1, WINDOW_COORDINATE_LIMIT);
+    window.read("WinX", s.window.x, coordinate);
+    window.read("WinY", s.window.y, coordinate);
+    window.read("WinW", s.window.width, size);
+    window.read("WinH", s.window.height, size);
 }
 
 constexpr const char* DIRECTORY_KEYS[DIRECTORY_COUNT] = {"Data",  "Programs",   "Locale", "Textures",
@@ -273,19 +346,18 @@ void read_layout_choices(const profile_file& ini, const kvl_settings& s) {
 
 void read_dome_projector(const section& dome, float dome_radius) {
     dome_projector_config projector;
-    dome.read("ProjOffsetX", projector.offset_x);
-    dome.read("ProjOffsetY", projector.offset_y);
-    dome.read("ProjOffsetZ", projector.offset_z);
-    dome.read("ProjElevAngle", projector.elevation_angle);
-    dome.read("ProjAzimuth", projector.azimuth);
-    dome.read("ProjSlue", projector.slue);
-    dome.read("ProjViewAngle", projector.view_angle);
+    dome.read_all({{"ProjOffsetX", &projector.offset_x}, {"ProjOffsetY", &projector.offset_y},
+                   {"ProjOffsetZ", &projector.offset_z}},
+                  any_finite);
+    dome.read("ProjElevAngle", projector.elevation_angle, ELEVATION);
+    dome.read_all({{"ProjAzimuth", &projector.azimuth}, {"ProjSlue", &projector.slue}}, TURN);
+    dome.read("ProjViewAngle", projector.view_angle, number_range{0, bound::open, 360, bound::closed});
     bool use_intersection = false;
     dome.read("UseDomeIntersection", use_intersection);
     if (use_intersection) {
         float elevation = 90, azimuth = 0;
-        dome.read("IntersectionElevAngle", elevation);
-        dome.read("IntersectionAzimuth", azimuth);
+        dome.read("IntersectionElevAngle", elevation, ELEVATION);
+        dome.read("IntersectionAzimuth", azimuth, TURN);
         aim_projector_at_dome_point(projector, dome_radius, elevation, azimuth);
     }
     dome.read("ShiftX", projector.shift_x);
@@ -295,145 +367,157 @@ void read_dome_projector(const section& dome, float dome_radius) {
 
 void read_dome_master(const profile_file& ini, kvl_settings& s) {
     const section dome{ini, "DomeMaster"};
-    dome.read("BufferSize", s.dome_master.buffer_size, 128, 4096);
-    dome.read("CaptureSize", s.dome_master.capture_size, 100, 10000);
+    dome.read_limited("BufferSize", s.dome_master.buffer_size, 128, 4096);
+    dome.read_limited("CaptureSize", s.dome_master.capture_size, 100, 10000);
     dome_master_config config;
-    dome.read("MeshNum", config.mesh_count);
-    dome.read("DistortionMapN", config.distortion_map_size);
+    dome.read("MeshNum", config.mesh_count, from_to(1, 1000));
+    dome.read("DistortionMapN", config.distortion_map_size, from_to(2, 4096));
     dome.read("DomeR", config.dome_radius);
-    at_least(config.dome_radius, 0, 1);
-    dome.read("ElevationAngle", config.elevation_angle);
+    if (!(config.dome_radius > 0)) {
+        if (const profile_entry* entry = profile_find_entry(ini, "DomeMaster", "DomeR"))
+            dome.report_limited(*entry, "is not above 0", 1.0f);
+        config.dome_radius = 1;
+    }
+    dome.read("ElevationAngle", config.elevation_angle, ELEVATION);
     config.planetarium_elevation_angle = config.elevation_angle;
-    dome.read("ElevationAnglePlanetarium", config.planetarium_elevation_angle);
-    dome.read("CameraRotationAngle", config.camera_rotation_angle);
+    dome.read("ElevationAnglePlanetarium", config.planetarium_elevation_angle, ELEVATION);
+    dome.read("CameraRotationAngle", config.camera_rotation_angle, TURN);
     formats_calls.set_dome_master_config(config);
-    dome.read("AmplificationFactor", s.dome_master.amplification_factor);
-    dome.read("LineWidthFactor", s.dome_master.line_width_factor);
-    dome.read("LabelSizeFactor", s.dome_master.label_size_factor);
+    dome.read_all({{"AmplificationFactor", &s.dome_master.amplification_factor},
+                   {"LineWidthFactor", &s.dome_master.line_width_factor},
+                   {"LabelSizeFactor", &s.dome_master.label_size_factor}},
+                  above_zero);
     read_dome_projector(dome, config.dome_radius);
 }
 
 void read_capture_and_movie(const profile_file& ini, kvl_settings& s) {
     const section cube{ini, "CaptureCubeMap"};
-    cube.read("CaptureSize", s.capture_cube_map.capture_size, 16, 8192);
+    cube.read_limited("CaptureSize", s.capture_cube_map.capture_size, 16, 8192);
     cube_capture_factors factors;
-    cube.read("AmplificationFactor", factors.amplification);
-    cube.read("LineWidthFactor", factors.line_width);
-    cube.read("LabelSizeFactor", factors.label_size);
+    cube.read("AmplificationFactor", factors.amplification, above_zero);
+    cube.read_limited("LineWidthFactor", factors.line_width, 0.01f, 100.0f);
+    cube.read("LabelSizeFactor", factors.label_size, above_zero);
     set_cube_capture_factors(factors);
     s.capture_cube_map.coordinates =
         cube.word("Coordinates", "LocalCamera", {"LocalCamera", "Ecliptic", "Equatorial", "Galactic"}, 0);
     const section movie{ini, "Movie"};
     s.movie.renderer = movie.word("Renderer", "Windowed", {"Windowed", "WindowlessVMR", "WindowlessVMR9"}, 3);
-    movie.read("FadingDuration", s.movie.fading_duration);
+    movie.read("FadingDuration", s.movie.fading_duration, at_least_zero);
 }
 
 void read_performance(const profile_file& ini, kvl_settings& s) {
     const section performance{ini, "Performance"};
     auto& p = s.performance;
-    performance.read("Speed", p.speed);
     // The speed divides the animation times: none would never end.
-    if (!(p.speed > 0)) p.speed = 1;
-    performance.read("GalaxyRayNum", p.galaxy_ray_num, 500, 100000);
-    performance.read("GalaxyRayStepLength", p.galaxy_ray_step_length, 1.0f, 1000.0f);
-    performance.read("GalaxyStarNum", p.galaxy_star_num, 0, 100000);
-    performance.read("TextureReduction", p.texture_reduction, 1, 16);
-    performance.read("DistantGalaxyThinning", p.distant_galaxy_thinning, 0, 10);
+    performance.read("Speed", p.speed, above_zero);
+    performance.read_limited("GalaxyRayNum", p.galaxy_ray_num, 500, 100000);
+    performance.read_limited("GalaxyRayStepLength", p.galaxy_ray_step_length, 1.0f, 1000.0f);
+    performance.read_limited("GalaxyStarNum", p.galaxy_star_num, 0, 100000);
+    performance.read_limited("TextureReduction", p.texture_reduction, 1, 16);
+    performance.read_limited("DistantGalaxyThinning", p.distant_galaxy_thinning, 0, 10);
     performance.read("EnableDrawLowRes", p.enable_draw_low_res);
     performance.read("EnableChangeViewAnimation", p.enable_change_view_animation);
-    performance.read("ChangeViewAnimationSpeed", p.change_view_animation_speed, 0.1f, 10.0f);
+    performance.read_limited("ChangeViewAnimationSpeed", p.change_view_animation_speed, 0.1f, 10.0f);
 }
 
 void read_display_date_mouse(const profile_file& ini, kvl_settings& s) {
-    section{ini, "Display"}.read("MagFactor", s.display.mag_factor);
+    section{ini, "Display"}.read("MagFactor", s.display.mag_factor, above_zero);
     const section date{ini, "Date"};
-    date.read("DispDuration", s.date.disp_duration);
-    date.read("FadeDuration", s.date.fade_duration);
-    date.read("InputPause", s.date.input_pause, 0.0f, 10.0f);
-    date.read("PosY", s.date.pos_y);
+    date.read_all({{"DispDuration", &s.date.disp_duration}, {"FadeDuration", &s.date.fade_duration}},
+                  at_least_zero);
+    date.read_limited("InputPause", s.date.input_pause, 0.0f, 10.0f);
+    date.read("PosY", s.date.pos_y, any_finite);
     const section mouse{ini, "Mouse"};
     mouse.read("ZoomReverse", s.mouse.zoom_reverse);
-    mouse.read("HideTimeout", s.mouse.hide_timeout);
+    mouse.read("HideTimeout", s.mouse.hide_timeout, at_least_zero);
 }
 
 void read_joystick_and_inertia(const profile_file& ini, kvl_settings& s) {
     const section joystick{ini, "Joystick"};
     joystick.read("Enable", s.joystick.enable);
-    joystick.read("TimerInterval", s.joystick.timer_interval);
+    joystick.read_limited("TimerInterval", s.joystick.timer_interval, 1, 10000);
     set_timer_interval(s.joystick.timer_interval);
     const char* const axes[4] = {"AXIS_X", "AXIS_Y", "AXIS_RZ", "AXIS_Z"};
-    for (int i = 0; i < 4; ++i) joystick.read(axes[i], s.joystick.axis[i]);
+    for (int i = 0; i < 4; ++i) joystick.read(axes[i], s.joystick.axis[i], GAMEPAD_NUMBER);
     const char* const buttons[16] = {"BTN_TRI", "BTN_CIR",   "BTN_CRS",   "BTN_SQR",    "BTN_L2", "BTN_R2",
                                      "BTN_L1",  "BTN_R1",    "BTN_START", "BTN_SELECT", "BTN_L3", "BTN_R3",
                                      "BTN_UP",  "BTN_RIGHT", "BTN_DOWN",  "BTN_LEFT"};
-    for (int i = 0; i < 16; ++i) joystick.read(buttons[i], s.joystick.button[i]);
-    joystick.read("PowerIndex", s.joystick.power_index);
+    for (int i = 0; i < 16; ++i) joystick.read(buttons[i], s.joystick.button[i], GAMEPAD_NUMBER);
+    joystick.read("PowerIndex", s.joystick.power_index, above_zero);
     const section inertia{ini, "Inertia"};
-    inertia.read("TrackballMass", s.inertia.trackball_mass);
-    inertia.read("TrackballFriction", s.inertia.trackball_friction);
-    inertia.read("PlntTrackballMass", s.inertia.plnt_trackball_mass);
-    inertia.read("PlntTrackballFriction", s.inertia.plnt_trackball_friction);
-    inertia.read("ZoomLeverMass", s.inertia.zoom_lever_mass);
-    inertia.read("ZoomLeverFriction", s.inertia.zoom_lever_friction);
+    auto& i = s.inertia;
+    inertia.read_all({{"TrackballMass", &i.trackball_mass},
+                      {"PlntTrackballMass", &i.plnt_trackball_mass},
+                      {"ZoomLeverMass", &i.zoom_lever_mass}},
+                     above_zero);
+    inertia.read_all({{"TrackballFriction", &i.trackball_friction},
+                      {"PlntTrackballFriction", &i.plnt_trackball_friction},
+                      {"ZoomLeverFriction", &i.zoom_lever_friction}},
+                     at_least_zero);
 }
 
 void read_bodies(const profile_file& ini, kvl_settings& s) {
-    section{ini, "Lighting"}.read("Ambient", s.lighting.ambient);
+    section{ini, "Lighting"}.read("Ambient", s.lighting.ambient, zero_to_one);
     const section point_size{ini, "PointSize"};
-    point_size.read("MinorPlanets", s.point_size.minor_planets);
-    point_size.read("TNOs", s.point_size.tnos);
-    point_size.read("OurGalaxyStars", s.point_size.our_galaxy_stars);
-    point_size.read("NearbyGalaxies", s.point_size.nearby_galaxies);
-    point_size.read("DistantGalaxies", s.point_size.distant_galaxies);
-    point_size.read("QSOs", s.point_size.qsos);
-    section{ini, "PlanetariumMode"}.read("DirectionAltitude", s.planetarium_mode.direction_altitude);
+    auto& p = s.point_size;
+    point_size.read_all({{"MinorPlanets", &p.minor_planets},
+                         {"TNOs", &p.tnos},
+                         {"OurGalaxyStars", &p.our_galaxy_stars},
+                         {"NearbyGalaxies", &p.nearby_galaxies},
+                         {"DistantGalaxies", &p.distant_galaxies},
+                         {"QSOs", &p.qsos}},
+                        above_zero);
+    section{ini, "PlanetariumMode"}.read("DirectionAltitude", s.planetarium_mode.direction_altitude, ELEVATION);
     const section earth{ini, "Earth"};
-    earth.read("Specular", s.earth.specular);
-    earth.read("Shininess", s.earth.shininess);
-    earth.read("AtmosphereIntensity", s.earth.atmosphere_intensity);
-    earth.read("AtmosphereIntensityPlanetarium", s.earth.atmosphere_intensity_planetarium);
+    earth.read_all({{"Specular", &s.earth.specular},
+                    {"Shininess", &s.earth.shininess},
+                    {"AtmosphereIntensity", &s.earth.atmosphere_intensity},
+                    {"AtmosphereIntensityPlanetarium", &s.earth.atmosphere_intensity_planetarium}},
+                   at_least_zero);
     const section star{ini, "Star"};
-    star.read("ImagePowIndex", s.star.image_pow_index);
-    star.read("Brightness", s.star.brightness);
-    star.read("MaxVmag", s.star.max_vmag);
+    star.read("ImagePowIndex", s.star.image_pow_index, above_zero);
+    star.read("Brightness", s.star.brightness, at_least_zero);
+    star.read("MaxVmag", s.star.max_vmag, from_to(-30, 30));
 }
 
 void read_sky(const profile_file& ini, kvl_settings& s) {
     const section milky_way{ini, "MilkyWay"};
-    milky_way.read("Brightness1", s.milky_way.brightness1);
-    milky_way.read("Brightness2", s.milky_way.brightness2);
-    milky_way.read("ColorFactorR", s.milky_way.color_factor_r);
-    milky_way.read("ColorFactorG", s.milky_way.color_factor_g);
-    milky_way.read("ColorFactorB", s.milky_way.color_factor_b);
+    auto& m = s.milky_way;
+    milky_way.read_all({{"Brightness1", &m.brightness1},
+                        {"Brightness2", &m.brightness2},
+                        {"ColorFactorR", &m.color_factor_r},
+                        {"ColorFactorG", &m.color_factor_g},
+                        {"ColorFactorB", &m.color_factor_b}},
+                       at_least_zero);
     for (int mode = 1; mode <= 2; ++mode) {
         float brightness = 1;
-        milky_way.read(mode == 1 ? "H_AlphaBrightness1" : "H_AlphaBrightness2", brightness);
+        milky_way.read(mode == 1 ? "H_AlphaBrightness1" : "H_AlphaBrightness2", brightness, at_least_zero);
         store_halpha_brightness(mode, brightness);
     }
     const section cmb{ini, "CMB"};
-    cmb.read("Brightness", s.cmb.brightness);
-    cmb.read("FadeR1", s.cmb.fade_r1);
-    cmb.read("FadeR2", s.cmb.fade_r2);
+    cmb.read("Brightness", s.cmb.brightness, at_least_zero);
+    cmb.read("FadeR1", s.cmb.fade_r1, above_zero);
+    cmb.read("FadeR2", s.cmb.fade_r2, number_range{s.cmb.fade_r1, bound::open});
 }
 
 void read_titles_and_font(const profile_file& ini, kvl_settings& s) {
     const section title{ini, "Title"};
-    title.read("TitleDuration", s.title.title_duration);
-    title.read("TitleZPosIni", s.title.title_z_pos_ini);
+    title.read("TitleDuration", s.title.title_duration, at_least_zero);
+    title.read("TitleZPosIni", s.title.title_z_pos_ini, any_finite);
     const section credit_roll{ini, "CreditRoll"};
     s.credit_roll.width = s.configuration.screen_w;
-    credit_roll.read("Width", s.credit_roll.width);
-    credit_roll.read("DY", s.credit_roll.dy);
-    credit_roll.read("Duration", s.credit_roll.duration);
-    credit_roll.read("Angle", s.credit_roll.angle);
-    section{ini, "ObjectInfo"}.read("Size", s.object_info.size);
+    credit_roll.read("Width", s.credit_roll.width, above_zero);
+    credit_roll.read("DY", s.credit_roll.dy, any_finite);
+    credit_roll.read("Duration", s.credit_roll.duration, at_least_zero);
+    credit_roll.read("Angle", s.credit_roll.angle, ELEVATION);
+    section{ini, "ObjectInfo"}.read("Size", s.object_info.size, above_zero);
     const section font{ini, "Font"};
     font.read("Size", s.font.size);
-    at_least(s.font.size, 0.1f, 0.1f);
+    font.at_least("Size", s.font.size, 0.1f);
     adopt_settings_font_size(s.font.size);
     int char_pixel_size = 64, bitmap_size = 1024;
-    font.read("CharPixelSize", char_pixel_size);
-    font.read("BmpSize", bitmap_size);
+    font.read_limited("CharPixelSize", char_pixel_size, 8, 4096);
+    font.read_limited("BmpSize", bitmap_size, 64, 4096);
     set_font_bitmap_size(bitmap_size, char_pixel_size);
 }
 
@@ -441,8 +525,8 @@ void read_corner_overlay(const profile_file& ini, const char* name, kvl_settings
                          const char* default_position, void (*set_position)(std::string_view)) {
     const section corner{ini, name};
     corner.read("Size", overlay.size);
-    at_least(overlay.size, 0.001f, 0.001f);
-    corner.read("Margin", overlay.margin);
+    corner.at_least("Size", overlay.size, 0.001f);
+    corner.read("Margin", overlay.margin, at_least_zero);
     set_position(corner.text("Position", default_position, 256));
 }
 
@@ -451,45 +535,48 @@ void read_menu(const profile_file& ini, kvl_settings& s) {
     auto& m = s.menu;
     menu.read("SystemMenu", m.system_menu);
     menu.read("Visible", m.visible);
-    menu.read("PosAngle", m.pos_angle);
-    menu.read("RotateAngle", m.rotate_angle);
-    menu.read("TextSize", m.text_size);
-    menu.read("CornerR", m.corner_r);
-    menu.read("BgAlpha", m.bg_alpha);
-    menu.read("BdWidth", m.bd_width);
-    menu.read("BehindAlpha", m.behind_alpha);
+    menu.read_all({{"PosAngle", &m.pos_angle}, {"RotateAngle", &m.rotate_angle}}, TURN);
+    menu.read("TextSize", m.text_size, above_zero);
+    menu.read("CornerR", m.corner_r, at_least_zero);
+    menu.read_all({{"BgAlpha", &m.bg_alpha}, {"BehindAlpha", &m.behind_alpha}}, zero_to_one);
+    menu.read("BdWidth", m.bd_width, at_least_zero);
     menu.read("FadingRate", m.fading_rate);
-    m.fading_rate = std::max(m.fading_rate, 0.1f);
-    menu.read("TriangleDy", m.triangle_dy);
+    menu.at_least("FadingRate", m.fading_rate, 0.1f);
+    menu.read("TriangleDy", m.triangle_dy, any_finite);
     menu.read("FadingDuration", m.fading_duration);
+    menu.at_least("FadingDuration", m.fading_duration, 0.0001f);
     set_menu_fading_duration(m.fading_duration);
 }
 
 void read_color_sizes(const profile_file& ini, kvl_settings& s) {
     const section color{ini, "Color"};
     auto& c = s.color;
-    color.read("ObjectNameSize", c.object_name_size);
-    color.read("SpecialObjectNameSize", c.special_object_name_size);
-    color.read("SatelliteNameSize", c.satellite_name_size);
-    color.read("DwarfPlanetNameSize", c.dwarf_planet_name_size);
-    color.read("SmallObjectNameSize", c.small_object_name_size);
-    color.read("LocationNameSize", c.location_name_size);
-    color.read("ConstellationNameSize", c.constellation_name_size);
-    color.read("ConstellationLineWidth", c.constellation_line_width);
-    color.read("ConstellationLineWidth", c.constellation_illust_line_width);
-    color.read("ConstellationBoundaryWidth", c.constellation_boundary_width);
-    color.read("AsterismLineWidth", c.asterism_line_width);
-    color.read("ScaleTextSize", c.scale_text_size);
-    color.read("ScaleWidth", c.scale_width);
-    color.read("OrbitWidth", c.orbit_width);
-    color.read("DateAlpha", c.date_alpha);
-    color.read("DateSize", c.date_size);
-    color.read("QUVO_LogoAlpha", c.logo_alpha);
-    color.read("OnScreenCreditsAlpha", c.on_screen_credits_alpha);
+    color.read_all({{"ObjectNameSize", &c.object_name_size},
+                    {"SpecialObjectNameSize", &c.special_object_name_size},
+                    {"SatelliteNameSize", &c.satellite_name_size},
+                    {"DwarfPlanetNameSize", &c.dwarf_planet_name_size},
+                    {"SmallObjectNameSize", &c.small_object_name_size},
+                    {"LocationNameSize", &c.location_name_size},
+                    {"ConstellationNameSize", &c.constellation_name_size},
+                    {"ConstellationLineWidth", &c.constellation_line_width}},
+                   above_zero);
+    // Read twice: the figures' lines and the illustrations' outlines; the second says nothing more.
+    c.constellation_illust_line_width = c.constellation_line_width;
+    color.read_all({{"ConstellationBoundaryWidth", &c.constellation_boundary_width},
+                    {"AsterismLineWidth", &c.asterism_line_width},
+                    {"ScaleTextSize", &c.scale_text_size},
+                    {"ScaleWidth", &c.scale_width},
+                    {"OrbitWidth", &c.orbit_width},
+                    {"DateSize", &c.date_size}},
+                   above_zero);
+    color.read_all({{"DateAlpha", &c.date_alpha},
+                    {"QUVO_LogoAlpha", &c.logo_alpha},
+                    {"OnScreenCreditsAlpha", &c.on_screen_credits_alpha}},
+                   zero_to_one);
 }
 
 void read_all_sections(const profile_file& ini, kvl_settings& s) {
-    section{ini, "Sun"}.read("GlareSize", s.sun.glare_size);
+    section{ini, "Sun"}.read("GlareSize", s.sun.glare_size, at_least_zero);
     read_system(ini, s);
     read_network(ini, s);
     read_configuration(ini, s);
@@ -549,7 +636,10 @@ bool read_settings(const std::string& settings_file_name) {
     report_damaged_lines(ini);
     global_settings = kvl_settings{};
     server_count = 0;
+    settings_problems.reset();
     read_all_sections(ini, global_settings);
+    if (settings_problems) settings_problems->finish("value", "values");
+    settings_problems.reset();
     if (global_settings.network.network_mode && global_settings.network.controller &&
         !read_servers_dat(global_settings.network.servers_dat_file_name))
         server_count = 0;

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "core/julian_date.h"
+#include "formats/command_ids.h"
 #include "formats/key_data.h"
+#include "script/command_limits.h"
 #include "script/keywords.h"
 #include "script/scan_text.h"
 #include "script/text_helpers.h"
@@ -111,9 +113,14 @@ double parse_date_time_prm(std::string_view text) {
     require(read_date(s, d));
     s.skip_space();
     require(read_time(s, t));
+    for (const std::string& problem : {date_problem(d), time_of_day_problem(t)})
+        if (!problem.empty()) throw std::invalid_argument(problem);
     s.skip_space();
     double zone_hours = 0;
-    if (!s.read_double(zone_hours)) zone_hours = 0;
+    if (s.position < s.text.size() && !s.read_double(zone_hours)) zone_hours = NAN;
+    if (const std::string problem = command_value_problem(COMMAND_SET_TIME_ZONE_DT, float(zone_hours));
+        !problem.empty())
+        throw std::invalid_argument("the zone: " + problem);
     const double jd = local_time_to_jd_tt(d.year, d.month, d.day, t.hour, t.minute, t.second, zone_hours);
     require(std::isfinite(jd));
     return jd;

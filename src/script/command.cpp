@@ -8,7 +8,9 @@
 #include "platform/task_queue.h"
 #include "platform/timer.h"
 #include "script/command_handlers.h"
+#include "script/command_limits.h"
 #include "script/command_records.h"
+#include "script/command_text.h"
 #include "script/next_state.h"
 #include "script/selection.h"
 
@@ -31,10 +33,26 @@ void wake_steppers() {
     if (!is_main_thread()) wake_main_thread();
 }
 
+// One line, once for a command of a file; a command issued otherwise says it each time.
+template <class T>
+bool refused(int id, const T& value, const command_source* source) {
+    std::string problem = command_value_problem(id, value);
+    if (problem.empty()) problem = command_state_problem(id, value);
+    if (problem.empty()) return false;
+    if (!source) {
+        std::fprintf(stderr, "%s: %s; refused, nothing changed\n", command_text(id, value).c_str(), problem.c_str());
+    } else if (!source->refused.exchange(true)) {
+        std::fprintf(stderr, "%s:%d: %s: %s; refused, nothing changed\n", source->file.c_str(), source->line,
+                     source->text.c_str(), problem.c_str());
+    }
+    return true;
+}
+
 // The three steps: the handler, the record (before it for the few that say so), the selection
 // refresh.
 template <class T>
-void execute(int id, const T& value) {
+void execute(int id, const T& value, const command_source* source = nullptr) {
+    if (refused(id, value, source)) return;
     const record_timing timing = record_timing_of(id, value);
     record_at(timing, record_timing::before_handler, id, value);
     if (const command_handler<T> handler = find_command_handler<T>(id)) handler(value);
@@ -64,11 +82,12 @@ void kvl_command_no_param::add_archive() const {
 
 template <class T>
 void kvl_command<T>::exec() const {
-    execute(id, value);
+    execute(id, value, source.get());
 }
 
 template <class T>
 kvl_state_object kvl_command<T>::calc_next_state(const kvl_state_object& state) const {
+    if (!command_value_problem(id, value).empty()) return state;
     return next_state(id, value, state);
 }
 

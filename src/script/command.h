@@ -6,17 +6,29 @@
 // Commands are never changed after construction; sets, sequences and menus share them through
 // std::shared_ptr. They execute on the thread that issues them and take no lock but the send queue's
 // while a record is appended.
+#include <atomic>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "script/command_types.h"
 #include "script/state_object.h"
+
+// Where a command file wrote a command: the line that refuses it when it runs names the place.
+struct command_source {
+    std::string file;
+    int line = 0;
+    std::string text;                     // the command as written, printable
+    mutable std::atomic<bool> refused{};  // its refusal was reported: once is enough
+};
 
 struct kvl_command_base {
     virtual ~kvl_command_base() = default;
     virtual void exec() const = 0;
     // The state with this command applied; never changes anything else and never fails.
     virtual kvl_state_object calc_next_state(const kvl_state_object& state) const = 0;
+    // Set by the reader of a command file before the command is shared; null for the others.
+    std::shared_ptr<const command_source> source;
 };
 
 struct kvl_command_no_param final : kvl_command_base {
@@ -45,7 +57,8 @@ struct kvl_command final : kvl_command_base {
 };
 
 // Runs the command exactly as kvl_command<T>{id, value}.exec() would. kvl_command and exec_command
-// exist for the value types of command_kind.
+// exist for the value types of command_kind. A value the command cannot take (command_limits.h) is
+// refused with one line on stderr, and nothing runs, is recorded or changes.
 template <class T>
 void exec_command(int id, const T& value);
 

@@ -1,5 +1,6 @@
 #include "script/command_def_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -11,6 +12,7 @@
 #include "formats/command_ids.h"
 #include "formats/file_open.h"
 #include "formats/key_data.h"
+#include "formats/line_problems.h"
 #include "formats/locks.h"
 #include "formats/printable_text.h"
 #include "gfx/languages.h"
@@ -42,6 +44,27 @@ struct read_counts {
     int blocks = 0;  // command sets and sequences stored
 };
 read_counts def_counts;
+
+// A command set or sequence named by ExecCommandSet or StartSequence, checked once every file that
+// may define it has been read.
+struct set_reference {
+    std::string file;
+    int line = 0;
+    std::string text;
+    std::string name;
+    bool sequence = false;
+};
+std::vector<set_reference> def_references;
+
+// Where the lines of the file being read that cannot be used are named, and the line at hand (the
+// first of a command written over several).
+line_problems* def_problems = nullptr;
+int def_line_number = 0;
+
+// The line at hand, as written, with what is wrong with it.
+void name_line(std::string_view text, std::string_view problem) {
+    if (def_problems) def_problems->add(def_line_number, printable_text(text) + ": " + std::string(problem));
+}
 
 struct def_line {
     std::string name, languages, arguments;
@@ -104,7 +127,12 @@ void add_timed_step(std::string_view arguments, int kind) {
         } catch (const std::invalid_argument&) {
             duration = -1;
         }
-        if (duration < 0) kind = STEP_PLAIN, duration = 0;
+        if (duration < 0) {
+            name_line(std::string(kind == STEP_PAUSE ? STEP_WORD_PAUSE : STEP_WORD_TRANSITION) + "(" +
+                          std::string(arguments) + ")",
+                      "a duration in seconds of 0 or more was expected; the step is made a plain one");
+            kind = STEP_PLAIN, duration = 0;
+        }
     } else {
         kind = STEP_PLAIN;
     }
@@ -115,15 +143,21 @@ void add_timed_step(std::string_view arguments, int kind) {
 // Without two frame numbers no step is made, and the commands collected for it are dropped.
 void add_output_frames_step(std::string_view arguments) {
     const std::vector<std::string> items = split_key_value(arguments, ",", TRIM_SET);
+    bool made = false;
     try {
         if (items.size() == 2) {
             const int first = parse_int(items[0]), last = parse_int(items[1]);
             add_sequence_step(def_sequence, def_commands, STEP_OUTPUT_FRAMES, 0);
             def_sequence.steps.back().first_frame = first;
             def_sequence.steps.back().last_frame = last;
+            made = true;
         }
     } catch (const std::invalid_argument&) {
     }
+    if (!made)
+        name_line(std::string(STEP_WORD_OUTPUT_FRAMES) + "(" + std::string(arguments) + ")",
+                  "two frame numbers first, last were expected; no step is made and the " +
+                      std::to_string(def_commands.commands.size()) + " command(s) before it are dropped");
     clear_pending_step_commands();
 }
 
@@ -157,6 +191,16 @@ int menu_flag_of(std::string_view word) {
     return MENU_FLAG_NONE;
 }
 
+// The header of a block that is stored, as written.
+void check_header(std::string_view header_argument, const std::vector<std::string>& items, int kind) {
+    const std::string header = std::string(kind == DEF_BLOCK_SEQUENCE ? "DefSequence" : "DefCommandSet") + "[" +
+                               std::string(header_argument) + "]";
+    if (items[0].empty())
+        name_line(header, "a block name was expected");
+    else if (items.size() >= 2 && menu_flag_of(items[1]) == MENU_FLAG_NONE)
+        name_line(header, "MENU_BAR or PRESET was expected after the name; the block is listed nowhere");
+}
+
 // Stores the open block and opens the next. Lines before the first header stay collected for the
 // first block.
 void finish_command_def_block(int slot, std::string_view header_argument, int new_kind) {
@@ -166,6 +210,7 @@ void finish_command_def_block(int slot, std::string_view header_argument, int ne
 
     def_block_kind = new_kind;
     const std::vector<std::string> items = split_key_value(header_argument, ",", TRIM_SET);
+    if (new_kind != DEF_BLOCK_NONE) check_header(header_argument, items, new_kind);
     def_block_name = items[0];
     const int flag = items.size() >= 2 ? menu_flag_of(items[1]) : MENU_FLAG_NONE;
     if (new_kind == DEF_BLOCK_SEQUENCE)
@@ -192,27 +237,55 @@ bool read_step_line(const def_line& line) {
     return true;
 }
 
-void read_command_line(const def_line& line) {
+// A command line; what it cannot be used for is named, and the line costs only itself.
+void read_command_line(std::string_view text, const def_line& line) {
     if (!line.languages.empty() && !language_matches(line.languages)) return;
     if (stricmp(line.name, "KeyString") == 0) {
         def_key_string = line.arguments;
         return;
     }
     const bool in_sequence = def_block_kind == DEF_BLOCK_SEQUENCE;
+    const command_bind* row = find_command_bind(line.name);
     if (in_sequence) {
-        if (find_command_id(line.name) == COMMAND_START_SEQUENCE) return;
+        if (row && row->command_id == COMMAND_START_SEQUENCE) return;
         if (!def_at_exit && read_step_line(line)) return;
     }
-    parse_command_into_set(def_commands, line.name, line.arguments, in_sequence);
+    if (!row) return name_line(text, "no command is named \"" + printable_text(line.name) + "\"");
+    auto source = std::make_shared<command_source>();
+    source->file = def_problems ? def_problems->file() : std::string();
+    source->line = def_line_number;
+    source->text = printable_text(text);
+    try {
+        parse_command_line(def_commands, *row, line.arguments, in_sequence, source);
+    } catch (const std::invalid_argument& e) {
+        return name_line(text, e.what());
+    }
+    if (row->command_id == COMMAND_EXEC_COMMAND_SET || row->command_id == COMMAND_START_SEQUENCE)
+        def_references.push_back({source->file, source->line, source->text, line.arguments,
+                                  row->command_id == COMMAND_START_SEQUENCE});
+}
+
+bool is_at_exit_line(std::string_view line) {
+    const std::vector<std::string> parts = split_key_value(line, ":", TRIM_SET);
+    return parts.size() == 2 && parts[1].empty() && stricmp(parts[0], "AtExit") == 0;
 }
 
 // "AtExit:" in a sequence: what is collected becomes a plain step, and what follows the at-exit list.
 void read_at_exit_line(std::string_view line) {
-    if (def_block_kind != DEF_BLOCK_SEQUENCE || def_at_exit) return;
-    const std::vector<std::string> parts = split_key_value(line, ":", TRIM_SET);
-    if (parts.size() != 2 || !parts[1].empty() || stricmp(parts[0], "AtExit") != 0) return;
+    if (def_block_kind != DEF_BLOCK_SEQUENCE)
+        return name_line(line, "AtExit: belongs in a DefSequence block; the line is passed over");
+    if (def_at_exit) return name_line(line, "the sequence has its AtExit: line already; this one is passed over");
     add_timed_step("", STEP_PLAIN);
     def_at_exit = true;
+}
+
+// What a line without parentheses that is neither a header nor AtExit was likely meant to be.
+std::string_view unusable_line_problem(std::string_view text) {
+    for (const auto& entry : block_keywords.entries)
+        if (text.starts_with(entry.keyword) && text.find('[') != std::string_view::npos)
+            return "the header is left open: a closing ] was expected";
+    if (text.find('(') != std::string_view::npos) return "the command is left open: a closing ) was expected";
+    return "neither a header DefCommandSet[name] or DefSequence[name], a command Name(arguments) nor AtExit:";
 }
 
 void read_line(std::string_view text, int slot) {
@@ -222,15 +295,16 @@ void read_line(std::string_view text, int slot) {
         return;
     }
     def_line line;
-    try {
-        if (split_line(text, line)) {
-            read_command_line(line);
-            return;
+    if (split_line(text, line)) {
+        try {
+            read_command_line(text, line);
+        } catch (const std::exception& e) {
+            name_line(text, std::string("could not be read: ") + e.what());
         }
-    } catch (...) {
-        // Whatever went wrong costs this line only.
+        return;
     }
-    read_at_exit_line(text);
+    if (is_at_exit_line(text)) return read_at_exit_line(text);
+    name_line(text, unusable_line_problem(text));
 }
 
 // An open parenthesis without a closing one continues on the next lines.
@@ -257,7 +331,14 @@ void reset_reader() {
 
 void read_lines(FILE* file, int slot) {
     std::string raw, pending;
+    int number = 0, pending_number = 0;
+    const auto read_pending = [&] {
+        def_line_number = pending_number;
+        read_line(pending, slot);
+        pending.clear();
+    };
     while (read_text_line(file, raw)) {
+        ++number;
         const std::string text = trim(strip_line_comment(raw), TRIM_SET);
         if (text.empty()) continue;
         ++def_counts.lines;
@@ -266,19 +347,21 @@ void read_lines(FILE* file, int slot) {
                 pending += ' ';
                 pending += text;
                 if (text.find(')') == std::string::npos) continue;
-                read_line(pending, slot);
-                pending.clear();
+                read_pending();
                 continue;
             }
-            read_line(pending, slot);
-            pending.clear();
+            read_pending();
         }
-        if (opens_command(text))
+        if (opens_command(text)) {
             pending = text;
-        else
+            pending_number = number;
+        } else {
+            def_line_number = number;
             read_line(text, slot);
+        }
     }
-    if (!pending.empty()) read_line(pending, slot);
+    if (!pending.empty()) read_pending();
+    def_line_number = number;
     finish_command_def_block(slot, "", DEF_BLOCK_NONE);
 }
 
@@ -289,42 +372,74 @@ void apply_labels(const std::vector<block_label>& labels) {
             kvl_command<std::vector<std::string>>(COMMAND_SET_STRINGS, {label.name + ": " + label.text}));
 }
 
+bool defined(const set_reference& reference) {
+    if (!reference.sequence) return lookup_command_set(reference.name).has_value();
+    for (int slot : {STATE_FILE_SLOT, PROGRAM_SLOT})
+        for (int i = 0; i < sequence_name_count(slot); ++i)
+            if (sequence_name_at(slot, i) == reference.name) return true;
+    return false;
+}
+
+// The references to sets and sequences that no file defined, by file.
+void report_dangling_references(const std::vector<set_reference>& references) {
+    std::vector<line_problems> files;
+    for (const set_reference& reference : references) {
+        if (defined(reference)) continue;
+        auto file = std::find_if(files.begin(), files.end(),
+                                 [&](const line_problems& p) { return p.file() == reference.file; });
+        if (file == files.end()) file = files.emplace(files.end(), reference.file);
+        file->add(reference.line, reference.text + ": no " +
+                                      (reference.sequence ? "sequence" : "command set") + " is named \"" +
+                                      printable_text(reference.name) + "\"; the command does nothing");
+    }
+    for (line_problems& file : files) file.finish();
+}
+
 bool valid_slot(int slot) {
     return slot == STATE_FILE_SLOT || slot == PROGRAM_SLOT;
 }
 
-read_counts parse_counted(FILE* file, int slot) {
+// The references to sets and sequences join `references` when given.
+read_counts parse_counted(FILE* file, int slot, std::string_view path,
+                          std::vector<set_reference>* references = nullptr) {
     if (!file || !valid_slot(slot)) return {};
     const std::string lang_id = current_lang_id();
     std::vector<block_label> labels;
     read_counts counts;
+    line_problems problems(path.empty() ? "a command file" : path);
     {
         const std::lock_guard lock(command_tables_lock());
         reset_reader();
         def_lang_id = lang_id;
+        def_problems = &problems;
         read_lines(file, slot);
+        def_problems = nullptr;
         labels = std::exchange(def_labels, {});
         counts = def_counts;
+        std::vector<set_reference> read = std::exchange(def_references, {});
+        if (references) references->insert(references->end(), read.begin(), read.end());
     }
+    problems.finish();
     apply_labels(labels);
     return counts;
 }
 
 }  // namespace
 
-int parse_command_def_file(FILE* file, int slot) {
-    return parse_counted(file, slot).blocks;
+int parse_command_def_file(FILE* file, int slot, std::string_view path) {
+    return parse_counted(file, slot, path).blocks;
 }
 
 bool read_command_def_file(const std::string& path, int slot) {
     if (!valid_slot(slot)) return false;
     const unique_file file(fopen_utf8(path.c_str(), "rt"));
     if (!file) return false;
-    parse_command_def_file(file.get(), slot);
+    parse_command_def_file(file.get(), slot, path);
     return true;
 }
 
 void load_command_set_files(const kvl_program& program) {
+    std::vector<set_reference> references;
     for (const std::string& path : program.command_def_files) {
         const unique_file file(fopen_utf8(path.c_str(), "rt"));
         if (!file) {
@@ -332,19 +447,36 @@ void load_command_set_files(const kvl_program& program) {
                          printable_text(path).c_str(), std::strerror(errno));
             continue;
         }
-        const read_counts counts = parse_counted(file.get(), PROGRAM_SLOT);
+        const read_counts counts = parse_counted(file.get(), PROGRAM_SLOT, path, &references);
         if (counts.blocks > 0) continue;
         std::fprintf(stderr, "%s: %s\n", printable_text(path).c_str(),
                      counts.lines == 0 ? "the file is empty: it defines no command set"
                                        : "no line of it starts a command set or sequence that holds a "
                                          "command: it defines none");
     }
+    report_dangling_references(references);
 }
 
 void load_state_file(const std::string& path) {
     clear_command_set_slot(STATE_FILE_SLOT);
     clear_sequence_slot(STATE_FILE_SLOT);
-    read_command_def_file(path, STATE_FILE_SLOT);
+    const unique_file file(fopen_utf8(path.c_str(), "rt"));
+    const std::string unopened = file ? "" : std::string("cannot be opened (") + std::strerror(errno) + ")";
+    bool has_state = false;
+    if (file) {
+        std::vector<set_reference> references;
+        parse_counted(file.get(), STATE_FILE_SLOT, path, &references);
+        report_dangling_references(references);
+        const std::lock_guard lock(command_tables_lock());
+        has_state = command_set_tables[STATE_FILE_SLOT].contains("STATE");
+    }
+    if (!has_state) {
+        const bool program_state = lookup_command_set("STATE").has_value();
+        std::fprintf(stderr, "%s: %s; %s\n", printable_text(path).c_str(),
+                     file ? "holds no state (a DefCommandSet[STATE] block with a command that could be used)"
+                          : unopened.c_str(),
+                     program_state ? "the program's STATE set is run instead" : "the view stays as it was");
+    }
     exec_state_command_set();
 }
 

@@ -4,7 +4,7 @@
 // "Name[LANG,...](arguments)"; in a sequence, "Pause(seconds)", "Transition(seconds)" and
 // "OutputFrames(first, last)" close a step, and an "AtExit:" line starts the commands run when the
 // sequence is left. "//" outside double quotes starts a comment. A command whose parentheses span
-// several lines is one command. A line that does not convert is dropped and reading goes on.
+// several lines is one command. A line that does not convert is named, dropped, and reading goes on.
 //
 // There is one reader: its state is global and changed under command_tables_lock(), which a file's
 // read holds throughout. Call the readers without that lock held: the block labels (KeyString) are
@@ -28,8 +28,10 @@ extern bool def_at_exit;              // the open sequence's AtExit line was rea
 
 // False when the file does not open (or for a slot outside the two), the tables unchanged.
 bool read_command_def_file(const std::string& path, int slot);
-// The number of command sets and sequences stored.
-int parse_command_def_file(FILE* file, int slot);
+// The number of command sets and sequences stored. Each line that cannot be used is named on stderr
+// with `path` and its number and what was expected (command_limits.h, line_problems.h); every
+// command read carries its place (command_source), for the line that refuses it when it runs.
+int parse_command_def_file(FILE* file, int slot, std::string_view path = {});
 // Every command-definition file of the program into slot 1, in list order; slot 1 is not emptied
 // first, so a block of an earlier program stays until it is redefined. A file that does not open or
 // defines nothing gets one line on stderr.

@@ -7,12 +7,13 @@
 #include "script/command_set.h"
 #include "script/command_table.h"
 
-// Appends the command of `row` built from `arguments`. in_sequence: read inside a DefSequence block,
-// where ChangeTarget and ChangeViewTarget set their mode at once. Text that does not convert, an
-// object key that names no object and a parameter type without a script form throw
-// std::invalid_argument with an empty message, and the list stays as it was.
+// Appends the command of `row` built from `arguments`, which carries `source`. in_sequence: read
+// inside a DefSequence block, where ChangeTarget and ChangeViewTarget set their mode at once. Text
+// that does not convert, a string left open, a value the command cannot take (command_limits.h), a
+// name or keyword that names nothing and a parameter type without a script form throw
+// std::invalid_argument whose message says what was expected, and the list stays as it was.
 void parse_command_line(kvl_command_set& set, const command_bind& row, std::string_view arguments,
-                        bool in_sequence);
+                        bool in_sequence, std::shared_ptr<const command_source> source = nullptr);
 // The same for the first row of that name; an unknown name or a text that does not convert adds
 // nothing and raises nothing. Other exceptions pass.
 void parse_command_into_set(kvl_command_set& set, std::string_view name, std::string_view arguments,

@@ -1,5 +1,6 @@
 #include "script/int_commands.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <mutex>
@@ -53,11 +54,12 @@ bool change_factor(int change, float up, float down, float& factor) {
     }
 }
 
-// The float command `id` with the current value changed; DEFAULT sets 1.
-void issue_change(int id, int change, float current, float up, float down) {
+// The float command `id` with the current value changed, within low..high; DEFAULT sets 1.
+void issue_change(int id, int change, float current, float up, float down, float low = 0,
+                  float high = INFINITY) {
     if (change == CHANGE_DEFAULT) return exec_command(id, 1.0f);
     float factor = 1;
-    if (change_factor(change, up, down, factor)) exec_command(id, current * factor);
+    if (change_factor(change, up, down, factor)) exec_command(id, std::clamp(current * factor, low, high));
 }
 
 // The Milky Way or H-alpha factor of the current MILKYWAY value; 0 for a value without one, which
@@ -119,7 +121,8 @@ void change_speed_command(const int& change) {
         const std::lock_guard lock(scene_lock());
         current = speed_factor;
     }
-    issue_change(COMMAND_SET_SPEED_FACTOR, change, current, 1.2f, float(0.8333333333333334));
+    // The speed factor takes 0.1 to 10: a step past either end stops there.
+    issue_change(COMMAND_SET_SPEED_FACTOR, change, current, 1.2f, float(0.8333333333333334), 0.1f, 10.0f);
 }
 
 // Only the three charts are stored: a fourth kind would draw nothing and lock every later chart out.

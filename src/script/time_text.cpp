@@ -1,6 +1,7 @@
 #include "script/time_text.h"
 
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 #include "core/time_span.h"
@@ -24,14 +25,27 @@ double unit_seconds(std::string_view unit) {
     return 0;
 }
 
+// The span in days; nothing for a text that is none.
+std::optional<double> time_span_days(const std::string& text) {
+    text_scanner s(text);
+    double number = 0;
+    if (!s.read_double(number)) return std::nullopt;
+    std::string unit;
+    const double scale = s.read_word(unit, 9) ? unit_seconds(unit) : 1;
+    const double days = number * scale / SECONDS_PER_DAY;
+    if (scale == 0 || !std::isfinite(days)) return std::nullopt;
+    return days;
+}
+
 }  // namespace
 
 double parse_time_with_unit(double base_jd, const std::string& text) {
-    text_scanner s(text);
-    double number = 0;
-    if (!s.read_double(number)) return base_jd;
-    std::string unit;
-    const double scale = s.read_word(unit, 9) ? unit_seconds(unit) : 1;
-    const double moved = base_jd + number * scale / SECONDS_PER_DAY;
-    return scale != 0 && std::isfinite(moved) ? moved : base_jd;
+    const std::optional<double> days = time_span_days(text);
+    if (!days) return base_jd;
+    const double moved = base_jd + *days;
+    return std::isfinite(moved) ? moved : base_jd;
+}
+
+bool is_time_span(const std::string& text) {
+    return time_span_days(text).has_value();
 }

@@ -493,7 +493,7 @@ TEST_F(SettingsFile, DamagedLinesAreReportedInOneLineAndTheRestIsRead) {
                   ":3: not a setting (neither \"[Section]\" nor \"Key=Value\"); passed over with 1 more such "
                   "line\n" +
                   (directory_ / "given.ini").string() +
-                  ":7: [Window] WinW=\x7f\x80 is not a number; the built-in value 768 is used\n");
+                  ":7: [Window] WinW=\\x7F\\x80 is not a number; the built-in value 768 is used\n");
     EXPECT_EQ(global_settings.sun.glare_size, 7);
     EXPECT_EQ(global_settings.window.width, 768) << "WinW=900 stands in the section \"[Sun]\"";
 }

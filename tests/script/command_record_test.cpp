@@ -80,8 +80,8 @@ const std::vector<recorded_case>& recorded_cases() {
          {0x00, 0x13, 0x57, 0x00, 0x01, 0x01, 0x00, 'T', 0x01, 0x00, 0x01, 0x00, 'p'}},
         {"float 51", [] { exec_command(COMMAND_SET_SPEED_FACTOR, 2.0f); },
          bytes{0x00, 0x08, 0x33, 0x00} + FLOAT_TWO},
-        {"double 59", [] { exec_command(COMMAND_SET_TIME, 1.0); },
-         bytes{0x00, 0x0A, 0x3B, 0x00} + DOUBLE_ONE},
+        {"double 42", [] { exec_command(COMMAND_SET_SCALE, 1.0); },
+         bytes{0x00, 0x0A, 0x2A, 0x00} + DOUBLE_ONE},
         {"char 101",
          [] { exec_command(COMMAND_SET_CONTROL_READOUT, char(2)); },
          {0x00, 0x04, 0x65, 0x00, 0x02}},
@@ -302,7 +302,7 @@ TEST_F(CommandRecords, ThePlainCallsExecuteAndRecord) {
     exec_command_no_param(COMMAND_FRAME);
     exec_int_command(COMMAND_ENTER_SUBMODE, 4);
     exec_float_command(COMMAND_SET_SPEED_FACTOR, 2);
-    exec_double_command(COMMAND_SET_TIME, 1);
+    exec_double_command(COMMAND_SET_SCALE, 1);
     exec_string_command(COMMAND_ADD_SELECTION, "ab");
     exec_string_list_command(COMMAND_SET_KEY_GROUP, {"G", "a"});
     const std::vector<recorded_case>& c = recorded_cases();

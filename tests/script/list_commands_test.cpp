@@ -271,9 +271,8 @@ TEST_F(ListCommands, ATimeTheEphemeridesDoNotServeIsRefusedWithALine) {
     const double before = civil_tt(2024, 3, 1, 12, 0);
     kvl_command_set set;
     parse_command_into_set(set, "SetJDTT", "1e308", false);
-    ASSERT_EQ(set.commands.size(), 1u);
+    EXPECT_TRUE(set.commands.empty()) << "a command file's line is refused as it is read";
     const std::function<void()> refused[] = {
-        [&set] { set.commands[0]->exec(); },
         [] { exec_command(COMMAND_SET_TIME, std::nan("")); },
         [] { exec_command(COMMAND_SET_TIME, HUGE_VAL); },
         [] { exec_command(COMMAND_SET_TIME, -1e308); },
@@ -288,7 +287,8 @@ TEST_F(ListCommands, ATimeTheEphemeridesDoNotServeIsRefusedWithALine) {
         printed = testing::internal::GetCapturedStderr();
         EXPECT_FALSE(time_change_pending());
         EXPECT_EQ(current_jd(), before);
-        EXPECT_NE(printed.find("is refused: the ephemerides serve JD 625295.0 to 2816795.0"),
+        EXPECT_NE(printed.find("a Julian date (TT) the ephemerides serve from 625295 to 2816795 (3000 BC to 3000 "
+                               "AD) was expected; refused, nothing changed"),
                   std::string::npos)
             << printed;
         EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;

@@ -101,6 +101,7 @@ TEST_F(Switches, CommandSemantics) {
     key_group_add("SOLAR", "NOT_A_SWITCH");
     // A group named like a switch stands for its members, not for the switch.
     key_group_add("SUN_DISP", "PLANET_NAME");
+    key_group_add("NO_SWITCHES", "NOT_A_SWITCH");
     const struct {
         const char* what;
         std::set<int> on;
@@ -110,7 +111,8 @@ TEST_F(Switches, CommandSemantics) {
         int star_label_rebuilds;
     } cases[] = {
         {"on", {}, COMMAND_SWITCH_ON, {"PLANET_DISP", "DATE_DISP"}, {3, 73}, 0},
-        {"unknown names skipped", {}, COMMAND_SWITCH_ON, {"NOPE", "PLANET_DISP", "sun_disp"}, {3}, 0},
+        {"a name of no switch or group refuses the list", {73}, COMMAND_SWITCH_ON, {"PLANET_DISP", "sun_disp"}, {73}, 0},
+        {"members that are no switch are passed over", {}, COMMAND_SWITCH_ON, {"SOLAR"}, {0, 3}, 0},
         {"off", {3, 73}, COMMAND_SWITCH_OFF, {"PLANET_DISP"}, {73}, 0},
         {"toggle follows the first",
          {1},
@@ -119,9 +121,10 @@ TEST_F(Switches, CommandSemantics) {
          {},
          0},
         {"toggle from off", {4}, COMMAND_SWITCH_TOGGLE, {"SUN_NAME", "PLANET_NAME"}, {1, 4}, 0},
-        {"toggle of nothing", {4}, COMMAND_SWITCH_TOGGLE, {"NOPE"}, {4}, 0},
+        {"toggle of no switch", {4}, COMMAND_SWITCH_TOGGLE, {"NOPE"}, {4}, 0},
         {"set clears the rest", {91, 94, 3}, COMMAND_SWITCH_SET, {"DATE_DISP"}, {73}, 0},
-        {"set of nothing clears all", {91, 3}, COMMAND_SWITCH_SET, {"NOPE"}, {}, 0},
+        {"set of no switch changes nothing", {91, 3}, COMMAND_SWITCH_SET, {"STARDISP"}, {3, 91}, 0},
+        {"set of a group of no switch clears all", {91, 3}, COMMAND_SWITCH_SET, {"NO_SWITCHES"}, {}, 0},
         {"a group of switches", {}, COMMAND_SWITCH_ON, {"SOLAR"}, {0, 3}, 0},
         {"a group named like a switch", {}, COMMAND_SWITCH_ON, {"SUN_DISP"}, {4}, 0},
         {"one star label", {}, COMMAND_SWITCH_ON, {"STAR_NAME"}, {29}, 1},
@@ -150,6 +153,8 @@ TEST_F(Switches, OneArrayRecordPerSwitchOnAController) {
     const scoped_machine_role controller(machine_role::controller);
     set_switch_bit(SWITCH_ENABLE_SHADER, true);
     switch_command(COMMAND_SWITCH_ON, {"SUN_DISP", "NOPE", "DATE_DISP"});
+    EXPECT_TRUE(take_records().empty()) << "a list naming no switch is refused whole";
+    switch_command(COMMAND_SWITCH_ON, {"SUN_DISP", "DATE_DISP"});
     // A 16-bit count, then the 12 bytes: ENABLE_SHADER (91) is byte 11, bit 3.
     std::vector<uint8_t> after_first = {12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x08};
     after_first[2 + 0] = 0x01;  // SUN_DISP
@@ -158,7 +163,8 @@ TEST_F(Switches, OneArrayRecordPerSwitchOnAController) {
     EXPECT_EQ(take_records(), (std::vector<command_record>{{PARAM_BYTE_VECTOR, 88, after_first},
                                                            {PARAM_BYTE_VECTOR, 88, after_second}}));
 
-    switch_command(COMMAND_SWITCH_SET, {"NOPE"});
+    key_group_add("NO_SWITCHES", "NOT_A_SWITCH");
+    switch_command(COMMAND_SWITCH_SET, {"NO_SWITCHES"});
     EXPECT_TRUE(take_records().empty()) << "the clearing is not sent by itself";
     EXPECT_TRUE(switches_on().empty());
 

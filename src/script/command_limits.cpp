@@ -1,0 +1,139 @@
+#include "script/command_limits.h"
+
+#include <cmath>
+
+#include "core/julian_date.h"
+#include "core/time_step.h"
+#include "formats/command_ids.h"
+#include "formats/number_range.h"
+#include "formats/key_groups.h"
+#include "formats/printable_text.h"
+#include "script/switch_names.h"
+
+namespace {
+
+// A number the command can take lies in `range`.
+struct number_limit {
+    int id;
+    const char* what;  // "a scale"
+    number_range range;
+    const char* note = "";  // after the range
+};
+
+constexpr number_range ANY_ANGLE = any_finite;
+constexpr number_range ALTITUDE = from_to(-90, 90);
+constexpr number_range BRIGHTNESS = at_least_zero;
+constexpr number_range SCALE{0, bound::open, MAX_VIEW_SCALE, bound::closed};
+constexpr number_range TURNS = from_to(-MAX_EXTRA_ROTATIONS, MAX_EXTRA_ROTATIONS);
+
+constexpr number_limit NUMBER_LIMITS[] = {
+    {COMMAND_SET_SCALE, "a scale", SCALE},
+    {COMMAND_CHANGE_SCALE, "a scale", SCALE},
+    {COMMAND_SET_TIME, "a Julian date (TT) the ephemerides serve", from_to(JD_EPHEMERIS_MIN, JD_EPHEMERIS_MAX),
+     " (3000 BC to 3000 AD)"},
+    {COMMAND_SET_TIME_ZONE_DT, "a time zone in hours east of UT", from_to(MIN_TIME_ZONE_HOURS, MAX_TIME_ZONE_HOURS)},
+    {COMMAND_ADVANCE_TIME_STEP, "a number of time steps", from_to(-MAX_SINGLE_STEPS, MAX_SINGLE_STEPS)},
+    {COMMAND_SET_EXTRA_ROTATIONS, "a number of extra turns", TURNS},
+    {COMMAND_SET_EXTRA_HEAD_ROTATIONS, "a number of extra turns", TURNS},
+    {COMMAND_SET_SPEED_FACTOR, "a speed factor", from_to(0.1, 10)},
+    {COMMAND_SET_MW_BRIGHTNESS, "a brightness factor", BRIGHTNESS},
+    {COMMAND_SET_HALPHA_BRIGHTNESS, "a brightness factor", BRIGHTNESS},
+    {COMMAND_SET_PLANETARIUM_AZIMUTH, "an azimuth in degrees", ANY_ANGLE},
+    {COMMAND_SET_PLANETARIUM_AZIMUTH_LANDING, "an azimuth in degrees", ANY_ANGLE},
+    {COMMAND_SET_PLANETARIUM_LATITUDE, "an altitude in degrees", ALTITUDE},
+    {COMMAND_SET_PLANETARIUM_LATITUDE_LANDING, "an altitude in degrees", ALTITUDE},
+    {COMMAND_SET_PLANETARIUM_ANGLE, "a view angle in degrees", {0, bound::open, 360, bound::open}},
+};
+
+const number_limit* limit_of(int id) {
+    for (const number_limit& limit : NUMBER_LIMITS)
+        if (limit.id == id) return &limit;
+    return nullptr;
+}
+
+std::string number_problem(int id, double value) {
+    const number_limit* limit = limit_of(id);
+    if (!limit || limit->range.contains(value)) return {};
+    return std::string(limit->what) + " " + limit->range.text() + limit->note + " was expected";
+}
+
+bool finite(const quaternion<double>& q) {
+    return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z);
+}
+
+bool is_orientation(int id) {
+    return id == COMMAND_SET_ORIENTATION || id == COMMAND_SET_HEAD_ORIENTATION;
+}
+
+bool is_switch_list(int id) {
+    return id == COMMAND_SWITCH_ON || id == COMMAND_SWITCH_OFF || id == COMMAND_SWITCH_TOGGLE ||
+           id == COMMAND_SWITCH_SET;
+}
+
+// The last day of a month, from the calendar itself: the Julian calendar before 1582 October 15.
+int days_in(int year, int month) {
+    for (int day = 31; day > 28; --day) {
+        const date_time back = jd_to_calendar(calendar_to_jd(year, month, day, 12, 0, 0));
+        if (back.day == day) return day;
+    }
+    return 28;
+}
+
+}  // namespace
+
+std::string command_value_problem(int id, int value) {
+    return number_problem(id, value);
+}
+
+std::string command_value_problem(int id, float value) {
+    return number_problem(id, value);
+}
+
+std::string command_value_problem(int id, double value) {
+    return number_problem(id, value);
+}
+
+std::string command_value_problem(int id, const quaternion<double>& value) {
+    if (!is_orientation(id)) return {};
+    if (finite(value) && std::isfinite(value.norm2()) && value.norm2() > 1e-12) return {};
+    return "an orientation, four finite numbers w, x, y, z not all 0, was expected";
+}
+
+std::string command_value_problem(int id, const vector2<float>& value) {
+    if (id != COMMAND_SET_LON_LAT) return {};
+    if (std::isfinite(value.x) && std::abs(value.x) <= 360 && value.y >= -90 && value.y <= 90) return {};
+    return "a longitude from -360 to 360 and a latitude from -90 to 90 degrees were expected";
+}
+
+std::string command_value_problem(int id, const kvl_time_prm& value) {
+    return id == COMMAND_SET_TIME_OF_DAY ? time_of_day_problem(value) : std::string();
+}
+
+std::string command_value_problem(int id, const kvl_date_prm& value) {
+    return id == COMMAND_SET_DATE ? date_problem(value) : std::string();
+}
+
+std::string command_state_problem(int id, const std::vector<std::string>& value) {
+    if (!is_switch_list(id)) return {};
+    for (const std::string& name : value) {
+        if (switch_id_of(name) < 0 && !key_group_exists(name))
+            return "\"" + printable_text(name) + "\" is neither a switch nor a key group; switch names were expected";
+    }
+    return {};
+}
+
+std::string time_of_day_problem(const kvl_time_prm& time) {
+    if (time.hour >= 0 && time.hour <= 23 && time.minute >= 0 && time.minute <= 59 && time.second >= 0 &&
+        time.second < 60)
+        return {};
+    return "a time of day was expected: hours 0 to 23, minutes 0 to 59, seconds from 0 to below 60";
+}
+
+std::string date_problem(const kvl_date_prm& date) {
+    if (date.month < 1 || date.month > 12) return "a month from 1 to 12 was expected";
+    if (!jd_served_by_ephemerides(calendar_to_jd(date.year, date.month, 1, 12, 0, 0)))
+        return "a date the ephemerides serve (3000 BC to 3000 AD) was expected";
+    const int last = days_in(date.year, date.month);
+    if (date.day >= 1 && date.day <= last) return {};
+    return "a day from 1 to " + std::to_string(last) + " of that month was expected";
+}
