@@ -172,26 +172,39 @@ TEST_F(OnscreenMenus, WithoutFilesOnlyTheGeneratedMenus) {
     EXPECT_EQ(menu_command_sets.size(), 36u);
 }
 
-// A menu file that does not open, defines no menu or holds lines that make no item gets one line;
-// its good items are built all the same.
-TEST_F(OnscreenMenus, ABrokenMenuFileIsNamedInOneLine) {
+// A menu file that does not open or defines no menu gets one line; each line that makes no item, or
+// an item that names a command set, a sequence or a menu that is not there, is named with its line.
+// Its good items are built all the same.
+TEST_F(OnscreenMenus, ABrokenMenuFileIsNamedLineByLine) {
     const scratch_directory scratch("kvl_broken_menus");
     std::ofstream("junk.menu", std::ios::binary) << "\x7F"
                                                     "ELF\x01\x02\xFF\n\x00\x00 binary\n";
-    std::ofstream("partly.menu")
-        << "[MENU_X]\nITEM_COMMAND: MENU_CMD_EXIT_ALL\nNO_SUCH_ITEM: 1\nALSO_NOT: 2\n";
+    std::ofstream("partly.menu") << "[MENU_X]\nITEM_COMMAND: MENU_CMD_EXIT_ALL\nNO_SUCH_ITEM: 1\n"
+                                    "ITEM_COMMAND: NO_SUCH_SET\nSTART_SEQUENCE: NO_SUCH_SEQUENCE\n"
+                                    "CHILD_MENU: MENU_LANGUAGE\nCHILD_MENU: MENU_NOWHERE\n"
+                                    "<MENU_CMD_MINE>\nSetScale(foo)\nLeaveSubMode()\n";
     kvl_program program;
     program.menu_files = {"missing.menu", "junk.menu", "partly.menu"};
     testing::internal::CaptureStderr();
     build_onscreen_menus(program, "en");
+    const std::string kinds =
+        "CHANGE_LANDING_SITE, CHANGE_TARGET, CHANGE_VIEW_TARGET, CHILD_MENU, ITEM_COMMAND, ITEM_OPTION, "
+        "ITEM_SWITCH, OPEN_MEDIA_FILE, START_SEQUENCE, TOGGLE_KEY, TOGGLE_SELECTION";
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "missing.menu: cannot be opened (No such file or directory): its menus are missing\n"
               "junk.menu: defines no menu (no [MENU_NAME] group)\n"
-              "partly.menu: 2 records dropped; the first: the line \"NO_SUCH_ITEM: 1\" of menu MENU_X\n");
+              "partly.menu:9: SetScale(foo): a number or a scale preset (10MKM, 1AU ... 10GLY) was expected\n"
+              "partly.menu:3: NO_SUCH_ITEM: 1: no menu item kind is named \"NO_SUCH_ITEM\"; one of " +
+                  kinds +
+                  " was expected; no item is made\n"
+                  "partly.menu:4: ITEM_COMMAND: NO_SUCH_SET: no command set is named \"NO_SUCH_SET\" (in this "
+                  "file or the program's command files); the item does nothing\n"
+                  "partly.menu: 2 more lines like these passed over\n");
     const auto x =
         std::find_if(menu_list.begin(), menu_list.end(), [](const menu2& m) { return m.key == "MENU_X"; });
     ASSERT_NE(x, menu_list.end());
-    EXPECT_EQ(x->items.size(), 1u);
+    EXPECT_EQ(x->items.size(), 4u) << "the exit item, the language menu and the two that name nothing";
+    EXPECT_EQ(menu_command_sets.at("MENU_CMD_MINE").commands.size(), 1u);
 }
 
 TEST_F(OnscreenMenus, TheCurrentOptionIsPreselected) {

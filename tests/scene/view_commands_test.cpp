@@ -55,16 +55,18 @@ TEST_F(ViewCommands, OrientationsAreStoredAndTheObserversNormalised) {
     }
 }
 
-// The planetarium direction is stored as given: neither wrapped nor clamped.
+// The planetarium direction is stored as given, neither wrapped nor clamped; an altitude past the
+// zenith or the nadir is refused.
 TEST_F(ViewCommands, PlanetariumDirectionAndAngle) {
     exec_command(COMMAND_SET_PLANETARIUM_AZIMUTH, 400.0f);
-    exec_command(COMMAND_SET_PLANETARIUM_LATITUDE, 200.0f);
+    exec_command(COMMAND_SET_PLANETARIUM_LATITUDE, -90.0f);
     exec_command(COMMAND_SET_PLANETARIUM_ANGLE, 60.0f);
     for (const int id :
          {COMMAND_SET_PLANETARIUM_AZIMUTH, COMMAND_SET_PLANETARIUM_LATITUDE, COMMAND_SET_PLANETARIUM_ANGLE})
         exec_command(id, NaN);
+    exec_command(COMMAND_SET_PLANETARIUM_LATITUDE, 200.0f);
     EXPECT_EQ(planetarium_azimuth, 400);
-    EXPECT_EQ(planetarium_latitude, 200);
+    EXPECT_EQ(planetarium_latitude, -90);
     EXPECT_EQ(view_angle, 60);
 }
 

@@ -43,6 +43,7 @@ class GamepadHandlers : public command_engine_test {
     void SetUp() override {
         command_engine_test::SetUp();
         register_int_commands();
+        set_current_jd(2451545.0);  // the time buttons step from a time the ephemerides serve
         fill_gamepad_defaults(state);
         time_repeat = {};
         clear_stick_rates();
