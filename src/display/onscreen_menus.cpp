@@ -195,8 +195,10 @@ void build_menus_from_groups(const key_value_groups& groups, const std::string& 
             std::optional<menu_item2> item = make_menu_item(line, lang_id, menu, &problem);
             if (item && problem.empty()) problem = dangling_reference(*item, groups);
             if (!problem.empty() && problems)
-                problems->add(line.line, printable_text(line.key + ": " + line.value) + ": " + problem +
-                                             (item ? "; the item does nothing" : "; no item is made"));
+                problems->add(line.line, printable_text(line.key + ": " + line.value) + ": " + problem + "; " +
+                                             (!item                        ? "no item is made"
+                                              : item->kind == CHILD_MENU ? "the item is left out"
+                                                                         : "the item does nothing"));
             if (item) menu.items.push_back(std::move(*item));
         }
         menu_list.push_back(std::move(menu));

@@ -1,0 +1,150 @@
+// The real program started on a copy of the default data set whose program, menus or settings hold
+// lines it cannot use: each such line is named with its file, its line and what was expected, and the
+// first frame is drawn all the same. Each case runs in a process of its own, which stops itself once
+// its first frame is on the screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <ostream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/first_frame_stop.h"
+#include "support/default_data.h"
+#include "support/kovalu_process.h"
+#include "support/scratch_directory.h"
+#include "support/screen_picture.h"
+#include "support/text_stream.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The data set as links to the built one; the files a case changes are written anew.
+void link_data_set(const fs::path& target) {
+    const fs::path source = fs::path(KVL_SOURCE_DIR) / "data";
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(source)) {
+        const fs::path relative = fs::relative(entry.path(), source);
+        if (entry.is_directory())
+            fs::create_directories(target / relative);
+        else
+            fs::create_symlink(entry.path(), target / relative);
+    }
+}
+
+// The file's bytes passed through `change` and written in place of the link.
+void rewrite(const fs::path& file, const std::function<std::string(std::string)>& change) {
+    const std::string bytes = change(file_bytes(file));
+    fs::remove(file);
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::string replace_first(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+// The number of the line on which `text` first stands.
+int line_of(const std::string& bytes, const std::string& text) {
+    const size_t at = bytes.find(text);
+    return at == std::string::npos ? 0 : int(std::count(bytes.begin(), bytes.begin() + long(at), '\n')) + 1;
+}
+
+struct damaged_program {
+    const char* name;
+    // Changes the copy in the directory given and says which lines must come.
+    std::function<std::vector<std::string>(const fs::path&)> damage;
+};
+
+// The program's command file as the data set has it.
+std::string pristine_kvd() {
+    return file_bytes(fs::path(KVL_SOURCE_DIR) / "data" / "program" / "universe.kvd");
+}
+
+const damaged_program cases[] = {
+    // Cut between two lines, the file reads as a shorter whole one: the sets and the tour it loses
+    // are named where the menus ask for them.
+    {"CutBetweenLines",
+     [](const fs::path& data) -> std::vector<std::string> {
+         rewrite(data / "program" / "universe.kvd", [](std::string b) { return b.substr(0, 7513); });
+         const std::string menu = file_bytes(data / "program" / "universe.menu");
+         return {"universe.menu:" + std::to_string(line_of(menu, "ITEM_COMMAND: MENU_VIEW_EARTH_MOON")) +
+                     ": ITEM_COMMAND: MENU_VIEW_EARTH_MOON: no command set is named \"MENU_VIEW_EARTH_MOON\"",
+                 "universe.menu: 1 more line like these passed over"};
+     }},
+    // A body's name and a quote changed by a flipped byte each.
+    {"FlippedBytes",
+     [](const fs::path& data) -> std::vector<std::string> {
+         const std::string kvd = pristine_kvd();
+         rewrite(data / "program" / "universe.kvd", [](std::string b) {
+             b = replace_first(b, "\tSetTarget(SUN)", "\tSetTarget(SUO)");
+             return replace_first(b, "SetSubtitle[en](\"", "SetSubtitle[en](2");
+         });
+         return {"universe.kvd:" + std::to_string(line_of(kvd, "\tSetTarget(SUN)")) +
+                     ": SetTarget(SUO): no object is named \"SUO\"; an object key was expected",
+                 "universe.kvd:" + std::to_string(line_of(kvd, "SetSubtitle[en](\"")) +
+                     ": SetSubtitle[en](2Text: Press F10",
+                 "a string is left open: a closing \" was expected"};
+     }},
+    // Values no command can take, written in a set of the program.
+    {"ValuesOutOfRange",
+     [](const fs::path& data) -> std::vector<std::string> {
+         const std::string kvd = pristine_kvd();
+         const int first = int(std::count(kvd.begin(), kvd.end(), '\n')) + 2;
+         rewrite(data / "program" / "universe.kvd", [](std::string b) {
+             return b + "DefCommandSet[TEST_VALUES]\n\tSetScale(1e308)\n\tSetDateTime(2026/13/45 25:61:99 0)\n"
+                        "\tSetJDTT(nan)\n\tSetDateTime(2026/1/1 0:00:00 nan)\n";
+         });
+         const std::string at = "universe.kvd:";
+         return {at + std::to_string(first) +
+                     ": SetScale(1e308): a scale above 0 and at most 2e+13 was expected",
+                 at + std::to_string(first + 1) +
+                     ": SetDateTime(2026/13/45 25:61:99 0): a month from 1 to 12 was expected",
+                 at + std::to_string(first + 2) + ": SetJDTT(nan): a number was expected",
+                 "universe.kvd: 1 more line like these passed over"};
+     }},
+    // A depth range that cannot be.
+    {"NearZBelowZero",
+     [](const fs::path& data) -> std::vector<std::string> {
+         rewrite(data / "kovalu.ini", [](std::string b) { return b + "\n[Configuration]\nNearZ=-1\n"; });
+         const std::string ini = file_bytes(data / "kovalu.ini");
+         return {"kovalu.ini:" + std::to_string(line_of(ini, "NearZ=-1")) +
+                 ": [Configuration] NearZ=-1 is not above 0; the built-in value 30 is used"};
+     }},
+};
+
+void PrintTo(const damaged_program& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DamagedCommandFile : public testing::TestWithParam<damaged_program> {};
+
+TEST_P(DamagedCommandFile, EachLineThatCannotBeUsedIsNamedAndTheViewDraws) {
+    KVL_NEED(default_data_built(), "the default data set");
+    ASSERT_TRUE(own_x_display().ready()) << "no Xvfb of its own";
+    const scratch_directory scratch(std::string("kvl_command_files_") + GetParam().name);
+    link_data_set(scratch.path());
+    rewrite(scratch.path() / "kovalu.ini", [](std::string b) {
+        b = std::regex_replace(b, std::regex("MultipleLaunch=0"), "MultipleLaunch=1");
+        return std::regex_replace(b, std::regex("WinW=\\d+\nWinH=\\d+"), "WinW=480\nWinH=300");
+    });
+    const std::vector<std::string> lines = GetParam().damage(scratch.path());
+    setenv(STOP_AFTER_FIRST_FRAME_VARIABLE, "1", 1);
+    setenv("XDG_RUNTIME_DIR", scratch.path().c_str(), 1);
+    kovalu_process kovalu(scratch.path());
+    const bool drawn = kovalu.wait_stopped(600);
+    const std::string log = kovalu.log();
+    for (const std::string& line : lines) EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    EXPECT_TRUE(drawn) << "no first frame:\n" << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(DamagedProgram, DamagedCommandFile, testing::ValuesIn(cases),
+                         [](const testing::TestParamInfo<damaged_program>& info) { return info.param.name; });
+
+}  // namespace
