@@ -78,6 +78,17 @@ bool read_value(FILE* file, T& value) {
     return std::fread(&value, sizeof value, 1, file) == 1;
 }
 
+// What a read of the model found out of its range; one line each at the end.
+struct model_damage {
+    dropped_records map_values{"", 0, {}};
+    dropped_records points{"", 0, {}};
+    long bytes_after = 0;
+};
+model_damage damage;
+
+// Far past the disc and the halo stars of the model (parsecs from its centre).
+constexpr float MODEL_EXTENT = 100000;
+
 float clamp_unit(float v) {
     return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
 }
@@ -91,6 +102,10 @@ bool read_map(FILE* file, std::vector<uint8_t>& map, bool emission) {
     if (std::fread(values.data(), sizeof(float), values.size(), file) != values.size()) return false;
     map.resize(values.size());
     for (size_t i = 0; i < values.size(); ++i) {
+        if (!(values[i] >= 0 && values[i] <= 1))
+            drop_record(damage.map_values, std::string(emission ? "emission" : "dust") + " map value " +
+                                               std::to_string(i) + ", " + std::to_string(values[i]) +
+                                               ", outside 0 to 1; the nearest of those is taken");
         const float v = clamp_unit(values[i]);
         map[i] = uint8_t(std::min(1.0f, emission ? 0.7f * v + 0.3f : v) * 255);
     }
@@ -115,7 +130,13 @@ bool read_star_list(FILE* file, std::vector<vector3<float>>& list) {
         vector3<float> p;
         if (!read_value(file, p.x) || !read_value(file, p.y) || !read_value(file, p.z)) return false;
         // A damaged point would put a star nowhere; the others still draw.
-        if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) list.push_back(p);
+        if (std::abs(p.x) <= MODEL_EXTENT && std::abs(p.y) <= MODEL_EXTENT && std::abs(p.z) <= MODEL_EXTENT)
+            list.push_back(p);
+        else
+            drop_record(damage.points, "star " + std::to_string(i) + " of a list, at " + std::to_string(p.x) + ", " +
+                                           std::to_string(p.y) + ", " + std::to_string(p.z) +
+                                           " parsecs, farther than " + std::to_string(int(MODEL_EXTENT)) +
+                                           " from the centre or no number");
     }
     return true;
 }
@@ -176,22 +197,36 @@ void galaxy_map_factors(double x, double y, float& emission, float& dust) {
 
 bool read_galaxy_model(FILE* file) {
     clear_model();
+    damage = {};
     bool ok = read_map(file, galaxy_emission_map, true) && read_map(file, galaxy_dust_map, false);
     for (auto& list : galaxy_star_lists) ok = ok && read_star_list(file, list);
+    if (ok) damage.bytes_after = bytes_left(file);
     if (!ok) clear_model();
     return ok;
 }
 
 void load_our_galaxy_model(const directory_slot& data) {
+    const std::string path = make_path(data, "ourgalaxy_model.dat");
     FILE* file = fopen_in_dir(data, "ourgalaxy_model.dat", "rb");
     if (!file) {
-        report_unopened(make_path(data, "ourgalaxy_model.dat"), "our galaxy seen from outside is not shown");
+        report_unopened(path, "our galaxy seen from outside is not shown");
         return;
     }
-    if (!read_galaxy_model(file))
-        report_file_problem(make_path(data, "ourgalaxy_model.dat"),
+    if (!read_galaxy_model(file)) {
+        report_file_problem(path,
                             "not a galaxy model of 512 x 512 maps and four star lists: our galaxy seen from "
                             "outside is not shown");
+    } else {
+        damage.map_values.file = damage.points.file = path;
+        report_dropped_records(damage.points);
+        if (damage.map_values.dropped > 0)
+            report_file_problem(path, std::to_string(damage.map_values.dropped) +
+                                          " map value(s) out of range; the first: " + damage.map_values.first);
+        if (damage.bytes_after != 0)
+            report_file_problem(path, std::to_string(damage.bytes_after) +
+                                          " bytes follow the four star lists: their counts do not match the "
+                                          "file");
+    }
     std::fclose(file);
 }
 

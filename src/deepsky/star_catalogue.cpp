@@ -82,11 +82,46 @@ bool parse_int(const std::string& text, long& out) {
     return end != begin && *end == 0;
 }
 
+bool is_letter(unsigned char c) {
+    return c >= 'A' && c <= 'Z';
+}
+
+// The first byte field of a record outside what the catalogue writes there: "" when all are in range.
+std::string damaged_field(const unsigned char* r) {
+    const int32_t hip = int32_t(get_u32(r));
+    const int subclass = int8_t(r[37]), flamsteed = int16_t(get_u16(r + 39)), bayer_index = int8_t(r[42]);
+    const struct {
+        bool in_range;
+        const char* field;
+        int value;
+        const char* range;
+    } fields[] = {
+        {hip >= 1, "catalogue number", hip, "1 or more"},
+        {r[36] == 0 || is_letter(r[36]), "spectral class", r[36], "a capital letter, 0 none"},
+        {subclass >= -1 && subclass <= 9, "spectral subclass", subclass, "-1 to 9"},
+        {r[38] <= 1, "multiple-star flag", r[38], "0 or 1"},
+        {flamsteed == -1 || flamsteed >= 1, "Flamsteed number", flamsteed, "1 or more, -1 none"},
+        {r[41] <= 23 || r[41] == 255, "Bayer letter", r[41], "0 to 23, 255 none"},
+        {bayer_index >= -1 && bayer_index <= 9, "Bayer superscript", bayer_index, "-1 to 9"},
+        {r[43] <= 87 || r[43] == 255, "constellation", r[43], "0 to 87, 255 none"},
+        {r[44] == ' ' || is_letter(r[44]), "component", r[44], "a capital letter or a blank"},
+    };
+    for (const auto& f : fields)
+        if (!f.in_range)
+            return std::string("its ") + f.field + " " + std::to_string(f.value) + " is out of range (" + f.range +
+                   ")";
+    return {};
+}
+
 }  // namespace
 
-int read_star_record_binary(FILE* file, kvl_star& star) {
+int read_star_record_binary(FILE* file, kvl_star& star, std::string* damage) {
     unsigned char r[HIP_RECORD_SIZE];
     if (std::fread(r, 1, sizeof r, file) != sizeof r) return STAR_END;
+    if (std::string field = damaged_field(r); !field.empty()) {
+        if (damage) *damage = std::move(field);
+        return STAR_DAMAGED;
+    }
     const int32_t hip = int32_t(get_u32(r));
     const float ra = get_f32(r + 4), dec = get_f32(r + 8), parallax = get_f32(r + 12);
     const float parallax_error = get_f32(r + 16), v = get_f32(r + 28), bv = get_f32(r + 32);
@@ -151,9 +186,20 @@ hip_read load_hip_stars(FILE* file) {
         read.cut_bytes = size_t(info.st_size) % HIP_RECORD_SIZE;
     }
     kvl_star star;
-    for (int r; (r = read_star_record_binary(file, star)) != STAR_END; ++read.records) {
+    std::string damage;
+    int32_t previous = 0;
+    for (int r; (r = read_star_record_binary(file, star, &damage)) != STAR_END; ++read.records) {
         if (r == STAR_ACCEPTED) stars.push_back(star), ++read.stars;
         if (r == STAR_NOT_A_STAR && read.not_stars++ == 0) read.first_not_star = read.records;
+        if (r == STAR_DAMAGED && read.damaged++ == 0)
+            read.first_damage = "record " + std::to_string(read.records) + ": " + damage;
+        // The catalogue is in the order of its numbers: one that does not follow may be damaged.
+        if (r == STAR_DAMAGED) continue;
+        const int32_t hip = star.hip;
+        if (r == STAR_ACCEPTED && hip <= previous && read.out_of_order++ == 0)
+            read.first_out_of_order = "record " + std::to_string(read.records) + ", number " +
+                                      std::to_string(hip) + " after " + std::to_string(previous);
+        if (r == STAR_ACCEPTED) previous = hip;
     }
     return read;
 }
@@ -176,7 +222,12 @@ void report_hip_read(const std::string& path, const hip_read& read) {
                   read.first_not_star, double(BRIGHTEST_STAR_APPARENT_MAGNITUDE),
                   double(BRIGHTEST_STAR_MAGNITUDE));
     report_dropped_records({path, read.not_stars, first}, read.records);
-    if (read.stars == 0 && read.not_stars < read.records)
+    report_dropped_records({path, read.damaged, read.first_damage}, read.records);
+    if (read.out_of_order > 0)
+        report_file_problem(path, std::to_string(read.out_of_order) +
+                                      " catalogue number(s) out of order, a sign of damage; the first: " +
+                                      read.first_out_of_order);
+    if (read.stars == 0 && read.not_stars + read.damaged < read.records)
         report_file_problem(path,
                             "no record of it is a star to show (none has a usable parallax and a magnitude "
                             "within [Star] MaxVmag): the catalogue stars are not shown");

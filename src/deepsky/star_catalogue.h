@@ -54,7 +54,7 @@ constexpr int32_t FIXED_DISTANCE_HIP = 89341;
 constexpr double FIXED_DISTANCE_PC = 920;
 
 // NOT_A_STAR: a record that no star can be (a damaged file), as against one the limits leave out.
-enum star_read_result { STAR_ACCEPTED = 0, STAR_REJECTED = 1, STAR_END = 2, STAR_NOT_A_STAR = 3 };
+enum star_read_result { STAR_ACCEPTED = 0, STAR_REJECTED = 1, STAR_END = 2, STAR_NOT_A_STAR = 3, STAR_DAMAGED = 4 };
 
 // No star is brighter than these: in absolute magnitude the brightest known come near -10, and seen
 // from here Sirius, at -1.46, is the brightest.
@@ -64,7 +64,8 @@ constexpr float BRIGHTEST_STAR_APPARENT_MAGNITUDE = -2;
 // One 45-byte record; a short last record ends the file. NOT_A_STAR for a value that is not a
 // number, a position off the sky (right ascension outside 0..360, declination outside -90..90) or a
 // star brighter than the magnitudes above.
-int read_star_record_binary(FILE* file, kvl_star& star);
+// With `damage` given, a STAR_DAMAGED record says there which field is out of its range.
+int read_star_record_binary(FILE* file, kvl_star& star, std::string* damage = nullptr);
 // One "KEY : ra, dec, dist, B-V, T, V, multiple" record; a malformed one is REJECTED.
 int read_star_record_text(FILE* file, kvl_star& star);
 // The host list's numbers; 0 when the file does not open.
@@ -79,6 +80,10 @@ struct hip_read {
     int not_stars = 0;        // records no star can be (STAR_NOT_A_STAR)
     int first_not_star = -1;  // the record number of the first
     size_t cut_bytes = 0;     // after the last whole record
+    int damaged = 0;          // records with a field out of its range (STAR_DAMAGED)
+    std::string first_damage; // which record and field, the first
+    int out_of_order = 0;     // records whose catalogue number does not follow the one before
+    std::string first_out_of_order;
 };
 hip_read load_hip_stars(FILE* file);
 // One line on stderr for each fault of a damaged catalogue (empty, cut short, records that no star can

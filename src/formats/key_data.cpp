@@ -59,11 +59,16 @@ line_parts& scratch() {
     return parts;
 }
 
+void note_line_without_end();
+
 bool read_line(FILE* stream, line_parts& p) {
     const ssize_t length = getline(&p.line, &p.line_capacity, stream);
     if (length < 0) return false;
     p.length = size_t(length);
-    if (p.length > 0 && p.line[p.length - 1] == '\n') --p.length;
+    if (p.length > 0 && p.line[p.length - 1] == '\n')
+        --p.length;
+    else
+        note_line_without_end();
     return true;
 }
 
@@ -179,6 +184,11 @@ namespace {
 
 thread_local key_data_file_scope* current_file_scope = nullptr;
 
+// Only the last line of a file can lack its line end: a text file cut inside a line.
+void note_line_without_end() {
+    if (current_file_scope) current_file_scope->cut_inside_a_line = true;
+}
+
 }  // namespace
 
 void drop_key_data_record(std::string_view what) {
@@ -199,6 +209,8 @@ key_data_file_scope::key_data_file_scope(std::string path, std::string empty_mea
 
 key_data_file_scope::~key_data_file_scope() {
     current_file_scope = outer;
+    if (cut_inside_a_line)
+        report_file_problem(records.file, "ends inside a line (its last line has no line end): it may be cut short");
     if (!report_dropped_records(records) && read == 0 && !empty_means.empty())
         report_file_problem(records.file, "holds no record: " + empty_means);
 }

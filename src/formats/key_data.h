@@ -37,6 +37,9 @@ struct key_data_file_scope {
     dropped_records records;
     int read = 0;  // records read_key_data gave
     std::string empty_means;
+    // A line read on this thread ended without its line end: the end of the scope says the file may
+    // be cut short.
+    bool cut_inside_a_line = false;
     key_data_file_scope* outer = nullptr;
 };
 // A record a reader drops, described by `what` ("the record KEY: its fault"): counted in the scope

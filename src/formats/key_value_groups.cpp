@@ -41,10 +41,11 @@ int read_key_value_group(FILE* stream, std::string_view wanted_name, std::vector
     bool in_group = true;
     key_value line;
     group_key_info header;
-    for (;;) {
+    for (int number = 1;; ++number) {
         const group_line kind =
             in_group ? parse_key_value_line(stream, line, header) : read_next_group_header(stream, names);
         if (kind == group_line::end_of_file) return 1;
+        line.line = number;
         if (in_group && kind == group_line::entry) {
             lines.push_back(line);
         } else if (kind == group_line::header) {
@@ -64,6 +65,7 @@ group_line parse_key_value_line(FILE* stream, key_value& line, group_key_info& h
     }
     const std::vector<std::string> parts = split_quoted(strip_line_comment(text), ":");
     line.value.clear();
+    line.no_colon = parts.size() < 2;
     if (parts.size() >= 2) {
         line.key = trim(parts[0], TRIM_SET);
         std::string value = parts[1];

@@ -41,6 +41,13 @@ constexpr path_key PATH_KEYS[] = {
     {"LOCATION_FILES", &kvl_program::location_files},
 };
 
+std::string program_key_list() {
+    std::string list;
+    for (const text_key& k : TEXT_KEYS) list += std::string(list.empty() ? "" : ", ") + k.key;
+    for (const path_key& k : PATH_KEYS) list += std::string(", ") + k.key;
+    return list;
+}
+
 // False for a line of no program key.
 bool apply_line(kvl_program& program, const directory_slot& directory, const key_value& line) {
     for (const text_key& k : TEXT_KEYS) {
@@ -63,14 +70,21 @@ definition_read read_definition(const directory_slot& directory, std::string_vie
     FILE* stream = fopen_in_dir(directory, file_name, "rt");
     if (!stream) return definition_read::not_opened;
     std::vector<key_value> lines;
+    kvl_program program;
+    bool defines = false;
     {
         const key_data_file_scope report(make_path(directory, file_name));
         read_key_value_group(stream, lang_id, lines);
+        for (const key_value& line : lines) {
+            if (apply_line(program, directory, line)) {
+                defines = true;
+            } else if (!line.key.empty()) {
+                drop_key_data_record("line " + std::to_string(line.line) + ", \"" + line.key +
+                                     "\": no program key; one of " + program_key_list() + " was expected");
+            }
+        }
     }
     std::fclose(stream);
-    kvl_program program;
-    bool defines = false;
-    for (const key_value& line : lines) defines = apply_line(program, directory, line) || defines;
     // Another kind of file named by mistake would start a program that shows nothing.
     if (!defines) {
         std::fprintf(stderr,

@@ -1,5 +1,6 @@
 #include "gfx/ui_strings.h"
 
+#include <map>
 #include <mutex>
 #include <shared_mutex>
 
@@ -87,8 +88,18 @@ int read_string_table_file(unicode_string_table& table, FILE* stream, std::strin
     std::vector<key_value> lines;
     read_key_value_group(stream, group, lines);
     int set = 0;
+    std::map<std::string, int, std::less<>> first_lines;
     for (const key_value& line : lines) {
         if (line.key.empty()) continue;
+        const std::string at = "line " + std::to_string(line.line) + ", \"" + line.key + "\": ";
+        if (line.no_colon) {
+            drop_key_data_record(at + "no colon: a \"KEY: text\" line was expected");
+            continue;
+        }
+        // A key given twice is a key of another line damaged, or a line given twice.
+        if (const auto [first, added] = first_lines.emplace(line.key, line.line); !added)
+            drop_key_data_record(at + "the key is given again (first on line " + std::to_string(first->second) +
+                                 ")");
         table.set_text(line.key, line.value);
         ++set;
     }

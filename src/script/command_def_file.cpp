@@ -408,6 +408,8 @@ read_counts parse_counted(FILE* file, int slot, std::string_view path,
     read_counts counts;
     line_problems problems(path.empty() ? "a command file" : path);
     {
+        // Says so when the file ends inside a line, as one cut short does.
+        const key_data_file_scope cut(std::string(path.empty() ? "a command file" : path));
         const std::lock_guard lock(command_tables_lock());
         reset_reader();
         def_lang_id = lang_id;

@@ -40,8 +40,8 @@ bool header_sound(const emmap_table& t) {
     const double values[] = {t.r_min, t.r_max, t.H_e, t.N_e, t.chi_max};
     for (double v : values)
         if (!std::isfinite(v)) return false;
-    return t.n >= 2 && t.m >= 2 && int64_t(t.n) * t.m <= MAX_CELLS && t.chi_max > 0 && t.H_e > 0 &&
-           t.r_max > t.r_min;
+    return t.n >= 2 && t.m >= 2 && int64_t(t.n) * t.m <= MAX_CELLS && t.chi_max > 0 && t.chi_max <= M_PI &&
+           t.H_e > 0 && t.N_e > 0 && t.r_min > 0 && t.r_max > t.r_min;
 }
 
 long file_length(FILE* f) {
@@ -99,24 +99,35 @@ double acos_lookup(double x) {
     return x >= 0 ? v : M_PI - v;
 }
 
-bool read_emmap(const std::string& path, emmap_table& out) {
+bool read_emmap(const std::string& path, emmap_table& out, std::string* fault) {
     out = emmap_table{};
+    std::string unused;
+    std::string& why = fault ? *fault : unused;
     file_ptr f{fopen_utf8(path.c_str(), "rb")};
     if (!f) return false;
     const long length = file_length(f.get());
     emmap_table t;
     int32_t counts[2];
     double header[5];
-    if (std::fread(counts, 4, 2, f.get()) != 2 || std::fread(header, 8, 5, f.get()) != 5) return false;
+    if (std::fread(counts, 4, 2, f.get()) != 2 || std::fread(header, 8, 5, f.get()) != 5)
+        return why = "shorter than its header", false;
     t.n = counts[0], t.m = counts[1];
     t.r_min = header[0], t.r_max = header[1], t.H_e = header[2], t.N_e = header[3], t.chi_max = header[4];
-    if (!header_sound(t) || length != long(EMMAP_HEADER_BYTES + 12 * size_t(t.n) * size_t(t.m))) return false;
+    if (!header_sound(t)) return why = "its header is out of range", false;
+    if (length != long(EMMAP_HEADER_BYTES + 12 * size_t(t.n) * size_t(t.m)))
+        return why = "its size does not match the " + std::to_string(t.n) + " x " + std::to_string(t.m) +
+                     " cells its header counts",
+               false;
     t.S.resize(size_t(t.n) * size_t(t.m));
-    for (auto& cell : t.S) {
+    for (size_t i = 0; i < t.S.size(); ++i) {
         float rgb[3];
         if (std::fread(rgb, 4, 3, f.get()) != 3) return false;
-        if (!std::isfinite(rgb[0]) || !std::isfinite(rgb[1]) || !std::isfinite(rgb[2])) return false;
-        cell = {rgb[0], rgb[1], rgb[2]};
+        // Light, and far less of it than a whole sky of sunlight.
+        for (float c : rgb)
+            if (!(c >= 0 && c <= 1))
+                return why = "cell " + std::to_string(i) + " holds " + std::to_string(c) + ", outside 0 to 1",
+                       false;
+        t.S[i] = {rgb[0], rgb[1], rgb[2]};
     }
     t.axis.resize(size_t(t.n));
     for (int i = 0; i < t.n; ++i) t.axis[size_t(i)] = t.r_min + (t.r_max - t.r_min) * i / (t.n - 1);
@@ -146,10 +157,9 @@ bool write_emmap(const std::string& path, const emmap_table& t) {
 void load_emmap(const std::string& path) {
     if (!file_ptr{fopen_utf8(path.c_str(), "rb")})
         report_unopened(path, "the Earth's sky lacks its twice-scattered light");
-    else if (!read_emmap(path, emission_map))
-        report_file_problem(path,
-                            "not an emission table of its size: the Earth's sky lacks its twice-scattered "
-                            "light");
+    else if (std::string fault; !read_emmap(path, emission_map, &fault))
+        report_file_problem(path, "not an emission table (" + fault +
+                                      "): the Earth's sky lacks its twice-scattered light");
 }
 
 void free_emission_map() {

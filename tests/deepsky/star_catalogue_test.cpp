@@ -129,6 +129,9 @@ TEST_F(StarCatalogue, ADamagedCatalogueFileIsReported) {
     };
     std::vector<unsigned char> cut = sirius;
     cut.insert(cut.end(), 20, 0);
+    const auto constellation = [](uint8_t index) {
+        return hip_bytes({{.hip = 1}, {.hip = 2, .constellation = index}});
+    };
     const struct {
         const char* what;
         std::vector<unsigned char> bytes;
@@ -141,13 +144,19 @@ TEST_F(StarCatalogue, ADamagedCatalogueFileIsReported) {
         {"cut inside a record", cut,
          "hip.dat: cut short: the last 20 bytes are no whole 45-byte record and are left out\n"},
         {"all 0xFF", repeated(0xFF, 100),
-         "hip.dat: 100 records dropped of 100; the first: record 0, off the sky or brighter than magnitude "
-         "-2 "
-         "(absolute -15) as no star is\n"},
+         "hip.dat: 100 records dropped of 100; the first: record 0: its catalogue number -1 is out of range "
+         "(1 or more)\n"},
         {"all zeros", repeated(0, 100),
+         "hip.dat: 100 records dropped of 100; the first: record 0: its catalogue number 0 is out of range (1 "
+         "or more)\n"},
+        {"a constellation past the last", constellation(200),
+         "hip.dat: 1 record dropped of 2; the first: record 1: its constellation 200 is out of range (0 to 87, "
+         "255 none)\n"},
+        {"numbers out of order", hip_bytes({{.hip = 5}, {.hip = 4}}),
+         "hip.dat: 1 catalogue number(s) out of order, a sign of damage; the first: record 1, number 4 after 5\n"},
+        {"faint stars alone", hip_bytes({{.v = 20}}),
          "hip.dat: no record of it is a star to show (none has a usable parallax and a magnitude within "
-         "[Star] "
-         "MaxVmag): the catalogue stars are not shown\n"},
+         "[Star] MaxVmag): the catalogue stars are not shown\n"},
     };
     const scratch_directory scratch("kvl_hip_damaged");
     for (const auto& c : cases) {

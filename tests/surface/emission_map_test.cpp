@@ -119,7 +119,7 @@ TEST(EmissionMap, FilesAreCheckedBeforeUse) {
         EXPECT_FALSE(read_emmap(path, bad)) << r.name;
         EXPECT_FALSE(bad.loaded) << r.name;
     }
-    for (float cell : {std::nanf(""), INFINITY}) {
+    for (float cell : {std::nanf(""), INFINITY, -1e-9f, 2.0f}) {
         emmap_table with_cell = make_table(3, 3, 5, [](int, double) { return vector3<float>{1, 1, 1}; });
         with_cell.S[4].y = cell;
         ASSERT_TRUE(write_emmap(at("cell.dat"), with_cell));
@@ -130,7 +130,7 @@ TEST(EmissionMap, FilesAreCheckedBeforeUse) {
     EXPECT_FALSE(t.loaded);
     // What the tool writes reads back whole.
     const emmap_table made = make_table(3, 3, 5, [](int i, double chi) {
-        return vector3<float>{float(i), float(chi), 1};
+        return vector3<float>{float(i) / 4, float(chi) / 4, 1};
     });
     ASSERT_TRUE(write_emmap(at("made.dat"), made));
     ASSERT_TRUE(read_emmap(at("made.dat"), t));
