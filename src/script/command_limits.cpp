@@ -1,6 +1,7 @@
 #include "script/command_limits.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include "core/julian_date.h"
 #include "core/time_step.h"
@@ -8,7 +9,11 @@
 #include "formats/number_range.h"
 #include "formats/key_groups.h"
 #include "formats/printable_text.h"
+#include "formats/key_data.h"
+#include "script/argument_converters.h"
+#include "script/object_table.h"
 #include "script/switch_names.h"
+#include "script/text_helpers.h"
 
 namespace {
 
@@ -111,6 +116,83 @@ std::string command_value_problem(int id, const kvl_time_prm& value) {
 
 std::string command_value_problem(int id, const kvl_date_prm& value) {
     return id == COMMAND_SET_DATE ? date_problem(value) : std::string();
+}
+
+namespace {
+
+// "Key: value" items whose value is a number each key reads as the command `id` takes it.
+struct number_item {
+    const char* key;
+    int id;
+};
+constexpr number_item VIEW_ITEMS[] = {
+    {"Azimuth", COMMAND_SET_PLANETARIUM_AZIMUTH},
+    {"Latitude", COMMAND_SET_PLANETARIUM_LATITUDE},
+    {"AzimuthLanding", COMMAND_SET_PLANETARIUM_AZIMUTH_LANDING},
+    {"LatitudeLanding", COMMAND_SET_PLANETARIUM_LATITUDE_LANDING},
+    {"ViewAngle", COMMAND_SET_PLANETARIUM_ANGLE},
+};
+// The transition's durations: no command takes them alone.
+constexpr number_range DURATION = at_least_zero;
+constexpr number_item TRANSITION_ITEMS[] = {{"DT1", -1}, {"DT2", -1}};
+
+template <size_t N>
+std::string number_items_problem(const std::vector<std::string>& items, const number_item (&keys)[N]) {
+    for (const std::string& item : items) {
+        const std::vector<std::string> parts = split_key_value(item, ":", TRIM_SET);
+        const number_item* key = nullptr;
+        for (const number_item& k : keys)
+            if (parts.size() == 2 && stricmp(parts[0], k.key) == 0) key = &k;
+        if (!key) {
+            std::string list;
+            for (const number_item& k : keys) list += std::string(list.empty() ? "" : ", ") + k.key + ": number";
+            return "\"" + printable_text(item) + "\" is no item of it; " + list + " were expected";
+        }
+        float number = 0;
+        try {
+            number = parse_float_e(parts[1]);
+        } catch (const std::invalid_argument&) {
+            return std::string(key->key) + ": a number was expected";
+        }
+        const std::string problem = key->id >= 0 ? number_problem(key->id, number)
+                                    : DURATION.contains(number)
+                                        ? std::string()
+                                        : "a duration in seconds " + DURATION.text() + " was expected";
+        if (!problem.empty()) return std::string(key->key) + ": " + problem;
+    }
+    return {};
+}
+
+// "FROM[, turn toward the Sun[, raise[, TARGET]]]": objects the table holds, finite angles.
+std::string side_view_problem(const std::vector<std::string>& items) {
+    if (items.empty() || items.size() > 4)
+        return "an object, then up to two angles in degrees and a target, separated by commas, were expected";
+    for (size_t i : {size_t(0), size_t(3)})
+        if (i < items.size() && find_object_index(items[i]) < 0)
+            return "no object is named \"" + printable_text(items[i]) + "\"";
+    for (size_t i = 1; i < items.size() && i < 3; ++i) {
+        try {
+            if (!std::isfinite(parse_double_prm(items[i]))) throw std::invalid_argument("");
+        } catch (const std::invalid_argument&) {
+            return "an angle in degrees was expected, not \"" + printable_text(items[i]) + "\"";
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string command_value_problem(int id, const std::vector<std::string>& value) {
+    switch (id) {
+    case COMMAND_SET_PLANETARIUM_VIEW:
+        return number_items_problem(value, VIEW_ITEMS);
+    case COMMAND_SET_TRANSITION_PARAMS:
+        return number_items_problem(value, TRANSITION_ITEMS);
+    case COMMAND_SET_ORIENTATION_FROM:
+        return side_view_problem(value);
+    default:
+        return {};
+    }
 }
 
 std::string command_state_problem(int id, const std::vector<std::string>& value) {

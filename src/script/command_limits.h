@@ -27,6 +27,8 @@ std::string command_value_problem(int id, const quaternion<double>& value);
 std::string command_value_problem(int id, const vector2<float>& value);
 std::string command_value_problem(int id, const kvl_time_prm& value);
 std::string command_value_problem(int id, const kvl_date_prm& value);
+// The items of SetPlanetariumView and SetTransitionParams ("Key: number"), and of SetOrientationFrom.
+std::string command_value_problem(int id, const std::vector<std::string>& value);
 template <class T>
 std::string command_value_problem(int, const T&) {
     return {};

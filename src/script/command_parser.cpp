@@ -191,7 +191,7 @@ command_ptr build_from_text(const command_bind& row, std::string_view text, bool
         if (id == COMMAND_ADVANCE_TIME) return build_command(row, parse_time_span(text));
         return build_command(row, std::string(text));
     case PARAM_STRING_LIST:
-        return build_command(row, split_key_value(text, ",", TRIM_SET));
+        return build_command(row, limited(id, split_key_value(text, ",", TRIM_SET)));
     case PARAM_PAIR_LIST:
         return build_command(row, parse_pair_list(text));
     case PARAM_INT:

@@ -70,13 +70,20 @@ TEST(PlanetariumView, AViewAngleItemRecomputesTheSkyRadiusLikeTheAngleCommand) {
 }
 
 // Outside a command set the issuer's guard reports the throw; the items before it stay applied.
-TEST(PlanetariumView, AWrongNumberOutsideACommandSetStopsOnlyThatCommand) {
+// A command naming an item it cannot take is refused whole, with a line, before any item is applied.
+TEST(PlanetariumView, AWrongItemRefusesTheWholeCommand) {
     const seam_guard<command_handler_tables> handlers{command_handlers};
     register_view_commands();
-    reset_values();
-    EXPECT_NO_THROW(exec_string_list_command(COMMAND_SET_PLANETARIUM_VIEW, {"Latitude:5", "Azimuth:abc"}));
-    EXPECT_EQ(planetarium_latitude, 5);
-    EXPECT_EQ(planetarium_azimuth, 180);
+    for (const std::vector<std::string>& items : std::vector<std::vector<std::string>>{
+             {"Latitude:5", "Azimuth:abc"}, {"Latitude:5", "Latitude:95"}, {"Latitude:5", "Tilt:3"}}) {
+        reset_values();
+        testing::internal::CaptureStderr();
+        EXPECT_NO_THROW(exec_string_list_command(COMMAND_SET_PLANETARIUM_VIEW, items));
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_NE(printed.find("SetPlanetariumView(Latitude:5, "), std::string::npos) << printed;
+        EXPECT_EQ(planetarium_latitude, 18);
+        EXPECT_EQ(planetarium_azimuth, 180);
+    }
     reset_values();
 }
 

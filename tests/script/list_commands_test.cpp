@@ -158,10 +158,14 @@ TEST_F(ListCommands, KeyGroupCommands) {
         << "archived also when nothing changed";
 }
 
+// Issued as a command, a list with an item it cannot take is refused whole; the handler itself, which
+// the sequences' precomputation shares, passes such items over.
 TEST_F(ListCommands, TransitionParamsSkipBadItems) {
     exec_items(COMMAND_SET_TRANSITION_PARAMS, {"DT1:2.5", "DT2:x", "DT3:1"});
-    EXPECT_FLOAT_EQ(transition_dt1, 2.5f);
+    EXPECT_FLOAT_EQ(transition_dt1, 1);
     EXPECT_FLOAT_EQ(transition_dt2, 1);
+    cmd_set_transition_params({"DT1:2.5", "DT2:x", "DT3:1"});
+    EXPECT_FLOAT_EQ(transition_dt1, 2.5f);
     const struct {
         items list;
         float dt1, dt2;

@@ -1,7 +1,8 @@
 // The real program started on a copy of the default data set whose program, menus or settings hold
-// lines it cannot use: each such line is named with its file, its line and what was expected, and the
-// first frame is drawn all the same. Each case runs in a process of its own, which stops itself once
-// its first frame is on the screen.
+// lines it cannot use, or whose data files are cut short or have a flipped byte the reader can tell:
+// each such line is named with its file, its line and what was expected (or the record and what is
+// out of range), and the first frame is drawn all the same. Each case runs in a process of its own,
+// which stops itself once its first frame is on the screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,6 +55,19 @@ std::string replace_first(std::string text, const std::string& from, const std::
 int line_of(const std::string& bytes, const std::string& text) {
     const size_t at = bytes.find(text);
     return at == std::string::npos ? 0 : int(std::count(bytes.begin(), bytes.begin() + long(at), '\n')) + 1;
+}
+
+// One bit of the byte at `offset` flipped.
+std::string flip(std::string bytes, size_t offset, unsigned char bit) {
+    bytes[offset] = char(bytes[offset] ^ bit);
+    return bytes;
+}
+
+// The file cut in half, inside a line: the reader says so.
+std::vector<std::string> cut_in_half(const fs::path& data, const std::string& file) {
+    rewrite(data / file, [](std::string b) { return b.substr(0, b.size() / 2); });
+    return {fs::path(file).filename().string() + ": ends inside a line (its last line has no line end): it "
+                                                 "may be cut short"};
 }
 
 struct damaged_program {
@@ -116,6 +130,53 @@ const damaged_program cases[] = {
          const std::string ini = file_bytes(data / "kovalu.ini");
          return {"kovalu.ini:" + std::to_string(line_of(ini, "NearZ=-1")) +
                  ": [Configuration] NearZ=-1 is not above 0; the built-in value 30 is used"};
+     }},
+    {"EnglishLangCut", [](const fs::path& data) { return cut_in_half(data, "locale/english.lang"); }},
+    {"UiStringsCut", [](const fs::path& data) { return cut_in_half(data, "locale/ui_strings_en.txt"); }},
+    {"StarNamesCut", [](const fs::path& data) { return cut_in_half(data, "locale/star_names_en.txt"); }},
+    {"PlacesMoonCut", [](const fs::path& data) { return cut_in_half(data, "places_moon.dat"); }},
+    {"ShapeModelsCut", [](const fs::path& data) { return cut_in_half(data, "small_object_3d_models.dat"); }},
+    {"MenuCut",
+     [](const fs::path& data) {
+         std::vector<std::string> lines = cut_in_half(data, "program/universe.menu");
+         lines.push_back("universe.menu:6: CHILD_MENU: MENU_DISPLAY: no menu is named \"MENU_DISPLAY\"; the item "
+                         "is left out");
+         return lines;
+     }},
+    {"ProgramDefinitionCut",
+     [](const fs::path& data) {
+         std::vector<std::string> lines = cut_in_half(data, "program/universe.def");
+         lines.push_back("universe.def: 1 record dropped; the first: line 9, \"COMMAND_DEF\": no program key");
+         return lines;
+     }},
+    // A colon turned into a semicolon.
+    {"UiStringsFlipped",
+     [](const fs::path& data) -> std::vector<std::string> {
+         const std::string file = "locale/ui_strings_en.txt";
+         const std::string bytes = file_bytes(data / file);
+         const size_t at = bytes.find("LOADING_STARS:") + std::string("LOADING_STARS").size();
+         rewrite(data / file, [at](std::string b) { return flip(b, at, 0x01); });
+         return {"ui_strings_en.txt: 1 record dropped; the first: line " +
+                 std::to_string(line_of(bytes, "LOADING_STARS:")) +
+                 ", \"LOADING_STARS; Loading the stars...\": no colon"};
+     }},
+    // The sign of a cell's light.
+    {"EmissionTableFlipped",
+     [](const fs::path& data) -> std::vector<std::string> {
+         rewrite(data / "emmap.dat", [](std::string b) { return flip(b, 48 + 12 * 100 + 3, 0x80); });
+         return {"emmap.dat: not an emission table (cell 100 holds -"};
+     }},
+    // The top bit of a constellation index: past the last constellation whatever it was.
+    {"StarCatalogueFlipped",
+     [](const fs::path& data) -> std::vector<std::string> {
+         rewrite(data / "hip.dat", [](std::string b) { return flip(b, 45 * 10 + 43, 0x80); });
+         return {"hip.dat: 1 record dropped of ", "; the first: record 10: its constellation "};
+     }},
+    // An exponent bit of a map value in 0 to 1: 2 or more.
+    {"GalaxyModelFlipped",
+     [](const fs::path& data) -> std::vector<std::string> {
+         rewrite(data / "ourgalaxy_model.dat", [](std::string b) { return flip(b, 8 + 4 * 1000 + 3, 0x40); });
+         return {"ourgalaxy_model.dat: 1 map value(s) out of range; the first: emission map value 1000"};
      }},
 };
 
