@@ -23,6 +23,6 @@ std::string number_range::text() const {
 
 std::string number_text(double value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.10g", value);
+    std::snprintf(text, sizeof text, "%.7g", value);
     return text;
 }

@@ -24,5 +24,5 @@ inline constexpr number_range from_to(double low, double high) {
     return {low, bound::closed, high, bound::closed};
 }
 
-// A number as the lines show it ("%.10g").
+// A number as the lines show it, to the seven digits a setting holds ("%.7g").
 std::string number_text(double value);

@@ -243,20 +243,26 @@ void read_depth_ranges(const section& configuration, decltype(kvl_settings::conf
     configuration.read("OverlapZ", read.overlap_z, at_least_zero);
     const struct {
         const char* key;
-        float value;
         bool in_order;
         std::string order;
     } checks[] = {
-        {"MidZ", read.mid_z, read.mid_z > read.near_z, "is not above NearZ " + number_text(read.near_z)},
-        {"OverlapZ", read.overlap_z, read.overlap_z < read.mid_z - read.near_z,
+        {"MidZ", read.mid_z > read.near_z, "is not above NearZ " + number_text(read.near_z)},
+        {"OverlapZ", read.overlap_z < read.mid_z - read.near_z,
          "is not below MidZ - NearZ " + number_text(double(read.mid_z) - read.near_z)},
-        {"FarZ", read.far_z, read.far_z > read.mid_z, "is not above MidZ " + number_text(read.mid_z)},
+        {"FarZ", read.far_z > read.mid_z, "is not above MidZ " + number_text(read.mid_z)},
     };
     for (const auto& check : checks) {
         if (check.in_order) continue;
+        // The key that breaks the order, else the first of the four the file sets.
+        std::string what = check.order;
         const profile_entry* entry = profile_find_entry(configuration.ini, configuration.name, check.key);
+        for (const char* key : {"NearZ", "MidZ", "FarZ", "OverlapZ"}) {
+            if (entry) break;
+            entry = profile_find_entry(configuration.ini, configuration.name, key);
+            what = "breaks the order of the depth ranges (NearZ below MidZ - OverlapZ, MidZ below FarZ)";
+        }
         if (entry)
-            configuration.report_line(*entry, check.order + "; the built-in NearZ, MidZ, FarZ and OverlapZ (" +
+            configuration.report_line(*entry, what + "; the built-in NearZ, MidZ, FarZ and OverlapZ (" +
                                                   built_in_text(c.near_z) + ", " + built_in_text(c.mid_z) + ", " +
                                                   built_in_text(c.far_z) + ", " + built_in_text(c.overlap_z) +
                                                   ") are used");

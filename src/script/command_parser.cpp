@@ -65,10 +65,15 @@ double parse_jd_ut(std::string_view text) {
     return jd;
 }
 
+// Each keyword once, in table order.
 std::string keyword_list(std::span<const kvl_bind_entry<int>> entries, bool (*wanted)(std::string_view)) {
     std::string list;
-    for (const auto& entry : entries)
-        if (wanted(entry.keyword)) list += (list.empty() ? "" : ", ") + std::string(entry.keyword);
+    std::vector<std::string_view> listed;
+    for (const auto& entry : entries) {
+        if (!wanted(entry.keyword) || std::ranges::find(listed, entry.keyword) != listed.end()) continue;
+        listed.push_back(entry.keyword);
+        list += (list.empty() ? "" : ", ") + std::string(entry.keyword);
+    }
     return list;
 }
 
@@ -99,7 +104,10 @@ constexpr keyword_family KEYWORD_FAMILIES[] = {
 int parse_keyword(const command_bind& row, std::string_view text) {
     const auto family = std::ranges::find(KEYWORD_FAMILIES, row.command_id, &keyword_family::id);
     if (family == std::end(KEYWORD_FAMILIES)) return general_keywords.get_value(text);
-    if (family->member(text)) return general_keywords.get_value(text);
+    try {
+        if (family->member(text)) return general_keywords.get_value(text);
+    } catch (const std::invalid_argument&) {
+    }
     refuse("one of " + keyword_list(general_keywords.entries, family->member) + " was expected");
 }
 
