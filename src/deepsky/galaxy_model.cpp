@@ -133,8 +133,8 @@ bool read_star_list(FILE* file, std::vector<vector3<float>>& list) {
         if (std::abs(p.x) <= MODEL_EXTENT && std::abs(p.y) <= MODEL_EXTENT && std::abs(p.z) <= MODEL_EXTENT)
             list.push_back(p);
         else
-            drop_record(damage.points, "star " + std::to_string(i) + " of a list, at " + std::to_string(p.x) + ", " +
-                                           std::to_string(p.y) + ", " + std::to_string(p.z) +
+            drop_record(damage.points, "star " + std::to_string(i) + " of a list, at " + std::to_string(p.x) +
+                                           ", " + std::to_string(p.y) + ", " + std::to_string(p.z) +
                                            " parsecs, farther than " + std::to_string(int(MODEL_EXTENT)) +
                                            " from the centre or no number");
     }
@@ -220,8 +220,9 @@ void load_our_galaxy_model(const directory_slot& data) {
         damage.map_values.file = damage.points.file = path;
         report_dropped_records(damage.points);
         if (damage.map_values.dropped > 0)
-            report_file_problem(path, std::to_string(damage.map_values.dropped) +
-                                          " map value(s) out of range; the first: " + damage.map_values.first);
+            report_file_problem(path,
+                                std::to_string(damage.map_values.dropped) +
+                                    " map value(s) out of range; the first: " + damage.map_values.first);
         if (damage.bytes_after != 0)
             report_file_problem(path, std::to_string(damage.bytes_after) +
                                           " bytes follow the four star lists: their counts do not match the "

@@ -108,8 +108,8 @@ std::string damaged_field(const unsigned char* r) {
     };
     for (const auto& f : fields)
         if (!f.in_range)
-            return std::string("its ") + f.field + " " + std::to_string(f.value) + " is out of range (" + f.range +
-                   ")";
+            return std::string("its ") + f.field + " " + std::to_string(f.value) + " is out of range (" +
+                   f.range + ")";
     return {};
 }
 

@@ -54,7 +54,13 @@ constexpr int32_t FIXED_DISTANCE_HIP = 89341;
 constexpr double FIXED_DISTANCE_PC = 920;
 
 // NOT_A_STAR: a record that no star can be (a damaged file), as against one the limits leave out.
-enum star_read_result { STAR_ACCEPTED = 0, STAR_REJECTED = 1, STAR_END = 2, STAR_NOT_A_STAR = 3, STAR_DAMAGED = 4 };
+enum star_read_result {
+    STAR_ACCEPTED = 0,
+    STAR_REJECTED = 1,
+    STAR_END = 2,
+    STAR_NOT_A_STAR = 3,
+    STAR_DAMAGED = 4
+};
 
 // No star is brighter than these: in absolute magnitude the brightest known come near -10, and seen
 // from here Sirius, at -1.46, is the brightest.
@@ -75,14 +81,14 @@ int star_count();
 vector3<double> get_star_position(int i);
 // What one read of the main catalogue found.
 struct hip_read {
-    int records = 0;          // whole records
-    int stars = 0;            // taken into the list
-    int not_stars = 0;        // records no star can be (STAR_NOT_A_STAR)
-    int first_not_star = -1;  // the record number of the first
-    size_t cut_bytes = 0;     // after the last whole record
-    int damaged = 0;          // records with a field out of its range (STAR_DAMAGED)
-    std::string first_damage; // which record and field, the first
-    int out_of_order = 0;     // records whose catalogue number does not follow the one before
+    int records = 0;           // whole records
+    int stars = 0;             // taken into the list
+    int not_stars = 0;         // records no star can be (STAR_NOT_A_STAR)
+    int first_not_star = -1;   // the record number of the first
+    size_t cut_bytes = 0;      // after the last whole record
+    int damaged = 0;           // records with a field out of its range (STAR_DAMAGED)
+    std::string first_damage;  // which record and field, the first
+    int out_of_order = 0;      // records whose catalogue number does not follow the one before
     std::string first_out_of_order;
 };
 hip_read load_hip_stars(FILE* file);

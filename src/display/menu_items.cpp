@@ -80,7 +80,8 @@ std::optional<menu_item2> object_item(menu_item2 item, int command_id, std::stri
 }
 
 std::optional<menu_item2> landing_site_item(menu_item2 item, std::string& problem) {
-    if (location_list.find(item.text_key) < 0) return problem = no_such("landing site", item.text_key), std::nullopt;
+    if (location_list.find(item.text_key) < 0)
+        return problem = no_such("landing site", item.text_key), std::nullopt;
     add_command(item, COMMAND_SET_LANDING_SITE, item.text_key);
     return item;
 }

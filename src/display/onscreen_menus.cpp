@@ -17,8 +17,8 @@
 #include "formats/key_data.h"
 #include "formats/line_problems.h"
 #include "formats/locks.h"
-#include "formats/printable_text.h"
 #include "formats/modes.h"
+#include "formats/printable_text.h"
 #include "gfx/languages.h"
 #include "gfx/ui_strings.h"
 #include "scene/locations.h"
@@ -195,8 +195,9 @@ void build_menus_from_groups(const key_value_groups& groups, const std::string& 
             std::optional<menu_item2> item = make_menu_item(line, lang_id, menu, &problem);
             if (item && problem.empty()) problem = dangling_reference(*item, groups);
             if (!problem.empty() && problems)
-                problems->add(line.line, printable_text(line.key + ": " + line.value) + ": " + problem + "; " +
-                                             (!item                        ? "no item is made"
+                problems->add(line.line, printable_text(line.key + ": " + line.value) + ": " + problem +
+                                             "; " +
+                                             (!item                      ? "no item is made"
                                               : item->kind == CHILD_MENU ? "the item is left out"
                                                                          : "the item does nothing"));
             if (item) menu.items.push_back(std::move(*item));

@@ -210,7 +210,8 @@ key_data_file_scope::key_data_file_scope(std::string path, std::string empty_mea
 key_data_file_scope::~key_data_file_scope() {
     current_file_scope = outer;
     if (cut_inside_a_line)
-        report_file_problem(records.file, "ends inside a line (its last line has no line end): it may be cut short");
+        report_file_problem(records.file,
+                            "ends inside a line (its last line has no line end): it may be cut short");
     if (!report_dropped_records(records) && read == 0 && !empty_means.empty())
         report_file_problem(records.file, "holds no record: " + empty_means);
 }

@@ -9,9 +9,9 @@
 #include <vector>
 
 struct key_value {
-    std::string key;    // before the first colon outside double quotes; quotes removed, trimmed
-    std::string value;  // the rest, further colons kept; empty for a line without a colon
-    int line = 0;       // its number in the file (1 the first), for the lines that report it
+    std::string key;        // before the first colon outside double quotes; quotes removed, trimmed
+    std::string value;      // the rest, further colons kept; empty for a line without a colon
+    int line = 0;           // its number in the file (1 the first), for the lines that report it
     bool no_colon = false;  // a line of text without a colon outside quotes
 
     bool operator==(const key_value& other) const { return key == other.key && value == other.value; }

@@ -7,7 +7,8 @@ bool number_range::contains(double value) const {
     if (!std::isfinite(value)) return false;
     if ((low_kind == bound::open && !(value > low)) || (low_kind == bound::closed && !(value >= low)))
         return false;
-    return !((high_kind == bound::open && !(value < high)) || (high_kind == bound::closed && !(value <= high)));
+    return !((high_kind == bound::open && !(value < high)) ||
+             (high_kind == bound::closed && !(value <= high)));
 }
 
 std::string number_range::text() const {
@@ -17,7 +18,8 @@ std::string number_range::text() const {
     if (low_kind == bound::open) text = "above " + l;
     if (low_kind == bound::closed) text = "of at least " + l;
     if (high_kind != bound::none)
-        text += (text.empty() ? "" : " and ") + std::string(high_kind == bound::open ? "below " : "at most ") + h;
+        text +=
+            (text.empty() ? "" : " and ") + std::string(high_kind == bound::open ? "below " : "at most ") + h;
     return text.empty() ? "that is finite" : text;
 }
 

@@ -155,7 +155,8 @@ struct section {
         value = limit;
     }
     // Each of `keys` read with `range`.
-    void read_all(std::initializer_list<std::pair<const char*, float*>> keys, const number_range& range) const {
+    void read_all(std::initializer_list<std::pair<const char*, float*>> keys,
+                  const number_range& range) const {
         for (const auto& [key, value] : keys) read(key, *value, range);
     }
     template <typename T>
@@ -263,9 +264,9 @@ void read_depth_ranges(const section& configuration, decltype(kvl_settings::conf
         }
         if (entry)
             configuration.report_line(*entry, what + "; the built-in NearZ, MidZ, FarZ and OverlapZ (" +
-                                                  built_in_text(c.near_z) + ", " + built_in_text(c.mid_z) + ", " +
-                                                  built_in_text(c.far_z) + ", " + built_in_text(c.overlap_z) +
-                                                  ") are used");
+                                                  built_in_text(c.near_z) + ", " + built_in_text(c.mid_z) +
+                                                  ", " + built_in_text(c.far_z) + ", " +
+                                                  built_in_text(c.overlap_z) + ") are used");
         return;
     }
     c = read;
@@ -352,7 +353,8 @@ void read_layout_choices(const profile_file& ini, const kvl_settings& s) {
 
 void read_dome_projector(const section& dome, float dome_radius) {
     dome_projector_config projector;
-    dome.read_all({{"ProjOffsetX", &projector.offset_x}, {"ProjOffsetY", &projector.offset_y},
+    dome.read_all({{"ProjOffsetX", &projector.offset_x},
+                   {"ProjOffsetY", &projector.offset_y},
                    {"ProjOffsetZ", &projector.offset_z}},
                   any_finite);
     dome.read("ProjElevAngle", projector.elevation_angle, ELEVATION);
@@ -473,7 +475,8 @@ void read_bodies(const profile_file& ini, kvl_settings& s) {
                          {"DistantGalaxies", &p.distant_galaxies},
                          {"QSOs", &p.qsos}},
                         above_zero);
-    section{ini, "PlanetariumMode"}.read("DirectionAltitude", s.planetarium_mode.direction_altitude, ELEVATION);
+    section{ini, "PlanetariumMode"}.read("DirectionAltitude", s.planetarium_mode.direction_altitude,
+                                         ELEVATION);
     const section earth{ini, "Earth"};
     earth.read_all({{"Specular", &s.earth.specular},
                     {"Shininess", &s.earth.shininess},

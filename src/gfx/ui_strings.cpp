@@ -98,8 +98,8 @@ int read_string_table_file(unicode_string_table& table, FILE* stream, std::strin
         }
         // A key given twice is a key of another line damaged, or a line given twice.
         if (const auto [first, added] = first_lines.emplace(line.key, line.line); !added)
-            drop_key_data_record(at + "the key is given again (first on line " + std::to_string(first->second) +
-                                 ")");
+            drop_key_data_record(at + "the key is given again (first on line " +
+                                 std::to_string(first->second) + ")");
         table.set_text(line.key, line.value);
         ++set;
     }

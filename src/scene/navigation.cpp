@@ -12,6 +12,7 @@
 #include "scene/camera_bodies.h"
 #include "scene/draw_list_services.h"
 #include "scene/star_sprite_scale.h"
+#include "script/command_limits.h"
 #include "script/object_table.h"
 
 // Written by commands on the main, timer and listener threads under the scene lock, which the views hold.
@@ -28,7 +29,6 @@ namespace {
 constexpr double km = KM_IN_PC_EXACT;
 constexpr double au = AU_IN_PC_EXACT;
 constexpr double sun_radius_km = 696000;
-constexpr double max_view_scale = 2e13;
 
 double sized(double (*size)(int), int index) {
     const double v = size(index);
@@ -150,7 +150,7 @@ void set_scale(double value) {
     // A scale from a command file or a peer: no zero, negative or NaN scale reaches the camera.
     if (!(value > 0) || !std::isfinite(value)) return;
     const kvl_object target = current_target_object();
-    double scale = std::min(value, max_view_scale);
+    double scale = std::min(value, MAX_VIEW_SCALE);
     if (target.kind == OBJECT_PLANET) {
         const int zoom = get_mode(MODE_MAIN) == MODE_MAIN_SPACE ? 0 : 3;
         scale = std::max(scale, 0.0005 * body_planet_radius_km(target.index) * body_zoom_factor(zoom) * km);

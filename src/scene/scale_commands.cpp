@@ -11,6 +11,7 @@
 #include "formats/switch_ids.h"
 #include "scene/navigation.h"
 #include "script/command.h"
+#include "script/command_limits.h"
 #include "script/switches.h"
 #include "script/view_params.h"
 
@@ -73,7 +74,8 @@ bool advance_transition() {
 }
 
 void set_scale_command(double scale) {
-    exec_command(COMMAND_SET_SCALE, scale);
+    // Zooming out past the widest view stops there; a command file asking for more is refused.
+    exec_command(COMMAND_SET_SCALE, std::min(scale, MAX_VIEW_SCALE));
 }
 
 void set_scale_handler(const double& scale) {

@@ -39,7 +39,7 @@ struct scale_threshold {
 };
 extern scale_threshold image_popup_thresholds[2];
 
-// Issues "SetScale" (42), so that the display machines follow.
+// Issues "SetScale" (42), so that the display machines follow; past the widest view, that view.
 void set_scale_command(double scale);
 // The handlers of 42 and 43. A scale that is not positive and finite is ignored.
 void set_scale_handler(const double& scale);

@@ -40,7 +40,8 @@ bool refused(int id, const T& value, const command_source* source) {
     if (problem.empty()) problem = command_state_problem(id, value);
     if (problem.empty()) return false;
     if (!source) {
-        std::fprintf(stderr, "%s: %s; refused, nothing changed\n", command_text(id, value).c_str(), problem.c_str());
+        std::fprintf(stderr, "%s: %s; refused, nothing changed\n", command_text(id, value).c_str(),
+                     problem.c_str());
     } else if (!source->refused.exchange(true)) {
         std::fprintf(stderr, "%s:%d: %s: %s; refused, nothing changed\n", source->file.c_str(), source->line,
                      source->text.c_str(), problem.c_str());

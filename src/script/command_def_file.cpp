@@ -193,8 +193,8 @@ int menu_flag_of(std::string_view word) {
 
 // The header of a block that is stored, as written.
 void check_header(std::string_view header_argument, const std::vector<std::string>& items, int kind) {
-    const std::string header = std::string(kind == DEF_BLOCK_SEQUENCE ? "DefSequence" : "DefCommandSet") + "[" +
-                               std::string(header_argument) + "]";
+    const std::string header = std::string(kind == DEF_BLOCK_SEQUENCE ? "DefSequence" : "DefCommandSet") +
+                               "[" + std::string(header_argument) + "]";
     if (items[0].empty())
         name_line(header, "a block name was expected");
     else if (items.size() >= 2 && menu_flag_of(items[1]) == MENU_FLAG_NONE)
@@ -274,7 +274,8 @@ bool is_at_exit_line(std::string_view line) {
 void read_at_exit_line(std::string_view line) {
     if (def_block_kind != DEF_BLOCK_SEQUENCE)
         return name_line(line, "AtExit: belongs in a DefSequence block; the line is passed over");
-    if (def_at_exit) return name_line(line, "the sequence has its AtExit: line already; this one is passed over");
+    if (def_at_exit)
+        return name_line(line, "the sequence has its AtExit: line already; this one is passed over");
     add_timed_step("", STEP_PLAIN);
     def_at_exit = true;
 }

@@ -6,10 +6,10 @@
 #include "core/julian_date.h"
 #include "core/time_step.h"
 #include "formats/command_ids.h"
-#include "formats/number_range.h"
-#include "formats/key_groups.h"
-#include "formats/printable_text.h"
 #include "formats/key_data.h"
+#include "formats/key_groups.h"
+#include "formats/number_range.h"
+#include "formats/printable_text.h"
 #include "script/argument_converters.h"
 #include "script/object_table.h"
 #include "script/switch_names.h"
@@ -34,9 +34,10 @@ constexpr number_range TURNS = from_to(-MAX_EXTRA_ROTATIONS, MAX_EXTRA_ROTATIONS
 constexpr number_limit NUMBER_LIMITS[] = {
     {COMMAND_SET_SCALE, "a scale", SCALE},
     {COMMAND_CHANGE_SCALE, "a scale", SCALE},
-    {COMMAND_SET_TIME, "a Julian date (TT) the ephemerides serve", from_to(JD_EPHEMERIS_MIN, JD_EPHEMERIS_MAX),
-     " (3000 BC to 3000 AD)"},
-    {COMMAND_SET_TIME_ZONE_DT, "a time zone in hours east of UT", from_to(MIN_TIME_ZONE_HOURS, MAX_TIME_ZONE_HOURS)},
+    {COMMAND_SET_TIME, "a Julian date (TT) the ephemerides serve",
+     from_to(JD_EPHEMERIS_MIN, JD_EPHEMERIS_MAX), " (3000 BC to 3000 AD)"},
+    {COMMAND_SET_TIME_ZONE_DT, "a time zone in hours east of UT",
+     from_to(MIN_TIME_ZONE_HOURS, MAX_TIME_ZONE_HOURS)},
     {COMMAND_ADVANCE_TIME_STEP, "a number of time steps", from_to(-MAX_SINGLE_STEPS, MAX_SINGLE_STEPS)},
     {COMMAND_SET_EXTRA_ROTATIONS, "a number of extra turns", TURNS},
     {COMMAND_SET_EXTRA_HEAD_ROTATIONS, "a number of extra turns", TURNS},
@@ -145,7 +146,8 @@ std::string number_items_problem(const std::vector<std::string>& items, const nu
             if (parts.size() == 2 && stricmp(parts[0], k.key) == 0) key = &k;
         if (!key) {
             std::string list;
-            for (const number_item& k : keys) list += std::string(list.empty() ? "" : ", ") + k.key + ": number";
+            for (const number_item& k : keys)
+                list += std::string(list.empty() ? "" : ", ") + k.key + ": number";
             return "\"" + printable_text(item) + "\" is no item of it; " + list + " were expected";
         }
         float number = 0;
@@ -199,7 +201,8 @@ std::string command_state_problem(int id, const std::vector<std::string>& value)
     if (!is_switch_list(id)) return {};
     for (const std::string& name : value) {
         if (switch_id_of(name) < 0 && !key_group_exists(name))
-            return "\"" + printable_text(name) + "\" is neither a switch nor a key group; switch names were expected";
+            return "\"" + printable_text(name) +
+                   "\" is neither a switch nor a key group; switch names were expected";
     }
     return {};
 }

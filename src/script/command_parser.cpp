@@ -127,7 +127,8 @@ int parse_mode_keyword(int mode, std::string_view text) {
 
 mode_option parse_mode_option(std::string_view text) {
     const std::vector<std::string> items = split_key_value(text, ",", TRIM_SET);
-    if (items.size() != 2) refuse("a mode name and one of its value keywords, separated by a comma, were expected");
+    if (items.size() != 2)
+        refuse("a mode name and one of its value keywords, separated by a comma, were expected");
     int mode = 0;
     try {
         mode = mode_index_of(items[0]);
@@ -152,7 +153,8 @@ kvl_date_prm parse_date(std::string_view text) {
 
 std::string parse_time_span(std::string_view text) {
     std::string span(text);
-    if (!is_time_span(span)) refuse("a time span was expected: a number of seconds, or one with a unit s, m, h or d");
+    if (!is_time_span(span))
+        refuse("a time span was expected: a number of seconds, or one with a unit s, m, h or d");
     return span;
 }
 

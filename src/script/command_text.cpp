@@ -35,7 +35,8 @@ std::string value_text(const T& value) {
     } else if constexpr (std::is_same_v<T, kvl_time_prm>) {
         return std::to_string(value.hour) + ":" + std::to_string(value.minute) + ":" + number(value.second);
     } else if constexpr (std::is_same_v<T, kvl_date_prm>) {
-        return std::to_string(value.year) + "/" + std::to_string(value.month) + "/" + std::to_string(value.day);
+        return std::to_string(value.year) + "/" + std::to_string(value.month) + "/" +
+               std::to_string(value.day);
     } else {
         return "...";
     }

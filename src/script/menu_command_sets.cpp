@@ -20,7 +20,8 @@ std::string line_text(const key_value& entry) {
     return entry.value.empty() ? entry.key : entry.key + ":" + entry.value;
 }
 
-std::shared_ptr<const command_source> source_of(const std::string& text, int line, const line_problems* problems) {
+std::shared_ptr<const command_source> source_of(const std::string& text, int line,
+                                                const line_problems* problems) {
     auto source = std::make_shared<command_source>();
     source->file = problems ? problems->file() : std::string();
     source->line = line;

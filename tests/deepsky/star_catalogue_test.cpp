@@ -147,13 +147,16 @@ TEST_F(StarCatalogue, ADamagedCatalogueFileIsReported) {
          "hip.dat: 100 records dropped of 100; the first: record 0: its catalogue number -1 is out of range "
          "(1 or more)\n"},
         {"all zeros", repeated(0, 100),
-         "hip.dat: 100 records dropped of 100; the first: record 0: its catalogue number 0 is out of range (1 "
+         "hip.dat: 100 records dropped of 100; the first: record 0: its catalogue number 0 is out of range "
+         "(1 "
          "or more)\n"},
         {"a constellation past the last", constellation(200),
-         "hip.dat: 1 record dropped of 2; the first: record 1: its constellation 200 is out of range (0 to 87, "
+         "hip.dat: 1 record dropped of 2; the first: record 1: its constellation 200 is out of range (0 to "
+         "87, "
          "255 none)\n"},
         {"numbers out of order", hip_bytes({{.hip = 5}, {.hip = 4}}),
-         "hip.dat: 1 catalogue number(s) out of order, a sign of damage; the first: record 1, number 4 after 5\n"},
+         "hip.dat: 1 catalogue number(s) out of order, a sign of damage; the first: record 1, number 4 after "
+         "5\n"},
         {"faint stars alone", hip_bytes({{.v = 20}}),
          "hip.dat: no record of it is a star to show (none has a usable parallax and a magnitude within "
          "[Star] MaxVmag): the catalogue stars are not shown\n"},

@@ -190,16 +190,17 @@ TEST_F(OnscreenMenus, ABrokenMenuFileIsNamedLineByLine) {
     const std::string kinds =
         "CHANGE_LANDING_SITE, CHANGE_TARGET, CHANGE_VIEW_TARGET, CHILD_MENU, ITEM_COMMAND, ITEM_OPTION, "
         "ITEM_SWITCH, OPEN_MEDIA_FILE, START_SEQUENCE, TOGGLE_KEY, TOGGLE_SELECTION";
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "missing.menu: cannot be opened (No such file or directory): its menus are missing\n"
-              "junk.menu: defines no menu (no [MENU_NAME] group)\n"
-              "partly.menu:9: SetScale(foo): a number or a scale preset (10MKM, 1AU ... 10GLY) was expected\n"
-              "partly.menu:3: NO_SUCH_ITEM: 1: no menu item kind is named \"NO_SUCH_ITEM\"; one of " +
-                  kinds +
-                  " was expected; no item is made\n"
-                  "partly.menu:4: ITEM_COMMAND: NO_SUCH_SET: no command set is named \"NO_SUCH_SET\" (in this "
-                  "file or the program's command files); the item does nothing\n"
-                  "partly.menu: 2 more lines like these passed over\n");
+    EXPECT_EQ(
+        testing::internal::GetCapturedStderr(),
+        "missing.menu: cannot be opened (No such file or directory): its menus are missing\n"
+        "junk.menu: defines no menu (no [MENU_NAME] group)\n"
+        "partly.menu:9: SetScale(foo): a number or a scale preset (10MKM, 1AU ... 10GLY) was expected\n"
+        "partly.menu:3: NO_SUCH_ITEM: 1: no menu item kind is named \"NO_SUCH_ITEM\"; one of " +
+            kinds +
+            " was expected; no item is made\n"
+            "partly.menu:4: ITEM_COMMAND: NO_SUCH_SET: no command set is named \"NO_SUCH_SET\" (in this "
+            "file or the program's command files); the item does nothing\n"
+            "partly.menu: 2 more lines like these passed over\n");
     const auto x =
         std::find_if(menu_list.begin(), menu_list.end(), [](const menu2& m) { return m.key == "MENU_X"; });
     ASSERT_NE(x, menu_list.end());

@@ -213,18 +213,19 @@ TEST_F(CommandDefFiles, AProgramFileThatDefinesNothingIsReported) {
     load_command_set_files(program);
     const std::string printed = testing::internal::GetCapturedStderr();
     const std::string sound = script_fixture("program.kvd");
-    EXPECT_EQ(printed,
-              "missing.kvd: No such file or directory: the program's command sets in it are missing\n"
-              "empty.kvd: the file is empty: it defines no command set\n"
-              "junk.kvd:1: \\x7FELF\\x01\\x02: neither a header DefCommandSet[name] or DefSequence[name], a "
-              "command Name(arguments) nor AtExit:\n"
-              "junk.kvd:2: \\xFF\\xFE garbage (( more): no command is named \"\\xFF\\xFE garbage\"\n"
-              "junk.kvd: no line of it starts a command set or sequence that holds a command: it defines none\n" +
-                  sound + ":6: NoSuchCommand(1): no command is named \"NoSuchCommand\"\n" + sound +
-                  ":7: SetLonLat(135.0 , 35.0): two numbers separated by a comma were expected\n" + sound +
-                  ":14: defcommandset[LOWER]: neither a header DefCommandSet[name] or DefSequence[name], a "
-                  "command Name(arguments) nor AtExit:\n" +
-                  sound + ": 3 more lines like these passed over\n");
+    EXPECT_EQ(
+        printed,
+        "missing.kvd: No such file or directory: the program's command sets in it are missing\n"
+        "empty.kvd: the file is empty: it defines no command set\n"
+        "junk.kvd:1: \\x7FELF\\x01\\x02: neither a header DefCommandSet[name] or DefSequence[name], a "
+        "command Name(arguments) nor AtExit:\n"
+        "junk.kvd:2: \\xFF\\xFE garbage (( more): no command is named \"\\xFF\\xFE garbage\"\n"
+        "junk.kvd: no line of it starts a command set or sequence that holds a command: it defines none\n" +
+            sound + ":6: NoSuchCommand(1): no command is named \"NoSuchCommand\"\n" + sound +
+            ":7: SetLonLat(135.0 , 35.0): two numbers separated by a comma were expected\n" + sound +
+            ":14: defcommandset[LOWER]: neither a header DefCommandSet[name] or DefSequence[name], a "
+            "command Name(arguments) nor AtExit:\n" +
+            sound + ": 3 more lines like these passed over\n");
     EXPECT_GT(command_set_name_count(PROGRAM_SLOT), 0) << "the sound file after them is read";
 }
 

@@ -167,7 +167,8 @@ TEST_F(CommandText, DateTimeIsCivilTimeInItsZoneAsTT) {
     const double zoned = parse_date_time_prm("2024/3/1 21:00:00 9");
     EXPECT_NEAR(zoned, expected, 1.0 / 86400.0);
     EXPECT_NEAR(parse_date_time_prm("2024/3/1 12:00:00"), zoned, 1e-9) << "without a zone the time is UT";
-    EXPECT_THROW(parse_date_time_prm("2024/3/1 12:00:00 x"), std::invalid_argument) << "a zone that does not read";
+    EXPECT_THROW(parse_date_time_prm("2024/3/1 12:00:00 x"), std::invalid_argument)
+        << "a zone that does not read";
     EXPECT_NEAR(parse_date_time_prm("2024/3/1 3:00:00 -9"), zoned, 1e-9);
     EXPECT_THROW(parse_date_time_prm("2024/3/1"), std::invalid_argument);
     EXPECT_THROW(parse_date_time_prm("2024/3/1 21:00"), std::invalid_argument);

@@ -291,9 +291,10 @@ TEST_F(ListCommands, ATimeTheEphemeridesDoNotServeIsRefusedWithALine) {
         printed = testing::internal::GetCapturedStderr();
         EXPECT_FALSE(time_change_pending());
         EXPECT_EQ(current_jd(), before);
-        EXPECT_NE(printed.find("a Julian date (TT) the ephemerides serve from 625295 to 2816795 (3000 BC to 3000 "
-                               "AD) was expected; refused, nothing changed"),
-                  std::string::npos)
+        EXPECT_NE(
+            printed.find("a Julian date (TT) the ephemerides serve from 625295 to 2816795 (3000 BC to 3000 "
+                         "AD) was expected; refused, nothing changed"),
+            std::string::npos)
             << printed;
         EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
     }

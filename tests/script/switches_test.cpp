@@ -111,7 +111,12 @@ TEST_F(Switches, CommandSemantics) {
         int star_label_rebuilds;
     } cases[] = {
         {"on", {}, COMMAND_SWITCH_ON, {"PLANET_DISP", "DATE_DISP"}, {3, 73}, 0},
-        {"a name of no switch or group refuses the list", {73}, COMMAND_SWITCH_ON, {"PLANET_DISP", "sun_disp"}, {73}, 0},
+        {"a name of no switch or group refuses the list",
+         {73},
+         COMMAND_SWITCH_ON,
+         {"PLANET_DISP", "sun_disp"},
+         {73},
+         0},
         {"members that are no switch are passed over", {}, COMMAND_SWITCH_ON, {"SOLAR"}, {0, 3}, 0},
         {"off", {3, 73}, COMMAND_SWITCH_OFF, {"PLANET_DISP"}, {73}, 0},
         {"toggle follows the first",

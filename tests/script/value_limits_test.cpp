@@ -50,8 +50,10 @@ const value_case cases[] = {
     {"SetDateTime(2026/2/29 12:00:00 0)", "a day from 1 to 28 of that month was expected"},
     {"SetDateTime(2026/1/1 24:00:00 0)",
      "a time of day was expected: hours 0 to 23, minutes 0 to 59, seconds from 0 to below 60"},
-    {"SetDateTime(2026/1/1 0:00:00 nan)", "the zone: a time zone in hours east of UT from -14 to 14 was expected"},
-    {"SetDateTime(2026/1/1 0:00:00 15)", "the zone: a time zone in hours east of UT from -14 to 14 was expected"},
+    {"SetDateTime(2026/1/1 0:00:00 nan)",
+     "the zone: a time zone in hours east of UT from -14 to 14 was expected"},
+    {"SetDateTime(2026/1/1 0:00:00 15)",
+     "the zone: a time zone in hours east of UT from -14 to 14 was expected"},
     {"SetDateTime(5000/1/1 0:00:00 0)", "a date the ephemerides serve (3000 BC to 3000 AD) was expected"},
     {"SetDateTime(2026/1/1)",
      "a date and time year/month/day hours:minutes:seconds, then the zone in hours or nothing, was expected"},
@@ -63,8 +65,10 @@ const value_case cases[] = {
     {"SetJDUT(-5)",
      "a Julian date (TT) the ephemerides serve from 625295 to 2816795 (3000 BC to 3000 AD) was expected"},
     {"SetJDUT(now)", "a Julian date was expected"},
-    {"SetTime(12:60:00)", "a time of day was expected: hours 0 to 23, minutes 0 to 59, seconds from 0 to below 60"},
-    {"SetTime(12:00:60)", "a time of day was expected: hours 0 to 23, minutes 0 to 59, seconds from 0 to below 60"},
+    {"SetTime(12:60:00)",
+     "a time of day was expected: hours 0 to 23, minutes 0 to 59, seconds from 0 to below 60"},
+    {"SetTime(12:00:60)",
+     "a time of day was expected: hours 0 to 23, minutes 0 to 59, seconds from 0 to below 60"},
     {"SetTime(noon)", "a time of day hours:minutes:seconds was expected"},
     {"SetDate(2023/2/29)", "a day from 1 to 28 of that month was expected"},
     {"SetDate(1500/2/29)", ""},  // a leap day of the Julian calendar: taken
@@ -74,7 +78,8 @@ const value_case cases[] = {
     {"SetTimeZoneDT(15)", "a time zone in hours east of UT from -14 to 14 was expected"},
     {"AdvanceTimeStep(100001)", "a number of time steps from -100000 to 100000 was expected"},
     {"AdvanceTimeStep(x)", "a whole number was expected"},
-    {"AdvanceTime(2 fortnights)", "a time span was expected: a number of seconds, or one with a unit s, m, h or d"},
+    {"AdvanceTime(2 fortnights)",
+     "a time span was expected: a number of seconds, or one with a unit s, m, h or d"},
     // Transitions and speeds.
     {"SetNumOfExtraRotation(1001)", "a number of extra turns from -1000 to 1000 was expected"},
     {"SetNumOfExtraRotationHead(-1001)", "a number of extra turns from -1000 to 1000 was expected"},
@@ -90,7 +95,8 @@ const value_case cases[] = {
     {"SetPlanetariumLatitudeLanding(-95)", "an altitude in degrees from -90 to 90 was expected"},
     {"SetPlanetariumAngle(0)", "a view angle in degrees above 0 and below 360 was expected"},
     {"SetPlanetariumAngle(360)", "a view angle in degrees above 0 and below 360 was expected"},
-    {"SetPlanetariumView(Azimuth: 10, Latitude: 95)", "Latitude: an altitude in degrees from -90 to 90 was expected"},
+    {"SetPlanetariumView(Azimuth: 10, Latitude: 95)",
+     "Latitude: an altitude in degrees from -90 to 90 was expected"},
     {"SetPlanetariumView(Tilt: 3)",
      "\"Tilt: 3\" is no item of it; Azimuth: number, Latitude: number, AzimuthLanding: number, "
      "LatitudeLanding: number, ViewAngle: number were expected"},
@@ -103,17 +109,18 @@ const value_case cases[] = {
     {"SetTarget(SUO)", "no object is named \"SUO\"; an object key was expected"},
     // Keywords and modes.
     {"StartAnimation(10MKM)", "one of ANIMATION_CREDITS, ANIMATION_TITLE, ANIMATION_THEME was expected"},
-    {"SetTitlePage(FASTER)",
-     "one of TITLE_PAGE_CREDITS, TITLE_PAGE_ATTENTION, TITLE_PAGE_TITLE, TITLE_PAGE_THEME, TITLE_PAGE_NONE was "
-     "expected"},
-    {"EnterSubMode(1AU)",
-     "one of SUBMODE_NORMAL, SUBMODE_SETTING, SUBMODE_MENU, SUBMODE_SEQUENCE, SUBMODE_POINTER, SUBMODE_IMAGE, "
-     "SUBMODE_3D_CHART, SUBMODE_BLACKOUT was expected"},
+    {"SetTitlePage(FASTER)", "one of TITLE_PAGE_CREDITS, TITLE_PAGE_ATTENTION, TITLE_PAGE_TITLE, "
+                             "TITLE_PAGE_THEME, TITLE_PAGE_NONE was "
+                             "expected"},
+    {"EnterSubMode(1AU)", "one of SUBMODE_NORMAL, SUBMODE_SETTING, SUBMODE_MENU, SUBMODE_SEQUENCE, "
+                          "SUBMODE_POINTER, SUBMODE_IMAGE, "
+                          "SUBMODE_3D_CHART, SUBMODE_BLACKOUT was expected"},
     {"ChangeStarBrightness(FASTER)", "one of BRIGHTEN, DARKEN, DEFAULT was expected"},
     {"ChangeMWBrightness(UP)", "one of BRIGHTEN, DARKEN, DEFAULT was expected"},
     {"ChangeHAlphaBrightness(SLOWER)", "one of BRIGHTEN, DARKEN, DEFAULT was expected"},
     {"ChangeSpeed(BRIGHTEN)", "one of DEFAULT, FASTER, SLOWER was expected"},
-    {"Open3DChart(3D_CHART_STARS)", "one of 3D_CHART_PLANETS, 3D_CHART_TNOS, 3D_CHART_STAR_COLOR was expected"},
+    {"Open3DChart(3D_CHART_STARS)",
+     "one of 3D_CHART_PLANETS, 3D_CHART_TNOS, 3D_CHART_STAR_COLOR was expected"},
     {"SetTimeStep(2HOUR)",
      "one of 1SEC, 10SEC, 1MIN, 10MIN, 1HOUR, 4HOUR, 1SIDERIAL_DAY, 1DAY, 1WEEK, 1MONTH, 1YEAR, 10YEAR, "
      "100YEAR was expected"},
@@ -126,7 +133,8 @@ const value_case cases[] = {
     // Settings: the geometry.
     {"[Configuration]\nNearZ=-1", "[Configuration] NearZ=-1 is not above 0; the built-in value 30 is used"},
     {"[Configuration]\nNearZ=30000",
-     "[Configuration] NearZ=30000 breaks the order of the depth ranges (NearZ below MidZ - OverlapZ, MidZ below "
+     "[Configuration] NearZ=30000 breaks the order of the depth ranges (NearZ below MidZ - OverlapZ, MidZ "
+     "below "
      "FarZ); the built-in NearZ, MidZ, FarZ and OverlapZ (30, 25000, 2e+09, 500) are used"},
     {"[Configuration]\nFarZ=100", "[Configuration] FarZ=100 is not above MidZ 25000;"},
     {"[Configuration]\nMidZ=0", "[Configuration] MidZ=0 is not above 0;"},
@@ -148,7 +156,8 @@ const value_case cases[] = {
     {"[DomeMaster]\nDistortionMapN=1", "[DomeMaster] DistortionMapN=1 is below 2;"},
     {"[DomeMaster]\nDomeR=-1", "[DomeMaster] DomeR=-1 is not above 0; 1 is used"},
     {"[DomeMaster]\nElevationAngle=100", "[DomeMaster] ElevationAngle=100 is above 90;"},
-    {"[DomeMaster]\nElevationAnglePlanetarium=-91", "[DomeMaster] ElevationAnglePlanetarium=-91 is below -90;"},
+    {"[DomeMaster]\nElevationAnglePlanetarium=-91",
+     "[DomeMaster] ElevationAnglePlanetarium=-91 is below -90;"},
     {"[DomeMaster]\nCameraRotationAngle=400", "[DomeMaster] CameraRotationAngle=400 is above 360;"},
     {"[DomeMaster]\nAmplificationFactor=0", "[DomeMaster] AmplificationFactor=0 is not above 0;"},
     {"[DomeMaster]\nLineWidthFactor=0", "[DomeMaster] LineWidthFactor=0 is not above 0;"},
@@ -168,7 +177,8 @@ const value_case cases[] = {
     {"[DomeMaster]\nShiftY=1e40", "[DomeMaster] ShiftY=1e40 is out of range;"},
     {"[CaptureCubeMap]\nCaptureSize=10", "[CaptureCubeMap] CaptureSize=10 is below 16; 16 is used"},
     {"[CaptureCubeMap]\nAmplificationFactor=0", "[CaptureCubeMap] AmplificationFactor=0 is not above 0;"},
-    {"[CaptureCubeMap]\nLineWidthFactor=1000", "[CaptureCubeMap] LineWidthFactor=1000 is above 100; 100 is used"},
+    {"[CaptureCubeMap]\nLineWidthFactor=1000",
+     "[CaptureCubeMap] LineWidthFactor=1000 is above 100; 100 is used"},
     {"[CaptureCubeMap]\nLabelSizeFactor=0", "[CaptureCubeMap] LabelSizeFactor=0 is not above 0;"},
     {"[Movie]\nFadingDuration=-1", "[Movie] FadingDuration=-1 is below 0;"},
     // Performance, the date, the mouse, the gamepad and its inertia.
@@ -177,7 +187,8 @@ const value_case cases[] = {
     {"[Performance]\nGalaxyRayStepLength=0.5", "[Performance] GalaxyRayStepLength=0.5 is below 1; 1 is used"},
     {"[Performance]\nGalaxyStarNum=-1", "[Performance] GalaxyStarNum=-1 is below 0; 0 is used"},
     {"[Performance]\nTextureReduction=32", "[Performance] TextureReduction=32 is above 16; 16 is used"},
-    {"[Performance]\nDistantGalaxyThinning=11", "[Performance] DistantGalaxyThinning=11 is above 10; 10 is used"},
+    {"[Performance]\nDistantGalaxyThinning=11",
+     "[Performance] DistantGalaxyThinning=11 is above 10; 10 is used"},
     {"[Performance]\nChangeViewAnimationSpeed=20",
      "[Performance] ChangeViewAnimationSpeed=20 is above 10; 10 is used"},
     {"[Display]\nMagFactor=0", "[Display] MagFactor=0 is not above 0;"},
@@ -321,20 +332,31 @@ TEST_F(ValueLimits, ACommandIssuedWithAValueItCannotTakeIsRefusedWhenItRuns) {
         {[] { exec_command(COMMAND_SET_SCALE, 1e308); },
          "SetScale(1e+308): a scale above 0 and at most 2e+13 was expected; refused, nothing changed\n"},
         {[nan] { exec_command(COMMAND_SET_TIME, nan); },
-         "SetJDTT(nan): a Julian date (TT) the ephemerides serve from 625295 to 2816795 (3000 BC to 3000 AD) was "
+         "SetJDTT(nan): a Julian date (TT) the ephemerides serve from 625295 to 2816795 (3000 BC to 3000 AD) "
+         "was "
          "expected; refused, nothing changed\n"},
-        {[] { exec_command(COMMAND_SET_TIME_OF_DAY, kvl_time_prm{25, 61, 99}); },
-         "SetTime(25:61:99): a time of day was expected: hours 0 to 23, minutes 0 to 59, seconds from 0 to below "
+        {[] {
+             exec_command(COMMAND_SET_TIME_OF_DAY, kvl_time_prm{25, 61, 99});
+         },
+         "SetTime(25:61:99): a time of day was expected: hours 0 to 23, minutes 0 to 59, seconds from 0 to "
+         "below "
          "60; refused, nothing changed\n"},
-        {[] { exec_command(COMMAND_SET_DATE, kvl_date_prm{2026, 13, 45}); },
+        {[] {
+             exec_command(COMMAND_SET_DATE, kvl_date_prm{2026, 13, 45});
+         },
          "SetDate(2026/13/45): a month from 1 to 12 was expected; refused, nothing changed\n"},
         {[] { exec_command(COMMAND_SET_PLANETARIUM_LATITUDE, 200.0f); },
          "SetPlanetariumLatitude(200): an altitude in degrees from -90 to 90 was expected; refused, nothing "
          "changed\n"},
-        {[] { exec_command(COMMAND_SET_ORIENTATION, quaternion<double>{0, 0, 0, 0}); },
-         "SetOrientation(0, 0, 0, 0): an orientation, four finite numbers w, x, y, z not all 0, was expected; "
+        {[] {
+             exec_command(COMMAND_SET_ORIENTATION, quaternion<double>{0, 0, 0, 0});
+         },
+         "SetOrientation(0, 0, 0, 0): an orientation, four finite numbers w, x, y, z not all 0, was "
+         "expected; "
          "refused, nothing changed\n"},
-        {[] { exec_command(COMMAND_SWITCH_SET, std::vector<std::string>{"SUN_DISP", "STARDISP"}); },
+        {[] {
+             exec_command(COMMAND_SWITCH_SET, std::vector<std::string>{"SUN_DISP", "STARDISP"});
+         },
          "SwitchSet(SUN_DISP, STARDISP): \"STARDISP\" is neither a switch nor a key group; switch names were "
          "expected; refused, nothing changed\n"},
     };

@@ -112,8 +112,9 @@ const damaged_program cases[] = {
          const std::string kvd = pristine_kvd();
          const int first = int(std::count(kvd.begin(), kvd.end(), '\n')) + 2;
          rewrite(data / "program" / "universe.kvd", [](std::string b) {
-             return b + "DefCommandSet[TEST_VALUES]\n\tSetScale(1e308)\n\tSetDateTime(2026/13/45 25:61:99 0)\n"
-                        "\tSetJDTT(nan)\n\tSetDateTime(2026/1/1 0:00:00 nan)\n";
+             return b +
+                    "DefCommandSet[TEST_VALUES]\n\tSetScale(1e308)\n\tSetDateTime(2026/13/45 25:61:99 0)\n"
+                    "\tSetJDTT(nan)\n\tSetDateTime(2026/1/1 0:00:00 nan)\n";
          });
          const std::string at = "universe.kvd:";
          return {at + std::to_string(first) +
@@ -139,14 +140,16 @@ const damaged_program cases[] = {
     {"MenuCut",
      [](const fs::path& data) {
          std::vector<std::string> lines = cut_in_half(data, "program/universe.menu");
-         lines.push_back("universe.menu:6: CHILD_MENU: MENU_DISPLAY: no menu is named \"MENU_DISPLAY\"; the item "
-                         "is left out");
+         lines.push_back(
+             "universe.menu:6: CHILD_MENU: MENU_DISPLAY: no menu is named \"MENU_DISPLAY\"; the item "
+             "is left out");
          return lines;
      }},
     {"ProgramDefinitionCut",
      [](const fs::path& data) {
          std::vector<std::string> lines = cut_in_half(data, "program/universe.def");
-         lines.push_back("universe.def: 1 record dropped; the first: line 9, \"COMMAND_DEF\": no program key");
+         lines.push_back(
+             "universe.def: 1 record dropped; the first: line 9, \"COMMAND_DEF\": no program key");
          return lines;
      }},
     // A colon turned into a semicolon.

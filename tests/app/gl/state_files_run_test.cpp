@@ -35,8 +35,12 @@ struct view_state {
 };
 
 view_state current_view() {
-    return {current_jd(),         current_scale(),      is_switch_on(SWITCH_STAR_DISP),
-            is_switch_on(SWITCH_PLANET_DISP), get_mode(TIME_STEP), get_mode(ATMOSPHERE),
+    return {current_jd(),
+            current_scale(),
+            is_switch_on(SWITCH_STAR_DISP),
+            is_switch_on(SWITCH_PLANET_DISP),
+            get_mode(TIME_STEP),
+            get_mode(ATMOSPHERE),
             get_mode(MODE_MAIN)};
 }
 
@@ -67,16 +71,19 @@ std::string junk_bytes() {
 const state_case cases[] = {
     {"stars.kvd",
      "DefCommandSet[STATE]\n\tSwitchSet(\n\t\tSUN_DISP, PLANET_DISP, STARDISP,\n\t\tDATE_DISP\n\t)\n",
-     {"stars.kvd:2: SwitchSet( SUN_DISP, PLANET_DISP, STARDISP, DATE_DISP ): \"STARDISP\" is neither a switch "
+     {"stars.kvd:2: SwitchSet( SUN_DISP, PLANET_DISP, STARDISP, DATE_DISP ): \"STARDISP\" is neither a "
+      "switch "
       "nor a key group"}},
     {"values.kvd",
      "DefCommandSet[STATE]\n\tSetDateTime(2026/1/1 0:00:00 nan)\n\tSetTimeStep(2HOUR)\n"
      "\tSetMode(ATMOSPHERE, ATMOSPHERE_DOUBLE)\n\tSetScale(0)\n",
      {"values.kvd:2: SetDateTime(2026/1/1 0:00:00 nan): the zone: a time zone in hours east of UT from -14 "
       "to 14 was expected",
-      "values.kvd:3: SetTimeStep(2HOUR): one of 1SEC, 10SEC,", "values.kvd:4: SetMode(ATMOSPHERE, ATMOSPHERE_DOUBLE): one of ATMOSPHERE_NONE,",
+      "values.kvd:3: SetTimeStep(2HOUR): one of 1SEC, 10SEC,",
+      "values.kvd:4: SetMode(ATMOSPHERE, ATMOSPHERE_DOUBLE): one of ATMOSPHERE_NONE,",
       "values.kvd: 1 more line like these passed over"}},
-    {"stateless.kvd", "DefCommandSet[OTHER]\n\tSetScale(1)\n",
+    {"stateless.kvd",
+     "DefCommandSet[OTHER]\n\tSetScale(1)\n",
      {"stateless.kvd: holds no state (a DefCommandSet[STATE] block with a command that could be used); the "
       "view stays as it was"}},
     {"empty.kvd", "", {"empty.kvd: holds no state"}},
