@@ -135,12 +135,13 @@ TEST_F(StateFilesRun, EachLineAStateFileCannotUseIsNamedAndChangesNothing) {
         expect_unchanged(before[i], after[i]);
     }
     EXPECT_TRUE(before[0].stars) << "the program's start shows the stars";
-    // Junk in place of a state: a few of its lines and a count.
+    // Junk in place of a state: a few of its lines and a count, that it ends inside a line and that it
+    // holds no state.
     size_t junk_lines = 0;
     for (size_t at = printed.find("junk.kvd"); at != std::string::npos; at = printed.find("junk.kvd", at + 1))
         ++junk_lines;
     EXPECT_GE(junk_lines, 2u) << printed;
-    EXPECT_LE(junk_lines, 5u) << printed;
+    EXPECT_LE(junk_lines, 6u) << printed;
 }
 
 }  // namespace
