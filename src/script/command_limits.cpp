@@ -121,10 +121,14 @@ std::string command_value_problem(int id, const kvl_date_prm& value) {
 
 namespace {
 
-// "Key: value" items whose value is a number each key reads as the command `id` takes it.
+// "Key: value" items whose value is a number: read as the command `id` takes it, or else within
+// `range` (`what` names it).
 struct number_item {
     const char* key;
-    int id;
+    int id = -1;
+    const char* what = "";
+    number_range range = any_finite;
+    bool whole = false;
 };
 constexpr number_item VIEW_ITEMS[] = {
     {"Azimuth", COMMAND_SET_PLANETARIUM_AZIMUTH},
@@ -134,33 +138,69 @@ constexpr number_item VIEW_ITEMS[] = {
     {"ViewAngle", COMMAND_SET_PLANETARIUM_ANGLE},
 };
 // The transition's durations: no command takes them alone.
-constexpr number_range DURATION = at_least_zero;
-constexpr number_item TRANSITION_ITEMS[] = {{"DT1", -1}, {"DT2", -1}};
+constexpr number_item TRANSITION_ITEMS[] = {{"DT1", -1, "a duration in seconds", at_least_zero},
+                                            {"DT2", -1, "a duration in seconds", at_least_zero}};
+constexpr number_item SUBTITLE_ITEMS[] = {
+    {"X", -1, "a position"}, {"Y", -1, "a position"}, {"Size", -1, "a size", at_least_zero}};
+constexpr number_item PLACE_STYLE_ITEMS[] = {{"Size", -1, "a size", at_least_zero},
+                                             {"R1", -1, "a radius", at_least_zero},
+                                             {"R2", -1, "a radius", at_least_zero}};
+constexpr number_item PLACE_ITEMS[] = {{"Lon", -1, "a longitude in degrees", from_to(-360, 360)},
+                                       {"Lat", -1, "a latitude in degrees", from_to(-90, 90)},
+                                       PLACE_STYLE_ITEMS[0],
+                                       PLACE_STYLE_ITEMS[1],
+                                       PLACE_STYLE_ITEMS[2]};
+// Frames of up to the largest texture a graphics card commonly offers.
+constexpr number_range FRAME_SIDE = from_to(1, 16384);
+constexpr number_item FRAME_ITEMS[] = {
+    {"Width", -1, "a width in pixels", FRAME_SIDE, true},
+    {"W", -1, "a width in pixels", FRAME_SIDE, true},
+    {"Height", -1, "a height in pixels", FRAME_SIDE, true},
+    {"H", -1, "a height in pixels", FRAME_SIDE, true},
+    {"NumDigits", -1, "a number of digits", from_to(0, 10), true},
+    {"FPS", -1, "frames per second", {0.001, bound::closed}},
+};
 
 template <size_t N>
-std::string number_items_problem(const std::vector<std::string>& items, const number_item (&keys)[N]) {
+const number_item* item_key(const std::string& key, const number_item (&keys)[N]) {
+    for (const number_item& k : keys)
+        if (stricmp(key, k.key) == 0) return &k;
+    return nullptr;
+}
+
+std::string item_number_problem(const number_item& key, const std::string& value) {
+    double number = 0;
+    try {
+        number = key.whole ? parse_int(value) : parse_float_e(value);
+    } catch (const std::invalid_argument&) {
+        return std::string(key.key) + ": " + (key.whole ? "a whole number" : "a number") + " was expected";
+    }
+    if (key.id >= 0) {
+        const std::string problem = number_problem(key.id, number);
+        return problem.empty() ? problem : std::string(key.key) + ": " + problem;
+    }
+    if (key.range.contains(number)) return {};
+    return std::string(key.key) + ": " + key.what + " " + key.range.text() + " was expected";
+}
+
+// With `others` false, an item of another key is a problem as well; with it true, other keys are the
+// command's own business.
+template <size_t N>
+std::string number_items_problem(const std::vector<std::string>& items, const number_item (&keys)[N],
+                                 bool others = false) {
     for (const std::string& item : items) {
         const std::vector<std::string> parts = split_key_value(item, ":", TRIM_SET);
-        const number_item* key = nullptr;
-        for (const number_item& k : keys)
-            if (parts.size() == 2 && stricmp(parts[0], k.key) == 0) key = &k;
-        if (!key) {
-            std::string list;
-            for (const number_item& k : keys)
-                list += std::string(list.empty() ? "" : ", ") + k.key + ": number";
-            return "\"" + printable_text(item) + "\" is no item of it; " + list + " were expected";
+        const number_item* key = parts.size() >= 2 ? item_key(parts[0], keys) : nullptr;
+        if (key) {
+            if (std::string problem = item_number_problem(*key, parts.size() == 2 ? parts[1] : std::string());
+                !problem.empty())
+                return problem;
+            continue;
         }
-        float number = 0;
-        try {
-            number = parse_float_e(parts[1]);
-        } catch (const std::invalid_argument&) {
-            return std::string(key->key) + ": a number was expected";
-        }
-        const std::string problem = key->id >= 0 ? number_problem(key->id, number)
-                                    : DURATION.contains(number)
-                                        ? std::string()
-                                        : "a duration in seconds " + DURATION.text() + " was expected";
-        if (!problem.empty()) return std::string(key->key) + ": " + problem;
+        if (others) continue;
+        std::string list;
+        for (const number_item& k : keys) list += std::string(list.empty() ? "" : ", ") + k.key + ": number";
+        return "\"" + printable_text(item) + "\" is no item of it; " + list + " were expected";
     }
     return {};
 }
@@ -190,6 +230,14 @@ std::string command_value_problem(int id, const std::vector<std::string>& value)
         return number_items_problem(value, VIEW_ITEMS);
     case COMMAND_SET_TRANSITION_PARAMS:
         return number_items_problem(value, TRANSITION_ITEMS);
+    case COMMAND_SET_SUBTITLE:
+        return number_items_problem(value, SUBTITLE_ITEMS, true);
+    case COMMAND_SET_PLACE:
+        return number_items_problem(value, PLACE_ITEMS, true);
+    case COMMAND_SET_ALL_PLACES:
+        return number_items_problem(value, PLACE_STYLE_ITEMS, true);
+    case COMMAND_SET_OUTPUT_FRAMES_PARAMS:
+        return number_items_problem(value, FRAME_ITEMS, true);
     case COMMAND_SET_ORIENTATION_FROM:
         return side_view_problem(value);
     default:

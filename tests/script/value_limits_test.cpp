@@ -107,6 +107,19 @@ const value_case cases[] = {
     {"SetLonLat(400, 0)", "a longitude from -360 to 360 and a latitude from -90 to 90 degrees were expected"},
     {"SetLonLat(10, 95)", "a longitude from -360 to 360 and a latitude from -90 to 90 degrees were expected"},
     {"SetTarget(SUO)", "no object is named \"SUO\"; an object key was expected"},
+    // Items of the lists that hold numbers.
+    {"SetSubtitle(\"Text: Hello\", \"Y: nan\")", "Y: a number was expected"},
+    {"SetSubtitle(\"Size: -1\")", "Size: a size of at least 0 was expected"},
+    {"SetSubtitle(\"X: left\")", "X: a number was expected"},
+    {"SetPlace(ObjectKey: SAT_E_MOON, PlaceKey: P, Lat: 100)",
+     "Lat: a latitude in degrees from -90 to 90 was expected"},
+    {"SetPlace(ObjectKey: SAT_E_MOON, PlaceKey: P, Lon: inf)", "Lon: a number was expected"},
+    {"SetAllPlaces(ObjectKey: SAT_E_MOON, R1: -0.1)", "R1: a radius of at least 0 was expected"},
+    {"SetOutputFramesParams(Width: 0)", "Width: a width in pixels from 1 to 16384 was expected"},
+    {"SetOutputFramesParams(H: 100000)", "H: a height in pixels from 1 to 16384 was expected"},
+    {"SetOutputFramesParams(W: wide)", "W: a whole number was expected"},
+    {"SetOutputFramesParams(NumDigits: 11)", "NumDigits: a number of digits from 0 to 10 was expected"},
+    {"SetOutputFramesParams(FPS: 0)", "FPS: frames per second of at least 0.001 was expected"},
     // Keywords and modes.
     {"StartAnimation(10MKM)", "one of ANIMATION_CREDITS, ANIMATION_TITLE, ANIMATION_THEME was expected"},
     {"SetTitlePage(FASTER)", "one of TITLE_PAGE_CREDITS, TITLE_PAGE_ATTENTION, TITLE_PAGE_TITLE, "
