@@ -13,7 +13,7 @@ bool report_dropped_records(const dropped_records& records, int total) {
     const std::string of = total >= 0 ? " of " + std::to_string(total) : "";
     std::fprintf(stderr, "%s: %d record%s dropped%s; the first: %s\n",
                  printable_text(records.file, 400).c_str(), records.dropped, records.dropped == 1 ? "" : "s",
-                 of.c_str(), printable_text(records.first).c_str());
+                 of.c_str(), printable_text(records.first, 2 * PRINTABLE_TEXT_LIMIT).c_str());
     return true;
 }
 

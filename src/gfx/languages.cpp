@@ -77,6 +77,11 @@ void apply_record(language& lang, const key_data& record) {
         list.insert(list.end(), record.values.begin(), record.values.end());
         return;
     }
+    std::string keys;
+    const auto add = [&keys](const char* key) { keys += (keys.empty() ? "" : ", ") + std::string(key); };
+    for (const single_key& k : SINGLE_KEYS) add(k.key);
+    for (const list_key& k : LIST_KEYS) add(k.key);
+    drop_key_data_record("\"" + record.key + "\": no language key; one of " + keys + " was expected");
 }
 
 // The main thread draws the frames, so it never waits for one here; inside a frame the wait would

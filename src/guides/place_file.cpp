@@ -8,6 +8,7 @@
 #include "formats/key_data.h"
 #include "formats/locks.h"
 #include "formats/paths.h"
+#include "formats/printable_text.h"
 #include "guides/places.h"
 
 namespace {
@@ -78,13 +79,26 @@ struct place_reader {
     // False at a bad record, which ends the file.
     bool record(const key_data& r) {
         if (r.key == "OBJECT") {
-            if (r.values.empty()) return false;
+            if (r.values.empty()) return bad(r, "no body key");
             body = r.values[0];
             return true;
         }
-        if (r.key == "TYPE") return type_record(r.values);
+        if (r.key == "TYPE")
+            return type_record(r.values) ||
+                   bad(r, "a place type (index 0 to " + std::to_string(MAX_PLACE_TYPE) +
+                              ", label size, r1, r2, colour) was expected");
         if (body.empty()) return true;  // places before the first body are dropped
-        return place_record(r.key, r.values);
+        return place_record(r.key, r.values) ||
+               bad(r, "a place (longitude, latitude, a type given before, alignment) was expected");
+    }
+
+    // The record that ends the file is named, with what is lost.
+    static bool bad(const key_data& r, const std::string& expected) {
+        std::string text = r.key + " :";
+        for (size_t i = 0; i < r.values.size(); ++i) text += (i ? ", " : " ") + r.values[i];
+        drop_key_data_record("\"" + printable_text(text, 40) + "\": " + expected +
+                             "; the places after it are not read");
+        return false;
     }
 };
 

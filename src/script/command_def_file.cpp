@@ -197,6 +197,8 @@ void check_header(std::string_view header_argument, const std::vector<std::strin
                                "[" + std::string(header_argument) + "]";
     if (items[0].empty())
         name_line(header, "a block name was expected");
+    else if (!is_text_line(items[0]) || items[0].find('\t') != std::string::npos)
+        name_line(header, "a block name of printable characters was expected; nothing can run the block");
     else if (items.size() >= 2 && menu_flag_of(items[1]) == MENU_FLAG_NONE)
         name_line(header, "MENU_BAR or PRESET was expected after the name; the block is listed nowhere");
 }

@@ -57,7 +57,14 @@ class Languages : public testing::Test {
 };
 
 TEST_F(Languages, ListSkipsCommentsEmptyLinesAndMissingFiles) {
+    testing::internal::CaptureStderr();
     load_languages(locale);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_NE(
+        printed.find("alpha.lang: 1 record dropped; the first: \"UNKNOWN_KEY\": no language key; one of "
+                     "NAME, NAME_KEY,"),
+        std::string::npos)
+        << printed;
     ASSERT_EQ(language_count(), 2);
     const language& alpha = language_list()[0];
     EXPECT_EQ(alpha.name, "Alpha");

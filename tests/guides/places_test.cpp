@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
+#include "formats/key_data.h"
 #include "guides/place_drawing.h"
 #include "script/object_table.h"
 #include "support/text_stream.h"
@@ -84,9 +86,20 @@ TEST_F(PlaceTable, ABadRecordEndsTheFileAndKeepsWhatCameBefore) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         clear_places();
-        read(head + c.bad + "AFTER : 1, 2, 0, R\n");
+        testing::internal::CaptureStderr();
+        {
+            const key_data_file_scope file("moon.dat");
+            read(head + c.bad + "AFTER : 1, 2, 0, R\n");
+        }
+        const std::string printed = testing::internal::GetCapturedStderr();
         EXPECT_EQ(count("SAT_E_MOON"), 1u);
         EXPECT_NO_THROW(place("SAT_E_MOON", "FIRST"));
+        // The record that ends the reading is named, as written, with what is lost.
+        std::string record(c.bad, std::strlen(c.bad) - 1);
+        EXPECT_EQ(printed.rfind("moon.dat: 1 record dropped; the first: \"" + record + "\": a place", 0), 0u)
+            << printed;
+        EXPECT_NE(printed.find("was expected; the places after it are not read\n"), std::string::npos)
+            << printed;
     }
 }
 

@@ -206,7 +206,8 @@ TEST_F(CommandDefFiles, AProgramFileThatDefinesNothingIsReported) {
     const scratch_directory scratch("kvl_program_files");
     std::ofstream("empty.kvd") << "\n  // only a comment\n";
     std::ofstream("junk.kvd", std::ios::binary) << "\x7F"
-                                                   "ELF\x01\x02\n\xFF\xFE garbage ((\nmore)\n";
+                                                   "ELF\x01\x02\n\xFF\xFE garbage ((\nmore)\n"
+                                                   "DefCommandSet[\x0FnKey_F11]\n";
     kvl_program program;
     program.command_def_files = {"missing.kvd", "empty.kvd", "junk.kvd", script_fixture("program.kvd")};
     testing::internal::CaptureStderr();
@@ -220,6 +221,8 @@ TEST_F(CommandDefFiles, AProgramFileThatDefinesNothingIsReported) {
         "junk.kvd:1: \\x7FELF\\x01\\x02: neither a header DefCommandSet[name] or DefSequence[name], a "
         "command Name(arguments) nor AtExit:\n"
         "junk.kvd:2: \\xFF\\xFE garbage (( more): no command is named \"\\xFF\\xFE garbage\"\n"
+        "junk.kvd:4: DefCommandSet[\\x0FnKey_F11]: a block name of printable characters was expected; "
+        "nothing can run the block\n"
         "junk.kvd: no line of it starts a command set or sequence that holds a command: it defines none\n" +
             sound + ":6: NoSuchCommand(1): no command is named \"NoSuchCommand\"\n" + sound +
             ":7: SetLonLat(135.0 , 35.0): two numbers separated by a comma were expected\n" + sound +

@@ -124,6 +124,35 @@ const damaged_program cases[] = {
                  at + std::to_string(first + 2) + ": SetJDTT(nan): a number was expected",
                  "universe.kvd: 1 more line like these passed over"};
      }},
+    // Numbers in the items of the list commands that no item can mean.
+    {"ListValuesOutOfRange",
+     [](const fs::path& data) -> std::vector<std::string> {
+         const std::string kvd = pristine_kvd();
+         const int first = int(std::count(kvd.begin(), kvd.end(), '\n')) + 2;
+         rewrite(data / "program" / "universe.kvd", [](std::string b) {
+             return b + "DefCommandSet[TEST_ITEMS]\n\tSetSubtitle(\"Text: Hello\", \"Size: -1\")\n"
+                        "\tSetPlace(ObjectKey: SAT_E_MOON, PlaceKey: P, Lat: 100)\n"
+                        "\tSetOutputFramesParams(Width: 0)\n";
+         });
+         const std::string at = "universe.kvd:";
+         return {
+             at + std::to_string(first) +
+                 ": SetSubtitle(\"Text: Hello\", \"Size: -1\"): Size: a size of at least 0 was expected",
+             at + std::to_string(first + 1) +
+                 ": SetPlace(ObjectKey: SAT_E_MOON, PlaceKey: P, Lat: 100): Lat: a latitude in degrees from "
+                 "-90 to 90 was expected",
+             at + std::to_string(first + 2) +
+                 ": SetOutputFramesParams(Width: 0): Width: a width in pixels from 1 to 16384 was expected"};
+     }},
+    // A control byte in the name of the F11 set: nothing can run it.
+    {"BlockNameFlipped",
+     [](const fs::path& data) -> std::vector<std::string> {
+         const std::string kvd = pristine_kvd();
+         rewrite(data / "program" / "universe.kvd",
+                 [](std::string b) { return flip(b, b.find("DefCommandSet[OnKey_F11") + 14, 0x40); });
+         return {"universe.kvd:" + std::to_string(line_of(kvd, "DefCommandSet[OnKey_F11")) +
+                 ": DefCommandSet[\\x0FnKey_F11, PRESET]: a block name of printable characters was expected"};
+     }},
     // A depth range that cannot be.
     {"NearZBelowZero",
      [](const fs::path& data) -> std::vector<std::string> {
@@ -163,24 +192,52 @@ const damaged_program cases[] = {
                  std::to_string(line_of(bytes, "LOADING_STARS:")) +
                  ", \"LOADING_STARS; Loading the stars...\": no colon"};
      }},
+    // A key of the language definition: the star names and the others of its list are not loaded.
+    {"EnglishLangFlipped",
+     [](const fs::path& data) -> std::vector<std::string> {
+         const std::string file = "locale/english.lang";
+         rewrite(data / file, [](std::string b) { return flip(b, b.find("STRINGS: star_names") + 2, 0x04); });
+         return {"english.lang: 1 record dropped; the first: \"STVINGS\": no language key; one of NAME,"};
+     }},
+    // A comma of a place type turned into a letter: the reading ends there, and says so.
+    {"PlacesMoonFlipped",
+     [](const fs::path& data) -> std::
+                                  vector<std::string> {
+                                      rewrite(data / "places_moon.dat", [](std::string b) {
+                                          return flip(b, b.find("TYPE : 1, 0.9") + 8, 0x40);
+                                      });
+                                      return {
+                                          "places_moon.dat: 1 record dropped; the first: \"TYPE : 1l 0.9, ",
+                                          "a place type (index 0 to 1023, label size, r1, r2, colour) was "
+                                          "expected; the places after it "
+                                          "are not read"};
+                                  }},
     // The sign of a cell's light.
     {"EmissionTableFlipped",
-     [](const fs::path& data) -> std::vector<std::string> {
-         rewrite(data / "emmap.dat", [](std::string b) { return flip(b, 48 + 12 * 100 + 3, 0x80); });
-         return {"emmap.dat: not an emission table (cell 100 holds -"};
-     }},
+     [](const fs::path& data) -> std::
+                                  vector<std::string> {
+                                      rewrite(data / "emmap.dat",
+                                              [](std::string b) { return flip(b, 48 + 12 * 100 + 3, 0x80); });
+                                      return {"emmap.dat: not an emission table (cell 100 holds -"};
+                                  }},
     // The top bit of a constellation index: past the last constellation whatever it was.
     {"StarCatalogueFlipped",
-     [](const fs::path& data) -> std::vector<std::string> {
-         rewrite(data / "hip.dat", [](std::string b) { return flip(b, 45 * 10 + 43, 0x80); });
-         return {"hip.dat: 1 record dropped of ", "; the first: record 10: its constellation "};
-     }},
+     [](const fs::path& data)
+         -> std::
+             vector<std::string> {
+                 rewrite(data / "hip.dat", [](std::string b) { return flip(b, 45 * 10 + 43, 0x80); });
+                 return {"hip.dat: 1 record dropped of ", "; the first: record 10: its constellation "};
+             }},
     // An exponent bit of a map value in 0 to 1: 2 or more.
     {"GalaxyModelFlipped",
-     [](const fs::path& data) -> std::vector<std::string> {
-         rewrite(data / "ourgalaxy_model.dat", [](std::string b) { return flip(b, 8 + 4 * 1000 + 3, 0x40); });
-         return {"ourgalaxy_model.dat: 1 map value(s) out of range; the first: emission map value 1000"};
-     }},
+     [](const fs::path& data)
+         -> std::
+             vector<std::string> {
+                 rewrite(data / "ourgalaxy_model.dat",
+                         [](std::string b) { return flip(b, 8 + 4 * 1000 + 3, 0x40); });
+                 return {
+                     "ourgalaxy_model.dat: 1 map value(s) out of range; the first: emission map value 1000"};
+             }},
 };
 
 void PrintTo(const damaged_program& c, std::ostream* out) {
