@@ -1,9 +1,11 @@
 #include "script/command_set_tables.h"
 
+#include <cstdio>
 #include <mutex>
 #include <stdexcept>
 
 #include "formats/locks.h"
+#include "formats/printable_text.h"
 #include "script/command_set_guard.h"
 #include "script/sequences.h"
 
@@ -93,10 +95,21 @@ kvl_command_set find_command_set(std::string_view name) {
 // The set's commands run outside the lock, on the copy.
 bool run_command_set(std::string_view name) {
     for (int slot = 0; slot < COMMAND_SET_SLOTS; ++slot) {
+        kvl_command_set set;
         try {
-            return run_guarded_set(name, command_set_in_slot(slot, name).commands, exec_command_plain);
+            set = command_set_in_slot(slot, name);
+        } catch (const std::out_of_range&) {
+            continue;
+        }
+        // A set that fails is named with the command's reason; the next slot's set of that name runs
+        // instead.
+        try {
+            return run_guarded_set(name, set.commands, exec_command_plain);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "Command set %s stopped: %s\n", printable_text(name).c_str(),
+                         printable_text(e.what(), 200).c_str());
         } catch (...) {
-            // Not there, or it failed: the next slot's set of that name runs instead.
+            std::fprintf(stderr, "Command set %s stopped\n", printable_text(name).c_str());
         }
     }
     return false;

@@ -275,7 +275,7 @@ void failing_handler(const int&) {
     throw std::runtime_error("failed");
 }
 
-// A set that fails in slot 0 gives way to the set of that name in slot 1.
+// A set that fails in slot 0 is named with the reason and gives way to the set of that name in slot 1.
 TEST_F(CommandDefFiles, RunningASetFallsBackToTheProgramsSet) {
     set_command_handler<int>(COMMAND_SET_EXTRA_ROTATIONS, failing_handler);
     kvl_command_set failing, program;
@@ -286,14 +286,21 @@ TEST_F(CommandDefFiles, RunningASetFallsBackToTheProgramsSet) {
     store_command_set(STATE_FILE_SLOT, "X", failing);
     store_command_set(PROGRAM_SLOT, "X", program);
 
+    testing::internal::CaptureStderr();
     EXPECT_TRUE(run_command_set("X"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Command set X stopped: failed\n");
     EXPECT_EQ(scales, (std::vector<double>{20, 22}));
 
     scales.clear();
     store_command_set(PROGRAM_SLOT, "X", failing);
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(run_command_set("X"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Command set X stopped: failed\nCommand set X stopped: failed\n");
     EXPECT_EQ(scales, (std::vector<double>{20, 20}));
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(run_command_set("NONE"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a set that is not there is no failure";
 }
 
 // A command of a running set reloads the tables under it: the set runs on to its end.

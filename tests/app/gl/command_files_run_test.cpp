@@ -153,6 +153,15 @@ const damaged_program cases[] = {
          return {"universe.kvd:" + std::to_string(line_of(kvd, "DefCommandSet[OnKey_F11")) +
                  ": DefCommandSet[\\x0FnKey_F11, PRESET]: a block name of printable characters was expected"};
      }},
+    // A landing site no location file gives: the start-up set ends there, and says so.
+    {"InitAtAnUnknownLandingSite",
+     [](const fs::path& data) -> std::vector<std::string> {
+         rewrite(data / "program" / "universe.kvd", [](std::string b) {
+             return replace_first(b, "DefCommandSet[INIT]\n",
+                                  "DefCommandSet[INIT]\n\tSetLandingSite(NOWHERE)\n");
+         });
+         return {"Command set INIT stopped: unknown landing site NOWHERE"};
+     }},
     // A depth range that cannot be.
     {"NearZBelowZero",
      [](const fs::path& data) -> std::vector<std::string> {
