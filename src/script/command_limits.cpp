@@ -1,10 +1,12 @@
 #include "script/command_limits.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <stdexcept>
 
 #include "core/julian_date.h"
 #include "core/time_step.h"
+#include "formats/color_table.h"
 #include "formats/command_ids.h"
 #include "formats/key_data.h"
 #include "formats/key_groups.h"
@@ -205,6 +207,75 @@ std::string number_items_problem(const std::vector<std::string>& items, const nu
     return {};
 }
 
+// "Key: value" items whose value is one of some words (case aside), or a colour when `words` is null.
+struct word_item {
+    const char* key;
+    const char* words = nullptr;  // "Window, Front, ObjectLabel"
+};
+constexpr const char* TRUE_FALSE = "True, False";
+constexpr word_item SUBTITLE_WORDS[] = {
+    {"Type", "Window, Front, ObjectLabel"}, {"Display", TRUE_FALSE}, {"Color"}};
+constexpr word_item PLACE_WORDS[] = {{"Display", TRUE_FALSE}, {"Color"}};
+constexpr word_item FRAME_WORDS[] = {{"OutputType", "NORMAL, DOME_MASTER, CUBE, EQUIRECTANGULAR"}};
+
+bool is_color_value(const std::string& text) {
+    try {
+        parse_color_value(text);
+        return true;
+    } catch (const std::invalid_argument&) {
+        return false;
+    }
+}
+
+bool is_one_of(const std::string& value, const char* words) {
+    for (const std::string& word : split_key_value(words, ",", TRIM_SET))
+        if (stricmp(value, word) == 0) return true;
+    return false;
+}
+
+std::string item_word_problem(const word_item& key, const std::string& value) {
+    if (!key.words)
+        return is_color_value(value)
+                   ? std::string()
+                   : std::string(key.key) + ": a colour #RRGGBB or #RRGGBBAA (hexadecimal) was expected";
+    if (is_one_of(value, key.words)) return {};
+    return std::string(key.key) + ": one of " + key.words + " was expected";
+}
+
+// The items of the keys given; the others are the command's own business.
+template <size_t N>
+std::string word_items_problem(const std::vector<std::string>& items, const word_item (&keys)[N]) {
+    for (const std::string& item : items) {
+        const std::vector<std::string> parts = split_key_value(item, ":", TRIM_SET);
+        if (parts.size() < 2) continue;
+        for (const word_item& key : keys) {
+            if (stricmp(parts[0], key.key) != 0) continue;
+            if (std::string problem = item_word_problem(key, parts.size() == 2 ? parts[1] : std::string());
+                !problem.empty())
+                return problem;
+        }
+    }
+    return {};
+}
+
+// Each item "KEY: #RRGGBB[AA]".
+std::string colors_problem(const std::vector<std::string>& items) {
+    for (const std::string& item : items) {
+        const std::vector<std::string> parts = split_key_value(item, ":", TRIM_SET);
+        if (parts.size() == 2 && !parts[0].empty() && is_color_value(parts[1])) continue;
+        return "\"" + printable_text(item) +
+               "\": a colour key, a colon and a colour #RRGGBB or #RRGGBBAA were expected";
+    }
+    return {};
+}
+
+// The first of `problems` that is one, or "".
+std::string first_problem(std::initializer_list<std::string> problems) {
+    for (const std::string& problem : problems)
+        if (!problem.empty()) return problem;
+    return {};
+}
+
 // "FROM[, turn toward the Sun[, raise[, TARGET]]]": objects the table holds, finite angles.
 std::string side_view_problem(const std::vector<std::string>& items) {
     if (items.empty() || items.size() > 4)
@@ -231,13 +302,19 @@ std::string command_value_problem(int id, const std::vector<std::string>& value)
     case COMMAND_SET_TRANSITION_PARAMS:
         return number_items_problem(value, TRANSITION_ITEMS);
     case COMMAND_SET_SUBTITLE:
-        return number_items_problem(value, SUBTITLE_ITEMS, true);
+        return first_problem(
+            {number_items_problem(value, SUBTITLE_ITEMS, true), word_items_problem(value, SUBTITLE_WORDS)});
     case COMMAND_SET_PLACE:
-        return number_items_problem(value, PLACE_ITEMS, true);
+        return first_problem(
+            {number_items_problem(value, PLACE_ITEMS, true), word_items_problem(value, PLACE_WORDS)});
     case COMMAND_SET_ALL_PLACES:
-        return number_items_problem(value, PLACE_STYLE_ITEMS, true);
+        return first_problem(
+            {number_items_problem(value, PLACE_STYLE_ITEMS, true), word_items_problem(value, PLACE_WORDS)});
     case COMMAND_SET_OUTPUT_FRAMES_PARAMS:
-        return number_items_problem(value, FRAME_ITEMS, true);
+        return first_problem(
+            {number_items_problem(value, FRAME_ITEMS, true), word_items_problem(value, FRAME_WORDS)});
+    case COMMAND_SET_COLORS:
+        return colors_problem(value);
     case COMMAND_SET_ORIENTATION_FROM:
         return side_view_problem(value);
     default:

@@ -27,7 +27,9 @@ std::string command_value_problem(int id, const quaternion<double>& value);
 std::string command_value_problem(int id, const vector2<float>& value);
 std::string command_value_problem(int id, const kvl_time_prm& value);
 std::string command_value_problem(int id, const kvl_date_prm& value);
-// The items of SetPlanetariumView and SetTransitionParams ("Key: number"), and of SetOrientationFrom.
+// The items of SetPlanetariumView and SetTransitionParams ("Key: number"), of SetOrientationFrom, the
+// numbers, words and colours among the items of SetSubtitle, SetPlace, SetAllPlaces and
+// SetOutputFramesParams, and the colours of SetColors.
 std::string command_value_problem(int id, const std::vector<std::string>& value);
 template <class T>
 std::string command_value_problem(int, const T&) {

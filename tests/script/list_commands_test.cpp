@@ -319,7 +319,7 @@ TEST_F(ListCommands, ListsGoToTheirOwnersAndOnlySomeAreArchived) {
         {COMMAND_SET_SUBTITLE, {"W:1"}, {"subtitle"}, true},
         {COMMAND_SET_OUTPUT_FRAMES_PARAMS, {"FPS:30"}, {"output frames FPS:30"}, false},
         {COMMAND_SET_PLANETARIUM_VIEW, {"Azimuth:90"}, {"planetarium view Azimuth:90"}, true},
-        {COMMAND_SET_COLORS, {"NoSuchColor:1,2,3"}, {}, true},
+        {COMMAND_SET_COLORS, {"NoSuchColor:#102030"}, {}, true},
     };
     for (const auto& row : rows) {
         exec_items(row.id, row.list);

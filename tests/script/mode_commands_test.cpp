@@ -173,9 +173,19 @@ TEST_F(Modes, SetColorsTakesHexadecimalValuesWithTheirHash) {
         return color_at(get_color_index(key));
     };
     set_named_color({"TestColor", {1, 1, 1, 1}});
+    // An item without its hash refuses the whole list, with a line: none of it is applied or sent.
+    testing::internal::CaptureStderr();
     exec_command(COMMAND_SET_COLORS, std::vector<std::string>{" TestColor : #102030 ", "TestOther:102030"});
-    EXPECT_EQ(color_of("TestColor"), (RGBAf{16 / 255.0f, 32 / 255.0f, 48 / 255.0f, 1}));
+    EXPECT_NE(
+        testing::internal::GetCapturedStderr().find("\"TestOther:102030\": a colour key, a colon and a "
+                                                    "colour #RRGGBB or #RRGGBBAA were expected; refused"),
+        std::string::npos);
+    EXPECT_EQ(color_of("TestColor"), (RGBAf{1, 1, 1, 1}));
     EXPECT_THROW(get_color_index("TestOther"), std::invalid_argument);
+    EXPECT_TRUE(take_records().empty());
+
+    exec_command(COMMAND_SET_COLORS, std::vector<std::string>{" TestColor : #102030 "});
+    EXPECT_EQ(color_of("TestColor"), (RGBAf{16 / 255.0f, 32 / 255.0f, 48 / 255.0f, 1}));
 
     global_settings.network.sync_colors = false;
     exec_command(COMMAND_SET_COLORS, std::vector<std::string>{"TestColor:#FFFFFF"});

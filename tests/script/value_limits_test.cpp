@@ -120,6 +120,15 @@ const value_case cases[] = {
     {"SetOutputFramesParams(W: wide)", "W: a whole number was expected"},
     {"SetOutputFramesParams(NumDigits: 11)", "NumDigits: a number of digits from 0 to 10 was expected"},
     {"SetOutputFramesParams(FPS: 0)", "FPS: frames per second of at least 0.001 was expected"},
+    {"SetSubtitle(\"Type: Banner\")", "Type: one of Window, Front, ObjectLabel was expected"},
+    {"SetSubtitle(\"Text: Hi\", \"Color: white\")",
+     "Color: a colour #RRGGBB or #RRGGBBAA (hexadecimal) was expected"},
+    {"SetPlace(ObjectKey: SAT_E_MOON, PlaceKey: P, Display: yes)",
+     "Display: one of True, False was expected"},
+    {"SetOutputFramesParams(OutputType: FISHEYE)",
+     "OutputType: one of NORMAL, DOME_MASTER, CUBE, EQUIRECTANGULAR was expected"},
+    {"SetColors(OrbitPlanet: #FF0000, OrbitSatellite: red)",
+     "\"OrbitSatellite: red\": a colour key, a colon and a colour #RRGGBB or #RRGGBBAA were expected"},
     // Keywords and modes.
     {"StartAnimation(10MKM)", "one of ANIMATION_CREDITS, ANIMATION_TITLE, ANIMATION_THEME was expected"},
     {"SetTitlePage(FASTER)", "one of TITLE_PAGE_CREDITS, TITLE_PAGE_ATTENTION, TITLE_PAGE_TITLE, "

@@ -144,6 +144,23 @@ const damaged_program cases[] = {
              at + std::to_string(first + 2) +
                  ": SetOutputFramesParams(Width: 0): Width: a width in pixels from 1 to 16384 was expected"};
      }},
+    // A flipped bit in a word of a caption's items, and a colour that is not one.
+    {"ListWordsFlipped",
+     [](const fs::path& data) -> std::vector<std::string> {
+         const std::string kvd = pristine_kvd();
+         rewrite(data / "program" / "universe.kvd", [](std::string b) {
+             b = flip(b, b.find("Type: ObjectLabel") + 13, 0x01);
+             return b +
+                    "DefCommandSet[TEST_COLORS]\n\tSetColors(OrbitPlanet: #FF0000, OrbitSatellite: red)\n";
+         });
+         const int colors = int(std::count(kvd.begin(), kvd.end(), '\n')) + 2;
+         return {
+             "universe.kvd:" + std::to_string(line_of(kvd, "Type: ObjectLabel")) + ": SetSubtitle[en](",
+             "Type: one of Window, Front, ObjectLabel was expected",
+             "universe.kvd:" + std::to_string(colors) +
+                 ": SetColors(OrbitPlanet: #FF0000, OrbitSatellite: red): \"OrbitSatellite: red\": a colour "
+                 "key, a colon and a colour #RRGGBB or #RRGGBBAA were expected"};
+     }},
     // A control byte in the name of the F11 set: nothing can run it.
     {"BlockNameFlipped",
      [](const fs::path& data) -> std::vector<std::string> {
@@ -203,11 +220,15 @@ const damaged_program cases[] = {
      }},
     // A key of the language definition: the star names and the others of its list are not loaded.
     {"EnglishLangFlipped",
-     [](const fs::path& data) -> std::vector<std::string> {
-         const std::string file = "locale/english.lang";
-         rewrite(data / file, [](std::string b) { return flip(b, b.find("STRINGS: star_names") + 2, 0x04); });
-         return {"english.lang: 1 record dropped; the first: \"STVINGS\": no language key; one of NAME,"};
-     }},
+     [](const fs::path& data)
+         -> std::
+             vector<std::string> {
+                 const std::string file = "locale/english.lang";
+                 rewrite(data / file,
+                         [](std::string b) { return flip(b, b.find("STRINGS: star_names") + 2, 0x04); });
+                 return {
+                     "english.lang: 1 record dropped; the first: \"STVINGS\": no language key; one of NAME,"};
+             }},
     // A comma of a place type turned into a letter: the reading ends there, and says so.
     {"PlacesMoonFlipped",
      [](const fs::path& data) -> std::
