@@ -315,6 +315,9 @@ std::string command_value_problem(int id, const std::vector<std::string>& value)
             {number_items_problem(value, FRAME_ITEMS, true), word_items_problem(value, FRAME_WORDS)});
     case COMMAND_SET_COLORS:
         return colors_problem(value);
+    case COMMAND_COPY_KEY_GROUP:
+        return value.size() == 2 ? std::string()
+                                 : "a key group to copy and the one to copy it to were expected";
     case COMMAND_SET_ORIENTATION_FROM:
         return side_view_problem(value);
     default:

@@ -29,7 +29,7 @@ std::string command_value_problem(int id, const kvl_time_prm& value);
 std::string command_value_problem(int id, const kvl_date_prm& value);
 // The items of SetPlanetariumView and SetTransitionParams ("Key: number"), of SetOrientationFrom, the
 // numbers, words and colours among the items of SetSubtitle, SetPlace, SetAllPlaces and
-// SetOutputFramesParams, and the colours of SetColors.
+// SetOutputFramesParams, the colours of SetColors, and the two groups of CopyKeyGroup.
 std::string command_value_problem(int id, const std::vector<std::string>& value);
 template <class T>
 std::string command_value_problem(int, const T&) {

@@ -202,8 +202,14 @@ TEST_F(Switches, CopyKeyGroupOfAMissingSourceChangesNothing) {
 
     exec_command(COMMAND_COPY_KEY_GROUP, names{"SOLAR", "COPY"});
     EXPECT_EQ(get_key_group("COPY"), (key_group{"SUN_DISP"}));
+    testing::internal::CaptureStderr();
     exec_command(COMMAND_COPY_KEY_GROUP, names{"SOLAR", "COPY", "THIRD"});
-    EXPECT_EQ(record_ids(take_records()), (std::vector<int>{8, 8, 8})) << "archived whatever it did";
+    EXPECT_NE(
+        testing::internal::GetCapturedStderr().find("CopyKeyGroup(SOLAR, COPY, THIRD): a key group to copy"),
+        std::string::npos);
+    EXPECT_EQ(get_key_group("COPY"), (key_group{"SUN_DISP"}));
+    EXPECT_EQ(record_ids(take_records()), (std::vector<int>{8, 8}))
+        << "archived whatever it did, unless refused";
     clear_key_group("COPY");
 }
 

@@ -129,6 +129,7 @@ const value_case cases[] = {
      "OutputType: one of NORMAL, DOME_MASTER, CUBE, EQUIRECTANGULAR was expected"},
     {"SetColors(OrbitPlanet: #FF0000, OrbitSatellite: red)",
      "\"OrbitSatellite: red\": a colour key, a colon and a colour #RRGGBB or #RRGGBBAA were expected"},
+    {"CopyKeyGroup(ASTERISM_ALL)", "a key group to copy and the one to copy it to were expected"},
     // Keywords and modes.
     {"StartAnimation(10MKM)", "one of ANIMATION_CREDITS, ANIMATION_TITLE, ANIMATION_THEME was expected"},
     {"SetTitlePage(FASTER)", "one of TITLE_PAGE_CREDITS, TITLE_PAGE_ATTENTION, TITLE_PAGE_TITLE, "
