@@ -34,6 +34,7 @@
 #include "script/animations.h"
 #include "script/mode_commands.h"
 #include "script/sequences.h"
+#include "script/switches.h"
 #include "ui/landing_sites.h"
 #include "ui/menu_bar.h"
 #include "ui/menu_bar_window.h"
@@ -111,6 +112,9 @@ void on_window_create(window_handle window) {
     if (main_gl_context) {
         init_gl_resources();
         release_gl_current();
+        // The GL set-up sets the shader switch after the opening went out with the switches as
+        // they were before it: the display machines take them again.
+        broadcast_switch_bits();
     }
     if (current_machine_role() != machine_role::display_machine) start_frame_timer();
 }

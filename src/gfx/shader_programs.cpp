@@ -84,7 +84,10 @@ bool build_program_with_attribs(unsigned& program, const char* vertex_source, co
 
 void init_shader_programs() {
     glsl_available = !global_settings.system.shaders_disabled && GLEW_VERSION_3_1;
-    gfx_calls.set_switch_bit(SWITCH_ENABLE_SHADER, glsl_available);
+    // A display machine's switches are its controller's: the switch it was sent stays, and its own
+    // gate still keeps the programs it lacks out of use.
+    if (current_machine_role() != machine_role::display_machine)
+        gfx_calls.set_switch_bit(SWITCH_ENABLE_SHADER, glsl_available);
     if (!glsl_available) return;
     init_ring_shader_mesh(RING_INNER_RADIUS, RING_OUTER_RADIUS);
     build_planet_programs();
