@@ -3,6 +3,7 @@
 #include "core/current_time.h"
 #include "formats/command_ids.h"
 #include "formats/key_groups.h"
+#include "formats/send_queue.h"
 #include "formats/settings.h"
 #include "net/display_connections.h"
 #include "net/display_watch.h"
@@ -13,6 +14,7 @@
 #include "net/network_session.h"
 #include "net/program_load.h"
 #include "net/send_pending.h"
+#include "net/state_dump.h"
 #include "net/table_snapshots.h"
 #include "scene/base_orientation.h"
 #include "scene/landing_site.h"
@@ -27,6 +29,8 @@ void start_controller() {
     broadcast_system_key_groups();
     read_and_post_base_orientation();
     archive_language_list();
+    // A display machine that showed another controller's show keeps what this start does not set.
+    append_to_send_queue(view_state_archive());
     send_full_state();
     send_pending_archives();
     signal_network_ready();
@@ -80,6 +84,8 @@ void network_reset() {
     archive_programs_and_locations();
     broadcast_system_key_groups();
     archive_language_list();
+    // The locations record puts the display machines on the default site; this puts the view back.
+    append_to_send_queue(view_state_archive());
     send_full_state();
     send_pending_archives();
     signal_network_ready();

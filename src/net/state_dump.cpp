@@ -3,11 +3,14 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "core/current_time.h"
 #include "formats/command_ids.h"
 #include "formats/file_replace.h"
+#include "formats/locks.h"
 #include "formats/modes.h"
 #include "guides/subtitles.h"
 #include "net/guide_snapshots.h"
@@ -21,6 +24,7 @@
 #include "scene/scene_state.h"
 #include "script/command_records.h"
 #include "script/switches.h"
+#include "script/view_params.h"
 
 namespace {
 
@@ -35,12 +39,55 @@ constexpr snapshot_writer table_writers[] = {
     write_locations_record,
 };
 
+// The Milky Way and H-alpha factors are kept per MILKYWAY value and their commands set the entry of
+// the value current: each entry goes under its own value, and the mode records then set the real one.
+void write_milkyway_records(kvl_archive& archive) {
+    for (int entry = 0; entry < 2; ++entry) {
+        build_command_record(archive, COMMAND_SET_MODE, mode_option{MILKYWAY, entry + 1});
+        build_command_record(archive, COMMAND_SET_MW_BRIGHTNESS, milkyway_brightness[entry]);
+        build_command_record(archive, COMMAND_SET_HALPHA_BRIGHTNESS, halpha_brightness_factor[entry]);
+    }
+}
+
+// The values that commands set and the drawing reads, which no mode or switch holds. The eye
+// distance stays out: each machine has its own in its settings.
+void write_view_value_records(kvl_archive& archive) {
+    const std::lock_guard lock(scene_lock());
+    for (const auto& [id, value] :
+         {std::pair<int, float>{COMMAND_SET_PLANETARIUM_AZIMUTH, planetarium_azimuth},
+          {COMMAND_SET_PLANETARIUM_LATITUDE, planetarium_latitude},
+          {COMMAND_SET_PLANETARIUM_ANGLE, view_angle},
+          {COMMAND_SET_STAR_BRIGHTNESS_FACTOR, star_brightness_factor},
+          {COMMAND_SET_SPEED_FACTOR, speed_factor},
+          {COMMAND_SET_TIME_ZONE_DT, float(time_zone())},
+          {COMMAND_SET_SCREEN_FADE, screen_fade_level},
+          {COMMAND_SET_VIDEO_FADE, video_fade_level},
+          {COMMAND_SET_DATE_FADE, date_fade_level.load()},
+          {COMMAND_SET_MENU_AZIMUTH, menu_azimuth},
+          {COMMAND_SET_MENU_ELEVATION, menu_elevation},
+          {COMMAND_SET_MENU_FADE, menu_fade_level},
+          {COMMAND_SET_CHART_AZIMUTH, chart_view.azimuth},
+          {COMMAND_SET_CHART_ELEVATION, chart_view.altitude},
+          {COMMAND_SET_CHART_ZOOM, chart_view.scale}})
+        build_command_record(archive, id, value);
+    build_command_record(archive, COMMAND_SET_TITLE_PAGE, int(title_page));
+    build_command_record(archive, COMMAND_SET_CONTROL_READOUT, char(control_readout_kind));
+    build_command_record(archive, COMMAND_SET_POINTER_POSITION, pointer_position);
+    build_command_record(archive, COMMAND_SET_VIEW_CHANGE_ORIENTATION, view_change_orientation);
+    // Moved from the site's own point: the landing site record alone would put it back there.
+    const location here = current_location(), site = landing_site_record();
+    if (here.longitude != site.longitude || here.latitude != site.latitude)
+        build_command_record(archive, COMMAND_SET_LON_LAT, vector2<float>{here.longitude, here.latitude});
+}
+
 void write_engine_records(kvl_archive& archive) {
+    write_milkyway_records(archive);
     for (int mode = 0; mode < MODE_COUNT; ++mode)
         build_command_record(archive, COMMAND_SET_MODE, mode_option{mode, get_mode(mode)});
     build_command_record(archive, COMMAND_SET_SWITCH_BITS, switch_bytes());
     build_command_record(archive, COMMAND_SET_TIME, current_jd());
     build_command_record(archive, COMMAND_SET_SCALE, current_scale());
+    write_view_value_records(archive);
     const camera_state camera = get_scene_camera();
     build_command_record(archive, COMMAND_SET_ORIENTATION, camera.orientation);
     build_command_record(archive, COMMAND_SET_FLOATING_POSITION, camera.position);
@@ -69,12 +116,18 @@ kvl_archive opening_archive() {
     write_table_records(archive);
     kvl_archive media;
     if (write_media_list_record(media)) archive_append(archive, media);
-    // The locations record sets the program's first site; the camera records then place the view.
-    build_command_record(archive, COMMAND_SET_LANDING_SITE, current_landing_site_key());
     for (const std::vector<std::string>& items : subtitle_window_settings())
         build_command_record(archive, COMMAND_SET_SUBTITLE, items);
-    write_engine_records(archive);
+    archive_append(archive, view_state_archive());
     build_no_param_record(archive, COMMAND_REFRESH);
+    return archive;
+}
+
+kvl_archive view_state_archive() {
+    kvl_archive archive;
+    // The locations record sets the program's first site; the camera records then place the view.
+    build_command_record(archive, COMMAND_SET_LANDING_SITE, current_landing_site_key());
+    write_engine_records(archive);
     return archive;
 }
 

@@ -1,7 +1,7 @@
 // Whole machines on the default data set, on an X server of the test's own: a display machine and
 // its controller, then a second controller that takes the display machine over, or a display machine
-// started again. After each opening the controller shows Saturn (F6) and the Moon (F10) and the
-// display machine's window, read from the screen, shows what the controller's does.
+// started again. After each opening the display machine's window, read from the screen, shows what
+// the controller's does: the view the opening left, then Saturn (F6) and the Moon (F10).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -37,10 +37,14 @@ constexpr int START_SECONDS = 300;
 constexpr int WIDTH = 480, HEIGHT = 300;
 
 // F12 fixes the date, with the Moon some days past new and Saturn clear of the Sun; Insert switches
-// the shaders off.
+// the shaders off; Home lands and turns the planetarium view, with a mode and view values that no
+// program start sets.
 constexpr const char* TEST_SETS =
     "\nDefCommandSet[OnKey_F12, MENU_BAR]\n\tSetDateTime(2026/6/21 15:00:0.0 0)\n"
-    "\nDefCommandSet[OnKey_Insert, MENU_BAR]\n\tSwitchOff(ENABLE_SHADER)\n";
+    "\nDefCommandSet[OnKey_Insert, MENU_BAR]\n\tSwitchOff(ENABLE_SHADER)\n"
+    "\nDefCommandSet[OnKey_Home, MENU_BAR]\n\tLandingInit()\n\tSetPlanetariumAzimuth(90)\n"
+    "\tSetPlanetariumLatitude(40)\n\tSetPlanetariumAngle(70)\n\tSetFontSize(FONT_SIZE_LARGEST)\n"
+    "\tSetMWBrightness(4)\n";
 
 class OpeningPicturesRun : public testing::Test {
   protected:
@@ -159,40 +163,70 @@ void press(const std::string& window, const std::string& key) {
     xdotool("keyup " + key);
 }
 
-// A preset run on the controller: once its view has changed and come to rest, the display machine
-// shows the same picture.
-void expect_same_preset(const std::string& controller, const std::string& display, const std::string& key,
-                        const std::string& opening) {
-    const picture before = window_picture(controller);
-    press(controller, key);
-    picture shown = window_picture(controller), previous;
-    const auto end = std::chrono::steady_clock::now() + 120s;
-    bool at_rest = false;
-    while (!at_rest && std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(500ms);
-        previous = std::move(shown);
-        shown = window_picture(controller);
-        at_rest = difference(shown, before) > 2 && middle_lit(shown) && difference(shown, previous) < 0.5;
-    }
-    ASSERT_TRUE(at_rest) << opening << ", " << key
-                         << ": the controller's view did not come to rest on a lit body";
+// Once the display machine shows the controller's picture `shown`, or a minute has gone.
+void expect_display_shows(const picture& shown, const std::string& display, const std::string& name) {
+    const auto end = std::chrono::steady_clock::now() + 60s;
     picture seen;
     double apart = 0;
     do {
         seen = window_picture(display);
         apart = difference(seen, shown);
         if (apart >= 1) std::this_thread::sleep_for(500ms);
-    } while (apart >= 1 && std::chrono::steady_clock::now() < end + 60s);
-    keep(shown, opening + "_" + key + "_controller");
-    keep(seen, opening + "_" + key + "_display");
-    EXPECT_LT(apart, 1) << opening << ", " << key
-                        << ": the display machine's picture differs from the controller's";
+    } while (apart >= 1 && std::chrono::steady_clock::now() < end);
+    keep(shown, name + "_controller");
+    keep(seen, name + "_display");
+    EXPECT_LT(apart, 1) << name << ": the display machine's picture differs from the controller's";
+}
+
+// The controller's picture once two in a row agree and `wanted` holds for it; nullopt after two
+// minutes.
+template <class Wanted>
+std::optional<picture> controller_at_rest(const std::string& controller, Wanted wanted) {
+    picture shown = window_picture(controller), previous;
+    const auto end = std::chrono::steady_clock::now() + 120s;
+    while (std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(500ms);
+        previous = std::move(shown);
+        shown = window_picture(controller);
+        if (wanted(shown) && difference(shown, previous) < 0.5) return shown;
+    }
+    return std::nullopt;
+}
+
+// A frame drawn: the date and the labels at least.
+bool drawn(const picture& p) {
+    for (int y = 0; y < HEIGHT; ++y)
+        for (int x = 0; x < WIDTH; ++x)
+            if (p.level(x, y) > 80) return true;
+    return false;
+}
+
+// The view an opening left on the controller, once drawn and at rest, shown alike on the display
+// machine.
+void expect_same_view(const std::string& controller, const std::string& display, const std::string& opening) {
+    const std::optional<picture> shown = controller_at_rest(controller, drawn);
+    ASSERT_TRUE(shown) << opening << ": the controller's view did not come to rest";
+    expect_display_shows(*shown, display, opening + "_view");
+}
+
+// A key's command set run on the controller: once its view has changed and come to rest (on a lit
+// body for a preset), the display machine shows the same picture.
+void expect_same_after(const std::string& controller, const std::string& display, const std::string& key,
+                       const std::string& opening, bool preset = true) {
+    const picture before = window_picture(controller);
+    press(controller, key);
+    const std::optional<picture> shown = controller_at_rest(controller, [&](const picture& p) {
+        return difference(p, before) > 2 && (!preset || middle_lit(p));
+    });
+    ASSERT_TRUE(shown) << opening << ", " << key << ": the controller's view did not come to rest";
+    expect_display_shows(*shown, display, opening + "_" + key);
 }
 
 void expect_same_presets(const std::string& controller, const std::string& display,
                          const std::string& opening) {
+    ASSERT_NO_FATAL_FAILURE(expect_same_view(controller, display, opening));
     press(controller, "F12");
-    for (const char* key : {"F6", "F10"}) expect_same_preset(controller, display, key, opening);
+    for (const char* key : {"F6", "F10"}) expect_same_after(controller, display, key, opening);
 }
 
 // The first opening, a second controller's, and that controller's once killed and started again.
@@ -209,6 +243,8 @@ TEST_F(OpeningPicturesRun, ATakenOverOrRestartedControllerKeepsTheDisplayMachine
     ASSERT_FALSE(display_window.empty()) << display->log();
     ASSERT_FALSE(controller_window.empty()) << first->log();
     expect_same_presets(controller_window, display_window, "first");
+    // What the second controller's start does not set is left as the first one set it.
+    expect_same_after(controller_window, display_window, "Home", "first", false);
 
     std::unique_ptr<kovalu_process> second = start_controller("controller2", 1000, port);
     ASSERT_TRUE(first->wait_for_line("Display machine 0 taken over by ", START_SECONDS))
@@ -219,6 +255,7 @@ TEST_F(OpeningPicturesRun, ATakenOverOrRestartedControllerKeepsTheDisplayMachine
     ASSERT_FALSE(controller_window.empty()) << second->log();
     expect_same_presets(controller_window, display_window, "taken_over");
 
+    expect_same_after(controller_window, display_window, "Home", "taken_over", false);
     second->signal(SIGKILL);
     ASSERT_TRUE(display->wait_for_line("Connection from 127.0.0.1:", 60)) << display->log();
     second = start_controller("controller2", 1000, port);
@@ -229,8 +266,9 @@ TEST_F(OpeningPicturesRun, ATakenOverOrRestartedControllerKeepsTheDisplayMachine
     expect_same_presets(controller_window, display_window, "restarted_controller");
 }
 
-// The controller's shaders switched off, then a display machine started again: it keeps the switch
-// it is sent over the one its own GL set-up would give it.
+// The controller's shaders switched off and its planetarium view turned, then a display machine
+// started again: it keeps the switch it is sent over the one its own GL set-up would give it, and
+// takes the view.
 TEST_F(OpeningPicturesRun, ADisplayMachineStartedAgainDrawsWithoutShadersLikeItsController) {
     std::unique_ptr<kovalu_process> display;
     const int port = start_display(display);
@@ -241,7 +279,7 @@ TEST_F(OpeningPicturesRun, ADisplayMachineStartedAgainDrawsWithoutShadersLikeIts
     const std::string controller_window = main_window_of(*controller);
     ASSERT_FALSE(controller_window.empty()) << controller->log();
     press(controller_window, "F12");
-    ASSERT_NO_FATAL_FAILURE(expect_same_preset(controller_window, main_window_of(*display), "F10", "first"));
+    ASSERT_NO_FATAL_FAILURE(expect_same_after(controller_window, main_window_of(*display), "F10", "first"));
 
     // The Moon drawn without shaders looks otherwise.
     const picture shaded = window_picture(controller_window);
@@ -252,6 +290,7 @@ TEST_F(OpeningPicturesRun, ADisplayMachineStartedAgainDrawsWithoutShadersLikeIts
         std::this_thread::sleep_for(500ms);
     ASSERT_GE(difference(window_picture(controller_window), shaded), 2)
         << "the shaders were not switched off";
+    press(controller_window, "Home");
 
     display->signal(SIGKILL);
     const std::string machine = "Display machine 0 (127.0.0.1:" + std::to_string(port) + ") ";
