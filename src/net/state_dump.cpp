@@ -116,8 +116,6 @@ kvl_archive opening_archive() {
     write_table_records(archive);
     kvl_archive media;
     if (write_media_list_record(media)) archive_append(archive, media);
-    for (const std::vector<std::string>& items : subtitle_window_settings())
-        build_command_record(archive, COMMAND_SET_SUBTITLE, items);
     archive_append(archive, view_state_archive());
     build_no_param_record(archive, COMMAND_REFRESH);
     return archive;
@@ -127,6 +125,9 @@ kvl_archive view_state_archive() {
     kvl_archive archive;
     // The locations record sets the program's first site; the camera records then place the view.
     build_command_record(archive, COMMAND_SET_LANDING_SITE, current_landing_site_key());
+    // Whole: a window a display machine kept would keep the fields a program start leaves out.
+    for (const std::vector<std::string>& items : subtitle_window_settings())
+        build_command_record(archive, COMMAND_SET_SUBTITLE, items);
     write_engine_records(archive);
     return archive;
 }

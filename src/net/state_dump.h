@@ -12,9 +12,9 @@ kvl_archive state_archive();
 // records with the media list, the landing site and the subtitle windows among them, then the refresh
 // command.
 kvl_archive opening_archive();
-// The landing site, then the modes, switches, time, camera and view values as command records: what
-// a display machine holds from an earlier controller, or from before a restart, and that a program
-// start need not set again.
+// The landing site, the subtitle windows, then the modes, switches, time, camera and view values as
+// command records: what a display machine holds from an earlier controller, or from before a
+// restart, and that a program start need not set again.
 kvl_archive view_state_archive();
 // Once per process; nothing without the variable.
 void write_state_archive_if_asked();

@@ -143,6 +143,15 @@ double difference(const picture& a, const picture& b) {
     return sum / (WIDTH * HEIGHT);
 }
 
+// The pixels whose levels differ by more than 40: machines in step draw the same pixels, and a
+// caption or a label apart is too small a share of the picture for the mean to show it.
+int pixels_apart(const picture& a, const picture& b) {
+    int apart = 0;
+    for (int y = 0; y < HEIGHT; ++y)
+        for (int x = 0; x < WIDTH; ++x) apart += std::abs(a.level(x, y) - b.level(x, y)) > 40;
+    return apart;
+}
+
 // The target of a preset, in the middle of the view, lit.
 bool middle_lit(const picture& p) {
     double brightest = 0;
@@ -166,16 +175,18 @@ void press(const std::string& window, const std::string& key) {
 // Once the display machine shows the controller's picture `shown`, or a minute has gone.
 void expect_display_shows(const picture& shown, const std::string& display, const std::string& name) {
     const auto end = std::chrono::steady_clock::now() + 60s;
+    constexpr int SAME = 20;
     picture seen;
-    double apart = 0;
+    int apart = 0;
     do {
         seen = window_picture(display);
-        apart = difference(seen, shown);
-        if (apart >= 1) std::this_thread::sleep_for(500ms);
-    } while (apart >= 1 && std::chrono::steady_clock::now() < end);
+        apart = pixels_apart(seen, shown);
+        if (apart > SAME) std::this_thread::sleep_for(500ms);
+    } while (apart > SAME && std::chrono::steady_clock::now() < end);
     keep(shown, name + "_controller");
     keep(seen, name + "_display");
-    EXPECT_LT(apart, 1) << name << ": the display machine's picture differs from the controller's";
+    EXPECT_LE(apart, SAME) << name << ": the display machine's picture differs from the controller's in "
+                           << apart << " pixels";
 }
 
 // The controller's picture once two in a row agree and `wanted` holds for it; nullopt after two
