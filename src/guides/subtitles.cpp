@@ -206,6 +206,12 @@ void cmd_delete_subtitle_windows(const std::vector<std::string>& keys) {
     update_subtitle_objects(windows, subtitle_objects());
 }
 
+void delete_all_subtitle_windows() {
+    const std::lock_guard lock(scene_lock());
+    subtitle_windows().clear();
+    update_subtitle_objects(subtitle_windows(), subtitle_objects());
+}
+
 const subtitle_window* subtitle_window_of(int subtitle) {
     const auto& objects = subtitle_objects();
     if (subtitle < 0 || size_t(subtitle) >= objects.size()) return nullptr;

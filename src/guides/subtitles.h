@@ -54,6 +54,8 @@ void cmd_set_subtitle(const std::vector<std::string>& items);
 std::vector<std::vector<std::string>> subtitle_window_settings();
 // A key without a window is reported on stderr and ends the list; the keys before it stay deleted.
 void cmd_delete_subtitle_windows(const std::vector<std::string>& keys);
+// Every window gone, as before a new controller's opening brings its own.
+void delete_all_subtitle_windows();
 
 // Whether a window tied to a view would be drawn in the view given by main mode, target and scale:
 // the same main mode and target and, in the space view, a scale within ten times either way of its

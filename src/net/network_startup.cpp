@@ -30,7 +30,7 @@ void start_controller() {
     read_and_post_base_orientation();
     archive_language_list();
     // A display machine that showed another controller's show keeps what this start does not set.
-    append_to_send_queue(view_state_archive());
+    append_to_send_queue(view_state_archive(false));
     send_full_state();
     send_pending_archives();
     signal_network_ready();
@@ -85,7 +85,7 @@ void network_reset() {
     broadcast_system_key_groups();
     archive_language_list();
     // The locations record puts the display machines on the default site; this puts the view back.
-    append_to_send_queue(view_state_archive());
+    append_to_send_queue(view_state_archive(false));
     send_full_state();
     send_pending_archives();
     signal_network_ready();

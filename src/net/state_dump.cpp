@@ -80,10 +80,19 @@ void write_view_value_records(kvl_archive& archive) {
         build_command_record(archive, COMMAND_SET_LON_LAT, vector2<float>{here.longitude, here.latitude});
 }
 
-void write_engine_records(kvl_archive& archive) {
+// The display modes that stay on the machine that chose them are left out, as their commands are.
+void write_mode_records(kvl_archive& archive, bool with_display_mode) {
+    for (int mode = 0; mode < MODE_COUNT; ++mode) {
+        const mode_option option{mode, get_mode(mode)};
+        if (mode == MODE_DISPMODE && !with_display_mode) continue;
+        if (record_timing_of(COMMAND_SET_MODE, option) != record_timing::never)
+            build_command_record(archive, COMMAND_SET_MODE, option);
+    }
+}
+
+void write_engine_records(kvl_archive& archive, bool with_display_mode = true) {
     write_milkyway_records(archive);
-    for (int mode = 0; mode < MODE_COUNT; ++mode)
-        build_command_record(archive, COMMAND_SET_MODE, mode_option{mode, get_mode(mode)});
+    write_mode_records(archive, with_display_mode);
     build_command_record(archive, COMMAND_SET_SWITCH_BITS, switch_bytes());
     build_command_record(archive, COMMAND_SET_TIME, current_jd());
     build_command_record(archive, COMMAND_SET_SCALE, current_scale());
@@ -121,14 +130,14 @@ kvl_archive opening_archive() {
     return archive;
 }
 
-kvl_archive view_state_archive() {
+kvl_archive view_state_archive(bool with_display_mode) {
     kvl_archive archive;
     // The locations record sets the program's first site; the camera records then place the view.
     build_command_record(archive, COMMAND_SET_LANDING_SITE, current_landing_site_key());
     // Whole: a window a display machine kept would keep the fields a program start leaves out.
     for (const std::vector<std::string>& items : subtitle_window_settings())
         build_command_record(archive, COMMAND_SET_SUBTITLE, items);
-    write_engine_records(archive);
+    write_engine_records(archive, with_display_mode);
     return archive;
 }
 

@@ -14,7 +14,8 @@ kvl_archive state_archive();
 kvl_archive opening_archive();
 // The landing site, the subtitle windows, then the modes, switches, time, camera and view values as
 // command records: what a display machine holds from an earlier controller, or from before a
-// restart, and that a program start need not set again.
-kvl_archive view_state_archive();
+// restart, and that a program start need not set again. Without the display mode, a start leaves
+// each display machine in the one its own settings chose.
+kvl_archive view_state_archive(bool with_display_mode = true);
 // Once per process; nothing without the variable.
 void write_state_archive_if_asked();

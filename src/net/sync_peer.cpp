@@ -6,6 +6,7 @@
 #include "formats/command_ids.h"
 #include "formats/little_endian.h"
 #include "formats/settings.h"
+#include "guides/subtitles.h"
 #include "net/network_flags.h"
 #include "net/network_session.h"
 #include "net/state_archive.h"
@@ -181,6 +182,9 @@ peer_result read_sync_peer(sync_peer& peer, sync_clock::time_point now) {
 void promote_sync_peer(sync_peer& peer) {
     peer.controller = true;
     set_own_index_from_record(peer.index);
+    // The opening brings every subtitle window its controller has, whole: one that only a controller
+    // before it had would stay on screen.
+    run_on_main_thread_unless_stopped(delete_all_subtitle_windows);
     for (kvl_archive& archive : peer.opening) decode_on_main_thread(std::move(archive));
     peer.opening.clear();
     peer.opening_bytes = 0;

@@ -36,11 +36,15 @@ using namespace std::chrono_literals;
 constexpr int START_SECONDS = 300;
 constexpr int WIDTH = 480, HEIGHT = 300;
 
-// F12 fixes the date, with the Moon some days past new and Saturn clear of the Sun; Insert switches
-// the shaders off; Home lands and turns the planetarium view, with a mode and view values that no
-// program start sets.
+// F12 fixes the date, with the Moon some days past new and Saturn clear of the Sun; End shows the
+// Moon as F10 does but without a switch command (each of which sends every switch again); Insert
+// switches the shaders off; Home lands and turns the planetarium view, with a mode and view values
+// that no program start sets.
 constexpr const char* TEST_SETS =
     "\nDefCommandSet[OnKey_F12, MENU_BAR]\n\tSetDateTime(2026/6/21 15:00:0.0 0)\n"
+    "\nDefCommandSet[OnKey_End, MENU_BAR]\n\tSetMainMode(MODE_MAIN_SPACE)\n\tSetTarget(SAT_E_MOON)\n"
+    "\tSetViewTarget(SAT_E_MOON)\n\tSetOrientationFrom(PLNT_EARTH, 60, 0)\n\tSetHeadOrientation(1, 0, 0, 0)\n"
+    "\tSetScale(0.0000000004)\n"
     "\nDefCommandSet[OnKey_Insert, MENU_BAR]\n\tSwitchOff(ENABLE_SHADER)\n"
     "\nDefCommandSet[OnKey_Home, MENU_BAR]\n\tLandingInit()\n\tSetPlanetariumAzimuth(90)\n"
     "\tSetPlanetariumLatitude(40)\n\tSetPlanetariumAngle(70)\n\tSetFontSize(FONT_SIZE_LARGEST)\n"
@@ -237,7 +241,7 @@ void expect_same_presets(const std::string& controller, const std::string& displ
                          const std::string& opening) {
     ASSERT_NO_FATAL_FAILURE(expect_same_view(controller, display, opening));
     press(controller, "F12");
-    for (const char* key : {"F6", "F10"}) expect_same_after(controller, display, key, opening);
+    for (const char* key : {"End", "F6", "F10"}) expect_same_after(controller, display, key, opening);
 }
 
 // The first opening, a second controller's, and that controller's once killed and started again.
