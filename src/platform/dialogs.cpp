@@ -17,6 +17,9 @@ struct dialog_entry {
     bool opened = false;  // the modal popup has been opened
     bool raise = false;
     bool closing = false;
+    int frames_drawn = 0;
+    bool field_wants_keys = false;  // it has a field that takes what is typed as it opens
+    bool field_has_keys = false;
 };
 
 struct dialog_registry {
@@ -51,16 +54,45 @@ std::string window_name(const dialog_entry& d) {
     return d.spec.title + DIALOG_ID_MARK + std::to_string(d.id);
 }
 
-// An Esc press waiting for the dialog that has the keyboard. Latched by the event handling, since a
-// key pressed and let go between two UI frames never shows as down to the UI.
+// An Esc or Enter press waiting for the dialog that has the keyboard. Latched by the event
+// handling, since a key pressed and let go between two UI frames never shows as down to the UI.
 bool escape_pending = false;
+bool enter_pending = false;
 
-// Esc belongs to the window that has the keyboard: a list or combo popped up over a dialog takes
-// it first, and a modal opened over another is its own root.
+// The dialog whose contents are being drawn, for the widgets that act for it.
+dialog_entry* drawing = nullptr;
+
+// A modal dialog takes its first frames to size itself and to give its field the keyboard.
+constexpr int SETTLING_FRAMES = 2;
+constexpr int MOST_FRAMES_TO_FOCUS = 30;
+
+bool settling(const dialog_entry& d) {
+    if (!d.spec.modal || d.closing) return false;
+    if (d.frames_drawn < SETTLING_FRAMES) return true;
+    return d.field_wants_keys && !d.field_has_keys && d.frames_drawn < MOST_FRAMES_TO_FOCUS;
+}
+
+// Esc and Enter belong to the window that has the keyboard: a list or combo popped up over a dialog
+// takes them first, and a modal opened over another is its own root, not a part of the one below.
+bool has_keyboard() {
+    return ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows | ImGuiFocusedFlags_NoPopupHierarchy);
+}
+
 bool escape_for_current_window() {
-    if (!escape_pending || !ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows)) return false;
+    if (!escape_pending || !has_keyboard()) return false;
     escape_pending = false;
     return true;
+}
+
+constexpr float CORNER_MARGIN = 8;
+
+void place_next_window(const dialog_spec& spec) {
+    const ImGuiViewport* view = ImGui::GetMainViewport();
+    if (spec.at_corner)
+        ImGui::SetNextWindowPos(ImVec2(view->WorkPos.x + CORNER_MARGIN, view->WorkPos.y + CORNER_MARGIN),
+                                ImGuiCond_Appearing);
+    else
+        ImGui::SetNextWindowPos(view->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
 }
 
 // Draws the contents; false when the dialog closes now.
@@ -71,7 +103,10 @@ bool draw_contents(dialog_entry& d) {
         d.closing = true;
         return false;
     }
+    drawing = &d;
     if (!d.spec.draw || !d.spec.draw()) d.closing = true;
+    drawing = nullptr;
+    ++d.frames_drawn;
     return !d.closing;
 }
 
@@ -81,7 +116,7 @@ void draw_modeless(dialog_entry& d) {
         d.raise = false;
     }
     if (d.spec.width > 0) ImGui::SetNextWindowSize(ImVec2(d.spec.width, 0), ImGuiCond_Appearing);
-    ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+    place_next_window(d.spec);
     bool open = true;
     if (ImGui::Begin(window_name(d).c_str(), &open,
                      ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse))
@@ -100,8 +135,7 @@ void draw_modals(const std::vector<std::shared_ptr<dialog_entry>>& entries, size
             ImGui::OpenPopup(name.c_str());
             d.opened = true;
         }
-        ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Appearing,
-                                ImVec2(0.5f, 0.5f));
+        place_next_window(d.spec);
         if (d.spec.width > 0) ImGui::SetNextWindowSize(ImVec2(d.spec.width, 0), ImGuiCond_Appearing);
         if (!ImGui::BeginPopupModal(name.c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
             d.closing = true;
@@ -220,7 +254,9 @@ void draw_dialogs() {
     for (const auto& d : entries)
         if (!d->spec.modal && !d->closing) draw_modeless(*d);
     draw_modals(entries, 0);
-    escape_pending = false;  // no dialog had the keyboard: the press was another window's
+    // No dialog had the keyboard: the press was another window's.
+    escape_pending = false;
+    enter_pending = false;
     forget_closed();
 }
 
@@ -228,8 +264,29 @@ void note_escape_press() {
     escape_pending = true;
 }
 
+void note_enter_press() {
+    enter_pending = true;
+}
+
+bool dialog_keyboard_settling() {
+    std::lock_guard guard(registry().lock);
+    return std::any_of(registry().dialogs.begin(), registry().dialogs.end(),
+                       [](const auto& d) { return settling(*d); });
+}
+
+bool dialog_enter_pressed() {
+    if (!enter_pending || !has_keyboard()) return false;
+    enter_pending = false;
+    return true;
+}
+
 void dialog_text(std::string_view text) {
     ImGui::TextUnformatted(text.data(), text.data() + text.size());
+}
+
+void dialog_label(std::string_view text) {
+    ImGui::AlignTextToFramePadding();
+    dialog_text(text);
 }
 
 void dialog_same_line(float offset) {
@@ -249,9 +306,11 @@ void dialog_digit_field(std::string_view id, std::string& text, float width, con
     text.copy(buffer, sizeof buffer - 1);
     ImGui::SetNextItemWidth(width);
     const std::string label(id);
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
     ImGui::InputText(label.c_str(), buffer, sizeof buffer,
                      ImGuiInputTextFlags_CallbackCharFilter | ImGuiInputTextFlags_CallbackEdit,
                      digit_field_callback, const_cast<field_edit*>(&edited));
+    ImGui::PopStyleVar();
     last_field = ImGui::IsItemActive() ? ImGui::GetID(label.c_str()) : no_field;
     text = buffer;
 }
@@ -272,11 +331,20 @@ int dialog_spin_buttons(std::string_view id) {
     return step;
 }
 
-bool dialog_text_field(std::string_view id, std::string& text, float width) {
+bool dialog_text_field(std::string_view id, std::string& text, float width, bool takes_typing) {
     std::vector<char> buffer(std::max<size_t>(text.size() + 512, 1024), '\0');
     text.copy(buffer.data(), buffer.size() - 1);
     ImGui::SetNextItemWidth(width);
+    dialog_entry* owner = drawing;
+    const bool focus = takes_typing && owner && !owner->field_has_keys;
+    if (focus) {
+        owner->field_wants_keys = true;
+        ImGui::SetKeyboardFocusHere();
+    }
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
     const bool changed = ImGui::InputText(std::string(id).c_str(), buffer.data(), buffer.size());
+    ImGui::PopStyleVar();
+    if (focus && ImGui::IsItemActive()) owner->field_has_keys = true;
     if (changed) text = buffer.data();
     return changed;
 }
@@ -285,7 +353,10 @@ bool dialog_combo(std::string_view id, const std::vector<std::string>& items, in
     ImGui::SetNextItemWidth(width);
     const char* preview = index >= 0 && size_t(index) < items.size() ? items[size_t(index)].c_str() : "";
     bool changed = false;
-    if (ImGui::BeginCombo(std::string(id).c_str(), preview)) {
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
+    const bool open = ImGui::BeginCombo(std::string(id).c_str(), preview);
+    ImGui::PopStyleVar();
+    if (open) {
         for (size_t i = 0; i < items.size(); ++i)
             if (ImGui::Selectable((items[i] + "##" + std::to_string(i)).c_str(), int(i) == index)) {
                 changed = int(i) != index;

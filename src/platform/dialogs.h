@@ -1,8 +1,10 @@
 #pragma once
 // Dialog windows drawn by the window's UI (platform/window_ui.h) on the main thread, in place of
 // Win32 dialog resources: a dialog is a draw function that lays out its pieces with the widgets
-// below on every UI frame until it returns false. Modal dialogs take every event of the window while
-// they are open; non-modal ones only those over them. The widgets are called only from a draw function.
+// below on every UI frame until it returns false. Modal dialogs take every event of the window from
+// the moment they are opened, keys typed before their first frame included, and leave the view
+// behind them as it is; non-modal ones take only the events over them. The widgets are called only
+// from a draw function.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,6 +18,9 @@ struct dialog_spec {
     std::string title;
     bool modal = false;
     float width = 0;  // pixels; 0 fits the contents
+    // At the top-left corner of the view, below the menu bar, so that the middle of the view stays
+    // in sight; otherwise in the middle.
+    bool at_corner = false;
     // Lays out the contents; false closes the dialog.
     std::function<bool()> draw;
     // Esc closes the dialog that has the keyboard; this then answers as its Cancel button would.
@@ -35,6 +40,8 @@ void close_all_dialogs();
 void run_after_ui_frame(std::function<void()> task);
 
 void dialog_text(std::string_view text);
+// A text on the line of the field that follows it (dialog_same_line), at the height of its text.
+void dialog_label(std::string_view text);
 void dialog_same_line(float offset = 0);
 void dialog_separator();
 // True when pressed.
@@ -47,8 +54,11 @@ void dialog_digit_field(std::string_view id, std::string& text, float width, con
 bool dialog_last_field_focused();
 // Up and down arrow buttons: +1 when up was pressed, -1 for down, else 0.
 int dialog_spin_buttons(std::string_view id);
-// A one-line text field; true when its text changed.
-bool dialog_text_field(std::string_view id, std::string& text, float width);
+// A one-line text field; true when its text changed. One that `takes_typing` has the keyboard when
+// the dialog opens, and what was typed before it showed goes into it.
+bool dialog_text_field(std::string_view id, std::string& text, float width, bool takes_typing = false);
+// Whether Enter was pressed for this dialog (once per press), after what was typed before it.
+bool dialog_enter_pressed();
 // A drop-down list; true when the choice changed.
 bool dialog_combo(std::string_view id, const std::vector<std::string>& items, int& index, float width);
 // A list row; true when clicked, `activated` also when double-clicked.

@@ -13,5 +13,10 @@ bool take_dialogs_changed();
 bool dialogs_registered();
 // Whether an ImGui window of that name is a dialog's.
 bool is_dialog_window(std::string_view window_name);
-// Esc went down while the UI had the keyboard: the next UI frame gives it to the dialog that has it.
+// Esc or Enter went down while the UI had the keyboard: the next UI frame gives it to the dialog
+// that has it.
 void note_escape_press();
+void note_enter_press();
+// A modal dialog has opened but is not yet ready for keys (not drawn yet, or its field not yet
+// holding the keyboard): what is typed meanwhile waits for it.
+bool dialog_keyboard_settling();

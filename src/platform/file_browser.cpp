@@ -102,8 +102,14 @@ bool confirm(browser_state& s) {
     return true;
 }
 
+constexpr float DIALOG_WIDTH = 480;
+constexpr float LIST_HEIGHT = 180;
+constexpr float LABEL_WIDTH = 90;
+constexpr float FIELD_WIDTH = 370;
+constexpr float BUTTON_WIDTH = 80;
+
 bool draw_entries(browser_state& s) {
-    dialog_begin_list("##files", 260);
+    dialog_begin_list("##files", LIST_HEIGHT);
     bool go_up = false;
     bool activated = false;
     if (dialog_list_row("..", false, activated) && activated) go_up = true;
@@ -129,12 +135,15 @@ bool draw_entries(browser_state& s) {
 bool draw_browser(browser_state& s) {
     dialog_text(s.directory_text);
     bool ok = draw_entries(s);
-    dialog_text_field("##name", s.file_name, 360);
+    dialog_label(s.request.name_label);
+    dialog_same_line(LABEL_WIDTH);
+    dialog_text_field("##name", s.file_name, FIELD_WIDTH, true);
+    dialog_label(s.request.type_label);
+    dialog_same_line(LABEL_WIDTH);
+    if (dialog_combo("##filter", s.filter_names, s.filter, FIELD_WIDTH)) s.refresh();
+    ok = dialog_button("OK", BUTTON_WIDTH) || dialog_enter_pressed() || ok;
     dialog_same_line();
-    if (dialog_combo("##filter", s.filter_names, s.filter, 160)) s.refresh();
-    ok = dialog_button("OK", 80) || ok;
-    dialog_same_line();
-    if (dialog_button("Cancel", 80)) {
+    if (dialog_button("Cancel", BUTTON_WIDTH)) {
         s.answer({}, -1);
         return false;
     }
@@ -207,7 +216,8 @@ void show_file_dialog(file_dialog_request request) {
     state->refresh();
     open_dialog({.title = state->request.title,
                  .modal = true,
-                 .width = 560,
+                 .width = DIALOG_WIDTH,
+                 .at_corner = true,
                  .draw =
                      [state] {
                          const bool open = draw_browser(*state);

@@ -32,9 +32,13 @@ struct file_browser_entry {
 std::vector<file_browser_entry> list_directory(const std::filesystem::path& directory,
                                                const file_filter* filter);
 
+// The dialog opens at the view's top-left corner with the keyboard in its name field: what is typed
+// goes there, Enter is OK and Esc is Cancel.
 struct file_dialog_request {
     std::string title;
     std::string filter_text;  // as parse_filter_list reads it
+    std::string name_label = "File name";
+    std::string type_label = "Type";
     bool save = false;
     std::filesystem::path directory;  // empty: the current directory
     std::function<void(const std::string& path, int filter_index)> done;

@@ -170,9 +170,15 @@ void to_every_window(message_kind kind) {
 
 void translate(const SDL_Event& e) {
     if (window_ui_takes_event(e)) {
-        // A key let go over a dialog was perhaps pressed over the view: it is up either way.
-        if (e.type == SDL_KEYUP)
-            set_key_down(virtual_key_from_scancode(e.key.keysym.scancode, e.key.keysym.sym), false);
+        // A key let go over a dialog was perhaps pressed over the view (the Shift of Ctrl+Shift+S):
+        // the view hears it go up, or it would take every later key as shifted.
+        if (e.type == SDL_KEYUP) {
+            const int key = virtual_key_from_scancode(e.key.keysym.scancode, e.key.keysym.sym);
+            if (key_is_down(key))
+                on_key(e.key);
+            else
+                set_key_down(key, false);
+        }
         return;
     }
     switch (e.type) {

@@ -186,6 +186,8 @@ bool init_ui(window_handle window) {
     // Modal dialogs and menus are popups: a see-through ground lets the view, and whatever the
     // retained frame kept of an earlier dialog, show through them.
     style.Colors[ImGuiCol_PopupBg].w = 1.0f;
+    // The view behind a modal dialog stays as it is, not greyed.
+    style.Colors[ImGuiCol_ModalWindowDimBg].w = 0.0f;
     style.FramePadding.y = float(menu_ui_frame_padding_y);
     style.DisplaySafeAreaPadding = ImVec2(0, 0);
     ImGui_ImplSDL2_InitForOpenGL(window->sdl, nullptr);
@@ -259,6 +261,10 @@ std::vector<SDL_Event> waiting_keys;
 std::bitset<512> keys_changed;  // the UI's key table is indexed by scancode
 bool key_pressed_in_frame = false;
 
+bool is_enter(const SDL_Event& e) {
+    return e.key.keysym.scancode == SDL_SCANCODE_RETURN || e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER;
+}
+
 bool feed_key_now(const SDL_Event& e) {
     ImGuiIO& io = ImGui::GetIO();
     if (e.type == SDL_TEXTINPUT) {
@@ -272,6 +278,8 @@ bool feed_key_now(const SDL_Event& e) {
     keys_changed[size_t(key)] = true;
     key_pressed_in_frame = key_pressed_in_frame || down;
     io.KeysDown[key] = down;
+    // Enter answers a dialog only after the letters typed before it have reached its field.
+    if (down && !e.key.repeat && is_enter(e) && (modal_open || dialog_has_keyboard)) note_enter_press();
     const unsigned mod = e.key.keysym.mod;
     io.KeyShift = (mod & KMOD_SHIFT) != 0;
     io.KeyCtrl = (mod & KMOD_CTRL) != 0;
@@ -300,8 +308,36 @@ void start_key_frame() {
     key_pressed_in_frame = false;
 }
 
+// A key or text event, given to the UI; false when it is the view's.
+bool give_key_to_ui(const SDL_Event& e) {
+    const ImGuiIO& io = ImGui::GetIO();
+    feed_key(e);
+    if (!(io.WantCaptureKeyboard || io.WantTextInput || popup_open || modal_open || escape_for_dialog(e)))
+        return false;
+    if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+        // A menu left open over a dialog goes first; the next Esc is the dialog's.
+        if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) {
+            if (popup_open && !modal_open)
+                close_menus = true;
+            else
+                note_escape_press();
+        }
+    }
+    ask_frames(2);
+    return true;
+}
+
+// Keys and text typed while a modal dialog opens, in order, kept for it until it can take them.
+std::vector<SDL_Event> held_keys;
+
+void give_held_keys_to_ui() {
+    if (held_keys.empty() || dialog_keyboard_settling()) return;
+    std::vector<SDL_Event> keys;
+    keys.swap(held_keys);
+    for (const SDL_Event& e : keys) give_key_to_ui(e);
+}
+
 bool take_event(const SDL_Event& e) {
-    ImGuiIO& io = ImGui::GetIO();
     switch (e.type) {
     case SDL_MOUSEMOTION:
         mouse_position = ImVec2(float(e.motion.x), float(e.motion.y));
@@ -325,18 +361,12 @@ bool take_event(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
     case SDL_TEXTINPUT:
-        feed_key(e);
-        if (!(io.WantCaptureKeyboard || io.WantTextInput || popup_open || modal_open || escape_for_dialog(e)))
-            return false;
-        if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE && !e.key.repeat) {
-            // A menu left open over a dialog goes first; the next Esc is the dialog's.
-            if (popup_open && !modal_open)
-                close_menus = true;
-            else
-                note_escape_press();
+        if (dialog_keyboard_settling()) {
+            held_keys.push_back(e);
+            ask_frames(2);
+            return true;
         }
-        ask_frames(2);
-        return true;
+        return give_key_to_ui(e);
     default:
         return false;
     }
@@ -458,6 +488,7 @@ bool window_ui_takes_event(const SDL_Event& e) {
 void draw_window_ui(window_handle window) {
     if (!window_exists(window) || !init_ui(window)) return;
     refresh_ui_font();
+    give_held_keys_to_ui();
     ImGui_ImplOpenGL2_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     feed_mouse(ImGui::GetIO());
@@ -510,6 +541,7 @@ void shutdown_window_ui() {
     ui_ready = false;
     ui_window = nullptr;
     ui_windows.clear();
+    held_keys.clear();
     popup_open = modal_open = false;
 }
 

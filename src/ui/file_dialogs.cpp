@@ -30,6 +30,8 @@ void ask_file(const char* title_key, const char* filter_key, bool save,
               std::function<void(const std::string&, int)> chosen) {
     show_file_dialog({.title = ui_text(title_key),
                       .filter_text = ui_text(filter_key),
+                      .name_label = ui_text("DLG_FILE_NAME"),
+                      .type_label = ui_text("DLG_FILE_TYPE"),
                       .save = save,
                       .directory = {},
                       .done = [chosen = std::move(chosen)](const std::string& path, int filter_index) {

@@ -67,6 +67,8 @@ void save_at_size(int dialog) {
 void choose_file(int dialog, int width, int height) {
     show_file_dialog({.title = ui_text("SAVEIMAGE_TITLE"),
                       .filter_text = ui_text("SAVEIMAGE_FILTER"),
+                      .name_label = ui_text("DLG_FILE_NAME"),
+                      .type_label = ui_text("DLG_FILE_TYPE"),
                       .save = true,
                       .directory = {},
                       .done = [dialog, width, height](const std::string& path, int filter_index) {
@@ -109,7 +111,8 @@ bool draw_image_size_dialog(const std::shared_ptr<int>& dialog) {
     size_field("##height", s.height_text, s.height);
     dialog_same_line();
     dialog_text(format_ui_text(max_format, {(long long)max_height}));
-    if (dialog_button(ui_text("DLG_IMAGE_SAVE_BUTTON"), 80)) press_save(*dialog, s);
+    // Save is the default button: Enter presses it.
+    if (dialog_button(ui_text("DLG_IMAGE_SAVE_BUTTON"), 80) || dialog_enter_pressed()) press_save(*dialog, s);
     dialog_same_line();
     return !dialog_button(ui_text("DLG_IMAGE_CANCEL_BUTTON"), 80);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -120,7 +121,7 @@ class WindowUi : public testing::Test {
         for (int i = 0; i < 3; ++i) frame();
     }
 
-    void push_key(Uint32 type, SDL_Scancode key, Uint16 mod) {
+    static void push_key(Uint32 type, SDL_Scancode key, Uint16 mod) {
         SDL_Event e{};
         e.type = type;
         e.key.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
@@ -131,12 +132,22 @@ class WindowUi : public testing::Test {
         SDL_PushEvent(&e);
     }
 
-    void push_text(const char* text) {
+    static void push_text(const char* text) {
         SDL_Event e{};
         e.type = SDL_TEXTINPUT;
         e.text.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
         SDL_strlcpy(e.text.text, text, sizeof e.text.text);
         SDL_PushEvent(&e);
+    }
+
+    // Letters typed quickly: each key down, its text and the key up.
+    static void push_typing(const std::string& letters) {
+        for (char c : letters) {
+            const auto scancode = SDL_Scancode(SDL_SCANCODE_A + (c - 'a'));
+            push_key(SDL_KEYDOWN, scancode, 0);
+            push_text(std::string(1, c).c_str());
+            push_key(SDL_KEYUP, scancode, 0);
+        }
     }
 
     bool saw(message_kind kind, uintptr_t wparam = 0) const {
@@ -321,6 +332,86 @@ TEST_F(WindowUi, AJapaneseTitleDrawsItsOwnGlyphs) {
     for (int i = 0; i < 3; ++i) frame();
     show_bar("\u65E5\u672C\u8A9E");
     EXPECT_TRUE(strip_pixels() == japanese) << "as with the whole range";
+}
+
+// A modal dialog has the keys from the moment it is opened: what is typed before its first frame
+// goes into its field, Enter then answers it once, and the view hears none of it, only the release
+// of the Shift it saw go down before the dialog opened.
+TEST_F(WindowUi, KeysTypedAsAModalDialogOpensGoToItsField) {
+    push_key(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT, 0);
+    pump();
+    ASSERT_TRUE(saw(message_kind::key_down));
+    seen.clear();
+    std::string name;
+    int enters = 0;
+    open_dialog({.title = "Save",
+                 .modal = true,
+                 .width = 300,
+                 .draw =
+                     [&] {
+                         dialog_text_field("##name", name, 200, true);
+                         if (dialog_enter_pressed()) ++enters;
+                         return true;
+                     },
+                 .cancel = {}});
+    push_typing("ab");
+    push_key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, 0);
+    push_key(SDL_KEYUP, SDL_SCANCODE_RETURN, 0);
+    push_key(SDL_KEYUP, SDL_SCANCODE_LSHIFT, 0);
+    pump();
+    for (int i = 0; i < 6; ++i) {
+        frame();
+        pump();
+    }
+    EXPECT_EQ(name, "ab");
+    EXPECT_EQ(enters, 1);
+    EXPECT_FALSE(saw(message_kind::key_down)) << "a key reached the view";
+    EXPECT_FALSE(saw(message_kind::char_input)) << "a letter reached the view";
+    EXPECT_TRUE(saw(message_kind::key_up)) << "the view never heard the Shift go up";
+    push_typing("c");
+    pump();
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(name, "abc") << "the field lost the keyboard";
+    close_all_dialogs();
+}
+
+// Grey pixels inside the dialog's white ground, below its title bar: the lines around a field.
+int grey_inside_dialog(const std::vector<unsigned char>& rgb, int w, int h) {
+    int top = -1, bottom = -1, left = w, right = -1;
+    const auto at = [&](int x, int y) { return &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3]; };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (const unsigned char* p = at(x, y); p[0] > 240 && p[1] > 240 && p[2] > 240) {
+                top = top < 0 ? y : top, bottom = y;
+                left = std::min(left, x), right = std::max(right, x);
+            }
+    int grey = 0;
+    for (int y = top + 2; y < bottom - 1; ++y)
+        for (int x = left + 2; x < right - 1; ++x)
+            if (const unsigned char* p = at(x, y); p[0] < 225 && p[0] > 60 && p[0] == p[1] && p[1] == p[2])
+                ++grey;
+    return grey;
+}
+
+TEST_F(WindowUi, AnEmptyFieldShowsItsBorder) {
+    std::string name;
+    open_dialog({.title = "Save",
+                 .modal = true,
+                 .width = 300,
+                 .at_corner = true,
+                 .draw =
+                     [&] {
+                         dialog_text_field("##name", name, 200);
+                         return true;
+                     },
+                 .cancel = {}});
+    for (int i = 0; i < 4; ++i) frame();
+    std::vector<unsigned char> rgb(size_t(width) * size_t(height) * 3);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    EXPECT_GT(grey_inside_dialog(rgb, width, height), 2 * 200) << "no lines around the field";
+    close_all_dialogs();
 }
 
 }  // namespace
