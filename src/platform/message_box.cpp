@@ -97,6 +97,12 @@ message_box_answer show_message_box(window_handle owner, std::string_view text, 
         int pressed = -1;
         if (SDL_ShowMessageBox(&box, &pressed) == 0)
             return pressed < 0 ? closed_answer(choices, default_answer) : message_box_answer(pressed);
+        // Switched on, yet not shown (on X, for one, when the server has no font for the box): said
+        // once, so that the box's text on stderr is not taken for the switch at work.
+        static std::atomic<bool> told{false};
+        if (!told.exchange(true))
+            std::fprintf(stderr, "Message boxes cannot be shown here (%s); their texts follow.\n",
+                         SDL_GetError());
     }
     std::fprintf(stderr, "%s: %s\n", caption_text.c_str(), message_text.c_str());
     return default_answer;

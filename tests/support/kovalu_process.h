@@ -19,9 +19,12 @@ inline const std::filesystem::path build_tree = std::filesystem::current_path();
 
 class kovalu_process {
   public:
-    // `directory` holds "kovalu.ini"; the binary is the build tree's.
-    explicit kovalu_process(const std::filesystem::path& directory, const std::string& state_archive = "") {
+    // `directory` holds the settings file; the binary is the build tree's. Dialogs are off unless
+    // the switch's value says otherwise.
+    explicit kovalu_process(const std::filesystem::path& directory, const std::string& state_archive = "",
+                            const std::string& settings = "kovalu.ini", const char* no_dialogs = "1") {
         const std::string binary = (build_tree / "kovalu").string();
+        const std::string option = "-i" + settings;
         int err[2];
         if (pipe(err) != 0) return;
         pid_ = fork();
@@ -31,9 +34,9 @@ class kovalu_process {
             close(err[1]);
             if (chdir(directory.c_str()) != 0) _exit(127);
             setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-            setenv("KOVALU_NO_DIALOGS", "1", 1);
+            setenv("KOVALU_NO_DIALOGS", no_dialogs, 1);
             if (!state_archive.empty()) setenv("KOVALU_STATE_ARCHIVE", state_archive.c_str(), 1);
-            execl(binary.c_str(), binary.c_str(), "-ikovalu.ini", static_cast<char*>(nullptr));
+            execl(binary.c_str(), binary.c_str(), option.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         close(err[1]);

@@ -1,0 +1,94 @@
+// The real program on a copy of the default data set, asked to quit with Esc under each value of the
+// switch KOVALU_NO_DIALOGS: with "0" the question shows as a box on the X server, and Enter there
+// answers No, so the program goes on; with "1" (as with any other non-empty value) no box shows, the
+// question goes to stderr with its default answer, No, and the program goes on as well. The program
+// runs as a process of its own, as the box is a child it forks.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/default_data.h"
+#include "support/kovalu_process.h"
+#include "support/program_run.h"
+#include "support/x_input.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class DialogSwitchRun : public x_input_run {
+  protected:
+    DialogSwitchRun() : x_input_run("kvl_dialog_switch_run") {}
+};
+
+std::vector<std::string> output_lines(const std::string& command) {
+    std::vector<std::string> lines;
+    FILE* out = popen((command + " 2>/dev/null").c_str(), "r");
+    if (!out) return lines;
+    std::array<char, 256> line{};
+    while (std::fgets(line.data(), int(line.size()), out)) {
+        std::string text = line.data();
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        lines.push_back(text);
+    }
+    pclose(out);
+    return lines;
+}
+
+// The top-level X window of that name, "" while there is none. Asked window by window: the box names
+// itself in UTF-8 only, which a search by name does not match, and has no class (but an empty class
+// name matches).
+std::string top_window_named(const std::string& name) {
+    for (const std::string& window : output_lines("xdotool search --maxdepth 1 --classname ''"))
+        if (const std::vector<std::string> title = output_lines("xdotool getwindowname " + window);
+            !title.empty() && title.front() == name)
+            return window;
+    return {};
+}
+
+struct switch_case {
+    const char* value;
+    bool box_shows;
+};
+
+constexpr switch_case switch_cases[] = {{"0", true}, {"1", false}};
+
+TEST_F(DialogSwitchRun, ZeroShowsTheQuitQuestionAndOneKeepsItOnStderr) {
+    KVL_NEED(xdotool_installed(), "xdotool");
+    KVL_NEED(default_data_built("."), "the default data set");
+    for (const switch_case& c : switch_cases) {
+        SCOPED_TRACE(std::string("KOVALU_NO_DIALOGS=") + c.value);
+        kovalu_process kovalu(".", "", "run.ini", c.value);
+        std::string box;
+        bool on_stderr = false;
+        // The first Esc may come while the program still loads (its splash window named as it is):
+        // asked again until it is heard.
+        for (int attempt = 0; attempt < 8 && box.empty() && !on_stderr; ++attempt) {
+            std::string window;
+            ASSERT_TRUE(wait_for([&window] { return !(window = top_window_named("Kovalu")).empty(); }, 180s))
+                << kovalu.log();
+            xdotool("windowfocus --sync " + window);
+            std::this_thread::sleep_for(5s);
+            xdotool("key Escape");
+            box = wait_for([&box] { return !(box = top_window_named("Quit")).empty(); }, 10s) ? box : "";
+            on_stderr = !box.empty() ? false : kovalu.wait_for_line("Quit: Quit Kovalu?", 1).has_value();
+        }
+        EXPECT_EQ(!box.empty(), c.box_shows) << kovalu.log();
+        EXPECT_EQ(on_stderr, !c.box_shows) << kovalu.log();
+        if (!box.empty()) {
+            xdotool("windowfocus --sync " + box);
+            xdotool("key Return");
+            EXPECT_TRUE(wait_for([] { return top_window_named("Quit").empty(); }, 30s))
+                << "Enter left it open";
+        }
+        std::this_thread::sleep_for(2s);
+        EXPECT_TRUE(kovalu.running()) << "the answer was not No: " << kovalu.log();
+    }
+}
+
+}  // namespace
