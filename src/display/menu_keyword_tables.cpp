@@ -296,7 +296,8 @@ std::map<int, int> make_bar_switches() {
                                                 {16400, "INFO_WINDOW_DISP"},
                                                 {17000, "DATE_DISP"},
                                                 {17001, "DATE_DISP_SEC"},
-                                                {17024, "REALTIME_MODE"}};
+                                                {17024, "REALTIME_MODE"},
+                                                {19201, "KEY_HELP_DISP"}};
     std::map<int, int> table;
     for (const auto& [id, name] : rows) table.emplace(id, switch_id_of(name));
     return table;

@@ -290,7 +290,8 @@ void draw_help_text(const kvl_draw_struct& draw) {
     load_hud_units(draw);
     glTranslatef(0, 0, -20);
     uniform_scale(5);
-    glTranslatef(-12, 7, 0);
+    // Rows beyond sixteen start the block higher by half a row each, so that it keeps to the middle.
+    glTranslatef(-12, 7 + float(HELP_ROWS - 16) / 2, 0);
     glColor4f(0, 0.8f, 1, 0.6f);
     for (const help_row& row : help_rows) {
         glPushMatrix();

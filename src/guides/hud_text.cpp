@@ -25,15 +25,19 @@ std::string printed(size_t limit, const char* format, Args... args) {
 
 }  // namespace
 
-const help_row help_rows[16] = {
-    {"HELP_X", "HELP_X_CMT"},           {"HELP_Z", "HELP_Z_CMT"},
-    {"HELP_ARROW", "HELP_ARROW_CMT"},   {"HELP_1_ARROW", "HELP_1_ARROW_CMT"},
-    {"HELP_PAGEUP", "HELP_PAGEUP_CMT"}, {"HELP_PAGEDOWN", "HELP_PAGEDOWN_CMT"},
-    {"HELP_4", "HELP_4_CMT"},           {"HELP_3", "HELP_3_CMT"},
-    {"HELP_Z_4", "HELP_Z_4_CMT"},       {"HELP_Z_3", "HELP_Z_3_CMT"},
-    {"HELP_A", "HELP_A_CMT"},           {"HELP_S", "HELP_S_CMT"},
-    {"HELP_T", "HELP_T_CMT"},           {"HELP_C", "HELP_C_CMT"},
-    {"HELP_F", "HELP_F_CMT"},           {"HELP_L", "HELP_L_CMT"},
+const help_row help_rows[HELP_ROWS] = {
+    {"HELP_X", "HELP_X_CMT"},           {"HELP_ARROW", "HELP_ARROW_CMT"},
+    {"HELP_PAGEUP", "HELP_PAGEUP_CMT"}, {"HELP_1_ARROW", "HELP_1_ARROW_CMT"},
+    {"HELP_3_4", "HELP_3_4_CMT"},       {"HELP_Z_ARROW", "HELP_Z_ARROW_CMT"},
+    {"HELP_Z_3_4", "HELP_Z_3_4_CMT"},   {"HELP_Z_O_P", "HELP_Z_O_P_CMT"},
+    {"HELP_Z_5", "HELP_Z_5_CMT"},       {"HELP_T", "HELP_T_CMT"},
+    {"HELP_F1", "HELP_F1_CMT"},         {"HELP_F2", "HELP_F2_CMT"},
+    {"HELP_F3_F4", "HELP_F3_F4_CMT"},   {"HELP_F5", "HELP_F5_CMT"},
+    {"HELP_F6", "HELP_F6_CMT"},         {"HELP_F7_F8", "HELP_F7_F8_CMT"},
+    {"HELP_F9", "HELP_F9_CMT"},         {"HELP_F10", "HELP_F10_CMT"},
+    {"HELP_F11", "HELP_F11_CMT"},       {"HELP_F12", "HELP_F12_CMT"},
+    {"HELP_C", "HELP_C_CMT"},           {"HELP_E_F_L", "HELP_E_F_L_CMT"},
+    {"HELP_CTRL_S", "HELP_CTRL_S_CMT"}, {"HELP_ALT_ENTER", "HELP_ALT_ENTER_CMT"},
 };
 
 std::string format_date(int year, int month, int day) {

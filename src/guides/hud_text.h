@@ -41,9 +41,11 @@ struct debug_values {
 };
 std::vector<std::string> debug_lines(const debug_values& v);
 
-// The sixteen rows of the key help: a key and its comment key.
+// The rows of the key help, a key and its comment key each: the keys of the on-screen menus and the
+// virtual gamepad, the F-keys and the fixed keys, as the default program binds them.
 struct help_row {
     const char* key;
     const char* comment;
 };
-extern const help_row help_rows[16];
+inline constexpr int HELP_ROWS = 24;
+extern const help_row help_rows[HELP_ROWS];

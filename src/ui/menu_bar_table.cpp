@@ -441,6 +441,8 @@ constexpr menu_bar_item entry_56[] = {
     {MB_COMMAND, 19006, "MENUB_SETTING_DISPMODE_EQUIRECTANGULAR"},
 };
 constexpr menu_bar_item entry_57[] = {
+    {MB_COMMAND, 19201, "MENUB_HELP_KEYS"},
+    {MB_SEPARATOR, 0, ""},
     {MB_COMMAND, 19200, "MENUB_HELP_ABOUT"},
 };
 

@@ -107,7 +107,7 @@ TEST(MenuKeywordTables, TheTablesAgree) {
     EXPECT_EQ(menu_switch_keys().size(), 92u);
     EXPECT_EQ(menu_option_keys().size(), 50u);
     EXPECT_EQ(menu_bar_command_keys().size(), 30u);
-    EXPECT_EQ(menu_bar_switches().size(), 82u);
+    EXPECT_EQ(menu_bar_switches().size(), 83u);
     EXPECT_EQ(menu_bar_options().size(), 60u);
     EXPECT_EQ(menu_bar_targets().size(), 44u);
     EXPECT_EQ(menu_bar_view_targets().size(), 43u);
@@ -153,7 +153,7 @@ constexpr std::pair<int, int> menu_bar_layout_runs[] = {
     {15310, 15313}, {15400, 15406}, {15410, 15412}, {15407, 15409}, {15500, 15505}, {15520, 15523},
     {15510, 15512}, {15600, 15602}, {15700, 15705}, {15710, 15713}, {15800, 15802}, {15820, 15821},
     {15803, 15806}, {15810, 15812}, {15900, 15903}, {16000, 16001}, {16400, 16405}, {16100, 16104},
-    {17000, 17001}, {17010, 17024}, {19000, 19006}, {19200, 19200}};
+    {17000, 17001}, {17010, 17024}, {19000, 19006}, {19201, 19201}, {19200, 19200}};
 constexpr int menu_bar_fixed_ids[] = {11000, 11001, 11002, 11003, 11004, 11100, 17023, 19200};
 
 // Every command id of the menu bar's layout acts through exactly one id table, or is a fixed id.
@@ -162,7 +162,7 @@ TEST(MenuKeywordTables, EveryMenuBarIdHasOneMeaning) {
     for (const auto& [first, last] : menu_bar_layout_runs)
         for (int id = first; id <= last; ++id)
             EXPECT_TRUE(layout.insert(id).second) << id << " twice in the layout";
-    EXPECT_EQ(layout.size(), 265u);
+    EXPECT_EQ(layout.size(), 266u);
     const std::set<int> fixed(std::begin(menu_bar_fixed_ids), std::end(menu_bar_fixed_ids));
     for (const int id : layout) {
         const int tables = int(menu_bar_command_keys().contains(id)) + int(menu_bar_switches().contains(id)) +

@@ -215,6 +215,7 @@ TEST_F(MenuBar, EveryIdOfTheBarInOrder) {
                                             {17000, 17001},
                                             {17010, 17024},  // Time; Commands is empty
                                             {19000, 19006},
+                                            {19201, 19201},
                                             {19200, 19200},
                                             {1000, 1001}});
     EXPECT_EQ(menu_command_ids(current_menu_bar().bar), expected);

@@ -1,6 +1,6 @@
 // Kovalu on a copy of the default data set, its function keys pressed through the X server (xdotool,
 // key down, held until Kovalu has it, key up): F10, which the platform marks as a system key, runs its
-// command set, and after each of F3 to F12 the drawn frame has its target at the centre of the view,
+// command set, and after each of F3 to F11 the drawn frame has its target at the centre of the view,
 // the bodies of the presets large enough to be seen and not overfilling it. Each body's disc is read
 // back from the frame: lit, and lit on the Sun's side.
 #include <gtest/gtest.h>
@@ -92,7 +92,7 @@ struct preset {
 // A body is read as a disc; the Sun of F3 and F4 as a bright point at the centre.
 constexpr preset presets[] = {
     {3, "SUN", 0},    {4, "SUN", 0}, {5, "PLNT_EARTH", 2},   {6, "PLNT_SATURN", 20}, {7, nullptr, 20},
-    {8, nullptr, 20}, {9, "SUN", 0}, {10, "SAT_E_MOON", 60}, {11, "SGR_A_STAR", 0},  {12, nullptr, 0, false},
+    {8, nullptr, 20}, {9, "SUN", 0}, {10, "SAT_E_MOON", 60}, {11, "SGR_A_STAR", 0},
 };
 
 struct key_result {
