@@ -366,6 +366,8 @@ bool take_event(const SDL_Event& e) {
             ask_frames(2);
             return true;
         }
+        // The keys held for the dialog go before this one, or "st" typed would read "ts".
+        give_held_keys_to_ui();
         return give_key_to_ui(e);
     default:
         return false;

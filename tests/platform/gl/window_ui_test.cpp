@@ -375,6 +375,30 @@ TEST_F(WindowUi, KeysTypedAsAModalDialogOpensGoToItsField) {
     close_all_dialogs();
 }
 
+// Letters typed one by one as the field comes to have the keyboard, some held for it and some not,
+// go into it in the order typed.
+TEST_F(WindowUi, LettersTypedAsTheFieldTakesTheKeyboardKeepTheirOrder) {
+    std::string name;
+    open_dialog({.title = "Save",
+                 .modal = true,
+                 .width = 300,
+                 .draw =
+                     [&] {
+                         dialog_text_field("##name", name, 200, true);
+                         return true;
+                     },
+                 .cancel = {}});
+    const std::string letters = "statement";
+    for (char c : letters) {
+        push_typing(std::string(1, c));
+        pump();
+        frame();
+    }
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(name, letters);
+    close_all_dialogs();
+}
+
 // Grey pixels inside the dialog's white ground, below its title bar: the lines around a field.
 int grey_inside_dialog(const std::vector<unsigned char>& rgb, int w, int h) {
     int top = -1, bottom = -1, left = w, right = -1;
