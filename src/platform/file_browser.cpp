@@ -102,10 +102,11 @@ bool confirm(browser_state& s) {
     return true;
 }
 
-constexpr float DIALOG_WIDTH = 480;
-constexpr float LIST_HEIGHT = 180;
+// Small enough to leave the middle of a window of 1024 by 640 pixels in sight beside and below it.
+constexpr float DIALOG_WIDTH = 420;
+constexpr float LIST_HEIGHT = 120;
 constexpr float LABEL_WIDTH = 90;
-constexpr float FIELD_WIDTH = 370;
+constexpr float FIELD_WIDTH = 310;
 constexpr float BUTTON_WIDTH = 80;
 
 bool draw_entries(browser_state& s) {

@@ -139,6 +139,7 @@ void save_image_with_size() {
     *dialog = open_dialog({.title = ui_text("DLG_IMAGE_TITLE"),
                            .modal = true,
                            .width = 0,
+                           .at_corner = true,
                            .draw = [dialog] { return draw_image_size_dialog(dialog); },
                            .cancel = {}});
     redraw_after_dialog();

@@ -3,9 +3,12 @@
 // Enter. The file is written (or loaded) under that name, and the letters typed never reached the
 // view: its modes, switches, scale, target, direction and keys are as they were (a "t" would start a
 // scale change, an "e" turn the logo on, a "c" save a picture, an "x" open the on-screen menus).
+// While the dialog is open, Saturn (F6) shows on the screen behind it as it did before. Esc in
+// place of Enter closes each dialog and writes nothing.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,6 +29,7 @@
 #include "support/default_data.h"
 #include "support/drawn_frame.h"
 #include "support/program_run.h"
+#include "support/screen_picture.h"
 #include "support/x_input.h"
 #include "ui/menu_bar.h"
 
@@ -97,7 +101,53 @@ struct dialog_use {
     bool opened = false, closed = false, written = false;
     view_state before{}, after{};
     std::set<std::string> new_files{};
+    double saturn_kept = -1;  // the share of Saturn's disc on the screen unchanged while it is open
 };
+
+// Saturn's disc inside its rings (0.9 radii) on the screen: the view fills the window below the
+// strip of the menu bar.
+struct screen_disc {
+    int x = 0, y = 0, radius = 0;
+};
+
+screen_disc saturn_on_screen(const window_geometry& g) {
+    const target_in_view t = drawn_target();
+    const int top = g.height - int(std::lround(2 * t.half_height));
+    return {int(std::lround(t.x)), top + int(std::lround(t.y)), int(0.9 * t.radius)};
+}
+
+template <class Visit>
+void for_each_disc_pixel(const screen_disc& d, Visit visit) {
+    for (int y = d.y - d.radius; y <= d.y + d.radius; ++y)
+        for (int x = d.x - d.radius; x <= d.x + d.radius; ++x)
+            if ((x - d.x) * (x - d.x) + (y - d.y) * (y - d.y) <= d.radius * d.radius) visit(x, y);
+}
+
+double brightest_in(const picture& p, const screen_disc& d) {
+    double most = 0;
+    for_each_disc_pixel(d, [&](int x, int y) { most = std::max(most, double(p.brightest(x, y))); });
+    return most;
+}
+
+double share_unchanged(const picture& before, const picture& now, const screen_disc& d) {
+    int all = 0, same = 0;
+    for_each_disc_pixel(d, [&](int x, int y) {
+        ++all;
+        if (std::abs(before.level(x, y) - now.level(x, y)) <= 16) ++same;
+    });
+    return all > 0 ? double(same) / all : 0;
+}
+
+// Whether the screen shows a dialog that `closed` had not: enough pixels changed.
+bool dialog_on_screen(const window_geometry& g, const picture& closed) {
+    picture now;
+    if (!read_screen(g, now)) return false;
+    int changed = 0;
+    for (int y = 0; y < now.height(); y += 2)
+        for (int x = 0; x < now.width(); x += 2)
+            if (std::abs(now.level(x, y) - closed.level(x, y)) > 48) ++changed;
+    return changed > 2000;
+}
 
 void by_menu(int id) {
     post_to_main_window(message_kind::command, id);
@@ -113,34 +163,74 @@ void ctrl_shift_s() {
     xdotool("keyup shift keyup ctrl");
 }
 
-void type_into_dialog(dialog_use& u) {
+// The dialog opened and the name typed at once, as it is asked for (it may not have been drawn yet);
+// false when it never opened.
+bool open_and_type(dialog_use& u) {
     u.open();
     if (u.dialogs_before_typing > 1) {
-        if (!wait_for([] { return open_dialog_count() == 1; }, 30s)) return;
+        if (!wait_for([] { return open_dialog_count() == 1; }, 30s)) return false;
         xdotool("key Return");
     }
     u.opened = wait_for([&u] { return open_dialog_count() == u.dialogs_before_typing; }, 60s);
-    if (!u.opened) return;
-    // At once: the dialog is asked for but may not have been drawn yet.
-    xdotool("type --delay 30 " + u.typed);
-    xdotool("key Return");
-    u.closed = wait_for([] { return open_dialog_count() == 0; }, 60s);
-    u.written = wait_for([&u] { return std::filesystem::exists(u.file); }, 60s);
+    if (u.opened) xdotool("type --delay 30 " + u.typed);
+    return u.opened;
 }
 
-void use_dialog(dialog_use& u) {
-    const std::set<std::string> files = files_here();
-    u.before = view_state_now();
-    type_into_dialog(u);
-    std::this_thread::sleep_for(2s);  // a stray key's effect (a scale change, a menu) shows by now
-    u.after = view_state_now();
-    for (const std::string& f : files_here())
-        if (!files.contains(f)) u.new_files.insert(f);
-    // A dialog left open goes, so that the next one is tried on its own.
+// Dialogs left open go, so that the next one is tried on its own.
+void close_what_is_left() {
     for (int i = 0; i < 3 && open_dialog_count() > 0; ++i) {
         xdotool("key Escape");
         wait_for([] { return open_dialog_count() == 0; }, 10s);
     }
+}
+
+void use_dialog(dialog_use& u, const window_geometry& g) {
+    const std::set<std::string> files = files_here();
+    u.before = view_state_now();
+    picture closed, open;
+    const bool read = read_screen(g, closed);
+    const screen_disc saturn = saturn_on_screen(g);
+    if (open_and_type(u)) {
+        if (read && wait_for([&] { return dialog_on_screen(g, closed); }, 30s)) {
+            std::this_thread::sleep_for(1s);  // the typed name shows by now
+            if (read_screen(g, open) && brightest_in(closed, saturn) > 80)
+                u.saturn_kept = share_unchanged(closed, open, saturn);
+        }
+        xdotool("key Return");
+        u.closed = wait_for([] { return open_dialog_count() == 0; }, 60s);
+        u.written = wait_for([&u] { return std::filesystem::exists(u.file); }, 60s);
+    }
+    std::this_thread::sleep_for(2s);  // a stray key's effect (a scale change, a menu) shows by now
+    u.after = view_state_now();
+    for (const std::string& f : files_here())
+        if (!files.contains(f)) u.new_files.insert(f);
+    close_what_is_left();
+}
+
+struct cancel_seen {
+    bool opened = false, closed = false;
+    std::set<std::string> new_files;
+    view_state before, after;
+};
+
+// The same dialog with Esc in place of Enter: it closes (the image-size dialog under the file dialog
+// stays, as its Cancel does), and nothing is written.
+cancel_seen cancel_dialog(dialog_use u) {
+    cancel_seen seen;
+    const std::set<std::string> files = files_here();
+    seen.before = view_state_now();
+    seen.opened = open_and_type(u);
+    if (seen.opened) {
+        std::this_thread::sleep_for(1s);
+        xdotool("key Escape");
+        seen.closed = wait_for([&u] { return open_dialog_count() == u.dialogs_before_typing - 1; }, 30s);
+    }
+    close_what_is_left();
+    std::this_thread::sleep_for(2s);
+    seen.after = view_state_now();
+    for (const std::string& f : files_here())
+        if (!files.contains(f)) seen.new_files.insert(f);
+    return seen;
 }
 
 TEST_F(FileDialogsRun, ANameTypedAtOnceAndEnterWriteOrLoadTheFileAndLeaveTheViewAlone) {
@@ -168,13 +258,21 @@ TEST_F(FileDialogsRun, ANameTypedAtOnceAndEnterWriteOrLoadTheFileAndLeaveTheView
         {.name = "Ctrl+Shift+S", .open = ctrl_shift_s, .typed = "saturn", .file = "saturn.kvd"},
     };
     bool finished = false, celestial_before = true, celestial_loaded = false;
+    std::vector<cancel_seen> cancels;
     const int result = run_kovalu_driven([&] {
-        if (focused_kovalu_window().empty()) return;
-        std::this_thread::sleep_for(3s);  // the first frames settle
+        const std::string window = focused_kovalu_window();
+        if (window.empty()) return;
+        const window_geometry g = geometry_of(window);
+        press_function_key(6);
+        settle();
         for (dialog_use& u : uses) {
             if (u.file == "extra.kvd") celestial_before = is_switch_on(SWITCH_GRID_CELESTIAL_DISP);
-            use_dialog(u);
+            use_dialog(u, g);
             if (u.file == "extra.kvd") celestial_loaded = is_switch_on(SWITCH_GRID_CELESTIAL_DISP);
+        }
+        for (dialog_use u : uses) {
+            u.typed = "cancelled";
+            cancels.push_back(cancel_dialog(u));
         }
         finished = true;
     });
@@ -196,6 +294,17 @@ TEST_F(FileDialogsRun, ANameTypedAtOnceAndEnterWriteOrLoadTheFileAndLeaveTheView
                 << "a file other than the one named appeared";
         }
         EXPECT_TRUE(u.after == u.before) << "the view changed:" << differences(u.before, u.after);
+        EXPECT_GE(u.saturn_kept, 0) << "Saturn, or the open dialog, was not seen on the screen";
+        EXPECT_GT(u.saturn_kept, 0.97) << "the dialog covered or changed Saturn behind it";
+    }
+    ASSERT_EQ(cancels.size(), uses.size());
+    for (size_t i = 0; i < uses.size(); ++i) {
+        SCOPED_TRACE(uses[i].name + ", Esc");
+        const cancel_seen& c = cancels[i];
+        EXPECT_TRUE(c.opened) << "no dialog opened";
+        EXPECT_TRUE(c.closed) << "Esc left the dialog open";
+        EXPECT_TRUE(c.new_files.empty()) << "Esc wrote " << *c.new_files.begin();
+        EXPECT_TRUE(c.after == c.before) << "the view changed:" << differences(c.before, c.after);
     }
     EXPECT_EQ(first_bytes("picture.jpg", 2), "\xFF\xD8") << "not a JPEG";
     EXPECT_EQ(first_bytes("sizes.jpg", 2), "\xFF\xD8") << "not a JPEG";
