@@ -331,6 +331,15 @@ int dialog_spin_buttons(std::string_view id) {
     return step;
 }
 
+namespace {
+
+bool enter_went_down() {
+    return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) ||
+           ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false);
+}
+
+}  // namespace
+
 bool dialog_text_field(std::string_view id, std::string& text, float width, bool takes_typing) {
     std::vector<char> buffer(std::max<size_t>(text.size() + 512, 1024), '\0');
     text.copy(buffer.data(), buffer.size() - 1);
@@ -345,6 +354,9 @@ bool dialog_text_field(std::string_view id, std::string& text, float width, bool
     const bool changed = ImGui::InputText(std::string(id).c_str(), buffer.data(), buffer.size());
     ImGui::PopStyleVar();
     if (focus && ImGui::IsItemActive()) owner->field_has_keys = true;
+    // Enter lets go of a one-line field; a dialog that stays open (a name refused) keeps it typing.
+    if (takes_typing && owner && ImGui::IsItemDeactivated() && enter_went_down())
+        owner->field_has_keys = false;
     if (changed) text = buffer.data();
     return changed;
 }

@@ -368,6 +368,10 @@ TEST_F(WindowUi, KeysTypedAsAModalDialogOpensGoToItsField) {
     EXPECT_FALSE(saw(message_kind::key_down)) << "a key reached the view";
     EXPECT_FALSE(saw(message_kind::char_input)) << "a letter reached the view";
     EXPECT_TRUE(saw(message_kind::key_up)) << "the view never heard the Shift go up";
+    push_typing("c");
+    pump();
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(name, "abc") << "the field lost the keyboard";
     close_all_dialogs();
 }
 
