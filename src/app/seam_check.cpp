@@ -1,44 +1,55 @@
 #include "app/seam_check.h"
 
 #include <cstdio>
+#include <cstring>
+#include <type_traits>
 
 #include "core/body_services.h"
 #include "core/current_time.h"
-#include "core/seam.h"
 #include "display/video_player.h"
 #include "formats/formats_services.h"
 #include "gfx/gfx_services.h"
-#include "net/program_load.h"
 #include "scene/camera_bodies.h"
 #include "scene/draw_list_services.h"
 #include "scene/object_positions.h"
 #include "script/platform_calls.h"
 #include "script/sequence_view.h"
-#include "solar/earth_detail_textures.h"
-#include "solar/orbit_curves.h"
 
 namespace {
 
 template <class Table>
-void note_unbound(const char* name, const Table& table, std::vector<std::string>& found) {
-    for (const size_t entry : unbound_entries(table))
-        found.push_back(std::string(name) + " entry " + std::to_string(entry));
+seam_table_view view_of(const char* name, Table& table) {
+    static_assert(std::is_trivially_copyable_v<Table> && sizeof(Table) % sizeof(void (*)()) == 0,
+                  "a seam holds function pointers only");
+    return {name, &table, sizeof table};
 }
 
 }  // namespace
 
+std::vector<seam_table_view> checked_seam_tables() {
+    return {
+        view_of("solar_body_services", solar_body_services),
+        view_of("time_change_calls", time_change_calls),
+        view_of("gfx_calls", gfx_calls),
+        view_of("formats_calls", formats_calls),
+        view_of("draw_list_calls", draw_list_calls),
+        view_of("object_position_calls", object_position_calls),
+        view_of("camera_body_calls", camera_body_calls),
+        view_of("video_player_calls", video_player_calls),
+        view_of("platform_calls", platform_calls),
+        view_of("sequence_view_calls", sequence_view_calls),
+    };
+}
+
 std::vector<std::string> unbound_seam_entries() {
+    using entry = void (*)();
     std::vector<std::string> found;
-    note_unbound("solar_body_services", solar_body_services, found);
-    note_unbound("time_change_calls", time_change_calls, found);
-    note_unbound("gfx_calls", gfx_calls, found);
-    note_unbound("formats_calls", formats_calls, found);
-    note_unbound("draw_list_calls", draw_list_calls, found);
-    note_unbound("object_position_calls", object_position_calls, found);
-    note_unbound("camera_body_calls", camera_body_calls, found);
-    note_unbound("video_player_calls", video_player_calls, found);
-    note_unbound("platform_calls", platform_calls, found);
-    note_unbound("sequence_view_calls", sequence_view_calls, found);
+    for (const seam_table_view& t : checked_seam_tables())
+        for (size_t i = 0; i < t.size / sizeof(entry); ++i) {
+            entry e;
+            std::memcpy(&e, static_cast<const char*>(t.table) + i * sizeof(entry), sizeof(entry));
+            if (!e) found.push_back(t.name + " entry " + std::to_string(i));
+        }
     return found;
 }
 
