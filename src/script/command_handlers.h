@@ -12,7 +12,8 @@
 #include "script/command_types.h"
 
 // One past the highest id of formats/command_ids.h: ids 0 .. COMMAND_ID_COUNT - 1 can have a handler.
-// An id added past it moves it; a test reads that header and checks every id against it.
+// It names the last id by hand, so an id added past it is left out until this line is edited; a test
+// reads that header and fails on every id at or past the count.
 inline constexpr int COMMAND_ID_COUNT = COMMAND_SET_ORIENTATION_FROM + 1;
 
 using no_param_handler = void (*)();
