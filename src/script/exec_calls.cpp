@@ -26,6 +26,10 @@ void exec_string_list_command(int command_id, const std::vector<std::string>& it
     exec_guarded(kvl_command<std::vector<std::string>>(command_id, items));
 }
 
+void exec_quaternion_command(int command_id, const quaternion<double>& value) {
+    exec_guarded(kvl_command<quaternion<double>>(command_id, value));
+}
+
 void archive_quaternion_command(int command_id, const quaternion<double>& value) {
     kvl_command<quaternion<double>>(command_id, value).add_archive();
 }

@@ -13,5 +13,6 @@ void exec_float_command(int command_id, float value);
 void exec_double_command(int command_id, double value);
 void exec_string_command(int command_id, const std::string& argument);
 void exec_string_list_command(int command_id, const std::vector<std::string>& items);
+void exec_quaternion_command(int command_id, const quaternion<double>& value);
 // The quaternion command's record for the display machines (controller only), not executed.
 void archive_quaternion_command(int command_id, const quaternion<double>& value);

@@ -6,11 +6,9 @@
 #include "formats/command_ids.h"
 #include "formats/modes.h"
 #include "platform/task_queue.h"
-#include "script/command_handlers.h"
 #include "script/exec_calls.h"
 #include "script/mode_commands.h"
 #include "script/object_table.h"
-#include "script/selection.h"
 #include "script/sequence_view.h"
 #include "script/transition_profile.h"
 #include "script/value_commands.h"
@@ -52,11 +50,7 @@ void blend_target(const kvl_state_object& from, const kvl_state_object& to, doub
 void blend_orientation(const kvl_state_object& from, const kvl_state_object& to, double g) {
     if (from.orientation == to.orientation) return;
     const quaternion<double> q = turn_between(from.orientation, to.orientation, g, from.extra_rotations);
-    // The orientation command's own handler: its record goes out once, below.
-    if (const auto set_orientation = find_command_handler<quaternion<double>>(COMMAND_SET_ORIENTATION))
-        set_orientation(q);
-    archive_quaternion_command(COMMAND_SET_ORIENTATION, q);
-    update_selection_flags();
+    exec_quaternion_command(COMMAND_SET_ORIENTATION, q);
 }
 
 // The view target v, seen from `target`; same_targets: both states have one target.
