@@ -43,7 +43,7 @@ void BM_update_selection_flags(benchmark::State& state) {
         records.push_back({"MP_" + std::to_string(i)});
         if (i % 10 == 0) insert_selection_key(records.back().key);
     }
-    add_selection_refresh_hook(refresh_records);
+    selection_refresh_calls.refresh_small_bodies = refresh_records;
     for (auto _ : state) {
         mark_selection_changed();
         update_selection_flags();

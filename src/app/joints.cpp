@@ -275,6 +275,12 @@ camera_body_services camera_body_calls = {
     .nearby_galaxy_size = nearby_galaxy_size,
 };
 
+selection_refresh_services selection_refresh_calls = {
+    .refresh_small_bodies = refresh_small_object_selection,
+    .refresh_s_stars = update_s_star_selection,
+    .refresh_maser_sources = update_keso_selection,
+};
+
 video_player_services video_player_calls = {
     .open_file = open_video_file,
 };

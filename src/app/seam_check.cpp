@@ -13,6 +13,7 @@
 #include "scene/draw_list_services.h"
 #include "scene/object_positions.h"
 #include "script/platform_calls.h"
+#include "script/selection.h"
 #include "script/sequence_view.h"
 
 namespace {
@@ -38,6 +39,7 @@ std::vector<seam_table_view> checked_seam_tables() {
         view_of("video_player_calls", video_player_calls),
         view_of("platform_calls", platform_calls),
         view_of("sequence_view_calls", sequence_view_calls),
+        view_of("selection_refresh_calls", selection_refresh_calls),
     };
 }
 

@@ -27,7 +27,6 @@ namespace {
 
 constexpr float LABEL_ANGLE = 0.17453292f;  // 10 degrees
 constexpr float CELL = 0.14285715f;         // 1 / 7
-bool hook_registered = false;
 
 bool scan_float(const std::string& text, float& value) {
     return std::sscanf(text.c_str(), "%e", &value) == 1 && std::isfinite(value);
@@ -94,9 +93,6 @@ void load_keso_objects(const directory_slot& data) {
                   LABEL_ANGLE, true);
     }
     std::fclose(file);
-    // The label rule reads the selected flags: they follow the selection, not only its state at load.
-    if (!hook_registered) add_selection_refresh_hook(update_keso_selection);
-    hook_registered = true;
 }
 
 void update_keso_selection() {

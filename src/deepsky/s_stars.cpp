@@ -23,8 +23,6 @@ namespace {
 float brightness_reference = 0;
 constexpr float LABEL_ANGLE = 0.13962634f;  // 8 degrees
 
-bool hook_registered = false;
-
 }  // namespace
 
 matrix3<double> make_s_star_frame() {
@@ -110,8 +108,6 @@ void load_s_stars(const directory_slot& data) {
     }
     std::fclose(file);
     brightness_reference = std::pow(80.0f, 1.0f / global_settings.star.image_pow_index);
-    if (!hook_registered) add_selection_refresh_hook(update_s_star_selection);
-    hook_registered = true;
 }
 
 float s_star_brightness_reference() {

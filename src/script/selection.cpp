@@ -9,8 +9,6 @@
 #include "formats/selection_files.h"
 #include "script/command.h"
 
-selection_refresh_hooks selection_hooks;
-
 namespace {
 
 std::set<std::string, std::less<>> selection;
@@ -62,15 +60,13 @@ std::vector<std::string> selected_keys() {
     return {selection.begin(), selection.end()};
 }
 
-void add_selection_refresh_hook(selection_refresh_hook hook) {
-    if (hook) selection_hooks.hooks.push_back(hook);
-}
-
-// The mark is taken before the hooks run, so that a change made meanwhile on another thread is
+// The mark is taken before the tables refresh, so that a change made meanwhile on another thread is
 // refreshed by the next call rather than lost.
 void update_selection_flags() {
     if (!take_selection_changed()) return;
-    for (const selection_refresh_hook hook : selection_hooks.hooks) hook();
+    selection_refresh_calls.refresh_small_bodies();
+    selection_refresh_calls.refresh_s_stars();
+    selection_refresh_calls.refresh_maser_sources();
 }
 
 void select_if_unselected(const std::string& key) {

@@ -20,16 +20,16 @@ void clear_selection();
 // Every key in byte order.
 std::vector<std::string> selected_keys();
 
-// A record table whose entries copy their selected state registers one hook, which sets each
-// entry's flag from is_selected of its key. Registered at start-up or while loading, before the input
-// timer and the listener run.
-using selection_refresh_hook = void (*)();
-struct selection_refresh_hooks {
-    std::vector<selection_refresh_hook> hooks;
+// The record tables that copy their selected state sit above script: each entry sets the flags of its
+// table from is_selected of their keys, and finds nothing to do before its table loads.
+// app/joints.cpp binds it.
+struct selection_refresh_services {
+    void (*refresh_small_bodies)() = nullptr;
+    void (*refresh_s_stars)() = nullptr;
+    void (*refresh_maser_sources)() = nullptr;
 };
-extern selection_refresh_hooks selection_hooks;
-void add_selection_refresh_hook(selection_refresh_hook hook);
-// When the set changed since the last refresh: every hook runs once. Else nothing.
+extern selection_refresh_services selection_refresh_calls;
+// When the set changed since the last refresh: every entry runs once. Else nothing.
 void update_selection_flags();
 
 // set_selection, only when it changes the key's state.

@@ -95,11 +95,6 @@ void load_small_objects(FILE* file) {
     link_builtin_rows();
     load_body_models();
     refresh_small_object_selection();
-    static bool hook_added = false;
-    if (!hook_added) {
-        add_selection_refresh_hook(refresh_small_object_selection);
-        hook_added = true;
-    }
 }
 
 void load_ryugu_trajectory(const std::string& path) {

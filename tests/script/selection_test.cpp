@@ -43,7 +43,7 @@ class Selection : public state_engine_test {
         key_group_add("INNER", "PLNT_VENUS");
         records = {{"PLNT_MERCURY"}, {"PLNT_VENUS"}, {"PLNT_MARS"}};
         refreshes = 0;
-        add_selection_refresh_hook(refresh_records);
+        selection_refresh_calls.refresh_small_bodies = refresh_records;
     }
     void TearDown() override {
         clear_key_group("INNER");

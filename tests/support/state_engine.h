@@ -96,7 +96,7 @@ class state_engine_test : public testing::Test {
     void TearDown() override { reset_engine_state(); }
 
     seam_guard<command_handler_tables> handlers{command_handlers};
-    seam_guard<selection_refresh_hooks> hooks{selection_hooks};
+    seam_guard<selection_refresh_services> selection_refreshes{selection_refresh_calls};
 };
 
 // A command record taken apart: kind byte, id and the bytes of its value.
