@@ -57,11 +57,6 @@ float cluster_glow_fade(double s, bool target);
 // The dust transmittance of red, green and blue at optical depth tau.
 void cluster_dust_transmittance(float tau, float out[3]);
 
-struct kvl_draw_struct;
-// The member model around `centre` (relative to the eye) at the cluster fade, and one bright member.
-void draw_globular_cluster_stars(const kvl_draw_struct& view, const vector3<double>& centre, float fade);
-void draw_cluster_star(const kvl_draw_struct& view, const vector3<float>& p, float size, int temp_class,
-                       float alpha);
 void load_globular_clusters(const directory_slot& data);
 void generate_cluster_star_offsets();
 void load_gc_model(const directory_slot& data);

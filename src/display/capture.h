@@ -36,9 +36,6 @@ void render_cube_face_image(int face, int size, const frame_parameters& frame, b
 void capture_cube_map_files(const frame_parameters& frame);
 // Shift+C, from any thread: the cube files of the current view, made on the main thread.
 void run_cube_map_capture();
-// Ctrl+C, from any thread: the view (the dome master or the equirectangular map in display modes
-// 5 and 6) offered to other programs as an image.
-void copy_frame_to_clipboard();
 
 // Main thread, context current: the dome-master and equirectangular views as RGB images.
 void capture_dome_master(image& im);

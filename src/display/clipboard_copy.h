@@ -11,3 +11,6 @@ std::vector<unsigned char> pack_dib(const image& im);
 std::vector<unsigned char> dib_to_bmp_file(const std::vector<unsigned char>& dib);
 // Empty when the image has no pixels or cannot be encoded.
 std::vector<unsigned char> encode_png(const image& im);
+// Ctrl+C, from any thread: the view (the dome master or the equirectangular map in display modes
+// 5 and 6) offered to other programs as an image.
+void copy_frame_to_clipboard();

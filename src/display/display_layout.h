@@ -117,10 +117,6 @@ void build_draw_windows(bool network_mode);
 // The draw window's area widened by a window's (set by it when `first`).
 void widen_area(kvl_draw_window& draw_window, const int_rect& r, bool first);
 bool has_windows(const kvl_draw_window& draw_window);
-// The window drawn through a cols x rows mesh made from its projector for the dome of `cfg`.
-void set_projector_mesh(kvl_window& window, int cols, int rows, const dome_master_config& cfg);
-// The dome's faces recomputed for a new viewpoint.
-void set_dome_viewpoint(kvl_scene& scene, const vector3<float>& viewpoint);
 // The dome's viewpoint at the scene's eye, then the dome set up for it.
 void set_up_dome(kvl_scene& scene);
 

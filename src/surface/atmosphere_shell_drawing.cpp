@@ -9,6 +9,7 @@
 #include "solar/zoom_magnification.h"
 #include "surface/atmosphere_shell.h"
 #include "surface/atmospheric_scattering.h"
+#include "surface/planet_atmospheres.h"
 
 namespace {
 

@@ -2,8 +2,6 @@
 // Rayleigh scattering in an exponential atmosphere (density N0 exp(-(r - R) / H)): the light scattered
 // once toward an eye, the transmittance of a path, and the Sun's glint on the ocean. Pure and
 // re-entrant: the shell's workers call them concurrently. Lengths in any one unit (callers use metres).
-#include <map>
-
 #include "core/vector.h"
 
 inline constexpr double rayleigh_k = 4.674945719101154e-56;  // m^6
@@ -19,10 +17,6 @@ struct atmosphere {
     double thickness = 0;       // the shell seen from space ends this many scale heights up
     double intensity = 0;
 };
-
-// Planet index to its atmosphere: the Earth (2) and Mars (3).
-extern std::map<int, atmosphere> planet_atmospheres;
-void set_planet_atmosphere(int planet, const atmosphere& a);
 
 // Single-scattered light reaching pos along dir (unit), sun the unit direction toward the Sun; n
 // samples per segment (at least 2, else black). Black where the ray misses the air or lies in the

@@ -1,6 +1,9 @@
 #pragma once
 // The atmosphere records of the bodies and what light loses on its way through them.
+#include <map>
+
 #include "core/vector.h"
+#include "surface/atmospheric_scattering.h"
 
 // A body's atmosphere: radius and scale height in km, density at the ground.
 struct atmosphere_record {
@@ -8,6 +11,10 @@ struct atmosphere_record {
     double scale_height_km = 0;
     double density = 0;
 };
+
+// Planet index to its atmosphere: the Earth (2) and Mars (3).
+extern std::map<int, atmosphere> planet_atmospheres;
+void set_planet_atmosphere(int planet, const atmosphere& a);
 
 void init_planet_atmospheres();
 // Whether body `index` has an atmosphere record.

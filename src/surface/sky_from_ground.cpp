@@ -21,6 +21,7 @@
 #include "solar/zoom_magnification.h"
 #include "surface/atmospheric_scattering.h"
 #include "surface/emission_map.h"
+#include "surface/planet_atmospheres.h"
 #include "surface/shadow_geometry.h"
 #include "surface/topography.h"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "display/capture.h"
+#include "display/clipboard_copy.h"
 #include "display/frame_output.h"
 #include "formats/command_ids.h"
 #include "formats/modes.h"

@@ -20,6 +20,7 @@
 #include "solar/planetarium_geometry.h"
 #include "solar/satellites.h"
 #include "surface/atmospheric_scattering.h"
+#include "surface/planet_atmospheres.h"
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include "solar/planets.h"
 #include "solar/satellites.h"
 #include "surface/atmospheric_scattering.h"
+#include "surface/planet_atmospheres.h"
 #include "surface/sky_from_ground.h"
 
 namespace {

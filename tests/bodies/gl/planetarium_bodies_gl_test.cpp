@@ -50,6 +50,7 @@
 #include "support/gl_test_context.h"
 #include "support/marked_programs.h"
 #include "surface/atmospheric_scattering.h"
+#include "surface/planet_atmospheres.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "deepsky/milkyway_sky.h"
 #include "display/capture.h"
 #include "display/capture_orientation.h"
+#include "display/clipboard_copy.h"
 #include "display/cube_faces.h"
 #include "display/display_layout.h"
 #include "display/dome_setup.h"
