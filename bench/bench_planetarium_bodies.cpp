@@ -67,7 +67,7 @@ void draw_bodies(const kvl_draw_struct& draw) {
     list.clear();
     add_sun_to_planetarium_list(list, draw);
     collect_planetarium_objects(list, draw, 0, PLANETARIUM_PLANETS - 1);
-    add_satellite_to_planetarium_list(planetarium_moon_index(), list, draw);
+    add_satellite_to_planetarium_list(moon_satellite_index(), list, draw);
     draw_obj_list_planetarium(draw, list, PLANETARIUM_DRAWING_RADIUS, false);
 }
 

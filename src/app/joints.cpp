@@ -242,10 +242,9 @@ object_position_services object_position_calls = {
 
 camera_body_services camera_body_calls = {
     .planet_count = [] { return int(planets.size()); },
-    .planet_radius_km =
-        [](int i) { return i >= 0 && size_t(i) < planets.size() ? planets[size_t(i)].radius : 0.0; },
-    .satellite_radius_km = [](int k) { return satellites.contains(k) ? satellites[k].radii[0] : 0.0; },
-    .satellite_is_moon = [](int k) { return satellites.contains(k) && satellites[k].key == "SAT_E_MOON"; },
+    .planet_radius_km = planet_radius_km,
+    .satellite_radius_km = [](int k) { return satellite_radii_km(k).x; },
+    .satellite_is_moon = is_moon_satellite,
     .planet_rotation = planet_rotation_index,
     .satellite_rotation = [](int k) { return satellites.contains(k) ? satellites[k].rotation : -1; },
     .planet_velocity =

@@ -9,7 +9,6 @@
 #include "solar/body_radii.h"
 #include "solar/planet_positions.h"
 #include "solar/planetarium_geometry.h"
-#include "solar/planets.h"
 #include "solar/satellites.h"
 #include "surface/planet_atmospheres.h"
 #include "surface/shadow_geometry.h"
@@ -39,9 +38,11 @@ vector3<float> earth_extinction(const kvl_draw_struct& draw, const vector3<doubl
     return calc_path_extinction(observer, u, air, steps, factor);
 }
 
-bool moon_shadow_on_earth(const kvl_draw_struct& draw, double moon_radius_km) {
+bool moon_shadow_on_earth(const kvl_draw_struct& draw) {
     if (!satellites.contains(0)) return false;
-    const double earth = planets.size() > EARTH_INDEX ? get_planet_radius(draw.main_mode, EARTH_INDEX) : 0;
-    return penumbra_reaches_target(get_satellite_position_for_eclipse(0), moon_radius_km, sun_position,
-                                   SUN_RADIUS_KM, planet_object_position(EARTH_INDEX), earth);
+    double a, b, c;
+    get_moon_radii_eclipse(a, b, c);
+    return penumbra_reaches_target(get_satellite_position_for_eclipse(0), a, sun_position, SUN_RADIUS_KM,
+                                   planet_object_position(EARTH_INDEX),
+                                   get_eclipse_body_radius(draw.main_mode, EARTH_INDEX));
 }

@@ -12,5 +12,7 @@ double sun_covered_fraction(const vector3<double>& point, const vector3<double>&
 // The extinction colour toward u for an observer on the Earth, (1, 1, 1) without an atmosphere record.
 vector3<float> earth_extinction(const kvl_draw_struct& draw, const vector3<double>& u, int steps,
                                 float factor);
-// The Moon's shadow reaches the Earth (the scene's shadow test, radii in km).
-bool moon_shadow_on_earth(const kvl_draw_struct& draw, double moon_radius_km);
+// The Moon's shadow reaches the Earth: the first satellite record as occulter, at its eclipse position
+// and radius, the Earth at its eclipse radius (the scene's shadow test). The daylight of the
+// planetarium, its sky and the Sun's eclipse all ask this one.
+bool moon_shadow_on_earth(const kvl_draw_struct& draw);

@@ -34,7 +34,6 @@ namespace {
 // The body drawers place the bodies on the unit sphere of the sky model-view.
 constexpr double DRAWING_RADIUS = 1.0;
 constexpr double DISC_OFFSET = 1.7, ICON_OFFSET = 0.6, SATELLITE_OFFSET = 1.41;
-constexpr const char* MOON_KEY = "SAT_E_MOON";
 
 std::optional<body_name_placement> place_on_sky(const kvl_draw_struct& draw, const vector3<double>& anchor,
                                                 double offset, float fade) {
@@ -48,7 +47,7 @@ bool observer_on(const kvl_draw_struct& draw, int kind, int index) {
 }
 
 bool first_satellite_is_moon() {
-    return satellites.contains(0) && satellites[0].key == MOON_KEY;
+    return is_moon_satellite(0);
 }
 
 }  // namespace
@@ -141,5 +140,5 @@ void draw_satellite_name(const kvl_draw_struct& draw, int satellite, double radi
     glDisable(GL_LIGHTING);
     glEnable(GL_BLEND);
     draw_body_name(draw, *place, satellites[satellite].key,
-                   satellite_name_style(satellites[satellite].key == MOON_KEY));
+                   satellite_name_style(is_moon_satellite(satellite)));
 }

@@ -52,8 +52,7 @@ vector3<double> moon_position(const kvl_draw_struct& draw, int moon) {
 // The sky's intensity over the site: dimmed while the Moon covers the Sun.
 sky_weights site_sky_weights(const kvl_draw_struct& draw, const vector3<double>& moon, double moon_radius_km,
                              float intensity) {
-    if (!is_switch_on(SWITCH_ECLIPSE_DISP) || !moon_shadow_on_earth(draw, moon_radius_km))
-        return {intensity, intensity};
+    if (!is_switch_on(SWITCH_ECLIPSE_DISP) || !moon_shadow_on_earth(draw)) return {intensity, intensity};
     const location site = current_location();
     const double earth_km = get_planet_radius(draw.main_mode, EARTH_INDEX);
     const vector3<double> point = planet_object_position(EARTH_INDEX) +
@@ -199,7 +198,7 @@ bool set_moon_shader_uniforms(int hapke_row, double radius, const vector3<double
 }
 
 void draw_moon_planetarium(const kvl_draw_struct& draw, double radius, int atmosphere, float intensity) {
-    const int moon = planetarium_moon_index();
+    const int moon = moon_satellite_index();
     if (!satellites.contains(moon)) return;
     ensure_satellite_textures(moon);
     const satellite& s = satellites[moon];
@@ -248,5 +247,5 @@ void draw_moon_planetarium(const kvl_draw_struct& draw, double radius, int atmos
 }
 
 void draw_moon_eclipse_shading(const kvl_draw_struct& draw, double radius) {
-    draw_moon_body_shadows(draw, planetarium_moon_index(), radius);
+    draw_moon_body_shadows(draw, moon_satellite_index(), radius);
 }

@@ -35,7 +35,6 @@ std::vector<plnt_obj_z> planetarium_object_list;
 namespace {
 
 constexpr int EARTH = 2;
-constexpr const char* MOON_KEY = "SAT_E_MOON";
 
 // Object keys, for the selection; "" for none.
 std::string planet_key(int planet) {
@@ -123,7 +122,7 @@ void draw_entry(const kvl_draw_struct& draw, const plnt_obj_z& e, double radius,
     } else if (e.kind == OBJECT_PLANET) {
         draw_planet_planetarium(draw, e.index, radius, atmosphere, intensity);
         if (names && on(SWITCH_PLANET_NAME)) draw_planet_name(draw, e.index);
-    } else if (e.kind == OBJECT_SATELLITE && e.index == planetarium_moon_index()) {
+    } else if (e.kind == OBJECT_SATELLITE && e.index == moon_satellite_index()) {
         draw_moon_planetarium(draw, radius, atmosphere, intensity);
         if (names && on(SWITCH_SATELLITE_NAME)) draw_moon_name(draw);
     } else if (e.kind == OBJECT_SATELLITE) {
@@ -146,16 +145,6 @@ double planet_point_brightness(double magnitude, double distance, double sky) {
 double planet_point_factor(double brightness) {
     if (brightness > 1) return star_point_size(brightness);
     return brightness > 0.1 ? 1 : 0;
-}
-
-int planetarium_moon_index() {
-    static int moon = -1;
-    if (moon >= 0 && satellite_record_key(moon) == MOON_KEY) return moon;
-    moon = -1;
-    const int n = int(satellites.size());
-    for (int k = 0; k < n && moon < 0; ++k)
-        if (satellite_record_key(k) == MOON_KEY) moon = k;
-    return moon;
 }
 
 void add_sun_to_planetarium_list(std::vector<plnt_obj_z>& list, const kvl_draw_struct& draw) {

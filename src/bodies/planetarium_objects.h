@@ -46,9 +46,6 @@ bool observer_stands_on(const kvl_draw_struct& draw, const plnt_obj_z& entry);
 void draw_obj_list_planetarium(const kvl_draw_struct& draw, std::vector<plnt_obj_z>& list, double radius,
                                bool names);
 
-// The satellite keyed "SAT_E_MOON", -1 when the table has none; looked up again while it is missing.
-int planetarium_moon_index();
-
 // Brightness of a point of magnitude m at d parsecs in a sky of relative brightness s (the star model,
 // with the daylight sky's fade), and the point-of-light factor of that brightness.
 double planet_point_brightness(double magnitude, double distance, double sky);

@@ -38,10 +38,6 @@ bool shaders_on() {
     return glsl_available && is_switch_on(SWITCH_ENABLE_SHADER);
 }
 
-int moon_index() {
-    return find_satellite_index("SAT_E_MOON");
-}
-
 body_shading shading_of(const kvl_draw_struct& context, const satellite& s, const vector3<double>& position,
                         double ratio) {
     body_shading body;
@@ -90,7 +86,7 @@ void draw_surface_body(const kvl_draw_struct& context, int index, const satellit
         else
             draw_topography_lod(s.topography, context, 0);
     } else {
-        draw_ellipsoid(context, body, index == moon_index(), {1, 1, 1});
+        draw_ellipsoid(context, body, is_moon_satellite(index), {1, 1, 1});
     }
     if (is_switch_on(SWITCH_SURFACE_POINTER_DISP) && is_target(index) && !chart) {
         glDisable(GL_LIGHTING);
@@ -152,7 +148,7 @@ void draw_satellite_body(const kvl_draw_struct& context, int index, const vector
         draw_surface_body(context, index, s, body);
         glPopMatrix();
     } else if (s.normal_map && shaders_on()) {
-        draw_ellipsoid(context, body, index == moon_index(), r);
+        draw_ellipsoid(context, body, is_moon_satellite(index), r);
     } else {
         draw_textured_ellipsoid(context, TEXTURE_OFFSET_DEG, r.x, r.y, r.z);
     }

@@ -36,7 +36,7 @@ void emit_strip(const std::vector<vector3<double>>& strip) {
 double eclipse_fraction(const kvl_draw_struct& draw) {
     double a, b, c;
     get_moon_radii_eclipse(a, b, c);
-    if (!moon_shadow_on_earth(draw, a)) return 0;
+    if (!moon_shadow_on_earth(draw)) return 0;
     const location site = current_location();
     const vector3<double> point = planet_object_position(EARTH_INDEX) +
                                   planet_lonlat_to_direction(EARTH_INDEX, site.longitude, site.latitude) *

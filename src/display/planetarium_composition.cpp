@@ -22,19 +22,16 @@
 #include "guides/horizon.h"
 #include "guides/sky_figures.h"
 #include "guides/subtitle_drawing.h"
-#include "scene/camera_bodies.h"
 #include "scene/landing_site.h"
 #include "scene/surface_frames.h"
 #include "script/object_table.h"
 #include "script/switches.h"
 #include "solar/satellites.h"
-#include "surface/shadow_geometry.h"
 #include "surface/sky_from_ground.h"
 
 namespace {
 
 constexpr int EARTH = 2;
-constexpr double SUN_RADIUS_KM = 696000;
 constexpr double SOLAR_SYSTEM_LIMIT_PC = 0.1;
 
 bool on(int id) {
@@ -44,19 +41,6 @@ bool on(int id) {
 bool target_is_earth(const kvl_draw_struct& draw) {
     const kvl_object t = scene_object(draw.target_index);
     return t.kind == OBJECT_PLANET && t.index == EARTH;
-}
-
-bool moon_shadow_on_earth(const kvl_draw_struct& draw) {
-    const int moon = planetarium_moon_index();
-    if (moon < 0) return false;
-    const bool zoomed = on(SWITCH_ECLIPSE_APPLY_ZOOM);
-    const double moon_radius = body_satellite_radius_km(moon) * (zoomed ? body_zoom_factor(4) : 1);
-    const int factor = draw.main_mode == MODE_MAIN_SPACE ? 0 : 3;
-    const double earth_radius = body_planet_radius_km(EARTH) * (zoomed ? body_zoom_factor(factor) : 1);
-    const vector3<double> moon_position =
-        satellites.contains(moon) ? satellites[moon].current_position : vector3<double>{};
-    return penumbra_reaches_target(moon_position, moon_radius, sun_position, SUN_RADIUS_KM,
-                                   draw.target_position, earth_radius);
 }
 
 // The ground and its footprint are drawn in the observer's frame, scaled to the drawing radius; the
@@ -132,7 +116,7 @@ void draw_second_body_pass(const kvl_draw_struct& draw) {
     list.clear();
     add_sun_to_planetarium_list(list, draw);
     collect_planetarium_objects(list, draw, 0, 1);
-    add_satellite_to_planetarium_list(planetarium_moon_index(), list, draw);
+    add_satellite_to_planetarium_list(moon_satellite_index(), list, draw);
     draw_obj_list_planetarium(draw, list, PLANETARIUM_DRAWING_RADIUS, false);
     if (on(SWITCH_SUN_DISP) && on(SWITCH_SUN_NAME)) draw_sun_name(draw);
     if (on(SWITCH_SATELLITE_DISP) && on(SWITCH_SATELLITE_NAME)) draw_moon_name(draw);

@@ -22,7 +22,7 @@ double get_planet_radius(int main_mode, int index) {
 
 vector3<double> get_satellite_radii(int main_mode, int index) {
     if (!satellites.contains(index)) return {};
-    const bool moon = index == find_satellite_index("SAT_E_MOON");
+    const bool moon = is_moon_satellite(index);
     return scaled_radii(satellites[index],
                         moon ? current_zoom_factor(main_mode == MODE_MAIN_SPACE ? 0 : 4) : 1);
 }

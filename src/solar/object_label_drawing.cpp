@@ -47,8 +47,7 @@ int labelled_object(const kvl_label& label) {
 }
 
 bool is_earth_moon(const kvl_object& o) {
-    static const int moon = find_satellite_index("SAT_E_MOON");
-    return o.kind == OBJECT_SATELLITE && o.index == moon && moon >= 0;
+    return o.kind == OBJECT_SATELLITE && is_moon_satellite(o.index);
 }
 
 // How far from the body's centre the label stands, world units.

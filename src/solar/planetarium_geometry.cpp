@@ -24,7 +24,6 @@
 namespace {
 
 constexpr double DEG = M_PI / 180;
-constexpr const char* MOON_KEY = "SAT_E_MOON";
 
 }  // namespace
 
@@ -41,7 +40,7 @@ double get_eclipse_body_radius(int main_mode, int planet) {
 vector3<double> get_satellite_position(int satellite) {
     if (!satellites.contains(satellite)) return {};
     const struct satellite& s = satellites[satellite];
-    if (s.key != MOON_KEY || !(s.distance_scale > 0)) return s.current_position;
+    if (!is_moon_satellite(satellite) || !(s.distance_scale > 0)) return s.current_position;
     const vector3<double> earth = planet_object_position(EARTH_INDEX);
     return earth + (s.current_position - earth) / s.distance_scale;
 }
@@ -57,7 +56,7 @@ void get_moon_radii_eclipse(double& a, double& b, double& c) {
     if (!satellites.contains(0)) return;
     const struct satellite& s = satellites[0];
     const double f =
-        is_switch_on(SWITCH_ECLIPSE_APPLY_ZOOM) && s.key == MOON_KEY ? current_zoom_factor(4) : 1;
+        is_switch_on(SWITCH_ECLIPSE_APPLY_ZOOM) && is_moon_satellite(0) ? current_zoom_factor(4) : 1;
     a = s.radii[0] * f;
     b = s.radii[1] * f;
     c = s.radii[2] * f;

@@ -50,3 +50,11 @@ void load_planets() {
 int planet_rotation_index(int i) {
     return i >= 0 && size_t(i) < planets.size() ? planets[size_t(i)].rotation : -1;
 }
+
+double planet_radius_km(int i) {
+    return i >= 0 && size_t(i) < planets.size() ? planets[size_t(i)].radius : 0.0;
+}
+
+double planet_flattening(int i) {
+    return i >= 0 && size_t(i) < planets.size() ? planets[size_t(i)].flattening : 0.0;
+}

@@ -37,3 +37,6 @@ void load_planets();
 
 // Body i's entry in the body-rotation table; -1 for an index without a record.
 int planet_rotation_index(int i);
+// Body i's equatorial radius (km) and flattening; 0 for an index without a record.
+double planet_radius_km(int i);
+double planet_flattening(int i);

@@ -46,8 +46,15 @@ bool load_satellites(const directory_slot& data);
 void init_satellite_orbits();
 
 int find_satellite_index(const std::string& key);
+// The Earth's Moon, the record keyed "SAT_E_MOON" (the later one of a key written twice): its index,
+// -1 when the table has none.
+int moon_satellite_index();
+bool is_moon_satellite(int index);
 int satellite_count();
 // Empty for an index outside the table.
 const std::string& satellite_key(int index);
 // Entry k as the position code sees it; null outside the table.
 satellite_orbit* satellite_record(int k);
+// Satellite k's three radii (km) and its body-rotation entry; zeros and -1 outside the table.
+vector3<double> satellite_radii_km(int k);
+int satellite_rotation_index(int k);

@@ -69,7 +69,8 @@ void update_planets_and_satellites(double jd, bool forced) {
     update_sun_position(jd);
     update_planet_positions(jd);
     update_satellites(jd);
-    place_earth(satellite_of("SAT_E_MOON", EARTH_INDEX));
+    const int moon = moon_satellite_index();
+    place_earth(moon >= 0 && satellites[moon].planet_index == EARTH_INDEX ? moon : -1);
     place_pluto_system(satellite_of("SAT_P_CHARON", PLUTO_INDEX));
 }
 

@@ -30,7 +30,6 @@
 namespace {
 
 constexpr double SUN_RADIUS_PC = 696000 * KM_IN_PC_EXACT;
-constexpr const char* MOON_KEY = "SAT_E_MOON";
 
 bool planetarium_view(const kvl_draw_struct& context) {
     return context.main_mode == MODE_MAIN_PLANETARIUM;
@@ -218,7 +217,7 @@ void draw_satellite_shadows(const kvl_draw_struct& context, int satellite, doubl
     if (!satellites.contains(satellite)) return;
     const struct satellite& s = satellites[satellite];
     if (s.eclipse_objects.empty()) return;
-    const bool moon = s.key == MOON_KEY;
+    const bool moon = is_moon_satellite(satellite);
     const bool planetarium = planetarium_view(context);
     body_shadow_args a;
     a.R = get_satellite_radii_eclipse(context.main_mode, satellite).x * KM_IN_PC_EXACT;

@@ -81,7 +81,7 @@ class SatelliteRadii : public testing::Test {
 };
 
 TEST_F(SatelliteRadii, TheMoonIsMagnifiedButItsEclipseRadiiOnlyWhenAsked) {
-    const int moon = find_satellite_index("SAT_E_MOON");
+    const int moon = moon_satellite_index();
     ASSERT_EQ(moon, 1);
     EXPECT_EQ(find_satellite_index("SAT_X_NONE"), -1);
     EXPECT_DOUBLE_EQ(get_satellite_radii(MODE_MAIN_SPACE, moon).x, 1737.4 * 500);

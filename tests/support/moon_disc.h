@@ -74,7 +74,7 @@ inline moon_view moon_in_view(int height, double jd_ut) {
     const std::lock_guard lock(scene_lock());
     const kvl_draw_struct& view = scene_view_context(current_display_mode());
     moon_view m;
-    const int moon = planetarium_moon_index();
+    const int moon = moon_satellite_index();
     if (!satellites.contains(moon)) return m;
     const vector3<double> to_moon = satellites[moon].current_position - view.camera.position;
     m.centre = project(view, to_moon, height);

@@ -89,7 +89,7 @@ double best_near_side_lit_fraction(double jd_ut) {
 double pole_off_centre() {
     const std::lock_guard lock(scene_lock());
     const kvl_draw_struct& draw = scene_view_context(current_display_mode());
-    const int moon = find_satellite_index("SAT_E_MOON");
+    const int moon = moon_satellite_index();
     if (!satellites.contains(moon)) return 0;
     const vector3<double> pole = get_rotation_matrix(satellites[moon].rotation, true).row(2);
     const vector3<double> to_eye = (draw.camera.position - draw.target_position).normalized();
