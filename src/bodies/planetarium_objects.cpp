@@ -23,6 +23,7 @@
 #include "script/object_table.h"
 #include "script/selection.h"
 #include "script/switches.h"
+#include "solar/body_radii.h"
 #include "solar/planet_magnitude.h"
 #include "solar/planet_positions.h"
 #include "solar/planets.h"
@@ -77,11 +78,6 @@ double sky_toward(const kvl_draw_struct& draw, const vector3<double>& u, float d
     return s;
 }
 
-double zoomed_radius_km(const kvl_draw_struct& draw, int planet) {
-    const int factor = draw.main_mode == MODE_MAIN_SPACE ? 0 : 3;
-    return body_planet_radius_km(planet) * body_zoom_factor(factor);
-}
-
 void fill_planet_view(const kvl_draw_struct& draw, int planet) {
     planet_view_record& r = planet_view_info[planet];
     const vector3<double> camera = draw.camera.position;
@@ -100,7 +96,7 @@ void fill_planet_view(const kvl_draw_struct& draw, int planet) {
     const double scale =
         draw.sky_radius > 0 ? global_settings.configuration.far_z * 0.001 * 0.001226 / draw.sky_radius : 0;
     r.icon_size = planet_point_factor(b) * scale;
-    r.radius = d > 0 ? zoomed_radius_km(draw, planet) * KM_IN_PC_EXACT / d : 0;
+    r.radius = d > 0 ? get_planet_radius(draw.main_mode, planet) * KM_IN_PC_EXACT / d : 0;
     r.icon = 1.7 * r.radius < r.icon_size;
     r.label_fade = std::max(0.0f, 1 - 2 * std::max({display[0], display[1], display[2]}));
 }

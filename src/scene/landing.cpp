@@ -31,16 +31,8 @@ vector3<double> camera_from_target() {
 
 quaternion<double> landing_view_orientation(const kvl_object& body, double longitude, double latitude,
                                             double azimuth) {
-    const int rotation = surface_rotation_of(body);
-    const vector3<double> up = surface_direction(rotation, longitude, latitude);
-    const vector3<double> pole = surface_direction(rotation, 0, 90);
-    // At a pole east is undefined: any direction along the ground serves.
-    vector3<double> east = cross(pole, up);
-    east = east.norm2() > 1e-24 ? east.normalized() : get_a_normal_unit_vector(up);
-    const vector3<double> south = cross(east, up).normalized();
-    const double h = (180 - azimuth) * DEG_TO_RAD;
-    const vector3<double> forward = south * std::cos(h) + east * std::sin(h);
-    return axes_to_quaternion(cross(forward, up), forward, up);
+    const level_heading level = heading_at(surface_rotation_of(body), longitude, latitude, azimuth);
+    return axes_to_quaternion(cross(level.forward, level.up), level.forward, level.up);
 }
 
 quaternion<double> landing_view_orientation() {

@@ -47,17 +47,21 @@ int surface_rotation_of(const kvl_object& target) {
     return -1;
 }
 
+level_heading heading_at(int rotation, double longitude, double latitude, double azimuth) {
+    const vector3<double> up = surface_direction(rotation, longitude, latitude);
+    const vector3<double> pole = surface_direction(rotation, 0, 90);
+    vector3<double> east = cross(pole, up);
+    east = east.norm2() > 1e-24 ? east.normalized() : get_a_normal_unit_vector(up);
+    const vector3<double> south = cross(east, up).normalized();
+    const double a = (180 - azimuth) * DEG_TO_RAD;
+    return {up, south * std::cos(a) + east * std::sin(a)};
+}
+
 quaternion<double> planetarium_orientation(const kvl_object& target, double longitude, double latitude,
                                            double azimuth, double altitude) {
-    const int rotation = surface_rotation_of(target);
-    const vector3<double> n = surface_direction(rotation, longitude, latitude);
-    const vector3<double> k = surface_direction(rotation, 0, 90);
-    // At a pole east is undefined: any direction perpendicular to the vertical serves.
-    vector3<double> east = cross(k, n);
-    east = east.norm2() > 1e-24 ? east.normalized() : get_a_normal_unit_vector(n);
-    const vector3<double> south = cross(east, n).normalized();
-    const double a = (180 - azimuth) * DEG_TO_RAD, h = altitude * DEG_TO_RAD;
-    const vector3<double> d = south * std::cos(a) + east * std::sin(a);
+    const level_heading level = heading_at(surface_rotation_of(target), longitude, latitude, azimuth);
+    const vector3<double> n = level.up, d = level.forward;
+    const double h = altitude * DEG_TO_RAD;
     const vector3<double> view = d * std::cos(h) + n * std::sin(h);
     const vector3<double> up = n * std::cos(h) - d * std::sin(h);
     const vector3<double> z = -view;

@@ -15,6 +15,13 @@ vector3<double> geodetic_to_scene(double longitude, double latitude, double heig
 // The rotation entry of the body a planetarium target stands on: planets and satellites their own,
 // any other kind -1 (the scene axes).
 int surface_rotation_of(const kvl_object& target);
+// At a site, the up direction and the level direction toward azimuth (degrees from north through
+// east), scene axes. At a pole east is undefined: any level direction stands for it.
+struct level_heading {
+    vector3<double> up;
+    vector3<double> forward;
+};
+level_heading heading_at(int rotation, double longitude, double latitude, double azimuth);
 // The camera looking at azimuth (degrees from north through east) and altitude from the site.
 quaternion<double> planetarium_orientation(const kvl_object& target, double longitude, double latitude,
                                            double azimuth, double altitude);
