@@ -92,6 +92,7 @@
 #include "scene/scene_state.h"
 #include "scene/surface_frames.h"
 #include "scene/target_change.h"
+#include "scene/zoom_magnification.h"
 #include "script/exec_calls.h"
 #include "script/list_commands.h"
 #include "script/mode_commands.h"
@@ -130,7 +131,6 @@
 #include "solar/sun.h"
 #include "solar/sun_drawing.h"
 #include "solar/view_target_change.h"
-#include "solar/zoom_magnification.h"
 #include "surface/eclipse_settings.h"
 #include "surface/emission_map.h"
 #include "surface/topography.h"
@@ -260,7 +260,6 @@ camera_body_services camera_body_calls = {
             return vector3<double>{r[0], r[1], r[2]};
         },
     .small_body_radii_km = get_small_object_radii,
-    .zoom_factor = current_zoom_factor,
     .terrain_height_under_view_m =
         [](int planet) {
             // Only the targeted planet lies under the view.

@@ -22,12 +22,12 @@
 #include "gfx/text_draw.h"
 #include "gfx/ui_strings.h"
 #include "scene/navigation.h"
+#include "scene/zoom_magnification.h"
 #include "script/object_table.h"
 #include "script/switches.h"
 #include "solar/planet_tables.h"
 #include "solar/planetarium_geometry.h"
 #include "solar/satellites.h"
-#include "solar/zoom_magnification.h"
 
 namespace {
 

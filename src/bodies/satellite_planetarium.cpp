@@ -15,13 +15,13 @@
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/sphere_drawing.h"
 #include "scene/navigation.h"
+#include "scene/zoom_magnification.h"
 #include "script/object_table.h"
 #include "script/switches.h"
 #include "solar/lighting.h"
 #include "solar/planetarium_geometry.h"
 #include "solar/satellites.h"
 #include "solar/solar_textures.h"
-#include "solar/zoom_magnification.h"
 #include "surface/eclipse_shadows.h"
 
 namespace {

@@ -12,13 +12,13 @@
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/srgb_tables.h"
 #include "scene/landing_site.h"
+#include "scene/zoom_magnification.h"
 #include "script/switches.h"
 #include "solar/body_radii.h"
 #include "solar/planet_lonlat.h"
 #include "solar/planet_positions.h"
 #include "solar/planet_tables.h"
 #include "solar/planetarium_geometry.h"
-#include "solar/zoom_magnification.h"
 #include "surface/planet_atmospheres.h"
 
 namespace {

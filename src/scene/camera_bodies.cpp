@@ -57,10 +57,6 @@ int body_satellite_rotation(int satellite) {
     return camera_body_calls.satellite_rotation(satellite);
 }
 
-float body_zoom_factor(int which) {
-    return camera_body_calls.zoom_factor(which);
-}
-
 vector3<double> body_planet_velocity(int planet) {
     const vector3<double> v = camera_body_calls.planet_velocity(planet);
     // At light speed or beyond (or NaN) the aberration formula has no answer: no motion instead.

@@ -1,6 +1,6 @@
 #pragma once
 // What the camera needs of the bodies owned by the folders above scene: sizes, rotation entries,
-// motion, terrain and the ZOOM factors. app/joints.cpp binds it; until the bodies load, each answers
+// motion and terrain. app/joints.cpp binds it; until the bodies load, each answers
 // "none" (0, -1, no motion, flat ground).
 #include "core/vector.h"
 
@@ -24,8 +24,6 @@ struct camera_body_services {
     double (*planet_flattening)(int planet) = nullptr;
     vector3<double> (*satellite_radii_km)(int satellite) = nullptr;
     vector3<double> (*small_body_radii_km)(int body) = nullptr;
-    // Factor `which` (0 .. 4) of the current ZOOM row.
-    float (*zoom_factor)(int which) = nullptr;
     // Terrain of planet i, metres above its sphere: under the viewpoint, with the relief factor of
     // TOPO_ZOOM; at a site (degrees), the stored sample times the sphere's height scale.
     double (*terrain_height_under_view_m)(int planet) = nullptr;
@@ -48,7 +46,6 @@ vector3<double> body_satellite_radii_km(int satellite);
 vector3<double> body_small_body_radii_km(int body);
 int body_planet_rotation(int planet);
 int body_satellite_rotation(int satellite);
-float body_zoom_factor(int which);
 vector3<double> body_planet_velocity(int planet);
 // The current JD when the bodies give no date.
 double body_planet_position_jd();

@@ -17,6 +17,7 @@
 #include "scene/object_positions.h"
 #include "scene/scene_state.h"
 #include "scene/surface_frames.h"
+#include "scene/zoom_magnification.h"
 #include "script/exec_calls.h"
 #include "script/object_table.h"
 
@@ -52,7 +53,7 @@ bool target_is_planet() {
 double target_radius_m() {
     const kvl_object target = current_target_object();
     if (target.kind != OBJECT_PLANET) return 0;
-    return body_planet_radius_km(target.index) * body_zoom_factor(0) * 1000;
+    return body_planet_radius_km(target.index) * current_zoom_factor(0) * 1000;
 }
 
 double target_distance_m() {

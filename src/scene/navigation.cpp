@@ -12,6 +12,7 @@
 #include "scene/camera_bodies.h"
 #include "scene/draw_list_services.h"
 #include "scene/star_sprite_scale.h"
+#include "scene/zoom_magnification.h"
 #include "script/command_limits.h"
 #include "script/object_table.h"
 
@@ -37,7 +38,7 @@ double sized(double (*size)(int), int index) {
 
 double satellite_radius(int satellite) {
     const double r = body_satellite_radius_km(satellite) * km;
-    return body_satellite_is_moon(satellite) ? r * body_zoom_factor(0) : r;
+    return body_satellite_is_moon(satellite) ? r * current_zoom_factor(0) : r;
 }
 
 double small_body_semi_axis(int body) {
@@ -46,7 +47,7 @@ double small_body_semi_axis(int body) {
 
 // The terrain under the viewpoint lifts the surface the camera keeps its distance from.
 double planet_radius(int planet) {
-    const double r = body_planet_radius_km(planet) * body_zoom_factor(0) * km;
+    const double r = body_planet_radius_km(planet) * current_zoom_factor(0) * km;
     return std::max(0.0, r + body_terrain_height_under_view_m(planet) * km / 1000);
 }
 
@@ -72,7 +73,7 @@ double distance_ratio() {
 double object_radius(const kvl_object& object) {
     switch (object.kind) {
     case OBJECT_SUN:
-        return sun_radius_km * body_zoom_factor(1) * km;
+        return sun_radius_km * current_zoom_factor(1) * km;
     case OBJECT_PLANET:
         return planet_radius(object.index);
     case OBJECT_SATELLITE:
@@ -103,7 +104,7 @@ double object_view_distance(const kvl_object& object) {
         d = 30 * object_radius(object);
         break;
     case OBJECT_PLANET:
-        d = 30 * body_planet_radius_km(object.index) * body_zoom_factor(0) * km;
+        d = 30 * body_planet_radius_km(object.index) * current_zoom_factor(0) * km;
         break;
     case OBJECT_SMALL_BODY: {
         const double a = small_body_semi_axis(object.index);
@@ -153,7 +154,8 @@ void set_scale(double value) {
     double scale = std::min(value, MAX_VIEW_SCALE);
     if (target.kind == OBJECT_PLANET) {
         const int zoom = get_mode(MODE_MAIN) == MODE_MAIN_SPACE ? 0 : 3;
-        scale = std::max(scale, 0.0005 * body_planet_radius_km(target.index) * body_zoom_factor(zoom) * km);
+        scale =
+            std::max(scale, 0.0005 * body_planet_radius_km(target.index) * current_zoom_factor(zoom) * km);
     } else if (target.kind == OBJECT_GALACTIC_CENTER || target.kind == OBJECT_OUR_GALAXY) {
         scale = std::max(scale, 20 * au);
     }

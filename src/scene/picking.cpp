@@ -20,6 +20,7 @@
 #include "scene/pointer_direction.h"
 #include "scene/render_camera_setup.h"
 #include "scene/z_list.h"
+#include "scene/zoom_magnification.h"
 #include "script/object_storage.h"
 #include "script/object_table.h"
 #include "script/view_params.h"
@@ -45,7 +46,7 @@ bool ray_hits_scaled_sphere(vector3<double> rel, vector3<double> direction, cons
 
 bool hits_planet(int planet, const vector3<double>& rel, const vector3<double>& direction) {
     const matrix3<double>& body = get_rotation_matrix(body_planet_rotation(planet), true);
-    const double radius = body_planet_radius_km(planet) * body_zoom_factor(0) * km;
+    const double radius = body_planet_radius_km(planet) * current_zoom_factor(0) * km;
     return ray_hits_scaled_sphere(body * rel, body * direction, {1, 1, 1 - body_planet_flattening(planet)},
                                   radius);
 }
@@ -53,7 +54,7 @@ bool hits_planet(int planet, const vector3<double>& rel, const vector3<double>& 
 bool hits_satellite(int satellite, const vector3<double>& rel, const vector3<double>& direction) {
     vector3<double> r = body_satellite_radii_km(satellite);
     if (!(r.x > 0)) return false;
-    if (body_satellite_is_moon(satellite)) r *= double(body_zoom_factor(0));
+    if (body_satellite_is_moon(satellite)) r *= double(current_zoom_factor(0));
     const matrix3<double>& body = get_rotation_matrix(body_satellite_rotation(satellite), true);
     return ray_hits_scaled_sphere(body * rel, body * direction, {1, r.y / r.x, r.z / r.x}, r.x * km);
 }
@@ -93,9 +94,9 @@ double label_offset(const kvl_draw_struct& draw, const kvl_label& label, const k
     if (draw.main_mode == MODE_MAIN_SPACE) {
         if (owner.kind == OBJECT_PLANET ||
             (owner.kind == OBJECT_SATELLITE && body_satellite_is_moon(owner.index)))
-            m = body_zoom_factor(0);
+            m = current_zoom_factor(0);
         else if (owner.kind == OBJECT_SUN)
-            m = body_zoom_factor(1);
+            m = current_zoom_factor(1);
     }
     return label.offset_factor * m;
 }

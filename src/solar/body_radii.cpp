@@ -2,10 +2,10 @@
 
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
+#include "scene/zoom_magnification.h"
 #include "script/switches.h"
 #include "solar/planets.h"
 #include "solar/satellites.h"
-#include "solar/zoom_magnification.h"
 
 namespace {
 

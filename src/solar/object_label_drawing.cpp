@@ -18,11 +18,11 @@
 #include "gfx/ui_strings.h"
 #include "scene/fixed_objects.h"
 #include "scene/picking.h"
+#include "scene/zoom_magnification.h"
 #include "script/object_table.h"
 #include "solar/planets.h"
 #include "solar/satellites.h"
 #include "solar/sun_drawing.h"
-#include "solar/zoom_magnification.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "formats/switch_ids.h"
 #include "gfx/kvl_draw_struct.h"
 #include "scene/object_positions.h"
+#include "scene/zoom_magnification.h"
 #include "script/object_table.h"
 #include "script/selection.h"
 #include "script/switches.h"
@@ -20,7 +21,6 @@
 #include "solar/satellites.h"
 #include "solar/scale_lines.h"
 #include "solar/small_objects.h"
-#include "solar/zoom_magnification.h"
 
 namespace {
 

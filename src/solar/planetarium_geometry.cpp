@@ -12,6 +12,7 @@
 #include "gfx/shader_programs.h"
 #include "gfx/srgb_tables.h"
 #include "scene/camera_bodies.h"
+#include "scene/zoom_magnification.h"
 #include "script/object_table.h"
 #include "script/switches.h"
 #include "solar/body_radii.h"
@@ -19,7 +20,6 @@
 #include "solar/planet_tables.h"
 #include "solar/planets.h"
 #include "solar/satellites.h"
-#include "solar/zoom_magnification.h"
 
 namespace {
 

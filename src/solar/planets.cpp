@@ -6,9 +6,9 @@
 #include "core/constants.h"
 #include "formats/settings.h"
 #include "gfx/label.h"
+#include "scene/zoom_magnification.h"
 #include "script/object_table.h"
 #include "solar/particle_ring.h"
-#include "solar/zoom_magnification.h"
 
 std::vector<planet> planets;
 

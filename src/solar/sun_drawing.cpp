@@ -15,10 +15,10 @@
 #include "gfx/label.h"
 #include "gfx/sphere_drawing.h"
 #include "gfx/srgb_tables.h"
+#include "scene/zoom_magnification.h"
 #include "script/switches.h"
 #include "solar/lighting.h"
 #include "solar/solar_textures.h"
-#include "solar/zoom_magnification.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "core/current_time.h"
 #include "formats/modes.h"
+#include "scene/zoom_magnification.h"
 #include "solar/satellites.h"
-#include "solar/zoom_magnification.h"
 
 namespace {
 

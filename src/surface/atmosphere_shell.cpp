@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "platform/thread_pool.h"
-#include "solar/zoom_magnification.h"
+#include "scene/zoom_magnification.h"
 #include "surface/atmospheric_scattering.h"
 #include "surface/emission_map.h"
 

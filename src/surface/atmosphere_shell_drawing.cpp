@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "platform/thread_pool.h"
-#include "solar/zoom_magnification.h"
+#include "scene/zoom_magnification.h"
 #include "surface/atmosphere_shell.h"
 #include "surface/atmospheric_scattering.h"
 #include "surface/planet_atmospheres.h"

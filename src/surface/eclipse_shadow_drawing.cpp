@@ -17,6 +17,7 @@
 #include "gfx/kvl_draw_struct.h"
 #include "scene/camera_bodies.h"
 #include "scene/navigation.h"
+#include "scene/zoom_magnification.h"
 #include "script/object_table.h"
 #include "script/switches.h"
 #include "solar/body_radii.h"
@@ -25,7 +26,6 @@
 #include "solar/planets.h"
 #include "solar/satellites.h"
 #include "solar/sun_drawing.h"
-#include "solar/zoom_magnification.h"
 
 namespace {
 

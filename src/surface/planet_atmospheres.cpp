@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "formats/settings.h"
+#include "scene/zoom_magnification.h"
 #include "solar/planets.h"
-#include "solar/zoom_magnification.h"
 #include "surface/atmospheric_scattering.h"
 
 namespace {

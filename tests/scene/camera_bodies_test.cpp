@@ -59,7 +59,7 @@ TEST_F(CameraBodies, RadiusAndViewingDistanceComeFromTheOwnersAnswers) {
     camera_body_calls.terrain_height_under_view_m = [](int) { return 2000.0; };
     camera_body_calls.satellite_radius_km = [](int) { return 1737.0; };
     camera_body_calls.satellite_is_moon = [](int k) { return k == 0; };
-    camera_body_calls.zoom_factor = [](int which) { return which == 0 ? 2.0f : 1.0f; };
+    mode_array[ZOOM] = 1;  // its first factor 2: planets and the Moon twice their size
     camera_body_calls.small_body_semi_axis_km = [](int i) { return i == 0 ? 17.0 : 0.0; };
     camera_body_calls.globular_cluster_radius = [](int) { return 5.0; };
     camera_body_calls.nearby_galaxy_size = [](int) { return 1000.0; };

@@ -43,7 +43,6 @@ class Camera : public ::testing::Test {
         object_position_calls.planet = [](int) { return vector3<double>{1, 2, 3}; };
         camera_body_calls.planet_count = [] { return 9; };
         camera_body_calls.planet_radius_km = [](int) { return planet_radius_km; };
-        camera_body_calls.zoom_factor = [](int) { return 1.0f; };
         camera_body_calls.planet_rotation = [](int) { return -1; };
         clear_scene_objects();
         body_rotations.clear();

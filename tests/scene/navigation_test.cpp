@@ -56,7 +56,6 @@ class Navigation : public state_engine_test {
         object_position_calls.nearby_galaxy = [](int) { return vector3<float>{1e5f, 0, 0}; };
         camera_body_calls.planet_count = [] { return 3; };
         camera_body_calls.planet_radius_km = [](int) { return planet_radius_km; };
-        camera_body_calls.zoom_factor = [](int) { return 1.0f; };
         camera_body_calls.planet_rotation = [](int) { return -1; };
         camera_body_calls.small_body_semi_axis_km = [](int) { return 0.0; };
         camera_body_calls.nearby_galaxy_size = [](int) { return galaxy_size; };

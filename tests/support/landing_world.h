@@ -56,7 +56,6 @@ class landing_world_test : public state_engine_test {
         object_position_calls.planet = [](int) { return earth_position; };
         camera_body_calls.planet_count = [] { return 9; };
         camera_body_calls.planet_radius_km = [](int) { return earth_radius_km; };
-        camera_body_calls.zoom_factor = [](int) { return 1.0f; };
         camera_body_calls.planet_rotation = [](int i) { return i == earth ? 0 : -1; };
         clear_scene_objects();
         body_rotations.clear();

@@ -17,7 +17,6 @@ inline camera_body_services no_body_answers() {
         .planet_flattening = [](int) { return 0.0; },
         .satellite_radii_km = [](int) { return vector3<double>{}; },
         .small_body_radii_km = [](int) { return vector3<double>{}; },
-        .zoom_factor = [](int) { return 1.0f; },
         .terrain_height_under_view_m = [](int) { return 0.0; },
         .site_terrain_height_m = [](int, double, double) { return 0.0; },
         .globular_cluster_radius = [](int) { return 0.0; },
