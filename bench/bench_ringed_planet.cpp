@@ -8,13 +8,13 @@
 #include "bodies/planet_drawing.h"
 #include "core/body_positions.h"
 #include "core/constants.h"
+#include "core/planet_positions.h"
+#include "core/planet_tables.h"
 #include "formats/modes.h"
 #include "gfx/frame_buffer.h"
 #include "gfx/kvl_draw_struct.h"
 #include "gl_bench_support.h"
 #include "solar/particle_ring.h"
-#include "solar/planet_positions.h"
-#include "solar/planet_tables.h"
 #include "solar/planets.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/body_positions.h"
+#include "core/planet_positions.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
 #include "scene/object_positions.h"
@@ -38,7 +39,7 @@ BENCHMARK(camera_per_view)->Arg(1)->Arg(6);
 
 void look_at_from_earth(benchmark::State& state) {
     constexpr double jd = 2460310.5;
-    object_position_calls.planet = [](int i) { return planet_position(i, jd); };
+    for (int i = 0; i < PLANET_COUNT; ++i) planet_positions[i] = planet_position(i, jd);
     const int earth = register_object(kvl_object(OBJECT_PLANET, 2, 0, 0), "BENCH_EARTH");
     const int jupiter = register_object(kvl_object(OBJECT_PLANET, 4, 0, 0), "BENCH_JUPITER");
     mode_array[TARGET] = earth;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/constants.h"
+#include "core/planet_tables.h"
 #include "formats/paths.h"
-#include "solar/planet_tables.h"
 #include "solar/planet_trajectories.h"
 #include "solar/sun.h"
 #include "solar/trajectory.h"

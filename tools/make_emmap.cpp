@@ -2,7 +2,7 @@
 // usage: make_emmap OUT
 #include <cstdio>
 
-#include "solar/planet_tables.h"
+#include "core/planet_tables.h"
 #include "surface/emission_map_source.h"
 
 int main(int argc, char** argv) {

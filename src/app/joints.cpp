@@ -12,6 +12,8 @@
 #include "app/window_messages.h"
 #include "core/body_services.h"
 #include "core/current_time.h"
+#include "core/planet_positions.h"
+#include "core/planet_tables.h"
 #include "deepsky/black_hole_lensing.h"
 #include "deepsky/galactic_center.h"
 #include "deepsky/galaxy_model.h"
@@ -115,8 +117,6 @@
 #include "solar/orbit_drawing.h"
 #include "solar/planet_lonlat.h"
 #include "solar/planet_orbits.h"
-#include "solar/planet_positions.h"
-#include "solar/planet_tables.h"
 #include "solar/planet_trajectories.h"
 #include "solar/planets.h"
 #include "solar/ring_textures.h"
@@ -227,7 +227,6 @@ draw_list_services draw_list_calls = {
 };
 
 object_position_services object_position_calls = {
-    .planet = planet_object_position,
     .small_body_au = small_body_position_au,
     .star = star_object_position,
     .s_star = s_star_object_position,
@@ -246,19 +245,10 @@ camera_body_services camera_body_calls = {
     .satellite_radius_km = [](int k) { return satellite_radii_km(k).x; },
     .satellite_is_moon = is_moon_satellite,
     .planet_rotation = planet_rotation_index,
-    .satellite_rotation = [](int k) { return satellites.contains(k) ? satellites[k].rotation : -1; },
-    .planet_velocity =
-        [](int i) { return i >= 0 && i < PLANET_COUNT ? planet_velocities[i] : vector3<double>{}; },
-    .planet_position_jd = [] { return planet_position_jd; },
+    .satellite_rotation = satellite_rotation_index,
     .small_body_semi_axis_km = [](int i) { return get_small_object_radii(i).x; },
-    .planet_flattening =
-        [](int i) { return i >= 0 && size_t(i) < planets.size() ? planets[size_t(i)].flattening : 0.0; },
-    .satellite_radii_km =
-        [](int k) {
-            if (!satellites.contains(k)) return vector3<double>{};
-            const double* r = satellites[k].radii;
-            return vector3<double>{r[0], r[1], r[2]};
-        },
+    .planet_flattening = planet_flattening,
+    .satellite_radii_km = satellite_radii_km,
     .small_body_radii_km = get_small_object_radii,
     .terrain_height_under_view_m =
         [](int planet) {

@@ -5,9 +5,8 @@
 
 #include "core/body_positions.h"
 #include "core/constants.h"
+#include "core/planet_positions.h"
 #include "gfx/kvl_draw_struct.h"
-#include "solar/body_radii.h"
-#include "solar/planet_positions.h"
 #include "solar/planetarium_geometry.h"
 #include "solar/satellites.h"
 #include "surface/planet_atmospheres.h"

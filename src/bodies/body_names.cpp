@@ -11,6 +11,7 @@
 #include "bodies/satellite_planetarium.h"
 #include "core/body_positions.h"
 #include "core/constants.h"
+#include "core/planet_tables.h"
 #include "core/satellite_orbit.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
@@ -25,7 +26,6 @@
 #include "scene/zoom_magnification.h"
 #include "script/object_table.h"
 #include "script/switches.h"
-#include "solar/planet_tables.h"
 #include "solar/planetarium_geometry.h"
 #include "solar/satellites.h"
 

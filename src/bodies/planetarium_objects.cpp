@@ -13,19 +13,18 @@
 #include "bodies/sun_planetarium.h"
 #include "core/body_positions.h"
 #include "core/constants.h"
+#include "core/planet_positions.h"
 #include "deepsky/star_point_size.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
 #include "gfx/srgb_tables.h"
-#include "scene/camera_bodies.h"
 #include "scene/object_positions.h"
 #include "script/object_table.h"
 #include "script/selection.h"
 #include "script/switches.h"
 #include "solar/body_radii.h"
 #include "solar/planet_magnitude.h"
-#include "solar/planet_positions.h"
 #include "solar/planets.h"
 #include "solar/satellites.h"
 #include "surface/sky_from_ground.h"
@@ -88,7 +87,7 @@ void fill_planet_view(const kvl_draw_struct& draw, int planet) {
     const double d = r.from_camera.norm();
     vector3<double> u = d > 0 ? r.from_camera * (1 / d) : vector3<double>{};
     const kvl_object& body = observer_body(draw);
-    if (body.kind == OBJECT_PLANET && aberration) u = apply_aberration(u, body_planet_velocity(body.index));
+    if (body.kind == OBJECT_PLANET && aberration) u = apply_aberration(u, planet_velocity(body.index));
     r.relative_position = u;
     float display[3];
     const double s = sky_toward(draw, u, display);

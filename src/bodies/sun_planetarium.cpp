@@ -7,6 +7,8 @@
 #include "bodies/air_and_eclipses.h"
 #include "core/body_positions.h"
 #include "core/constants.h"
+#include "core/planet_positions.h"
+#include "core/planet_tables.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
 #include "gfx/kvl_draw_struct.h"
@@ -16,8 +18,6 @@
 #include "script/switches.h"
 #include "solar/body_radii.h"
 #include "solar/planet_lonlat.h"
-#include "solar/planet_positions.h"
-#include "solar/planet_tables.h"
 #include "solar/planetarium_geometry.h"
 #include "surface/planet_atmospheres.h"
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/body_positions.h"
+#include "core/planet_positions.h"
 #include "deepsky/star_catalogue.h"
 #include "deepsky/star_indexes.h"
 #include "deepsky/star_point_size.h"
@@ -10,7 +11,6 @@
 #include "formats/locks.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
-#include "scene/camera_bodies.h"
 #include "scene/facing_axes.h"
 #include "script/object_table.h"
 #include "script/switches.h"
@@ -49,7 +49,7 @@ bool aberration_velocity(const kvl_draw_struct& d, vector3<double>& velocity) {
     if (!is_switch_on(SWITCH_CALC_ABERRATION)) return false;
     const kvl_object target = scene_object(d.target_index);
     if (target.kind != OBJECT_PLANET) return false;
-    velocity = camera_body_calls.planet_velocity(target.index);
+    velocity = planet_velocity(target.index);
     return true;
 }
 

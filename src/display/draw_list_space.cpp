@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "bodies/small_object_drawing.h"
-#include "core/body_services.h"
 #include "core/constants.h"
+#include "core/planet_tables.h"
 #include "core/satellite_orbit.h"
 #include "deepsky/galactic_center.h"
 #include "deepsky/globular_clusters.h"
@@ -21,7 +21,6 @@
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
-#include "scene/camera_bodies.h"
 #include "scene/draw_fades.h"
 #include "scene/facing_axes.h"
 #include "scene/label_preparation.h"
@@ -35,7 +34,8 @@
 #include "script/object_table.h"
 #include "script/selection.h"
 #include "script/switches.h"
-#include "solar/planet_tables.h"
+#include "solar/planets.h"
+#include "solar/satellites.h"
 #include "solar/small_objects.h"
 #include "solar/spacecraft.h"
 
@@ -127,7 +127,7 @@ candidacy planet_candidacy(const kvl_object& e, double s) {
     if (!on(SWITCH_PLANET_DISP) || (e.index == 8 && !on(SWITCH_TNO_DISP))) return {};
     const double a = planet_semi_major_axis_au(e.index);
     if (!(s <= 500 * a * au)) return {};
-    const double r = body_planet_radius_km(e.index) * km;
+    const double r = planet_radius_km(e.index) * km;
     const double rings = planet_ring_factor(e.index);
     return sized(r * (rings > 0 ? rings : 1), r);
 }
@@ -159,7 +159,7 @@ candidacy candidate(int index, const kvl_object& e, const kvl_draw_struct& d, do
         return planet_candidacy(e, s);
     case OBJECT_SATELLITE: {
         if (!on(SWITCH_SATELLITE_DISP) || o > 0.004) return {};
-        const double r = body_satellite_radius_km(e.index) * km;
+        const double r = satellite_radii_km(e.index).x * km;
         return sized(r, r);
     }
     case OBJECT_SMALL_BODY:
@@ -256,9 +256,7 @@ double black_hole_point_fade(double g) {
 vector3<double> reference_point(const kvl_object& e) {
     if (e.kind == OBJECT_SUN || e.kind == OBJECT_S_STAR) return galactic_center_position();
     if (e.kind != OBJECT_SATELLITE) return {};
-    const body_services& b = solar_body_services;
-    if (e.index < 0 || e.index >= b.satellite_count()) return {};
-    const satellite_orbit* satellite = b.satellite(e.index);
+    const satellite_orbit* satellite = satellite_record(e.index);
     return satellite ? planet_position_by_index(satellite->planet_index) : vector3<double>{};
 }
 

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "core/constants.h"
-#include "core/current_time.h"
 #include "scene/landing_site.h"
 
 namespace {
@@ -55,18 +53,6 @@ int body_planet_rotation(int planet) {
 
 int body_satellite_rotation(int satellite) {
     return camera_body_calls.satellite_rotation(satellite);
-}
-
-vector3<double> body_planet_velocity(int planet) {
-    const vector3<double> v = camera_body_calls.planet_velocity(planet);
-    // At light speed or beyond (or NaN) the aberration formula has no answer: no motion instead.
-    constexpr double c = SPEED_OF_LIGHT_M_PER_S * SECONDS_PER_DAY / PC_IN_M;
-    return v.norm2() < c * c ? v : vector3<double>{};
-}
-
-double body_planet_position_jd() {
-    const double jd = camera_body_calls.planet_position_jd();
-    return std::isfinite(jd) && jd != 0 ? jd : current_jd();
 }
 
 double body_terrain_height_under_view_m(int planet) {

@@ -1,7 +1,7 @@
 #pragma once
-// What the camera needs of the bodies owned by the folders above scene: sizes, rotation entries,
-// motion and terrain. app/joints.cpp binds it; until the bodies load, each answers
-// "none" (0, -1, no motion, flat ground).
+// What the camera, the navigation and picking need of the bodies owned by the folders above scene:
+// sizes, rotation entries and terrain. app/joints.cpp binds it; until the bodies load, each answers
+// "none" (0, -1, flat ground). The folders above scene read these from their owners directly.
 #include "core/vector.h"
 
 struct camera_body_services {
@@ -14,9 +14,6 @@ struct camera_body_services {
     // Entries of the body-rotation table (core), -1 for none.
     int (*planet_rotation)(int planet) = nullptr;
     int (*satellite_rotation)(int satellite) = nullptr;
-    // Planet i's velocity (parsecs per day) and the date of the planet positions (JD).
-    vector3<double> (*planet_velocity)(int planet) = nullptr;
-    double (*planet_position_jd)() = nullptr;
     // Minor body i's first semi-axis (km), 0 without a shape row.
     double (*small_body_semi_axis_km)(int body) = nullptr;
     // The shapes picking tests the pointer's ray against: planet i's flattening, satellite k's three
@@ -46,9 +43,6 @@ vector3<double> body_satellite_radii_km(int satellite);
 vector3<double> body_small_body_radii_km(int body);
 int body_planet_rotation(int planet);
 int body_satellite_rotation(int satellite);
-vector3<double> body_planet_velocity(int planet);
-// The current JD when the bodies give no date.
-double body_planet_position_jd();
 // The current location; the origin (0, 0, 0) for a value that is not finite.
 void body_landing_site(double& longitude, double& latitude, double& height);
 // Metres; 0 for flat ground or a height that is not finite.

@@ -4,6 +4,7 @@
 #include "core/body_services.h"
 #include "core/constants.h"
 #include "core/current_time.h"
+#include "core/planet_positions.h"
 #include "core/satellite_orbit.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
@@ -39,7 +40,7 @@ vector3<double> seen_position(int object, const vector3<double>& position, const
     const kvl_object o = scene_object(object);
     if (aberration_applies(target) && target.index == earth) {
         if (o.kind == OBJECT_PLANET && o.index >= 0 && o.index < planet_count)
-            return planet_position_light_time(o.index, body_planet_position_jd(), position);
+            return planet_position_light_time(o.index, planet_positions_date(), position);
         if (o.kind == OBJECT_SATELLITE && has_satellite_orbit(o.index))
             return satellite_apparent_position(o.index, current_jd(), position);
     }
@@ -82,7 +83,7 @@ quaternion<double> calc_look_at_orientation(const vector3<double>& position, con
     vector3<double> d = seen_position(object, position, target) - position;
     if (!(d.norm2() > 0)) return {};
     d = d.normalized();
-    if (aberration_applies(target)) d = apply_aberration(d, body_planet_velocity(target.index));
+    if (aberration_applies(target)) d = apply_aberration(d, planet_velocity(target.index));
     const matrix3<double> to_camera = quaternion_to_matrix3(q).transposed();
     const vector3<double> f = (to_camera * d).normalized();
     vector3<double> u = view_up(to_camera, position);

@@ -7,6 +7,7 @@
 #include "core/body_positions.h"
 #include "core/body_services.h"
 #include "core/constants.h"
+#include "core/planet_positions.h"
 #include "core/satellite_orbit.h"
 #include "formats/locks.h"
 #include "gfx/label.h"
@@ -68,7 +69,7 @@ vector3<double> position_of(const kvl_object& object, int hops) {
     case OBJECT_OORT_CLOUD:
         return sun_position;
     case OBJECT_PLANET:
-        return s.planet(i);
+        return planet_object_position(i);
     case OBJECT_SATELLITE:
         return satellite_position(i);
     case OBJECT_SMALL_BODY:

@@ -1,7 +1,8 @@
 #pragma once
 // Where a scene object is, by its kind (parsecs, world axes: ecliptic J2000 about the solar-system
-// barycentre). The tables behind most kinds belong to solar and deepsky, which the scene reaches
-// through object_position_calls; app/joints.cpp binds it to their owners.
+// barycentre). The planets and satellites are read from the position code's records; the tables
+// behind most other kinds belong to solar, deepsky and guides, which the scene reaches through
+// object_position_calls; app/joints.cpp binds it to their owners.
 #include <string>
 
 #include "core/kvl_object.h"
@@ -16,7 +17,6 @@ struct scale_line_row {
 };
 
 struct object_position_services {
-    vector3<double> (*planet)(int planet) = nullptr;
     vector3<double> (*small_body_au)(int body) = nullptr;  // astronomical units
     vector3<double> (*star)(int star) = nullptr;
     vector3<double> (*s_star)(int star) = nullptr;

@@ -5,6 +5,8 @@
 #include <numbers>
 
 #include "core/constants.h"
+#include "core/planet_positions.h"
+#include "core/planet_tables.h"
 #include "deepsky/s_stars.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
@@ -15,8 +17,6 @@
 #include "script/object_table.h"
 #include "script/selection.h"
 #include "script/switches.h"
-#include "solar/planet_positions.h"
-#include "solar/planet_tables.h"
 #include "solar/planets.h"
 #include "solar/satellites.h"
 #include "solar/scale_lines.h"

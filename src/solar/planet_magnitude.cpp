@@ -7,9 +7,9 @@
 #include "core/angle_units.h"
 #include "core/body_positions.h"
 #include "core/constants.h"
-#include "scene/camera_bodies.h"
+#include "core/planet_positions.h"
 #include "scene/surface_frames.h"
-#include "solar/planet_positions.h"
+#include "solar/planets.h"
 
 namespace {
 
@@ -125,7 +125,7 @@ double calc_planet_magnitude(int planet, const vector3<double>& observer) {
     g.sun = sun_position;
     g.planet = planet_object_position(planet);
     g.observer = observer;
-    g.pole = surface_direction(body_planet_rotation(planet), 0, 90);
-    g.julian_date = body_planet_position_jd();
+    g.pole = surface_direction(planet_rotation_index(planet), 0, 90);
+    g.julian_date = planet_positions_date();
     return planet_magnitude(planet, g);
 }

@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "core/body_positions.h"
+#include "core/planet_tables.h"
 #include "core/space_curves.h"
 #include "formats/settings.h"
-#include "solar/planet_tables.h"
 
 namespace {
 

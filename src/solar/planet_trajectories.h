@@ -1,8 +1,8 @@
 #pragma once
 // The tabulated trajectories of the nine major bodies ("Mercury.ppi" ... "Pluto_BC.ppi" in the data
 // directory), which the position code prefers over the series for the dates they cover.
+#include "core/planet_tables.h"
 #include "core/vector.h"
-#include "solar/planet_tables.h"
 #include "solar/trajectory.h"
 
 extern kvl_trajectory planet_trajectories[PLANET_COUNT];

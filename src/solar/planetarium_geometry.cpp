@@ -6,18 +6,17 @@
 #include "core/body_positions.h"
 #include "core/body_rotation_table.h"
 #include "core/constants.h"
+#include "core/planet_positions.h"
+#include "core/planet_tables.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/shader_programs.h"
 #include "gfx/srgb_tables.h"
-#include "scene/camera_bodies.h"
 #include "scene/zoom_magnification.h"
 #include "script/object_table.h"
 #include "script/switches.h"
 #include "solar/body_radii.h"
-#include "solar/planet_positions.h"
-#include "solar/planet_tables.h"
 #include "solar/planets.h"
 #include "solar/satellites.h"
 
@@ -92,7 +91,7 @@ vector3<double> sky_direction(const kvl_draw_struct& draw, const vector3<double>
     vector3<double> u = distance > 0 ? d / distance : vector3<double>{0, 0, 1};
     const kvl_object body = scene_object(draw.target_index);
     if (body.kind == OBJECT_PLANET && is_switch_on(SWITCH_CALC_ABERRATION))
-        u = apply_aberration(u, body_planet_velocity(body.index));
+        u = apply_aberration(u, planet_velocity(body.index));
     return u;
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/planet_tables.h"
 #include "solar/eclipse_objects.h"
-#include "solar/planet_tables.h"
 
 struct TopoSphere;
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "core/planet_tables.h"
 #include "formats/key_data.h"
 #include "script/object_table.h"
-#include "solar/planet_tables.h"
 #include "solar/satellites.h"
 
 namespace {

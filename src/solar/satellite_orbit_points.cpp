@@ -5,8 +5,8 @@
 
 #include "core/constants.h"
 #include "core/moon_short_series.h"
+#include "core/planet_positions.h"
 #include "core/time_scales.h"
-#include "solar/planet_positions.h"
 #include "solar/satellites.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include "core/constants.h"
 #include "core/current_time.h"
+#include "core/planet_positions.h"
 #include "core/satellite_orbit.h"
 #include "deepsky/s_stars.h"
 #include "solar/orbit_curves.h"
-#include "solar/planet_positions.h"
 #include "solar/planet_trajectories.h"
 #include "solar/satellites.h"
 #include "solar/small_objects.h"

@@ -6,6 +6,7 @@
 #include "core/body_positions.h"
 #include "core/constants.h"
 #include "core/kvl_object.h"
+#include "core/planet_positions.h"
 #include "formats/file_open.h"
 #include "formats/key_data.h"
 #include "formats/list_file.h"
@@ -14,7 +15,6 @@
 #include "script/list_commands.h"
 #include "script/object_table.h"
 #include "solar/model_files.h"
-#include "solar/planet_positions.h"
 #include "solar/ppi_file.h"
 
 vector_map<spacecraft> spacecraft_list;

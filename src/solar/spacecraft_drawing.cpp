@@ -6,6 +6,7 @@
 
 #include "core/body_positions.h"
 #include "core/constants.h"
+#include "core/planet_positions.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
 #include "gfx/kvl_draw_struct.h"
@@ -15,7 +16,6 @@
 #include "script/selection.h"
 #include "script/switches.h"
 #include "solar/lighting.h"
-#include "solar/planet_positions.h"
 #include "solar/spacecraft.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "core/body_positions.h"
+#include "core/planet_positions.h"
 #include "formats/settings.h"
 #include "gfx/kvl_draw_struct.h"
-#include "solar/planet_positions.h"
 #include "surface/eclipse_shadows.h"
 #include "surface/planet_shading.h"
 #include "surface/shadow_geometry.h"

@@ -11,17 +11,16 @@
 #include "core/body_rotation_table.h"
 #include "core/constants.h"
 #include "core/kvl_object.h"
+#include "core/planet_positions.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
 #include "gfx/kvl_draw_struct.h"
-#include "scene/camera_bodies.h"
 #include "scene/navigation.h"
 #include "scene/zoom_magnification.h"
 #include "script/object_table.h"
 #include "script/switches.h"
 #include "solar/body_radii.h"
-#include "solar/planet_positions.h"
 #include "solar/planetarium_geometry.h"
 #include "solar/planets.h"
 #include "solar/satellites.h"
@@ -55,7 +54,7 @@ vector3<double> aberration_velocity(const kvl_draw_struct& context) {
     if (!planetarium_view(context) || !is_switch_on(SWITCH_CALC_ABERRATION)) return {};
     const kvl_object observer = scene_object(context.target_index);
     if (observer.kind != OBJECT_PLANET) return {};
-    return body_planet_velocity(observer.index);
+    return planet_velocity(observer.index);
 }
 
 void draw_shading_triangles(const shadow_placement& place, int n) {

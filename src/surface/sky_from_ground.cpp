@@ -7,6 +7,7 @@
 
 #include "core/body_positions.h"
 #include "core/constants.h"
+#include "core/planet_positions.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
@@ -16,7 +17,6 @@
 #include "scene/zoom_magnification.h"
 #include "script/object_table.h"
 #include "script/switches.h"
-#include "solar/planet_positions.h"
 #include "solar/planetarium_geometry.h"
 #include "solar/satellites.h"
 #include "surface/atmospheric_scattering.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/body_positions.h"
+#include "core/planet_positions.h"
 #include "core/seam.h"
 #include "deepsky/draw_list_planetarium.h"
 #include "deepsky/star_catalogue.h"
@@ -16,9 +17,9 @@
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
-#include "scene/camera_bodies.h"
 #include "script/object_table.h"
 #include "script/switches.h"
+#include "support/planet_records.h"
 
 namespace {
 
@@ -91,8 +92,8 @@ TEST_F(DrawListPlanetarium, BrightStarsInFrontAndInsideTheSidePlanes) {
 
 TEST_F(DrawListPlanetarium, DirectionsAberratedOnlyOnATargetPlanetWithTheSwitch) {
     static const vector3<double> velocity{2e-7, 0, 0};  // parsecs per day, about 60 km/s
-    const seam_guard<camera_body_services> bodies{camera_body_calls};
-    camera_body_calls.planet_velocity = [](int) { return velocity; };
+    const planet_records_guard planets;
+    planet_velocities[2] = velocity;
     const int planet = register_object(kvl_object(OBJECT_PLANET, 2, 0, 0), "EARTH");
     const int s = add({0, 0, -10}, 1);
     draw.target_index = planet;

@@ -19,6 +19,7 @@
 #include "scene/star_sprite_scale.h"
 #include "script/object_table.h"
 #include "solar/small_objects.h"
+#include "support/planet_records.h"
 #include "support/silent_seams.h"
 
 namespace {
@@ -32,6 +33,7 @@ const vector3<double> centre{2e-9, -1e-9, 5e-10};
 class CameraBodies : public ::testing::Test {
   protected:
     seam_guard<object_position_services> positions{object_position_calls};
+    planet_records_guard planets;
     seam_guard<camera_body_services> bodies{camera_body_calls};
     seam_guard<draw_list_services> stars{draw_list_calls};
     int saved_modes[MODE_COUNT];
@@ -42,7 +44,7 @@ class CameraBodies : public ::testing::Test {
         for (int i = 0; i < MODE_COUNT; ++i) saved_modes[i] = mode_array[i];
         global_settings = {};
         clear_scene_objects();
-        object_position_calls.planet = [](int) { return centre; };
+        for (vector3<double>& p : planet_positions) p = centre;
     }
     void TearDown() override {
         for (int i = 0; i < MODE_COUNT; ++i) mode_array[i] = saved_modes[i];

@@ -25,6 +25,7 @@
 #include "scene/scene_state.h"
 #include "scene/surface_frames.h"
 #include "script/object_table.h"
+#include "support/planet_records.h"
 
 namespace {
 
@@ -34,13 +35,14 @@ constexpr double km = KM_IN_PC_EXACT;
 class Camera : public ::testing::Test {
   protected:
     seam_guard<object_position_services> positions{object_position_calls};
+    planet_records_guard planets;
     seam_guard<camera_body_services> bodies{camera_body_calls};
     int saved_modes[MODE_COUNT];
     double saved_scale = view_scale;
 
     void SetUp() override {
         for (int i = 0; i < MODE_COUNT; ++i) saved_modes[i] = mode_array[i];
-        object_position_calls.planet = [](int) { return vector3<double>{1, 2, 3}; };
+        for (vector3<double>& p : planet_positions) p = {1, 2, 3};
         camera_body_calls.planet_count = [] { return 9; };
         camera_body_calls.planet_radius_km = [](int) { return planet_radius_km; };
         camera_body_calls.planet_rotation = [](int) { return -1; };

@@ -23,6 +23,7 @@
 #include "script/object_table.h"
 #include "script/selection.h"
 #include "script/switches.h"
+#include "support/planet_records.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ std::string subtitle_key;
 class LabelPreparation : public testing::Test {
   protected:
     seam_guard<object_position_services> positions{object_position_calls};
+    planet_records_guard planets;
     seam_guard<draw_list_services> services{draw_list_calls};
     kvl_draw_struct draw;
 
@@ -48,7 +50,7 @@ class LabelPreparation : public testing::Test {
         subtitle_displayed = true;
         subtitle_alpha = 1;
         subtitle_key.clear();
-        object_position_calls.planet = [](int) { return planet_at; };
+        for (vector3<double>& p : planet_positions) p = planet_at;
         object_position_calls.subtitle_object_key = [](int) { return subtitle_key; };
         draw_list_calls.small_body_type = [](int i) { return small_body_types[size_t(i)]; };
         draw_list_calls.subtitle_window = [](int, float& alpha) {

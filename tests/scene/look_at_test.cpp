@@ -22,6 +22,7 @@
 #include "scene/render_camera_setup.h"
 #include "script/object_table.h"
 #include "script/switches.h"
+#include "support/planet_records.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ class LookAt : public ::testing::Test {
     seam_guard<object_position_services> positions{object_position_calls};
     seam_guard<camera_body_services> bodies{camera_body_calls};
     seam_guard<body_services> solar{solar_body_services};
+    planet_records_guard planets;
     int saved_modes[MODE_COUNT];
     double saved_jd = current_jd();
 
@@ -51,10 +53,10 @@ class LookAt : public ::testing::Test {
         for (int i = 0; i < MODE_COUNT; ++i) saved_modes[i] = mode_array[i];
         solar_body_services.satellite_count = [] { return 1; };
         solar_body_services.satellite = [](int) { return const_cast<satellite_orbit*>(&moon); };
-        object_position_calls.planet = [](int i) { return planet_position(i, jd); };
+        for (int i = 0; i < PLANET_COUNT; ++i) planet_positions[i] = planet_position(i, jd);
         object_position_calls.star = [](int) { return star_position; };
-        camera_body_calls.planet_velocity = [](int i) { return i == 2 ? earth_velocity : mars_velocity; };
-        camera_body_calls.planet_position_jd = [] { return jd; };
+        for (int i = 0; i < PLANET_COUNT; ++i) planet_velocities[i] = i == 2 ? earth_velocity : mars_velocity;
+        planet_position_jd = jd;
         set_current_jd(jd);
         clear_scene_objects();
         earth = register_object(kvl_object(OBJECT_PLANET, 2, 0, 0), "EARTH");

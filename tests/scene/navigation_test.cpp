@@ -29,6 +29,7 @@
 #include "script/view_params.h"
 #include "solar/view_target_change.h"
 #include "support/machine_role.h"
+#include "support/planet_records.h"
 #include "support/state_engine.h"
 
 namespace {
@@ -37,11 +38,12 @@ constexpr double km = KM_IN_PC_EXACT;
 constexpr double planet_radius_km = 6000;
 constexpr double galaxy_size = 1000;  // parsecs
 
-vector3<double> planet_at[3];
+vector3<double>* const planet_at = planet_positions;
 
 class Navigation : public state_engine_test {
   protected:
     seam_guard<object_position_services> positions{object_position_calls};
+    planet_records_guard planets;
     seam_guard<camera_body_services> bodies{camera_body_calls};
     const kvl_settings saved_settings = global_settings;
     const double saved_scale = view_scale;
@@ -51,7 +53,6 @@ class Navigation : public state_engine_test {
         register_value_commands();
         register_no_param_commands();
         register_view_commands();
-        object_position_calls.planet = [](int i) { return planet_at[i]; };
         object_position_calls.small_body_au = [](int) { return vector3<double>{1, 0, 0}; };
         object_position_calls.nearby_galaxy = [](int) { return vector3<float>{1e5f, 0, 0}; };
         camera_body_calls.planet_count = [] { return 3; };

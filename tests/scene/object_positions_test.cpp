@@ -20,6 +20,7 @@
 #include "scene/object_positions.h"
 #include "script/object_table.h"
 #include "script/value_commands.h"
+#include "support/planet_records.h"
 
 namespace {
 
@@ -32,7 +33,6 @@ satellite_orbit fake_moon;
 // Each fake answers with a point that names its kind and index.
 void install_fakes() {
     object_position_services& s = object_position_calls;
-    s.planet = [](int i) { return vector3<double>{3, double(i), 0}; };
     s.small_body_au = [](int i) { return vector3<double>{5, double(i), 1}; };
     s.star = [](int i) { return vector3<double>{7, double(i), 0}; };
     s.s_star = [](int i) { return vector3<double>{8, double(i), 0}; };
@@ -50,6 +50,7 @@ void install_fakes() {
     s.subtitle_object_key = [](int i) {
         return std::string(i == 0 ? "PLNT_MARS" : i == 1 ? "NO_SUCH_KEY" : "");
     };
+    for (int i = 0; i < PLANET_COUNT; ++i) planet_positions[i] = {3, double(i), 0};
     body_services& b = solar_body_services;
     b.satellite_count = [] { return 1; };
     b.satellite = [](int) { return &fake_moon; };
@@ -59,6 +60,7 @@ class ObjectPositions : public testing::Test {
   protected:
     seam_guard<object_position_services> positions{object_position_calls};
     seam_guard<body_services> bodies{solar_body_services};
+    planet_records_guard planets;
     vector3<double> saved_sun = sun_position;
 
     void SetUp() override {

@@ -21,6 +21,7 @@
 #include "script/object_storage.h"
 #include "script/object_table.h"
 #include "script/view_params.h"
+#include "support/planet_records.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ vector3<double> galaxy_at;
 class Picking : public testing::Test {
   protected:
     seam_guard<object_position_services> positions{object_position_calls};
+    planet_records_guard planets;
     seam_guard<camera_body_services> bodies{camera_body_calls};
     kvl_draw_struct draw;
     z_list list;
@@ -56,7 +58,6 @@ class Picking : public testing::Test {
         planet_flattening.clear();
         small_body_at_au.clear();
         small_body_radii.clear();
-        object_position_calls.planet = [](int i) { return planet_at[size_t(i)]; };
         object_position_calls.small_body_au = [](int i) { return small_body_at_au[size_t(i)]; };
         object_position_calls.galactic_center = [] { return galaxy_at; };
         camera_body_calls.planet_count = [] { return int(planet_at.size()); };
@@ -87,6 +88,7 @@ class Picking : public testing::Test {
 
     int planet(const vector3<double>& at, double radius_km, double flattening = 0) {
         planet_at.push_back(at);
+        planet_positions[planet_at.size() - 1] = at;
         planet_radius_km.push_back(radius_km);
         planet_flattening.push_back(flattening);
         return register_object(kvl_object(OBJECT_PLANET, int(planet_at.size()) - 1, 0, 1), "P");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/constants.h"
+#include "core/planet_positions.h"
 #include "core/space_curves.h"
 #include "deepsky/s_stars.h"
 #include "formats/switch_ids.h"
@@ -13,7 +14,6 @@
 #include "script/selection.h"
 #include "script/switches.h"
 #include "solar/orbit_display.h"
-#include "solar/planet_positions.h"
 #include "solar/planets.h"
 #include "solar/satellites.h"
 #include "solar/small_objects.h"

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "core/body_rotation_table.h"
+#include "core/planet_positions.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
 #include "script/switches.h"
-#include "solar/planet_positions.h"
 #include "solar/planetarium_geometry.h"
 #include "solar/ring_shadow_cells.h"
 #include "solar/satellites.h"

@@ -7,6 +7,7 @@
 
 #include "core/body_positions.h"
 #include "core/constants.h"
+#include "core/planet_positions.h"
 #include "core/seam.h"
 #include "formats/paths.h"
 #include "formats/settings.h"
@@ -14,7 +15,6 @@
 #include "gfx/model_mesh.h"
 #include "script/object_table.h"
 #include "solar/model_files.h"
-#include "solar/planet_positions.h"
 #include "solar/spacecraft.h"
 #include "solar/spacecraft_definition.h"
 

@@ -4,6 +4,8 @@
 // (rotation entry 0) and the view's target, no satellites, the switches cleared and no zoom.
 #include "core/body_positions.h"
 #include "core/body_rotation_table.h"
+#include "core/planet_positions.h"
+#include "core/planet_tables.h"
 #include "formats/modes.h"
 #include "gfx/kvl_draw_struct.h"
 #include "scene/camera_bodies.h"
@@ -11,8 +13,6 @@
 #include "scene/surface_frames.h"
 #include "script/object_table.h"
 #include "script/switches.h"
-#include "solar/planet_positions.h"
-#include "solar/planet_tables.h"
 #include "solar/planets.h"
 #include "solar/satellites.h"
 

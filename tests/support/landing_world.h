@@ -21,13 +21,15 @@
 #include "scene/view_commands.h"
 #include "script/object_table.h"
 #include "script/value_commands.h"
+#include "support/planet_records.h"
 #include "support/state_engine.h"
 
 namespace landing_world {
 
 constexpr int earth = 2;
 constexpr double earth_radius_km = 6378.137;
-inline const vector3<double> earth_position{1, 2, 3};
+// The Earth of the test world is the planets' record itself, which a landing brings up to the present.
+inline const vector3<double>& earth_position = planet_positions[EARTH_INDEX];
 
 inline vector3<double> column(const quaternion<double>& q, int i) {
     return quaternion_to_matrix3(q).column(i);
@@ -42,6 +44,7 @@ inline double angle_arcmin(const vector3<double>& a, const vector3<double>& b) {
 class landing_world_test : public state_engine_test {
   protected:
     seam_guard<object_position_services> positions{object_position_calls};
+    planet_records_guard planets;
     seam_guard<camera_body_services> bodies{camera_body_calls};
     camera_state saved_camera = scene_camera;
     double saved_scale = view_scale;
@@ -53,7 +56,7 @@ class landing_world_test : public state_engine_test {
         state_engine_test::SetUp();
         register_value_commands();
         register_view_commands();
-        object_position_calls.planet = [](int) { return earth_position; };
+        for (vector3<double>& p : planet_positions) p = {1, 2, 3};
         camera_body_calls.planet_count = [] { return 9; };
         camera_body_calls.planet_radius_km = [](int) { return earth_radius_km; };
         camera_body_calls.planet_rotation = [](int i) { return i == earth ? 0 : -1; };

@@ -11,8 +11,6 @@ inline camera_body_services no_body_answers() {
         .satellite_is_moon = [](int) { return false; },
         .planet_rotation = [](int) { return -1; },
         .satellite_rotation = [](int) { return -1; },
-        .planet_velocity = [](int) { return vector3<double>{}; },
-        .planet_position_jd = [] { return 0.0; },
         .small_body_semi_axis_km = [](int) { return 0.0; },
         .planet_flattening = [](int) { return 0.0; },
         .satellite_radii_km = [](int) { return vector3<double>{}; },

@@ -20,6 +20,7 @@
 #include "script/command_def_file.h"
 #include "script/command_set_tables.h"
 #include "script/no_param_commands.h"
+#include "solar/landing_positions.h"
 #include "support/landing_world.h"
 #include "support/machine_role.h"
 #include "ui/landing_commands.h"
@@ -36,6 +37,8 @@ class Landing : public landing_world_test {
         register_landing_commands();
         // A time an earlier test asked for would otherwise become current in the middle of a landing.
         update_positions_if_time_changed();
+        // Landing and take-off bring the planets up to the present: the Earth stands there from the start.
+        bring_positions_up_to_date();
         saved_jd = current_jd();
         mode_array[TARGET] = planet;
         set_head_orientation({0, 1, 0, 0});

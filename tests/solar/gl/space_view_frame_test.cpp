@@ -12,6 +12,7 @@
 
 #include "core/body_positions.h"
 #include "core/constants.h"
+#include "core/planet_positions.h"
 #include "core/space_curves.h"
 #include "display/draw_list_space.h"
 #include "display/scene_rendering.h"
@@ -30,7 +31,6 @@
 #include "script/switches.h"
 #include "solar/object_label_drawing.h"
 #include "solar/orbit_drawing.h"
-#include "solar/planet_positions.h"
 #include "solar/planets.h"
 #include "solar/sun.h"
 #include "solar/sun_drawing.h"

@@ -1,8 +1,11 @@
-#include "solar/planet_positions.h"
+#include "core/planet_positions.h"
+
+#include <cmath>
 
 #include "core/body_positions.h"
 #include "core/cf96_ephemeris.h"
 #include "core/constants.h"
+#include "core/current_time.h"
 #include "core/moon_series.h"
 #include "core/planet_mean_elements.h"
 
@@ -39,6 +42,18 @@ void update_mean_element_motion(int i, double jd) {
 
 vector3<double> planet_object_position(int i) {
     return i >= 0 && i < PLANET_COUNT ? planet_positions[i] : vector3<double>{};
+}
+
+vector3<double> planet_velocity(int i) {
+    if (i < 0 || i >= PLANET_COUNT) return {};
+    const vector3<double> v = planet_velocities[i];
+    constexpr double c = SPEED_OF_LIGHT_M_PER_S * SECONDS_PER_DAY / PC_IN_M;
+    return v.norm2() < c * c ? v : vector3<double>{};
+}
+
+double planet_positions_date() {
+    const double jd = planet_position_jd;
+    return std::isfinite(jd) && jd != 0 ? jd : current_jd();
 }
 
 void update_planet_positions(double jd) {

@@ -1,4 +1,4 @@
-#include "solar/planet_tables.h"
+#include "core/planet_tables.h"
 
 const planet_row planet_rows[PLANET_COUNT] = {
     {"PLNT_MERCURY", 2439.7, 0, -1, "mercury.jpg", "mercury_normal.png"},

@@ -1,0 +1,27 @@
+#pragma once
+// The planets' positions, velocities and their date, put back as they were when the guard goes, for
+// a test that places the planets itself.
+#include <algorithm>
+#include <iterator>
+
+#include "core/planet_positions.h"
+
+class planet_records_guard {
+  public:
+    planet_records_guard() {
+        std::copy(std::begin(planet_positions), std::end(planet_positions), positions_);
+        std::copy(std::begin(planet_velocities), std::end(planet_velocities), velocities_);
+    }
+    ~planet_records_guard() {
+        std::copy(std::begin(positions_), std::end(positions_), planet_positions);
+        std::copy(std::begin(velocities_), std::end(velocities_), planet_velocities);
+        planet_position_jd = jd_;
+    }
+    planet_records_guard(const planet_records_guard&) = delete;
+    planet_records_guard& operator=(const planet_records_guard&) = delete;
+
+  private:
+    vector3<double> positions_[PLANET_COUNT];
+    vector3<double> velocities_[PLANET_COUNT];
+    double jd_ = planet_position_jd;
+};
