@@ -193,10 +193,10 @@ body_services solar_body_services = {
 };
 
 time_change_services time_change_calls = {
-    .update_solar_system_positions = positions_at_time_change,
-    .update_orbit_curves = orbit_curves_at_time_change,
-    .update_orbit_samples = orbit_samples_at_time_change,
-    .track_view_target = view_target_at_time_change,
+    .move_bodies = positions_at_time_change,
+    .refresh_orbit_curves = orbit_curves_at_time_change,
+    .refresh_orbit_samples = orbit_samples_at_time_change,
+    .follow_view_target = view_target_at_time_change,
 };
 
 draw_list_services draw_list_calls = {

@@ -23,11 +23,11 @@ std::atomic<double> zone_hours{0};
 
 void bring_up_to_date(double jd_tt, bool forced) {
     update_body_rotations(jd_tt);
-    time_change_calls.update_solar_system_positions(jd_tt, forced);
+    time_change_calls.move_bodies(jd_tt, forced);
     if (forced)
-        time_change_calls.update_orbit_curves(jd_tt);
+        time_change_calls.refresh_orbit_curves(jd_tt);
     else
-        time_change_calls.update_orbit_samples();
+        time_change_calls.refresh_orbit_samples();
 }
 
 }  // namespace
@@ -70,7 +70,7 @@ bool update_positions_if_time_changed() {
         clock_state.pending = false;
     }
     bring_up_to_date(jd_tt, false);
-    time_change_calls.track_view_target();
+    time_change_calls.follow_view_target();
     return true;
 }
 

@@ -11,10 +11,10 @@
 // rebuilds every curve; a frame's time change only resamples the rings that move with time, then
 // turns the planetarium view after the view target that moved with the sky.
 struct time_change_services {
-    void (*update_solar_system_positions)(double jd_tt, bool forced) = nullptr;
-    void (*update_orbit_curves)(double jd_tt) = nullptr;
-    void (*update_orbit_samples)() = nullptr;
-    void (*track_view_target)() = nullptr;
+    void (*move_bodies)(double jd_tt, bool forced) = nullptr;
+    void (*refresh_orbit_curves)(double jd_tt) = nullptr;
+    void (*refresh_orbit_samples)() = nullptr;
+    void (*follow_view_target)() = nullptr;
 };
 
 extern time_change_services time_change_calls;

@@ -30,14 +30,14 @@ class CurrentTime : public testing::Test {
 
     void SetUp() override {
         calls = {};
-        time_change_calls.update_solar_system_positions = [](double jd, bool forced) {
+        time_change_calls.move_bodies = [](double jd, bool forced) {
             ++calls.positions;
             calls.last_forced = forced;
             calls.last_jd = jd;
         };
-        time_change_calls.update_orbit_curves = [](double) { ++calls.curves; };
-        time_change_calls.update_orbit_samples = [] { ++calls.samples; };
-        time_change_calls.track_view_target = [] {};
+        time_change_calls.refresh_orbit_curves = [](double) { ++calls.curves; };
+        time_change_calls.refresh_orbit_samples = [] { ++calls.samples; };
+        time_change_calls.follow_view_target = [] {};
         moon = append_body_rotation(ROTATION_SATELLITE, 0, "SAT_E_MOON");
         update_positions_if_time_changed();
         calls = {};

@@ -38,10 +38,10 @@ class ViewTargetTracking : public testing::Test {
         clear();
         init_sun_object();
         load_planets();
-        time_change_calls = {.update_solar_system_positions = [](double, bool) {},
-                             .update_orbit_curves = [](double) {},
-                             .update_orbit_samples = [] {},
-                             .track_view_target = track_view_target};
+        time_change_calls = {.move_bodies = [](double, bool) {},
+                             .refresh_orbit_curves = [](double) {},
+                             .refresh_orbit_samples = [] {},
+                             .follow_view_target = track_view_target};
         mode_array[MODE_MAIN].store(MODE_MAIN_PLANETARIUM);
         mode_array[TARGET].store(find_object_index(planets[2].key));
         mode_array[VIEW_TARGET].store(sun_object_index());

@@ -21,9 +21,9 @@ inline bool load_fixture_solar_system() {
     directory_slot fixtures;
     set_directory(fixtures, std::string(KVL_FIXTURES_DIR) + "/solar");
     if (!load_satellites(fixtures)) return false;
-    time_change_calls = {.update_solar_system_positions = update_solar_system_positions,
-                         .update_orbit_curves = update_orbit_curves,
-                         .update_orbit_samples = update_orbit_samples,
-                         .track_view_target = track_view_target};
+    time_change_calls = {.move_bodies = update_solar_system_positions,
+                         .refresh_orbit_curves = update_orbit_curves,
+                         .refresh_orbit_samples = update_orbit_samples,
+                         .follow_view_target = track_view_target};
     return true;
 }

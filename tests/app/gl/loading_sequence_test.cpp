@@ -47,10 +47,10 @@ class LoadingSequence : public ShellDirectory {
         write("small_object_3d_models.dat", "models\n");
         write("small_objects.dat", "minor bodies\n");
         positions_updates.clear();
-        time_change_calls.update_solar_system_positions = record_positions;
-        time_change_calls.update_orbit_curves = [](double) {};
-        time_change_calls.update_orbit_samples = [] {};
-        time_change_calls.track_view_target = [] {};
+        time_change_calls.move_bodies = record_positions;
+        time_change_calls.refresh_orbit_curves = [](double) {};
+        time_change_calls.refresh_orbit_samples = [] {};
+        time_change_calls.follow_view_target = [] {};
         open_splash_window();
         ASSERT_NE(splash_window, nullptr) << platform_error();
         set_loading_message("");
