@@ -133,6 +133,21 @@ TEST_F(Satellites, TheFixtureLoadsWithObjectsLabelsRotationsAndCurves) {
     }
 }
 
+// Every drawer, the picking and the position update ask the one function which record is the Moon:
+// found by its key wherever it stands in the table, and none while no record has it.
+TEST_F(Satellites, TheMoonIsTheRecordOfItsKeyWhereverItStands) {
+    EXPECT_EQ(moon_satellite_index(), -1);
+    EXPECT_FALSE(is_moon_satellite(-1));
+    satellite phobos, moon;
+    satellites.append(phobos, "SAT_M_PHOBOS");
+    EXPECT_EQ(moon_satellite_index(), -1);
+    EXPECT_FALSE(is_moon_satellite(0));
+    satellites.append(moon, "SAT_E_MOON");
+    EXPECT_EQ(moon_satellite_index(), 1);
+    EXPECT_FALSE(is_moon_satellite(0));
+    EXPECT_TRUE(is_moon_satellite(1));
+}
+
 TEST_F(Satellites, MalformedRecordsAreSkippedWholeAndTheRestLoad) {
     testing::internal::CaptureStderr();
     ASSERT_TRUE(load_satellites(fixture_directory("solar/malformed_satellites")));
