@@ -80,7 +80,6 @@
 #include "scene/camera_bodies.h"
 #include "scene/camera_math.h"
 #include "scene/camera_orientations.h"
-#include "scene/draw_list_services.h"
 #include "scene/fixed_objects.h"
 #include "scene/landing.h"
 #include "scene/landing_site.h"
@@ -199,33 +198,6 @@ time_change_services time_change_calls = {
     .follow_view_target = view_target_at_time_change,
 };
 
-draw_list_services draw_list_calls = {
-    .star_brightness = star_luminosity,
-    .star_label_flag = star_label_flag,
-    .star_label_width = star_label_width,
-    .small_body_type = [](int i) { return small_objects.contains(i) ? small_objects[i].type : 0; },
-    .small_body_orbit_size_au =
-        [](int i) { return small_objects.contains(i) ? small_objects[i].orbit_size : 0.0; },
-    .small_body_perihelion_au =
-        [](int i) {
-            if (!small_objects.contains(i)) return 0.0;
-            const orbit_elements& orbit = small_objects[i].orbit;
-            return orbit.a * std::abs(1 - orbit.e);
-        },
-    .spacecraft_started =
-        [](int k, double jd) {
-            return spacecraft_list.contains(k) && spacecraft_list[k].trajectory.loaded &&
-                   spacecraft_list[k].trajectory.first_time <= jd;
-        },
-    .orbit_fade =
-        [](const kvl_draw_struct& view, const kvl_object& owner) {
-            space_curve curve;
-            curve.owner = owner;
-            return calc_orbit_fade(view, curve);
-        },
-    .subtitle_window = subtitle_window_shown,
-};
-
 object_position_services object_position_calls = {
     .small_body_au = small_body_position_au,
     .star = star_object_position,
@@ -261,6 +233,7 @@ camera_body_services camera_body_calls = {
     .site_terrain_height_m = planet_site_terrain_height_m,
     .globular_cluster_radius = globular_cluster_radius,
     .nearby_galaxy_size = nearby_galaxy_size,
+    .star_brightness = star_luminosity,
 };
 
 selection_refresh_services selection_refresh_calls = {

@@ -10,7 +10,6 @@
 #include "formats/formats_services.h"
 #include "gfx/gfx_services.h"
 #include "scene/camera_bodies.h"
-#include "scene/draw_list_services.h"
 #include "scene/object_positions.h"
 #include "script/platform_calls.h"
 #include "script/selection.h"
@@ -33,7 +32,6 @@ std::vector<seam_table_view> checked_seam_tables() {
         view_of("time_change_calls", time_change_calls),
         view_of("gfx_calls", gfx_calls),
         view_of("formats_calls", formats_calls),
-        view_of("draw_list_calls", draw_list_calls),
         view_of("object_position_calls", object_position_calls),
         view_of("camera_body_calls", camera_body_calls),
         view_of("video_player_calls", video_player_calls),

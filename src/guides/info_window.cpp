@@ -12,10 +12,10 @@
 #include "guides/hud_readouts.h"
 #include "guides/view_pixel_scale.h"
 #include "platform/keycodes.h"
-#include "scene/picking.h"
 #include "scene/pointer_direction.h"
 #include "scene/shift_key.h"
 #include "script/switches.h"
+#include "script/view_params.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
-// What the camera, the navigation and picking need of the bodies owned by the folders above scene:
-// sizes, rotation entries and terrain. app/joints.cpp binds it; until the bodies load, each answers
-// "none" (0, -1, flat ground). The folders above scene read these from their owners directly.
+// What the camera and the navigation need of the bodies owned by the folders above scene: sizes,
+// rotation entries, terrain and the stars' brightness. app/joints.cpp binds it; until the bodies load, each
+// answers "none" (0, -1, flat ground). The folders above scene read these from their owners directly.
 #include "core/vector.h"
 
 struct camera_body_services {
@@ -28,6 +28,8 @@ struct camera_body_services {
     // Deep-sky sizes (parsecs): globular cluster radius, nearby galaxy size.
     double (*globular_cluster_radius)(int cluster) = nullptr;
     double (*nearby_galaxy_size)(int galaxy) = nullptr;
+    // Star i's brightness value, by which a star is framed.
+    float (*star_brightness)(int star) = nullptr;
 };
 
 extern camera_body_services camera_body_calls;

@@ -10,7 +10,6 @@
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "scene/camera_bodies.h"
-#include "scene/draw_list_services.h"
 #include "scene/star_sprite_scale.h"
 #include "scene/zoom_magnification.h"
 #include "script/command_limits.h"
@@ -53,7 +52,7 @@ double planet_radius(int planet) {
 
 // Where a star of the last view's size scale fills the view; 0 before a view or without its data.
 double star_view_distance(int star) {
-    const float luminosity = draw_list_calls.star_brightness(star);
+    const float luminosity = camera_body_calls.star_brightness(star);
     const double p = global_settings.star.image_pow_index;
     // 0.09^(1 / 2p) tends to 0 as p does: no distance of its own, rather than a division by 0.
     if (p == 0) return 0;

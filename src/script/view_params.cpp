@@ -72,6 +72,10 @@ void forget_pointed_object() {
     pointed_object = -1;
 }
 
+int picked_object() {
+    return pointed_object;
+}
+
 void clear_scale_preset() {
     const std::lock_guard lock(scene_lock());
     scale_preset_index = -1;

@@ -65,6 +65,8 @@ extern vector3<double> floating_position;
 // The scene object under the mouse pointer, which picking sets; -1 for none.
 extern int pointed_object;
 void forget_pointed_object();
+// The object of the information window; -1 for none.
+int picked_object();
 
 // The scale preset the menus show as chosen; -1 when the scale was set otherwise.
 extern int scale_preset_index;

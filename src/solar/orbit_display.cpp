@@ -167,6 +167,12 @@ float calc_orbit_fade(const kvl_draw_struct& view, const space_curve& curve) {
     return std::isfinite(f) ? float(std::clamp(f, 0.0, 1.0)) : 0.0f;
 }
 
+float orbit_fade_of_owner(const kvl_draw_struct& view, const kvl_object& owner) {
+    space_curve curve;
+    curve.owner = owner;
+    return calc_orbit_fade(view, curve);
+}
+
 bool is_orbit_visible(const space_curve& curve) {
     const int k = curve.owner.index;
     switch (curve.owner.kind) {

@@ -9,3 +9,5 @@ struct kvl_draw_struct;
 // shrink below a few degrees.
 float calc_orbit_fade(const kvl_draw_struct& view, const space_curve& curve);
 bool is_orbit_visible(const space_curve& curve);
+// The fade of a curve owned by `owner` (a satellite's orbit, a scale line), for its label.
+float orbit_fade_of_owner(const kvl_draw_struct& view, const kvl_object& owner);

@@ -1,5 +1,6 @@
 #include "solar/small_objects.h"
 
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -107,6 +108,20 @@ int find_small_object_index(const std::string& key) {
 
 int small_object_count() {
     return small_objects.size();
+}
+
+int small_object_type(int i) {
+    return small_objects.contains(i) ? small_objects[i].type : 0;
+}
+
+double small_object_orbit_size_au(int i) {
+    return small_objects.contains(i) ? small_objects[i].orbit_size : 0.0;
+}
+
+double small_object_perihelion_au(int i) {
+    if (!small_objects.contains(i)) return 0.0;
+    const orbit_elements& orbit = small_objects[i].orbit;
+    return orbit.a * std::abs(1 - orbit.e);
 }
 
 vector3<double> get_small_object_radii(int index) {

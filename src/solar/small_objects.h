@@ -47,6 +47,10 @@ void load_ryugu_trajectory(const std::string& path);
 
 int find_small_object_index(const std::string& key);
 int small_object_count();
+// Body i's type, orbit size and perihelion distance (AU); 0 outside the table.
+int small_object_type(int i);
+double small_object_orbit_size_au(int i);
+double small_object_perihelion_au(int i);
 // The built-in row's three radii (km); zeros without a row or outside the table.
 vector3<double> get_small_object_radii(int index);
 // Every record's selected flag from the selection.

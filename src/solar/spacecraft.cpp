@@ -86,6 +86,11 @@ bool load_spacecraft_trajectory(spacecraft& craft, const std::string& path, int 
     return true;
 }
 
+bool spacecraft_started(int k, double jd) {
+    return spacecraft_list.contains(k) && spacecraft_list[k].trajectory.loaded &&
+           spacecraft_list[k].trajectory.first_time <= jd;
+}
+
 void add_spacecraft_labels() {
     const float size = 0.9f * global_settings.color.object_name_size;
     const float offset = float(1.5 * KM_IN_PC_EXACT);

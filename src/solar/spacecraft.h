@@ -31,6 +31,8 @@ void load_spacecraft_list();
 bool load_spacecraft_definition(const directory_slot& directory, const std::string& file);
 // The ".ppi" file into the spacecraft's trajectory with `count` index buckets; false when not loaded.
 bool load_spacecraft_trajectory(spacecraft& craft, const std::string& path, int count);
+// Whether spacecraft k's trajectory is loaded and has started at jd.
+bool spacecraft_started(int k, double jd);
 // The scene objects and labels of every spacecraft, in table order.
 void add_spacecraft_labels();
 // The last KEY and NAME of the definition's group `lang_id`; false unless the file opens and both

@@ -2,12 +2,12 @@
 
 #include <mutex>
 
+#include "display/picking.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "platform/keycodes.h"
 #include "platform/mouse_input.h"
-#include "scene/picking.h"
 #include "scene/pointer_direction.h"
 #include "scene/target_change.h"
 #include "script/mode_commands.h"

@@ -5,12 +5,12 @@
 
 #include "core/constants.h"
 #include "core/kvl_object.h"
+#include "display/picking.h"
 #include "formats/command_ids.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "scene/landing.h"
 #include "scene/object_positions.h"
-#include "scene/picking.h"
 #include "scene/pointer_direction.h"
 #include "scene/scene_state.h"
 #include "script/exec_calls.h"

@@ -17,13 +17,13 @@
 #include "deepsky/star_point_size.h"
 #include "deepsky/star_services.h"
 #include "display/draw_list_space.h"
+#include "display/label_preparation.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
 #include "gfx/label.h"
+#include "guides/subtitles.h"
 #include "scene/camera_bodies.h"
 #include "scene/draw_fades.h"
-#include "scene/draw_list_services.h"
-#include "scene/label_preparation.h"
 #include "scene/object_positions.h"
 #include "scene/render_camera_setup.h"
 #include "scene/star_sprite_scale.h"
@@ -51,7 +51,6 @@ class DrawListSpace : public testing::Test {
   protected:
     seam_guard<object_position_services> positions{object_position_calls};
     seam_guard<camera_body_services> bodies{camera_body_calls};
-    seam_guard<draw_list_services> services{draw_list_calls};
     std::vector<kvl_star> saved_stars;
     std::vector<globular_cluster> saved_clusters;
     std::vector<int> saved_star_objects;
@@ -90,6 +89,7 @@ class DrawListSpace : public testing::Test {
         draw.label_modes = &modes;
     }
     void TearDown() override {
+        reset_subtitles();
         clear_scene_objects();
         clear_all_switches();
         stars.swap(saved_stars);
@@ -188,10 +188,10 @@ TEST_F(DrawListSpace, ACaptionOnAnObjectIsDrawnOnlyWithTheObject) {
     const int cluster_index = add(on_axis(500, 20));
     const int caption = register_object(kvl_object(OBJECT_SUBTITLE, 0, 0, 0), "SUBTITLE_A");
     object_position_calls.subtitle_object_key = [](int) { return std::string("C1"); };
-    draw_list_calls.subtitle_window = [](int, float& alpha) {
-        alpha = 1;
-        return true;
-    };
+    subtitle_window& window = subtitle_windows()["A"];
+    window.type = SUBTITLE_OBJECT_LABEL;
+    window.object_key = "C1";
+    subtitle_objects() = {{"A", cluster_index}};
     const struct {
         double scale;
         bool drawn;
@@ -271,9 +271,9 @@ TEST_F(DrawListSpace, AStarLabelNeedsVOfFive) {
 }
 
 TEST_F(DrawListSpace, AStarsNameGoesWithTheStarsOwnLabelMode) {
-    draw_list_calls.star_label_flag = [](int) { return true; };
-    draw_list_calls.star_label_width = [](int) { return 3.0f; };
     star_at(0, {0, 0, -100}, 1);
+    stars[0].show_name = 1;
+    stars[0].label_width = 3;
     octree_around_everything();
     set_switch_bit(SWITCH_STAR_DISP, true);
     set_switch_bit(SWITCH_STAR_NAME, true);

@@ -11,7 +11,6 @@
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "scene/camera_bodies.h"
-#include "scene/draw_list_services.h"
 #include "scene/landing_site.h"
 #include "scene/navigation.h"
 #include "scene/object_positions.h"
@@ -35,7 +34,6 @@ class CameraBodies : public ::testing::Test {
     seam_guard<object_position_services> positions{object_position_calls};
     planet_records_guard planets;
     seam_guard<camera_body_services> bodies{camera_body_calls};
-    seam_guard<draw_list_services> stars{draw_list_calls};
     int saved_modes[MODE_COUNT];
     float saved_sprite_scale = star_sprite_scale;
     location saved_site = current_location();
@@ -65,7 +63,7 @@ TEST_F(CameraBodies, RadiusAndViewingDistanceComeFromTheOwnersAnswers) {
     camera_body_calls.small_body_semi_axis_km = [](int i) { return i == 0 ? 17.0 : 0.0; };
     camera_body_calls.globular_cluster_radius = [](int) { return 5.0; };
     camera_body_calls.nearby_galaxy_size = [](int) { return 1000.0; };
-    draw_list_calls.star_brightness = [](int) { return 9.0f; };
+    camera_body_calls.star_brightness = [](int) { return 9.0f; };
     star_sprite_scale = 4;
     global_settings.star.image_pow_index = 0.5f;
     const struct {

@@ -14,6 +14,7 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
+#include "display/label_preparation.h"
 #include "display/scene_rendering.h"
 #include "formats/command_ids.h"
 #include "formats/locks.h"
@@ -22,7 +23,6 @@
 #include "gfx/png_file.h"
 #include "platform/keycodes.h"
 #include "platform/messages.h"
-#include "scene/label_preparation.h"
 #include "scene/object_positions.h"
 #include "scene/render_camera_setup.h"
 #include "scene/scale_commands.h"

@@ -21,5 +21,3 @@ vector3<double> view_eye_position(const kvl_draw_struct& draw);
 // its nearer intersection ahead (the origin outside the sphere). `direction` need not be unit.
 bool ray_hits_sphere(const vector3<double>& origin, const vector3<double>& direction,
                      const vector3<double>& centre, double radius);
-// Picking: the object of the information window; -1 for none.
-int picked_object();

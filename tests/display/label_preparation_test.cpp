@@ -1,6 +1,7 @@
 // Name labels and attached subtitles in the draw list: which objects want a label (switches, target,
-// selection, sub-mode), how strongly it shows, and the scene size of its text. Positions and records
-// come through the seams; the camera sits at the origin looking along -z.
+// selection, sub-mode), how strongly it shows, and the scene size of its text. The minor bodies,
+// stars and subtitle windows are their owners' records; the other positions come through the seam.
+// The camera sits at the origin looking along -z.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,20 +10,22 @@
 
 #include "core/constants.h"
 #include "core/seam.h"
+#include "deepsky/star_catalogue.h"
 #include "display/draw_list_space.h"
+#include "display/label_preparation.h"
+#include "display/object_label_fade.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
 #include "gfx/label.h"
-#include "scene/draw_list_services.h"
+#include "guides/subtitles.h"
 #include "scene/fixed_objects.h"
-#include "scene/label_preparation.h"
-#include "scene/object_label_fade.h"
 #include "scene/object_positions.h"
 #include "scene/z_list.h"
 #include "script/object_table.h"
 #include "script/selection.h"
 #include "script/switches.h"
+#include "solar/small_objects.h"
 #include "support/planet_records.h"
 
 namespace {
@@ -31,44 +34,47 @@ constexpr double AU = AU_IN_PC_EXACT;
 constexpr double PX = 0.001;
 
 vector3<double> planet_at;
-std::vector<int> small_body_types;
-bool subtitle_displayed = true;
-float subtitle_alpha = 1;
-std::string subtitle_key;
 
 class LabelPreparation : public testing::Test {
   protected:
     seam_guard<object_position_services> positions{object_position_calls};
     planet_records_guard planets;
-    seam_guard<draw_list_services> services{draw_list_calls};
+    vector_map<small_object> saved_small_objects;
+    std::vector<kvl_star> saved_stars;
     kvl_draw_struct draw;
 
     void SetUp() override {
         reset();
         planet_at = {0, 0, -10};
-        small_body_types = {1, 11, 13};
-        subtitle_displayed = true;
-        subtitle_alpha = 1;
-        subtitle_key.clear();
         for (vector3<double>& p : planet_positions) p = planet_at;
-        object_position_calls.subtitle_object_key = [](int) { return subtitle_key; };
-        draw_list_calls.small_body_type = [](int i) { return small_body_types[size_t(i)]; };
-        draw_list_calls.subtitle_window = [](int, float& alpha) {
-            alpha = subtitle_alpha;
-            return subtitle_displayed;
-        };
+        // A minor planet, a trans-Neptunian and an interstellar object.
+        saved_small_objects = small_objects;
+        small_objects.clear();
+        for (const auto& [key, type] :
+             {std::pair{"CERES", 1}, std::pair{"ERIS", 11}, std::pair{"OUMUAMUA", 13}}) {
+            small_object body;
+            body.type = type;
+            small_objects.append(body, key);
+        }
+        saved_stars.swap(stars);
+        stars.clear();
         draw.main_mode = 1;
         draw.view_scale = 1;
         draw.pixel_size = float(PX);
         draw.label_size = 1;
     }
-    void TearDown() override { reset(); }
+    void TearDown() override {
+        reset();
+        small_objects = saved_small_objects;
+        stars.swap(saved_stars);
+    }
     static void reset() {
         clear_scene_objects();
         labels.clear();
         fixed_objects.clear();
         clear_all_switches();
         clear_selection();
+        reset_subtitles();
     }
     static void switches(std::initializer_list<int> ids) {
         clear_all_switches();
@@ -267,9 +273,9 @@ TEST_F(LabelPreparation, LabelSizeIsItsTextLengthAtTheObject) {
     EXPECT_EQ(list.near_count, 1);
 
     // A star's label uses the width stored with the star and hides below 0.01.
-    static float width = 0;
-    draw_list_calls.star_label_flag = [](int) { return true; };
-    draw_list_calls.star_label_width = [](int) { return width; };
+    stars.assign(1, kvl_star{});
+    stars[0].show_name = 1;
+    float& width = stars[0].label_width;
     object_position_calls.star = [](int) { return vector3<double>{0, 0, -10}; };
     switches({SWITCH_STAR_DISP, SWITCH_STAR_NAME});
     draw.origin_distance = 1.5;
@@ -296,29 +302,32 @@ TEST_F(LabelPreparation, LabelSizeIsItsTextLengthAtTheObject) {
 TEST_F(LabelPreparation, SubtitleFollowsItsWindowAndObject) {
     const int first = add(OBJECT_PLANET, 3, "MARS");
     add(OBJECT_SUBTITLE, 0, "SUBTITLE_A");
-    subtitle_key = "MARS";
+    subtitle_window& window = subtitle_windows()["A"];
+    window.type = SUBTITLE_OBJECT_LABEL;
+    window.object_key = "MARS";
+    subtitle_objects() = {{"A", first}};
     const auto& c = global_settings.configuration;
     const double unit = 10 / double(c.screen_z) * c.screen_w / 180;
     EXPECT_FALSE(prepare_subtitle_object(draw, 0).shown);  // SUBTITLES_DISP off
     switches({SWITCH_SUBTITLES_DISP, SWITCH_PLANET_DISP, SWITCH_PLANET_NAME});
-    subtitle_alpha = 0.5f;
+    window.color.a = 0.5f;
     label_sizing s = prepare_subtitle_object(draw, 0);
     ASSERT_TRUE(s.shown);
     EXPECT_NEAR(s.size, unit, 1e-9);
     EXPECT_EQ(s.fade, 0.5f);
 
-    subtitle_alpha = 0.019f;
+    window.color.a = 0.019f;
     EXPECT_FALSE(prepare_subtitle_object(draw, 0).shown);
-    subtitle_alpha = 1;
-    subtitle_displayed = false;
+    window.color.a = 1;
+    window.display = false;
     EXPECT_FALSE(prepare_subtitle_object(draw, 0).shown);
-    subtitle_displayed = true;
+    window.display = true;
     // The object's label would not show: nor does the subtitle.
     set_switch_bit(SWITCH_PLANET_NAME, false);
     EXPECT_FALSE(prepare_subtitle_object(draw, 0).shown);
     set_switch_bit(SWITCH_PLANET_NAME, true);
     // A key that names no entry stands for the first entry of the table.
-    subtitle_key = "NOWHERE";
+    window.object_key = "NOWHERE";
     EXPECT_TRUE(prepare_subtitle_object(draw, 0).shown);
     EXPECT_EQ(first, 0);
 }

@@ -1,6 +1,6 @@
 // The object under the pointer. The eye sits at the origin looking along -z, a 100 x 100 pixel
 // view spanning 90 degrees; positions and sizes come through the seams.
-#include "scene/picking.h"
+#include "display/picking.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,12 @@
 #include "core/body_rotation_table.h"
 #include "core/constants.h"
 #include "core/seam.h"
+#include "display/label_preparation.h"
 #include "gfx/font_faces.h"
 #include "gfx/label.h"
 #include "platform/system.h"
 #include "scene/camera_bodies.h"
 #include "scene/fixed_objects.h"
-#include "scene/label_preparation.h"
 #include "scene/object_positions.h"
 #include "scene/z_list.h"
 #include "script/object_storage.h"

@@ -1,16 +1,17 @@
-#include "scene/label_preparation.h"
+#include "display/label_preparation.h"
 
 #include <cmath>
 #include <string>
 
+#include "deepsky/star_services.h"
+#include "display/object_label_fade.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
 #include "formats/unicode.h"
 #include "gfx/label.h"
 #include "gfx/text_draw.h"
 #include "gfx/ui_strings.h"
-#include "scene/draw_list_services.h"
-#include "scene/object_label_fade.h"
+#include "guides/subtitles.h"
 #include "scene/object_positions.h"
 #include "script/object_table.h"
 #include "script/switches.h"
@@ -33,7 +34,7 @@ int characters(const std::string& text) {
 // The text length in text units; negative hides the label.
 double text_width(const kvl_draw_struct& d, const kvl_label& label, const kvl_object& owner) {
     if (owner.kind == OBJECT_STAR) {
-        const float w = draw_list_calls.star_label_width(owner.index);
+        const float w = star_label_width(owner.index);
         return w >= MIN_STAR_LABEL_WIDTH ? w : -1;
     }
     if (owner.kind == OBJECT_SUN) return ui_text_width(sun_label_key(d));
@@ -84,14 +85,14 @@ label_sizing prepare_label_object(const kvl_draw_struct& d, int index) {
 }
 
 int subtitle_attached_object(int subtitle) {
-    const int found = find_object_index(object_position_calls.subtitle_object_key(subtitle));
+    const int found = find_object_index(subtitle_object_key(subtitle));
     return found < 0 ? 0 : found;
 }
 
 label_sizing prepare_subtitle_object(const kvl_draw_struct& d, int subtitle) {
     if (!is_switch_on(SWITCH_SUBTITLES_DISP)) return {};
     float alpha = 0;
-    const bool displayed = draw_list_calls.subtitle_window(subtitle, alpha);
+    const bool displayed = subtitle_window_shown(subtitle, alpha);
     const int object = subtitle_attached_object(subtitle);
     if (!object_label_shown(d, object) || !displayed || !(alpha >= MIN_FADE)) return {};
     const double size = text_unit_at(d, observer_distance(d, object));

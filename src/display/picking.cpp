@@ -1,4 +1,4 @@
-#include "scene/picking.h"
+#include "display/picking.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,13 +9,13 @@
 
 #include "core/body_rotation_table.h"
 #include "core/constants.h"
+#include "deepsky/star_services.h"
+#include "display/label_preparation.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "gfx/label.h"
 #include "scene/camera_bodies.h"
-#include "scene/draw_list_services.h"
 #include "scene/fixed_objects.h"
-#include "scene/label_preparation.h"
 #include "scene/object_positions.h"
 #include "scene/pointer_direction.h"
 #include "scene/render_camera_setup.h"
@@ -81,7 +81,7 @@ bool near_projected_point(const kvl_draw_struct& draw, const vector3<double>& p,
 
 // The label's text box, in text units: its width (its height is 1).
 float label_box_width(const kvl_draw_struct& draw, const kvl_label& label, const kvl_object& owner) {
-    if (owner.kind == OBJECT_STAR) return draw_list_calls.star_label_width(owner.index);
+    if (owner.kind == OBJECT_STAR) return star_label_width(owner.index);
     if (owner.kind == OBJECT_SUN) return ui_text_width(sun_label_key(draw));
     return ui_text_width(label.name);
 }
@@ -242,8 +242,4 @@ bool pick_object_at(const kvl_draw_struct& draw, const view_rect& rect, int x, i
         return true;
     }
     return previous != -1;
-}
-
-int picked_object() {
-    return pointed_object;
 }

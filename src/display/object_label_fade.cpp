@@ -1,14 +1,15 @@
-#include "scene/object_label_fade.h"
+#include "display/object_label_fade.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/body_positions.h"
 #include "core/constants.h"
+#include "deepsky/galactic_center.h"
+#include "deepsky/star_services.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
 #include "scene/draw_fades.h"
-#include "scene/draw_list_services.h"
 #include "scene/fixed_objects.h"
 #include "scene/navigation.h"
 #include "scene/object_positions.h"
@@ -16,6 +17,9 @@
 #include "script/object_table.h"
 #include "script/selection.h"
 #include "script/switches.h"
+#include "solar/orbit_display.h"
+#include "solar/small_objects.h"
+#include "solar/spacecraft.h"
 
 const double minor_planets_label_distance = 2.5 * AU_IN_PC_EXACT;
 
@@ -49,10 +53,6 @@ bool group_shown(const name_switches& g, bool target, Selected selected) {
     return on(g.display) && on(g.name) && (target || !on(g.select) || selected());
 }
 
-int small_body_type(int body) {
-    return draw_list_calls.small_body_type(body);
-}
-
 const name_switches& small_body_group(int type) {
     if (type == 11 || type == 12) return tno_group;
     return type == 13 ? iso_group : minor_planet_group;
@@ -61,7 +61,7 @@ const name_switches& small_body_group(int type) {
 bool star_label_shown(const kvl_draw_struct& d, int star) {
     const double o = d.origin_distance;
     if (!on(SWITCH_STAR_DISP) || !any_star_label_switch_on() || !(o >= 0.6 && o <= 150000)) return false;
-    return draw_list_calls.star_label_flag(star);
+    return star_label_flag(star);
 }
 
 bool fixed_point_label_shown(const kvl_draw_struct& d, int point) {
@@ -92,7 +92,7 @@ bool shown_by_kind(const kvl_draw_struct& d, int i, const kvl_object& e) {
     case OBJECT_SATELLITE:
         return group_shown(satellite_group, target, selected);
     case OBJECT_SMALL_BODY:
-        return group_shown(small_body_group(small_body_type(e.index)), target, selected);
+        return group_shown(small_body_group(small_object_type(e.index)), target, selected);
     case OBJECT_OORT_CLOUD:
         return on(SWITCH_OORT_CLOUD_DISP) && on(SWITCH_TNO_NAME);
     case OBJECT_STAR:
@@ -112,7 +112,7 @@ bool shown_by_kind(const kvl_draw_struct& d, int i, const kvl_object& e) {
         return target || (o >= 10000 && (!on(SWITCH_NEARBY_GALAXY_SELECT) || selected()));
     case OBJECT_SPACECRAFT:
         return on(SWITCH_SPACECRAFT_DISP) && on(SWITCH_SPACECRAFT_NAME) &&
-               draw_list_calls.spacecraft_started(e.index, d.julian_date);
+               spacecraft_started(e.index, d.julian_date);
     case OBJECT_FIXED_POINT:
         return fixed_point_label_shown(d, e.index);
     case OBJECT_SCALE_LINE:
@@ -128,10 +128,6 @@ double apparent(double across, double distance) {
     return distance > 0 ? angle_fade(across / distance) : 1;
 }
 
-vector3<double> galactic_center() {
-    return object_position_calls.galactic_center();
-}
-
 double small_body_length_au(double (*length)(int), int body) {
     const double v = length(body);
     return std::isfinite(v) ? v : 0;
@@ -139,14 +135,14 @@ double small_body_length_au(double (*length)(int), int body) {
 
 double small_body_fade(const kvl_draw_struct& d, const kvl_object& e, const vector3<double>& p,
                        double distance) {
-    const int type = small_body_type(e.index);
+    const int type = small_object_type(e.index);
     double reference = 60 * au;
     if (type <= 9) reference = 3 * au;
-    if (type == 13) reference = small_body_length_au(draw_list_calls.small_body_perihelion_au, e.index) * au;
+    if (type == 13) reference = small_body_length_au(small_object_perihelion_au, e.index) * au;
     double f = 1;
     if ((p - d.target_position).norm() > 10000 * km)
         f = reference > 0 ? fade_in(d.view_scale / reference) : 0;
-    const double size = small_body_length_au(draw_list_calls.small_body_orbit_size_au, e.index) * au;
+    const double size = small_body_length_au(small_object_orbit_size_au, e.index) * au;
     return f * apparent(2 * size, distance);
 }
 
@@ -158,7 +154,7 @@ double nearby_galaxy_fade(const kvl_draw_struct& d, bool target, const vector3<d
         if (s > 1e9) return 0;
         return s > 1e8 ? 1 - (s - 1e8) / 9e8 : 1;
     }
-    const double a = apparent((p - galactic_center()).norm(), distance);
+    const double a = apparent((p - galactic_center_position()).norm(), distance);
     if (a < 0.01) return 0;
     const double b = apparent((p - d.target_position).norm(), distance);
     return b < 0.01 ? 0 : std::min(a, b);
@@ -187,7 +183,7 @@ double fixed_point_fade(const kvl_draw_struct& d, int point, const vector3<doubl
 }
 
 double curve_fade(const kvl_draw_struct& d, const kvl_object& e) {
-    return draw_list_calls.orbit_fade(d, e);
+    return orbit_fade_of_owner(d, e);
 }
 
 double fade_by_kind(const kvl_draw_struct& d, int i, const kvl_object& e) {
@@ -213,11 +209,11 @@ double fade_by_kind(const kvl_draw_struct& d, int i, const kvl_object& e) {
     case OBJECT_STAR:
         return o < 1.5 ? (o - 0.6) / 0.9 : apparent(p.norm(), distance);
     case OBJECT_S_STAR:
-        return apparent(7000 * au, (galactic_center() - camera).norm());
+        return apparent(7000 * au, (galactic_center_position() - camera).norm());
     case OBJECT_GALACTIC_CENTER:
-        return apparent(500 * au, (galactic_center() - d.eye_position).norm());
+        return apparent(500 * au, (galactic_center_position() - d.eye_position).norm());
     case OBJECT_GLOBULAR_CLUSTER:
-        return s < 3000 ? (s - 1000) / 2000 : apparent((p - galactic_center()).norm(), distance);
+        return s < 3000 ? (s - 1000) / 2000 : apparent((p - galactic_center_position()).norm(), distance);
     case OBJECT_MASER_SOURCE:
         if (target) return 1;
         if (s < 10) return 0;
