@@ -52,7 +52,7 @@ std::string equatorial(double ra, double dec) {
 void build_sky() {
     for (const default_color_tag& tag : default_color_list) set_color_by_key(tag.key, tag.value);
     object_position_calls.star = bench_star;
-    rebuild_system_key_groups();
+    rebuild_system_key_groups({});
     for (int c = 0; c < CONSTELLATION_COUNT; ++c) {
         const std::string key = std::string("CNST_") + constellation_abbreviations[c];
         asterism figure, boundary;

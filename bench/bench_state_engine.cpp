@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "formats/command_ids.h"
-#include "formats/selection_files.h"
 #include "record_bench_support.h"
 #include "script/command.h"
 #include "script/selection.h"
+#include "script/selection_files.h"
 #include "script/state_commands.h"
 
 namespace {

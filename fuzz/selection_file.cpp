@@ -1,5 +1,5 @@
-#include "formats/selection_files.h"
 #include "fuzz_input.h"
 #include "script/selection.h"
+#include "script/selection_files.h"
 
 KVL_FUZZ_STREAM_TARGET("rt", read_selection_file(stream); clear_selection())

@@ -171,13 +171,9 @@ gfx_services gfx_calls = {
 };
 
 formats_services formats_calls = {
-    .exec_string_command = exec_string_command,
-    .exec_string_list_command = exec_string_list_command,
     .set_ui_string = set_ui_string,
-    .insert_selection_key = insert_selection_key,
     .set_switch_bit = set_switch_bit,
     .scene_object_count = scene_object_count,
-    .spacecraft_keys = spacecraft_keys,
     .set_dome_master_config = set_dome_master_config,
     .set_dome_projector_config = set_dome_projector_config,
     .resolve_label_colors = resolve_label_colors,

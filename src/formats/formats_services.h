@@ -10,18 +10,12 @@ struct dome_master_config;
 struct dome_projector_config;
 
 struct formats_services {
-    void (*exec_string_command)(int command_id, const std::string& argument) = nullptr;
-    void (*exec_string_list_command)(int command_id, const std::vector<std::string>& items) = nullptr;
     // The UI text of `key` set through SetStrings ("key: text"), so that display machines follow.
     void (*set_ui_string)(std::string_view key, std::string_view text) = nullptr;
-    // `key` inserted into the selection set as it is written.
-    void (*insert_selection_key)(const std::string& key) = nullptr;
     // Display switch `switch_id` on or off.
     void (*set_switch_bit)(int switch_id, bool on) = nullptr;
     // The entries of the scene-object table; the caller need not hold the scene lock.
     int (*scene_object_count)() = nullptr;
-    // The key of every loaded spacecraft.
-    std::vector<std::string> (*spacecraft_keys)() = nullptr;
     // The default dome-master and projector records replaced.
     void (*set_dome_master_config)(const dome_master_config& config) = nullptr;
     void (*set_dome_projector_config)(const dome_projector_config& config) = nullptr;

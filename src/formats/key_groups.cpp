@@ -5,8 +5,6 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "formats/command_ids.h"
-#include "formats/formats_services.h"
 #include "formats/little_endian.h"
 #include "formats/locks.h"
 #include "formats/send_queue.h"
@@ -188,14 +186,8 @@ void copy_key_group(std::string_view source, std::string_view destination) {
     for (const std::string& member : members) key_group_add(destination, member);
 }
 
-key_group make_spacecraft_key_group() {
-    key_group group;
-    for (std::string& key : formats_calls.spacecraft_keys()) group.insert(std::move(key));
-    return group;
-}
-
-void rebuild_system_key_groups() {
-    key_group spacecraft = make_spacecraft_key_group();
+void rebuild_system_key_groups(const std::vector<std::string>& spacecraft_keys) {
+    key_group spacecraft(spacecraft_keys.begin(), spacecraft_keys.end());
     {
         const std::lock_guard lock(scene_lock());
         system_groups = builtin_key_groups();
@@ -228,30 +220,6 @@ void toggle_key_group_items(const std::vector<std::string>& items) {
 
 void copy_key_group_items(const std::vector<std::string>& items) {
     if (items.size() == 2) copy_key_group(items[0], items[1]);
-}
-
-void issue_set_key_group(const std::vector<std::string>& items) {
-    formats_calls.exec_string_list_command(COMMAND_SET_KEY_GROUP, items);
-}
-
-void issue_clear_key_group(const std::string& group) {
-    formats_calls.exec_string_command(COMMAND_CLEAR_KEY_GROUP, group);
-}
-
-void issue_add_key_group(const std::vector<std::string>& items) {
-    formats_calls.exec_string_list_command(COMMAND_ADD_KEY_GROUP, items);
-}
-
-void issue_remove_key_group(const std::vector<std::string>& items) {
-    formats_calls.exec_string_list_command(COMMAND_REMOVE_KEY_GROUP, items);
-}
-
-void issue_toggle_key_group(const std::vector<std::string>& items) {
-    formats_calls.exec_string_list_command(COMMAND_TOGGLE_KEY_GROUP, items);
-}
-
-void issue_copy_key_group(const std::vector<std::string>& items) {
-    formats_calls.exec_string_list_command(COMMAND_COPY_KEY_GROUP, items);
 }
 
 std::vector<uint8_t> write_key_groups_record(key_group_kind kind) {

@@ -42,9 +42,9 @@ void clear_key_group(std::string_view group);
 // std::out_of_range, before D is touched, when S exists in neither map.
 void copy_key_group(std::string_view source, std::string_view destination);
 
-key_group make_spacecraft_key_group();
-// The system map from the built-in table, plus "SCF_ALL" when spacecraft are loaded, then sent.
-void rebuild_system_key_groups();
+// The system map from the built-in table, plus "SCF_ALL" of the loaded spacecraft's keys when there
+// are any, then sent.
+void rebuild_system_key_groups(const std::vector<std::string>& spacecraft_keys);
 
 // The commands' list forms: items[0] names the group, the rest are the items.
 void set_key_group_items(const std::vector<std::string>& items);
@@ -53,14 +53,6 @@ void remove_key_group_items(const std::vector<std::string>& items);
 void toggle_key_group_items(const std::vector<std::string>& items);
 // Only with exactly two items, source and destination.
 void copy_key_group_items(const std::vector<std::string>& items);
-
-// The commands executed through the command engine, so that display machines follow.
-void issue_set_key_group(const std::vector<std::string>& items);
-void issue_clear_key_group(const std::string& group);
-void issue_add_key_group(const std::vector<std::string>& items);
-void issue_remove_key_group(const std::vector<std::string>& items);
-void issue_toggle_key_group(const std::vector<std::string>& items);
-void issue_copy_key_group(const std::vector<std::string>& items);
 
 // Tag, u16 group count, then per group a u16-length name, a u16 member count and u16-length
 // members, little-endian. Empty for an empty map. A group that does not fit the 16-bit fields is

@@ -12,7 +12,6 @@
 #include "formats/modes.h"
 #include "formats/printable_text.h"
 #include "formats/programs.h"
-#include "formats/selection_files.h"
 #include "formats/settings.h"
 #include "gfx/languages.h"
 #include "guides/name_refresh.h"
@@ -22,6 +21,7 @@
 #include "script/command_def_file.h"
 #include "script/command_set_tables.h"
 #include "script/selection.h"
+#include "script/selection_files.h"
 #include "solar/spacecraft.h"
 #include "surface/skylines.h"
 #include "ui/default_view.h"
@@ -66,7 +66,7 @@ void load_program(bool reload_definitions, bool run_init) {
     if (reload_definitions) reload_program_definitions(directories[DIR_PROGRAMS], lang_id);
     const kvl_program program = get_program(get_mode(PROGRAM));
     load_spacecraft_names_all(lang_id);
-    rebuild_system_key_groups();
+    rebuild_system_key_groups(spacecraft_keys());
     // With no program listed there is none to bring into force; the generated menus still come.
     const bool has_program = program_count() > 0;
     if (has_program) {

@@ -6,8 +6,8 @@
 #include "formats/command_ids.h"
 #include "formats/key_groups.h"
 #include "formats/locks.h"
-#include "formats/selection_files.h"
 #include "script/command.h"
+#include "script/selection_files.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // (together with the *_SELECT switches). It changes through the selection commands, the program
 // start and a received snapshot. The records of the large catalogues keep a copy of their selected
 // state, which update_selection_flags refreshes after a command when the set has changed; the
-// selection-changed flag of formats/selection_files is that "changed" mark.
+// selection-changed flag of script/selection_files is that "changed" mark.
 //
 // Commands change the set on the main, timer and listener threads while the main thread draws, so
 // the set has a lock of its own, taken for each look-up or change and never while calling out.

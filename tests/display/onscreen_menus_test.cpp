@@ -76,7 +76,7 @@ class OnscreenMenus : public testing::Test {
         languages[1].name_key = "LANGUAGE_NAME_JA";
         replace_language_list(languages);
         replace_program_list(std::vector<kvl_program>(2));
-        rebuild_system_key_groups();
+        rebuild_system_key_groups({});
         saved_modes_ = {get_mode(ZOOM), get_mode(LANGUAGE)};
     }
     void TearDown() override {

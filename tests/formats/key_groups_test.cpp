@@ -6,9 +6,7 @@
 #include <stdexcept>
 
 #include "formats/send_queue.h"
-#include "script/exec_calls.h"
 #include "support/machine_role.h"
-#include "support/service_fakes.h"
 
 namespace {
 
@@ -27,11 +25,8 @@ class KeyGroups : public testing::Test {
   protected:
     void SetUp() override {
         for (const char* name : test_groups) clear_key_group(name);
-        recorded.spacecraft.clear();
-        rebuild_system_key_groups();
+        rebuild_system_key_groups({});
         take_send_queue();
-        recorded.string_list_commands.clear();
-        recorded.string_commands.clear();
     }
     void TearDown() override {
         for (const char* name : test_groups) clear_key_group(name);
@@ -131,53 +126,13 @@ TEST_F(KeyGroups, LookupsPreferSystemGroups) {
 
 TEST_F(KeyGroups, SystemMapRebuiltWithSpacecraft) {
     EXPECT_FALSE(key_group_exists("SCF_ALL"));
-    recorded.spacecraft = {"SCF_PROBE_B", "SCF_PROBE_A"};
     const scoped_machine_role role(machine_role::controller);
-    rebuild_system_key_groups();
+    rebuild_system_key_groups({"SCF_PROBE_B", "SCF_PROBE_A"});
     EXPECT_EQ(user_state("SCF_ALL"), (key_set{"SCF_PROBE_A", "SCF_PROBE_B"}));
     const std::vector<uint8_t> sent = take_send_queue();
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.front(), KEY_GROUPS_SYSTEM_TAG);
     EXPECT_EQ(sent, write_key_groups_record(key_group_kind::system));
-}
-
-TEST_F(KeyGroups, CommandsGoThroughTheEngine) {
-    issue_set_key_group({"G", "a"});
-    issue_add_key_group({"G", "b"});
-    issue_remove_key_group({"G", "a"});
-    issue_toggle_key_group({"G", "c"});
-    issue_copy_key_group({"G", "H"});
-    issue_clear_key_group("G");
-    std::vector<int> ids;
-    for (const auto& command : recorded.string_list_commands) ids.push_back(command.first);
-    EXPECT_EQ(ids, (std::vector<int>{3, 5, 6, 7, 8}));
-    EXPECT_EQ(recorded.string_commands, (std::vector<std::pair<int, std::string>>{{4, "G"}}));
-}
-
-// The real command engine in place of the recording fakes: each command's record reaches the queue.
-TEST_F(KeyGroups, OnAControllerCommandsLeaveTheirRecords) {
-    formats_calls.exec_string_list_command = exec_string_list_command;
-    formats_calls.exec_string_command = exec_string_command;
-    const scoped_machine_role role(machine_role::controller);
-    take_send_queue();
-
-    issue_set_key_group({"G", "a"});
-    issue_add_key_group({"G", "b"});
-    issue_remove_key_group({"G", "a"});
-    issue_toggle_key_group({"G", "c"});
-    issue_copy_key_group({"G", "H"});
-    issue_clear_key_group("G");
-    const auto list_record = [](uint8_t id, char item) {
-        return std::vector<uint8_t>{0x00, 0x02, id,  0x00, 0x02, 0x00,
-                                    0x01, 0x00, 'G', 0x01, 0x00, uint8_t(item)};
-    };
-    std::vector<uint8_t> expected;
-    for (const auto& [id, item] : {std::pair{3, 'a'}, {5, 'b'}, {6, 'a'}, {7, 'c'}, {8, 'H'}}) {
-        const std::vector<uint8_t> record = list_record(uint8_t(id), item);
-        expected.insert(expected.end(), record.begin(), record.end());
-    }
-    for (const int b : {0x00, 0x01, 0x04, 0x00, 0x01, 0x00, int('G')}) expected.push_back(uint8_t(b));
-    EXPECT_EQ(take_send_queue(), expected);
 }
 
 TEST_F(KeyGroups, RecordLayout) {

@@ -141,7 +141,7 @@ TEST_F(Snapshots, KeyGroupsMergeByGroup) {
         EXPECT_EQ(get_key_group("NET_TEST_G3"), (key_group{"C"}));
     }
     for (const char* group : {"NET_TEST_G1", "NET_TEST_G2", "NET_TEST_G3"}) clear_key_group(group);
-    rebuild_system_key_groups();
+    rebuild_system_key_groups({});
 }
 
 TEST_F(Snapshots, ProgramsArriveWithoutTheirFileLists) {

@@ -1,8 +1,8 @@
 #pragma once
 // The real state engine with every value and list command registered, and recording fakes of
 // the handlers that the subsystems above it register (scene, solar system, interaction, display),
-// recorded in the engine's effect list. A current scale, an object count and a spacecraft list take
-// the place of the owners' tables. Everything is put back after each test.
+// recorded in the engine's effect list. A current scale and an object count take the place of the
+// owners' tables. Everything is put back after each test.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,7 +21,6 @@
 struct command_effect_world {
     double scale = 100;  // as COMMAND_SET_SCALE set it
     int objects = 10;
-    std::vector<std::string> spacecraft;
     quaternion<double> head;         // as COMMAND_SET_HEAD_ORIENTATION set it
     quaternion<double> orientation;  // as COMMAND_SET_ORIENTATION set it
 };
@@ -117,7 +116,6 @@ inline void install_owner_handler_fakes() {
 
 inline void install_command_effect_fakes() {
     formats_calls.scene_object_count = [] { return world.objects; };
-    formats_calls.spacecraft_keys = [] { return world.spacecraft; };
     install_owner_handler_fakes();
 }
 

@@ -70,7 +70,7 @@ class SkyFigures : public gl_test {
         object_position_calls.star = star_position;
         for (int i = 0; i < 3; ++i)
             register_object(kvl_object(OBJECT_STAR, i, 0, 1), "HIP_" + std::to_string(i + 1));
-        rebuild_system_key_groups();
+        rebuild_system_key_groups({});
         asterism_map.clear();
         asterism_collection_map.clear();
         cmd_def_asterism_collection({"AstrCollectKey: ASTR_CNST_ALL", "AstrGroupKey: G", "KeyGroup: CNST_ALL",

@@ -1,12 +1,12 @@
-#include "formats/selection_files.h"
+#include "script/selection_files.h"
 
 #include <atomic>
 
 #include "formats/file_open.h"
-#include "formats/formats_services.h"
 #include "formats/key_data.h"
 #include "formats/printable_text.h"
 #include "formats/programs.h"
+#include "script/selection.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ bool read_selection_file(FILE* stream) {
         }
         const std::string key = trim(strip_line_comment(line), TRIM_SET);
         if (key.empty()) continue;
-        formats_calls.insert_selection_key(key);
+        insert_selection_key(key);
         mark_selection_changed();
         ++keys;
     }

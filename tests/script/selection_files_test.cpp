@@ -1,14 +1,19 @@
-#include "formats/selection_files.h"
+#include "script/selection_files.h"
 
 #include <gtest/gtest.h>
 
 #include "formats/programs.h"
-#include "support/service_fakes.h"
+#include "script/selection.h"
 #include "support/text_stream.h"
 
 namespace {
 
 using key_set = std::set<std::string>;
+
+key_set selection() {
+    const std::vector<std::string> keys = selected_keys();
+    return {keys.begin(), keys.end()};
+}
 
 class SelectionFiles : public testing::Test {
   protected:
@@ -16,7 +21,11 @@ class SelectionFiles : public testing::Test {
 
     void SetUp() override {
         set_directory(directory, fixture_path("program"));
-        recorded.selection.clear();
+        clear_selection();
+        clear_selection_changed();
+    }
+    void TearDown() override {
+        clear_selection();
         clear_selection_changed();
     }
 };
@@ -33,11 +42,11 @@ TEST_F(SelectionFiles, LinesGiveTrimmedKeysWithoutComments) {
         {"CNST_ALL", {"CNST_ALL"}},  // a group name stays a key; no final newline needed
     };
     for (const auto& c : cases) {
-        recorded.selection.clear();
+        clear_selection();
         clear_selection_changed();
         const text_stream stream(c.text);
         EXPECT_EQ(read_selection_file(stream.get()), !c.keys.empty()) << c.text;
-        EXPECT_EQ(recorded.selection, c.keys) << c.text;
+        EXPECT_EQ(selection(), c.keys) << c.text;
         EXPECT_EQ(selection_changed(), !c.keys.empty()) << c.text;
     }
 }
@@ -48,26 +57,26 @@ TEST_F(SelectionFiles, ProgramFilesInOrderSkippingMissingOnes) {
                                make_path(directory, "no_such_file.txt"),
                                make_path(directory, "selection_a2.txt")};
     load_selection_files(program, directory);
-    EXPECT_EQ(recorded.selection,
+    EXPECT_EQ(selection(),
               (key_set{"PLNT_MARS", "PLNT_EARTH", "CNST_ALL", "Alpha Centauri A", "PLNT_JUPITER"}));
     EXPECT_TRUE(selection_changed());
 }
 
 TEST_F(SelectionFiles, SelectionDatOnlyWhenTheProgramListsNone) {
     load_selection_files(kvl_program{}, directory);
-    EXPECT_EQ(recorded.selection, (key_set{"PLNT_VENUS", "PLNT_MARS"}));
+    EXPECT_EQ(selection(), (key_set{"PLNT_VENUS", "PLNT_MARS"}));
 
-    recorded.selection.clear();
+    clear_selection();
     kvl_program only_missing;
     only_missing.selection_files = {make_path(directory, "no_such_file.txt")};
     load_selection_files(only_missing, directory);
-    EXPECT_TRUE(recorded.selection.empty());
+    EXPECT_TRUE(selection().empty());
 
     directory_slot without;
     set_directory(without, fixture_path(""));
     clear_selection_changed();
     load_selection_files(kvl_program{}, without);
-    EXPECT_TRUE(recorded.selection.empty());
+    EXPECT_TRUE(selection().empty());
     EXPECT_FALSE(selection_changed());
     EXPECT_FALSE(read_selection_file_path(make_path(without, "selection.dat")));
 }

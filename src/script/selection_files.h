@@ -1,6 +1,6 @@
 #pragma once
 // Selection files: the object keys a program offers for selection, one per line, "//" starting a
-// comment. They fill the command engine's selection set when a program starts; the flag tells the
+// comment. They fill the selection set when a program starts; the flag tells the
 // engine that the object records must read their selected state again.
 #include <cstdio>
 #include <string>
