@@ -11,6 +11,7 @@
 #include "deepsky/galaxy_model.h"
 #include "deepsky/milky_way_inside.h"
 #include "display/display_command_handlers.h"
+#include "display/display_layout.h"
 #include "display/scene_rendering.h"
 #include "display/video_player.h"
 #include "formats/file_replace.h"
@@ -19,6 +20,7 @@
 #include "formats/programs.h"
 #include "formats/settings.h"
 #include "formats/settings_file.h"
+#include "formats/switch_ids.h"
 #include "formats/version.h"
 #include "gfx/font_faces.h"
 #include "gfx/frame_stats.h"
@@ -36,6 +38,7 @@
 #include "script/list_commands.h"
 #include "script/no_param_commands.h"
 #include "script/state_commands.h"
+#include "script/switches.h"
 #include "script/value_commands.h"
 #include "solar/solar_system_positions.h"
 #include "surface/atmosphere_shell.h"
@@ -64,6 +67,14 @@ void register_owner_command_handlers() {
     register_display_command_handlers();
     register_net_command_handlers();
     register_app_command_handlers();
+}
+
+// What the settings file sets in the layers that own it: the Blackout shortcut's switch and the dome
+// records of the display layout.
+void hand_on_settings() {
+    set_switch_bit(SWITCH_ENABLE_BLACKOUT_SHORTCUT, global_settings.system.enable_blackout_shortcut);
+    set_dome_master_config(global_settings.dome_master.layout);
+    set_dome_projector_config(global_settings.dome_master.projector);
 }
 
 }  // namespace
@@ -102,6 +113,7 @@ bool start_up(const kvl_command_line_params& params, int& exit_code) {
         exit_code = 1;
         return false;
     }
+    hand_on_settings();
     apply_inertia_settings();
     const machine_role role = current_machine_role();
     setup_windows_and_scenes(role != machine_role::stand_alone);

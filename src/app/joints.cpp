@@ -172,11 +172,7 @@ gfx_services gfx_calls = {
 
 formats_services formats_calls = {
     .set_ui_string = set_ui_string,
-    .set_switch_bit = set_switch_bit,
     .scene_object_count = scene_object_count,
-    .set_dome_master_config = set_dome_master_config,
-    .set_dome_projector_config = set_dome_projector_config,
-    .resolve_label_colors = resolve_label_colors,
     .language_count = language_count,
 };
 

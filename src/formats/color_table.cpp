@@ -4,7 +4,6 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "formats/formats_services.h"
 #include "formats/key_data.h"
 #include "formats/locks.h"
 #include "formats/settings.h"
@@ -138,12 +137,4 @@ void cmd_set_colors(const std::vector<std::string>& items) {
     const std::lock_guard lock(scene_lock());
     if (!global_settings.network.sync_colors) return;
     for (const std::string& item : items) set_color_from_text(item);
-}
-
-void apply_color_list(const std::vector<key_color_pair>& list) {
-    const std::lock_guard lock(scene_lock());
-    if (!global_settings.network.sync_colors) return;
-    clear_color_table();
-    for (const key_color_pair& pair : list) set_named_color(pair);
-    formats_calls.resolve_label_colors();
 }

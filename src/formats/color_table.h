@@ -55,6 +55,3 @@ int set_color_by_key(const std::string& key, std::string_view value_text);
 void set_color_from_text(std::string_view item);
 // The SetColors command: each item in order, only while the settings allow outside colour changes.
 void cmd_set_colors(const std::vector<std::string>& items);
-// A table received from the controller replaces this one (while the settings allow it), and the
-// labels look their colour indices up again.
-void apply_color_list(const std::vector<key_color_pair>& list);

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "formats/dome_config.h"
+
 enum class eye_role : int { center = 0, left = 1, right = 2 };
 enum class eye_shift : int { none = 0, left = 1, right = 2 };
 enum class machine_role { stand_alone, controller, display_machine };
@@ -75,6 +77,10 @@ struct kvl_settings {
         float amplification_factor = 4;
         float line_width_factor = 2.5f;
         float label_size_factor = 2;
+        // The dome-master and projector records of the file, which the display layout takes at
+        // start-up in place of its defaults.
+        dome_master_config layout;
+        dome_projector_config projector;
     } dome_master;
     struct {
         int capture_size = 2048;  // 16..8192

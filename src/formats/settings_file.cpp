@@ -15,7 +15,6 @@
 #include "formats/color_table.h"
 #include "formats/dome_config.h"
 #include "formats/file_open.h"
-#include "formats/formats_services.h"
 #include "formats/key_data.h"
 #include "formats/line_problems.h"
 #include "formats/modes.h"
@@ -24,7 +23,6 @@
 #include "formats/printable_text.h"
 #include "formats/server_list.h"
 #include "formats/settings.h"
-#include "formats/switch_ids.h"
 
 std::string computer_name;
 std::string user_language_code = "en";
@@ -215,7 +213,6 @@ void read_system(const profile_file& ini, kvl_settings& s) {
     if (equal_ignoring_case(s.system.language, "Default"))
         s.system.language = user_language_code.substr(0, 99);
     system.read("EnableBlackoutShortcut", s.system.enable_blackout_shortcut);
-    formats_calls.set_switch_bit(SWITCH_ENABLE_BLACKOUT_SHORTCUT, s.system.enable_blackout_shortcut);
     system.read("VSYNC", s.system.vsync);
     bool enable_shader = true;
     system.read("EnableShader", enable_shader);
@@ -351,8 +348,7 @@ void read_layout_choices(const profile_file& ini, const kvl_settings& s) {
                                        0));
 }
 
-void read_dome_projector(const section& dome, float dome_radius) {
-    dome_projector_config projector;
+void read_dome_projector(const section& dome, float dome_radius, dome_projector_config& projector) {
     dome.read_all({{"ProjOffsetX", &projector.offset_x},
                    {"ProjOffsetY", &projector.offset_y},
                    {"ProjOffsetZ", &projector.offset_z}},
@@ -370,14 +366,13 @@ void read_dome_projector(const section& dome, float dome_radius) {
     }
     dome.read("ShiftX", projector.shift_x);
     dome.read("ShiftY", projector.shift_y);
-    formats_calls.set_dome_projector_config(projector);
 }
 
 void read_dome_master(const profile_file& ini, kvl_settings& s) {
     const section dome{ini, "DomeMaster"};
     dome.read_limited("BufferSize", s.dome_master.buffer_size, 128, 4096);
     dome.read_limited("CaptureSize", s.dome_master.capture_size, 100, 10000);
-    dome_master_config config;
+    dome_master_config& config = s.dome_master.layout;
     dome.read("MeshNum", config.mesh_count, from_to(1, 1000));
     dome.read("DistortionMapN", config.distortion_map_size, from_to(2, 4096));
     dome.read("DomeR", config.dome_radius);
@@ -390,12 +385,11 @@ void read_dome_master(const profile_file& ini, kvl_settings& s) {
     config.planetarium_elevation_angle = config.elevation_angle;
     dome.read("ElevationAnglePlanetarium", config.planetarium_elevation_angle, ELEVATION);
     dome.read("CameraRotationAngle", config.camera_rotation_angle, TURN);
-    formats_calls.set_dome_master_config(config);
     dome.read_all({{"AmplificationFactor", &s.dome_master.amplification_factor},
                    {"LineWidthFactor", &s.dome_master.line_width_factor},
                    {"LabelSizeFactor", &s.dome_master.label_size_factor}},
                   above_zero);
-    read_dome_projector(dome, config.dome_radius);
+    read_dome_projector(dome, config.dome_radius, s.dome_master.projector);
 }
 
 void read_capture_and_movie(const profile_file& ini, kvl_settings& s) {

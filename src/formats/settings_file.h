@@ -1,7 +1,7 @@
 #pragma once
 // The settings file: chosen at start-up, read once in the Windows profile format into
-// global_settings, the colour table, the directory slots and the server list, and handed to the
-// layers that own them through formats_calls (formats/formats_services.h). Never written.
+// global_settings, the colour table, the directory slots and the server list; the shell hands what
+// the layers above own (a switch, the dome records) on to them. Never written.
 #include <string>
 #include <string_view>
 

@@ -109,6 +109,14 @@ void resolve_label_colors() {
     for (kvl_label& label : labels) label.color_index = resolve_color_index(label.color_key);
 }
 
+void apply_color_list(const std::vector<key_color_pair>& list) {
+    const std::lock_guard lock(scene_lock());
+    if (!global_settings.network.sync_colors) return;
+    clear_color_table();
+    for (const key_color_pair& pair : list) set_named_color(pair);
+    resolve_label_colors();
+}
+
 float label_fade(const kvl_draw_struct& context, const vector3<float>& position, float fade_near,
                  float fade_far) {
     const double v = context.view_scale;

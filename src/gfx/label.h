@@ -14,6 +14,9 @@ struct kvl_draw_struct;
 
 // Every label looks its colour index up again (resolve_color_index) after the colour table was replaced.
 void resolve_label_colors();
+// A table received from the controller replaces this one (while the settings allow it), and the
+// labels look their colour indices up again.
+void apply_color_list(const std::vector<key_color_pair>& list);
 
 constexpr int label_object_kind = OBJECT_LABEL;
 

@@ -8,6 +8,7 @@
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "formats/programs.h"
+#include "gfx/label.h"
 #include "gfx/languages.h"
 #include "gfx/ui_strings.h"
 #include "net/snapshot_io.h"

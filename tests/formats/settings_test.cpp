@@ -271,18 +271,15 @@ TEST_F(SettingsFile, EveryKeyHasItsDefaultWithoutAFile) {
     EXPECT_EQ(make_path(directories[DIR_PROGRAMS], "programs.dat"), "./program/programs.dat");
 
     EXPECT_EQ(s.window.width, 768);
-    EXPECT_EQ(recorded.switch_bits,
-              (std::vector<std::pair<int, bool>>{{SWITCH_ENABLE_BLACKOUT_SHORTCUT, false}}));
+    EXPECT_FALSE(s.system.enable_blackout_shortcut);
     EXPECT_EQ(mode_array[MODE_DISPMODE], 0);
-    ASSERT_EQ(recorded.dome_masters.size(), 1u);
-    const dome_master_config& dome = recorded.dome_masters[0];
+    const dome_master_config& dome = s.dome_master.layout;
     EXPECT_EQ(dome.mesh_count, 30);
     EXPECT_EQ(dome.distortion_map_size, 128);
     EXPECT_EQ(dome.dome_radius, 500);
     EXPECT_EQ(dome.planetarium_elevation_angle, 30);
-    ASSERT_EQ(recorded.dome_projectors.size(), 1u);
-    EXPECT_EQ(recorded.dome_projectors[0].elevation_angle, 90);
-    EXPECT_EQ(recorded.dome_projectors[0].view_angle, 180);
+    EXPECT_EQ(s.dome_master.projector.elevation_angle, 90);
+    EXPECT_EQ(s.dome_master.projector.view_angle, 180);
 
     ASSERT_EQ(named_colors.colors.size(), 51u);
     EXPECT_EQ(get_color_index("OnScreenCredits"), 50);
@@ -294,8 +291,7 @@ TEST_F(SettingsFile, EdgeFile) {
     const kvl_settings& s = global_settings;
     EXPECT_EQ(s.system.language, "de");
     EXPECT_TRUE(s.system.shaders_disabled);
-    EXPECT_EQ(recorded.switch_bits,
-              (std::vector<std::pair<int, bool>>{{SWITCH_ENABLE_BLACKOUT_SHORTCUT, true}}));
+    EXPECT_TRUE(s.system.enable_blackout_shortcut);
 
     EXPECT_EQ(s.configuration.object_distance, 300);
     EXPECT_FLOAT_EQ(s.configuration.planetarium_projection_distance, 1e6f);
@@ -315,14 +311,12 @@ TEST_F(SettingsFile, EdgeFile) {
 
     EXPECT_EQ(s.dome_master.buffer_size, 4096);
     EXPECT_EQ(s.dome_master.capture_size, 100);
-    ASSERT_EQ(recorded.dome_masters.size(), 1u);
-    EXPECT_EQ(recorded.dome_masters[0].dome_radius, 1);
-    EXPECT_EQ(recorded.dome_masters[0].elevation_angle, 45);
-    EXPECT_EQ(recorded.dome_masters[0].planetarium_elevation_angle, 45);
+    EXPECT_EQ(s.dome_master.layout.dome_radius, 1);
+    EXPECT_EQ(s.dome_master.layout.elevation_angle, 45);
+    EXPECT_EQ(s.dome_master.layout.planetarium_elevation_angle, 45);
     // Aimed at the point 30 degrees up, azimuth 90, of the corrected dome of radius 1, from half
     // a radius up: straight across.
-    ASSERT_EQ(recorded.dome_projectors.size(), 1u);
-    const dome_projector_config& projector = recorded.dome_projectors[0];
+    const dome_projector_config& projector = s.dome_master.projector;
     EXPECT_NEAR(projector.elevation_angle, 0, 1e-4);
     EXPECT_NEAR(projector.azimuth, 90, 1e-4);
     EXPECT_NEAR(projector.slue, 90, 1e-4);
