@@ -20,6 +20,20 @@ inline bool default_data_built(const std::filesystem::path& directory = std::str
            std::filesystem::exists(directory / "satellites.dat");
 }
 
+// A copy of the built data set made of links to its files, in `target`; a test writes anew only the
+// files it changes.
+inline void link_default_data(const std::filesystem::path& target) {
+    const std::filesystem::path source = std::filesystem::path(KVL_SOURCE_DIR) / "data";
+    for (const std::filesystem::directory_entry& entry :
+         std::filesystem::recursive_directory_iterator(source)) {
+        const std::filesystem::path relative = std::filesystem::relative(entry.path(), source);
+        if (entry.is_directory())
+            std::filesystem::create_directories(target / relative);
+        else
+            std::filesystem::create_symlink(entry.path(), target / relative);
+    }
+}
+
 // In a test body: fails under scripts/test, skips elsewhere, when `present` is false.
 #define KVL_NEED(present, what)                                                                              \
     do {                                                                                                     \

@@ -26,18 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The data set as links to the built one; the files a case changes are written anew.
-void link_data_set(const fs::path& target) {
-    const fs::path source = fs::path(KVL_SOURCE_DIR) / "data";
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(source)) {
-        const fs::path relative = fs::relative(entry.path(), source);
-        if (entry.is_directory())
-            fs::create_directories(target / relative);
-        else
-            fs::create_symlink(entry.path(), target / relative);
-    }
-}
-
 // The file's bytes passed through `change` and written in place of the link.
 void rewrite(const fs::path& file, const std::function<std::string(std::string)>& change) {
     const std::string bytes = change(file_bytes(file));
@@ -280,7 +268,7 @@ TEST_P(DamagedCommandFile, EachLineThatCannotBeUsedIsNamedAndTheViewDraws) {
     KVL_NEED(default_data_built(), "the default data set");
     ASSERT_TRUE(own_x_display().ready()) << "no Xvfb of its own";
     const scratch_directory scratch(std::string("kvl_command_files_") + GetParam().name);
-    link_data_set(scratch.path());
+    link_default_data(scratch.path());
     rewrite(scratch.path() / "kovalu.ini", [](std::string b) {
         b = std::regex_replace(b, std::regex("MultipleLaunch=0"), "MultipleLaunch=1");
         return std::regex_replace(b, std::regex("WinW=\\d+\nWinH=\\d+"), "WinW=480\nWinH=300");

@@ -155,13 +155,7 @@ std::string damaged(const std::string& bytes, damage how, const std::string& fil
 // middle of the screen.
 void make_data_set(const fs::path& target, const damaged_files& c) {
     const fs::path source = fs::path(KVL_SOURCE_DIR) / "data";
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(source)) {
-        const fs::path relative = fs::relative(entry.path(), source);
-        if (entry.is_directory())
-            fs::create_directories(target / relative);
-        else
-            fs::create_symlink(entry.path(), target / relative);
-    }
+    link_default_data(target);
     std::string settings = std::regex_replace(file_bytes(source / "kovalu.ini"),
                                               std::regex("MultipleLaunch=0"), "MultipleLaunch=1");
     settings = std::regex_replace(settings, std::regex("WinX=\\d+\nWinY=\\d+\nWinW=\\d+\nWinH=\\d+"),
