@@ -4,12 +4,12 @@
 #include <string>
 
 #include "record_bench_support.h"
+#include "scene/state_blend.h"
+#include "scene/state_file.h"
 #include "scene/view_commands.h"
 #include "script/command_def_file.h"
 #include "script/list_commands.h"
-#include "script/state_blend.h"
 #include "script/state_commands.h"
-#include "script/state_file.h"
 #include "script/value_commands.h"
 
 namespace {

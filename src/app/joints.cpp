@@ -103,7 +103,6 @@
 #include "script/selection.h"
 #include "script/sequence_view.h"
 #include "script/sequences.h"
-#include "script/state_blend.h"
 #include "script/switches.h"
 #include "script/value_commands.h"
 #include "script/view_params.h"
@@ -246,42 +245,6 @@ platform_services platform_calls = {
     .restore_cursor = restore_cursor,
 };
 
-namespace {
-
-// The frame's camera on the main thread, where transitions run; elsewhere the last one placed.
-camera_state camera_for_sequences() {
-    return is_main_thread() ? update_scene_state()->camera : get_scene_camera();
-}
-
-}  // namespace
-
 sequence_view_services sequence_view_calls = {
-    .observer_orientation = [] { return get_scene_camera().orientation; },
-    .view_scale = current_scale,
-    .head_orientation = get_head_orientation,
-    .effective_head_orientation =
-        [] {
-            const camera_state camera = get_scene_camera();
-            return calc_head_orientation(camera.position,
-                                         apply_surface_tilt(camera.position, camera.orientation));
-        },
-    .planetarium_azimuth = [] { return planetarium_azimuth; },
-    .planetarium_latitude = [] { return planetarium_latitude; },
-    .planetarium_view_angle = [] { return view_angle; },
     .object_position = [](int object) { return get_object_position(scene_object(object)); },
-    .look_at_rotations = [](int a, int b) { return calc_camera_state(camera_for_sequences(), a, b); },
-    .slerp_with_extra_rotation = [](const quaternion<double>& q0, const quaternion<double>& q1, double t,
-                                    int n) { return slerp_with_extra_rotation(q0, q1, t, n); },
-    .set_view_change_orientation = set_view_change_orientation,
-    .start_frame_output = start_frame_output,
-    .landing_site =
-        [](std::string& key, vector2<double>& site, vector2<double>& current) {
-            const std::lock_guard lock(scene_lock());
-            key = current_landing_site_key();
-            const location record = landing_site_record(), here = current_location();
-            site = {record.longitude, record.latitude};
-            current = {here.longitude, here.latitude};
-            // A site the list no longer holds would stop the saved state when it is loaded again.
-            return location_list.find(key) >= 0;
-        },
 };

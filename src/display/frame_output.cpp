@@ -13,28 +13,18 @@
 #include "gfx/image_stream.h"
 #include "gfx/png_file.h"
 #include "platform/task_queue.h"
+#include "scene/frame_recording.h"
 #include "scene/scene_state.h"
+#include "scene/state_blend.h"
 #include "script/argument_converters.h"
 #include "script/redraw.h"
-#include "script/state_blend.h"
-#include "script/state_object.h"
 #include "script/text_helpers.h"
 
 namespace {
 
-// One record under one lock: a step may start on the input timer thread while the main loop writes.
-struct frame_output_state {
-    bool recording = false;
-    int first = 0, last = 0, current = 0;
-    kvl_state_object from, to;
-    unsigned generation = 0;  // a new step or a stop since a frame began
-    bool write_failure_reported = false;
-};
-
 std::mutex output_lock;
-output_frames_params params;      // under output_lock
-frame_output_state output_state;  // under output_lock
-image frame_image;                // main thread only
+output_frames_params params;  // under output_lock
+image frame_image;            // main thread only
 
 // A numeric value that does not read throws std::invalid_argument.
 void apply_item(output_frames_params& p, const std::string& key, const std::string& value) {
@@ -75,7 +65,7 @@ void render_frame(const output_frames_params& p, const frame_parameters& frame) 
 }
 
 // The state the step's transition reaches at the frame's time; a step without duration shows its end.
-void show_step_state(const frame_output_state& s, float fps) {
+void show_step_state(const frame_recording& s, float fps) {
     if (s.last > s.first)
         interpolate_state(s.from, s.to, float(double(s.current - s.first) / fps),
                           float(double(s.last - s.first) / fps));
@@ -137,61 +127,26 @@ std::string frame_file_stem(const std::string& base, int num_digits, int frame) 
     return base + "_" + number;
 }
 
-frame_output_progress get_frame_output_progress() {
-    const std::lock_guard guard(output_lock);
-    return {output_state.recording, output_state.first, output_state.last, output_state.current};
-}
-
-void start_frame_output(int first, int last, const kvl_state_object& from, const kvl_state_object& to) {
-    const std::lock_guard guard(output_lock);
-    output_state.recording = true;
-    output_state.first = first;
-    output_state.last = last;
-    output_state.current = first;
-    output_state.from = from;
-    output_state.to = to;
-    output_state.write_failure_reported = false;
-    ++output_state.generation;
-}
-
-bool recording_active() {
-    const std::lock_guard guard(output_lock);
-    return output_state.recording;
-}
-
 void stop_frame_output() {
-    {
-        const std::lock_guard guard(output_lock);
-        output_state.recording = false;
-        ++output_state.generation;
-    }
+    end_frame_recording();
     run_or_post_on_main_thread(release_frame_image);
 }
 
 bool output_sequence_frame() {
-    std::unique_lock guard(output_lock);
-    if (!output_state.recording) return false;
-    const frame_output_state s = output_state;
-    const output_frames_params p = params;
-    guard.unlock();
+    const frame_recording s = get_frame_recording();
+    if (!s.recording) return false;
+    const output_frames_params p = get_output_frames_params();
 
     const std::string stem = frame_file_stem(p.base_file_name, p.num_digits, s.current);
     show_step_state(s, p.fps);
     const unsaved_file unsaved = write_frame(p, stem);
     request_redraw();
 
-    guard.lock();
     // Once per recording: a full disk refuses every frame after the first.
-    if (!unsaved.path.empty() && !output_state.write_failure_reported) {
+    if (!unsaved.path.empty() && first_write_failure())
         report_unsaved("Frame " + std::to_string(s.current), unsaved.path,
                        unsaved.reason + "; the recording goes on");
-        output_state.write_failure_reported = true;
-    }
-    // Stopped or restarted meanwhile: that decides, not this frame.
-    if (output_state.generation != s.generation || !output_state.recording) return false;
-    if (++output_state.current <= output_state.last) return false;
-    output_state.recording = false;
-    guard.unlock();
+    if (!frame_recorded(s.generation)) return false;
     release_frame_image();
     return true;
 }

@@ -29,19 +29,9 @@ output_frames_params get_output_frames_params();
 // "<base>_<frame zero-padded to digits>", no extension.
 std::string frame_file_stem(const std::string& base, int num_digits, int frame);
 
-struct frame_output_progress {
-    bool recording = false;
-    int first = 0, last = 0, current = 0;
-};
-frame_output_progress get_frame_output_progress();
-
 // Esc: recording ends after the frame being written; the sequence stays on its output step.
 void stop_frame_output();
-bool recording_active();
-// Renders and saves the next frame of the recording; true after its last frame.
+// Renders and saves the next frame of the recording (scene/frame_recording.h); true after its last
+// frame.
 bool output_sequence_frame();
 void set_output_frames_params(const std::vector<std::string>& items);
-// A sequence's frame-output step: frames first to last recorded along the transition between the
-// two states.
-struct kvl_state_object;
-void start_frame_output(int first, int last, const kvl_state_object& from, const kvl_state_object& to);

@@ -10,6 +10,7 @@
 #include "formats/modes.h"
 #include "gfx/gl_font.h"
 #include "gfx/text_draw.h"
+#include "scene/frame_recording.h"
 
 namespace {
 

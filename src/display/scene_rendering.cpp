@@ -31,6 +31,7 @@
 #include "guides/hud_readouts.h"
 #include "guides/submode_overlays.h"
 #include "guides/title_pages.h"
+#include "scene/frame_recording.h"
 #include "scene/render_camera_setup.h"
 #include "scene/scene_state.h"
 #include "script/switches.h"

@@ -64,3 +64,13 @@ location current_location() {
     const std::lock_guard lock(scene_lock());
     return site.here;
 }
+
+bool landing_site_to_save(std::string& key, vector2<double>& site, vector2<double>& current) {
+    const std::lock_guard lock(scene_lock());
+    key = current_landing_site_key();
+    const location record = landing_site_record(), here = current_location();
+    site = {record.longitude, record.latitude};
+    current = {here.longitude, here.latitude};
+    // A site the list no longer holds would stop the saved state when it is loaded again.
+    return location_list.find(key) >= 0;
+}

@@ -5,6 +5,8 @@
 // (ui/landing_sites.h) under the scene lock.
 #include <string>
 
+#include "core/vector.h"
+
 #include "scene/locations.h"
 
 // The site of `key` made current with its time zone and its UI strings ("LANDING_POS_NAME",
@@ -19,3 +21,6 @@ std::string current_landing_site_key();
 std::string current_landing_site_label();
 location landing_site_record();
 location current_location();
+// The current site's key, its own longitude and latitude and the current ones (degrees), for a saved
+// state; false when the site list no longer holds the key.
+bool landing_site_to_save(std::string& key, vector2<double>& site, vector2<double>& current);

@@ -1,11 +1,24 @@
 #include "scene/scene_command_handlers.h"
 
 #include "formats/command_ids.h"
+#include "formats/modes.h"
 #include "scene/reset_view_target.h"
+#include "scene/sequence_steps.h"
 #include "scene/view_commands.h"
 #include "script/command_handlers.h"
+#include "script/submodes.h"
+
+namespace {
+
+void start_sequence_command(const std::string& name) {
+    enter_submode(SUBMODE_SEQUENCE);
+    start_sequence(name);
+}
+
+}  // namespace
 
 void register_scene_command_handlers() {
     set_no_param_handler(COMMAND_RESET_VIEW_TARGET, reset_view_target);
+    set_command_handler<std::string>(COMMAND_START_SEQUENCE, start_sequence_command);
     register_view_commands();
 }

@@ -16,8 +16,6 @@
 #include "script/exec_calls.h"
 #include "script/platform_calls.h"
 #include "script/redraw.h"
-#include "script/sequences.h"
-#include "script/state_blend.h"
 
 namespace {
 
@@ -32,11 +30,6 @@ struct animation_registry {
 };
 
 animation_registry registry;
-
-void finish_sequence_step() {
-    const std::lock_guard lock(sequence_lock());
-    if (sequence_running() && sequence_advance()) start_sequence_item();
-}
 
 float seconds_between(int64_t earlier, int64_t later) {
     return float((later - earlier) / 10) * 1e-6f;
@@ -86,26 +79,6 @@ bool animation_base::proceed(const float& dt) {
     elapsed += dt;
     update();
     return true;
-}
-
-// Frozen outside the sequence sub-mode: leaving it pauses the sequence, entering it again continues.
-bool animation_seq_pause::proceed(const float& dt) {
-    if (get_mode(MODE_SUBMODE) != SUBMODE_SEQUENCE) return true;
-    return animation_base::proceed(dt);
-}
-
-void animation_seq_pause::finish() {
-    finish_sequence_step();
-}
-
-void animation_seq_transition::update() {
-    interpolate_state(from, to, elapsed, duration);
-}
-
-void animation_seq_transition::finish() {
-    interpolate_state(from, to, duration, duration);
-    if (from.view_target != to.view_target) exec_command_no_param(COMMAND_RESET_HEAD_ORIENTATION_AT_ONCE);
-    animation_seq_pause::finish();
 }
 
 void animation_screen_fade::init(float fade_duration, int fade_direction) {

@@ -1,12 +1,11 @@
 #pragma once
 // Timed objects advanced once per main-loop pass by the real time that passed: the pause and
-// transition steps of a running sequence and the screen fade. One registry owns them, keyed by ids
-// that are never reused, under animation_lock(). That lock is a leaf: it is held only around the
-// registry itself, never while an animation runs, so any thread may register under any other lock.
+// transition steps of a running sequence, which scene starts, and the screen fade. One registry owns
+// them, keyed by ids that are never reused, under animation_lock(). That lock is a leaf: it is held
+// only around the registry itself, never while an animation runs, so any thread may register under
+// any other lock.
 #include <cstdint>
 #include <mutex>
-
-#include "script/state_object.h"
 
 struct animation_base {
     float duration = 0;  // seconds
@@ -18,20 +17,6 @@ struct animation_base {
     virtual bool proceed(const float& dt);
     virtual void update() {}
     virtual void finish() {}
-};
-
-// Counted only while the sequence sub-mode runs; its end starts the sequence's next step.
-struct animation_seq_pause : animation_base {
-    bool proceed(const float& dt) override;
-    void finish() override;
-};
-
-struct animation_seq_transition : animation_seq_pause {
-    kvl_state_object from;
-    kvl_state_object to;
-
-    void update() override;
-    void finish() override;
 };
 
 struct animation_screen_fade : animation_base {

@@ -14,20 +14,13 @@
 #include "script/command_handlers.h"
 #include "script/command_set_exec.h"
 #include "script/exec_calls.h"
-#include "script/sequences.h"
 #include "script/side_view_command.h"
 #include "script/state_params.h"
-#include "script/submodes.h"
 #include "script/view_params.h"
 
 namespace {
 
 using string_list = std::vector<std::string>;
-
-void start_sequence_command(const std::string& name) {
-    enter_submode(SUBMODE_SEQUENCE);
-    start_sequence(name);
-}
 
 void clear_key_group_command(const std::string& group) {
     clear_key_group(group);
@@ -39,7 +32,6 @@ void set_strings_command(const string_list& items) {
 
 void register_string_commands() {
     set_command_handler<std::string>(COMMAND_EXEC_COMMAND_SET, exec_command_set);
-    set_command_handler<std::string>(COMMAND_START_SEQUENCE, start_sequence_command);
     set_command_handler<std::string>(COMMAND_CLEAR_KEY_GROUP, clear_key_group_command);
 }
 

@@ -1,25 +1,41 @@
 #pragma once
-// The running sequence: the steps of a named sequence executed one after the other, pauses and
-// transitions timed by the animation registry, the states each transition aims at computed when the
-// sequence starts, and its at-exit commands when it is left.
+// The running sequence: which one runs, its current step, whether that step is a transition, its
+// step animation, and its at-exit commands when it is left. What starts a sequence and its steps
+// reads the view, and sits in scene.
 //
 // The running sequence is a copy of the table's, held by shared_ptr: reloading the tables while it
 // runs frees nothing it uses. Its step animation goes with it: stopping or restarting removes it.
 // Starting the next step is serialised by sequence_lock(), which the callers of the step joints
 // hold; the state below takes a short lock of its own, never held while commands run.
 #include <atomic>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "script/command_set.h"
 
+struct animation_base;
+
 // Set; cleared while Shift is held, so that a sequence left meanwhile skips its at-exit commands.
 extern std::atomic<bool> run_sequence_at_exit;
 
-// Slot 0, then slot 1; false, and nothing runs, when neither holds the name or the sequence has no
-// step. A running sequence is replaced.
-bool start_sequence(const std::string& name);
-// The running sequence's current step: its commands, then its pause, transition or frame output.
-void start_sequence_item();
+// The running sequence (null when none runs) and its current step, read together.
+struct running_step {
+    std::shared_ptr<kvl_sequence> sequence;
+    int step = 0;
+};
+running_step current_sequence_step();
+// `sequence` runs from now on (null: none runs); the previous one's step animation goes, so that it
+// cannot advance the new one.
+void replace_running_sequence(std::shared_ptr<kvl_sequence> sequence);
+// False when `sequence` no longer runs (replaced or stopped by its own step's commands); otherwise
+// whether its current step is a transition noted.
+bool note_step_started(const std::shared_ptr<kvl_sequence>& sequence, bool transition);
+// Registered only while `sequence` still runs; otherwise dropped at once.
+void register_step_animation(const std::shared_ptr<kvl_sequence>& sequence, animation_base* animation);
+// False when no sequence runs; otherwise its current step's animation, if it has one.
+bool running_step_animation(std::optional<int>& animation);
+
 bool sequence_running();
 // The running sequence's next step made current; false after its last step or when none runs.
 bool sequence_advance();
@@ -35,7 +51,3 @@ void stop_sequence();
 void forget_running_sequence();
 // Whether the running sequence's current step is a transition.
 bool sequence_in_transition_step();
-// The user's advance: the current step's pause or transition finished at once (which starts the
-// next step); without one, the next step started. Takes sequence_lock(). False when no sequence
-// runs or its last step is current.
-bool advance_sequence_by_hand();

@@ -3,6 +3,7 @@
 #include "display/window_buttons.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
+#include "scene/sequence_steps.h"
 #include "script/command_set_exec.h"
 #include "script/redraw.h"
 #include "script/sequences.h"

@@ -11,6 +11,7 @@
 #include "gfx/languages.h"
 #include "platform/messages.h"
 #include "scene/locations.h"
+#include "scene/sequence_steps.h"
 #include "scene/target_change.h"
 #include "script/command.h"
 #include "script/command_set_guard.h"

@@ -11,6 +11,7 @@
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
+#include "scene/sequence_steps.h"
 #include "script/animations.h"
 #include "script/command_set_guard.h"
 #include "script/command_set_tables.h"

@@ -8,10 +8,9 @@
 
 #include "core/current_time.h"
 #include "net/state_archive.h"
+#include "scene/state_file.h"
 #include "script/command_def_file.h"
 #include "script/command_set_tables.h"
-#include "script/sequence_view.h"
-#include "script/state_file.h"
 #include "support/command_effects.h"
 #include "support/machine_role.h"
 #include "support/scratch_directory.h"
@@ -60,7 +59,6 @@ class Replay : public command_engine_test {
   protected:
     void SetUp() override {
         command_engine_test::SetUp();
-        sequence_view_calls.observer_orientation = [] { return world.orientation; };
         saved_zone_ = time_zone();
         saved_jd_ = current_jd();
     }
@@ -80,7 +78,6 @@ class Replay : public command_engine_test {
     }
 
     two_scene_objects objects_;
-    seam_guard<sequence_view_services> view_{sequence_view_calls};
     scratch_directory directory_{"replay"};
     double saved_zone_ = 0, saved_jd_ = 0;
 };

@@ -13,7 +13,6 @@
 #include "scene/camera_bodies.h"
 #include "scene/landing_site.h"
 #include "scene/locations.h"
-#include "script/sequence_view.h"
 #include "support/location_fixtures.h"
 
 namespace {
@@ -219,7 +218,7 @@ TEST_F(LandingSites, MovingTheLocationKeepsTheSiteAndReachesCameraAndStateFile) 
 
     std::string key;
     vector2<double> site, current;
-    ASSERT_TRUE(sequence_view_calls.landing_site(key, site, current));
+    ASSERT_TRUE(landing_site_to_save(key, site, current));
     EXPECT_EQ(key, "HARBOUR");
     EXPECT_NEAR(site.x, 139.77, 1e-4);
     EXPECT_EQ(current.x, 10.5);
@@ -228,7 +227,7 @@ TEST_F(LandingSites, MovingTheLocationKeepsTheSiteAndReachesCameraAndStateFile) 
     // The next program's list lacks the site: the state file names none rather than one that fails.
     start_location_files();
     load_location_file(location_fixtures + "sites_b.json", "en");
-    EXPECT_FALSE(sequence_view_calls.landing_site(key, site, current));
+    EXPECT_FALSE(landing_site_to_save(key, site, current));
 }
 
 }  // namespace

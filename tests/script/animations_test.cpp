@@ -116,25 +116,6 @@ TEST_F(Animations, RemovingAnotherDuringAPassSkipsItAndDeletesItAfterwards) {
     remove_animation(first_id);
 }
 
-// A pause is frozen outside the sequence sub-mode yet keeps asking for redraws; inside it, a 2.5 s
-// pause finishes on the pass where the accumulated time reaches 2.5 s.
-TEST_F(Animations, SequencePauseCountsOnlyInTheSequenceSubMode) {
-    auto* pause = new animation_seq_pause;
-    pause->duration = 2.5f;
-    add_animation(pause);
-    pass(0);
-    pass(1);
-    EXPECT_EQ(pause->elapsed, 0.0f);
-    EXPECT_EQ(take_effects(), std::vector<std::string>{"redraw"});
-    mode_array[MODE_SUBMODE] = SUBMODE_SEQUENCE;
-    pass(1);
-    pass(1);
-    EXPECT_FALSE(pause->finished);
-    pass(0.5);
-    pass(0.1);
-    EXPECT_EQ(take_effects(), (std::vector<std::string>{"redraw", "redraw", "redraw"}));
-}
-
 TEST_F(Animations, ScreenFadesEndExactlyAtBlackAndFullAndTheLaterOneWritesLast) {
     start_fade_out();
     pass(0);

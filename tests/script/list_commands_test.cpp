@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -37,10 +38,6 @@ namespace {
 
 using calls = std::vector<std::string>;
 using items = std::vector<std::string>;
-
-std::string fixture(const char* name) {
-    return std::string(KVL_FIXTURES_DIR) + "/script/" + name;
-}
 
 // An int command without a handler of its own, which the tests give one that records its value.
 constexpr int MARK = COMMAND_SET_EXTRA_ROTATIONS;
@@ -202,8 +199,9 @@ TEST_F(ListCommands, AdvanceTimeMovesByTheSpanAndItsUnit) {
     // While a sequence plays a transition step, neither time command moves the time.
     set_pending_jd(base);
     mode_array[MODE_SUBMODE] = SUBMODE_SEQUENCE;
-    ASSERT_TRUE(read_command_def_file(fixture("transition.kvd"), PROGRAM_SLOT));
-    ASSERT_TRUE(start_sequence("GLIDE"));
+    const auto glide = std::make_shared<kvl_sequence>();
+    replace_running_sequence(glide);
+    ASSERT_TRUE(note_step_started(glide, true));
     take_records();
     exec_command(COMMAND_ADVANCE_TIME, std::string("1 day"));
     exec_command(COMMAND_ADVANCE_TIME_STEP, 1);
@@ -327,11 +325,6 @@ TEST_F(ListCommands, ListsGoToTheirOwnersAndOnlySomeAreArchived) {
         EXPECT_EQ(record_ids(take_records()), row.archived ? std::vector<int>{row.id} : std::vector<int>{})
             << row.id;
     }
-    ASSERT_TRUE(read_command_def_file(fixture("transition.kvd"), PROGRAM_SLOT));
-    exec_command(COMMAND_START_SEQUENCE, std::string("GLIDE"));
-    EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_SEQUENCE);
-    EXPECT_TRUE(sequence_in_transition_step()) << "the sequence started at its first step";
-    EXPECT_EQ(record_ids(take_records()), std::vector<int>{COMMAND_ENTER_SUBMODE});
 }
 
 TEST_F(ListCommands, UiStringsThroughTheirCommands) {

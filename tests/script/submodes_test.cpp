@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,9 +39,7 @@ TEST_F(SubModes, EnteringRemembersAndLeavingReturnsWithTheExitAction) {
     expect(SUBMODE_MENU, {0}, {});
     enter_submode(SUBMODE_SEQUENCE);
     expect(SUBMODE_SEQUENCE, {0, SUBMODE_MENU}, {});
-    ASSERT_TRUE(
-        read_command_def_file(std::string(KVL_FIXTURES_DIR) + "/script/transition.kvd", PROGRAM_SLOT));
-    ASSERT_TRUE(start_sequence("GLIDE"));
+    replace_running_sequence(std::make_shared<kvl_sequence>());
     leave();
     EXPECT_FALSE(sequence_running()) << "leaving the sequence sub-mode stopped it";
     expect(SUBMODE_MENU, {0}, {});

@@ -14,6 +14,7 @@
 #include "gfx/ui_strings.h"
 #include "platform/keycodes.h"
 #include "platform/messages.h"
+#include "scene/frame_recording.h"
 #include "scene/navigation.h"
 #include "scene/scale_commands.h"
 #include "script/command_def_file.h"

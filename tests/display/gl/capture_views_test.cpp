@@ -39,6 +39,7 @@
 #include "platform/clipboard.h"
 #include "platform/task_queue.h"
 #include "scene/camera_math.h"
+#include "scene/frame_recording.h"
 #include "scene/scene_state.h"
 #include "script/command_handlers.h"
 #include "script/object_table.h"

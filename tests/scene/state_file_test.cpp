@@ -1,4 +1,4 @@
-#include "script/state_file.h"
+#include "scene/state_file.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +14,14 @@
 #include "core/time_scales.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
+#include "scene/landing_site.h"
+#include "scene/navigation.h"
 #include "script/command_def_file.h"
 #include "script/command_set_tables.h"
 #include "script/mode_commands.h"
-#include "script/sequence_view.h"
 #include "script/switch_names.h"
 #include "support/command_effects.h"
+#include "support/location_fixtures.h"
 #include "support/scratch_directory.h"
 #include "support/two_objects.h"
 
@@ -35,6 +37,47 @@ std::string read_all(const std::string& path) {
 void touch(const std::string& name) {
     std::ofstream(name) << "kept\n";
 }
+
+// The planetarium view's azimuth, latitude and view angle, put back when it goes.
+class planetarium_angles {
+  public:
+    explicit planetarium_angles(vector3<float> angles) {
+        planetarium_azimuth = angles.x;
+        planetarium_latitude = angles.y;
+        view_angle = angles.z;
+    }
+    ~planetarium_angles() {
+        planetarium_azimuth = saved_.x;
+        planetarium_latitude = saved_.y;
+        view_angle = saved_.z;
+    }
+
+  private:
+    vector3<float> saved_{planetarium_azimuth, planetarium_latitude, view_angle};
+};
+
+// Landed at HARBOUR of the location fixtures, then moved to the point; the default site comes back.
+class landed_at {
+  public:
+    landed_at(float longitude, float latitude) {
+        start_location_files();
+        load_location_file(location_fixtures + "sites_a.json", "en");
+        make_landing_site_current("HARBOUR");
+        move_location_to(longitude, latitude);
+    }
+    ~landed_at() {
+        location_list.clear();
+        location_list.append(default_location(), DEFAULT_LOCATION_KEY);
+        make_landing_site_current(DEFAULT_LOCATION_KEY);
+        location_list.clear();
+        replace_ui_strings(saved_strings_);
+        set_time_zone(saved_zone_);
+    }
+
+  private:
+    std::vector<std::string> saved_strings_ = ui_string_items();
+    double saved_zone_ = time_zone();
+};
 
 class StateFile : public command_engine_test {
   protected:
@@ -54,7 +97,6 @@ class StateFile : public command_engine_test {
 
     scratch_directory scratch_{"kvl_state_file"};
     two_scene_objects objects_;
-    seam_guard<sequence_view_services> view_{sequence_view_calls};
     double saved_zone_ = 0, saved_jd_ = 0;
 };
 
@@ -83,17 +125,10 @@ TEST_F(StateFile, APlanetariumStateIsWrittenLineByLine) {
     mode_array[MODE_MAIN] = MODE_MAIN_PLANETARIUM;
     mode_array[VIEW_UP_DIRECTION] = 4;
     mode_array[TARGET] = 3;
+    const planetarium_angles angles({-30, 20, 60});
+    const landed_at harbour(140, 36);  // before the zone: landing sets the site's
     set_time_zone(0);
     set_pending_jd(jd_ut_to_tt(calendar_to_jd(2024, 3, 1, 12, 34, 5.0)));
-    sequence_view_calls.planetarium_azimuth = [] { return -30.0f; };
-    sequence_view_calls.planetarium_latitude = [] { return 20.0f; };
-    sequence_view_calls.planetarium_view_angle = [] { return 60.0f; };
-    sequence_view_calls.landing_site = [](std::string& key, vector2<double>& site, vector2<double>& current) {
-        key = "TOKYO";
-        site = {139.7, 35.7};
-        current = {140, 36};
-        return true;
-    };
     std::string switch_lines = "\tSwitchSet(\n\t\t";
     for (int id = 0; id < 5; ++id) {
         set_switch_bit(id, true);
@@ -114,7 +149,7 @@ TEST_F(StateFile, APlanetariumStateIsWrittenLineByLine) {
               "\tSetViewUpDirection(VIEW_UP_DIRECTION_ZENITH)\n" +
                   switch_lines +
                   "\tSetTarget(A_OBJ)\n"
-                  "\tSetLandingSite(TOKYO)\n"
+                  "\tSetLandingSite(HARBOUR)\n"
                   "\tSetLonLat(140.000, 36.000)\n");
 }
 

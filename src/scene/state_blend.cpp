@@ -1,4 +1,4 @@
-#include "script/state_blend.h"
+#include "scene/state_blend.h"
 
 #include <cmath>
 
@@ -6,10 +6,14 @@
 #include "formats/command_ids.h"
 #include "formats/modes.h"
 #include "platform/task_queue.h"
+#include "scene/camera_math.h"
+#include "scene/camera_orientations.h"
+#include "scene/object_positions.h"
+#include "scene/render_camera_setup.h"
+#include "scene/scene_state.h"
 #include "script/exec_calls.h"
 #include "script/mode_commands.h"
 #include "script/object_table.h"
-#include "script/sequence_view.h"
 #include "script/transition_profile.h"
 #include "script/value_commands.h"
 
@@ -24,11 +28,16 @@ struct head_turns {
 
 quaternion<double> turn_between(const quaternion<double>& q0, const quaternion<double>& q1, double g,
                                 int turns) {
-    return sequence_view_calls.slerp_with_extra_rotation(q0, q1, g, turns);
+    return slerp_with_extra_rotation(q0, q1, g, turns);
+}
+
+// The frame's camera on the main thread, where transitions run; elsewhere the last one placed.
+camera_state camera_for_sequences() {
+    return is_main_thread() ? update_scene_state()->camera : get_scene_camera();
 }
 
 vector3<double> position_of(int object) {
-    return sequence_view_calls.object_position(object);
+    return get_object_position(scene_object(object));
 }
 
 void blend_time(const kvl_state_object& from, const kvl_state_object& to, double g) {
@@ -73,7 +82,7 @@ head_turns blend_view_target(const kvl_state_object& from, const kvl_state_objec
         if (floating < 0) return turns;
         if (floating == get_mode(TARGET)) exec_mode_option(VIEW_TARGET_MODE, 0);
         exec_mode_option(VIEW_TARGET, floating);
-        const auto [q1, q2] = sequence_view_calls.look_at_rotations(from.view_target, to.view_target);
+        const auto [q1, q2] = calc_camera_state(camera_for_sequences(), from.view_target, to.view_target);
         turns = {q1, q2};
     }
     return turns;
@@ -84,8 +93,7 @@ void blend_head(const kvl_state_object& from, const head_turns& turns, double g)
     const quaternion<double> y = turns.to;
     if (x == y) return;
     exec_command_no_param(COMMAND_RESET_HEAD_ORIENTATION);
-    if (g < 1)
-        sequence_view_calls.set_view_change_orientation(turn_between(x, y, g, from.extra_head_rotations));
+    if (g < 1) set_view_change_orientation(turn_between(x, y, g, from.extra_head_rotations));
 }
 
 void blend_scale(const kvl_state_object& from, const kvl_state_object& to, double g) {

@@ -1,4 +1,4 @@
-#include "script/state_file.h"
+#include "scene/state_file.h"
 
 #include <cmath>
 #include <cstdio>
@@ -13,9 +13,12 @@
 #include "formats/file_replace.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
+#include "scene/camera_orientations.h"
+#include "scene/landing_site.h"
+#include "scene/navigation.h"
+#include "scene/scene_state.h"
 #include "script/keywords.h"
 #include "script/object_table.h"
-#include "script/sequence_view.h"
 #include "script/switch_names.h"
 #include "script/switches.h"
 
@@ -48,11 +51,6 @@ const char* own_command_of(int mode) {
     return nullptr;
 }
 
-template <class T>
-T ask(T (*call)(), T none) {
-    return call ? call() : none;
-}
-
 void write_quaternion(FILE* f, const char* command, const quaternion<double>& q) {
     std::fprintf(f, "\t%s(%.3e, %.3e, %.3e, %.3e)\n", command, q.w, q.x, q.y, q.z);
 }
@@ -67,15 +65,14 @@ void write_date_time(FILE* f) {
 }
 
 void write_view(FILE* f, bool space) {
-    const sequence_view_services& view = sequence_view_calls;
     if (space) {
-        write_quaternion(f, "SetOrientation", view.observer_orientation());
+        write_quaternion(f, "SetOrientation", get_scene_camera().orientation);
         return;
     }
-    float azimuth = view.planetarium_azimuth();
+    float azimuth = planetarium_azimuth;
     if (azimuth < 0) azimuth += 360;
     std::fprintf(f, "\tSetPlanetariumAzimuth(%.3lf)\n", double(azimuth));
-    std::fprintf(f, "\tSetPlanetariumLatitude(%.3lf)\n", double(view.planetarium_latitude()));
+    std::fprintf(f, "\tSetPlanetariumLatitude(%.3lf)\n", double(planetarium_latitude));
 }
 
 void write_mode(FILE* f, int mode, int value) {
@@ -130,7 +127,7 @@ void write_switches(FILE* f) {
 void write_landing_site(FILE* f) {
     std::string key;
     vector2<double> site, current;
-    if (!sequence_view_calls.landing_site(key, site, current)) return;
+    if (!landing_site_to_save(key, site, current)) return;
     std::fprintf(f, "\tSetLandingSite(%s)\n", key.c_str());
     if (current.x != site.x || current.y != site.y)
         std::fprintf(f, "\tSetLonLat(%.3f, %.3f)\n", current.x, current.y);
@@ -142,13 +139,12 @@ void write_state(FILE* f) {
     std::fputs("DefCommandSet[STATE]\n", f);
     std::fprintf(f, "\tSetMainMode(%s)\n", mode_value_name(MODE_MAIN, get_mode(MODE_MAIN)).c_str());
     if (space)
-        std::fprintf(f, "\tSetScale(%.3le)\n", sequence_view_calls.view_scale());
+        std::fprintf(f, "\tSetScale(%.3le)\n", current_scale());
     else
-        std::fprintf(f, "\tSetPlanetariumAngle(%.3le)\n",
-                     double(sequence_view_calls.planetarium_view_angle()));
+        std::fprintf(f, "\tSetPlanetariumAngle(%.3le)\n", double(view_angle));
     write_date_time(f);
     write_view(f, space);
-    write_quaternion(f, "SetHeadOrientation", sequence_view_calls.head_orientation());
+    write_quaternion(f, "SetHeadOrientation", get_head_orientation());
     std::fputs("\tSetModesToDefault()\n", f);
     write_modes(f);
     write_switches(f);
