@@ -26,11 +26,6 @@ struct head_turns {
     quaternion<double> to = IDENTITY;
 };
 
-quaternion<double> turn_between(const quaternion<double>& q0, const quaternion<double>& q1, double g,
-                                int turns) {
-    return slerp_with_extra_rotation(q0, q1, g, turns);
-}
-
 // The frame's camera on the main thread, where transitions run; elsewhere the last one placed.
 camera_state camera_for_sequences() {
     return is_main_thread() ? update_scene_state()->camera : get_scene_camera();
@@ -58,7 +53,8 @@ void blend_target(const kvl_state_object& from, const kvl_state_object& to, doub
 
 void blend_orientation(const kvl_state_object& from, const kvl_state_object& to, double g) {
     if (from.orientation == to.orientation) return;
-    const quaternion<double> q = turn_between(from.orientation, to.orientation, g, from.extra_rotations);
+    const quaternion<double> q =
+        slerp_with_extra_rotation(from.orientation, to.orientation, g, from.extra_rotations);
     exec_quaternion_command(COMMAND_SET_ORIENTATION, q);
 }
 
@@ -93,7 +89,7 @@ void blend_head(const kvl_state_object& from, const head_turns& turns, double g)
     const quaternion<double> y = turns.to;
     if (x == y) return;
     exec_command_no_param(COMMAND_RESET_HEAD_ORIENTATION);
-    if (g < 1) set_view_change_orientation(turn_between(x, y, g, from.extra_head_rotations));
+    if (g < 1) set_view_change_orientation(slerp_with_extra_rotation(x, y, g, from.extra_head_rotations));
 }
 
 void blend_scale(const kvl_state_object& from, const kvl_state_object& to, double g) {
