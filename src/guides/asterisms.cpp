@@ -179,6 +179,13 @@ const asterism* find_asterism(const std::string& group, const std::string& key) 
     return a == g->second.end() ? nullptr : &a->second;
 }
 
+bool is_asterism_key(const std::string& key) {
+    const std::lock_guard lock(scene_lock());
+    for (const auto& [name, group] : asterism_map)
+        if (group.contains(key)) return true;
+    return false;
+}
+
 const asterism_collection* find_collection(const std::string& name) {
     const std::lock_guard lock(scene_lock());
     const auto c = asterism_collection_map.find(name);

@@ -73,6 +73,8 @@ void load_asterisms_json(const std::string& path);
 
 // The asterism of a key in a group; null when either is missing. Under the scene lock.
 const asterism* find_asterism(const std::string& group, const std::string& key);
+// Whether any group holds an asterism of that key.
+bool is_asterism_key(const std::string& key);
 // The collection of that name; null when it is missing. Under the scene lock.
 const asterism_collection* find_collection(const std::string& name);
 

@@ -5,6 +5,7 @@
 
 #include "formats/command_ids.h"
 #include "guides/asterism_commands.h"
+#include "guides/key_group_members.h"
 #include "guides/name_refresh.h"
 #include "guides/places.h"
 #include "guides/subtitles.h"
@@ -20,4 +21,5 @@ void register_guides_command_handlers() {
     set_command_handler<string_list>(COMMAND_DEF_ASTERISM_COLLECTION, cmd_def_asterism_collection);
     set_command_handler<string_list>(COMMAND_SET_SUBTITLE, cmd_set_subtitle);
     set_command_handler<string_list>(COMMAND_DELETE_SUBTITLE_WINDOWS, cmd_delete_subtitle_windows);
+    register_key_group_command_handlers();
 }

@@ -14,6 +14,7 @@
 #include "formats/programs.h"
 #include "formats/settings.h"
 #include "gfx/languages.h"
+#include "guides/key_group_members.h"
 #include "guides/name_refresh.h"
 #include "net/network_startup.h"
 #include "scene/landing_site.h"
@@ -63,6 +64,8 @@ void load_program(bool reload_definitions, bool run_init) {
     const std::lock_guard tables(command_tables_lock());
     const std::lock_guard scene(scene_lock());
     const std::string lang_id = current_lang_id();
+    // The program's sets may name in a key group what they load after it.
+    hold_key_group_checks();
     if (reload_definitions) reload_program_definitions(directories[DIR_PROGRAMS], lang_id);
     const kvl_program program = get_program(get_mode(PROGRAM));
     load_spacecraft_names_all(lang_id);
@@ -78,6 +81,7 @@ void load_program(bool reload_definitions, bool run_init) {
     if (run_init) run_init_or_default_view(has_program, program);
     build_onscreen_menus(lang_id);
     rebuild_lists_and_orbits();
+    release_key_group_checks();
 }
 
 void start_program() {

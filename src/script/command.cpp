@@ -33,6 +33,19 @@ void wake_steppers() {
     if (!is_main_thread()) wake_main_thread();
 }
 
+thread_local const command_source* running_source = nullptr;
+
+// Set for the handler's run only: a handler may issue commands of its own, which have theirs.
+struct running_source_scope {
+    const command_source* outer;
+    explicit running_source_scope(const command_source* source) : outer(running_source) {
+        running_source = source;
+    }
+    ~running_source_scope() { running_source = outer; }
+    running_source_scope(const running_source_scope&) = delete;
+    running_source_scope& operator=(const running_source_scope&) = delete;
+};
+
 // One line, once for a command of a file; a command issued otherwise says it each time.
 template <class T>
 bool refused(int id, const T& value, const command_source* source) {
@@ -56,13 +69,20 @@ void execute(int id, const T& value, const command_source* source = nullptr) {
     if (refused(id, value, source)) return;
     const record_timing timing = record_timing_of(id, value);
     record_at(timing, record_timing::before_handler, id, value);
-    if (const command_handler<T> handler = find_command_handler<T>(id)) handler(value);
+    if (const command_handler<T> handler = find_command_handler<T>(id)) {
+        const running_source_scope running(source);
+        handler(value);
+    }
     record_at(timing, record_timing::after_handler, id, value);
     if constexpr (refreshes_selection<T>) update_selection_flags();
     wake_steppers();
 }
 
 }  // namespace
+
+const command_source* running_command_source() {
+    return running_source;
+}
 
 // The no-parameter refresh command runs the selection refresh itself, so this type does not.
 void kvl_command_no_param::exec() const {

@@ -62,6 +62,11 @@ struct kvl_command final : kvl_command_base {
 template <class T>
 void exec_command(int id, const T& value);
 
+// The place of the command whose handler is running on this thread, for a handler that names a
+// problem of its own after the command is taken; null outside a handler and for a command no file
+// wrote.
+const command_source* running_command_source();
+
 // Commands issued outside a command set (listener, timer, menu item, key) run through here: an
 // exception is reported on stderr and goes no further, and the issuer carries on.
 void exec_guarded(const kvl_command_base& command) noexcept;

@@ -36,10 +36,6 @@ void register_string_commands() {
 }
 
 void register_item_commands() {
-    set_command_handler<string_list>(COMMAND_SET_KEY_GROUP, set_key_group_items);
-    set_command_handler<string_list>(COMMAND_ADD_KEY_GROUP, add_key_group_items);
-    set_command_handler<string_list>(COMMAND_REMOVE_KEY_GROUP, remove_key_group_items);
-    set_command_handler<string_list>(COMMAND_TOGGLE_KEY_GROUP, toggle_key_group_items);
     set_command_handler<string_list>(COMMAND_SET_STRINGS, set_strings_command);
     set_command_handler<string_list>(COMMAND_COPY_STRINGS, cmd_copy_strings);
     set_command_handler<string_list>(COMMAND_SET_TRANSITION_PARAMS, cmd_set_transition_params);

@@ -1,8 +1,9 @@
 #pragma once
 // The commands whose value is text: one string (a name, a key, a file name, a time span) or a list
 // of strings ("Key:Value" items or names). Most hand the value to the subsystem that owns what it
-// names; the key groups, strings and transition times are changed here. A file name from a script
-// or a peer is used only when it stays inside the directory it is joined to.
+// names; the strings, transition times and the key groups that are emptied are changed here (the
+// key-group commands that take members are guides', which can tell a member that names nothing). A
+// file name from a script or a peer is used only when it stays inside the directory it is joined to.
 #include <string>
 #include <string_view>
 #include <vector>

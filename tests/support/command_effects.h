@@ -10,6 +10,7 @@
 
 #include "core/seam.h"
 #include "formats/formats_services.h"
+#include "guides/key_group_members.h"
 #include "scene/scale_commands.h"
 #include "script/command_handlers.h"
 #include "script/countdown.h"
@@ -151,6 +152,7 @@ class command_engine_test : public state_engine_test {
         reset_view_params();
         register_value_commands();
         register_list_commands();
+        register_key_group_command_handlers();
         install_command_effect_fakes();
     }
 

@@ -286,4 +286,77 @@ TEST_P(DamagedCommandFile, EachLineThatCannotBeUsedIsNamedAndTheViewDraws) {
 INSTANTIATE_TEST_SUITE_P(DamagedProgram, DamagedCommandFile, testing::ValuesIn(cases),
                          [](const testing::TestParamInfo<damaged_program>& info) { return info.param.name; });
 
+struct asterism_run {
+    std::string log;
+    long asterism_pixels = -1;  // -1: no first frame
+};
+
+// The asterisms' slate blue, and nothing else of the first view once the constellation lines are off.
+bool asterism_blue(const unsigned char* p) {
+    const int r = p[0], g = p[1], b = p[2];
+    return b > 50 && b >= g + 5 && g >= r + 5 && b - r <= 60;
+}
+
+// The program started with the popular asterisms drawn, the constellation lines and the grid off, on a winter
+// evening with the view raised to the Winter Triangle and Hexagon, the Teapot well below the horizon;
+// `change` damages the command file before that.
+asterism_run run_with_asterisms(const std::string& name,
+                                const std::function<std::string(std::string)>& change) {
+    const scratch_directory scratch("kvl_asterisms_" + name);
+    link_default_data(scratch.path());
+    rewrite(scratch.path() / "kovalu.ini", [](std::string b) {
+        b = std::regex_replace(b, std::regex("MultipleLaunch=0"), "MultipleLaunch=1");
+        return std::regex_replace(b, std::regex("WinX=\\d+\nWinY=\\d+\nWinW=\\d+\nWinH=\\d+"),
+                                  "WinX=0\nWinY=0\nWinW=480\nWinH=300");
+    });
+    rewrite(scratch.path() / "program" / "universe.kvd", [&change](std::string b) {
+        return replace_first(
+            change(b), "\tLandingInit()\n",
+            "\tSwitchOff(CONSTELLATION_LINE, GRID_HORIZONTAL_DISP)\n\tSwitchOn(ASTERISM_DISP)\n"
+            "\tSetDateTime(2026/2/15 21:30:00 9)\n\tLandingInit()\n\tSetPlanetariumLatitude(45)\n");
+    });
+    setenv(STOP_AFTER_FIRST_FRAME_VARIABLE, "1", 1);
+    setenv("XDG_RUNTIME_DIR", scratch.path().c_str(), 1);
+    kovalu_process kovalu(scratch.path());
+    asterism_run run;
+    const bool drawn = kovalu.wait_stopped(600);
+    run.log = kovalu.log();
+    picture screen;
+    if (!drawn || !read_screen({0, 0, 480, 300}, screen)) return run;
+    run.asterism_pixels = 0;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x) run.asterism_pixels += asterism_blue(screen.at(x, y));
+    return run;
+}
+
+// A flipped byte makes a member of the asterisms' key group the key of nothing: its line is named
+// with the file and the line of the command, and the group's other asterisms are drawn as before.
+TEST(DamagedKeyGroup, AMemberThatNamesNothingIsNamedAndTheOthersStillDraw) {
+    KVL_NEED(default_data_built(), "the default data set");
+    ASSERT_TRUE(own_x_display().ready()) << "no Xvfb of its own";
+    const std::string kvd = pristine_kvd();
+    const asterism_run pristine = run_with_asterisms("pristine", [](std::string b) { return b; });
+    const asterism_run flipped = run_with_asterisms("flipped", [](std::string b) {
+        const size_t group = b.find("SetKeyGroup(ASTERISM_ALL");
+        return flip(b, b.find("AST_TEAPOT", group) + 4, 0x10);
+    });
+    const std::string line = "universe.kvd:" + std::to_string(line_of(kvd, "SetKeyGroup(ASTERISM_ALL")) +
+                             ": SetKeyGroup(ASTERISM_ALL, AST_SUMMER_TRIANGLE, ";
+    const std::string what =
+        "\"AST_DEAPOT\" names nothing: an object, asterism, switch or key group was expected";
+    EXPECT_NE(flipped.log.find(line), std::string::npos) << flipped.log;
+    EXPECT_NE(flipped.log.find(what), std::string::npos) << flipped.log;
+    EXPECT_EQ(pristine.log.find("names nothing"), std::string::npos) << pristine.log;
+    // Without the group the collection draws nothing: what is counted is the asterisms.
+    const asterism_run without = run_with_asterisms("without", [](std::string b) {
+        return replace_first(b, "SetKeyGroup(ASTERISM_ALL,", "SetKeyGroup(ASTERISM_NONE,");
+    });
+    ASSERT_GT(pristine.asterism_pixels, 200) << "no asterism drawn:\n" << pristine.log;
+    EXPECT_LT(without.asterism_pixels, pristine.asterism_pixels / 10) << without.log;
+    EXPECT_NEAR(double(flipped.asterism_pixels), double(pristine.asterism_pixels),
+                0.1 * double(pristine.asterism_pixels))
+        << "the other asterisms are not drawn as before:\n"
+        << flipped.log;
+}
+
 }  // namespace
