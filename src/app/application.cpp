@@ -35,6 +35,7 @@
 #include "platform/timer.h"
 #include "platform/window_ui.h"
 #include "scene/scene_command_handlers.h"
+#include "script/language_switch.h"
 #include "script/list_commands.h"
 #include "script/no_param_commands.h"
 #include "script/state_commands.h"
@@ -125,11 +126,14 @@ bool start_up(const kvl_command_line_params& params, int& exit_code) {
     load_languages(directories[DIR_LOCALE]);
     select_language_by_code(directories[DIR_LOCALE]);
     // A display machine receives its programs from the controller.
-    if (role != machine_role::display_machine &&
-        !read_programs_dat(directories[DIR_PROGRAMS], current_lang_id()))
-        std::fprintf(stderr, "Cannot open %s: there is no program to start; %s\n",
-                     make_path(directories[DIR_PROGRAMS], "programs.dat").c_str(),
-                     directory_source(DIR_PROGRAMS).c_str());
+    if (role != machine_role::display_machine) {
+        if (read_programs_dat(directories[DIR_PROGRAMS], current_lang_id()))
+            add_program_menu_texts();
+        else
+            std::fprintf(stderr, "Cannot open %s: there is no program to start; %s\n",
+                         make_path(directories[DIR_PROGRAMS], "programs.dat").c_str(),
+                         directory_source(DIR_PROGRAMS).c_str());
+    }
     raise_process_priority();
     create_sky_work();
     create_galaxy_work();

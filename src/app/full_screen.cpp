@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "formats/modes.h"
 #include "platform/task_queue.h"
+#include "script/mode_check.h"
 #include "ui/menu_bar_window.h"
 
 full_screen_state full_screen;

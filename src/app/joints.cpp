@@ -48,7 +48,6 @@
 #include "display/video_player.h"
 #include "formats/command_ids.h"
 #include "formats/display_index.h"
-#include "formats/formats_services.h"
 #include "formats/locks.h"
 #include "formats/send_queue.h"
 #include "formats/settings.h"
@@ -144,35 +143,12 @@
 #include "ui/timer_tick.h"
 
 gfx_services gfx_calls = {
-    .exec_int_command = exec_int_command,
-    .exec_string_list_command = exec_string_list_command,
-    .set_ui_string = set_ui_string,
-    .set_switch_bit = set_switch_bit,
-    .show_loading_message = show_loading_message,
-    .load_saturn_ring_textures = load_saturn_ring_textures,
-    // The Earth's topography takes its texture and detail images once they are loaded.
-    .load_solar_system_textures =
-        [] {
-            load_solar_system_textures();
-            apply_earth_detail_textures();
-        },
-    .init_draw_window_framebuffers = init_draw_window_framebuffers,
-    .init_dome_master_buffer = init_dome_master_buffer,
-    .init_star_texture = init_star_texture,
-    .init_s_star_sprite_texture = init_s_star_sprite_texture,
-    .ensure_milkyway_texture = ensure_milkyway_texture,
     .register_object = register_object,
     .display_scale = display_scale,
     .find_asterism_label = find_asterism_label,
     .find_asterism_collection = find_asterism_collection,
     .draw_asterism_lines = draw_asterism_lines,
     .draw_constellation_illustration_outline = draw_constellation_illustration_outline,
-};
-
-formats_services formats_calls = {
-    .set_ui_string = set_ui_string,
-    .scene_object_count = scene_object_count,
-    .language_count = language_count,
 };
 
 body_services solar_body_services = {

@@ -10,6 +10,7 @@
 #include "net/network_startup.h"
 #include "net/program_load.h"
 #include "platform/task_queue.h"
+#include "script/language_switch.h"
 #include "script/mode_commands.h"
 #include "script/redraw.h"
 #include "solar/view_target_tracking.h"

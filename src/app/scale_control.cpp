@@ -6,6 +6,7 @@
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "scene/navigation.h"
+#include "script/mode_check.h"
 #include "script/view_params.h"
 
 void set_scale_exact(double scale) {

@@ -2,9 +2,7 @@
 
 #include <mutex>
 
-#include "formats/formats_services.h"
 #include "formats/locks.h"
-#include "formats/programs.h"
 #include "formats/settings.h"
 
 // Written by commands on the main, input-timer and listener threads, under the scene lock; each an atomic.
@@ -28,36 +26,7 @@ constexpr int ARBITRARY_FONT_SIZE = int(std::size(font_size_factors)) - 1;
 // Written by the font-size command on any thread, read by the text drawing; atomic.
 std::atomic<float> arbitrary_font_size{font_size_factors[ARBITRARY_FONT_SIZE]};
 
-// The modes without a fixed count index a table; -1 ("none") is never an index.
-int table_bound(int mode) {
-    switch (mode) {
-    case TARGET:
-    case VIEW_TARGET:
-        return formats_calls.scene_object_count();
-    case PROGRAM:
-        return program_count();
-    case LANGUAGE:
-        return formats_calls.language_count();
-    default:
-        return -1;
-    }
-}
-
 }  // namespace
-
-bool check_mode_value(int mode, int value) {
-    if (mode < 0 || mode >= MODE_COUNT || value == mode_array[mode]) return false;
-    const auto entry = mode_option_counts.find(mode);
-    if (entry == mode_option_counts.end()) return false;
-    const int count = entry->second > 0 ? entry->second : table_bound(mode);
-    return count < 0 || (value >= 0 && value < count);
-}
-
-bool set_mode_if_valid(int mode, int value) {
-    if (!check_mode_value(mode, value)) return false;
-    mode_array[mode] = value;
-    return true;
-}
 
 int get_mode(int mode) {
     return mode >= 0 && mode < MODE_COUNT ? mode_array[mode].load() : 0;
@@ -68,7 +37,8 @@ int current_display_mode() {
 }
 
 void set_initial_display_mode(int display_mode) {
-    set_mode_if_valid(MODE_DISPMODE, display_mode);
+    if (display_mode >= 0 && display_mode < mode_option_counts.at(MODE_DISPMODE))
+        mode_array[MODE_DISPMODE] = display_mode;
 }
 
 float topography_factor() {

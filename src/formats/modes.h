@@ -67,15 +67,12 @@ extern std::atomic<int> mode_array[MODE_COUNT];
 extern const std::map<int, int> mode_option_counts;
 extern const std::map<int, int> mode_defaults;
 
-// Whether `value` may be stored in `mode`; stores nothing. Never for the value the mode holds.
-bool check_mode_value(int mode, int value);
-// Stores the value when the check accepts it.
-bool set_mode_if_valid(int mode, int value);
 // 0 for an index outside the array.
 int get_mode(int mode);
 // The draw window of the frame.
 int current_display_mode();
-// The display mode of the settings or of the GL fall-back, stored without a command.
+// The display mode of the settings or of the GL fall-back, stored without a command; a value
+// outside the display modes is ignored.
 void set_initial_display_mode(int display_mode);
 
 // The font-size factor of each FONT_SIZE value; the last is the "arbitrary value".

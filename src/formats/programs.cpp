@@ -6,7 +6,6 @@
 
 #include "formats/command_ids.h"
 #include "formats/dropped_records.h"
-#include "formats/formats_services.h"
 #include "formats/key_data.h"
 #include "formats/key_value_groups.h"
 #include "formats/list_file.h"
@@ -131,7 +130,6 @@ void reload_program_definitions(const directory_slot& directory, const std::stri
                             "it lists no program definition file: there is no program to start");
     else
         report_dropped_records(missing, listed);
-    add_program_menu_texts();
 }
 
 kvl_program get_program(int index) {
@@ -147,12 +145,6 @@ int program_count() {
 
 std::string program_menu_key(int index) {
     return "MENU_PROGRAM_" + std::to_string(index);
-}
-
-void add_program_menu_texts() {
-    const std::lock_guard lock(scene_lock());
-    for (size_t n = 0; n < programs.size(); ++n)
-        formats_calls.set_ui_string(program_menu_key(int(n)), programs[n].menu_title);
 }
 
 const std::vector<kvl_program>& program_list() {

@@ -20,14 +20,14 @@ struct kvl_program {
     std::string initial_landing_site;
 };
 
-// Replaces the programs and the definition-file names from "programs.dat" ("%" lines are comments),
-// then sets the program menu texts. A missing "programs.dat" changes nothing and gives false.
+// Replaces the programs and the definition-file names from "programs.dat" ("%" lines are comments).
+// A missing "programs.dat" changes nothing and gives false.
 bool read_programs_dat(directory_slot programs, const std::string& lang_id);
 // Appends the program of one definition file, read in the group `lang_id`; false when the file does
 // not open, and false with a line on stderr when it sets none of the program keys in that group.
 bool load_program_definition(const directory_slot& directory, std::string_view file_name,
                              std::string_view lang_id);
-// The programs read again from the definition-file names in another language, menu texts included.
+// The programs read again from the definition-file names in another language.
 // An empty list, and names that do not open, get one line on stderr.
 void reload_program_definitions(const directory_slot& programs, const std::string& lang_id);
 
@@ -36,7 +36,6 @@ kvl_program get_program(int index);
 int program_count();
 // "MENU_PROGRAM_" and the index.
 std::string program_menu_key(int index);
-void add_program_menu_texts();
 // Read-only; the caller holds the scene lock.
 const std::vector<kvl_program>& program_list();
 // The names as listed, those that did not open included. Read-only; the caller holds the scene lock.

@@ -21,28 +21,6 @@ struct asterism_label {
 };
 
 struct gfx_services {
-    void (*exec_int_command)(int command_id, int value) = nullptr;
-    void (*exec_string_list_command)(int command_id, const std::vector<std::string>& items) = nullptr;
-    // The UI text of `key` set through SetStrings ("key: text"), so that display machines follow.
-    void (*set_ui_string)(std::string_view key, std::string_view text) = nullptr;
-    // Display switch `switch_id` on or off.
-    void (*set_switch_bit)(int switch_id, bool on) = nullptr;
-    // The UI text of `key` (the key itself without one) as the splash window's loading line, shown at
-    // once; nothing when there is no splash window. Defined with the splash window (app/loading_message.cpp).
-    void (*show_loading_message)(std::string_view key) = nullptr;
-    // Solar-system bodies: the ring optical-depth and colour textures ("saturn_ring_tau.dat",
-    // "saturn_rings.png"); before the shader programs are built.
-    void (*load_saturn_ring_textures)() = nullptr;
-    // Solar-system bodies: the Sun, planet, satellite, minor-body and ring textures.
-    void (*load_solar_system_textures)() = nullptr;
-    // Display layouts: the frame buffers of every scene of the seven display-mode draw windows, and the
-    // dome-master buffer.
-    void (*init_draw_window_framebuffers)() = nullptr;
-    void (*init_dome_master_buffer)() = nullptr;
-    // Stars and deep sky: the star sprite textures and the Milky Way background of the current mode.
-    void (*init_star_texture)() = nullptr;
-    void (*init_s_star_sprite_texture)() = nullptr;
-    void (*ensure_milkyway_texture)() = nullptr;
     // Scene model: appends the object to the scene-object table under its key; returns its index.
     int (*register_object)(const kvl_object& object, const std::string& key) = nullptr;
     // Scene model: the scale the set-scale command set, which places direction labels in the space view.

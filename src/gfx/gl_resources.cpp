@@ -5,7 +5,6 @@
 #include "formats/modes.h"
 #include "formats/paths.h"
 #include "formats/settings.h"
-#include "gfx/gfx_services.h"
 #include "gfx/gl_context_setup.h"
 #include "gfx/gl_window_helpers.h"
 #include "gfx/model_gl_resources.h"
@@ -64,27 +63,9 @@ void set_up_lights() {
     glPopMatrix();
 }
 
-void load_textures_and_models() {
-    const int reduction = global_settings.performance.texture_reduction;
-    global_texture_cache.directory = directories[DIR_TEXTURES];
-    glDisable(GL_TEXTURE_2D);
-    gfx_calls.init_star_texture();
-    gfx_calls.show_loading_message("INIT_STAR_TEXTURE");
-    gfx_calls.init_s_star_sprite_texture();
-    gfx_calls.show_loading_message("LOADING_MILKYWAY_TEXTURE");
-    gfx_calls.ensure_milkyway_texture();
-    gfx_calls.show_loading_message("LOADING_GALAXY_TEXTURE");
-    galaxy_class_texture = load_texture_file("galaxy_class.png", reduction, false);
-    gfx_calls.load_solar_system_textures();
-    marker_texture = load_texture_file("KESO_marker.png", reduction, false);
-    init_model_gl_resources();
-    load_logo_texture();
-}
-
 }  // namespace
 
-void init_gl_resources() {
-    if (!gl_context_is_current()) return;
+void init_gl_state() {
     init_gl_extensions();
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     gl_version_string = version ? version : "";
@@ -92,20 +73,35 @@ void init_gl_resources() {
     set_swap_interval();
     check_fbo_support();
     apply_display_mode_fallback();
-    gfx_calls.load_saturn_ring_textures();
-    init_shader_programs();
-    gfx_calls.init_draw_window_framebuffers();
-    gfx_calls.init_dome_master_buffer();
+}
+
+void init_gl_lights() {
     set_vsync(global_settings.system.vsync);
     set_up_lights();
-    gfx_calls.show_loading_message("INIT_DISPLAY_LIST");
-    create_sprite_display_lists();
-    load_textures_and_models();
+}
+
+void begin_texture_loading() {
+    global_texture_cache.directory = directories[DIR_TEXTURES];
+    glDisable(GL_TEXTURE_2D);
+}
+
+void load_galaxy_class_texture() {
+    galaxy_class_texture =
+        load_texture_file("galaxy_class.png", global_settings.performance.texture_reduction, false);
+}
+
+void load_marker_models_and_logo() {
+    marker_texture =
+        load_texture_file("KESO_marker.png", global_settings.performance.texture_reduction, false);
+    init_model_gl_resources();
+    load_logo_texture();
+}
+
+void finish_gl_set_up() {
     glEnable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glPointSize(1);
-    gfx_calls.show_loading_message("LOADING_COMPLETED");
 }
 
 void apply_display_mode_fallback() {

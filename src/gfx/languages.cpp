@@ -1,12 +1,7 @@
 #include "gfx/languages.h"
 
-#include <atomic>
-#include <cassert>
-#include <chrono>
 #include <mutex>
-#include <thread>
 
-#include "formats/command_ids.h"
 #include "formats/dropped_records.h"
 #include "formats/file_open.h"
 #include "formats/key_data.h"
@@ -15,32 +10,12 @@
 #include "formats/modes.h"
 #include "formats/paths.h"
 #include "formats/printable_text.h"
-#include "formats/settings.h"
-#include "formats/version.h"
 #include "gfx/font_faces.h"
-#include "gfx/gfx_services.h"
-#include "gfx/gl_context_setup.h"
-#include "gfx/ui_format.h"
-#include "gfx/ui_strings.h"
 #include "platform/system.h"
-#include "platform/task_queue.h"
 
 namespace {
 
 std::vector<language> languages;
-// Written by the thread that runs the language command, read by the views' text drawing; atomic.
-std::atomic<bool> switch_in_progress{false};
-
-struct formatted_text {
-    const char* format_key;
-    const char* text_key;
-};
-constexpr formatted_text FORMATTED_TEXTS[] = {
-    {"DLG_MB_EXIT_QUERY_FMT", "DLG_MB_EXIT_QUERY"},
-    {"MENUB_HELP_ABOUT_FMT", "MENUB_HELP_ABOUT"},
-    {"DLG_ABOUT_TITLE_FMT", "DLG_ABOUT_TITLE"},
-};
-
 struct single_key {
     const char* key;
     std::string language::*member;
@@ -82,45 +57,6 @@ void apply_record(language& lang, const key_data& record) {
     for (const single_key& k : SINGLE_KEYS) add(k.key);
     for (const list_key& k : LIST_KEYS) add(k.key);
     drop_key_data_record("\"" + record.key + "\": no language key; one of " + keys + " was expected");
-}
-
-// The main thread draws the frames, so it never waits for one here; inside a frame the wait would
-// never end.
-void wait_for_frame_end() {
-    assert(!(is_main_thread() && render_in_progress));
-    if (is_main_thread()) return;
-    while (render_in_progress) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
-void read_string_tables(const directory_slot& locale, const language& chosen) {
-    for (const std::string& table : chosen.string_tables) {
-        const std::string path = make_path(locale, table);
-        FILE* stream = fopen_in_dir(locale, table, "rt");
-        if (!stream) {
-            report_unopened(path, "its texts show as their keys");
-            continue;
-        }
-        int read = 0;
-        {
-            const key_data_file_scope report(path);
-            read = load_ui_string_file(stream, chosen.lang_id);
-        }
-        std::fclose(stream);
-        if (read == 0)
-            report_file_problem(path, "holds no text for the language \"" + chosen.lang_id +
-                                          "\": its texts show as their keys");
-    }
-}
-
-// Language names first, so that a string table may give a name of its own.
-void fill_ui_strings(const directory_slot& locale, const language& chosen) {
-    clear_ui_strings();
-    reload_fonts(fonts_folders(), chosen.fonts, 0);
-    for (const language& each : languages) gfx_calls.set_ui_string(each.name_key, each.name);
-    read_string_tables(locale, chosen);
-    for (const formatted_text& f : FORMATTED_TEXTS)
-        gfx_calls.set_ui_string(f.text_key,
-                                format_ui_text(ui_text(f.format_key), {std::string_view(product_name)}));
 }
 
 }  // namespace
@@ -168,38 +104,6 @@ bool load_language_def(const directory_slot& directory, std::string_view file_na
     return true;
 }
 
-void select_language_by_code(directory_slot locale) {
-    int chosen = 0;
-    {
-        const std::lock_guard lock(scene_lock());
-        for (size_t i = 0; i < languages.size(); ++i) {
-            if (!equal_ignoring_case(languages[i].iso639, global_settings.system.language)) continue;
-            chosen = int(i);
-            break;
-        }
-    }
-    apply_language(locale, chosen);
-}
-
-bool apply_language(const directory_slot& locale, int index) {
-    if (index < 0 || index >= language_count()) return false;
-    switch_in_progress = true;
-    wait_for_frame_end();
-    {
-        const std::lock_guard lock(scene_lock());
-        restore_program_directory();
-        if (size_t(index) < languages.size()) {
-            const language chosen = languages[size_t(index)];
-            fill_ui_strings(locale, chosen);
-            set_mode_if_valid(LANGUAGE, index);
-        }
-    }
-    // Outside the scene lock: the command may wait for work of the main thread.
-    gfx_calls.exec_int_command(COMMAND_LOAD_TEXT_FILES, index);
-    switch_in_progress = false;
-    return true;
-}
-
 std::string current_lang_id() {
     return language_lang_id(current_language_index());
 }
@@ -223,10 +127,6 @@ std::string language_name_key(int index) {
     const std::lock_guard lock(scene_lock());
     if (index < 0 || size_t(index) >= languages.size()) return {};
     return languages[size_t(index)].name_key;
-}
-
-bool language_switch_in_progress() {
-    return switch_in_progress;
 }
 
 const std::vector<language>& language_list() {

@@ -1,7 +1,7 @@
 #pragma once
 // The languages of the user interface, from "languages.dat" and one definition file per language in
-// the locale directory, and the switch between them: the UI string table refilled and the fonts
-// reloaded while no frame is drawn. The list is changed only under the scene lock.
+// the locale directory (script/language_switch.h switches between them). The list is changed only
+// under the scene lock.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,13 +25,6 @@ struct language {
 void load_languages(directory_slot locale);
 // Appends one language; false when the file does not open.
 bool load_language_def(const directory_slot& directory, std::string_view file_name);
-// Applies the first language whose ISO 639 code is the settings' Language value (ASCII letters
-// without case), else language 0.
-void select_language_by_code(directory_slot locale);
-// Switches the UI to language `index`: UI strings and fonts, the language names, the formatted
-// program-name texts, the LANGUAGE mode and the language's text pages. False, with nothing changed,
-// for an index outside the list. Never called while this thread draws a frame.
-bool apply_language(const directory_slot& locale, int index);
 
 // "" when the list is empty.
 std::string current_lang_id();
@@ -40,7 +33,6 @@ int language_count();
 // "" for an index outside the list.
 std::string language_lang_id(int index);
 std::string language_name_key(int index);
-bool language_switch_in_progress();
 // Read-only; the caller holds the scene lock.
 const std::vector<language>& language_list();
 // A display machine takes the controller's list.

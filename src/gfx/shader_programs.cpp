@@ -9,7 +9,6 @@
 
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
-#include "gfx/gfx_services.h"
 #include "gfx/shader_program.h"
 #include "gfx/shader_sources.h"
 #include "gfx/shared_meshes.h"
@@ -82,12 +81,11 @@ bool build_program_with_attribs(unsigned& program, const char* vertex_source, co
     return build_with_attributes(program, vertex_source, fragment_source, TEXTURED_ATTRIBUTES);
 }
 
-void init_shader_programs() {
+void open_shader_gate() {
     glsl_available = !global_settings.system.shaders_disabled && GLEW_VERSION_3_1;
-    // A display machine's switches are its controller's: the switch it was sent stays, and its own
-    // gate still keeps the programs it lacks out of use.
-    if (current_machine_role() != machine_role::display_machine)
-        gfx_calls.set_switch_bit(SWITCH_ENABLE_SHADER, glsl_available);
+}
+
+void init_shader_programs() {
     if (!glsl_available) return;
     init_ring_shader_mesh(RING_INNER_RADIUS, RING_OUTER_RADIUS);
     build_planet_programs();

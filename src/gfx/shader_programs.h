@@ -30,11 +30,11 @@ extern unsigned model_program_normal_map;  // material colours, normal map
 extern unsigned model_program_plain;       // material colours
 extern unsigned flat_texture_program;      // a flat textured quad in clip space
 
-// The gate (the GL version is not even asked when the settings switch shaders off),
-// SWITCH_ENABLE_SHADER set to it but on a display machine (whose switches are its controller's), and
-// when it is open the ring band, the ring program, the sphere meshes, the planet programs and the
-// surface programs. A ring or planet program that does not build ends the process with exit code 1
-// after reporting its name and the driver's log.
+// The gate (the GL version is not even asked when the settings switch shaders off).
+void open_shader_gate();
+// When the gate is open: the ring band, the ring program, the sphere meshes, the planet programs and
+// the surface programs. A ring or planet program that does not build ends the process with exit
+// code 1 after reporting its name and the driver's log.
 void init_shader_programs();
 
 // Compiles, binds 0 "VertexPosition" and 1 "VertexTexCoord", links. False when any step fails

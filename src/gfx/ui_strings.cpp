@@ -4,11 +4,9 @@
 #include <mutex>
 #include <shared_mutex>
 
-#include "formats/command_ids.h"
 #include "formats/key_data.h"
 #include "formats/key_value_groups.h"
 #include "formats/locks.h"
-#include "gfx/gfx_services.h"
 
 namespace {
 
@@ -182,8 +180,4 @@ void replace_ui_strings(const std::vector<std::string>& items) {
     const table_writer writer;
     ui_strings.clear();
     for (const std::string& item : items) set_item(ui_strings, item);
-}
-
-void issue_copy_strings(const std::vector<std::string>& items) {
-    gfx_calls.exec_string_list_command(COMMAND_COPY_STRINGS, items);
 }

@@ -54,5 +54,3 @@ void copy_string_entry(std::string_view item);
 void cmd_copy_strings(const std::vector<std::string>& items);
 // The whole table replaced by SetStrings items, as a display machine receives it.
 void replace_ui_strings(const std::vector<std::string>& items);
-// CopyStrings through the command engine, so that display machines follow.
-void issue_copy_strings(const std::vector<std::string>& items);

@@ -21,6 +21,7 @@
 #include "scene/locations.h"
 #include "script/command_def_file.h"
 #include "script/command_set_tables.h"
+#include "script/list_commands.h"
 #include "script/selection.h"
 #include "script/selection_files.h"
 #include "solar/spacecraft.h"
@@ -66,7 +67,10 @@ void load_program(bool reload_definitions, bool run_init) {
     const std::string lang_id = current_lang_id();
     // The program's sets may name in a key group what they load after it.
     hold_key_group_checks();
-    if (reload_definitions) reload_program_definitions(directories[DIR_PROGRAMS], lang_id);
+    if (reload_definitions) {
+        reload_program_definitions(directories[DIR_PROGRAMS], lang_id);
+        add_program_menu_texts();
+    }
     const kvl_program program = get_program(get_mode(PROGRAM));
     load_spacecraft_names_all(lang_id);
     rebuild_system_key_groups(spacecraft_keys());

@@ -12,6 +12,7 @@
 #include "gfx/languages.h"
 #include "gfx/ui_strings.h"
 #include "net/snapshot_io.h"
+#include "script/mode_check.h"
 #include "script/selection.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <mutex>
 
 #include "formats/command_ids.h"
-#include "formats/formats_services.h"
 #include "formats/key_groups.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
+#include "formats/programs.h"
 #include "formats/settings.h"
 #include "gfx/ui_strings.h"
 #include "script/command.h"
@@ -70,6 +70,17 @@ void set_ui_string(std::string_view key, std::string_view text) {
     std::string item(key);
     item.append(": ").append(text);
     exec_string_list_command(COMMAND_SET_STRINGS, {item});
+}
+
+void issue_copy_strings(const std::vector<std::string>& items) {
+    exec_string_list_command(COMMAND_COPY_STRINGS, items);
+}
+
+void add_program_menu_texts() {
+    const std::lock_guard lock(scene_lock());
+    const std::vector<kvl_program>& programs = program_list();
+    for (size_t n = 0; n < programs.size(); ++n)
+        set_ui_string(program_menu_key(int(n)), programs[n].menu_title);
 }
 
 void register_list_commands() {

@@ -1,4 +1,5 @@
 #include "script/mode_commands.h"
+#include "script/mode_check.h"
 
 #include <string>
 

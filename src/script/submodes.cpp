@@ -1,4 +1,5 @@
 #include "script/submodes.h"
+#include "script/mode_check.h"
 
 #include <algorithm>
 #include <mutex>

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "formats/settings.h"
-#include "gfx/gfx_services.h"
 #include "gfx/texture_cache.h"
 #include "solar/earth_detail_textures.h"
 #include "solar/planets.h"
@@ -24,10 +23,6 @@ namespace {
 bool sun_asked = false;
 bool minor_planet_asked = false;
 bool earth_layers_asked = false;
-
-void show(const char* key) {
-    gfx_calls.show_loading_message(key);
-}
 
 // Body maps wrap around in longitude and stop at the poles, where their rows squeeze together:
 // without anisotropic filtering a pole seen from the side smears into a pinch. Most load at a first
@@ -76,20 +71,17 @@ void forget_textures() {
     sun_asked = minor_planet_asked = earth_layers_asked = false;
 }
 
-void load_earth_detail() {
-    show("LOADING_EARTH_DETAILED_TEXTURE");
-    for (size_t i = 0; i < earth_detail_windows.size(); ++i)
-        earth_detail_textures[i] = load(earth_detail_windows[i].file);
-}
-
 }  // namespace
 
-void load_solar_system_textures() {
-    show("LOADING_SUN_PLANET_TEXTURE");
+void load_planet_textures() {
     forget_textures();
     // The Earth's topography takes its texture as the base under the detail images.
     ensure_planet_textures(EARTH_INDEX);
-    load_earth_detail();
+}
+
+void load_earth_detail_and_ring_textures() {
+    for (size_t i = 0; i < earth_detail_windows.size(); ++i)
+        earth_detail_textures[i] = load(earth_detail_windows[i].file);
     load_all_ring_textures();
 }
 

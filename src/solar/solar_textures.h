@@ -13,10 +13,10 @@ extern unsigned earth_specular_with_cloud_texture;
 extern unsigned earth_specular_without_cloud_texture;
 extern unsigned minor_planet_texture;
 
-// At GL set-up (again after a new context): every body's textures forgotten, then the Earth's texture
-// and normal map and its detail images (laid over its topography when it has one) and the rings'
-// textures loaded, each step under its loading message.
-void load_solar_system_textures();
+// At GL set-up (again after a new context), in this order: every body's textures forgotten and the
+// Earth's texture and normal map loaded; then the Earth's detail images and the rings' textures.
+void load_planet_textures();
+void load_earth_detail_and_ring_textures();
 
 // The first call after set-up loads what the drawing is about to bind; later calls do nothing. A
 // texture already set stays. An index outside the table is ignored.

@@ -1,4 +1,5 @@
 #include "ui/landing_commands.h"
+#include "script/mode_check.h"
 
 #include <cmath>
 #include <string>

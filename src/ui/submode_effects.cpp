@@ -1,4 +1,5 @@
 #include "ui/submode_effects.h"
+#include "script/mode_check.h"
 
 #include "display/video_player.h"
 #include "formats/modes.h"

@@ -8,12 +8,10 @@
 #include "formats/settings.h"
 #include "scene/scene_state.h"
 #include "support/scene_lock_probe.h"
-#include "support/service_fakes.h"
 
 namespace {
 
 void reset_command_state() {
-    recorded = {};
     chart_view = {};
     set_date_fade_level(1);
     date_display_time = 0;

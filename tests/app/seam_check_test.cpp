@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "core/seam.h"
-#include "gfx/gfx_services.h"
+#include "script/platform_calls.h"
 
 namespace {
 
@@ -21,10 +21,10 @@ TEST(Seams, EveryEntryOfEveryTableIsBound) {
 }
 
 TEST(Seams, AnEntryLeftNullIsNamedByItsTableAndPlace) {
-    const seam_guard guard(gfx_calls);
-    gfx_calls.set_ui_string = nullptr;
+    const seam_guard guard(platform_calls);
+    platform_calls.show_message_box = nullptr;
     const std::vector<std::string> unbound = unbound_seam_entries();
-    EXPECT_NE(std::find(unbound.begin(), unbound.end(), "gfx_calls entry 2"), unbound.end());
+    EXPECT_NE(std::find(unbound.begin(), unbound.end(), "platform_calls entry 2"), unbound.end());
 }
 
 std::string text_of(const std::filesystem::path& file) {

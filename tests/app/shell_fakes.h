@@ -1,6 +1,6 @@
 #pragma once
-// Recording fakes of the calls that start-up and the window routines make; the test binaries of
-// tests/app and tests/app/gl each put them into the seams around every test (shell_fakes_impl.h).
+// What start-up and the window runs are seen to do, recorded in order; the test binaries of tests/app
+// and tests/app/gl each hold one recorder (shell_fakes_impl.h).
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -14,9 +14,6 @@ struct shell_recorder {
 };
 
 extern shell_recorder shell;
-
-// Puts the fakes into the seams (done around every test; a process of its own may call it once).
-void install_shell_fakes();
 
 void record(const std::string& call);
 std::vector<std::string> recorded_calls();

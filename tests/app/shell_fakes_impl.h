@@ -1,15 +1,12 @@
 #pragma once
-// The recording fakes and their installation around every test; included by one file of each test
-// binary.
+// The call recorder; included by one file of each test binary.
 #include <algorithm>
 
 #include "formats/modes.h"
-#include "gfx/gfx_services.h"
+#include "gfx/gl_context_setup.h"
 #include "gfx/ui_strings.h"
-#include "platform/gl_context.h"
 #include "script/switches.h"
 #include "shell_fakes.h"
-#include "support/seam_fakes.h"
 
 shell_recorder shell;
 
@@ -29,6 +26,7 @@ void reset_shell_recorder() {
     for (auto& mode : mode_array) mode = 0;
     clear_all_switches();
     clear_ui_strings();
+    gl_version_string.clear();
 }
 
 std::vector<std::string> milestones(const std::vector<std::string>& calls) {
@@ -37,23 +35,3 @@ std::vector<std::string> milestones(const std::vector<std::string>& calls) {
         if (kept.empty() || kept.back() != call) kept.push_back(call);
     return kept;
 }
-
-namespace {
-
-std::string with_context(const char* name) {
-    return std::string(name) + (current_gl_context_info().major_version > 0 ? "" : " without a context");
-}
-
-void fake_init_draw_window_framebuffers() {
-    record(with_context("init_draw_window_framebuffers"));
-}
-
-}  // namespace
-
-void install_shell_fakes() {
-    gfx_calls.init_draw_window_framebuffers = fake_init_draw_window_framebuffers;
-}
-
-namespace {
-const bool shell_fakes_installed = install_around_each_test(install_shell_fakes);
-}  // namespace

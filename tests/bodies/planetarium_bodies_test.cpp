@@ -15,6 +15,7 @@
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
 #include "gfx/kvl_draw_struct.h"
+#include "script/mode_check.h"
 #include "script/object_table.h"
 #include "script/switches.h"
 #include "solar/planetarium_geometry.h"

@@ -10,6 +10,7 @@
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
 #include "scene/landing_site.h"
+#include "script/mode_check.h"
 #include "script/object_table.h"
 #include "script/switches.h"
 #include "solar/planets.h"

@@ -10,7 +10,6 @@
 #include "formats/settings.h"
 #include "formats/settings_file.h"
 #include "gfx/label.h"
-#include "support/service_fakes.h"
 
 namespace {
 

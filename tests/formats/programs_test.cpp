@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "support/service_fakes.h"
 #include "support/text_stream.h"
 
 namespace {
@@ -16,7 +15,6 @@ class Programs : public testing::Test {
     void SetUp() override {
         set_directory(directory, fixture_path("program"));
         replace_program_list({});
-        recorded.ui_strings.clear();
     }
     std::string in_directory(const char* name) const { return make_path(directory, name); }
 };
@@ -27,8 +25,8 @@ TEST_F(Programs, MissingDefinitionsShiftTheNumbers) {
     EXPECT_EQ(get_program(0).title, "Title A");
     EXPECT_EQ(get_program(1).title, "Title C");  // the last of two TITLE lines
     EXPECT_EQ(program_definition_files(), (std::vector<std::string>{"a.def", "b.def", "", "c.def"}));
-    EXPECT_EQ(recorded.ui_strings, (std::vector<std::pair<std::string, std::string>>{
-                                       {"MENU_PROGRAM_0", "Menu A"}, {"MENU_PROGRAM_1", "Menu C"}}));
+    EXPECT_EQ(get_program(0).menu_title, "Menu A");
+    EXPECT_EQ(get_program(1).menu_title, "Menu C");
 }
 
 TEST_F(Programs, DefinitionKeysWithoutCaseAndJoinedPaths) {
@@ -86,13 +84,11 @@ TEST_F(Programs, ADefinitionThatDefinesNothingIsLeftOutWithALine) {
 
 TEST_F(Programs, ReloadReadsTheListedNamesInAnotherLanguage) {
     read_programs_dat(directory, "QA_ID");
-    recorded.ui_strings.clear();
     reload_program_definitions(directory, "qb");
     ASSERT_EQ(program_count(), 2);
     EXPECT_EQ(get_program(1).title, "Beta title C");
-    EXPECT_EQ(recorded.ui_strings,
-              (std::vector<std::pair<std::string, std::string>>{{"MENU_PROGRAM_0", "Beta menu A"},
-                                                                {"MENU_PROGRAM_1", "Beta menu C"}}));
+    EXPECT_EQ(get_program(0).menu_title, "Beta menu A");
+    EXPECT_EQ(get_program(1).menu_title, "Beta menu C");
 }
 
 TEST_F(Programs, MissingListChangesNothing) {

@@ -18,7 +18,6 @@
 #include "formats/switch_ids.h"
 #include "support/scene_lock_probe.h"
 #include "support/scratch_directory.h"
-#include "support/service_fakes.h"
 #include "support/text_stream.h"
 
 namespace {
@@ -33,7 +32,6 @@ class SettingsFile : public testing::Test {
         directory_ = scratch_->path();
         computer_name = "testhost";
         user_language_code = "de";
-        recorded = {};
         mode_array[MODE_DISPMODE] = 0;
         clear_color_table();
         init_default_directories();
@@ -404,7 +402,6 @@ TEST_F(SettingsFile, WordsAndLimitsTable) {
          [] { EXPECT_EQ(color_at(get_color_index("GridGalactic")), parse_color_value("#00B39AE6")); }},
     };
     for (const Case& c : cases) {
-        recorded = {};
         mode_array[MODE_DISPMODE] = 3;  // the reader always stores its display mode over this
         read_text(c.ini);
         SCOPED_TRACE(c.ini);

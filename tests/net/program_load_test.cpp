@@ -18,7 +18,6 @@
 #include "core/julian_date.h"
 #include "display/menu_keyword_tables.h"
 #include "display/onscreen_menus.h"
-#include "formats/formats_services.h"
 #include "formats/locks.h"
 #include "formats/programs.h"
 #include "formats/send_queue.h"
@@ -32,6 +31,7 @@
 #include "script/command_set_tables.h"
 #include "script/list_commands.h"
 #include "script/menu_command_sets.h"
+#include "script/mode_check.h"
 #include "script/mode_commands.h"
 #include "script/switches.h"
 #include "support/machine_role.h"
@@ -249,16 +249,11 @@ TEST_F(ProgramLoad, TheMenusShowWhatInitLeft) {
 TEST_F(ProgramLoad, ALanguageReloadRewritesTheProgramTitles) {
     use_fixture_programs();
     start_program();
-    const seam_guard<formats_services> formats(formats_calls);
-    formats_calls.set_ui_string = [](std::string_view key, std::string_view text) {
-        record_effect("ui " + std::string(key) + ": " + std::string(text));
-    };
     take_effects();
     mode_array[LANGUAGE] = 1;
     reload_program_for_language();
     const calls effects = take_effects();
-    EXPECT_NE(std::find(effects.begin(), effects.end(), "ui MENU_PROGRAM_0: First menu, second language"),
-              effects.end());
+    EXPECT_EQ(ui_text("MENU_PROGRAM_0"), "First menu, second language");
     EXPECT_EQ(std::find(effects.begin(), effects.end(), "INIT 1 PLNT_MARS at HARBOUR"), effects.end());
     const int programs = int(menu_list.size()) - 3;
     ASSERT_EQ(menu_list[programs].key, "MENU_PROGRAM");

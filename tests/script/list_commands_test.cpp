@@ -17,6 +17,7 @@
 #include "core/time_scales.h"
 #include "formats/key_groups.h"
 #include "formats/paths.h"
+#include "formats/programs.h"
 #include "formats/switch_ids.h"
 #include "gfx/languages.h"
 #include "gfx/ui_strings.h"
@@ -334,6 +335,16 @@ TEST_F(ListCommands, UiStringsThroughTheirCommands) {
     exec_items(COMMAND_COPY_STRINGS, {"K17_COPY:K17_KEY"});
     EXPECT_EQ(ui_text("K17_COPY"), "Mars at noon");
     EXPECT_EQ(record_ids(take_records()), (std::vector<int>{COMMAND_SET_STRINGS, COMMAND_COPY_STRINGS}));
+
+    std::vector<kvl_program> programs(2);
+    programs[0].menu_title = "Tour";
+    programs[1].menu_title = "Moon close";
+    replace_program_list(programs);
+    add_program_menu_texts();
+    replace_program_list({});
+    EXPECT_EQ(ui_text("MENU_PROGRAM_0"), "Tour");
+    EXPECT_EQ(ui_text("MENU_PROGRAM_1"), "Moon close");
+    EXPECT_EQ(record_ids(take_records()), (std::vector<int>{COMMAND_SET_STRINGS, COMMAND_SET_STRINGS}));
 }
 
 // A two-line caution text, end credits that do not parse, and a title image without a file.

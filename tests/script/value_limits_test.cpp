@@ -19,7 +19,6 @@
 #include "support/machine_role.h"
 #include "support/named_objects.h"
 #include "support/scratch_directory.h"
-#include "support/service_fakes.h"
 
 namespace {
 
@@ -315,7 +314,6 @@ size_t lines_in(const std::string& text) {
 TEST_F(ValueLimits, EachValueACommandOrSettingCannotMeanIsNamedAndChangesNothing) {
     const named_scene_objects objects{{"SUN", "EARTH"}};
     const scratch_directory scratch("kvl_value_limits");
-    install_service_fakes();
     for (const value_case& c : cases) {
         SCOPED_TRACE(c.text);
         if (c.text.front() == '[') {

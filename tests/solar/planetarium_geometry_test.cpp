@@ -8,6 +8,7 @@
 #include "core/planet_positions.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
+#include "script/mode_check.h"
 #include "script/switches.h"
 #include "solar/planetarium_geometry.h"
 #include "solar/ring_shadow_cells.h"

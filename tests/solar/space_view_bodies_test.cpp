@@ -9,6 +9,7 @@
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
+#include "script/mode_check.h"
 #include "script/switches.h"
 #include "solar/body_radii.h"
 #include "solar/oort_cloud.h"

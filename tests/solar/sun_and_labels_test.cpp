@@ -8,6 +8,7 @@
 #include "deepsky/blackbody.h"
 #include "formats/modes.h"
 #include "gfx/kvl_draw_struct.h"
+#include "script/mode_check.h"
 #include "solar/object_label_drawing.h"
 #include "solar/spacecraft_drawing.h"
 #include "solar/sun_drawing.h"

@@ -10,6 +10,7 @@
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
 #include "gfx/shader_programs.h"
+#include "script/mode_check.h"
 #include "script/switches.h"
 #include "support/gl_test_context.h"
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/seam.h"
-#include "formats/formats_services.h"
 #include "guides/key_group_members.h"
 #include "scene/scale_commands.h"
 #include "script/command_handlers.h"
@@ -20,8 +19,7 @@
 #include "support/state_engine.h"
 
 struct command_effect_world {
-    double scale = 100;  // as COMMAND_SET_SCALE set it
-    int objects = 10;
+    double scale = 100;              // as COMMAND_SET_SCALE set it
     quaternion<double> head;         // as COMMAND_SET_HEAD_ORIENTATION set it
     quaternion<double> orientation;  // as COMMAND_SET_ORIENTATION set it
 };
@@ -116,7 +114,6 @@ inline void install_owner_handler_fakes() {
 }
 
 inline void install_command_effect_fakes() {
-    formats_calls.scene_object_count = [] { return world.objects; };
     install_owner_handler_fakes();
 }
 
@@ -160,6 +157,4 @@ class command_engine_test : public state_engine_test {
         reset_view_params();
         state_engine_test::TearDown();
     }
-
-    seam_guard<formats_services> formats{formats_calls};
 };

@@ -11,6 +11,7 @@
 #include "scene/camera_bodies.h"
 #include "scene/locations.h"
 #include "scene/surface_frames.h"
+#include "script/mode_check.h"
 #include "script/object_table.h"
 #include "script/switches.h"
 #include "solar/planets.h"

@@ -7,12 +7,10 @@
 #include <optional>
 
 #include "core/seam.h"
-#include "formats/formats_services.h"
 #include "gfx/gfx_services.h"
 
 struct all_seams_guard {
     seam_guard<gfx_services> gfx{gfx_calls};
-    seam_guard<formats_services> formats{formats_calls};
 };
 
 class fakes_around_each_test : public testing::EmptyTestEventListener {

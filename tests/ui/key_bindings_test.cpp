@@ -1,3 +1,4 @@
+#include "script/mode_check.h"
 #include "ui/key_bindings.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "script/mode_check.h"
 #include "ui/menu_bar.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // wheel, what a double click starts and what the Shift wheel steps, over a draw window of 800 x 600
 // with its window buttons, on an injected clock. Picking and the pointer's direction over a drawn
 // view are in tests/ui/gl.
+#include "script/mode_check.h"
 #include "ui/mouse.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@
 #include "solar/view_target_change.h"
 #include "support/command_effects.h"
 #include "support/machine_role.h"
+#include "support/named_objects.h"
 #include "support/one_window.h"
 #include "ui/inertia.h"
 #include "ui/mouse_drags.h"
@@ -269,6 +271,7 @@ TEST_F(Mouse, ShiftWheelStepsTheInformationWindowsFormRoundFive) {
 }
 
 TEST_F(Mouse, DoubleClickFliesToThePointedObjectOrTurnsTheViewToIt) {
+    const named_scene_objects objects{{"A", "B", "C", "D", "E", "F"}};
     set_mode_if_valid(MODE_MAIN, MODE_MAIN_SPACE);
     set_mode_if_valid(TARGET, 2);
     const struct {

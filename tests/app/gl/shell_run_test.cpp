@@ -18,6 +18,7 @@
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
 #include "gfx/frame_stats.h"
+#include "gfx/gl_context_setup.h"
 #include "net/network_flags.h"
 #include "net/network_session.h"
 #include "net/wire_protocol.h"
@@ -151,6 +152,8 @@ class ShellRun : public ShellDirectory {
         run_ended_ = false;
         closer_ = std::thread([this, after_first_frame] {
             if (wait_for_first_frame(run_ended_)) {
+                // The GL set-up names the GL version only once it runs with a context.
+                record(gl_version_string.empty() ? "no GL set-up" : "GL set up");
                 record("frame drawn");
                 if (after_first_frame) after_first_frame();
             }
@@ -202,8 +205,7 @@ TEST_F(ShellRun, StandAloneLoadsThenOpensItsWindowPaintsAndClosesCleanly) {
                       menu_bar_attached = bar != no_menu && bar == current_menu_bar().bar;
                   }),
               0);
-    EXPECT_EQ(milestones(recorded_calls()),
-              (std::vector<std::string>{"init_draw_window_framebuffers", "frame drawn"}));
+    EXPECT_EQ(milestones(recorded_calls()), (std::vector<std::string>{"GL set up", "frame drawn"}));
     EXPECT_TRUE(menu_bar_attached) << "the menu bar was built and shown by the first frame";
     EXPECT_FALSE(menu_exists(bar)) << "and released at the end";
     EXPECT_TRUE(timer_thread_done);
@@ -222,8 +224,7 @@ TEST_F(ShellRun, ControllerConnectsRendersWhenAskedAndFlushesItsQueue) {
     peer_display_machine display;
     std::ofstream("servers.dat") << "127.0.0.1 " << display.port() << "\n";
     EXPECT_EQ(run("NetworkMode=1\nControler=1\n", {}, "WinX=10\nWinY=20\nWinW=320\nWinH=240\n"), 0);
-    EXPECT_EQ(milestones(recorded_calls()),
-              (std::vector<std::string>{"init_draw_window_framebuffers", "frame drawn"}));
+    EXPECT_EQ(milestones(recorded_calls()), (std::vector<std::string>{"GL set up", "frame drawn"}));
     EXPECT_EQ(window_size.width, 320);
     EXPECT_EQ(window_size.height, 240);
     EXPECT_GT(timer_ticks(), 0);
@@ -238,8 +239,7 @@ TEST_F(ShellRun, ControllerConnectsRendersWhenAskedAndFlushesItsQueue) {
 
 TEST_F(ShellRun, DisplayMachineHasNoTimerAsksForNothingAndKeepsItsVideo) {
     EXPECT_EQ(run("NetworkMode=1\nControler=0\n", {}, "WinW=200\nWinH=100\n"), 0);
-    EXPECT_EQ(milestones(recorded_calls()),
-              (std::vector<std::string>{"init_draw_window_framebuffers", "frame drawn"}));
+    EXPECT_EQ(milestones(recorded_calls()), (std::vector<std::string>{"GL set up", "frame drawn"}));
     EXPECT_EQ(window_size.width, 200);
     EXPECT_EQ(window_size.height, 100);
     EXPECT_FALSE(frame_timer_active);

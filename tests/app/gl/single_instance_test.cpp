@@ -30,8 +30,6 @@ class kovalu_copy : public testing::Environment {
         const char* directory = std::getenv(copy_directory_variable);
         if (!directory) return;
         if (chdir(directory) != 0) _exit(2);
-        // No test runs in this process, so nothing else puts the fakes in.
-        install_shell_fakes();
         std::atomic<bool> ended = false;
         menu_handle bar = no_menu;
         std::thread closer([&ended, &bar] {

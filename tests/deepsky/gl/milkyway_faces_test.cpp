@@ -8,6 +8,7 @@
 #include "formats/command_ids.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
+#include "script/mode_check.h"
 #include "script/value_commands.h"
 #include "script/view_params.h"
 #include "support/gl_test_context.h"

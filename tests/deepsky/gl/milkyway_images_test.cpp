@@ -12,6 +12,7 @@
 #include "gfx/image_files.h"
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/texture_cache.h"
+#include "script/mode_check.h"
 #include "support/gl_test_context.h"
 
 namespace {

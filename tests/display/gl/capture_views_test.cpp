@@ -42,6 +42,7 @@
 #include "scene/frame_recording.h"
 #include "scene/scene_state.h"
 #include "script/command_handlers.h"
+#include "script/mode_check.h"
 #include "script/object_table.h"
 #include "script/state_object.h"
 #include "script/switches.h"

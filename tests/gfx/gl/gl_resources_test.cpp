@@ -13,8 +13,8 @@
 #include "gfx/gl_resources.h"
 #include "gfx/model_mesh.h"
 #include "gfx/obj_file.h"
+#include "gfx/shader_programs.h"
 #include "gfx/texture_cache.h"
-#include "gl_service_fakes.h"
 #include "support/gl_test_context.h"
 
 using namespace image_test;
@@ -27,7 +27,6 @@ class GlResources : public gl_test {
 
     void SetUp() override {
         gl_test::SetUp();
-        gl_services_seen = {};
         // The GLSL programs have tests of their own; here the set-up only passes their gate.
         global_settings.system.shaders_disabled = true;
         global_texture_cache = {};
@@ -50,26 +49,23 @@ class GlResources : public gl_test {
     }
 };
 
+// Graphics' own part of the set-up, in the order the shell runs it between the other layers' parts.
+void set_up_gfx() {
+    init_gl_state();
+    open_shader_gate();
+    init_shader_programs();
+    init_gl_lights();
+    create_sprite_display_lists();
+    begin_texture_loading();
+    load_galaxy_class_texture();
+    load_marker_models_and_logo();
+    finish_gl_set_up();
+}
+
 std::vector<float> light(GLenum light, GLenum what) {
     std::vector<float> value(4);
     glGetLightfv(light, what, value.data());
     return value;
-}
-
-TEST_F(GlResources, SetUpCallsEveryLoaderInItsOrder) {
-    init_gl_resources();
-    const std::vector<std::string> expected = {
-        "load_saturn_ring_textures", "set_switch_bit 91 off",          "init_draw_window_framebuffers",
-        "init_dome_master_buffer",   "message INIT_DISPLAY_LIST",      "init_star_texture",
-        "message INIT_STAR_TEXTURE", "init_s_star_sprite_texture",     "message LOADING_MILKYWAY_TEXTURE",
-        "ensure_milkyway_texture",   "message LOADING_GALAXY_TEXTURE", "load_solar_system_textures",
-        "message LOADING_COMPLETED",
-    };
-    EXPECT_EQ(gl_services_seen.calls, expected);
-    EXPECT_FALSE(gl_version_string.empty());
-    EXPECT_TRUE(fbo_supported);
-    EXPECT_GT(max_framebuffer_size.width, 0);
-    EXPECT_EQ(max_framebuffer_size.width, max_framebuffer_size.height);
 }
 
 // Without GLSL the models get their material textures, from the spacecraft directory, and no buffers.
@@ -79,14 +75,14 @@ TEST_F(GlResources, SetUpLoadsTheModelsMaterialTextures) {
     write_png(spacecraft, "rust.png");
     model_list.emplace_back();
     ASSERT_TRUE(load_obj_file(model_test::model_fixture("quads.obj"), model_list.back().mesh));
-    init_gl_resources();
+    set_up_gfx();
     const model_mesh& mesh = model_list.back().mesh;
     EXPECT_NE(mesh.materials[0].diffuse_texture, 0u);
     EXPECT_EQ(mesh.vertex_buffers.count(), 0);
 }
 
 TEST_F(GlResources, BaseStateAfterSetUp) {
-    init_gl_resources();
+    set_up_gfx();
     for (GLenum on : {GL_DEPTH_TEST, GL_BLEND, GL_POINT_SMOOTH, GL_LINE_SMOOTH, GL_LIGHT0})
         EXPECT_TRUE(glIsEnabled(on)) << on;
     for (GLenum off : {GL_TEXTURE_2D, GL_LIGHT1, GL_LIGHT2, GL_LIGHTING, GL_CULL_FACE})
@@ -107,13 +103,17 @@ TEST_F(GlResources, BaseStateAfterSetUp) {
     EXPECT_EQ(std::vector<float>(clear, clear + 4), (std::vector<float>{0, 0, 0, 0}));
     EXPECT_EQ(depth, 1);
     EXPECT_EQ(point_size, 1);
+    EXPECT_FALSE(gl_version_string.empty());
+    EXPECT_TRUE(fbo_supported);
+    EXPECT_GT(max_framebuffer_size.width, 0);
+    EXPECT_EQ(max_framebuffer_size.width, max_framebuffer_size.height);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 TEST_F(GlResources, LightsTakeTheirValuesAndTheAmbientSetting) {
     const float saved = global_settings.lighting.ambient;
     global_settings.lighting.ambient = 0.25f;
-    init_gl_resources();
+    set_up_gfx();
     global_settings.lighting.ambient = saved;
     std::vector<float> model_ambient(4);
     glGetFloatv(GL_LIGHT_MODEL_AMBIENT, model_ambient.data());
@@ -144,7 +144,7 @@ TEST_F(GlResources, TexturesComeFromTheirDirectoriesAndTheCacheStaysAtTheTexture
     write_png(textures, "galaxy_class.png");
     write_png(textures, "KESO_marker.png");
     write_png(data, "quvo_logo.png");
-    init_gl_resources();
+    set_up_gfx();
     EXPECT_NE(galaxy_class_texture, 0u);
     EXPECT_NE(marker_texture, 0u);
     EXPECT_NE(logo_texture, 0u);
@@ -155,12 +155,11 @@ TEST_F(GlResources, TexturesComeFromTheirDirectoriesAndTheCacheStaysAtTheTexture
 
 TEST_F(GlResources, MissingTexturesLeaveTheirNamesZero) {
     write_png(data, "galaxy_class.png");  // in the wrong directory
-    init_gl_resources();
+    set_up_gfx();
     EXPECT_EQ(galaxy_class_texture, 0u);
     EXPECT_EQ(marker_texture, 0u);
     EXPECT_EQ(logo_texture, 0u);
     EXPECT_TRUE(global_texture_cache.textures.empty());
-    EXPECT_EQ(gl_services_seen.calls.back(), "message LOADING_COMPLETED");
 }
 
 TEST_F(GlResources, DisplayModesThatNeedFrameBuffersFallBackWithoutThem) {
@@ -178,7 +177,7 @@ TEST_F(GlResources, DisplayModesThatNeedFrameBuffersFallBackWithoutThem) {
 }
 
 TEST_F(GlResources, SpriteListKDrawsCellKOfAnEightCellTexture) {
-    init_gl_resources();
+    set_up_gfx();
     ASSERT_NE(sprite_list_base, 0u);
     const unsigned char cells[8][3] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},   {255, 255, 0},
                                        {255, 0, 255}, {0, 255, 255}, {128, 64, 32}, {255, 255, 255}};
@@ -198,13 +197,6 @@ TEST_F(GlResources, SpriteListKDrawsCellKOfAnEightCellTexture) {
         for (auto [x, y] : {std::pair{1, 1}, {8, 8}, {14, 14}})
             EXPECT_EQ(pixel_at(x, y), (rgba{cells[k][0], cells[k][1], cells[k][2], 255})) << k;
     }
-}
-
-TEST_F(GlResources, WithoutAContextNothingIsDone) {
-    release_gl_current();
-    init_gl_resources();
-    EXPECT_TRUE(gl_services_seen.calls.empty());
-    ASSERT_TRUE(make_gl_current(gl_test_window(), context));
 }
 
 }  // namespace

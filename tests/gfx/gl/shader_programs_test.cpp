@@ -13,7 +13,6 @@
 #include "gfx/shader_program.h"
 #include "gfx/shader_programs.h"
 #include "gfx/shared_meshes.h"
-#include "gl_service_fakes.h"
 #include "support/gl_test_context.h"
 
 namespace {
@@ -220,7 +219,6 @@ class ShaderPrograms : public gl_test {
         // Names left by a test whose context is gone are forgotten before a new context could reuse them.
         release_shader_programs();
         gl_test::SetUp();
-        gl_services_seen = {};
         global_settings.system.shaders_disabled = false;
     }
     void TearDown() override {
@@ -232,6 +230,7 @@ class ShaderPrograms : public gl_test {
 
     // Builds everything, draws into a fresh target with blending and depth off.
     void build_all() {
+        open_shader_gate();
         init_shader_programs();
         ASSERT_TRUE(glsl_available);
         ASSERT_TRUE(build_model_programs());
@@ -303,16 +302,15 @@ TEST_F(ShaderPrograms, AllFifteenLinkWithTheirAttributeLocations) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(std::unique(names.begin(), names.end()), names.end()) << "every program is its own";
     EXPECT_TRUE(surface_programs_ready);
-    EXPECT_EQ(gl_services_seen.calls, std::vector<std::string>{"set_switch_bit 91 on"});
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
-TEST_F(ShaderPrograms, ShadersSwitchedOffBuildNothingAndClearSwitch91) {
+TEST_F(ShaderPrograms, ShadersSwitchedOffBuildNothing) {
     global_settings.system.shaders_disabled = true;
+    open_shader_gate();
     init_shader_programs();
     EXPECT_FALSE(glsl_available);
     EXPECT_FALSE(surface_programs_ready);
-    EXPECT_EQ(gl_services_seen.calls, std::vector<std::string>{"set_switch_bit 91 off"});
     for (unsigned handle :
          {surface_hapke_program, surface_hapke_color_program, moon_hapke_program, moon_hapke_plain_program,
           planet_program, planet_normal_map_program, planet_ring_shadow_program,

@@ -21,6 +21,7 @@
 #include "scene/landing_site.h"
 #include "scene/navigation.h"
 #include "scene/program_look.h"
+#include "script/mode_check.h"
 #include "script/object_table.h"
 #include "support/gl_test_context.h"
 

@@ -26,6 +26,7 @@
 #include "guides/sky_lines.h"
 #include "platform/system.h"
 #include "scene/object_positions.h"
+#include "script/mode_check.h"
 #include "script/object_table.h"
 #include "script/switches.h"
 #include "support/gl_test_context.h"

@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "core/body_rotation_table.h"
-#include "core/seam.h"
 #include "formats/paths.h"
-#include "gfx/gfx_services.h"
 #include "gfx/label.h"
 #include "gfx/texture_cache.h"
 #include "script/object_table.h"
@@ -23,18 +21,12 @@
 
 namespace {
 
-std::vector<std::string> messages;
-
 class SolarTextures : public gl_test {
   protected:
-    seam_guard<gfx_services> gfx{gfx_calls};
-
     void SetUp() override {
         gl_test::SetUp();
         planets.clear();
         load_planets();
-        messages.clear();
-        gfx_calls.show_loading_message = [](std::string_view key) { messages.emplace_back(key); };
         global_texture_cache = {};
         set_directory(global_texture_cache.directory, std::string(KVL_FIXTURES_DIR) + "/solar/textures");
     }
@@ -60,12 +52,11 @@ TEST_F(SolarTextures, SetUpLoadsOnlyTheEarthsMapsAndDetail) {
     japan.last_level = 4;
     for (int k = 0; k <= japan.last_level; ++k) japan.levels[k] = std::make_unique<PatchGrid>();
     planets[EARTH_INDEX].topography = &grid;
-    load_solar_system_textures();
+    load_planet_textures();
+    load_earth_detail_and_ring_textures();
     apply_earth_detail_textures();
     planets[EARTH_INDEX].topography = nullptr;
 
-    EXPECT_EQ(messages,
-              (std::vector<std::string>{"LOADING_SUN_PLANET_TEXTURE", "LOADING_EARTH_DETAILED_TEXTURE"}));
     EXPECT_NE(earth_detail_textures[0], 0u);
     EXPECT_TRUE(glIsTexture(earth_detail_textures[0]));
     EXPECT_EQ(global_texture_cache.textures.size(), 1u) << "no other body's texture yet";
@@ -81,7 +72,8 @@ TEST_F(SolarTextures, ABodyLoadsItsTexturesWhenADrawingFirstAsks) {
     deimos.texture_file = "deimos.jpg";
     satellites.append(phobos, "SAT_M_PHOBOS");
     satellites.append(deimos, "SAT_M_DEIMOS");
-    load_solar_system_textures();
+    load_planet_textures();
+    load_earth_detail_and_ring_textures();
     ASSERT_EQ(planets[3].normal_map, 0u);
 
     ensure_planet_textures(3);
@@ -109,7 +101,8 @@ TEST_F(SolarTextures, ABodyLoadsItsTexturesWhenADrawingFirstAsks) {
     satellites[1].texture = mars_normal;
     ensure_satellite_textures(1);
     EXPECT_EQ(satellites[1].texture, mars_normal);
-    load_solar_system_textures();
+    load_planet_textures();
+    load_earth_detail_and_ring_textures();
     EXPECT_EQ(planets[3].normal_map, 0u);
     EXPECT_EQ(satellites[1].texture, 0u);
     EXPECT_FALSE(satellites[0].textures_asked);

@@ -27,6 +27,7 @@
 #include "platform/system.h"
 #include "scene/render_camera_setup.h"
 #include "scene/z_list.h"
+#include "script/mode_check.h"
 #include "script/object_table.h"
 #include "script/switches.h"
 #include "solar/object_label_drawing.h"

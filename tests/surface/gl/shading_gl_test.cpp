@@ -15,6 +15,7 @@
 #include "formats/switch_ids.h"
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/shader_programs.h"
+#include "script/mode_check.h"
 #include "script/switches.h"
 #include "solar/particle_ring.h"
 #include "solar/planets.h"

@@ -26,6 +26,7 @@
 #include "platform/menu_bar.h"
 #include "platform/messages.h"
 #include "script/command_set_tables.h"
+#include "script/language_switch.h"
 #include "script/menu_command_sets.h"
 #include "script/mode_commands.h"
 #include "script/object_table.h"

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "engine_fakes.h"
+#include "formats/command_ids.h"
 #include "formats/locks.h"
 #include "formats/programs.h"
 #include "formats/settings.h"
@@ -14,6 +14,9 @@
 #include "gfx/gl_font.h"
 #include "gfx/languages.h"
 #include "gfx/ui_strings.h"
+#include "script/language_switch.h"
+#include "script/list_commands.h"
+#include "support/command_effects.h"
 
 namespace {
 
@@ -34,8 +37,10 @@ size_t face_count() {
     return glyph_font.faces.size();
 }
 
-TEST(DefaultLocale, BothLanguagesCoverTheSameKeysWithTheirFonts) {
-    engine_fake = {};
+class DefaultLocale : public command_engine_test {};
+
+TEST_F(DefaultLocale, BothLanguagesCoverTheSameKeysWithTheirFonts) {
+    set_command_handler<int>(COMMAND_LOAD_TEXT_FILES, [](const int&) {});
     ASSERT_TRUE(init_freetype());
     const directory_slot locale = data_slot("locale");
     const directory_slot programs = data_slot("program");
@@ -45,6 +50,7 @@ TEST(DefaultLocale, BothLanguagesCoverTheSameKeysWithTheirFonts) {
 
     ASSERT_TRUE(apply_language(locale, 0));
     read_programs_dat(programs, current_lang_id());
+    add_program_menu_texts();
     const std::set<std::string> english = ui_keys();
     EXPECT_EQ(face_count(), language_list()[0].fonts.size());
     EXPECT_EQ(ui_text("DLG_ABOUT_TITLE"), "About Kovalu");
@@ -53,6 +59,7 @@ TEST(DefaultLocale, BothLanguagesCoverTheSameKeysWithTheirFonts) {
 
     ASSERT_TRUE(apply_language(locale, 1));
     reload_program_definitions(programs, current_lang_id());
+    add_program_menu_texts();
     EXPECT_EQ(ui_keys(), english);
     EXPECT_EQ(face_count(), language_list()[1].fonts.size());
     EXPECT_EQ(ui_text("DLG_ABOUT_TITLE"), "Kovaluについて");
