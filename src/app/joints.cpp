@@ -52,7 +52,6 @@
 #include "formats/send_queue.h"
 #include "formats/settings.h"
 #include "gfx/draw_list_state.h"
-#include "gfx/gfx_services.h"
 #include "gfx/gl_context_setup.h"
 #include "gfx/label.h"
 #include "gfx/languages.h"
@@ -141,15 +140,6 @@
 #include "ui/mouse_drags.h"
 #include "ui/navigation_step.h"
 #include "ui/timer_tick.h"
-
-gfx_services gfx_calls = {
-    .register_object = register_object,
-    .display_scale = display_scale,
-    .find_asterism_label = find_asterism_label,
-    .find_asterism_collection = find_asterism_collection,
-    .draw_asterism_lines = draw_asterism_lines,
-    .draw_constellation_illustration_outline = draw_constellation_illustration_outline,
-};
 
 body_services solar_body_services = {
     .trajectory_point = planet_trajectory_point,

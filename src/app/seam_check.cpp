@@ -7,7 +7,6 @@
 #include "core/body_services.h"
 #include "core/current_time.h"
 #include "display/video_player.h"
-#include "gfx/gfx_services.h"
 #include "scene/camera_bodies.h"
 #include "scene/object_positions.h"
 #include "script/platform_calls.h"
@@ -29,7 +28,6 @@ std::vector<seam_table_view> checked_seam_tables() {
     return {
         view_of("solar_body_services", solar_body_services),
         view_of("time_change_calls", time_change_calls),
-        view_of("gfx_calls", gfx_calls),
         view_of("object_position_calls", object_position_calls),
         view_of("camera_body_calls", camera_body_calls),
         view_of("video_player_calls", video_player_calls),

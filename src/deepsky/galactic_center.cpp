@@ -8,10 +8,10 @@
 #include "formats/locks.h"
 #include "formats/printable_text.h"
 #include "formats/settings.h"
-#include "gfx/gfx_services.h"
 #include "gfx/label.h"
 #include "gfx/texture_cache.h"
 #include "scene/fixed_objects.h"
+#include "scene/label_objects.h"
 #include "script/object_table.h"
 
 deflection_table ref_angles;

@@ -18,6 +18,7 @@
 #include "gfx/gl_resources.h"
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/label.h"
+#include "scene/label_objects.h"
 #include "script/object_table.h"
 #include "script/selection.h"
 

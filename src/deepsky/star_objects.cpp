@@ -7,6 +7,7 @@
 #include "formats/locks.h"
 #include "formats/settings.h"
 #include "gfx/label.h"
+#include "scene/label_objects.h"
 #include "script/object_table.h"
 
 namespace {

@@ -1,8 +1,7 @@
 #pragma once
 // Text labels in the 3-D scene. Object labels name scene objects and are registered as scene
-// objects themselves (kind 20), so that the scene model places and draws them with the others.
-// Collection labels (constellations, asterisms) are drawn directly at a direction on the sky or a
-// point in space, at a constant apparent size, fading with distance.
+// objects themselves (kind 20, scene/label_objects.h), so that the scene model places and draws
+// them with the others. Collection labels are drawn by the sky guides (guides/collection_labels.h).
 #include <string>
 #include <vector>
 
@@ -54,12 +53,9 @@ struct label_spec {
 // The plain name of an object: colour "NameObject" at the settings' ObjectNameSize.
 label_spec object_name_label(const std::string& name, int owner, float offset_factor, float angle);
 
-// Appends a label and registers its scene object (label_scene_object under label_scene_key); returns
-// its index. A colour key missing from the colour table gets its built-in colour (or red), never an
-// error.
-int add_label(const label_spec& spec);
-int add_label(const std::string& name, int owner, const std::string& color_key, float apparent_size_factor,
-              float text_scale, float offset_factor, float angle, bool object_flag);
+// The label that shows `spec`, its colour index looked up, without its scene-object entry. A colour
+// key missing from the colour table gets its built-in colour (or red), never an error.
+kvl_label label_from(const label_spec& spec);
 // Label `index` shows `spec` from now on and keeps its entry in the scene-object table, which it
 // returns for the caller to fill; -1 for an index outside the list.
 int refill_label(int index, const label_spec& spec);
@@ -75,40 +71,7 @@ int erase_label(int index);
 // in sky-sphere units) a direction lies under the ground.
 bool hidden_inside_sphere(const kvl_draw_struct& context, const vector3<double>& position);
 
-// Where and how strongly a collection label is drawn.
-struct label_placement {
-    bool visible = false;
-    float fade = 0;
-    vector3<double> position;  // model coordinates of the text's anchor
-};
-// Planetarium view: on the sky sphere (radius 0.995), hidden inside the dome's sphere. Space view:
-// a point in space relative to the camera with label_fade; a direction hidden beyond 1000 AU from
-// the camera's offset and faded out from 400 AU of camera distance.
-label_placement place_label(const kvl_draw_struct& context, const vector3<float>& position, bool in_space,
-                            float fade_near, float fade_far);
-// Linear between near and far of the view scale; beyond far, 1 while the label's distance from the
-// origin subtends the fade angle and (a / m)^4 below it. 0 or less: not drawn.
-float label_fade(const kvl_draw_struct& context, const vector3<float>& position, float fade_near,
-                 float fade_far);
-
-// The UI text of `text_key`, centred on the placed position and facing the camera.
-void draw_label_3d(const kvl_draw_struct& context, const std::string& text_key,
-                   const vector3<float>& position, bool in_space, float fade_near, float fade_far,
-                   const RGBAf& color);
-
 // The colour of a key; throws std::invalid_argument when the colour table lacks it.
 RGBAf color_of_key(const std::string& color_key);
 // What the collection drawers use: the key's colour, opaque red for a missing key.
 RGBAf label_color_of_key(const std::string& color_key);
-
-// A missing collection or entry draws nothing and raises nothing.
-void draw_collection_label(const kvl_draw_struct& context, const std::string& collection,
-                           const std::string& entry, const std::string& color_key);
-// The label of every entry named by the key group of an asterism-collection selection key.
-void draw_selection_labels(const kvl_draw_struct& context, const std::string& selection_key,
-                           const std::string& color_key);
-void draw_collection_lines(const kvl_draw_struct& context, const std::string& collection,
-                           const std::string& entry, const void* pass_through, float line_width,
-                           const std::string& color_key, bool flag);
-void draw_outline_by_color_key(const kvl_draw_struct& context, const std::string& outline_name,
-                               const std::string& color_key, const void* pass_through);

@@ -4,7 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "gfx/gfx_services.h"
+#include "core/vector.h"
+
+// What the label drawers read of one asterism entry of the sky guides.
+struct asterism_label {
+    std::string key;          // empty: the entry has no label
+    vector3<float> position;  // a direction on the sky, or a point in space
+    bool in_space = false;
+    float fade_near = 0, fade_far = 0;
+    float line_width_factor = 1;
+};
 
 // The label of an entry of an asterism collection; false when the collection or the
 // entry is missing.

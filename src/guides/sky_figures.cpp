@@ -6,6 +6,7 @@
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
 #include "gfx/label.h"
+#include "guides/collection_labels.h"
 #include "guides/sky_lines.h"
 #include "script/switches.h"
 

@@ -26,6 +26,21 @@ void take_label_again(int index, const label_spec& spec) {
 
 }  // namespace
 
+int add_label(const label_spec& spec) {
+    const std::lock_guard lock(scene_lock());
+    kvl_label label = label_from(spec);
+    const int index = int(labels.size());
+    label.object = register_object(label_scene_object(index, spec.object_flag), label_scene_key(spec.name));
+    labels.push_back(std::move(label));
+    return index;
+}
+
+int add_label(const std::string& name, int owner, const std::string& color_key, float apparent_size_factor,
+              float text_scale, float offset_factor, float angle, bool object_flag) {
+    return add_label(
+        {name, owner, color_key, apparent_size_factor, text_scale, offset_factor, angle, object_flag});
+}
+
 void replace_labels_of_kind(int kind, const std::vector<label_spec>& wanted) {
     const std::lock_guard lock(scene_lock());
     std::unordered_map<int, int> previous = labels_by_owner(kind);

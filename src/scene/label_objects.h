@@ -8,6 +8,11 @@
 #include "gfx/label.h"
 #include "gfx/ui_strings.h"
 
+// Appends a label and registers its scene object (label_scene_object under label_scene_key); returns
+// its index.
+int add_label(const label_spec& spec);
+int add_label(const std::string& name, int owner, const std::string& color_key, float apparent_size_factor,
+              float text_scale, float offset_factor, float angle, bool object_flag);
 // The labels whose owner is of kind `kind` become those of `wanted`, one per owner. A label no longer
 // wanted leaves a tombstone in the scene-object table, which its body takes again when named anew.
 void replace_labels_of_kind(int kind, const std::vector<label_spec>& wanted);

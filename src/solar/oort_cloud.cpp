@@ -7,6 +7,7 @@
 #include "core/random.h"
 #include "formats/settings.h"
 #include "gfx/label.h"
+#include "scene/label_objects.h"
 #include "script/object_table.h"
 
 std::vector<vector3<float>> oort_particles;

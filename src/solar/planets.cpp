@@ -6,6 +6,7 @@
 #include "core/constants.h"
 #include "formats/settings.h"
 #include "gfx/label.h"
+#include "scene/label_objects.h"
 #include "scene/zoom_magnification.h"
 #include "script/object_table.h"
 #include "solar/particle_ring.h"

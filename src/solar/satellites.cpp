@@ -9,6 +9,7 @@
 #include "formats/key_data.h"
 #include "formats/settings.h"
 #include "gfx/label.h"
+#include "scene/label_objects.h"
 #include "script/object_table.h"
 #include "solar/satellite_file.h"
 

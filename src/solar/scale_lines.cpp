@@ -9,6 +9,7 @@
 #include "deepsky/galactic_center.h"
 #include "formats/settings.h"
 #include "gfx/label.h"
+#include "scene/label_objects.h"
 #include "script/object_table.h"
 
 namespace {

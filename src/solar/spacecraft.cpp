@@ -12,6 +12,7 @@
 #include "formats/list_file.h"
 #include "formats/settings.h"
 #include "gfx/label.h"
+#include "scene/label_objects.h"
 #include "script/list_commands.h"
 #include "script/object_table.h"
 #include "solar/model_files.h"

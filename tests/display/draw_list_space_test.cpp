@@ -24,6 +24,7 @@
 #include "guides/subtitles.h"
 #include "scene/camera_bodies.h"
 #include "scene/draw_fades.h"
+#include "scene/label_objects.h"
 #include "scene/object_positions.h"
 #include "scene/render_camera_setup.h"
 #include "scene/star_sprite_scale.h"

@@ -20,6 +20,7 @@
 #include "gfx/label.h"
 #include "guides/subtitles.h"
 #include "scene/fixed_objects.h"
+#include "scene/label_objects.h"
 #include "scene/object_positions.h"
 #include "scene/z_list.h"
 #include "script/object_table.h"

@@ -16,6 +16,7 @@
 #include "platform/system.h"
 #include "scene/camera_bodies.h"
 #include "scene/fixed_objects.h"
+#include "scene/label_objects.h"
 #include "scene/object_positions.h"
 #include "scene/z_list.h"
 #include "script/object_storage.h"

@@ -10,6 +10,7 @@
 #include "formats/settings.h"
 #include "formats/settings_file.h"
 #include "gfx/label.h"
+#include "scene/label_objects.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "formats/settings_file.h"
 #include "gfx/label.h"
 #include "scene/fixed_objects.h"
+#include "scene/label_objects.h"
 #include "scene/object_positions.h"
 #include "script/object_table.h"
 #include "script/value_commands.h"

@@ -5,62 +5,40 @@
 #include <string>
 #include <vector>
 
-#include "core/seam.h"
 #include "formats/key_groups.h"
 #include "formats/settings.h"
 #include "gfx/font_faces.h"
-#include "gfx/gfx_services.h"
 #include "gfx/gl_font.h"
 #include "gfx/kvl_draw_struct.h"
-#include "gfx/label.h"
+#include "guides/asterisms.h"
+#include "guides/collection_labels.h"
 #include "platform/system.h"
 #include "support/gl_test_context.h"
 
 namespace {
 
-// The sky guides as the label drawers see them: one collection "Asterisms" with the entry "Ori",
-// straight ahead on the sky, its lines drawn 1.5 times as wide, and the selection key "ASTERISMS"
-// naming it through the key group "ASTERISM_LABELS" ("UNGROUPED" through a group that does not exist).
-bool find_asterism_label(const std::string& collection, const std::string& entry, asterism_label& label) {
-    if (collection != "Asterisms" || (entry != "Ori" && entry != "Unlabelled")) return false;
-    label = {};
-    label.key = entry == "Ori" ? "Ori" : "";
-    label.position = {0, 0, -1};
-    label.line_width_factor = 1.5f;
-    return true;
-}
-
-bool find_asterism_collection(const std::string& selection_key, std::string& collection,
-                              std::string& key_group) {
-    if (selection_key != "ASTERISMS" && selection_key != "UNGROUPED") return false;
-    collection = "Asterisms";
-    key_group = selection_key == "ASTERISMS" ? "ASTERISM_LABELS" : "NO_SUCH_GROUP";
-    return true;
-}
-
-// The asterism lines handed to the sky guides, as "collection/entry", and the last width.
-struct drawn_lines {
-    std::vector<std::string> entries;
-    float width = 0;
-};
-drawn_lines lines_drawn;
-
-void record_lines(const kvl_draw_struct&, const std::string& collection, const std::string& entry,
-                  const void*, float line_width, const RGBAf&, bool) {
-    lines_drawn.entries.push_back(collection + "/" + entry);
-    lines_drawn.width = line_width;
+// The sky guides' records: one collection "Asterisms" with the entry "Ori", straight ahead on the
+// sky, its lines drawn 1.5 times as wide, and the selection key "ASTERISMS" naming it through the key
+// group "ASTERISM_LABELS" ("UNGROUPED" through a group that does not exist).
+void define_asterisms() {
+    asterism ori;
+    ori.label_key = "Ori";
+    ori.label_position = {0, 0, -1};
+    ori.line_width = 1.5f;
+    asterism unlabelled = ori;
+    unlabelled.label_key.clear();
+    asterism_map["Asterisms"] = {{"Ori", ori}, {"Unlabelled", unlabelled}};
+    asterism_collection_map["ASTERISMS"] = {"Asterisms", "ASTERISM_LABELS", "NameObject", true};
+    asterism_collection_map["UNGROUPED"] = {"Asterisms", "NO_SUCH_GROUP", "NameObject", true};
 }
 
 constexpr int size = 96;
 
-class LabelDrawing : public gl_test {
+class CollectionLabelDrawing : public gl_test {
   protected:
     void SetUp() override {
         gl_test::SetUp();
-        gfx_calls.find_asterism_label = find_asterism_label;
-        gfx_calls.find_asterism_collection = find_asterism_collection;
-        gfx_calls.draw_asterism_lines = record_lines;
-        lines_drawn = {};
+        define_asterisms();
         glyph_font.textures.clear();
         clear_color_table();
         set_color_by_key("NameSpecialObject", "#FFFFDD");
@@ -76,7 +54,15 @@ class LabelDrawing : public gl_test {
         glLoadIdentity();
         context.label_size = 40;  // text about half the view high
     }
-    seam_guard<gfx_services> guides_{gfx_calls};
+    void TearDown() override {
+        asterism_map.clear();
+        asterism_collection_map.clear();
+        // The glyph font would put letters on the drawings of the tests that follow.
+        release_font_faces();
+        glyph_font.textures.clear();
+        clear_color_table();
+        gl_test::TearDown();
+    }
     kvl_draw_struct context;  // planetarium view, camera at the origin looking down -z
 
     // Lit pixels (red channel) in the upper and the lower half, and whether any is green.
@@ -98,7 +84,7 @@ class LabelDrawing : public gl_test {
 
 // A collection label whose colour key is missing is drawn in red, centred on its direction and
 // standing on it.
-TEST_F(LabelDrawing, CollectionLabelInAMissingColourIsRed) {
+TEST_F(CollectionLabelDrawing, CollectionLabelInAMissingColourIsRed) {
     draw_collection_label(context, "Asterisms", "Ori", "NoSuchColour");
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     const coverage c = read_coverage();
@@ -107,7 +93,7 @@ TEST_F(LabelDrawing, CollectionLabelInAMissingColourIsRed) {
     EXPECT_EQ(c.green, 0);
 }
 
-TEST_F(LabelDrawing, SelectionLabelsDrawTheEntriesOfTheKeyGroup) {
+TEST_F(CollectionLabelDrawing, SelectionLabelsDrawTheEntriesOfTheKeyGroup) {
     set_key_group_items({"ASTERISM_LABELS", "Ori", "Missing", "Unlabelled"});
     draw_selection_labels(context, "ASTERISMS", "NameSpecialObject");  // pale yellow
     clear_key_group("ASTERISM_LABELS");
@@ -116,7 +102,7 @@ TEST_F(LabelDrawing, SelectionLabelsDrawTheEntriesOfTheKeyGroup) {
     EXPECT_GT(c.green, 100);
 }
 
-TEST_F(LabelDrawing, NothingIsDrawnForMissingOrUnlabelledEntries) {
+TEST_F(CollectionLabelDrawing, NothingIsDrawnForMissingOrUnlabelledEntries) {
     draw_collection_label(context, "Asterisms", "Unlabelled", "NameObject");
     draw_collection_label(context, "Asterisms", "Missing", "NameObject");
     draw_collection_label(context, "Galaxies", "Ori", "NameObject");
@@ -127,7 +113,7 @@ TEST_F(LabelDrawing, NothingIsDrawnForMissingOrUnlabelledEntries) {
 
 // A collection, entry, selection key or key group that does not exist draws neither labels nor
 // lines, and throws nothing.
-TEST_F(LabelDrawing, MissingCollectionsDrawNothingAndRaiseNothing) {
+TEST_F(CollectionLabelDrawing, MissingCollectionsDrawNothingAndRaiseNothing) {
     EXPECT_NO_THROW({
         draw_collection_label(context, "Galaxies", "Ori", "NameObject");
         draw_selection_labels(context, "GALAXIES", "NameObject");
@@ -137,11 +123,6 @@ TEST_F(LabelDrawing, MissingCollectionsDrawNothingAndRaiseNothing) {
     });
     const coverage c = read_coverage();
     EXPECT_EQ(c.upper + c.lower, 0);
-    EXPECT_EQ(lines_drawn.entries, std::vector<std::string>{});
-    // An entry that exists has its lines handed on, at its own width.
-    draw_collection_lines(context, "Asterisms", "Ori", nullptr, 2, "NameObject", false);
-    EXPECT_EQ(lines_drawn.entries, std::vector<std::string>{"Asterisms/Ori"});
-    EXPECT_FLOAT_EQ(lines_drawn.width, 3);
 }
 
 }  // namespace
