@@ -5,6 +5,9 @@
 
 #include <string>
 
+#include "core/planet_records.h"
+#include "core/satellite_records.h"
+#include "core/small_body_records.h"
 #include "deepsky/globular_clusters.h"
 #include "deepsky/maser_sources.h"
 #include "deepsky/nearby_galaxies.h"
@@ -22,9 +25,6 @@
 #include "scene/render_camera_setup.h"
 #include "script/countdown.h"
 #include "script/language_texts.h"
-#include "solar/planets.h"
-#include "solar/satellites.h"
-#include "solar/small_objects.h"
 #include "solar/spacecraft.h"
 #include "support/overlay_view.h"
 

@@ -8,6 +8,9 @@
 #include <string>
 
 #include "core/current_time.h"
+#include "core/planet_records.h"
+#include "core/satellite_records.h"
+#include "core/small_body_records.h"
 #include "core/space_curves.h"
 #include "formats/paths.h"
 #include "gfx/ui_strings.h"
@@ -15,7 +18,6 @@
 #include "solar/planet_orbits.h"
 #include "solar/planets.h"
 #include "solar/satellites.h"
-#include "solar/small_objects.h"
 #include "solar/solar_system_positions.h"
 #include "solar/sun.h"
 

@@ -10,6 +10,8 @@
 
 #include "bodies/planetarium_objects.h"
 #include "core/constants.h"
+#include "core/planet_records.h"
+#include "core/satellite_records.h"
 #include "display/planetarium_composition.h"
 #include "display/scene_rendering.h"
 #include "formats/color_table.h"
@@ -27,8 +29,6 @@
 #include "script/object_table.h"
 #include "script/switches.h"
 #include "solar/planet_orbits.h"
-#include "solar/planets.h"
-#include "solar/satellites.h"
 #include "solar/solar_system_positions.h"
 #include "solar/sun.h"
 

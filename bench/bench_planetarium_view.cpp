@@ -9,6 +9,7 @@
 
 #include "bodies/planetarium_objects.h"
 #include "core/constants.h"
+#include "core/planet_records.h"
 #include "deepsky/draw_list_planetarium.h"
 #include "display/scene_rendering.h"
 #include "formats/color_table.h"
@@ -25,7 +26,6 @@
 #include "script/object_table.h"
 #include "script/switches.h"
 #include "solar/planet_orbits.h"
-#include "solar/planets.h"
 #include "solar/solar_system_positions.h"
 #include "solar/sun.h"
 

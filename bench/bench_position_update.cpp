@@ -8,6 +8,8 @@
 #include <string>
 
 #include "core/current_time.h"
+#include "core/planet_records.h"
+#include "core/satellite_records.h"
 #include "formats/paths.h"
 #include "solar/planet_orbits.h"
 #include "solar/planets.h"

@@ -9,13 +9,13 @@
 #include "core/body_positions.h"
 #include "core/constants.h"
 #include "core/planet_positions.h"
+#include "core/planet_records.h"
 #include "core/planet_tables.h"
 #include "formats/modes.h"
 #include "gfx/frame_buffer.h"
 #include "gfx/kvl_draw_struct.h"
 #include "gl_bench_support.h"
 #include "solar/particle_ring.h"
-#include "solar/planets.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/body_rotation_table.h"
+#include "core/small_body_records.h"
 #include "gfx/label.h"
 #include "scene/fixed_objects.h"
 #include "script/object_table.h"

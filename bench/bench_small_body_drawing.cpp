@@ -12,6 +12,7 @@
 #include "core/body_positions.h"
 #include "core/body_rotation_table.h"
 #include "core/constants.h"
+#include "core/small_body_records.h"
 #include "data_set.h"
 #include "formats/modes.h"
 #include "gfx/frame_buffer.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/constants.h"
+#include "core/planet_records.h"
 #include "display/draw_list_space.h"
 #include "display/scene_rendering.h"
 #include "formats/color_table.h"
@@ -21,7 +22,6 @@
 #include "script/switches.h"
 #include "solar/orbit_curves.h"
 #include "solar/planet_orbits.h"
-#include "solar/planets.h"
 #include "solar/solar_system_positions.h"
 #include "solar/sun.h"
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/constants.h"
+#include "core/planet_records.h"
 #include "display/draw_list_space.h"
 #include "display/scene_rendering.h"
 #include "formats/color_table.h"

@@ -1,9 +1,9 @@
 #include "surface/eclipse_settings.h"
 #include "core/kvl_object.h"
+#include "core/planet_records.h"
+#include "core/satellite_records.h"
 #include "fuzz_input.h"
 #include "script/object_table.h"
-#include "solar/planets.h"
-#include "solar/satellites.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include "core/satellite_records.h"
 #include "fuzz_input.h"
 #include "solar/satellite_file.h"
 #include "solar/satellites.h"

@@ -1,4 +1,5 @@
 #include "core/kepler.h"
+#include "core/small_body_records.h"
 #include "fuzz_input.h"
 #include "solar/small_objects.h"
 

@@ -13,7 +13,10 @@
 #include "core/body_services.h"
 #include "core/current_time.h"
 #include "core/planet_positions.h"
+#include "core/planet_records.h"
 #include "core/planet_tables.h"
+#include "core/satellite_records.h"
+#include "core/small_body_records.h"
 #include "deepsky/black_hole_lensing.h"
 #include "deepsky/galactic_center.h"
 #include "deepsky/galaxy_model.h"
@@ -114,9 +117,7 @@
 #include "solar/planet_lonlat.h"
 #include "solar/planet_orbits.h"
 #include "solar/planet_trajectories.h"
-#include "solar/planets.h"
 #include "solar/ring_textures.h"
-#include "solar/satellites.h"
 #include "solar/scale_lines.h"
 #include "solar/small_object_names.h"
 #include "solar/small_objects.h"
@@ -156,29 +157,15 @@ time_change_services time_change_calls = {
 };
 
 object_position_services object_position_calls = {
-    .small_body_au = small_body_position_au,
-    .star = star_object_position,
     .s_star = s_star_object_position,
     .galactic_center = galactic_center_position,
-    .globular_cluster = globular_cluster_position,
     .maser_source = maser_source_position,
-    .nearby_galaxy = nearby_galaxy_position,
     .spacecraft = spacecraft_object_position,
     .scale_line = scale_line_anchor_row,
     .subtitle_object_key = subtitle_object_key,
 };
 
 camera_body_services camera_body_calls = {
-    .planet_count = [] { return int(planets.size()); },
-    .planet_radius_km = planet_radius_km,
-    .satellite_radius_km = [](int k) { return satellite_radii_km(k).x; },
-    .satellite_is_moon = is_moon_satellite,
-    .planet_rotation = planet_rotation_index,
-    .satellite_rotation = satellite_rotation_index,
-    .small_body_semi_axis_km = [](int i) { return get_small_object_radii(i).x; },
-    .planet_flattening = planet_flattening,
-    .satellite_radii_km = satellite_radii_km,
-    .small_body_radii_km = get_small_object_radii,
     .terrain_height_under_view_m =
         [](int planet) {
             // Only the targeted planet lies under the view.
@@ -188,9 +175,6 @@ camera_body_services camera_body_calls = {
             return planet_site_terrain_height_m(planet, longitude, latitude);
         },
     .site_terrain_height_m = planet_site_terrain_height_m,
-    .globular_cluster_radius = globular_cluster_radius,
-    .nearby_galaxy_size = nearby_galaxy_size,
-    .star_brightness = star_luminosity,
 };
 
 selection_refresh_services selection_refresh_calls = {

@@ -6,6 +6,7 @@
 #include "core/cf96_ephemeris.h"
 #include "core/current_time.h"
 #include "core/kvl_object.h"
+#include "core/small_body_records.h"
 #include "deepsky/galactic_center.h"
 #include "deepsky/galaxy_model.h"
 #include "deepsky/globular_clusters.h"

@@ -6,9 +6,9 @@
 #include "core/body_positions.h"
 #include "core/constants.h"
 #include "core/planet_positions.h"
+#include "core/satellite_records.h"
 #include "gfx/kvl_draw_struct.h"
 #include "solar/planetarium_geometry.h"
-#include "solar/satellites.h"
 #include "surface/planet_atmospheres.h"
 #include "surface/shadow_geometry.h"
 

@@ -13,6 +13,7 @@
 #include "core/constants.h"
 #include "core/planet_tables.h"
 #include "core/satellite_orbit.h"
+#include "core/satellite_records.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
@@ -27,7 +28,6 @@
 #include "script/object_table.h"
 #include "script/switches.h"
 #include "solar/planetarium_geometry.h"
-#include "solar/satellites.h"
 
 namespace {
 

@@ -14,6 +14,8 @@
 #include "core/body_positions.h"
 #include "core/constants.h"
 #include "core/planet_positions.h"
+#include "core/planet_records.h"
+#include "core/satellite_records.h"
 #include "deepsky/star_point_size.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
@@ -25,8 +27,6 @@
 #include "script/switches.h"
 #include "solar/body_radii.h"
 #include "solar/planet_magnitude.h"
-#include "solar/planets.h"
-#include "solar/satellites.h"
 #include "surface/sky_from_ground.h"
 
 planet_view_record planet_view_info[PLANETARIUM_PLANETS];

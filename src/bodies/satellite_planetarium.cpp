@@ -8,6 +8,7 @@
 #include "core/body_rotation_table.h"
 #include "core/constants.h"
 #include "core/satellite_orbit.h"
+#include "core/satellite_records.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
@@ -20,7 +21,6 @@
 #include "script/switches.h"
 #include "solar/lighting.h"
 #include "solar/planetarium_geometry.h"
-#include "solar/satellites.h"
 #include "solar/solar_textures.h"
 #include "surface/eclipse_shadows.h"
 

@@ -11,6 +11,8 @@
 #include "core/body_positions.h"
 #include "core/body_rotation_table.h"
 #include "core/constants.h"
+#include "core/small_body_records.h"
+#include "core/special_small_bodies.h"
 #include "deepsky/blackbody.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
@@ -27,7 +29,6 @@
 #include "solar/small_body_material.h"
 #include "solar/small_objects.h"
 #include "solar/solar_textures.h"
-#include "solar/special_small_bodies.h"
 #include "surface/body_shading.h"
 #include "surface/ring_shading.h"
 

@@ -21,7 +21,6 @@
 #include "scene/label_objects.h"
 #include "script/object_table.h"
 
-std::vector<globular_cluster> globular_clusters;
 std::vector<vector3<float>> cluster_member_offsets;
 std::vector<cluster_model_star> cluster_model_stars[CLUSTER_CLASSES + 1];
 float cluster_class_colors[CLUSTER_CLASSES][3] = {};
@@ -192,16 +191,6 @@ void rebuild_globular_cluster_name_labels() {
     label_bodies_with_texts(OBJECT_GLOBULAR_CLUSTER, globular_clusters, [](const globular_cluster& c) {
         return object_name_label(c.name, c.object_index, float(5 * c.radius), LABEL_ANGLE);
     });
-}
-
-vector3<float> globular_cluster_position(int cluster) {
-    if (cluster < 0 || size_t(cluster) >= globular_clusters.size()) return {};
-    return globular_clusters[size_t(cluster)].position;
-}
-
-double globular_cluster_radius(int cluster) {
-    if (cluster < 0 || size_t(cluster) >= globular_clusters.size()) return 0;
-    return globular_clusters[size_t(cluster)].radius;
 }
 
 float cluster_glow_fade(double s, bool target) {

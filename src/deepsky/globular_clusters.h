@@ -1,26 +1,17 @@
 #pragma once
-// The globular clusters: the catalogue, the 500 shared glow offsets, the member model of the one
-// cluster that has it, and the fades of their drawing. Loaded and drawn on the main thread.
+// The globular clusters: the catalogue read into their records (core/globular_cluster_records.h), the
+// 500 shared glow offsets, the member model of the one cluster that has it, and the fades of their
+// drawing. Loaded and drawn on the main thread.
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "core/globular_cluster_records.h"
 #include "core/vector.h"
 #include "formats/paths.h"
 
 inline constexpr int CLUSTER_GLOW_POINTS = 500;
 inline constexpr int CLUSTER_CLASSES = 5;
-
-struct globular_cluster {
-    std::string name;
-    std::string catalogue;
-    int number = 0;
-    int object_index = -1;
-    float ra = 0, dec = 0, distance = 0, extra1 = 0, radius = 0, b_v = 0, extra2 = 0;
-    vector3<float> position;
-    float color[3] = {1, 1, 1};
-    int has_model = 0;
-};
 
 struct cluster_model_star {
     float temperature = 0;
@@ -30,7 +21,6 @@ struct cluster_model_star {
     vector3<float> offset;
 };
 
-extern std::vector<globular_cluster> globular_clusters;
 extern std::vector<vector3<float>> cluster_member_offsets;
 // Lists 0 .. 4 by colour class, list 5 the bright stars.
 extern std::vector<cluster_model_star> cluster_model_stars[CLUSTER_CLASSES + 1];
@@ -60,7 +50,4 @@ void cluster_dust_transmittance(float tau, float out[3]);
 void load_globular_clusters(const directory_slot& data);
 void generate_cluster_star_offsets();
 void load_gc_model(const directory_slot& data);
-// Where cluster i stands, and its radius (parsecs, 0 for none).
-vector3<float> globular_cluster_position(int cluster);
-double globular_cluster_radius(int cluster);
 void rebuild_globular_cluster_name_labels();

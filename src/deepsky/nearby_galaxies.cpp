@@ -17,8 +17,6 @@
 #include "scene/label_objects.h"
 #include "script/object_table.h"
 
-std::vector<nearby_galaxy2> nearby_galaxies;
-
 namespace {
 
 constexpr int NBG_VALUES = 10;
@@ -145,14 +143,6 @@ void load_nearby_galaxies(const directory_slot& data) {
         read_nearby_galaxies(file);
     }
     std::fclose(file);
-}
-
-vector3<float> nearby_galaxy_position(int galaxy) {
-    return valid(galaxy) ? nearby_galaxies[size_t(galaxy)].position : vector3<float>{};
-}
-
-double nearby_galaxy_size(int galaxy) {
-    return valid(galaxy) ? nearby_galaxies[size_t(galaxy)].radius : 0;
 }
 
 void set_galaxy_axes(int galaxy, const vector3<float>& right, const vector3<float>& up) {

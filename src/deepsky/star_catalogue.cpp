@@ -17,14 +17,7 @@
 #include "formats/little_endian.h"
 #include "formats/settings.h"
 
-std::vector<kvl_star> stars;
 std::set<int32_t> exoplanet_hosts;
-
-void kvl_star::set_key(const std::string& k) {
-    key = k;
-    name_key = k + "_L";
-    designation_key = k + "_S";
-}
 
 namespace {
 
@@ -273,16 +266,4 @@ int load_exoplanet_hosts(const std::string& path) {
 
 void load_exoplanet_host_list(const std::string& path) {
     load_exoplanet_hosts(path);
-}
-
-int star_count() {
-    return int(stars.size());
-}
-
-vector3<double> get_star_position(int i) {
-    return i >= 0 && i < star_count() ? stars[size_t(i)].position : vector3<double>{};
-}
-
-vector3<double> star_object_position(int star) {
-    return get_star_position(star);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The star catalogue: the main binary catalogue, the text list of further exoplanet hosts and the
+// The star catalogue read into the star records (core/star_records.h): the main binary catalogue, the
+// text list of further exoplanet hosts and the
 // list of host catalogue numbers. Loaded once on the main thread at start-up; afterwards only the
 // per-frame fields (the draw lists) and the name fields (the name rebuild) change.
 #include <cstdint>
@@ -8,43 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "core/star_records.h"
 #include "core/vector.h"
 
-struct kvl_star {
-    std::string key;              // "HIP_" + catalogue number, or the text record's key
-    std::string name_key;         // key + "_L": the shown name's UI string
-    std::string designation_key;  // key + "_S": the shown designation's UI string
-    int32_t object_index = 0;
-    vector3<double> position;  // parsecs, J2000 ecliptic
-    float luminosity = 0;      // 10^(-0.4 M)
-    float sqrt_luminosity = 0;
-    int32_t hip = 0;  // -1 for text stars
-    uint8_t binary = 0;
-    float apparent_brightness = 0;  // planetarium view, per frame
-    float apparent_size = 0;
-    float temperature = 0;
-    uint8_t spectral_class = 0;
-    int8_t spectral_subclass = 0;
-    uint8_t show_name = 0;
-    uint8_t has_designation = 0;
-    uint8_t constellation = 255;
-    uint8_t bayer = 255;
-    int8_t bayer_index = -1;
-    int16_t flamsteed = -1;
-    uint8_t component = ' ';
-    float label_width = 0;
-    vector3<double> apparent_direction;
-    uint8_t exoplanet_host = 0;
-    int32_t color_class = 0;
-    float sprite_u0 = 0, sprite_u1 = 0;
-    vector3<float> billboard_u, billboard_v;
-    float sprite_size = 0;
-
-    void set_key(const std::string& k);
-};
-
-// The star index used everywhere is the position in this vector.
-extern std::vector<kvl_star> stars;
 extern std::set<int32_t> exoplanet_hosts;
 
 // The length of one record of the main catalogue.
@@ -77,8 +44,6 @@ int read_star_record_text(FILE* file, kvl_star& star);
 // The host list's numbers; 0 when the file does not open.
 int load_exoplanet_hosts(const std::string& path);
 
-int star_count();
-vector3<double> get_star_position(int i);
 // What one read of the main catalogue found.
 struct hip_read {
     int records = 0;           // whole records
@@ -97,5 +62,3 @@ hip_read load_hip_stars(FILE* file);
 void report_hip_read(const std::string& path, const hip_read& read);
 void load_text_stars(FILE* file);
 void load_exoplanet_host_list(const std::string& path);
-// Where a star of the scene-object table stands (parsecs, world axes).
-vector3<double> star_object_position(int star);

@@ -23,11 +23,6 @@ void init_fast_pow() {
     image_pow_table = fast_pow(x > 0 && std::isfinite(x) ? x : DEFAULT_IMAGE_POW_INDEX);
 }
 
-float star_luminosity(int i) {
-    const kvl_star* s = star_at(i);
-    return s ? s->luminosity : 0;
-}
-
 bool star_is_exoplanet_host(int i) {
     const kvl_star* s = star_at(i);
     return s && s->exoplanet_host;

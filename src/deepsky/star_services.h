@@ -17,7 +17,6 @@ struct star_sky_point {
 // The apparent size of a brightness: v^ImagePowIndex; empty (giving 0) until init_fast_pow.
 extern fast_pow image_pow_table;
 
-float star_luminosity(int star);
 bool star_is_exoplanet_host(int star);
 int star_catalogue_number(int star);
 float star_point_size_of(float brightness);

@@ -7,8 +7,12 @@
 
 #include "bodies/small_object_drawing.h"
 #include "core/constants.h"
+#include "core/planet_records.h"
 #include "core/planet_tables.h"
 #include "core/satellite_orbit.h"
+#include "core/satellite_records.h"
+#include "core/small_body_records.h"
+#include "core/star_records.h"
 #include "deepsky/galactic_center.h"
 #include "deepsky/globular_clusters.h"
 #include "deepsky/nearby_galaxies.h"
@@ -34,9 +38,6 @@
 #include "script/object_table.h"
 #include "script/selection.h"
 #include "script/switches.h"
-#include "solar/planets.h"
-#include "solar/satellites.h"
-#include "solar/small_objects.h"
 #include "solar/spacecraft.h"
 
 float s_star_scale = 0;

@@ -5,6 +5,7 @@
 
 #include "core/body_positions.h"
 #include "core/constants.h"
+#include "core/small_body_records.h"
 #include "deepsky/galactic_center.h"
 #include "deepsky/star_services.h"
 #include "formats/modes.h"
@@ -18,7 +19,6 @@
 #include "script/selection.h"
 #include "script/switches.h"
 #include "solar/orbit_display.h"
-#include "solar/small_objects.h"
 #include "solar/spacecraft.h"
 
 const double minor_planets_label_distance = 2.5 * AU_IN_PC_EXACT;

@@ -9,6 +9,8 @@
 
 #include "core/body_rotation_table.h"
 #include "core/constants.h"
+#include "core/planet_records.h"
+#include "core/satellite_records.h"
 #include "deepsky/star_services.h"
 #include "display/label_preparation.h"
 #include "formats/locks.h"
@@ -45,7 +47,7 @@ bool ray_hits_scaled_sphere(vector3<double> rel, vector3<double> direction, cons
 }
 
 bool hits_planet(int planet, const vector3<double>& rel, const vector3<double>& direction) {
-    const matrix3<double>& body = get_rotation_matrix(body_planet_rotation(planet), true);
+    const matrix3<double>& body = get_rotation_matrix(planet_rotation_index(planet), true);
     const double radius = body_planet_radius_km(planet) * current_zoom_factor(0) * km;
     return ray_hits_scaled_sphere(body * rel, body * direction, {1, 1, 1 - body_planet_flattening(planet)},
                                   radius);
@@ -54,8 +56,8 @@ bool hits_planet(int planet, const vector3<double>& rel, const vector3<double>& 
 bool hits_satellite(int satellite, const vector3<double>& rel, const vector3<double>& direction) {
     vector3<double> r = body_satellite_radii_km(satellite);
     if (!(r.x > 0)) return false;
-    if (body_satellite_is_moon(satellite)) r *= double(current_zoom_factor(0));
-    const matrix3<double>& body = get_rotation_matrix(body_satellite_rotation(satellite), true);
+    if (is_moon_satellite(satellite)) r *= double(current_zoom_factor(0));
+    const matrix3<double>& body = get_rotation_matrix(satellite_rotation_index(satellite), true);
     return ray_hits_scaled_sphere(body * rel, body * direction, {1, r.y / r.x, r.z / r.x}, r.x * km);
 }
 
@@ -92,8 +94,7 @@ double label_offset(const kvl_draw_struct& draw, const kvl_label& label, const k
     if (owner.kind == OBJECT_SMALL_BODY) return 1.4 * owner.far_size;
     double m = 1;
     if (draw.main_mode == MODE_MAIN_SPACE) {
-        if (owner.kind == OBJECT_PLANET ||
-            (owner.kind == OBJECT_SATELLITE && body_satellite_is_moon(owner.index)))
+        if (owner.kind == OBJECT_PLANET || (owner.kind == OBJECT_SATELLITE && is_moon_satellite(owner.index)))
             m = current_zoom_factor(0);
         else if (owner.kind == OBJECT_SUN)
             m = current_zoom_factor(1);

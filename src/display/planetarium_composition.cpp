@@ -10,6 +10,7 @@
 #include "bodies/body_names.h"
 #include "bodies/planetarium_objects.h"
 #include "core/body_positions.h"
+#include "core/satellite_records.h"
 #include "deepsky/milkyway_sky.h"
 #include "deepsky/star_drawing.h"
 #include "deepsky/star_names.h"
@@ -26,7 +27,6 @@
 #include "scene/surface_frames.h"
 #include "script/object_table.h"
 #include "script/switches.h"
-#include "solar/satellites.h"
 #include "surface/sky_from_ground.h"
 
 namespace {

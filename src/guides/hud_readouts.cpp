@@ -9,6 +9,7 @@
 #include "core/constants.h"
 #include "core/current_time.h"
 #include "core/julian_date.h"
+#include "core/small_body_records.h"
 #include "core/time_scales.h"
 #include "deepsky/nearby_galaxies.h"
 #include "deepsky/point_clouds.h"
@@ -37,7 +38,6 @@
 #include "scene/scene_state.h"
 #include "script/switches.h"
 #include "script/view_params.h"
-#include "solar/small_objects.h"
 
 namespace {
 

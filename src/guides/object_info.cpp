@@ -1,5 +1,8 @@
 #include "guides/object_info.h"
 
+#include "core/planet_records.h"
+#include "core/satellite_records.h"
+#include "core/small_body_records.h"
 #include "deepsky/constellation_abbreviations.h"
 #include "deepsky/globular_clusters.h"
 #include "deepsky/maser_sources.h"
@@ -8,9 +11,6 @@
 #include "deepsky/star_catalogue.h"
 #include "deepsky/star_names.h"
 #include "gfx/ui_strings.h"
-#include "solar/planets.h"
-#include "solar/satellites.h"
-#include "solar/small_objects.h"
 #include "solar/spacecraft.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "core/constants.h"
+#include "core/satellite_records.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
@@ -19,7 +20,6 @@
 #include "script/switches.h"
 #include "solar/body_radii.h"
 #include "solar/object_label_drawing.h"
-#include "solar/satellites.h"
 #include "solar/sun_drawing.h"
 
 namespace {

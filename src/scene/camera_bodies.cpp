@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "core/planet_records.h"
+#include "core/satellite_records.h"
+#include "core/small_body_records.h"
 #include "scene/landing_site.h"
 
 namespace {
@@ -22,37 +25,24 @@ vector3<double> positive_radii_or_zero(const vector3<double>& r) {
 }  // namespace
 
 double body_planet_radius_km(int planet) {
-    return finite_or_zero(camera_body_calls.planet_radius_km(planet));
+    return finite_or_zero(planet_radius_km(planet));
 }
 
 double body_satellite_radius_km(int satellite) {
-    return finite_or_zero(camera_body_calls.satellite_radius_km(satellite));
-}
-
-bool body_satellite_is_moon(int satellite) {
-    return camera_body_calls.satellite_is_moon(satellite);
+    return finite_or_zero(satellite_radii_km(satellite).x);
 }
 
 double body_planet_flattening(int planet) {
-    const double f = camera_body_calls.planet_flattening(planet);
+    const double f = planet_flattening(planet);
     return f >= 0 && f < 1 ? f : 0;
 }
 
 vector3<double> body_satellite_radii_km(int satellite) {
-    return positive_radii_or_zero(camera_body_calls.satellite_radii_km(satellite));
+    return positive_radii_or_zero(satellite_radii_km(satellite));
 }
 
 vector3<double> body_small_body_radii_km(int body) {
-    return positive_radii_or_zero(camera_body_calls.small_body_radii_km(body));
-}
-
-int body_planet_rotation(int planet) {
-    if (planet < 0 || planet >= camera_body_calls.planet_count()) return -1;
-    return camera_body_calls.planet_rotation(planet);
-}
-
-int body_satellite_rotation(int satellite) {
-    return camera_body_calls.satellite_rotation(satellite);
+    return positive_radii_or_zero(get_small_object_radii(body));
 }
 
 double body_terrain_height_under_view_m(int planet) {

@@ -6,6 +6,11 @@
 #include <numbers>
 
 #include "core/constants.h"
+#include "core/globular_cluster_records.h"
+#include "core/nearby_galaxy_records.h"
+#include "core/satellite_records.h"
+#include "core/small_body_records.h"
+#include "core/star_records.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
@@ -37,11 +42,12 @@ double sized(double (*size)(int), int index) {
 
 double satellite_radius(int satellite) {
     const double r = body_satellite_radius_km(satellite) * km;
-    return body_satellite_is_moon(satellite) ? r * current_zoom_factor(0) : r;
+    return is_moon_satellite(satellite) ? r * current_zoom_factor(0) : r;
 }
 
 double small_body_semi_axis(int body) {
-    return sized(camera_body_calls.small_body_semi_axis_km, body);
+    const double a = get_small_object_radii(body).x;
+    return std::isfinite(a) && a > 0 ? a : 0;
 }
 
 // The terrain under the viewpoint lifts the surface the camera keeps its distance from.
@@ -52,7 +58,7 @@ double planet_radius(int planet) {
 
 // Where a star of the last view's size scale fills the view; 0 before a view or without its data.
 double star_view_distance(int star) {
-    const float luminosity = camera_body_calls.star_brightness(star);
+    const float luminosity = star_luminosity(star);
     const double p = global_settings.star.image_pow_index;
     // 0.09^(1 / 2p) tends to 0 as p does: no distance of its own, rather than a division by 0.
     if (p == 0) return 0;
@@ -87,7 +93,7 @@ double object_radius(const kvl_object& object) {
     case OBJECT_NEARBY_GALAXY:
         return 0.1 * au;
     case OBJECT_GLOBULAR_CLUSTER:
-        return sized(camera_body_calls.globular_cluster_radius, object.index);
+        return sized(globular_cluster_radius, object.index);
     case OBJECT_SPACECRAFT:
         return km;
     default:
@@ -131,7 +137,7 @@ double object_view_distance(const kvl_object& object) {
         d = 100000;
         break;
     case OBJECT_NEARBY_GALAXY:
-        d = 30 * sized(camera_body_calls.nearby_galaxy_size, object.index);
+        d = 30 * sized(nearby_galaxy_size, object.index);
         break;
     case OBJECT_SPACECRAFT:
         d = 30 * km;

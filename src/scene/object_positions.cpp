@@ -7,8 +7,12 @@
 #include "core/body_positions.h"
 #include "core/body_services.h"
 #include "core/constants.h"
+#include "core/globular_cluster_records.h"
+#include "core/nearby_galaxy_records.h"
 #include "core/planet_positions.h"
 #include "core/satellite_orbit.h"
+#include "core/small_body_records.h"
+#include "core/star_records.h"
 #include "formats/locks.h"
 #include "gfx/label.h"
 #include "scene/fixed_objects.h"
@@ -73,20 +77,20 @@ vector3<double> position_of(const kvl_object& object, int hops) {
     case OBJECT_SATELLITE:
         return satellite_position(i);
     case OBJECT_SMALL_BODY:
-        return s.small_body_au(i) * double(AU_IN_PC);
+        return small_body_position_au(i) * double(AU_IN_PC);
     case OBJECT_STAR:
-        return s.star(i);
+        return star_object_position(i);
     case OBJECT_S_STAR:
         return s.s_star(i);
     case OBJECT_GALACTIC_CENTER:
     case OBJECT_OUR_GALAXY:
         return galactic_center();
     case OBJECT_GLOBULAR_CLUSTER:
-        return widened(s.globular_cluster(i));
+        return widened(globular_cluster_position(i));
     case OBJECT_MASER_SOURCE:
         return widened(s.maser_source(i));
     case OBJECT_NEARBY_GALAXY:
-        return widened(s.nearby_galaxy(i));
+        return widened(nearby_galaxy_position(i));
     case OBJECT_SPACECRAFT:
         return s.spacecraft(i);
     case OBJECT_FIXED_POINT:

@@ -1,8 +1,9 @@
 #pragma once
 // Where a scene object is, by its kind (parsecs, world axes: ecliptic J2000 about the solar-system
-// barycentre). The planets and satellites are read from the position code's records; the tables
-// behind most other kinds belong to solar, deepsky and guides, which the scene reaches through
-// object_position_calls; app/joints.cpp binds it to their owners.
+// barycentre). The planets, satellites, minor bodies, stars, globular clusters and nearby galaxies
+// are read from their records in core; the tables behind the other kinds belong to solar, deepsky
+// and guides, which the scene reaches through object_position_calls; app/joints.cpp binds it to
+// their owners.
 #include <string>
 
 #include "core/kvl_object.h"
@@ -17,13 +18,9 @@ struct scale_line_row {
 };
 
 struct object_position_services {
-    vector3<double> (*small_body_au)(int body) = nullptr;  // astronomical units
-    vector3<double> (*star)(int star) = nullptr;
     vector3<double> (*s_star)(int star) = nullptr;
     vector3<double> (*galactic_center)() = nullptr;
-    vector3<float> (*globular_cluster)(int cluster) = nullptr;
     vector3<float> (*maser_source)(int source) = nullptr;
-    vector3<float> (*nearby_galaxy)(int galaxy) = nullptr;
     vector3<double> (*spacecraft)(int craft) = nullptr;
     // False for a row the table does not hold.
     bool (*scale_line)(int row, scale_line_row& out) = nullptr;

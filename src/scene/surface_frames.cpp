@@ -7,6 +7,8 @@
 
 #include "core/angle_units.h"
 #include "core/body_rotation_table.h"
+#include "core/planet_records.h"
+#include "core/satellite_records.h"
 #include "formats/modes.h"
 #include "scene/camera_bodies.h"
 #include "scene/camera_math.h"
@@ -37,13 +39,13 @@ vector3<double> geodetic_to_earth_fixed(double longitude, double latitude, doubl
 }
 
 vector3<double> geodetic_to_scene(double longitude, double latitude, double height) {
-    const matrix3<double>& body = get_rotation_matrix(body_planet_rotation(earth), true);
+    const matrix3<double>& body = get_rotation_matrix(planet_rotation_index(earth), true);
     return body.transposed() * geodetic_to_earth_fixed(longitude, latitude, height);
 }
 
 int surface_rotation_of(const kvl_object& target) {
-    if (target.kind == OBJECT_PLANET) return body_planet_rotation(target.index);
-    if (target.kind == OBJECT_SATELLITE) return body_satellite_rotation(target.index);
+    if (target.kind == OBJECT_PLANET) return planet_rotation_index(target.index);
+    if (target.kind == OBJECT_SATELLITE) return satellite_rotation_index(target.index);
     return -1;
 }
 

@@ -1,7 +1,7 @@
 #include "solar/body_name_styles.h"
 
+#include "core/small_body_records.h"
 #include "formats/settings.h"
-#include "solar/small_objects.h"
 
 namespace {
 

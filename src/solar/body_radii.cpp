@@ -1,11 +1,11 @@
 #include "solar/body_radii.h"
 
+#include "core/planet_records.h"
+#include "core/satellite_records.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
 #include "scene/zoom_magnification.h"
 #include "script/switches.h"
-#include "solar/planets.h"
-#include "solar/satellites.h"
 
 namespace {
 

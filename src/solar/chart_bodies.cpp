@@ -1,7 +1,7 @@
 #include "solar/chart_bodies.h"
 
+#include "core/planet_records.h"
 #include "solar/particle_ring.h"
-#include "solar/planets.h"
 #include "solar/solar_textures.h"
 
 bool chart_planet_record(int index, chart_planet& out) {

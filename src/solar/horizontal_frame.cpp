@@ -6,9 +6,9 @@
 
 #include "core/angle_units.h"
 #include "core/body_rotation_table.h"
+#include "core/planet_records.h"
+#include "core/satellite_records.h"
 #include "script/object_table.h"
-#include "solar/planets.h"
-#include "solar/satellites.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "core/body_rotation_table.h"
 #include "core/current_time.h"
+#include "core/satellite_records.h"
 #include "platform/task_queue.h"
 #include "solar/orbit_curves.h"
-#include "solar/satellites.h"
 #include "solar/solar_system_positions.h"
 #include "solar/zoom_mode.h"
 

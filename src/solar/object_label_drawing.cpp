@@ -8,6 +8,8 @@
 #include <string>
 
 #include "core/constants.h"
+#include "core/planet_records.h"
+#include "core/satellite_records.h"
 #include "deepsky/star_services.h"
 #include "formats/color_table.h"
 #include "formats/locks.h"
@@ -20,8 +22,6 @@
 #include "scene/zoom_magnification.h"
 #include "script/object_table.h"
 #include "script/view_params.h"
-#include "solar/planets.h"
-#include "solar/satellites.h"
 #include "solar/sun_drawing.h"
 
 namespace {

@@ -9,13 +9,13 @@
 #include "core/constants.h"
 #include "core/current_time.h"
 #include "core/planet_tables.h"
+#include "core/satellite_records.h"
+#include "core/small_body_records.h"
 #include "deepsky/s_stars.h"
 #include "formats/settings.h"
 #include "gfx/ui_strings.h"
 #include "solar/satellite_orbit_points.h"
-#include "solar/satellites.h"
 #include "solar/scale_lines.h"
-#include "solar/small_objects.h"
 
 namespace {
 

@@ -6,7 +6,10 @@
 
 #include "core/constants.h"
 #include "core/planet_positions.h"
+#include "core/planet_records.h"
 #include "core/planet_tables.h"
+#include "core/satellite_records.h"
+#include "core/small_body_records.h"
 #include "deepsky/s_stars.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
@@ -17,8 +20,6 @@
 #include "script/object_table.h"
 #include "script/selection.h"
 #include "script/switches.h"
-#include "solar/planets.h"
-#include "solar/satellites.h"
 #include "solar/scale_lines.h"
 #include "solar/small_objects.h"
 

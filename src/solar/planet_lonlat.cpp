@@ -5,11 +5,11 @@
 
 #include "core/body_rotation_table.h"
 #include "core/kvl_object.h"
+#include "core/planet_records.h"
+#include "core/satellite_records.h"
 #include "scene/object_positions.h"
 #include "scene/scene_state.h"
 #include "script/object_table.h"
-#include "solar/planets.h"
-#include "solar/satellites.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "core/body_positions.h"
 #include "core/constants.h"
 #include "core/planet_positions.h"
+#include "core/planet_records.h"
 #include "scene/surface_frames.h"
-#include "solar/planets.h"
 
 namespace {
 

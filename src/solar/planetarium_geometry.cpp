@@ -7,7 +7,9 @@
 #include "core/body_rotation_table.h"
 #include "core/constants.h"
 #include "core/planet_positions.h"
+#include "core/planet_records.h"
 #include "core/planet_tables.h"
+#include "core/satellite_records.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
 #include "gfx/kvl_draw_struct.h"
@@ -17,8 +19,6 @@
 #include "script/object_table.h"
 #include "script/switches.h"
 #include "solar/body_radii.h"
-#include "solar/planets.h"
-#include "solar/satellites.h"
 
 namespace {
 

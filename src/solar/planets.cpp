@@ -1,17 +1,14 @@
 #include "solar/planets.h"
 
-#include <utility>
-
 #include "core/body_rotation_table.h"
 #include "core/constants.h"
+#include "core/planet_records.h"
 #include "formats/settings.h"
 #include "gfx/label.h"
 #include "scene/label_objects.h"
 #include "scene/zoom_magnification.h"
 #include "script/object_table.h"
 #include "solar/particle_ring.h"
-
-std::vector<planet> planets;
 
 namespace {
 
@@ -28,11 +25,6 @@ void add_planet_label(int i, int object) {
 
 }  // namespace
 
-planet::planet(std::string key, double radius, double flattening, std::string texture_file,
-               std::string normal_map_file)
-    : key(std::move(key)), texture_file(std::move(texture_file)), normal_map_file(std::move(normal_map_file)),
-      radius(radius), flattening(flattening) {}
-
 void load_planets() {
     for (int i = 0; i < PLANET_COUNT; ++i) {
         const planet_row& row = planet_rows[i];
@@ -46,16 +38,4 @@ void load_planets() {
         const int object = register_object(kvl_object(OBJECT_PLANET, i, 0, 1), row.key);
         add_planet_label(i, object);
     }
-}
-
-int planet_rotation_index(int i) {
-    return i >= 0 && size_t(i) < planets.size() ? planets[size_t(i)].rotation : -1;
-}
-
-double planet_radius_km(int i) {
-    return i >= 0 && size_t(i) < planets.size() ? planets[size_t(i)].radius : 0.0;
-}
-
-double planet_flattening(int i) {
-    return i >= 0 && size_t(i) < planets.size() ? planets[size_t(i)].flattening : 0.0;
 }

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "core/planet_tables.h"
+#include "core/satellite_records.h"
 #include "formats/key_data.h"
 #include "script/object_table.h"
-#include "solar/satellites.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "core/constants.h"
 #include "core/moon_short_series.h"
 #include "core/planet_positions.h"
+#include "core/satellite_records.h"
 #include "core/time_scales.h"
-#include "solar/satellites.h"
 
 namespace {
 

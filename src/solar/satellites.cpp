@@ -1,9 +1,11 @@
 #include "solar/satellites.h"
 
+#include <iterator>
 #include <utility>
 
 #include "core/body_rotation_table.h"
 #include "core/constants.h"
+#include "core/satellite_records.h"
 #include "core/space_curves.h"
 #include "formats/file_open.h"
 #include "formats/key_data.h"
@@ -12,8 +14,6 @@
 #include "scene/label_objects.h"
 #include "script/object_table.h"
 #include "solar/satellite_file.h"
-
-vector_map<satellite> satellites;
 
 namespace {
 
@@ -66,40 +66,4 @@ void init_satellite_orbits() {
         curve.line_width = global_settings.color.orbit_width;
         add_space_curve(std::move(curve));
     }
-}
-
-int find_satellite_index(const std::string& key) {
-    return satellites.find(key);
-}
-
-int moon_satellite_index() {
-    static const std::string key = "SAT_E_MOON";
-    return satellites.find(key);
-}
-
-bool is_moon_satellite(int index) {
-    return index >= 0 && index == moon_satellite_index();
-}
-
-int satellite_count() {
-    return satellites.size();
-}
-
-const std::string& satellite_key(int index) {
-    static const std::string none;
-    return satellites.contains(index) ? satellites.key(index) : none;
-}
-
-satellite_orbit* satellite_record(int k) {
-    return satellites.contains(k) ? &satellites[k] : nullptr;
-}
-
-vector3<double> satellite_radii_km(int k) {
-    if (!satellites.contains(k)) return {};
-    const double* r = satellites[k].radii;
-    return {r[0], r[1], r[2]};
-}
-
-int satellite_rotation_index(int k) {
-    return satellites.contains(k) ? satellites[k].rotation : -1;
 }

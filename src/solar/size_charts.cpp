@@ -7,6 +7,7 @@
 #include <numbers>
 #include <string>
 
+#include "core/small_body_records.h"
 #include "deepsky/blackbody.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
@@ -21,7 +22,6 @@
 #include "script/switches.h"
 #include "solar/chart_bodies.h"
 #include "solar/small_body_material.h"
-#include "solar/small_objects.h"
 
 namespace {
 

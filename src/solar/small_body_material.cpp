@@ -2,11 +2,11 @@
 
 #include <GL/glew.h>
 
+#include "core/small_body_records.h"
+#include "core/special_small_bodies.h"
 #include "deepsky/blackbody.h"
 #include "gfx/srgb_tables.h"
-#include "solar/small_objects.h"
 #include "solar/solar_textures.h"
-#include "solar/special_small_bodies.h"
 
 namespace {
 

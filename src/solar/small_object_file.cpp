@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/small_body_records.h"
 #include "solar/small_objects.h"
 
 namespace {

@@ -4,13 +4,13 @@
 #include <mutex>
 
 #include "core/constants.h"
+#include "core/small_body_records.h"
 #include "formats/locks.h"
 #include "gfx/label.h"
 #include "gfx/ui_strings.h"
 #include "scene/label_objects.h"
 #include "script/object_table.h"
 #include "solar/body_name_styles.h"
-#include "solar/small_objects.h"
 
 namespace {
 

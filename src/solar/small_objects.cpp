@@ -8,6 +8,8 @@
 #include "core/body_rotation_table.h"
 #include "core/constants.h"
 #include "core/rotation_elements.h"
+#include "core/small_body_records.h"
+#include "core/special_small_bodies.h"
 #include "formats/paths.h"
 #include "formats/settings.h"
 #include "gfx/label.h"
@@ -18,9 +20,7 @@
 #include "solar/model_files.h"
 #include "solar/particle_ring.h"
 #include "solar/ppi_file.h"
-#include "solar/special_small_bodies.h"
 
-vector_map<small_object> small_objects;
 std::vector<mp_3d_model_info> small_object_models;
 std::map<std::string, int> small_object_model_index;
 kvl_trajectory ryugu_trajectory;
@@ -103,43 +103,8 @@ void load_ryugu_trajectory(const std::string& path) {
     load_ppi_file(path, ryugu_trajectory);
 }
 
-int find_small_object_index(const std::string& key) {
-    return small_objects.find(key);
-}
-
-int small_object_count() {
-    return small_objects.size();
-}
-
-int small_object_type(int i) {
-    return small_objects.contains(i) ? small_objects[i].type : 0;
-}
-
-double small_object_orbit_size_au(int i) {
-    return small_objects.contains(i) ? small_objects[i].orbit_size : 0.0;
-}
-
-double small_object_perihelion_au(int i) {
-    if (!small_objects.contains(i)) return 0.0;
-    const orbit_elements& orbit = small_objects[i].orbit;
-    return orbit.a * std::abs(1 - orbit.e);
-}
-
-vector3<double> get_small_object_radii(int index) {
-    if (!small_objects.contains(index)) return {};
-    const int row = small_objects[index].builtin_row;
-    const auto rows = special_small_bodies();
-    if (row < 0 || row >= int(rows.size())) return {};
-    const special_small_body& b = rows[size_t(row)];
-    return {b.a, b.b, b.c};
-}
-
 void refresh_small_object_selection() {
     for (auto& [body, key] : small_objects.items) body.selected = is_selected(key);
-}
-
-vector3<double> small_body_position_au(int i) {
-    return small_objects.contains(i) ? small_objects[i].orbit.position : vector3<double>{};
 }
 
 // Kepler orbits are heliocentric; body 162173 follows its trajectory inside its span.

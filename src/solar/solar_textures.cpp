@@ -3,12 +3,12 @@
 #include <cstddef>
 #include <string>
 
+#include "core/planet_records.h"
+#include "core/satellite_records.h"
 #include "formats/settings.h"
 #include "gfx/texture_cache.h"
 #include "solar/earth_detail_textures.h"
-#include "solar/planets.h"
 #include "solar/ring_textures.h"
-#include "solar/satellites.h"
 
 unsigned sun_texture = 0;
 unsigned earth_detail_textures[3] = {};

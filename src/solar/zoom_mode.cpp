@@ -3,9 +3,9 @@
 #include <atomic>
 
 #include "core/current_time.h"
+#include "core/satellite_records.h"
 #include "formats/modes.h"
 #include "scene/zoom_magnification.h"
-#include "solar/satellites.h"
 
 namespace {
 

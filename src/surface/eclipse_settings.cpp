@@ -8,11 +8,11 @@
 #include <nlohmann/json.hpp>
 
 #include "core/kvl_object.h"
+#include "core/planet_records.h"
+#include "core/satellite_records.h"
 #include "formats/dropped_records.h"
 #include "formats/file_open.h"
 #include "script/object_table.h"
-#include "solar/planets.h"
-#include "solar/satellites.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <istream>
 #include <string>
 
+#include "core/eclipse_objects.h"
 #include "formats/color_table.h"
-#include "solar/eclipse_objects.h"
 
 struct shadowing_obj_info {
     std::string name;  // scene-object key

@@ -12,6 +12,8 @@
 #include "core/constants.h"
 #include "core/kvl_object.h"
 #include "core/planet_positions.h"
+#include "core/planet_records.h"
+#include "core/satellite_records.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
@@ -22,8 +24,6 @@
 #include "script/switches.h"
 #include "solar/body_radii.h"
 #include "solar/planetarium_geometry.h"
-#include "solar/planets.h"
-#include "solar/satellites.h"
 #include "solar/sun_drawing.h"
 
 namespace {

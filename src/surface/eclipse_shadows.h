@@ -9,9 +9,9 @@
 #include <mutex>
 #include <vector>
 
+#include "core/eclipse_objects.h"
 #include "core/matrix3.h"
 #include "core/vector.h"
-#include "solar/eclipse_objects.h"
 #include "surface/shadow_geometry.h"
 
 struct kvl_draw_struct;

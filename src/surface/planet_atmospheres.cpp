@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/planet_records.h"
 #include "formats/settings.h"
 #include "scene/zoom_magnification.h"
-#include "solar/planets.h"
 #include "surface/atmospheric_scattering.h"
 
 namespace {

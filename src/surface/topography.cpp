@@ -5,11 +5,11 @@
 #include <cstring>
 #include <map>
 
+#include "core/planet_records.h"
+#include "core/satellite_records.h"
 #include "formats/file_open.h"
 #include "formats/modes.h"
 #include "solar/earth_detail_textures.h"
-#include "solar/planets.h"
-#include "solar/satellites.h"
 #include "solar/solar_textures.h"
 
 namespace {

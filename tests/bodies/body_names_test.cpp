@@ -3,10 +3,10 @@
 
 #include "bodies/body_names.h"
 #include "bodies/planetarium_objects.h"
+#include "core/small_body_records.h"
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/ui_strings.h"
 #include "script/object_table.h"
-#include "solar/small_objects.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "core/body_rotation_table.h"
 #include "core/constants.h"
 #include "core/planet_positions.h"
+#include "core/satellite_records.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
 #include "gfx/kvl_draw_struct.h"
@@ -19,7 +20,6 @@
 #include "script/object_table.h"
 #include "script/switches.h"
 #include "solar/planetarium_geometry.h"
-#include "solar/satellites.h"
 #include "surface/atmospheric_scattering.h"
 #include "surface/planet_atmospheres.h"
 

@@ -92,7 +92,7 @@ TEST_F(DrawListPlanetarium, BrightStarsInFrontAndInsideTheSidePlanes) {
 
 TEST_F(DrawListPlanetarium, DirectionsAberratedOnlyOnATargetPlanetWithTheSwitch) {
     static const vector3<double> velocity{2e-7, 0, 0};  // parsecs per day, about 60 km/s
-    const planet_records_guard planets;
+    const planet_records_guard planet_records;
     planet_velocities[2] = velocity;
     const int planet = register_object(kvl_object(OBJECT_PLANET, 2, 0, 0), "EARTH");
     const int s = add({0, 0, -10}, 1);

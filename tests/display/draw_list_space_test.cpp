@@ -10,6 +10,7 @@
 
 #include "core/constants.h"
 #include "core/seam.h"
+#include "core/small_body_records.h"
 #include "deepsky/galactic_center.h"
 #include "deepsky/globular_clusters.h"
 #include "deepsky/star_catalogue.h"
@@ -32,6 +33,7 @@
 #include "script/object_storage.h"
 #include "script/object_table.h"
 #include "script/switches.h"
+#include "support/record_table_guard.h"
 
 namespace {
 
@@ -71,8 +73,6 @@ class DrawListSpace : public testing::Test {
         image_pow_table = fast_pow(0.5f);
         set_switch_bit(SWITCH_GLOB_CLSTR_DISP, true);
         saved_clusters.swap(globular_clusters);
-        object_position_calls.globular_cluster = [](int i) { return globular_clusters[size_t(i)].position; };
-        camera_body_calls.globular_cluster_radius = globular_cluster_radius;
         draw.main_mode = 1;
         draw.view_scale = 2000;
         draw.pixel_size = float(PX);
@@ -317,8 +317,8 @@ TEST(DrawListScales, SizeScaleAndFadeRamps) {
 
 TEST_F(DrawListSpace, PointFadesOfMinorBodiesAndTheBlackHole) {
     // Both far below 1.27 pixels, so drawn as point markers with their own fades.
-    static vector3<double> body_au;
-    object_position_calls.small_body_au = [](int) { return body_au; };
+    const record_table_guard<vector_map<small_object>> small_body_records{small_objects};
+    small_objects.append(small_object{}, "CERES");
     object_position_calls.galactic_center = galactic_center_position;
     set_switch_bit(SWITCH_MINOR_PLANET_DISP, true);
     set_switch_bit(SWITCH_SGR_A_ST_DISP, true);
@@ -346,7 +346,7 @@ TEST_F(DrawListSpace, PointFadesOfMinorBodiesAndTheBlackHole) {
         {"black hole beyond 4 pc", hole, 4.5, false, 0},
     };
     for (const row& r : rows) {
-        body_au = {0, 0, -r.t};
+        small_objects[0].orbit.position = {0, 0, -r.t};
         // The black hole is at the galactic centre, the eye r.t parsecs from it along +z.
         place_eye(r.object == hole ? galactic_center_position() + vector3<double>{0, 0, r.t}
                                    : vector3<double>{});

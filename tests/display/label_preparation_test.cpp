@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "core/constants.h"
+#include "core/nearby_galaxy_records.h"
 #include "core/seam.h"
+#include "core/small_body_records.h"
 #include "deepsky/star_catalogue.h"
 #include "display/draw_list_space.h"
 #include "display/label_preparation.h"
@@ -26,8 +28,8 @@
 #include "script/object_table.h"
 #include "script/selection.h"
 #include "script/switches.h"
-#include "solar/small_objects.h"
 #include "support/planet_records.h"
+#include "support/record_table_guard.h"
 
 namespace {
 
@@ -39,7 +41,8 @@ vector3<double> planet_at;
 class LabelPreparation : public testing::Test {
   protected:
     seam_guard<object_position_services> positions{object_position_calls};
-    planet_records_guard planets;
+    planet_records_guard planet_records;
+    record_table_guard<std::vector<nearby_galaxy2>> galaxy_records{nearby_galaxies};
     vector_map<small_object> saved_small_objects;
     std::vector<kvl_star> saved_stars;
     kvl_draw_struct draw;
@@ -200,7 +203,7 @@ TEST_F(LabelPreparation, FadesByKind) {
         add(OBJECT_FIXED_POINT, add_fixed_object({2.5 * AU, 0, 0}, 5), "MinorPlanetsLabel0");
     const int our_galaxy = add(OBJECT_FIXED_POINT, add_fixed_object({}, OBJECT_OUR_GALAXY), "OUR_GALAXY");
     const int view_point = add(OBJECT_FIXED_POINT, add_fixed_object({}, FIXED_VIEW_POINT_TYPE), "VIEW");
-    object_position_calls.nearby_galaxy = [](int) { return vector3<float>{0, 0, -40000}; };
+    nearby_galaxies.push_back({.position = {0, 0, -40000}});
     // The minor planets' anchor: s / (2.3 x 2.5 AU) = 3 is halfway up the fade-in.
     const double half_in = 3 * 2.3 * 2.5 * AU;
 
@@ -277,7 +280,7 @@ TEST_F(LabelPreparation, LabelSizeIsItsTextLengthAtTheObject) {
     stars.assign(1, kvl_star{});
     stars[0].show_name = 1;
     float& width = stars[0].label_width;
-    object_position_calls.star = [](int) { return vector3<double>{0, 0, -10}; };
+    stars[0].position = {0, 0, -10};
     switches({SWITCH_STAR_DISP, SWITCH_STAR_NAME});
     draw.origin_distance = 1.5;
     const int star = add(OBJECT_STAR, 0, "VEGA");

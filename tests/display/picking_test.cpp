@@ -10,6 +10,7 @@
 #include "core/body_rotation_table.h"
 #include "core/constants.h"
 #include "core/seam.h"
+#include "core/small_body_records.h"
 #include "display/label_preparation.h"
 #include "gfx/font_faces.h"
 #include "gfx/label.h"
@@ -30,20 +31,17 @@ constexpr double km = KM_IN_PC_EXACT;
 constexpr double AU = AU_IN_PC_EXACT;
 
 std::vector<vector3<double>> planet_at;
-std::vector<double> planet_radius_km;
-std::vector<double> planet_flattening;
-std::vector<vector3<double>> small_body_at_au;
-std::vector<vector3<double>> small_body_radii;
 vector3<double> galaxy_at;
 
 class Picking : public testing::Test {
   protected:
     seam_guard<object_position_services> positions{object_position_calls};
-    planet_records_guard planets;
+    planet_records_guard planet_records;
     seam_guard<camera_body_services> bodies{camera_body_calls};
     kvl_draw_struct draw;
     z_list list;
     std::vector<int> modes;
+    const vector_map<small_object> saved_small_objects = small_objects;
     const view_rect rect{.left = 0, .right = 100, .top = 100, .bottom = 0, .width = 100, .height = 100};
 
     static void SetUpTestSuite() {
@@ -55,17 +53,9 @@ class Picking : public testing::Test {
     void SetUp() override {
         reset();
         planet_at.clear();
-        planet_radius_km.clear();
-        planet_flattening.clear();
-        small_body_at_au.clear();
-        small_body_radii.clear();
-        object_position_calls.small_body_au = [](int i) { return small_body_at_au[size_t(i)]; };
+        planets.clear();
+        small_objects.clear();
         object_position_calls.galactic_center = [] { return galaxy_at; };
-        camera_body_calls.planet_count = [] { return int(planet_at.size()); };
-        camera_body_calls.planet_radius_km = [](int i) { return planet_radius_km[size_t(i)]; };
-        camera_body_calls.planet_flattening = [](int i) { return planet_flattening[size_t(i)]; };
-        camera_body_calls.planet_rotation = [](int i) { return i == 1 ? 0 : -1; };
-        camera_body_calls.small_body_radii_km = [](int i) { return small_body_radii[size_t(i)]; };
         draw.main_mode = 1;
         draw.render_camera.near_frustum = frustum(-1, 1, -1, 1, 1, 1e9);
         draw.render_camera.far_frustum = draw.render_camera.near_frustum;
@@ -78,7 +68,10 @@ class Picking : public testing::Test {
         draw.label_modes = &modes;
         reset_z_list(list, 16);
     }
-    void TearDown() override { reset(); }
+    void TearDown() override {
+        reset();
+        small_objects = saved_small_objects;
+    }
     static void reset() {
         clear_scene_objects();
         labels.clear();
@@ -90,14 +83,17 @@ class Picking : public testing::Test {
     int planet(const vector3<double>& at, double radius_km, double flattening = 0) {
         planet_at.push_back(at);
         planet_positions[planet_at.size() - 1] = at;
-        planet_radius_km.push_back(radius_km);
-        planet_flattening.push_back(flattening);
+        planets.emplace_back("P", radius_km, flattening, "", "");
+        planets.back().rotation = planets.size() == 2 ? 0 : -1;  // the second planet turns
         return register_object(kvl_object(OBJECT_PLANET, int(planet_at.size()) - 1, 0, 1), "P");
     }
-    int small_body(const vector3<double>& at, const vector3<double>& radii_km) {
-        small_body_at_au.push_back(at / AU);
-        small_body_radii.push_back(radii_km);
-        return register_object(kvl_object(OBJECT_SMALL_BODY, int(small_body_at_au.size()) - 1, 0, 1), "S");
+    // A minor body at `at` with the shape of built-in row `row` (-1 for none).
+    int small_body(const vector3<double>& at, int row) {
+        small_object body;
+        body.orbit.position = at / AU;
+        body.builtin_row = row;
+        const int index = small_objects.append(body, "S" + std::to_string(small_objects.size()));
+        return register_object(kvl_object(OBJECT_SMALL_BODY, index, 0, 1), "S");
     }
     // An entry of the near or far list at depth `key`, drawn with label mode `mode`.
     void listed(int index, float key, bool near = true, int mode = LABEL_LARGE) {
@@ -184,19 +180,21 @@ TEST_F(Picking, ShapesAreTestedAsTheBodysEllipsoid) {
     clear_scene_objects();
     list.near_count = 0;
 
-    const int long_one = small_body({0, 0, -10}, {4 / km, 1 / km, 1 / km});
-    const int shapeless = small_body({5, 0, -10}, {});
-    listed(long_one, 10);
-    listed(shapeless, 10);
-    EXPECT_TRUE(pick(pixel(3.5, 10), 50));
+    // Built-in row 14 is a 1000 x 600 x 500 km ellipsoid: lengths below in its long semi-axis.
+    constexpr double u = 1000 * km;
+    const int long_one = small_body({0, 0, -4 * u}, 14);
+    const int shapeless = small_body({3 * u, 0, -4 * u}, -1);
+    listed(long_one, 4);
+    listed(shapeless, 4);
+    EXPECT_TRUE(pick(pixel(0.8, 4), 50));
     EXPECT_EQ(pointed_object, long_one);
-    pick(50, pixel(2, 10));
+    pick(50, pixel(0.8, 4));
     EXPECT_EQ(pointed_object, -1);
-    EXPECT_FALSE(pick(pixel(5, 10), 50)) << "a minor body without a shape row is never hit";
+    EXPECT_FALSE(pick(pixel(3, 4), 50)) << "a minor body without a shape row is never hit";
     modes[size_t(shapeless)] = LABEL_SMALL;  // drawn as a labelled point: within 5 pixels of it
-    EXPECT_TRUE(pick(pixel(5, 10) + 3, 50 + 3));
+    EXPECT_TRUE(pick(pixel(3, 4) + 3, 50 + 3));
     EXPECT_EQ(pointed_object, shapeless);
-    pick(pixel(5, 10) + 4, 50 + 4);
+    pick(pixel(3, 4) + 4, 50 + 4);
     EXPECT_EQ(pointed_object, -1);
 }
 

@@ -6,6 +6,8 @@
 
 #include "core/body_positions.h"
 #include "core/constants.h"
+#include "core/planet_records.h"
+#include "core/satellite_records.h"
 #include "display/planetarium_composition.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
@@ -13,8 +15,6 @@
 #include "script/mode_check.h"
 #include "script/object_table.h"
 #include "script/switches.h"
-#include "solar/planets.h"
-#include "solar/satellites.h"
 
 namespace {
 

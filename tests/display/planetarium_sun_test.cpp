@@ -10,12 +10,12 @@
 #include "core/body_positions.h"
 #include "core/body_rotation_table.h"
 #include "core/constants.h"
-#include "core/seam.h"
+#include "core/planet_tables.h"
 #include "display/planetarium_composition.h"
-#include "scene/camera_bodies.h"
 #include "scene/locations.h"
 #include "scene/surface_frames.h"
 #include "script/object_table.h"
+#include "support/planet_records.h"
 
 namespace {
 
@@ -43,12 +43,11 @@ sky_place erfa_sun(double utc1, double utc2, double longitude, double latitude) 
 
 class PlanetariumSun : public testing::Test {
   protected:
-    seam_guard<camera_body_services> bodies{camera_body_calls};
+    planet_records_guard planet_records;
     vector3<double> saved_sun = sun_position;
 
     void SetUp() override {
-        camera_body_calls.planet_count = [] { return 9; };
-        camera_body_calls.planet_rotation = [](int i) { return i == earth ? 0 : -1; };
+        set_plain_planets(9, planet_rows[earth].radius, earth);
         clear_scene_objects();
         body_rotations.clear();
         append_body_rotation(ROTATION_PLANET, earth, "EARTH");

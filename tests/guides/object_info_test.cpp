@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/planet_records.h"
+#include "core/satellite_records.h"
+#include "core/small_body_records.h"
 #include "deepsky/globular_clusters.h"
 #include "deepsky/maser_sources.h"
 #include "deepsky/nearby_galaxies.h"
@@ -9,9 +12,6 @@
 #include "deepsky/star_catalogue.h"
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/ui_strings.h"
-#include "solar/planets.h"
-#include "solar/satellites.h"
-#include "solar/small_objects.h"
 
 namespace {
 

@@ -7,7 +7,12 @@
 #include <limits>
 
 #include "core/constants.h"
+#include "core/globular_cluster_records.h"
+#include "core/nearby_galaxy_records.h"
+#include "core/satellite_records.h"
 #include "core/seam.h"
+#include "core/small_body_records.h"
+#include "core/star_records.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "scene/camera_bodies.h"
@@ -17,8 +22,8 @@
 #include "scene/scene_state.h"
 #include "scene/star_sprite_scale.h"
 #include "script/object_table.h"
-#include "solar/small_objects.h"
 #include "support/planet_records.h"
+#include "support/record_table_guard.h"
 #include "support/silent_seams.h"
 
 namespace {
@@ -32,11 +37,16 @@ const vector3<double> centre{2e-9, -1e-9, 5e-10};
 class CameraBodies : public ::testing::Test {
   protected:
     seam_guard<object_position_services> positions{object_position_calls};
-    planet_records_guard planets;
+    planet_records_guard planet_records;
     seam_guard<camera_body_services> bodies{camera_body_calls};
     int saved_modes[MODE_COUNT];
     float saved_sprite_scale = star_sprite_scale;
     location saved_site = current_location();
+    record_table_guard<vector_map<satellite>> satellite_records{satellites};
+    record_table_guard<vector_map<small_object>> small_body_records{small_objects};
+    record_table_guard<std::vector<globular_cluster>> cluster_records{globular_clusters};
+    record_table_guard<std::vector<nearby_galaxy2>> galaxy_records{nearby_galaxies};
+    record_table_guard<std::vector<kvl_star>> star_records{stars};
 
     void SetUp() override {
         for (int i = 0; i < MODE_COUNT; ++i) saved_modes[i] = mode_array[i];
@@ -54,16 +64,20 @@ class CameraBodies : public ::testing::Test {
 };
 
 TEST_F(CameraBodies, RadiusAndViewingDistanceComeFromTheOwnersAnswers) {
-    camera_body_calls.planet_count = [] { return 9; };
-    camera_body_calls.planet_radius_km = [](int) { return 6000.0; };
+    set_plain_planets(9, 6000);
     camera_body_calls.terrain_height_under_view_m = [](int) { return 2000.0; };
-    camera_body_calls.satellite_radius_km = [](int) { return 1737.0; };
-    camera_body_calls.satellite_is_moon = [](int k) { return k == 0; };
+    satellite moon;
+    moon.radii[0] = 1737;
+    satellites.append(moon, "SAT_E_MOON");
+    satellites.append(moon, "SAT_TWIN");
     mode_array[ZOOM] = 1;  // its first factor 2: planets and the Moon twice their size
-    camera_body_calls.small_body_semi_axis_km = [](int i) { return i == 0 ? 17.0 : 0.0; };
-    camera_body_calls.globular_cluster_radius = [](int) { return 5.0; };
-    camera_body_calls.nearby_galaxy_size = [](int) { return 1000.0; };
-    camera_body_calls.star_brightness = [](int) { return 9.0f; };
+    small_object eros;
+    eros.builtin_row = 6;  // the 17 x 5.5 x 5.5 km body
+    small_objects.append(eros, "MP_433");
+    small_objects.append(small_object{}, "MP_WITHOUT_ROW");
+    globular_clusters.push_back({.radius = 5});
+    nearby_galaxies.push_back({.radius = 1000});
+    stars.push_back({.luminosity = 9});
     star_sprite_scale = 4;
     global_settings.star.image_pow_index = 0.5f;
     const struct {
@@ -91,17 +105,6 @@ TEST_F(CameraBodies, RadiusAndViewingDistanceComeFromTheOwnersAnswers) {
         << "an ImagePowIndex of 0 leaves the star the default distance";
 }
 
-TEST_F(CameraBodies, AMinorBodyUsesTheAxesOfItsShapeRow) {
-    // Bound as the program binds it: the record's built-in row 6 is the 17 x 5.5 x 5.5 km body.
-    small_object eros;
-    eros.builtin_row = 6;
-    const vector_map<small_object> saved = small_objects;
-    small_objects.clear();
-    const int index = small_objects.append(eros, "MP_433");
-    EXPECT_NEAR(object_radius(kvl_object(OBJECT_SMALL_BODY, index, 0, 0)), 17 * km, 1e-9 * km);
-    small_objects = saved;
-}
-
 // The planetarium eye stands on the target's surface at the landing site: with no body answers the
 // ground is flat, and a site or terrain that is not finite counts as the origin on flat ground.
 TEST_F(CameraBodies, PlanetariumSiteAndTerrainFallBackToFlatGroundAtTheOrigin) {
@@ -117,12 +120,12 @@ TEST_F(CameraBodies, PlanetariumSiteAndTerrainFallBackToFlatGroundAtTheOrigin) {
     const double earth_equator = 6378137 * km / 1000;
 
     camera_body_calls = no_body_answers();
+    planets.clear();
     move_location_to(0, 0);
     EXPECT_NEAR(height_above(earth), earth_equator, 1e-6 * km);
     EXPECT_EQ(height_above(mars), 0) << "no radius, no terrain";
 
-    camera_body_calls.planet_count = [] { return 9; };
-    camera_body_calls.planet_radius_km = [](int) { return 3396.0; };
+    set_plain_planets(9, 3396);
     move_location_to(float(nan), float(nan));
     camera_body_calls.site_terrain_height_m = [](int, double, double) { return nan; };
     EXPECT_NEAR(height_above(earth), earth_equator, 1e-6 * km);

@@ -35,7 +35,7 @@ constexpr double km = KM_IN_PC_EXACT;
 class Camera : public ::testing::Test {
   protected:
     seam_guard<object_position_services> positions{object_position_calls};
-    planet_records_guard planets;
+    planet_records_guard planet_records;
     seam_guard<camera_body_services> bodies{camera_body_calls};
     int saved_modes[MODE_COUNT];
     double saved_scale = view_scale;
@@ -43,9 +43,7 @@ class Camera : public ::testing::Test {
     void SetUp() override {
         for (int i = 0; i < MODE_COUNT; ++i) saved_modes[i] = mode_array[i];
         for (vector3<double>& p : planet_positions) p = {1, 2, 3};
-        camera_body_calls.planet_count = [] { return 9; };
-        camera_body_calls.planet_radius_km = [](int) { return planet_radius_km; };
-        camera_body_calls.planet_rotation = [](int) { return -1; };
+        set_plain_planets(9, planet_radius_km);
         clear_scene_objects();
         body_rotations.clear();
         planet = register_object(kvl_object(OBJECT_PLANET, 4, 0, 0), "PLANET");
@@ -270,7 +268,7 @@ TEST_F(Camera, SurfaceDirectionsTurnBackAndLatitudeNinetyIsThePole) {
 
 TEST_F(Camera, ZenithOfASiteFollowsTheEarthRotationAngle) {
     const int earth = append_body_rotation(ROTATION_PLANET, 2, "EARTH");
-    camera_body_calls.planet_rotation = [](int i) { return i == 2 ? 0 : -1; };
+    set_plain_planets(9, planet_radius_km, 2);
     for (const double days : {0.3, 200.7}) {
         const double jd_tt = 2451545.0 + days;
         update_body_rotation(earth, jd_tt);
@@ -288,14 +286,9 @@ TEST_F(Camera, ZenithOfASiteFollowsTheEarthRotationAngle) {
 
 TEST_F(Camera, PlanetariumOnSatellitesAndStarsUsesTheirOwnFrames) {
     mode_array[MODE_MAIN] = MODE_MAIN_PLANETARIUM;
-    int reads = 0;
-    static int* counter = nullptr;
-    counter = &reads;
-    camera_body_calls.planet_rotation = [](int i) {
-        ++*counter;
-        return i;
-    };
-    camera_body_calls.satellite_rotation = [](int) { return -1; };
+    // Planet 0 turns: taking satellite 0's frame from the planet of its index would tilt the view.
+    planets[0].rotation = append_body_rotation(ROTATION_PLANET, 0, "MERCURY");
+    update_body_rotation(planets[0].rotation, 2451545.0);
     move_location_to(0, 0);
     for (const int target : {satellite, star}) {
         mode_array[TARGET] = target;
@@ -306,7 +299,6 @@ TEST_F(Camera, PlanetariumOnSatellitesAndStarsUsesTheirOwnFrames) {
         const vector3<double> view{std::sin(h), 0, -std::cos(h)};
         EXPECT_NEAR((c.view_dir - view).norm(), 0, 1e-9) << target;
     }
-    EXPECT_EQ(reads, 0);  // the planet table is never asked for a non-planet index
 }
 
 TEST_F(Camera, BadOrientationLeavesTheCameraAsItWas) {

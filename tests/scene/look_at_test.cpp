@@ -15,6 +15,7 @@
 #include "core/current_time.h"
 #include "core/satellite_orbit.h"
 #include "core/seam.h"
+#include "core/star_records.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
 #include "scene/camera_bodies.h"
@@ -23,6 +24,7 @@
 #include "script/object_table.h"
 #include "script/switches.h"
 #include "support/planet_records.h"
+#include "support/record_table_guard.h"
 
 namespace {
 
@@ -45,7 +47,8 @@ class LookAt : public ::testing::Test {
     seam_guard<object_position_services> positions{object_position_calls};
     seam_guard<camera_body_services> bodies{camera_body_calls};
     seam_guard<body_services> solar{solar_body_services};
-    planet_records_guard planets;
+    planet_records_guard planet_records;
+    record_table_guard<std::vector<kvl_star>> star_records{stars};
     int saved_modes[MODE_COUNT];
     double saved_jd = current_jd();
 
@@ -54,7 +57,7 @@ class LookAt : public ::testing::Test {
         solar_body_services.satellite_count = [] { return 1; };
         solar_body_services.satellite = [](int) { return const_cast<satellite_orbit*>(&moon); };
         for (int i = 0; i < PLANET_COUNT; ++i) planet_positions[i] = planet_position(i, jd);
-        object_position_calls.star = [](int) { return star_position; };
+        stars.push_back({.position = star_position});
         for (int i = 0; i < PLANET_COUNT; ++i) planet_velocities[i] = i == 2 ? earth_velocity : mars_velocity;
         planet_position_jd = jd;
         set_current_jd(jd);

@@ -7,7 +7,9 @@
 
 #include "core/angle_units.h"
 #include "core/constants.h"
+#include "core/nearby_galaxy_records.h"
 #include "core/seam.h"
+#include "core/small_body_records.h"
 #include "formats/command_ids.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
@@ -30,6 +32,7 @@
 #include "solar/view_target_change.h"
 #include "support/machine_role.h"
 #include "support/planet_records.h"
+#include "support/record_table_guard.h"
 #include "support/state_engine.h"
 
 namespace {
@@ -43,9 +46,11 @@ vector3<double>* const planet_at = planet_positions;
 class Navigation : public state_engine_test {
   protected:
     seam_guard<object_position_services> positions{object_position_calls};
-    planet_records_guard planets;
+    planet_records_guard planet_records;
     seam_guard<camera_body_services> bodies{camera_body_calls};
     const kvl_settings saved_settings = global_settings;
+    record_table_guard<vector_map<small_object>> small_body_records{small_objects};
+    record_table_guard<std::vector<nearby_galaxy2>> galaxy_records{nearby_galaxies};
     const double saved_scale = view_scale;
 
     void SetUp() override {
@@ -53,13 +58,11 @@ class Navigation : public state_engine_test {
         register_value_commands();
         register_no_param_commands();
         register_view_commands();
-        object_position_calls.small_body_au = [](int) { return vector3<double>{1, 0, 0}; };
-        object_position_calls.nearby_galaxy = [](int) { return vector3<float>{1e5f, 0, 0}; };
-        camera_body_calls.planet_count = [] { return 3; };
-        camera_body_calls.planet_radius_km = [](int) { return planet_radius_km; };
-        camera_body_calls.planet_rotation = [](int) { return -1; };
-        camera_body_calls.small_body_semi_axis_km = [](int) { return 0.0; };
-        camera_body_calls.nearby_galaxy_size = [](int) { return galaxy_size; };
+        small_object body;
+        body.orbit.position = {1, 0, 0};
+        small_objects.append(body, "SMALL");
+        nearby_galaxies.push_back({.radius = float(galaxy_size), .position = {1e5f, 0, 0}});
+        set_plain_planets(3, planet_radius_km);
         planet_at[0] = {1, 2, 3};
         planet_at[1] = {1.5, 2, 3};
         planet_at[2] = {1, 2, 3};

@@ -11,8 +11,12 @@
 #include "core/body_services.h"
 #include "core/constants.h"
 #include "core/frame_rotations.h"
+#include "core/globular_cluster_records.h"
+#include "core/nearby_galaxy_records.h"
 #include "core/satellite_orbit.h"
 #include "core/seam.h"
+#include "core/small_body_records.h"
+#include "core/star_records.h"
 #include "formats/color_table.h"
 #include "formats/settings_file.h"
 #include "gfx/label.h"
@@ -22,6 +26,7 @@
 #include "script/object_table.h"
 #include "script/value_commands.h"
 #include "support/planet_records.h"
+#include "support/record_table_guard.h"
 
 namespace {
 
@@ -34,13 +39,9 @@ satellite_orbit fake_moon;
 // Each fake answers with a point that names its kind and index.
 void install_fakes() {
     object_position_services& s = object_position_calls;
-    s.small_body_au = [](int i) { return vector3<double>{5, double(i), 1}; };
-    s.star = [](int i) { return vector3<double>{7, double(i), 0}; };
     s.s_star = [](int i) { return vector3<double>{8, double(i), 0}; };
     s.galactic_center = [] { return vector3<double>{GC[0], GC[1], GC[2]}; };
-    s.globular_cluster = [](int i) { return vector3<float>{10.1f, float(i), 0}; };
     s.maser_source = [](int i) { return vector3<float>{11, float(i), 0}; };
-    s.nearby_galaxy = [](int i) { return vector3<float>{13, float(i), 0}; };
     s.spacecraft = [](int i) { return vector3<double>{15, double(i), 0}; };
     // Row 0 is in the ecliptic (frame flag 2), row 1 in the galactic plane; no row 2.
     s.scale_line = [](int row, scale_line_row& out) {
@@ -52,6 +53,14 @@ void install_fakes() {
         return std::string(i == 0 ? "PLNT_MARS" : i == 1 ? "NO_SUCH_KEY" : "");
     };
     for (int i = 0; i < PLANET_COUNT; ++i) planet_positions[i] = {3, double(i), 0};
+    for (int i = 0; i < 3; ++i) {
+        small_object body;
+        body.orbit.position = {5, double(i), 1};
+        small_objects.append(body, "MP_" + std::to_string(i));
+    }
+    for (int i = 0; i < 4; ++i) stars.push_back({.position = {7, double(i), 0}});
+    for (int i = 0; i < 7; ++i) globular_clusters.push_back({.position = {10.1f, float(i), 0}});
+    for (int i = 0; i < 10; ++i) nearby_galaxies.push_back({.position = {13, float(i), 0}});
     body_services& b = solar_body_services;
     b.satellite_count = [] { return 1; };
     b.satellite = [](int) { return &fake_moon; };
@@ -61,8 +70,12 @@ class ObjectPositions : public testing::Test {
   protected:
     seam_guard<object_position_services> positions{object_position_calls};
     seam_guard<body_services> bodies{solar_body_services};
-    planet_records_guard planets;
+    planet_records_guard planet_records;
     vector3<double> saved_sun = sun_position;
+    record_table_guard<vector_map<small_object>> small_body_records{small_objects};
+    record_table_guard<std::vector<kvl_star>> star_records{stars};
+    record_table_guard<std::vector<globular_cluster>> cluster_records{globular_clusters};
+    record_table_guard<std::vector<nearby_galaxy2>> galaxy_records{nearby_galaxies};
 
     void SetUp() override {
         reset();

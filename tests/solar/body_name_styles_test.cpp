@@ -1,9 +1,9 @@
 // The colour key of each class of body name, and the text of a name with no string of its own.
 #include <gtest/gtest.h>
 
+#include "core/small_body_records.h"
 #include "gfx/ui_strings.h"
 #include "solar/body_name_styles.h"
-#include "solar/small_objects.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "core/body_rotation_table.h"
 #include "core/constants.h"
+#include "core/planet_records.h"
 #include "gfx/label.h"
 #include "script/object_table.h"
 #include "solar/horizontal_frame.h"

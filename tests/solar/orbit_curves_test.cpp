@@ -10,10 +10,10 @@
 
 #include "core/body_positions.h"
 #include "core/constants.h"
+#include "core/small_body_records.h"
 #include "core/space_curves.h"
 #include "gfx/ui_strings.h"
 #include "solar/orbit_curves.h"
-#include "solar/small_objects.h"
 
 namespace {
 

@@ -7,6 +7,9 @@
 
 #include "core/constants.h"
 #include "core/planet_positions.h"
+#include "core/planet_records.h"
+#include "core/satellite_records.h"
+#include "core/small_body_records.h"
 #include "core/space_curves.h"
 #include "deepsky/s_stars.h"
 #include "formats/switch_ids.h"
@@ -14,9 +17,6 @@
 #include "script/selection.h"
 #include "script/switches.h"
 #include "solar/orbit_display.h"
-#include "solar/planets.h"
-#include "solar/satellites.h"
-#include "solar/small_objects.h"
 
 namespace {
 

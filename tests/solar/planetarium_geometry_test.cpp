@@ -6,13 +6,13 @@
 
 #include "core/body_rotation_table.h"
 #include "core/planet_positions.h"
+#include "core/satellite_records.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
 #include "script/mode_check.h"
 #include "script/switches.h"
 #include "solar/planetarium_geometry.h"
 #include "solar/ring_shadow_cells.h"
-#include "solar/satellites.h"
 
 namespace {
 

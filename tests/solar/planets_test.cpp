@@ -13,6 +13,7 @@
 #include "core/body_rotation_table.h"
 #include "core/body_services.h"
 #include "core/cf96_ephemeris.h"
+#include "core/planet_records.h"
 #include "core/seam.h"
 #include "core/space_curves.h"
 #include "formats/color_table.h"

@@ -13,6 +13,8 @@
 #include "core/body_services.h"
 #include "core/constants.h"
 #include "core/planet_positions.h"
+#include "core/planet_records.h"
+#include "core/satellite_records.h"
 #include "core/seam.h"
 #include "core/space_curves.h"
 #include "formats/color_table.h"

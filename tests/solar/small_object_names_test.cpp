@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "core/body_rotation_table.h"
+#include "core/small_body_records.h"
 #include "core/space_curves.h"
 #include "formats/file_open.h"
 #include "formats/modes.h"

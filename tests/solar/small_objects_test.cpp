@@ -11,6 +11,8 @@
 #include "core/body_rotation_table.h"
 #include "core/constants.h"
 #include "core/kepler.h"
+#include "core/small_body_records.h"
+#include "core/special_small_bodies.h"
 #include "formats/file_open.h"
 #include "formats/paths.h"
 #include "gfx/label.h"
@@ -21,7 +23,6 @@
 #include "solar/oort_cloud.h"
 #include "solar/particle_ring.h"
 #include "solar/small_objects.h"
-#include "solar/special_small_bodies.h"
 
 namespace {
 

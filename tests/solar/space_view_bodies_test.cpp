@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/constants.h"
+#include "core/satellite_records.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
@@ -14,7 +15,6 @@
 #include "solar/body_radii.h"
 #include "solar/oort_cloud.h"
 #include "solar/oort_cloud_drawing.h"
-#include "solar/satellites.h"
 #include "solar/small_body_material.h"
 #include "solar/sun_drawing.h"
 

@@ -11,6 +11,7 @@
 #include "core/body_rotation_table.h"
 #include "core/constants.h"
 #include "core/current_time.h"
+#include "core/planet_records.h"
 #include "core/seam.h"
 #include "formats/modes.h"
 #include "gfx/label.h"

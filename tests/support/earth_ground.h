@@ -5,17 +5,16 @@
 #include "core/body_positions.h"
 #include "core/body_rotation_table.h"
 #include "core/planet_positions.h"
+#include "core/planet_records.h"
 #include "core/planet_tables.h"
+#include "core/satellite_records.h"
 #include "formats/modes.h"
 #include "gfx/kvl_draw_struct.h"
-#include "scene/camera_bodies.h"
 #include "scene/locations.h"
 #include "scene/surface_frames.h"
 #include "script/mode_check.h"
 #include "script/object_table.h"
 #include "script/switches.h"
-#include "solar/planets.h"
-#include "solar/satellites.h"
 
 inline constexpr int GROUND_EARTH = 2;
 
@@ -25,11 +24,9 @@ struct utc_instant {
     double tt() const { return utc1 + utc2 + (37 + 32.184) / 86400; }
 };
 
-// The tables and the planetarium view `draw` with the Earth as its target; the camera-body seam
-// (kept by the caller's seam_guard) answers for nine planets, of which the Earth alone turns.
+// The tables and the planetarium view `draw` with the Earth as its target: nine planets, of which the
+// Earth alone turns.
 inline void set_up_earth_ground(kvl_draw_struct& draw) {
-    camera_body_calls.planet_count = [] { return 9; };
-    camera_body_calls.planet_rotation = [](int i) { return i == GROUND_EARTH ? 0 : -1; };
     clear_scene_objects();
     clear_all_switches();
     set_mode_if_valid(ZOOM, 0);

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/current_time.h"
+#include "core/planet_records.h"
+#include "core/satellite_records.h"
 #include "formats/paths.h"
 #include "solar/orbit_curves.h"
 #include "solar/planet_orbits.h"

@@ -44,7 +44,7 @@ inline double angle_arcmin(const vector3<double>& a, const vector3<double>& b) {
 class landing_world_test : public state_engine_test {
   protected:
     seam_guard<object_position_services> positions{object_position_calls};
-    planet_records_guard planets;
+    planet_records_guard planet_records;
     seam_guard<camera_body_services> bodies{camera_body_calls};
     camera_state saved_camera = scene_camera;
     double saved_scale = view_scale;
@@ -57,9 +57,7 @@ class landing_world_test : public state_engine_test {
         register_value_commands();
         register_view_commands();
         for (vector3<double>& p : planet_positions) p = {1, 2, 3};
-        camera_body_calls.planet_count = [] { return 9; };
-        camera_body_calls.planet_radius_km = [](int) { return earth_radius_km; };
-        camera_body_calls.planet_rotation = [](int i) { return i == earth ? 0 : -1; };
+        set_plain_planets(9, earth_radius_km, earth);
         clear_scene_objects();
         body_rotations.clear();
         append_body_rotation(ROTATION_PLANET, earth, "EARTH");

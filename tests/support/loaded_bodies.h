@@ -3,14 +3,14 @@
 // entries every loaded body adds; for the tests and benchmarks that load the real tables or check
 // what they leave.
 #include "core/body_rotation_table.h"
+#include "core/planet_records.h"
+#include "core/satellite_records.h"
+#include "core/small_body_records.h"
 #include "core/space_curves.h"
 #include "gfx/label.h"
 #include "scene/fixed_objects.h"
 #include "script/object_table.h"
 #include "solar/particle_ring.h"
-#include "solar/planets.h"
-#include "solar/satellites.h"
-#include "solar/small_objects.h"
 
 inline void clear_body_entries() {
     labels.clear();

@@ -11,11 +11,11 @@
 
 #include "bodies/planetarium_objects.h"
 #include "core/constants.h"
+#include "core/satellite_records.h"
 #include "display/scene_rendering.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "gfx/kvl_draw_struct.h"
-#include "solar/satellites.h"
 #include "support/erfa_horizon.h"
 #include "support/frame_picture.h"
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/kvl_object.h"
+#include "core/planet_records.h"
+#include "core/satellite_records.h"
 #include "script/object_table.h"
-#include "solar/planets.h"
-#include "solar/satellites.h"
 
 namespace {
 

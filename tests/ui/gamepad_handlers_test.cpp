@@ -12,7 +12,6 @@
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "guides/submode_overlays.h"
-#include "scene/camera_bodies.h"
 #include "scene/navigation.h"
 #include "script/int_commands.h"
 #include "script/object_table.h"
@@ -20,6 +19,7 @@
 #include "script/view_params.h"
 #include "support/command_effects.h"
 #include "support/machine_role.h"
+#include "support/planet_records.h"
 #include "ui/inertia.h"
 
 namespace {
@@ -290,9 +290,8 @@ namespace {
 // Close to a planet that overfills the view the stick orbits it: the pitch flips sign, the yaw
 // becomes a roll and L2's roll is dropped, all scaled by the apparent-size factor.
 TEST_F(GamepadHandlers, APlanetFillingTheViewTurnsTheStickIntoAnOrbit) {
-    seam_guard<camera_body_services> bodies{camera_body_calls};
-    camera_body_calls.planet_radius_km = [](int) { return 6378.0; };
-    camera_body_calls.planet_count = [] { return 1; };
+    planet_records_guard planet_records;
+    set_plain_planets(1, 6378);
     clear_scene_objects();
     mode_array[TARGET] = register_object(kvl_object(OBJECT_PLANET, 0, 0, 0), "PLNT_TEST");
     mode_array[MODE_MAIN] = MODE_MAIN_SPACE;

@@ -8,6 +8,7 @@
 #include "core/body_rotation_table.h"
 #include "core/current_time.h"
 #include "core/seam.h"
+#include "core/small_body_records.h"
 #include "deepsky/star_catalogue.h"
 #include "formats/paths.h"
 #include "formats/switch_ids.h"
@@ -21,7 +22,6 @@
 #include "shell_test_support.h"
 #include "solar/model_files.h"
 #include "solar/oort_cloud.h"
-#include "solar/small_objects.h"
 #include "solar/spacecraft.h"
 #include "support/star_files.h"
 

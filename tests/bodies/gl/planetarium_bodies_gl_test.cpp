@@ -22,7 +22,9 @@
 #include "core/body_rotation_table.h"
 #include "core/constants.h"
 #include "core/planet_positions.h"
+#include "core/planet_records.h"
 #include "core/planet_tables.h"
+#include "core/satellite_records.h"
 #include "core/seam.h"
 #include "deepsky/star_sprites.h"
 #include "display/planetarium_composition.h"
@@ -38,14 +40,11 @@
 #include "gfx/ui_strings.h"
 #include "guides/places.h"
 #include "platform/system.h"
-#include "scene/camera_bodies.h"
 #include "scene/locations.h"
 #include "scene/surface_frames.h"
 #include "script/object_table.h"
 #include "script/switches.h"
 #include "solar/planetarium_geometry.h"
-#include "solar/planets.h"
-#include "solar/satellites.h"
 #include "support/earth_ground.h"
 #include "support/gl_test_context.h"
 #include "support/marked_programs.h"
@@ -91,7 +90,6 @@ struct erfa_site {
 
 class PlanetariumBodiesGl : public gl_test {
   protected:
-    seam_guard<camera_body_services> bodies{camera_body_calls};
     std::map<int, atmosphere> saved_atmospheres = planet_atmospheres;
     vector3<double> saved_sun = sun_position;
     bool saved_glsl = glsl_available;

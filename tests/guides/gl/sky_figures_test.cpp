@@ -8,7 +8,8 @@
 #include <cmath>
 
 #include "core/angle_units.h"
-#include "core/seam.h"
+#include "core/star_records.h"
+
 #include "formats/color_table.h"
 #include "formats/key_groups.h"
 #include "formats/modes.h"
@@ -25,11 +26,11 @@
 #include "guides/sky_figures.h"
 #include "guides/sky_lines.h"
 #include "platform/system.h"
-#include "scene/object_positions.h"
 #include "script/mode_check.h"
 #include "script/object_table.h"
 #include "script/switches.h"
 #include "support/gl_test_context.h"
+#include "support/record_table_guard.h"
 
 namespace {
 
@@ -61,14 +62,14 @@ bool is_line(const uint8_t* p) {
 
 class SkyFigures : public gl_test {
   protected:
-    seam_guard<object_position_services> positions{object_position_calls};
+    record_table_guard<std::vector<kvl_star>> star_records{stars};
 
     void SetUp() override {
         gl_test::SetUp();
         draw_offscreen(size, size);
         for (const default_color_tag& tag : default_color_list) set_color_by_key(tag.key, tag.value);
         set_color_by_key("TestLine", "#00FF00");
-        object_position_calls.star = star_position;
+        for (int i = 0; i < 3; ++i) stars.push_back({.position = star_position(i)});
         for (int i = 0; i < 3; ++i)
             register_object(kvl_object(OBJECT_STAR, i, 0, 1), "HIP_" + std::to_string(i + 1));
         rebuild_system_key_groups({});

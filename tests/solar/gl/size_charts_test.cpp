@@ -8,6 +8,9 @@
 #include <string_view>
 
 #include "core/body_rotation_table.h"
+#include "core/planet_records.h"
+#include "core/small_body_records.h"
+#include "core/special_small_bodies.h"
 #include "formats/paths.h"
 #include "formats/settings.h"
 #include "gfx/font_faces.h"
@@ -20,8 +23,6 @@
 #include "script/object_table.h"
 #include "solar/particle_ring.h"
 #include "solar/planets.h"
-#include "solar/small_objects.h"
-#include "solar/special_small_bodies.h"
 #include "support/gl_test_context.h"
 #include "support/loaded_bodies.h"
 

@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "core/body_rotation_table.h"
+#include "core/planet_records.h"
+#include "core/satellite_records.h"
 #include "formats/paths.h"
 #include "gfx/label.h"
 #include "gfx/texture_cache.h"
 #include "script/object_table.h"
 #include "solar/earth_detail_textures.h"
 #include "solar/planets.h"
-#include "solar/satellites.h"
 #include "solar/solar_textures.h"
 #include "support/gl_test_context.h"
 #include "surface/topography.h"

@@ -13,6 +13,7 @@
 #include "core/body_positions.h"
 #include "core/constants.h"
 #include "core/planet_positions.h"
+#include "core/planet_records.h"
 #include "core/space_curves.h"
 #include "display/draw_list_space.h"
 #include "display/scene_rendering.h"

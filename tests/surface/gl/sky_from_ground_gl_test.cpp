@@ -11,18 +11,17 @@
 #include "core/body_rotation_table.h"
 #include "core/constants.h"
 #include "core/planet_positions.h"
+#include "core/planet_records.h"
 #include "core/planet_tables.h"
+#include "core/satellite_records.h"
 #include "core/seam.h"
 #include "formats/modes.h"
 #include "gfx/kvl_draw_struct.h"
-#include "scene/camera_bodies.h"
 #include "scene/landing_site.h"
 #include "scene/surface_frames.h"
 #include "script/mode_check.h"
 #include "script/object_table.h"
 #include "script/switches.h"
-#include "solar/planets.h"
-#include "solar/satellites.h"
 #include "support/earth_ground.h"
 #include "support/gl_test_context.h"
 #include "surface/planet_atmospheres.h"
@@ -39,7 +38,6 @@ const utc_instant MIDNIGHT{2460482.5, 15.0 / 24};  // 15:00 UTC
 
 class SkyFromGroundGl : public gl_test {
   protected:
-    seam_guard<camera_body_services> bodies{camera_body_calls};
     vector3<double> saved_sun = sun_position;
     kvl_draw_struct draw;
     location site;

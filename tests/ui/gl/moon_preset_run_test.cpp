@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "core/body_rotation_table.h"
+#include "core/satellite_records.h"
 #include "display/scene_rendering.h"
 #include "formats/locks.h"
 #include "gfx/kvl_draw_struct.h"
-#include "solar/satellites.h"
 #include "support/default_data.h"
 #include "support/drawn_frame.h"
 #include "support/erfa_horizon.h"

@@ -1,4 +1,4 @@
-#include "solar/special_small_bodies.h"
+#include "core/special_small_bodies.h"
 
 namespace {
 
