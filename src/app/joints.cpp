@@ -16,28 +16,23 @@
 #include "core/planet_records.h"
 #include "core/planet_tables.h"
 #include "core/satellite_records.h"
-#include "core/small_body_records.h"
 #include "deepsky/black_hole_lensing.h"
 #include "deepsky/galactic_center.h"
 #include "deepsky/galaxy_model.h"
 #include "deepsky/globular_cluster_drawing.h"
-#include "deepsky/globular_clusters.h"
 #include "deepsky/maser_sources.h"
 #include "deepsky/milky_way_inside.h"
 #include "deepsky/milkyway_maps.h"
 #include "deepsky/milkyway_sky.h"
-#include "deepsky/nearby_galaxies.h"
 #include "deepsky/nearby_galaxy_drawing.h"
 #include "deepsky/point_cloud_drawing.h"
 #include "deepsky/point_clouds.h"
 #include "deepsky/s_star_drawing.h"
 #include "deepsky/s_stars.h"
-#include "deepsky/star_catalogue.h"
 #include "deepsky/star_drawing.h"
 #include "deepsky/star_indexes.h"
 #include "deepsky/star_names.h"
 #include "deepsky/star_objects.h"
-#include "deepsky/star_services.h"
 #include "deepsky/star_sprites.h"
 #include "display/capture.h"
 #include "display/display_layout.h"
@@ -78,7 +73,6 @@
 #include "platform/timer.h"
 #include "platform/window.h"
 #include "scene/base_orientation.h"
-#include "scene/camera_bodies.h"
 #include "scene/camera_math.h"
 #include "scene/camera_orientations.h"
 #include "scene/fixed_objects.h"
@@ -114,7 +108,6 @@
 #include "solar/orbit_curves.h"
 #include "solar/orbit_display.h"
 #include "solar/orbit_drawing.h"
-#include "solar/planet_lonlat.h"
 #include "solar/planet_orbits.h"
 #include "solar/planet_trajectories.h"
 #include "solar/ring_textures.h"
@@ -163,18 +156,6 @@ object_position_services object_position_calls = {
     .spacecraft = spacecraft_object_position,
     .scale_line = scale_line_anchor_row,
     .subtitle_object_key = subtitle_object_key,
-};
-
-camera_body_services camera_body_calls = {
-    .terrain_height_under_view_m =
-        [](int planet) {
-            // Only the targeted planet lies under the view.
-            const kvl_object target = current_target_object();
-            if (target.kind != OBJECT_PLANET || target.index != planet) return 0.0;
-            const auto [longitude, latitude] = get_lonlat_over_target();
-            return planet_site_terrain_height_m(planet, longitude, latitude);
-        },
-    .site_terrain_height_m = planet_site_terrain_height_m,
 };
 
 selection_refresh_services selection_refresh_calls = {

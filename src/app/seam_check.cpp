@@ -7,7 +7,6 @@
 #include "core/body_services.h"
 #include "core/current_time.h"
 #include "display/video_player.h"
-#include "scene/camera_bodies.h"
 #include "scene/object_positions.h"
 #include "script/platform_calls.h"
 #include "script/selection.h"
@@ -29,7 +28,6 @@ std::vector<seam_table_view> checked_seam_tables() {
         view_of("solar_body_services", solar_body_services),
         view_of("time_change_calls", time_change_calls),
         view_of("object_position_calls", object_position_calls),
-        view_of("camera_body_calls", camera_body_calls),
         view_of("video_player_calls", video_player_calls),
         view_of("platform_calls", platform_calls),
         view_of("sequence_view_calls", sequence_view_calls),

@@ -14,10 +14,10 @@
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/srgb_tables.h"
 #include "scene/landing_site.h"
+#include "scene/planet_lonlat.h"
 #include "scene/zoom_magnification.h"
 #include "script/switches.h"
 #include "solar/body_radii.h"
-#include "solar/planet_lonlat.h"
 #include "solar/planetarium_geometry.h"
 #include "surface/planet_atmospheres.h"
 

@@ -5,16 +5,15 @@
 #include "core/planet_records.h"
 #include "core/satellite_records.h"
 #include "core/small_body_records.h"
+#include "core/topo_sphere.h"
 #include "scene/landing_site.h"
+#include "scene/planet_lonlat.h"
+#include "script/object_table.h"
 
 namespace {
 
 double finite_or_zero(double v) {
     return std::isfinite(v) && v > 0 ? v : 0;
-}
-
-double finite_or_flat(double v) {
-    return std::isfinite(v) ? v : 0;
 }
 
 vector3<double> positive_radii_or_zero(const vector3<double>& r) {
@@ -45,12 +44,12 @@ vector3<double> body_small_body_radii_km(int body) {
     return positive_radii_or_zero(get_small_object_radii(body));
 }
 
+// Only the targeted planet lies under the view.
 double body_terrain_height_under_view_m(int planet) {
-    return finite_or_flat(camera_body_calls.terrain_height_under_view_m(planet));
-}
-
-double body_site_terrain_height_m(int planet, double longitude, double latitude) {
-    return finite_or_flat(camera_body_calls.site_terrain_height_m(planet, longitude, latitude));
+    const kvl_object target = current_target_object();
+    if (target.kind != OBJECT_PLANET || target.index != planet) return 0;
+    const auto [longitude, latitude] = get_lonlat_over_target();
+    return planet_site_terrain_height_m(planet, longitude, latitude);
 }
 
 void body_landing_site(double& longitude, double& latitude, double& height) {

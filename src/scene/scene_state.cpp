@@ -5,6 +5,7 @@
 #include "core/constants.h"
 #include "core/current_time.h"
 #include "core/planet_records.h"
+#include "core/topo_sphere.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
@@ -39,7 +40,7 @@ vector3<double> site_position(const kvl_object& target, const vector3<double>& p
     if (target.kind != OBJECT_PLANET) return p;
     const int i = target.index;
     const vector3<double> u = surface_direction(planet_rotation_index(i), longitude, latitude);
-    const double h = body_site_terrain_height_m(i, longitude, latitude);
+    const double h = planet_site_terrain_height_m(i, longitude, latitude);
     return p + u * (body_planet_radius_km(i) * KM_IN_PC_EXACT + h * metre);
 }
 

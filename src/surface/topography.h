@@ -1,7 +1,7 @@
 #pragma once
-// Relief of the bodies that have a topography file: a grid of patches, each a short pyramid of height
-// grids, coarse to fine, with a one-sample border. Loaded once at start-up; heights answered on the
-// main thread; the exaggeration may be set from any thread.
+// The loading of the relief spheres (core/topo_sphere.h) of the bodies that have a topography file,
+// once at start-up, their links to the bodies and places, their exaggeration and the Earth's detail
+// textures on them.
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -9,51 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "core/topo_sphere.h"
 #include "core/vector.h"
 #include "formats/paths.h"
 #include "solar/earth_detail_textures.h"
-
-inline constexpr int TOPO_MAX_LEVELS = 10;
-inline constexpr int TOPO_MAX_CELLS = 256;
-
-struct PatchGrid {
-    int nx = 0, ny = 0;
-    std::vector<int16_t> heights;  // (ny + 3) rows of (nx + 3), rows and columns -1 .. n + 1
-    std::vector<float> sin_lat, cos_lat, cos_lon, sin_lon;
-    unsigned texture = 0;
-    float tu0 = 0, tv0 = 0, tu1 = 0, tv1 = 0;
-
-    int16_t at(int row, int column) const { return heights[size_t((row + 1) * (nx + 3) + column + 1)]; }
-    void alloc(int cells_x, int cells_y);
-};
-
-struct TopoPatch {
-    int last_level = 0;
-    float lon0 = 0, lon1 = 0, lat0 = 0, lat1 = 0;
-    vector3<float> corners[4];
-    vector3<float> center;
-    float size = 0;  // radians
-    std::unique_ptr<PatchGrid> levels[TOPO_MAX_LEVELS];
-
-    void calc_corners();
-};
-
-struct TopoSphere {
-    float radius = 1;  // metres
-    float height_scale = 0;
-    std::atomic<float> height_factor{1};
-    unsigned texture = 0;
-    float lon_offset = 0;
-    int nx = 0, ny = 0;
-    std::vector<TopoPatch> patches;
-
-    // Metres at a longitude and latitude (degrees); 0 without patches.
-    int16_t height_at(float lon, float lat) const;
-    static vector3<float> lonlat_to_xyz(float lon, float lat);
-};
-
-// Height steps at a point of one patch, from its finest level; 0 outside the patch.
-int16_t topo_patch_height_at(const TopoPatch& patch, float lon, float lat);
 
 // A sphere read from an open file; false, with the sphere left empty, on any read past the end or
 // any count, level or value outside the format's limits.
@@ -66,9 +25,6 @@ void load_topography(const directory_slot& data);
 void link_planet_places_and_topography();
 void link_satellite_places_and_topography();
 void set_topography_relief(float factor);
-int topography_height_at(TopoSphere* topography, double longitude, double latitude);
-// Metres of planet i's relief at a site (degrees); 0 for a planet without a sphere.
-double planet_site_terrain_height_m(int planet, double longitude, double latitude);
 // Tests put their own spheres into the table and take them out again.
 void add_topo_sphere(const std::string& key, std::unique_ptr<TopoSphere> sphere);
 void remove_topo_sphere(const std::string& key);

@@ -11,12 +11,12 @@
 #include "formats/modes.h"
 #include "scene/landing.h"
 #include "scene/object_positions.h"
+#include "scene/planet_lonlat.h"
 #include "scene/pointer_direction.h"
 #include "scene/scene_state.h"
 #include "script/exec_calls.h"
 #include "script/object_table.h"
 #include "solar/body_radii.h"
-#include "solar/planet_lonlat.h"
 #include "ui/mouse.h"
 
 bool large_enough_to_click(double radius, double distance) {

@@ -23,7 +23,6 @@
 #include "formats/switch_ids.h"
 #include "gfx/label.h"
 #include "guides/subtitles.h"
-#include "scene/camera_bodies.h"
 #include "scene/draw_fades.h"
 #include "scene/label_objects.h"
 #include "scene/object_positions.h"
@@ -53,7 +52,6 @@ cluster on_axis(double d, double pixels) {
 class DrawListSpace : public testing::Test {
   protected:
     seam_guard<object_position_services> positions{object_position_calls};
-    seam_guard<camera_body_services> bodies{camera_body_calls};
     std::vector<kvl_star> saved_stars;
     std::vector<globular_cluster> saved_clusters;
     std::vector<int> saved_star_objects;

@@ -15,7 +15,6 @@
 #include "gfx/font_faces.h"
 #include "gfx/label.h"
 #include "platform/system.h"
-#include "scene/camera_bodies.h"
 #include "scene/fixed_objects.h"
 #include "scene/label_objects.h"
 #include "scene/object_positions.h"
@@ -37,7 +36,6 @@ class Picking : public testing::Test {
   protected:
     seam_guard<object_position_services> positions{object_position_calls};
     planet_records_guard planet_records;
-    seam_guard<camera_body_services> bodies{camera_body_calls};
     kvl_draw_struct draw;
     z_list list;
     std::vector<int> modes;

@@ -1,10 +1,12 @@
-// The sizes the camera keeps its distance by, as the owners of the bodies give them through the body
-// seam: radius and viewing distance by kind, terrain under the view and at the landing site, and a
-// seam answering none, or NaN, leaving the camera where flat, unsized bodies put it.
+// The sizes the camera keeps its distance by, as the bodies' records give them: radius and viewing
+// distance by kind, terrain under the view and at the landing site, and no records, or a site that is
+// not finite, leaving the camera where flat, unsized bodies put it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "core/constants.h"
 #include "core/globular_cluster_records.h"
@@ -13,9 +15,9 @@
 #include "core/seam.h"
 #include "core/small_body_records.h"
 #include "core/star_records.h"
+#include "core/topo_sphere.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
-#include "scene/camera_bodies.h"
 #include "scene/landing_site.h"
 #include "scene/navigation.h"
 #include "scene/object_positions.h"
@@ -24,7 +26,6 @@
 #include "script/object_table.h"
 #include "support/planet_records.h"
 #include "support/record_table_guard.h"
-#include "support/silent_seams.h"
 
 namespace {
 
@@ -34,11 +35,25 @@ const double nan = std::numeric_limits<double>::quiet_NaN();
 // Near the origin, so that a metre of height is not lost to the rounding of the position.
 const vector3<double> centre{2e-9, -1e-9, 5e-10};
 
+// One patch over the whole globe, `height` metres at every sample.
+void make_level_ground(TopoSphere& sphere, int16_t height) {
+    sphere.nx = sphere.ny = 1;
+    sphere.height_scale = 1;
+    sphere.patches.clear();
+    TopoPatch& patch = sphere.patches.emplace_back();
+    patch.lon0 = -180;
+    patch.lon1 = 180;
+    patch.lat0 = 90;
+    patch.lat1 = -90;
+    patch.levels[0] = std::make_unique<PatchGrid>();
+    patch.levels[0]->alloc(1, 1);
+    std::fill(patch.levels[0]->heights.begin(), patch.levels[0]->heights.end(), height);
+}
+
 class CameraBodies : public ::testing::Test {
   protected:
     seam_guard<object_position_services> positions{object_position_calls};
     planet_records_guard planet_records;
-    seam_guard<camera_body_services> bodies{camera_body_calls};
     int saved_modes[MODE_COUNT];
     float saved_sprite_scale = star_sprite_scale;
     location saved_site = current_location();
@@ -63,9 +78,13 @@ class CameraBodies : public ::testing::Test {
     }
 };
 
-TEST_F(CameraBodies, RadiusAndViewingDistanceComeFromTheOwnersAnswers) {
+TEST_F(CameraBodies, RadiusAndViewingDistanceComeFromTheRecords) {
     set_plain_planets(9, 6000);
-    camera_body_calls.terrain_height_under_view_m = [](int) { return 2000.0; };
+    // The target's relief lifts its surface; another planet's relief would not.
+    TopoSphere ground;
+    make_level_ground(ground, 2000);
+    planets[3].topography = &ground;
+    mode_array[TARGET] = register_object(kvl_object(OBJECT_PLANET, 3, 0, 0), "MARS");
     satellite moon;
     moon.radii[0] = 1737;
     satellites.append(moon, "SAT_E_MOON");
@@ -105,8 +124,8 @@ TEST_F(CameraBodies, RadiusAndViewingDistanceComeFromTheOwnersAnswers) {
         << "an ImagePowIndex of 0 leaves the star the default distance";
 }
 
-// The planetarium eye stands on the target's surface at the landing site: with no body answers the
-// ground is flat, and a site or terrain that is not finite counts as the origin on flat ground.
+// The planetarium eye stands on the target's surface at the landing site: without records the ground
+// is flat, a site that is not finite counts as the origin, and the relief there lifts or lowers it.
 TEST_F(CameraBodies, PlanetariumSiteAndTerrainFallBackToFlatGroundAtTheOrigin) {
     mode_array[MODE_MAIN] = MODE_MAIN_PLANETARIUM;
     const int earth = register_object(kvl_object(OBJECT_PLANET, 2, 0, 0), "EARTH");
@@ -119,7 +138,6 @@ TEST_F(CameraBodies, PlanetariumSiteAndTerrainFallBackToFlatGroundAtTheOrigin) {
     };
     const double earth_equator = 6378137 * km / 1000;
 
-    camera_body_calls = no_body_answers();
     planets.clear();
     move_location_to(0, 0);
     EXPECT_NEAR(height_above(earth), earth_equator, 1e-6 * km);
@@ -127,11 +145,12 @@ TEST_F(CameraBodies, PlanetariumSiteAndTerrainFallBackToFlatGroundAtTheOrigin) {
 
     set_plain_planets(9, 3396);
     move_location_to(float(nan), float(nan));
-    camera_body_calls.site_terrain_height_m = [](int, double, double) { return nan; };
     EXPECT_NEAR(height_above(earth), earth_equator, 1e-6 * km);
     EXPECT_NEAR(height_above(mars), 3396 * km, 1e-6 * km);
 
-    camera_body_calls.site_terrain_height_m = [](int, double, double) { return -1500.0; };
+    TopoSphere ground;
+    make_level_ground(ground, -1500);
+    planets[3].topography = &ground;
     EXPECT_NEAR(height_above(mars), 3394.5 * km, 1e-6 * km);
 }
 

@@ -16,7 +16,6 @@
 #include "core/seam.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
-#include "scene/camera_bodies.h"
 #include "scene/camera_math.h"
 #include "scene/landing_site.h"
 #include "scene/navigation.h"
@@ -36,7 +35,6 @@ class Camera : public ::testing::Test {
   protected:
     seam_guard<object_position_services> positions{object_position_calls};
     planet_records_guard planet_records;
-    seam_guard<camera_body_services> bodies{camera_body_calls};
     int saved_modes[MODE_COUNT];
     double saved_scale = view_scale;
 

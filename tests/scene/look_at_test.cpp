@@ -18,7 +18,6 @@
 #include "core/star_records.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
-#include "scene/camera_bodies.h"
 #include "scene/object_positions.h"
 #include "scene/render_camera_setup.h"
 #include "script/object_table.h"
@@ -45,7 +44,6 @@ const satellite_orbit moon = moon_orbit();
 class LookAt : public ::testing::Test {
   protected:
     seam_guard<object_position_services> positions{object_position_calls};
-    seam_guard<camera_body_services> bodies{camera_body_calls};
     seam_guard<body_services> solar{solar_body_services};
     planet_records_guard planet_records;
     record_table_guard<std::vector<kvl_star>> star_records{stars};

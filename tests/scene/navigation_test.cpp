@@ -13,7 +13,6 @@
 #include "formats/command_ids.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
-#include "scene/camera_bodies.h"
 #include "scene/camera_orientations.h"
 #include "scene/head_reset.h"
 #include "scene/landing_site.h"
@@ -47,7 +46,6 @@ class Navigation : public state_engine_test {
   protected:
     seam_guard<object_position_services> positions{object_position_calls};
     planet_records_guard planet_records;
-    seam_guard<camera_body_services> bodies{camera_body_calls};
     const kvl_settings saved_settings = global_settings;
     record_table_guard<vector_map<small_object>> small_body_records{small_objects};
     record_table_guard<std::vector<nearby_galaxy2>> galaxy_records{nearby_galaxies};

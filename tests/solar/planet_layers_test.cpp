@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "core/matrix3.h"
+#include "scene/planet_lonlat.h"
 #include "solar/planet_layers.h"
-#include "solar/planet_lonlat.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "core/body_rotation_table.h"
 #include "core/seam.h"
 #include "formats/modes.h"
-#include "scene/camera_bodies.h"
 #include "scene/camera_math.h"
 #include "scene/landing_site.h"
 #include "scene/locations.h"
@@ -45,7 +44,6 @@ class landing_world_test : public state_engine_test {
   protected:
     seam_guard<object_position_services> positions{object_position_calls};
     planet_records_guard planet_records;
-    seam_guard<camera_body_services> bodies{camera_body_calls};
     camera_state saved_camera = scene_camera;
     double saved_scale = view_scale;
     float saved_angle = view_angle;

@@ -1,4 +1,4 @@
-#include "solar/planet_lonlat.h"
+#include "scene/planet_lonlat.h"
 
 #include <cmath>
 #include <numbers>
@@ -14,10 +14,6 @@
 namespace {
 
 constexpr double DEG = 180 / std::numbers::pi;
-
-int satellite_rotation(int index) {
-    return satellites.contains(index) ? satellites[index].rotation : -1;
-}
 
 }  // namespace
 
@@ -41,7 +37,7 @@ std::pair<double, double> calc_planet_lonlat(int index, const vector3<double>& v
 }
 
 std::pair<double, double> calc_satellite_lonlat(int index, const vector3<double>& v) {
-    return lonlat_in_frame(get_rotation_matrix(satellite_rotation(index), true), v);
+    return lonlat_in_frame(get_rotation_matrix(satellite_rotation_index(index), true), v);
 }
 
 vector3<double> planet_lonlat_to_direction(int index, double longitude, double latitude) {
