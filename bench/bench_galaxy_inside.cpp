@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/constants.h"
+#include "core/galactic_center_position.h"
 #include "core/kvl_object.h"
 #include "deepsky/black_hole_lensing.h"
 #include "deepsky/delaunay.h"
-#include "deepsky/galactic_center.h"
 #include "deepsky/galaxy_model.h"
 #include "deepsky/milky_way_inside.h"
 #include "deepsky/sky_mesh.h"

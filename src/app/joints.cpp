@@ -17,7 +17,6 @@
 #include "core/planet_tables.h"
 #include "core/satellite_records.h"
 #include "deepsky/black_hole_lensing.h"
-#include "deepsky/galactic_center.h"
 #include "deepsky/galaxy_model.h"
 #include "deepsky/globular_cluster_drawing.h"
 #include "deepsky/maser_sources.h"
@@ -151,10 +150,8 @@ time_change_services time_change_calls = {
 
 object_position_services object_position_calls = {
     .s_star = s_star_object_position,
-    .galactic_center = galactic_center_position,
     .maser_source = maser_source_position,
     .spacecraft = spacecraft_object_position,
-    .scale_line = scale_line_anchor_row,
     .subtitle_object_key = subtitle_object_key,
 };
 

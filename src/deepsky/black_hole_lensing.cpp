@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/galactic_center_position.h"
 #include "core/kvl_object.h"
 #include "deepsky/galactic_center.h"
 #include "formats/settings.h"

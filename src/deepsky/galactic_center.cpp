@@ -22,11 +22,6 @@ unsigned galactic_center_bg_texture = 0;
 
 }  // namespace
 
-vector3<double> galactic_center_position() {
-    static const vector3<double> centre = MAT_GAL_TO_ECL * vector3<double>{8000, 0, 0};
-    return centre;
-}
-
 void add_sgr_a_star() {
     const std::lock_guard lock(scene_lock());
     const int object = register_object(kvl_object(OBJECT_GALACTIC_CENTER, 0, 0.1f, 1), "SGR_A_STAR");

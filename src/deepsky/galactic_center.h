@@ -1,6 +1,7 @@
 #pragma once
-// The galactic centre: its scene position, the scene objects of our galaxy and of the black hole,
-// the deflection table of the black-hole lensing and the background picture of the region.
+// The galactic centre, whose scene position is core's (core/galactic_center_position.h): the scene
+// objects of our galaxy and of the black hole, the deflection table of the black-hole lensing and the
+// background picture of the region.
 #include <cstdio>
 #include <string>
 
@@ -15,8 +16,6 @@ inline constexpr double BLACK_HOLE_SPHERE = 6 * BLACK_HOLE_UNIT;
 
 extern deflection_table ref_angles;
 
-// galactic_to_ecliptic of the galactic point (8000, 0, 0) pc; the same from the first call on.
-vector3<double> galactic_center_position();
 void add_sgr_a_star();
 // Lines that hold two numbers extend the table; the bounds follow the first values read. The other
 // lines but blank ones are dropped, counted for `path`.

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <vector>
 
+#include "core/galactic_center_position.h"
 #include "core/kvl_object.h"
 #include "deepsky/blackbody.h"
 #include "deepsky/delaunay.h"
-#include "deepsky/galactic_center.h"
 #include "deepsky/galaxy_model.h"
 #include "deepsky/sky_mesh.h"
 #include "formats/settings.h"

@@ -4,9 +4,9 @@
 #include <mutex>
 
 #include "core/constants.h"
+#include "core/galactic_center_position.h"
 #include "deepsky/blackbody.h"
 #include "deepsky/catalogue_values.h"
-#include "deepsky/galactic_center.h"
 #include "formats/file_open.h"
 #include "formats/key_data.h"
 #include "formats/locks.h"

@@ -5,8 +5,8 @@
 
 #include "core/body_positions.h"
 #include "core/constants.h"
+#include "core/galactic_center_position.h"
 #include "core/small_body_records.h"
-#include "deepsky/galactic_center.h"
 #include "deepsky/star_services.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"

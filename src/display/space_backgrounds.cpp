@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 
 #include "core/constants.h"
+#include "core/galactic_center_position.h"
 #include "deepsky/galactic_center.h"
 #include "deepsky/milkyway_sky.h"
 #include "formats/settings.h"

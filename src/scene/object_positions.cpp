@@ -7,6 +7,7 @@
 #include "core/body_positions.h"
 #include "core/body_services.h"
 #include "core/constants.h"
+#include "core/galactic_center_position.h"
 #include "core/globular_cluster_records.h"
 #include "core/nearby_galaxy_records.h"
 #include "core/planet_positions.h"
@@ -31,18 +32,14 @@ vector3<double> satellite_position(int k) {
     return satellite ? satellite->current_position : vector3<double>{};
 }
 
-vector3<double> galactic_center() {
-    return object_position_calls.galactic_center();
-}
-
 // The anchor of a scale-line row: galactic rows are turned into world axes and, for kind 19,
 // centred on the galactic centre.
 vector3<double> scale_line_anchor(int row, bool galactic_kind) {
     scale_line_row r;
-    if (!object_position_calls.scale_line(row, r)) return {};
+    if (!scale_line_anchor_row(row, r)) return {};
     const double a = double(r.angle) * DEG_TO_RAD;
     const vector3<double> p{r.radius * std::cos(a), r.radius * std::sin(a), 0};
-    if (galactic_kind) return MAT_GAL_TO_ECL * p + galactic_center();
+    if (galactic_kind) return MAT_GAL_TO_ECL * p + galactic_center_position();
     return r.frame_flag == 1 ? MAT_GAL_TO_ECL * p : p;
 }
 
@@ -84,7 +81,7 @@ vector3<double> position_of(const kvl_object& object, int hops) {
         return s.s_star(i);
     case OBJECT_GALACTIC_CENTER:
     case OBJECT_OUR_GALAXY:
-        return galactic_center();
+        return galactic_center_position();
     case OBJECT_GLOBULAR_CLUSTER:
         return widened(globular_cluster_position(i));
     case OBJECT_MASER_SOURCE:

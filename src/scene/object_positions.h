@@ -1,29 +1,19 @@
 #pragma once
 // Where a scene object is, by its kind (parsecs, world axes: ecliptic J2000 about the solar-system
-// barycentre). The planets, satellites, minor bodies, stars, globular clusters and nearby galaxies
-// are read from their records in core; the tables behind the other kinds belong to solar, deepsky
-// and guides, which the scene reaches through object_position_calls; app/joints.cpp binds it to
-// their owners.
+// barycentre). The planets, satellites, minor bodies, stars, globular clusters, nearby galaxies, the
+// galactic centre and the scale lines are read from their records and tables in core; the tables
+// behind the other kinds belong to solar, deepsky and guides, which the scene reaches through
+// object_position_calls; app/joints.cpp binds it to their owners.
 #include <string>
 
 #include "core/kvl_object.h"
+#include "core/scale_line_table.h"
 #include "core/vector.h"
-
-// A row of the scale-line table: the anchor stands at angle (degrees) on a circle of radius
-// (parsecs) about the origin, in the galactic plane when frame_flag is 1, else in the ecliptic.
-struct scale_line_row {
-    double radius = 0;
-    float angle = 0;
-    int frame_flag = 0;
-};
 
 struct object_position_services {
     vector3<double> (*s_star)(int star) = nullptr;
-    vector3<double> (*galactic_center)() = nullptr;
     vector3<float> (*maser_source)(int source) = nullptr;
     vector3<double> (*spacecraft)(int craft) = nullptr;
-    // False for a row the table does not hold.
-    bool (*scale_line)(int row, scale_line_row& out) = nullptr;
     // The object key of the subtitle window of attached subtitle `subtitle`; empty when it has none.
     std::string (*subtitle_object_key)(int subtitle) = nullptr;
 };

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "core/constants.h"
+#include "core/galactic_center_position.h"
 #include "deepsky/blackbody.h"
 #include "deepsky/galactic_center.h"
 #include "support/text_stream.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/constants.h"
+#include "core/galactic_center_position.h"
 #include "core/seam.h"
 #include "core/small_body_records.h"
-#include "deepsky/galactic_center.h"
 #include "deepsky/globular_clusters.h"
 #include "deepsky/star_catalogue.h"
 #include "deepsky/star_indexes.h"
@@ -317,7 +317,6 @@ TEST_F(DrawListSpace, PointFadesOfMinorBodiesAndTheBlackHole) {
     // Both far below 1.27 pixels, so drawn as point markers with their own fades.
     const record_table_guard<vector_map<small_object>> small_body_records{small_objects};
     small_objects.append(small_object{}, "CERES");
-    object_position_calls.galactic_center = galactic_center_position;
     set_switch_bit(SWITCH_MINOR_PLANET_DISP, true);
     set_switch_bit(SWITCH_SGR_A_ST_DISP, true);
     const int body = register_object(kvl_object(OBJECT_SMALL_BODY, 0, 0, 0), "CERES");

@@ -203,7 +203,7 @@ TEST_F(LabelPreparation, FadesByKind) {
         add(OBJECT_FIXED_POINT, add_fixed_object({2.5 * AU, 0, 0}, 5), "MinorPlanetsLabel0");
     const int our_galaxy = add(OBJECT_FIXED_POINT, add_fixed_object({}, OBJECT_OUR_GALAXY), "OUR_GALAXY");
     const int view_point = add(OBJECT_FIXED_POINT, add_fixed_object({}, FIXED_VIEW_POINT_TYPE), "VIEW");
-    nearby_galaxies.push_back({.position = {0, 0, -40000}});
+    nearby_galaxies.emplace_back().position = {0, 0, -40000};
     // The minor planets' anchor: s / (2.3 x 2.5 AU) = 3 is halfway up the fade-in.
     const double half_in = 3 * 2.3 * 2.5 * AU;
 

@@ -9,6 +9,7 @@
 
 #include "core/body_rotation_table.h"
 #include "core/constants.h"
+#include "core/galactic_center_position.h"
 #include "core/seam.h"
 #include "core/small_body_records.h"
 #include "display/label_preparation.h"
@@ -30,7 +31,6 @@ constexpr double km = KM_IN_PC_EXACT;
 constexpr double AU = AU_IN_PC_EXACT;
 
 std::vector<vector3<double>> planet_at;
-vector3<double> galaxy_at;
 
 class Picking : public testing::Test {
   protected:
@@ -53,7 +53,6 @@ class Picking : public testing::Test {
         planet_at.clear();
         planets.clear();
         small_objects.clear();
-        object_position_calls.galactic_center = [] { return galaxy_at; };
         draw.main_mode = 1;
         draw.render_camera.near_frustum = frustum(-1, 1, -1, 1, 1, 1e9);
         draw.render_camera.far_frustum = draw.render_camera.near_frustum;
@@ -103,6 +102,10 @@ class Picking : public testing::Test {
         modes[size_t(index)] = mode;
     }
     bool pick(int x, int y) { return pick_object_at(draw, rect, x, y); }
+    // The eye at `offset` from the galactic centre.
+    void eye_from_galactic_center(const vector3<double>& offset) {
+        draw.eye_translation = -(draw.world_to_eye * (galactic_center_position() + offset));
+    }
 };
 
 // Pixel x (or y) of a point at `lateral` across and `depth` ahead of the eye.
@@ -153,9 +156,9 @@ TEST_F(Picking, ALabelPicksTheObjectItNames) {
 }
 
 TEST_F(Picking, TheAnchorOfOurGalaxysLabelPicksTheGalaxy) {
-    galaxy_at = {0, 0, -1e6};
+    eye_from_galactic_center({0, 0, 1e6});
     const int galaxy = register_object(kvl_object(OBJECT_OUR_GALAXY, 0, 0, 1), "OUR_GALAXY");
-    fixed_objects.push_back({{0, 0, -10}, 12});
+    fixed_objects.push_back({galactic_center_position() + vector3<double>{0, 0, 1e6 - 10}, 12});
     const int anchor = register_object(kvl_object(OBJECT_FIXED_POINT, 0, 0, 1), "OurGalaxyLabel");
     scene_objects[size_t(anchor)].object.far_size = 1;
     listed(anchor, 10);
@@ -206,12 +209,12 @@ TEST_F(Picking, TheMilkyWayIsPickedOnlyFromOutside) {
     draw.world_to_eye = to_world.transposed();
     const int galaxy = register_object(kvl_object(OBJECT_OUR_GALAXY, 0, 0, 1), "OUR_GALAXY");
     listed(galaxy, 1);
-    galaxy_at = ahead * 20000.0;
+    eye_from_galactic_center(ahead * -20000.0);
     pick(pixel(2000, 20000), 50);
     EXPECT_EQ(pointed_object, galaxy) << "along its disc";
     pick(50, pixel(2000, 20000));
     EXPECT_EQ(pointed_object, -1) << "above its thin disc";
-    galaxy_at = ahead * 11000.0;
+    eye_from_galactic_center(ahead * -11000.0);
     EXPECT_FALSE(pick(50, 50));
 }
 

@@ -94,9 +94,9 @@ TEST_F(CameraBodies, RadiusAndViewingDistanceComeFromTheRecords) {
     eros.builtin_row = 6;  // the 17 x 5.5 x 5.5 km body
     small_objects.append(eros, "MP_433");
     small_objects.append(small_object{}, "MP_WITHOUT_ROW");
-    globular_clusters.push_back({.radius = 5});
-    nearby_galaxies.push_back({.radius = 1000});
-    stars.push_back({.luminosity = 9});
+    globular_clusters.emplace_back().radius = 5;
+    nearby_galaxies.emplace_back().radius = 1000;
+    stars.emplace_back().luminosity = 9;
     star_sprite_scale = 4;
     global_settings.star.image_pow_index = 0.5f;
     const struct {

@@ -55,7 +55,7 @@ class LookAt : public ::testing::Test {
         solar_body_services.satellite_count = [] { return 1; };
         solar_body_services.satellite = [](int) { return const_cast<satellite_orbit*>(&moon); };
         for (int i = 0; i < PLANET_COUNT; ++i) planet_positions[i] = planet_position(i, jd);
-        stars.push_back({.position = star_position});
+        stars.emplace_back().position = star_position;
         for (int i = 0; i < PLANET_COUNT; ++i) planet_velocities[i] = i == 2 ? earth_velocity : mars_velocity;
         planet_position_jd = jd;
         set_current_jd(jd);

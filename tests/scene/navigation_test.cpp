@@ -59,7 +59,9 @@ class Navigation : public state_engine_test {
         small_object body;
         body.orbit.position = {1, 0, 0};
         small_objects.append(body, "SMALL");
-        nearby_galaxies.push_back({.radius = float(galaxy_size), .position = {1e5f, 0, 0}});
+        nearby_galaxy2& galaxy_record = nearby_galaxies.emplace_back();
+        galaxy_record.radius = float(galaxy_size);
+        galaxy_record.position = {1e5f, 0, 0};
         set_plain_planets(3, planet_radius_km);
         planet_at[0] = {1, 2, 3};
         planet_at[1] = {1.5, 2, 3};

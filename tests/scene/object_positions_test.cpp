@@ -11,9 +11,11 @@
 #include "core/body_services.h"
 #include "core/constants.h"
 #include "core/frame_rotations.h"
+#include "core/galactic_center_position.h"
 #include "core/globular_cluster_records.h"
 #include "core/nearby_galaxy_records.h"
 #include "core/satellite_orbit.h"
+#include "core/scale_line_table.h"
 #include "core/seam.h"
 #include "core/small_body_records.h"
 #include "core/star_records.h"
@@ -30,25 +32,14 @@
 
 namespace {
 
-constexpr double GC[3] = {-4000, 7000, 9.5};
-constexpr double ROW_RADIUS = 250;
-constexpr float ROW_ANGLE = 30;
-
 satellite_orbit fake_moon;
 
 // Each fake answers with a point that names its kind and index.
 void install_fakes() {
     object_position_services& s = object_position_calls;
     s.s_star = [](int i) { return vector3<double>{8, double(i), 0}; };
-    s.galactic_center = [] { return vector3<double>{GC[0], GC[1], GC[2]}; };
     s.maser_source = [](int i) { return vector3<float>{11, float(i), 0}; };
     s.spacecraft = [](int i) { return vector3<double>{15, double(i), 0}; };
-    // Row 0 is in the ecliptic (frame flag 2), row 1 in the galactic plane; no row 2.
-    s.scale_line = [](int row, scale_line_row& out) {
-        if (row < 0 || row > 1) return false;
-        out = {ROW_RADIUS, ROW_ANGLE, row == 0 ? 2 : 1};
-        return true;
-    };
     s.subtitle_object_key = [](int i) {
         return std::string(i == 0 ? "PLNT_MARS" : i == 1 ? "NO_SUCH_KEY" : "");
     };
@@ -58,9 +49,9 @@ void install_fakes() {
         body.orbit.position = {5, double(i), 1};
         small_objects.append(body, "MP_" + std::to_string(i));
     }
-    for (int i = 0; i < 4; ++i) stars.push_back({.position = {7, double(i), 0}});
-    for (int i = 0; i < 7; ++i) globular_clusters.push_back({.position = {10.1f, float(i), 0}});
-    for (int i = 0; i < 10; ++i) nearby_galaxies.push_back({.position = {13, float(i), 0}});
+    for (int i = 0; i < 4; ++i) stars.emplace_back().position = {7, double(i), 0};
+    for (int i = 0; i < 7; ++i) globular_clusters.emplace_back().position = {10.1f, float(i), 0};
+    for (int i = 0; i < 10; ++i) nearby_galaxies.emplace_back().position = {13, float(i), 0};
     body_services& b = solar_body_services;
     b.satellite_count = [] { return 1; };
     b.satellite = [](int) { return &fake_moon; };
@@ -100,7 +91,7 @@ class ObjectPositions : public testing::Test {
 };
 
 vector3<double> gc() {
-    return {GC[0], GC[1], GC[2]};
+    return galactic_center_position();
 }
 
 // A point given by galactic longitude and latitude (radians), in world axes through ERFA.
@@ -118,7 +109,9 @@ double angle_between(const vector3<double>& a, const vector3<double>& b) {
 
 TEST_F(ObjectPositions, EachKindFromItsOwnTable) {
     const double au = 1 / ERFA_DR2AS;  // parsecs
-    const double a = double(ROW_ANGLE) * M_PI / 180;
+    // Row 0 of the scale lines lies in the ecliptic (frame flag 2).
+    const scale_entry& first = scale_line_entry(0);
+    const double a = double(first.label_angle) * M_PI / 180;
     struct position_case {
         int kind, index;
         vector3<double> expected;
@@ -142,9 +135,9 @@ TEST_F(ObjectPositions, EachKindFromItsOwnTable) {
         {OBJECT_FIXED_POINT, 0, {16, 0, 0}},
         {OBJECT_FIXED_POINT, 1, {}},
         {17, 0, {}},
-        {OBJECT_SCALE_LINE, 0, {ROW_RADIUS * std::cos(a), ROW_RADIUS * std::sin(a), 0}},
-        {OBJECT_SCALE_LINE, 2, {}},
-        {OBJECT_GALACTIC_SCALE_LINE, 2, {}},
+        {OBJECT_SCALE_LINE, 0, {first.radius * std::cos(a), first.radius * std::sin(a), 0}},
+        {OBJECT_SCALE_LINE, SCALE_LINE_COUNT, {}},
+        {OBJECT_GALACTIC_SCALE_LINE, SCALE_LINE_COUNT, {}},
         {OBJECT_NONE, 0, {}},
         {22, 0, {}},
         {99, 1, {}},
@@ -161,16 +154,20 @@ TEST_F(ObjectPositions, EachKindFromItsOwnTable) {
 
 // Scale-line anchors in the galactic plane: kind 18 about the origin, kind 19 about the galactic centre.
 TEST_F(ObjectPositions, GalacticScaleLinesLieInTheGalacticPlane) {
-    const double a = double(ROW_ANGLE) * M_PI / 180;
-    const vector3<double> direction = erfa_galactic_to_world(a, 0);
-    const vector3<double> galactic_row = get_object_position(kvl_object(OBJECT_SCALE_LINE, 1, 0, 0));
-    EXPECT_NEAR(galactic_row.norm(), ROW_RADIUS, 1e-7 * ROW_RADIUS);
-    EXPECT_LT(angle_between(galactic_row, direction), 2e-5);  // the frames' definitions differ by ~1"
-    for (int row : {0, 1}) {
+    // Row 5 (one light year) lies in the galactic plane, row 0 (1 AU) in the ecliptic.
+    const auto direction_of = [](int row) {
+        return erfa_galactic_to_world(double(scale_line_entry(row).label_angle) * M_PI / 180, 0);
+    };
+    const double r5 = scale_line_entry(5).radius;
+    const vector3<double> galactic_row = get_object_position(kvl_object(OBJECT_SCALE_LINE, 5, 0, 0));
+    EXPECT_NEAR(galactic_row.norm(), r5, 1e-7 * r5);
+    EXPECT_LT(angle_between(galactic_row, direction_of(5)), 2e-5);  // the frames' definitions differ by ~1"
+    for (int row : {0, 5}) {
+        const double r = scale_line_entry(row).radius;
         const vector3<double> p =
             get_object_position(kvl_object(OBJECT_GALACTIC_SCALE_LINE, row, 0, 0)) - gc();
-        EXPECT_NEAR(p.norm(), ROW_RADIUS, 1e-7 * ROW_RADIUS) << row;
-        EXPECT_LT(angle_between(p, direction), 2e-5) << "every kind-19 row is galactic, " << row;
+        EXPECT_NEAR(p.norm(), r, 1e-6 * r) << row;  // 1 AU taken back off 8 kpc
+        EXPECT_LT(angle_between(p, direction_of(row)), 2e-5) << "every kind-19 row is galactic, " << row;
     }
 }
 

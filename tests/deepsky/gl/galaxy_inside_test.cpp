@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "core/constants.h"
+#include "core/galactic_center_position.h"
 #include "core/kvl_object.h"
 #include "deepsky/black_hole_lensing.h"
 #include "deepsky/galactic_center.h"

@@ -69,7 +69,7 @@ class SkyFigures : public gl_test {
         draw_offscreen(size, size);
         for (const default_color_tag& tag : default_color_list) set_color_by_key(tag.key, tag.value);
         set_color_by_key("TestLine", "#00FF00");
-        for (int i = 0; i < 3; ++i) stars.push_back({.position = star_position(i)});
+        for (int i = 0; i < 3; ++i) stars.emplace_back().position = star_position(i);
         for (int i = 0; i < 3; ++i)
             register_object(kvl_object(OBJECT_STAR, i, 0, 1), "HIP_" + std::to_string(i + 1));
         rebuild_system_key_groups({});
