@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/angle_units.h"
+#include "core/star_records.h"
 #include "deepsky/constellation_abbreviations.h"
 #include "formats/color_table.h"
 #include "formats/key_groups.h"
@@ -27,7 +28,6 @@
 #include "guides/sky_lines.h"
 #include "guides/sphere_grid.h"
 #include "platform/system.h"
-#include "scene/object_positions.h"
 #include "script/object_table.h"
 #include "script/switches.h"
 
@@ -51,7 +51,8 @@ std::string equatorial(double ra, double dec) {
 
 void build_sky() {
     for (const default_color_tag& tag : default_color_list) set_color_by_key(tag.key, tag.value);
-    object_position_calls.star = bench_star;
+    stars.assign(size_t(CONSTELLATION_COUNT * lines_per_figure * stars_per_line), kvl_star{});
+    for (size_t i = 0; i < stars.size(); ++i) stars[i].position = bench_star(int(i));
     rebuild_system_key_groups({});
     for (int c = 0; c < CONSTELLATION_COUNT; ++c) {
         const std::string key = std::string("CNST_") + constellation_abbreviations[c];
