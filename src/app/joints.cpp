@@ -136,9 +136,6 @@
 
 body_services solar_body_services = {
     .trajectory_point = planet_trajectory_point,
-    .planet_rotation_index = planet_rotation_index,
-    .satellite_count = satellite_count,
-    .satellite = satellite_record,
 };
 
 time_change_services time_change_calls = {

@@ -2,11 +2,12 @@
 
 #include "core/body_positions.h"
 #include "core/body_rotation_table.h"
-#include "core/body_services.h"
 #include "core/constants.h"
 #include "core/frame_rotations.h"
 #include "core/kepler.h"
 #include "core/moon_series.h"
+#include "core/planet_records.h"
+#include "core/satellite_records.h"
 #include "core/time_span.h"
 
 namespace {
@@ -16,12 +17,6 @@ constexpr double EARTH_SHARE = 1 - MOON_MASS_FRACTION;
 
 double precession_rate(double period_years) {
     return period_years == 0 ? 0 : 360 / (period_years * DAYS_PER_JULIAN_YEAR);
-}
-
-satellite_orbit* satellite_at(int k) {
-    const body_services& s = solar_body_services;
-    if (k < 0 || k >= s.satellite_count()) return nullptr;
-    return s.satellite(k);
 }
 
 }  // namespace
@@ -46,7 +41,7 @@ matrix3<double> satellite_orbit::orientation(double jd) const {
                frame_r1(-(90 - pole_dec) * DEG_TO_RAD) * R;
     case ORBIT_EQUATORIAL: {
         // The pole matrix takes scene vectors into the equator frame; the orbit needs the way back.
-        const int entry = solar_body_services.planet_rotation_index(planet_index);
+        const int entry = planet_rotation_index(planet_index);
         return get_rotation_matrix(entry, false).transposed() * R;
     }
     default:
@@ -66,16 +61,16 @@ vector3<double> satellite_orbit::apparent_position(double jd, const vector3<doub
 }
 
 vector3<double> satellite_apparent_position(int k, double jd, const vector3<double>& observer) {
-    const satellite_orbit* s = satellite_at(k);
+    const satellite_orbit* s = satellite_record(k);
     return s ? s->apparent_position(jd, observer) : vector3<double>{};
 }
 
 void set_satellite_position(int k, const vector3<double>& p) {
-    if (satellite_orbit* s = satellite_at(k)) s->current_position = p;
+    if (satellite_orbit* s = satellite_record(k)) s->current_position = p;
 }
 
 void update_satellites(double jd) {
-    for (int k = 0; satellite_orbit* s = satellite_at(k); ++k) {
+    for (int k = 0; satellite_orbit* s = satellite_record(k); ++k) {
         s->orbit_matrix = s->orientation(jd);
         s->current_position = s->position(jd);
     }

@@ -1,11 +1,11 @@
 #include <cmath>
 
 #include "core/body_positions.h"
-#include "core/body_services.h"
 #include "core/constants.h"
 #include "core/current_time.h"
 #include "core/planet_positions.h"
 #include "core/satellite_orbit.h"
+#include "core/satellite_records.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
 #include "scene/camera_bodies.h"
@@ -30,8 +30,7 @@ bool aberration_applies(const kvl_object& target) {
 }
 
 bool has_satellite_orbit(int k) {
-    const body_services& s = solar_body_services;
-    return k >= 0 && k < s.satellite_count();
+    return k >= 0 && k < satellite_count();
 }
 
 // Where the object is seen from position: from the Earth with aberration on, the planets and

@@ -5,13 +5,13 @@
 
 #include "core/angle_units.h"
 #include "core/body_positions.h"
-#include "core/body_services.h"
 #include "core/constants.h"
 #include "core/galactic_center_position.h"
 #include "core/globular_cluster_records.h"
 #include "core/nearby_galaxy_records.h"
 #include "core/planet_positions.h"
 #include "core/satellite_orbit.h"
+#include "core/satellite_records.h"
 #include "core/small_body_records.h"
 #include "core/star_records.h"
 #include "formats/locks.h"
@@ -26,9 +26,7 @@ namespace {
 constexpr int MAX_HOPS = 8;
 
 vector3<double> satellite_position(int k) {
-    const body_services& s = solar_body_services;
-    if (k < 0 || k >= s.satellite_count()) return {};
-    const satellite_orbit* satellite = s.satellite(k);
+    const satellite_orbit* satellite = satellite_record(k);
     return satellite ? satellite->current_position : vector3<double>{};
 }
 

@@ -4,6 +4,7 @@
 #include <erfam.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "core/body_positions.h"
@@ -14,8 +15,12 @@
 #include "core/emb_series.h"
 #include "core/moon_series.h"
 #include "core/planet_mean_elements.h"
+#include "core/planet_records.h"
 #include "core/satellite_orbit.h"
+#include "core/satellite_records.h"
 #include "core/seam.h"
+#include "support/planet_records.h"
+#include "support/record_table_guard.h"
 #include "support/vector_checks.h"
 
 namespace {
@@ -38,22 +43,24 @@ vector3<double> erfa_planet_ecliptic(int i, double jd) {
     return equator_to_ecliptic(to_vector(pv[0]), 84381.448 / ERFA_DR2AS);
 }
 
-// What the position code reads of bodies not loaded: no trajectory, no rotation entry, no satellite.
+// Bodies not loaded: no trajectory.
 body_services no_bodies() {
-    return {.trajectory_point = [](int, double, vector3<double>&) { return false; },
-            .planet_rotation_index = [](int) { return -1; },
-            .satellite_count = [] { return 0; },
-            .satellite = [](int) -> satellite_orbit* { return nullptr; }};
+    return {.trajectory_point = [](int, double, vector3<double>&) { return false; }};
 }
 
 // Resets what the position code reads from elsewhere.
+// With no planet record there is no rotation entry, and with no satellite record no satellite.
 struct BodyPositions : ::testing::Test {
     seam_guard<body_services> bodies{solar_body_services};
+    planet_records_guard planet_records;
+    record_table_guard<vector_map<satellite>> satellite_records{satellites};
 
     void SetUp() override { reset(); }
     void TearDown() override { reset(); }
     static void reset() {
         solar_body_services = no_bodies();
+        planets.clear();
+        satellites.clear();
         sun_position = {};
         cf96 = {};
     }
@@ -223,13 +230,14 @@ TEST_F(BodyPositions, OsculatingOrbitPoints) {
     osculating_orbits[3] = {};
 }
 
-// A small satellite table served through the body services.
-std::vector<satellite_orbit> table;
-int table_count() {
-    return int(table.size());
-}
-satellite_orbit* table_entry(int k) {
-    return &table[k];
+// A small satellite table in the records the position code reads.
+void set_satellites(const std::vector<satellite_orbit>& orbits) {
+    satellites.clear();
+    for (const satellite_orbit& orbit : orbits) {
+        satellite record;
+        static_cast<satellite_orbit&>(record) = orbit;
+        satellites.append(record, "SAT_" + std::to_string(satellites.size()));
+    }
 }
 
 // Mars' pole (IAU 2009) on the J2000 ecliptic at JD, by ERFA's rotations.
@@ -241,9 +249,6 @@ vector3<double> mars_pole_direction(double jd) {
 }
 
 int mars_rotation_entry = -1;
-int planet_rotation_entry(int body) {
-    return body == 3 ? mars_rotation_entry : -1;
-}
 
 satellite_orbit planar_satellite(int frame_type) {
     return {.planet_index = 3,
@@ -268,11 +273,9 @@ satellite_orbit planar_satellite(int frame_type) {
 struct Satellites : BodyPositions {
     void SetUp() override {
         BodyPositions::SetUp();
-        solar_body_services.satellite_count = table_count;
-        solar_body_services.satellite = table_entry;
-        solar_body_services.planet_rotation_index = planet_rotation_entry;
         mars_rotation_entry = append_body_rotation(ROTATION_PLANET, 3, "P_MARS");
-        table.clear();
+        planets.assign(4, planet{});
+        planets[3].rotation = mars_rotation_entry;
     }
     void TearDown() override {
         body_rotations.clear();
@@ -297,12 +300,12 @@ TEST_F(Satellites, FrameTypesPlaceTheOrbitInItsReferencePlane) {
                  {ORBIT_ICRF, laplace_pole},
                  {7, ecliptic_pole}};
     for (Case c : cases) {
-        table = {planar_satellite(c.frame_type)};
+        set_satellites({planar_satellite(c.frame_type)});
         for (double jd : {2451545.0, 2451545.3, 2455000.7, 2488000.5}) {
             if (c.frame_type == ORBIT_EQUATORIAL) c.pole = mars_pole_direction(jd);
             update_body_rotation(mars_rotation_entry, jd);
             update_satellites(jd);
-            const satellite_orbit& s = table[0];
+            const satellite_orbit& s = satellites[0];
             const vector3<double> r = s.current_position - planet_position(3, jd);
             EXPECT_LT(std::abs(dot(r.normalized(), c.pole)), 1e-12) << c.frame_type << " " << jd;
             EXPECT_NEAR(r.norm() / double(KM_TO_PC), 9376, 9376 * 0.0152) << c.frame_type;
@@ -332,10 +335,10 @@ TEST_F(Satellites, TheMoonTakesItsShareOfTheBarycentreOffset) {
     satellite_orbit moon;
     moon.planet_index = 2;
     moon.frame_type = ORBIT_MOON;
-    table = {moon};
+    set_satellites({moon});
     const double jd = 2460000.5;
     update_satellites(jd);
-    const vector3<double> from_barycentre = table[0].current_position - planet_position(2, jd);
+    const vector3<double> from_barycentre = satellites[0].current_position - planet_position(2, jd);
     // ERFA's geocentric Moon, of which the barycentre takes 1 / (1 + 81.30057).
     double pv[2][3];
     eraMoon98(jd, 0, pv);
@@ -344,17 +347,18 @@ TEST_F(Satellites, TheMoonTakesItsShareOfTheBarycentreOffset) {
     EXPECT_LT((from_barycentre - expected).norm(), 20 * double(KM_TO_PC));
     EXPECT_LT(separation_arcsec(from_barycentre, expected), 25);
 
-    table[0].distance_scale = 10;
-    EXPECT_LT((table[0].relative_position(jd) - moon_position_ecliptic(jd) * (10 * double(KM_TO_PC))).norm(),
-              1e-20);
+    satellites[0].distance_scale = 10;
+    EXPECT_LT(
+        (satellites[0].relative_position(jd) - moon_position_ecliptic(jd) * (10 * double(KM_TO_PC))).norm(),
+        1e-20);
 }
 
 TEST_F(Satellites, TableAccessAndLightTime) {
-    table = {planar_satellite(ORBIT_ECLIPTIC), planar_satellite(ORBIT_LAPLACE)};
+    set_satellites({planar_satellite(ORBIT_ECLIPTIC), planar_satellite(ORBIT_LAPLACE)});
     set_satellite_position(1, {4, 5, 6});
     set_satellite_position(2, {7, 7, 7});
     set_satellite_position(-1, {7, 7, 7});
-    EXPECT_EQ(table[1].current_position, (vector3<double>{4, 5, 6}));
+    EXPECT_EQ(satellites[1].current_position, (vector3<double>{4, 5, 6}));
     EXPECT_EQ(satellite_apparent_position(2, 2451545, {}), (vector3<double>{}));
 
     const double jd = 2451545.25;
@@ -363,11 +367,11 @@ TEST_F(Satellites, TableAccessAndLightTime) {
     const vector3<double> seen = satellite_apparent_position(0, jd, observer);
     // The returned point is where the satellite was when the light left it.
     double t = jd;
-    for (int pass = 0; pass < 8; ++pass) t = jd - light_time((table[0].position(t) - observer).norm());
-    EXPECT_LT((seen - table[0].position(t)).norm(), 1e-16);
-    EXPECT_GT((seen - table[0].position(jd)).norm(), 1e-10);  // Mars moves 3000 km in that time
+    for (int pass = 0; pass < 8; ++pass) t = jd - light_time((satellites[0].position(t) - observer).norm());
+    EXPECT_LT((seen - satellites[0].position(t)).norm(), 1e-16);
+    EXPECT_GT((seen - satellites[0].position(jd)).norm(), 1e-10);  // Mars moves 3000 km in that time
 
-    solar_body_services = no_bodies();
+    satellites.clear();
     EXPECT_EQ(satellite_apparent_position(0, jd, observer), (vector3<double>{}));
     update_satellites(jd);
 }

@@ -10,10 +10,10 @@
 
 #include "core/angle_units.h"
 #include "core/body_positions.h"
-#include "core/body_services.h"
 #include "core/constants.h"
 #include "core/current_time.h"
 #include "core/satellite_orbit.h"
+#include "core/satellite_records.h"
 #include "core/seam.h"
 #include "core/star_records.h"
 #include "formats/modes.h"
@@ -44,7 +44,7 @@ const satellite_orbit moon = moon_orbit();
 class LookAt : public ::testing::Test {
   protected:
     seam_guard<object_position_services> positions{object_position_calls};
-    seam_guard<body_services> solar{solar_body_services};
+    record_table_guard<vector_map<satellite>> satellite_records{satellites};
     planet_records_guard planet_records;
     record_table_guard<std::vector<kvl_star>> star_records{stars};
     int saved_modes[MODE_COUNT];
@@ -52,8 +52,9 @@ class LookAt : public ::testing::Test {
 
     void SetUp() override {
         for (int i = 0; i < MODE_COUNT; ++i) saved_modes[i] = mode_array[i];
-        solar_body_services.satellite_count = [] { return 1; };
-        solar_body_services.satellite = [](int) { return const_cast<satellite_orbit*>(&moon); };
+        satellite record;
+        static_cast<satellite_orbit&>(record) = moon;
+        satellites.append(record, "SAT_E_MOON");
         for (int i = 0; i < PLANET_COUNT; ++i) planet_positions[i] = planet_position(i, jd);
         stars.emplace_back().position = star_position;
         for (int i = 0; i < PLANET_COUNT; ++i) planet_velocities[i] = i == 2 ? earth_velocity : mars_velocity;

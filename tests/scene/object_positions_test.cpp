@@ -8,13 +8,13 @@
 #include <string>
 
 #include "core/body_positions.h"
-#include "core/body_services.h"
 #include "core/constants.h"
 #include "core/frame_rotations.h"
 #include "core/galactic_center_position.h"
 #include "core/globular_cluster_records.h"
 #include "core/nearby_galaxy_records.h"
 #include "core/satellite_orbit.h"
+#include "core/satellite_records.h"
 #include "core/scale_line_table.h"
 #include "core/seam.h"
 #include "core/small_body_records.h"
@@ -31,8 +31,6 @@
 #include "support/record_table_guard.h"
 
 namespace {
-
-satellite_orbit fake_moon;
 
 // Each fake answers with a point that names its kind and index.
 void install_fakes() {
@@ -52,16 +50,14 @@ void install_fakes() {
     for (int i = 0; i < 4; ++i) stars.emplace_back().position = {7, double(i), 0};
     for (int i = 0; i < 7; ++i) globular_clusters.emplace_back().position = {10.1f, float(i), 0};
     for (int i = 0; i < 10; ++i) nearby_galaxies.emplace_back().position = {13, float(i), 0};
-    body_services& b = solar_body_services;
-    b.satellite_count = [] { return 1; };
-    b.satellite = [](int) { return &fake_moon; };
+    satellites.append(satellite{}, "SAT_E_MOON");
 }
 
 class ObjectPositions : public testing::Test {
   protected:
     seam_guard<object_position_services> positions{object_position_calls};
-    seam_guard<body_services> bodies{solar_body_services};
     planet_records_guard planet_records;
+    record_table_guard<vector_map<satellite>> satellite_records{satellites};
     vector3<double> saved_sun = sun_position;
     record_table_guard<vector_map<small_object>> small_body_records{small_objects};
     record_table_guard<std::vector<kvl_star>> star_records{stars};
@@ -72,7 +68,7 @@ class ObjectPositions : public testing::Test {
         reset();
         install_fakes();
         sun_position = {1e-5, 2e-5, -3e-7};
-        fake_moon.current_position = {4, 0, 4};
+        satellites[0].current_position = {4, 0, 4};
         set_floating_object_position({1, 1, 1});
         add_fixed_object({16, 0, 0}, 12);
         clear_color_table();

@@ -80,12 +80,12 @@ TEST_F(SolarBodies, PlanetsGetTheirRecordsObjectsRotationsAndLabels) {
         ASSERT_EQ(p.rotation, rotation_index_of(keys[i]));
         EXPECT_EQ(body_rotations.at(size_t(p.rotation)).family, ROTATION_PLANET);
         EXPECT_EQ(body_rotations.at(size_t(p.rotation)).type, i);
-        EXPECT_EQ(solar_body_services.planet_rotation_index(i), p.rotation);
+        EXPECT_EQ(planet_rotation_index(i), p.rotation);
         EXPECT_EQ(label_of(keys[i]).owner, object);
         EXPECT_EQ(p.texture, 0u);
         EXPECT_EQ(p.ring, i == 5 ? 0 : i == 6 ? 1 : -1) << "Saturn and Uranus carry the rings";
     }
-    EXPECT_EQ(solar_body_services.planet_rotation_index(9), -1);
+    EXPECT_EQ(planet_rotation_index(9), -1);
     EXPECT_EQ(planets[2].radius, 6378.1366);
     EXPECT_EQ(planets[3].normal_map_file, "mars_normal.png");
     EXPECT_EQ(planets[4].normal_map_file, "");

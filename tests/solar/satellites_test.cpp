@@ -10,12 +10,10 @@
 
 #include "core/body_positions.h"
 #include "core/body_rotation_table.h"
-#include "core/body_services.h"
 #include "core/constants.h"
 #include "core/planet_positions.h"
 #include "core/planet_records.h"
 #include "core/satellite_records.h"
-#include "core/seam.h"
 #include "core/space_curves.h"
 #include "formats/color_table.h"
 #include "formats/paths.h"
@@ -40,8 +38,6 @@ directory_slot fixture_directory(const std::string& name) {
 
 class Satellites : public testing::Test {
   protected:
-    seam_guard<body_services> services{solar_body_services};
-
     void SetUp() override {
         clear();
         init_sun_object();
@@ -62,14 +58,13 @@ TEST_F(Satellites, TheFixtureLoadsWithObjectsLabelsRotationsAndCurves) {
                     {"SAT_P_CHARON", 8, ORBIT_ECLIPTIC, 12, 606},
                     {"SAT_P_NIX", 8, ORBIT_ECLIPTIC, -1, 25}};
     ASSERT_EQ(satellite_count(), 4) << "the blank lines at the end add nothing";
-    ASSERT_EQ(solar_body_services.satellite_count(), 4);
     for (int k = 0; k < 4; ++k) {
         const Expected& e = expected[k];
         const satellite& s = satellites[k];
         EXPECT_EQ(satellite_key(k), e.key);
         EXPECT_EQ(s.key, e.key);
         EXPECT_EQ(find_satellite_index(e.key), k);
-        EXPECT_EQ(solar_body_services.satellite(k), &s);
+        EXPECT_EQ(satellite_record(k), &s);
         EXPECT_EQ(s.planet_index, e.planet) << e.key;
         EXPECT_EQ(s.frame_type, e.frame) << e.key;
         EXPECT_EQ(s.radii[0], e.first_radius) << e.key;
@@ -99,7 +94,7 @@ TEST_F(Satellites, TheFixtureLoadsWithObjectsLabelsRotationsAndCurves) {
     EXPECT_EQ(find_satellite_index("SAT_P_HYDRA"), -1);
     EXPECT_EQ(satellite_key(4), "");
     EXPECT_EQ(satellite_key(-1), "");
-    EXPECT_EQ(solar_body_services.satellite(4), nullptr);
+    EXPECT_EQ(satellite_record(4), nullptr);
 
     // Values by position, continuation lines included; the pole only for the Laplace frame.
     const satellite& moon = satellites[0];
