@@ -14,7 +14,6 @@
 #include "gfx/text_draw.h"
 #include "gfx/ui_strings.h"
 #include "guides/asterism_commands.h"
-#include "guides/constellation_illustrations.h"
 #include "guides/sky_lines.h"
 #include "scene/navigation.h"
 
@@ -123,10 +122,4 @@ void draw_collection_lines(const kvl_draw_struct& context, const std::string& co
     if (!find_asterism_label(collection, entry, label)) return;
     draw_asterism_lines(context, collection, entry, pass_through, line_width * label.line_width_factor,
                         label_color_of_key(color_key), flag);
-}
-
-void draw_outline_by_color_key(const kvl_draw_struct& context, const std::string& outline_name,
-                               const std::string& color_key, const void* pass_through) {
-    draw_constellation_illustration_outline(context, outline_name, label_color_of_key(color_key),
-                                            pass_through);
 }

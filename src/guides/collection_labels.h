@@ -38,5 +38,3 @@ void draw_selection_labels(const kvl_draw_struct& context, const std::string& se
 void draw_collection_lines(const kvl_draw_struct& context, const std::string& collection,
                            const std::string& entry, const void* pass_through, float line_width,
                            const std::string& color_key, bool flag);
-void draw_outline_by_color_key(const kvl_draw_struct& context, const std::string& outline_name,
-                               const std::string& color_key, const void* pass_through);

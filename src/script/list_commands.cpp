@@ -72,10 +72,6 @@ void set_ui_string(std::string_view key, std::string_view text) {
     exec_string_list_command(COMMAND_SET_STRINGS, {item});
 }
 
-void issue_copy_strings(const std::vector<std::string>& items) {
-    exec_string_list_command(COMMAND_COPY_STRINGS, items);
-}
-
 void add_program_menu_texts() {
     const std::lock_guard lock(scene_lock());
     const std::vector<kvl_program>& programs = program_list();

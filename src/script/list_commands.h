@@ -18,8 +18,6 @@ void issue_landing_site_to_default();
 void issue_set_landing_site(const std::string& key);
 // The UI text of `key` set through SetStrings ("key: text").
 void set_ui_string(std::string_view key, std::string_view text);
-// CopyStrings through the command engine, so that display machines follow.
-void issue_copy_strings(const std::vector<std::string>& items);
 // The menu title of every program as the UI text of its program_menu_key, after the list was read.
 void add_program_menu_texts();
 
