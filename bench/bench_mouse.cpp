@@ -20,6 +20,7 @@
 #include "gl_bench_support.h"
 #include "platform/keycodes.h"
 #include "scene/render_camera_setup.h"
+#include "script/mode_check.h"
 #include "script/object_table.h"
 #include "script/platform_calls.h"
 #include "script/view_params.h"

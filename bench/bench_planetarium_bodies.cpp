@@ -26,6 +26,7 @@
 #include "scene/render_camera_setup.h"
 #include "scene/surface_frames.h"
 #include "scene/z_list.h"
+#include "script/mode_check.h"
 #include "script/object_table.h"
 #include "script/switches.h"
 #include "solar/planet_orbits.h"

@@ -15,9 +15,9 @@
 #include "gfx/frame_buffer.h"
 #include "gfx/gl_font.h"
 #include "gfx/kvl_draw_struct.h"
-#include "gfx/label.h"
 #include "gfx/text_draw.h"
 #include "gl_bench_support.h"
+#include "guides/collection_labels.h"
 #include "platform/system.h"
 
 namespace {
