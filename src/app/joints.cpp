@@ -149,7 +149,6 @@ object_position_services object_position_calls = {
     .s_star = s_star_object_position,
     .maser_source = maser_source_position,
     .spacecraft = spacecraft_object_position,
-    .subtitle_object_key = subtitle_object_key,
 };
 
 selection_refresh_services selection_refresh_calls = {

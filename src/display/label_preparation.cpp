@@ -13,6 +13,7 @@
 #include "gfx/ui_strings.h"
 #include "guides/subtitles.h"
 #include "scene/object_positions.h"
+#include "scene/subtitle_objects.h"
 #include "script/object_table.h"
 #include "script/switches.h"
 

@@ -99,11 +99,6 @@ subtitle_window_table& subtitle_windows() {
     return windows;
 }
 
-std::vector<subtitle_object_info>& subtitle_objects() {
-    static std::vector<subtitle_object_info> objects;
-    return objects;
-}
-
 subtitle_window_type parse_subtitle_window_type(const std::string& text) {
     if (stricmp(text, "Window") == 0) return SUBTITLE_WINDOW;
     if (stricmp(text, "Front") == 0) return SUBTITLE_FRONT;
@@ -120,7 +115,7 @@ void update_subtitle_objects(const subtitle_window_table& windows,
         const int attached = find_object_index(window.object_key);
         if (attached < 0) continue;
         const int position = int(objects.size());
-        objects.push_back({key, attached});
+        objects.push_back({key, attached, window.object_key});
         const auto reused = old_entries.find(OBJECT_PREFIX + key);
         if (reused != old_entries.end()) {
             set_scene_object_kind_index(reused->second, position);
@@ -218,12 +213,6 @@ const subtitle_window* subtitle_window_of(int subtitle) {
     const auto& windows = subtitle_windows();
     const auto found = windows.find(objects[size_t(subtitle)].window_key);
     return found == windows.end() ? nullptr : &found->second;
-}
-
-std::string subtitle_object_key(int subtitle) {
-    const std::lock_guard lock(scene_lock());
-    const subtitle_window* window = subtitle_window_of(subtitle);
-    return window ? window->object_key : std::string();
 }
 
 bool subtitle_window_shown(int subtitle, float& alpha) {

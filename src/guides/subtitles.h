@@ -1,15 +1,16 @@
 #pragma once
 // Subtitle windows: captions at the bottom centre (Window), at the centre (Front) and beside a scene
 // object (ObjectLabel), set by SetSubtitle and removed by DeleteSubtitleWindows. Every ObjectLabel
-// window whose object exists has one entry in subtitle_objects and one scene object of kind 21,
-// "SUBTITLE_" + its key, whose index is the entry's position. The tables change under the scene lock,
-// which the drawing holds.
+// window whose object exists has one entry in subtitle_objects (scene/subtitle_objects.h) and one
+// scene object of kind 21, "SUBTITLE_" + its key, whose index is the entry's position. The tables
+// change under the scene lock, which the drawing holds.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "formats/color_table.h"
+#include "scene/subtitle_objects.h"
 
 enum subtitle_window_type : uint8_t { SUBTITLE_WINDOW = 0, SUBTITLE_FRONT = 1, SUBTITLE_OBJECT_LABEL = 2 };
 
@@ -28,16 +29,10 @@ struct subtitle_window {
     double view_scale = 0;
 };
 
-struct subtitle_object_info {
-    std::string window_key;
-    int32_t object_index = -1;  // of the attached object when the list was built
-};
-
 using subtitle_window_table = std::unordered_map<std::string, subtitle_window>;
 
 // Window keys compare case-sensitively; "Default" exists from the start.
 subtitle_window_table& subtitle_windows();
-std::vector<subtitle_object_info>& subtitle_objects();
 
 // "Window", "Front" or "ObjectLabel" in any case; anything else throws std::invalid_argument.
 subtitle_window_type parse_subtitle_window_type(const std::string& text);
@@ -69,8 +64,6 @@ bool subtitle_drawn(const subtitle_window& w);
 
 // Entry `subtitle` of subtitle_objects: its window, null when either is missing.
 const subtitle_window* subtitle_window_of(int subtitle);
-// The object key of entry `subtitle`'s window; empty when it has none.
-std::string subtitle_object_key(int subtitle);
 // The draw list's question: whether entry `subtitle` is displayed, and its alpha.
 bool subtitle_window_shown(int subtitle, float& alpha);
 // Back to the start: only "Default", no objects (tests).

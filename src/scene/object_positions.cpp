@@ -17,6 +17,7 @@
 #include "formats/locks.h"
 #include "gfx/label.h"
 #include "scene/fixed_objects.h"
+#include "scene/subtitle_objects.h"
 #include "script/object_storage.h"
 #include "script/object_table.h"
 
@@ -54,7 +55,7 @@ vector3<double> label_position(int label, int hops) {
 }
 
 vector3<double> subtitle_position(int subtitle, int hops) {
-    const int index = find_object_index(object_position_calls.subtitle_object_key(subtitle));
+    const int index = find_object_index(subtitle_object_key(subtitle));
     return entry_position(index < 0 ? 0 : index, hops);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // Where a scene object is, by its kind (parsecs, world axes: ecliptic J2000 about the solar-system
 // barycentre). The planets, satellites, minor bodies, stars, globular clusters, nearby galaxies, the
-// galactic centre and the scale lines are read from their records and tables in core; the tables
-// behind the other kinds belong to solar, deepsky and guides, which the scene reaches through
-// object_position_calls; app/joints.cpp binds it to their owners.
+// galactic centre and the scale lines are read from their records and tables in core, attached
+// subtitles from scene's own entries; the tables behind the other kinds belong to solar and deepsky,
+// which the scene reaches through object_position_calls; app/joints.cpp binds it to their owners.
 #include <string>
 
 #include "core/kvl_object.h"
@@ -14,8 +14,6 @@ struct object_position_services {
     vector3<double> (*s_star)(int star) = nullptr;
     vector3<float> (*maser_source)(int source) = nullptr;
     vector3<double> (*spacecraft)(int craft) = nullptr;
-    // The object key of the subtitle window of attached subtitle `subtitle`; empty when it has none.
-    std::string (*subtitle_object_key)(int subtitle) = nullptr;
 };
 
 extern object_position_services object_position_calls;

@@ -186,11 +186,10 @@ TEST_F(DrawListSpace, ACaptionOnAnObjectIsDrawnOnlyWithTheObject) {
     draw.origin_distance = 5000;
     const int cluster_index = add(on_axis(500, 20));
     const int caption = register_object(kvl_object(OBJECT_SUBTITLE, 0, 0, 0), "SUBTITLE_A");
-    object_position_calls.subtitle_object_key = [](int) { return std::string("C1"); };
     subtitle_window& window = subtitle_windows()["A"];
     window.type = SUBTITLE_OBJECT_LABEL;
     window.object_key = "C1";
-    subtitle_objects() = {{"A", cluster_index}};
+    subtitle_objects() = {{"A", cluster_index, "C1"}};
     const struct {
         double scale;
         bool drawn;

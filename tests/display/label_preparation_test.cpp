@@ -309,7 +309,7 @@ TEST_F(LabelPreparation, SubtitleFollowsItsWindowAndObject) {
     subtitle_window& window = subtitle_windows()["A"];
     window.type = SUBTITLE_OBJECT_LABEL;
     window.object_key = "MARS";
-    subtitle_objects() = {{"A", first}};
+    subtitle_objects() = {{"A", first, "MARS"}};
     const auto& c = global_settings.configuration;
     const double unit = 10 / double(c.screen_z) * c.screen_w / 180;
     EXPECT_FALSE(prepare_subtitle_object(draw, 0).shown);  // SUBTITLES_DISP off

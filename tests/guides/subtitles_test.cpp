@@ -141,7 +141,8 @@ TEST_F(Subtitles, AFailedDeletionIsStillSentToTheDisplayMachines) {
     EXPECT_FALSE(take_send_queue().empty());
 }
 
-// Every kind-21 object names a live entry that shows its own window, one object per entry.
+// Every kind-21 object names a live entry that shows its own window and its object, one object per
+// entry.
 void expect_consistent() {
     const auto& objects = subtitle_objects();
     std::set<int> seen;
@@ -157,6 +158,7 @@ void expect_consistent() {
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->text, "text of " + entry.window_key);
         EXPECT_EQ(find_object_index(w->object_key), entry.object_index);
+        EXPECT_EQ(entry.object_key, w->object_key);  // where the scene places the caption
     }
     EXPECT_EQ(seen.size(), objects.size());
 }

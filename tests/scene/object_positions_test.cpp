@@ -25,6 +25,7 @@
 #include "scene/fixed_objects.h"
 #include "scene/label_objects.h"
 #include "scene/object_positions.h"
+#include "scene/subtitle_objects.h"
 #include "script/object_table.h"
 #include "script/value_commands.h"
 #include "support/planet_records.h"
@@ -38,9 +39,6 @@ void install_fakes() {
     s.s_star = [](int i) { return vector3<double>{8, double(i), 0}; };
     s.maser_source = [](int i) { return vector3<float>{11, float(i), 0}; };
     s.spacecraft = [](int i) { return vector3<double>{15, double(i), 0}; };
-    s.subtitle_object_key = [](int i) {
-        return std::string(i == 0 ? "PLNT_MARS" : i == 1 ? "NO_SUCH_KEY" : "");
-    };
     for (int i = 0; i < PLANET_COUNT; ++i) planet_positions[i] = {3, double(i), 0};
     for (int i = 0; i < 3; ++i) {
         small_object body;
@@ -51,6 +49,7 @@ void install_fakes() {
     for (int i = 0; i < 7; ++i) globular_clusters.emplace_back().position = {10.1f, float(i), 0};
     for (int i = 0; i < 10; ++i) nearby_galaxies.emplace_back().position = {13, float(i), 0};
     satellites.append(satellite{}, "SAT_E_MOON");
+    subtitle_objects() = {{"A", -1, "PLNT_MARS"}, {"B", -1, "NO_SUCH_KEY"}, {"C", -1, ""}};
 }
 
 class ObjectPositions : public testing::Test {
@@ -63,6 +62,7 @@ class ObjectPositions : public testing::Test {
     record_table_guard<std::vector<kvl_star>> star_records{stars};
     record_table_guard<std::vector<globular_cluster>> cluster_records{globular_clusters};
     record_table_guard<std::vector<nearby_galaxy2>> galaxy_records{nearby_galaxies};
+    record_table_guard<std::vector<subtitle_object_info>> subtitle_entries{subtitle_objects()};
 
     void SetUp() override {
         reset();
