@@ -92,10 +92,8 @@
 #include "script/list_commands.h"
 #include "script/mode_commands.h"
 #include "script/no_param_commands.h"
-#include "script/object_table.h"
 #include "script/platform_calls.h"
 #include "script/selection.h"
-#include "script/sequence_view.h"
 #include "script/sequences.h"
 #include "script/switches.h"
 #include "script/value_commands.h"
@@ -167,8 +165,4 @@ platform_services platform_calls = {
     .show_message_box = show_message_box,
     .capture_mouse = capture_mouse,
     .restore_cursor = restore_cursor,
-};
-
-sequence_view_services sequence_view_calls = {
-    .object_position = [](int object) { return get_object_position(scene_object(object)); },
 };

@@ -10,7 +10,6 @@
 #include "scene/object_positions.h"
 #include "script/platform_calls.h"
 #include "script/selection.h"
-#include "script/sequence_view.h"
 
 namespace {
 
@@ -30,7 +29,6 @@ std::vector<seam_table_view> checked_seam_tables() {
         view_of("object_position_calls", object_position_calls),
         view_of("video_player_calls", video_player_calls),
         view_of("platform_calls", platform_calls),
-        view_of("sequence_view_calls", sequence_view_calls),
         view_of("selection_refresh_calls", selection_refresh_calls),
     };
 }

@@ -1,10 +1,15 @@
 #include "scene/state_capture.h"
 
+#include <string>
+#include <vector>
+
 #include "core/current_time.h"
+#include "formats/command_ids.h"
 #include "formats/modes.h"
 #include "scene/navigation.h"
 #include "scene/render_camera_setup.h"
 #include "scene/scene_state.h"
+#include "scene/side_view_command.h"
 #include "scene/surface_frames.h"
 #include "script/view_params.h"
 
@@ -14,6 +19,14 @@ namespace {
 quaternion<double> effective_head_orientation() {
     const camera_state camera = get_scene_camera();
     return calc_head_orientation(camera.position, apply_surface_tilt(camera.position, camera.orientation));
+}
+
+kvl_state_object next_state_of(const kvl_command_base& command, const kvl_state_object& state) {
+    using side_view_command = kvl_command<std::vector<std::string>>;
+    if (const auto* c = dynamic_cast<const side_view_command*>(&command);
+        c && c->id == COMMAND_SET_ORIENTATION_FROM)
+        return side_view_next_state(c->value, state);
+    return command.calc_next_state(state);
 }
 
 }  // namespace
@@ -41,6 +54,6 @@ kvl_state_object apply_to_state(const command_list& commands, const kvl_state_ob
     next.extra_rotations = 0;
     next.extra_head_rotations = 0;
     for (const auto& command : commands)
-        if (command) next = command->calc_next_state(next);
+        if (command) next = next_state_of(*command, next);
     return next;
 }

@@ -14,7 +14,6 @@
 #include "script/command_handlers.h"
 #include "script/command_set_exec.h"
 #include "script/exec_calls.h"
-#include "script/side_view_command.h"
 #include "script/state_params.h"
 #include "script/view_params.h"
 
@@ -39,7 +38,6 @@ void register_item_commands() {
     set_command_handler<string_list>(COMMAND_SET_STRINGS, set_strings_command);
     set_command_handler<string_list>(COMMAND_COPY_STRINGS, cmd_copy_strings);
     set_command_handler<string_list>(COMMAND_SET_TRANSITION_PARAMS, cmd_set_transition_params);
-    set_command_handler<string_list>(COMMAND_SET_ORIENTATION_FROM, set_orientation_from);
 }
 
 }  // namespace

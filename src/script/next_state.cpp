@@ -12,7 +12,6 @@
 #include "script/command.h"
 #include "script/command_set_guard.h"
 #include "script/command_set_tables.h"
-#include "script/side_view_command.h"
 #include "script/state_params.h"
 #include "script/time_replacement.h"
 #include "script/time_text.h"
@@ -183,8 +182,6 @@ kvl_state_object next_state(int id, const std::vector<std::string>& value, const
         return parse_view_params(value, state);
     case COMMAND_SET_TRANSITION_PARAMS:
         return parse_transition_params(value, state);
-    case COMMAND_SET_ORIENTATION_FROM:
-        return side_view_next_state(value, state);
     default:
         return state;
     }

@@ -2,6 +2,8 @@
 // Where each command would leave a sequence state, computed without executing anything: the
 // next-state table. Every field a command does not name is copied unchanged; the time is the state's
 // JD(TT). A value that is not finite changes nothing, so that no NaN reaches a transition.
+// "SetOrientationFrom" changes nothing here: where it turns the view depends on where the bodies
+// stand, which scene's apply_to_state reads when it predicts a sequence (scene/state_capture.h).
 #include <string>
 #include <vector>
 

@@ -4,7 +4,9 @@
 // the ecliptic toward the Sun by up to TURN degrees (core/side_view.h) and raised RAISE degrees
 // toward the ecliptic's north, taken from where the bodies are when it runs, so that a preset frames
 // its subject from the same side on any date. It issues "SetOrientation", which the display machines
-// receive; it writes no record of its own.
+// receive; it writes no record of its own. It is the one command whose next state depends on where
+// the bodies stand, so scene's apply_to_state (scene/state_capture.h) predicts it with
+// side_view_next_state, not the command engine's next-state table.
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,8 +14,8 @@
 #include "core/quaternion.h"
 #include "script/state_object.h"
 
-// The orientation for the target `target` (a scene-object index); none when the object is unknown,
-// a number does not read or the list is empty.
+// The orientation for the target `target` (a scene-object index), from where the scene's objects
+// stand now; none when an object is unknown, a number does not read or the list is empty.
 std::optional<quaternion<double>> side_view_for(const std::vector<std::string>& items, int target);
 
 void set_orientation_from(const std::vector<std::string>& items);

@@ -1,4 +1,4 @@
-#include "script/side_view_command.h"
+#include "scene/side_view_command.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -6,10 +6,10 @@
 #include "core/side_view.h"
 #include "formats/command_ids.h"
 #include "formats/modes.h"
+#include "scene/object_positions.h"
 #include "script/argument_converters.h"
 #include "script/command.h"
 #include "script/object_table.h"
-#include "script/sequence_view.h"
 
 std::optional<quaternion<double>> side_view_for(const std::vector<std::string>& items, int target) {
     if (items.empty() || items.size() > 4) return std::nullopt;
@@ -25,7 +25,7 @@ std::optional<quaternion<double>> side_view_for(const std::vector<std::string>& 
         return std::nullopt;
     }
     if (!std::isfinite(side.turn_toward_sun) || !std::isfinite(side.raise)) return std::nullopt;
-    const auto at = sequence_view_calls.object_position;
+    const auto at = [](int object) { return get_object_position(scene_object(object)); };
     return side_view_orientation(at(target), at(from), at(sun), side);
 }
 

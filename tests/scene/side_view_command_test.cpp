@@ -1,18 +1,22 @@
-#include "script/side_view_command.h"
+#include "scene/side_view_command.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "core/seam.h"
+#include "core/kvl_object.h"
 #include "formats/command_ids.h"
 #include "formats/modes.h"
+#include "scene/fixed_objects.h"
+#include "scene/scene_command_handlers.h"
+#include "scene/state_capture.h"
+#include "script/command.h"
 #include "script/command_handlers.h"
-#include "script/sequence_view.h"
-#include "support/named_objects.h"
+#include "script/object_table.h"
 #include "support/state_engine.h"
 
 namespace {
@@ -30,11 +34,24 @@ v3 at(double longitude, double latitude) {
 // The Moon with the Earth 5 degrees south of the ecliptic from it and the Sun almost behind it.
 constexpr int SUN = 0, EARTH = 1, MOON = 2;
 const v3 MOON_AT{0.3, -0.9, 0.01};
-v3 position_of(int object) {
-    if (object == SUN) return MOON_AT + at(178, 0) * 400.0;
-    if (object == EARTH) return MOON_AT + at(0, -5);
-    return MOON_AT;
-}
+const v3 SUN_AT = MOON_AT + at(178, 0) * 400.0;
+const v3 EARTH_AT = MOON_AT + at(0, -5);
+
+// The Sun, the Earth and the Moon as fixed points of the scene at the places above, registered under
+// their keys at SUN, EARTH and MOON; the fixed points and the table go with it.
+struct three_bodies {
+    three_bodies() {
+        clear_scene_objects();
+        for (const auto& [key, position] :
+             {std::pair{"SUN", SUN_AT}, {"PLNT_EARTH", EARTH_AT}, {"SAT_E_MOON", MOON_AT}})
+            register_object(kvl_object(OBJECT_FIXED_POINT, add_fixed_object(position, 0), 0, 0), key);
+    }
+    ~three_bodies() {
+        clear_scene_objects();
+        fixed_objects = saved;
+    }
+    std::vector<fixed_object> saved = fixed_objects;
+};
 
 std::optional<quaternion<double>> set_orientation;
 
@@ -42,15 +59,14 @@ class SideViewCommand : public state_engine_test {
   protected:
     void SetUp() override {
         state_engine_test::SetUp();
-        sequence_view_calls.object_position = position_of;
+        register_scene_command_handlers();
         set_orientation.reset();
         set_command_handler<quaternion<double>>(COMMAND_SET_ORIENTATION,
                                                 [](const quaternion<double>& q) { set_orientation = q; });
         mode_array[TARGET] = MOON;
     }
 
-    named_scene_objects objects{{"SUN", "PLNT_EARTH", "SAT_E_MOON"}};
-    seam_guard<sequence_view_services> view{sequence_view_calls};
+    three_bodies bodies;
 };
 
 // Where the camera sits, seen from its subject: the camera's +z.
@@ -72,7 +88,7 @@ TEST_F(SideViewCommand, ShowsTheTargetFromTheNamedSideTurnedAndRaised) {
     expect_side(side_view_for({"PLNT_EARTH", "60", "10"}, MOON), at(60, 5));
     expect_side(side_view_for({"SUN"}, MOON), at(178, 0));
     // SUBJECT in place of the target: the Earth from the Sun's side, raised 30 degrees.
-    const v3 sun_from_earth = (position_of(SUN) - position_of(EARTH)).normalized();
+    const v3 sun_from_earth = (SUN_AT - EARTH_AT).normalized();
     const double longitude = std::atan2(sun_from_earth.y, sun_from_earth.x) / DEG;
     const double latitude = std::asin(sun_from_earth.z) / DEG;
     expect_side(side_view_for({"SUN", "0", "30", "PLNT_EARTH"}, MOON), at(longitude, latitude + 30));
@@ -101,24 +117,40 @@ TEST_F(SideViewCommand, RefusesWhatItCannotRead) {
 }
 
 TEST_F(SideViewCommand, RunsAsASetOrientationOfTheTargetOrNotAtAll) {
-    set_orientation_from({"PLNT_EARTH", "60", "0"});
+    exec_command(COMMAND_SET_ORIENTATION_FROM, items{"PLNT_EARTH", "60", "0"});
     expect_side(set_orientation, at(60, -5));
     set_orientation.reset();
-    set_orientation_from({"NOBODY", "60"});
+    exec_command(COMMAND_SET_ORIENTATION_FROM, items{"NOBODY", "60"});
     EXPECT_FALSE(set_orientation.has_value());
 }
 
-TEST_F(SideViewCommand, TheNextStateTakesTheOrientationAndNothingElse) {
+template <class T>
+std::shared_ptr<const kvl_command_base> command(int id, const T& value) {
+    return std::make_shared<kvl_command<T>>(id, value);
+}
+
+// A sequence's steps are predicted before anything runs: the orientation is the one the command
+// would issue for the target that the steps before it leave, and nothing else changes.
+TEST_F(SideViewCommand, ASequencePredictsTheOrientationItWouldIssue) {
     kvl_state_object state;
-    state.target = MOON;
+    state.target = state.view_target = MOON;
     state.scale = 7;
     state.orientation = {0, 1, 0, 0};
-    const kvl_state_object next = side_view_next_state({"PLNT_EARTH", "60", "0"}, state);
+
+    kvl_state_object next =
+        apply_to_state({command(COMMAND_SET_ORIENTATION_FROM, items{"PLNT_EARTH", "60", "0"})}, state);
     expect_side(next.orientation, at(60, -5));
     EXPECT_EQ(next.scale, 7);
     EXPECT_EQ(next.target, MOON);
-    const kvl_state_object unchanged = side_view_next_state({"NOBODY"}, state);
-    EXPECT_EQ(unchanged.orientation.x, 1);
+
+    next = apply_to_state({command(COMMAND_SET_MODE, mode_option{TARGET, EARTH}),
+                           command(COMMAND_SET_ORIENTATION_FROM, items{"SUN", "0", "0"})},
+                          state);
+    expect_side(next.orientation, (SUN_AT - EARTH_AT).normalized());
+    EXPECT_EQ(next.target, EARTH);
+
+    next = apply_to_state({command(COMMAND_SET_ORIENTATION_FROM, items{"NOBODY"})}, state);
+    EXPECT_EQ(next.orientation.x, 1);
 }
 
 }  // namespace
