@@ -11,6 +11,7 @@
 #include "scene/scene_state.h"
 #include "scene/side_view_command.h"
 #include "scene/surface_frames.h"
+#include "script/next_state.h"
 #include "script/view_params.h"
 
 namespace {
@@ -21,11 +22,15 @@ quaternion<double> effective_head_orientation() {
     return calc_head_orientation(camera.position, apply_surface_tilt(camera.position, camera.orientation));
 }
 
+// Every command by its own rule, but "SetOrientationFrom" from where the objects stand, in a set that
+// ExecCommandSet runs too.
 kvl_state_object next_state_of(const kvl_command_base& command, const kvl_state_object& state) {
-    using side_view_command = kvl_command<std::vector<std::string>>;
-    if (const auto* c = dynamic_cast<const side_view_command*>(&command);
+    if (const auto* c = dynamic_cast<const kvl_command<std::vector<std::string>>*>(&command);
         c && c->id == COMMAND_SET_ORIENTATION_FROM)
         return side_view_next_state(c->value, state);
+    if (const auto* c = dynamic_cast<const kvl_command<std::string>*>(&command);
+        c && c->id == COMMAND_EXEC_COMMAND_SET)
+        return next_state_of_set(c->value, state, next_state_of);
     return command.calc_next_state(state);
 }
 

@@ -16,6 +16,7 @@
 #include "scene/state_capture.h"
 #include "script/command.h"
 #include "script/command_handlers.h"
+#include "script/command_set_tables.h"
 #include "script/object_table.h"
 #include "support/state_engine.h"
 
@@ -151,6 +152,19 @@ TEST_F(SideViewCommand, ASequencePredictsTheOrientationItWouldIssue) {
 
     next = apply_to_state({command(COMMAND_SET_ORIENTATION_FROM, items{"NOBODY"})}, state);
     EXPECT_EQ(next.orientation.x, 1);
+
+    // In a set that a step runs, within a set, as where the step names it.
+    store_command_set(
+        PROGRAM_SLOT, "SIDE",
+        {{command(COMMAND_SET_ORIENTATION_FROM, items{"PLNT_EARTH", "60", "0"})}, MENU_FLAG_NONE});
+    store_command_set(
+        PROGRAM_SLOT, "OUTER",
+        {{command(COMMAND_SET_SCALE, 3.0), command(COMMAND_EXEC_COMMAND_SET, std::string("SIDE"))},
+         MENU_FLAG_NONE});
+    next = apply_to_state({command(COMMAND_EXEC_COMMAND_SET, std::string("OUTER"))}, state);
+    clear_command_set_slot(PROGRAM_SLOT);
+    expect_side(next.orientation, at(60, -5));
+    EXPECT_EQ(next.scale, 3);
 }
 
 }  // namespace
