@@ -8,10 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "script/command.h"
 #include "script/command_types.h"
 #include "script/state_object.h"
-
-struct kvl_command_base;
 
 // How one command of a followed set changes the state: calc_next_state for ExecCommandSet, scene's
 // own rule when apply_to_state follows a set, so that a "SetOrientationFrom" in it turns the view.
