@@ -5,13 +5,13 @@
 
 #include <string>
 
+#include "core/maser_source_records.h"
 #include "core/planet_records.h"
+#include "core/s_star_records.h"
 #include "core/satellite_records.h"
 #include "core/small_body_records.h"
 #include "deepsky/globular_clusters.h"
-#include "deepsky/maser_sources.h"
 #include "deepsky/nearby_galaxies.h"
-#include "deepsky/s_stars.h"
 #include "deepsky/star_catalogue.h"
 #include "formats/settings.h"
 #include "gfx/font_faces.h"

@@ -113,7 +113,6 @@
 #include "solar/small_objects.h"
 #include "solar/solar_system_positions.h"
 #include "solar/solar_textures.h"
-#include "solar/spacecraft.h"
 #include "solar/spacecraft_drawing.h"
 #include "solar/sun.h"
 #include "solar/sun_drawing.h"
@@ -143,11 +142,7 @@ time_change_services time_change_calls = {
     .follow_view_target = view_target_at_time_change,
 };
 
-object_position_services object_position_calls = {
-    .s_star = s_star_object_position,
-    .maser_source = maser_source_position,
-    .spacecraft = spacecraft_object_position,
-};
+object_position_services object_position_calls = {};
 
 selection_refresh_services selection_refresh_calls = {
     .refresh_small_bodies = refresh_small_object_selection,

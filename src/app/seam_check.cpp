@@ -7,7 +7,6 @@
 #include "core/body_services.h"
 #include "core/current_time.h"
 #include "display/video_player.h"
-#include "scene/object_positions.h"
 #include "script/platform_calls.h"
 #include "script/selection.h"
 
@@ -26,7 +25,6 @@ std::vector<seam_table_view> checked_seam_tables() {
     return {
         view_of("solar_body_services", solar_body_services),
         view_of("time_change_calls", time_change_calls),
-        view_of("object_position_calls", object_position_calls),
         view_of("video_player_calls", video_player_calls),
         view_of("platform_calls", platform_calls),
         view_of("selection_refresh_calls", selection_refresh_calls),

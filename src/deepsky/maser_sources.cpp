@@ -22,8 +22,6 @@
 #include "script/object_table.h"
 #include "script/selection.h"
 
-std::vector<KESO_OBJ> keso_objects;
-
 namespace {
 
 constexpr float LABEL_ANGLE = 0.17453292f;  // 10 degrees
@@ -98,11 +96,6 @@ void load_keso_objects(const directory_slot& data) {
 
 void update_keso_selection() {
     for (KESO_OBJ& source : keso_objects) source.selected = is_selected(source.name);
-}
-
-vector3<float> maser_source_position(int source) {
-    if (source < 0 || size_t(source) >= keso_objects.size()) return {};
-    return keso_objects[size_t(source)].position;
 }
 
 float maser_scale_fade(double s, bool target) {

@@ -1,23 +1,14 @@
 #pragma once
-// The maser sources of the astrometry catalogue: their records, scene objects and marker sprites.
+// The maser sources of the astrometry catalogue: their catalogue read into their records
+// (core/maser_source_records.h), their scene objects and marker sprites.
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "core/vector.h"
+#include "core/maser_source_records.h"
 #include "formats/paths.h"
 
 inline constexpr int MASER_MARKER_CELLS = 7;
-
-struct KESO_OBJ {
-    std::string name;
-    vector3<float> position;
-    int source_type = 2;  // 0 "SFR", 1 "AGB", 2 any other
-    int marker = 0;       // cell 0 .. 6
-    bool selected = false;
-};
-
-extern std::vector<KESO_OBJ> keso_objects;
 
 // One record's values into a source; false when there are not five or a number does not scan.
 bool keso_from_values(const std::string& name, const std::vector<std::string>& values, KESO_OBJ& source);
@@ -29,5 +20,4 @@ void update_keso_selection();
 struct kvl_draw_struct;
 struct kvl_object;
 void load_keso_objects(const directory_slot& data);
-vector3<float> maser_source_position(int source);
 void draw_keso_objects(const kvl_draw_struct& draw, int index, const kvl_object& entry, bool reset);

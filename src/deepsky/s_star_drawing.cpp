@@ -3,7 +3,7 @@
 #include <GL/glew.h>
 
 #include "core/kvl_object.h"
-#include "deepsky/s_stars.h"
+#include "core/s_star_records.h"
 #include "deepsky/star_sprites.h"
 #include "gfx/kvl_draw_struct.h"
 

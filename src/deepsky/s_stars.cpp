@@ -16,9 +16,6 @@
 #include "script/object_table.h"
 #include "script/selection.h"
 
-std::vector<S_star> s_stars;
-matrix3<double> s_star_frame = matrix3<double>::identity();
-
 namespace {
 
 float brightness_reference = 0;
@@ -113,15 +110,6 @@ void load_s_stars(const directory_slot& data) {
 
 float s_star_brightness_reference() {
     return brightness_reference;
-}
-
-vector3<double> get_s_star_position(int index) {
-    if (index < 0 || size_t(index) >= s_stars.size()) return galactic_center_position();
-    return s_star_frame * s_stars[size_t(index)].orbit.position + galactic_center_position();
-}
-
-vector3<double> s_star_object_position(int star) {
-    return get_s_star_position(star);
 }
 
 void s_star_update_position(S_star& star, double jd) {

@@ -1,30 +1,17 @@
 #pragma once
-// The S stars: the catalogue of stars on Keplerian orbits around the black hole at the galactic
-// centre, their positions in the scene and their orbit curves. Loaded and read on the main thread.
+// The S stars: their catalogue read into their records (core/s_star_records.h), their step of the
+// position update and their orbit curves. Loaded and read on the main thread.
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "core/kepler.h"
 #include "core/matrix3.h"
+#include "core/s_star_records.h"
 #include "core/space_curves.h"
-#include "core/vector.h"
 #include "formats/paths.h"
 
 inline constexpr double S_STAR_ARCSEC_IN_PC = 0.038785094488762877;  // at 8000 pc
 inline constexpr int S_STAR_ORBIT_POINTS = 1000;
-
-struct S_star {
-    std::string name;
-    orbit_elements orbit;  // parsecs, days; position and velocity relative to the black hole
-    char spectral_letter = 'G';
-    bool selected = false;
-    int color_class = 0;
-};
-
-extern std::vector<S_star> s_stars;
-// Orbit coordinates (z from the black hole toward the Sun) to scene axes.
-extern matrix3<double> s_star_frame;
 
 matrix3<double> make_s_star_frame();
 // The temperature a star without one gets from its spectral letter.
@@ -37,8 +24,6 @@ int read_s_star_record(FILE* file, S_star& star, bool& ok);
 // The star-brightness reference of the space view, stored when the S stars are loaded.
 float s_star_brightness_reference();
 
-// Scene position (parsecs) of S star i, the galactic centre for an index outside the table.
-vector3<double> get_s_star_position(int index);
 void s_star_update_position(S_star& star, double jd);
 // The S stars' step of the position update: every orbit at jd.
 void update_s_star_positions(double jd);
@@ -48,4 +33,3 @@ void s_star_orbit_curve_points(space_curve& curve);
 void update_s_star_selection();
 bool is_s_star_selected(int index);
 void load_s_stars(const directory_slot& data);
-vector3<double> s_star_object_position(int star);

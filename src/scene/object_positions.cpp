@@ -8,11 +8,14 @@
 #include "core/constants.h"
 #include "core/galactic_center_position.h"
 #include "core/globular_cluster_records.h"
+#include "core/maser_source_records.h"
 #include "core/nearby_galaxy_records.h"
 #include "core/planet_positions.h"
+#include "core/s_star_records.h"
 #include "core/satellite_orbit.h"
 #include "core/satellite_records.h"
 #include "core/small_body_records.h"
+#include "core/spacecraft_positions.h"
 #include "core/star_records.h"
 #include "formats/locks.h"
 #include "gfx/label.h"
@@ -60,7 +63,6 @@ vector3<double> subtitle_position(int subtitle, int hops) {
 }
 
 vector3<double> position_of(const kvl_object& object, int hops) {
-    const object_position_services& s = object_position_calls;
     const int i = object.index;
     switch (object.kind) {
     case OBJECT_FLOATING_POINT:
@@ -77,18 +79,18 @@ vector3<double> position_of(const kvl_object& object, int hops) {
     case OBJECT_STAR:
         return star_object_position(i);
     case OBJECT_S_STAR:
-        return s.s_star(i);
+        return get_s_star_position(i);
     case OBJECT_GALACTIC_CENTER:
     case OBJECT_OUR_GALAXY:
         return galactic_center_position();
     case OBJECT_GLOBULAR_CLUSTER:
         return widened(globular_cluster_position(i));
     case OBJECT_MASER_SOURCE:
-        return widened(s.maser_source(i));
+        return widened(maser_source_position(i));
     case OBJECT_NEARBY_GALAXY:
         return widened(nearby_galaxy_position(i));
     case OBJECT_SPACECRAFT:
-        return s.spacecraft(i);
+        return spacecraft_object_position(i);
     case OBJECT_FIXED_POINT:
         return fixed_object_position(i);
     case OBJECT_SCALE_LINE:

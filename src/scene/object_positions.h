@@ -1,20 +1,16 @@
 #pragma once
 // Where a scene object is, by its kind (parsecs, world axes: ecliptic J2000 about the solar-system
-// barycentre). The planets, satellites, minor bodies, stars, globular clusters, nearby galaxies, the
-// galactic centre and the scale lines are read from their records and tables in core, attached
-// subtitles from scene's own entries; the tables behind the other kinds belong to solar and deepsky,
-// which the scene reaches through object_position_calls; app/joints.cpp binds it to their owners.
+// barycentre). The planets, satellites, minor bodies, stars, S stars, globular clusters, maser
+// sources, nearby galaxies, spacecraft, the galactic centre and the scale lines are read from their
+// records and tables in core, attached subtitles from scene's own entries; object_position_calls
+// carries no call any more.
 #include <string>
 
 #include "core/kvl_object.h"
 #include "core/scale_line_table.h"
 #include "core/vector.h"
 
-struct object_position_services {
-    vector3<double> (*s_star)(int star) = nullptr;
-    vector3<float> (*maser_source)(int source) = nullptr;
-    vector3<double> (*spacecraft)(int craft) = nullptr;
-};
+struct object_position_services {};
 
 extern object_position_services object_position_calls;
 

@@ -7,6 +7,7 @@
 #include "core/constants.h"
 #include "core/kvl_object.h"
 #include "core/planet_positions.h"
+#include "core/spacecraft_positions.h"
 #include "formats/file_open.h"
 #include "formats/key_data.h"
 #include "formats/list_file.h"
@@ -19,7 +20,6 @@
 #include "solar/ppi_file.h"
 
 vector_map<spacecraft> spacecraft_list;
-std::vector<vector3<double>> spacecraft_positions;
 
 namespace {
 
@@ -145,9 +145,4 @@ void update_spacecraft_positions(double jd) {
     spacecraft_positions.resize(size_t(spacecraft_list.size()));
     for (int i = 0; i < spacecraft_list.size(); ++i)
         spacecraft_positions[size_t(i)] = get_spacecraft_position(i, jd);
-}
-
-vector3<double> spacecraft_object_position(int i) {
-    return i >= 0 && size_t(i) < spacecraft_positions.size() ? spacecraft_positions[size_t(i)]
-                                                             : vector3<double>{};
 }

@@ -2,7 +2,7 @@
 // Spacecraft: the definition files listed in "spacecraft.dat" of the spacecraft directory, each
 // spacecraft with its tabulated trajectory about its origin body and its model in the shared model
 // list; their scene objects and labels, their names per language and their step of the position
-// update.
+// update, which writes where they stand (core/spacecraft_positions.h).
 #include <string>
 #include <vector>
 
@@ -21,7 +21,6 @@ struct spacecraft {
 
 // Written while the data load, then read; the position update writes the positions.
 extern vector_map<spacecraft> spacecraft_list;
-extern std::vector<vector3<double>> spacecraft_positions;  // scene units, one per spacecraft
 
 // The definitions of "spacecraft.dat" (whole lines, a trailing CR removed, "%" lines comments); the
 // position list sized to the table, also when the list is missing.
@@ -50,5 +49,3 @@ int spacecraft_count();
 // table.
 vector3<double> get_spacecraft_position(int i, double jd);
 void update_spacecraft_positions(double jd);
-// The entry of the position list; the origin outside it.
-vector3<double> spacecraft_object_position(int i);

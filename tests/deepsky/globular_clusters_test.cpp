@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "core/constants.h"
+#include "core/maser_source_records.h"
 #include "core/random.h"
 #include "deepsky/maser_sources.h"
 #include "formats/paths.h"

@@ -11,6 +11,7 @@
 
 #include "core/constants.h"
 #include "core/galactic_center_position.h"
+#include "core/s_star_records.h"
 #include "deepsky/blackbody.h"
 #include "deepsky/galactic_center.h"
 #include "support/text_stream.h"

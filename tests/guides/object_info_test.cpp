@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "core/maser_source_records.h"
 #include "core/planet_records.h"
+#include "core/s_star_records.h"
 #include "core/satellite_records.h"
 #include "core/small_body_records.h"
 #include "deepsky/globular_clusters.h"
-#include "deepsky/maser_sources.h"
 #include "deepsky/nearby_galaxies.h"
-#include "deepsky/s_stars.h"
 #include "deepsky/star_catalogue.h"
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/ui_strings.h"

@@ -1,5 +1,5 @@
-// Positions of scene objects by kind, one table over every kind, with the owners' tables stood in for
-// by fakes of the position services; the galactic turns against ERFA's galactic frame.
+// Positions of scene objects by kind, one table over every kind, read from the records and entries
+// the test fills; the galactic turns against ERFA's galactic frame.
 #include <erfa.h>
 #include <erfam.h>
 #include <gtest/gtest.h>
@@ -12,12 +12,15 @@
 #include "core/frame_rotations.h"
 #include "core/galactic_center_position.h"
 #include "core/globular_cluster_records.h"
+#include "core/maser_source_records.h"
 #include "core/nearby_galaxy_records.h"
+#include "core/s_star_records.h"
 #include "core/satellite_orbit.h"
 #include "core/satellite_records.h"
 #include "core/scale_line_table.h"
 #include "core/seam.h"
 #include "core/small_body_records.h"
+#include "core/spacecraft_positions.h"
 #include "core/star_records.h"
 #include "formats/color_table.h"
 #include "formats/settings_file.h"
@@ -33,12 +36,11 @@
 
 namespace {
 
-// Each fake answers with a point that names its kind and index.
+// A quarter turn about z, so that an S star's place shows that its frame was applied.
+const matrix3<double> s_star_test_frame = matrix3<double>::from_rows({0, 1, 0}, {-1, 0, 0}, {0, 0, 1});
+
+// Each record stands at a point that names its kind and index.
 void install_fakes() {
-    object_position_services& s = object_position_calls;
-    s.s_star = [](int i) { return vector3<double>{8, double(i), 0}; };
-    s.maser_source = [](int i) { return vector3<float>{11, float(i), 0}; };
-    s.spacecraft = [](int i) { return vector3<double>{15, double(i), 0}; };
     for (int i = 0; i < PLANET_COUNT; ++i) planet_positions[i] = {3, double(i), 0};
     for (int i = 0; i < 3; ++i) {
         small_object body;
@@ -48,6 +50,10 @@ void install_fakes() {
     for (int i = 0; i < 4; ++i) stars.emplace_back().position = {7, double(i), 0};
     for (int i = 0; i < 7; ++i) globular_clusters.emplace_back().position = {10.1f, float(i), 0};
     for (int i = 0; i < 10; ++i) nearby_galaxies.emplace_back().position = {13, float(i), 0};
+    for (int i = 0; i < 3; ++i) s_stars.emplace_back().orbit.position = {8, double(i), 0};
+    s_star_frame = s_star_test_frame;
+    for (int i = 0; i < 2; ++i) keso_objects.emplace_back().position = {11, float(i), 0};
+    for (int i = 0; i < 6; ++i) spacecraft_positions.push_back({15, double(i), 0});
     satellites.append(satellite{}, "SAT_E_MOON");
     subtitle_objects() = {{"A", -1, "PLNT_MARS"}, {"B", -1, "NO_SUCH_KEY"}, {"C", -1, ""}};
 }
@@ -63,6 +69,10 @@ class ObjectPositions : public testing::Test {
     record_table_guard<std::vector<globular_cluster>> cluster_records{globular_clusters};
     record_table_guard<std::vector<nearby_galaxy2>> galaxy_records{nearby_galaxies};
     record_table_guard<std::vector<subtitle_object_info>> subtitle_entries{subtitle_objects()};
+    record_table_guard<std::vector<S_star>> s_star_records{s_stars};
+    const matrix3<double> saved_s_star_frame = s_star_frame;
+    record_table_guard<std::vector<KESO_OBJ>> maser_records{keso_objects};
+    record_table_guard<std::vector<vector3<double>>> spacecraft_records{spacecraft_positions};
 
     void SetUp() override {
         reset();
@@ -76,6 +86,7 @@ class ObjectPositions : public testing::Test {
     }
     void TearDown() override {
         sun_position = saved_sun;
+        s_star_frame = saved_s_star_frame;
         reset();
     }
     static void reset() {
@@ -120,14 +131,18 @@ TEST_F(ObjectPositions, EachKindFromItsOwnTable) {
         {OBJECT_SMALL_BODY, 2, {5 * au, 2 * au, au}},
         {OBJECT_OORT_CLOUD, 0, sun_position},
         {OBJECT_STAR, 3, {7, 3, 0}},
-        {OBJECT_S_STAR, 2, {8, 2, 0}},
+        {OBJECT_S_STAR, 2, vector3<double>{2, -8, 0} + gc()},
+        {OBJECT_S_STAR, 3, gc()},
         {OBJECT_GALACTIC_CENTER, 0, gc()},
         {OBJECT_GLOBULAR_CLUSTER, 6, {double(10.1f), 6, 0}},
         {OBJECT_MASER_SOURCE, 1, {11, 1, 0}},
+        {OBJECT_MASER_SOURCE, 2, {}},
         {OBJECT_OUR_GALAXY, 0, gc()},
         {OBJECT_NEARBY_GALAXY, 9, {13, 9, 0}},
         {14, 0, {}},
         {OBJECT_SPACECRAFT, 5, {15, 5, 0}},
+        {OBJECT_SPACECRAFT, 6, {}},
+        {OBJECT_SPACECRAFT, -1, {}},
         {OBJECT_FIXED_POINT, 0, {16, 0, 0}},
         {OBJECT_FIXED_POINT, 1, {}},
         {17, 0, {}},

@@ -8,6 +8,7 @@
 #include "core/constants.h"
 #include "core/planet_positions.h"
 #include "core/planet_records.h"
+#include "core/s_star_records.h"
 #include "core/satellite_records.h"
 #include "core/small_body_records.h"
 #include "core/space_curves.h"

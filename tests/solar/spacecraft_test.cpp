@@ -9,6 +9,7 @@
 #include "core/constants.h"
 #include "core/planet_positions.h"
 #include "core/seam.h"
+#include "core/spacecraft_positions.h"
 #include "formats/paths.h"
 #include "formats/settings.h"
 #include "gfx/label.h"

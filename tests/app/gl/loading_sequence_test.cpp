@@ -9,6 +9,7 @@
 #include "core/current_time.h"
 #include "core/seam.h"
 #include "core/small_body_records.h"
+#include "core/spacecraft_positions.h"
 #include "deepsky/star_catalogue.h"
 #include "formats/paths.h"
 #include "formats/switch_ids.h"
