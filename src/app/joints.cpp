@@ -79,7 +79,6 @@
 #include "scene/landing_site.h"
 #include "scene/locations.h"
 #include "scene/navigation.h"
-#include "scene/object_positions.h"
 #include "scene/planetarium_view.h"
 #include "scene/render_camera_setup.h"
 #include "scene/reset_view_target.h"
@@ -141,8 +140,6 @@ time_change_services time_change_calls = {
     .refresh_orbit_samples = orbit_samples_at_time_change,
     .follow_view_target = view_target_at_time_change,
 };
-
-object_position_services object_position_calls = {};
 
 selection_refresh_services selection_refresh_calls = {
     .refresh_small_bodies = refresh_small_object_selection,

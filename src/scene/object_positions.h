@@ -2,17 +2,10 @@
 // Where a scene object is, by its kind (parsecs, world axes: ecliptic J2000 about the solar-system
 // barycentre). The planets, satellites, minor bodies, stars, S stars, globular clusters, maser
 // sources, nearby galaxies, spacecraft, the galactic centre and the scale lines are read from their
-// records and tables in core, attached subtitles from scene's own entries; object_position_calls
-// carries no call any more.
-#include <string>
-
+// records and tables in core, attached subtitles from scene's own entries.
 #include "core/kvl_object.h"
 #include "core/scale_line_table.h"
 #include "core/vector.h"
-
-struct object_position_services {};
-
-extern object_position_services object_position_calls;
 
 // The position of an entry by kind. Kinds 14, 17, 0 (erased) and unknown codes give the origin, as
 // does an index that the kind's table does not hold. A label stands at its object, an attached

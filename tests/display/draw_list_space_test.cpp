@@ -10,7 +10,6 @@
 
 #include "core/constants.h"
 #include "core/galactic_center_position.h"
-#include "core/seam.h"
 #include "core/small_body_records.h"
 #include "deepsky/globular_clusters.h"
 #include "deepsky/star_catalogue.h"
@@ -25,7 +24,6 @@
 #include "guides/subtitles.h"
 #include "scene/draw_fades.h"
 #include "scene/label_objects.h"
-#include "scene/object_positions.h"
 #include "scene/render_camera_setup.h"
 #include "scene/star_sprite_scale.h"
 #include "scene/z_list.h"
@@ -51,7 +49,6 @@ cluster on_axis(double d, double pixels) {
 
 class DrawListSpace : public testing::Test {
   protected:
-    seam_guard<object_position_services> positions{object_position_calls};
     std::vector<kvl_star> saved_stars;
     std::vector<globular_cluster> saved_clusters;
     std::vector<int> saved_star_objects;

@@ -10,7 +10,6 @@
 
 #include "core/constants.h"
 #include "core/nearby_galaxy_records.h"
-#include "core/seam.h"
 #include "core/small_body_records.h"
 #include "deepsky/star_catalogue.h"
 #include "display/draw_list_space.h"
@@ -23,7 +22,6 @@
 #include "guides/subtitles.h"
 #include "scene/fixed_objects.h"
 #include "scene/label_objects.h"
-#include "scene/object_positions.h"
 #include "scene/z_list.h"
 #include "script/object_table.h"
 #include "script/selection.h"
@@ -40,7 +38,6 @@ vector3<double> planet_at;
 
 class LabelPreparation : public testing::Test {
   protected:
-    seam_guard<object_position_services> positions{object_position_calls};
     planet_records_guard planet_records;
     record_table_guard<std::vector<nearby_galaxy2>> galaxy_records{nearby_galaxies};
     vector_map<small_object> saved_small_objects;

@@ -10,7 +10,6 @@
 #include "core/body_rotation_table.h"
 #include "core/constants.h"
 #include "core/galactic_center_position.h"
-#include "core/seam.h"
 #include "core/small_body_records.h"
 #include "display/label_preparation.h"
 #include "gfx/font_faces.h"
@@ -18,7 +17,6 @@
 #include "platform/system.h"
 #include "scene/fixed_objects.h"
 #include "scene/label_objects.h"
-#include "scene/object_positions.h"
 #include "scene/z_list.h"
 #include "script/object_storage.h"
 #include "script/object_table.h"
@@ -34,7 +32,6 @@ std::vector<vector3<double>> planet_at;
 
 class Picking : public testing::Test {
   protected:
-    seam_guard<object_position_services> positions{object_position_calls};
     planet_records_guard planet_records;
     kvl_draw_struct draw;
     z_list list;

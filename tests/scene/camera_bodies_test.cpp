@@ -12,7 +12,6 @@
 #include "core/globular_cluster_records.h"
 #include "core/nearby_galaxy_records.h"
 #include "core/satellite_records.h"
-#include "core/seam.h"
 #include "core/small_body_records.h"
 #include "core/star_records.h"
 #include "core/topo_sphere.h"
@@ -20,7 +19,6 @@
 #include "formats/settings.h"
 #include "scene/landing_site.h"
 #include "scene/navigation.h"
-#include "scene/object_positions.h"
 #include "scene/scene_state.h"
 #include "scene/star_sprite_scale.h"
 #include "script/object_table.h"
@@ -52,7 +50,6 @@ void make_level_ground(TopoSphere& sphere, int16_t height) {
 
 class CameraBodies : public ::testing::Test {
   protected:
-    seam_guard<object_position_services> positions{object_position_calls};
     planet_records_guard planet_records;
     int saved_modes[MODE_COUNT];
     float saved_sprite_scale = star_sprite_scale;

@@ -13,13 +13,11 @@
 #include "core/body_rotation_table.h"
 #include "core/constants.h"
 #include "core/current_time.h"
-#include "core/seam.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "scene/camera_math.h"
 #include "scene/landing_site.h"
 #include "scene/navigation.h"
-#include "scene/object_positions.h"
 #include "scene/render_camera_setup.h"
 #include "scene/scene_state.h"
 #include "scene/surface_frames.h"
@@ -33,7 +31,6 @@ constexpr double km = KM_IN_PC_EXACT;
 
 class Camera : public ::testing::Test {
   protected:
-    seam_guard<object_position_services> positions{object_position_calls};
     planet_records_guard planet_records;
     int saved_modes[MODE_COUNT];
     double saved_scale = view_scale;

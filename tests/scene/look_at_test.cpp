@@ -14,7 +14,6 @@
 #include "core/current_time.h"
 #include "core/satellite_orbit.h"
 #include "core/satellite_records.h"
-#include "core/seam.h"
 #include "core/star_records.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
@@ -43,7 +42,6 @@ const satellite_orbit moon = moon_orbit();
 
 class LookAt : public ::testing::Test {
   protected:
-    seam_guard<object_position_services> positions{object_position_calls};
     record_table_guard<vector_map<satellite>> satellite_records{satellites};
     planet_records_guard planet_records;
     record_table_guard<std::vector<kvl_star>> star_records{stars};

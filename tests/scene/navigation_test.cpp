@@ -8,7 +8,6 @@
 #include "core/angle_units.h"
 #include "core/constants.h"
 #include "core/nearby_galaxy_records.h"
-#include "core/seam.h"
 #include "core/small_body_records.h"
 #include "formats/command_ids.h"
 #include "formats/modes.h"
@@ -17,7 +16,6 @@
 #include "scene/head_reset.h"
 #include "scene/landing_site.h"
 #include "scene/navigation.h"
-#include "scene/object_positions.h"
 #include "scene/reset_view_target.h"
 #include "scene/scale_commands.h"
 #include "scene/scene_state.h"
@@ -44,7 +42,6 @@ vector3<double>* const planet_at = planet_positions;
 
 class Navigation : public state_engine_test {
   protected:
-    seam_guard<object_position_services> positions{object_position_calls};
     planet_records_guard planet_records;
     const kvl_settings saved_settings = global_settings;
     record_table_guard<vector_map<small_object>> small_body_records{small_objects};

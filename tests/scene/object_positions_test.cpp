@@ -18,7 +18,6 @@
 #include "core/satellite_orbit.h"
 #include "core/satellite_records.h"
 #include "core/scale_line_table.h"
-#include "core/seam.h"
 #include "core/small_body_records.h"
 #include "core/spacecraft_positions.h"
 #include "core/star_records.h"
@@ -40,7 +39,7 @@ namespace {
 const matrix3<double> s_star_test_frame = matrix3<double>::from_rows({0, 1, 0}, {-1, 0, 0}, {0, 0, 1});
 
 // Each record stands at a point that names its kind and index.
-void install_fakes() {
+void fill_records() {
     for (int i = 0; i < PLANET_COUNT; ++i) planet_positions[i] = {3, double(i), 0};
     for (int i = 0; i < 3; ++i) {
         small_object body;
@@ -60,7 +59,6 @@ void install_fakes() {
 
 class ObjectPositions : public testing::Test {
   protected:
-    seam_guard<object_position_services> positions{object_position_calls};
     planet_records_guard planet_records;
     record_table_guard<vector_map<satellite>> satellite_records{satellites};
     vector3<double> saved_sun = sun_position;
@@ -76,7 +74,7 @@ class ObjectPositions : public testing::Test {
 
     void SetUp() override {
         reset();
-        install_fakes();
+        fill_records();
         sun_position = {1e-5, 2e-5, -3e-7};
         satellites[0].current_position = {4, 0, 4};
         set_floating_object_position({1, 1, 1});

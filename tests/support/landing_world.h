@@ -9,13 +9,11 @@
 
 #include "core/angle_units.h"
 #include "core/body_rotation_table.h"
-#include "core/seam.h"
 #include "formats/modes.h"
 #include "scene/camera_math.h"
 #include "scene/landing_site.h"
 #include "scene/locations.h"
 #include "scene/navigation.h"
-#include "scene/object_positions.h"
 #include "scene/scene_state.h"
 #include "scene/view_commands.h"
 #include "script/object_table.h"
@@ -42,7 +40,6 @@ inline double angle_arcmin(const vector3<double>& a, const vector3<double>& b) {
 
 class landing_world_test : public state_engine_test {
   protected:
-    seam_guard<object_position_services> positions{object_position_calls};
     planet_records_guard planet_records;
     camera_state saved_camera = scene_camera;
     double saved_scale = view_scale;
