@@ -4,9 +4,8 @@
 // the ecliptic toward the Sun by up to TURN degrees (core/side_view.h) and raised RAISE degrees
 // toward the ecliptic's north, taken from where the bodies are when it runs, so that a preset frames
 // its subject from the same side on any date. It issues "SetOrientation", which the display machines
-// receive; it writes no record of its own. It is the one command whose next state depends on where
-// the bodies stand, so scene's apply_to_state (scene/state_capture.h) predicts it with
-// side_view_next_state, not the command engine's next-state table.
+// receive; it writes no record of its own. Its next state depends on where the bodies stand, so scene
+// registers side_view_next_state as its rule in the command engine's next-state table.
 #include <optional>
 #include <string>
 #include <vector>

@@ -1,17 +1,11 @@
 #include "scene/state_capture.h"
 
-#include <string>
-#include <vector>
-
 #include "core/current_time.h"
-#include "formats/command_ids.h"
 #include "formats/modes.h"
 #include "scene/navigation.h"
 #include "scene/render_camera_setup.h"
 #include "scene/scene_state.h"
-#include "scene/side_view_command.h"
 #include "scene/surface_frames.h"
-#include "script/next_state.h"
 #include "script/view_params.h"
 
 namespace {
@@ -20,18 +14,6 @@ namespace {
 quaternion<double> effective_head_orientation() {
     const camera_state camera = get_scene_camera();
     return calc_head_orientation(camera.position, apply_surface_tilt(camera.position, camera.orientation));
-}
-
-// Every command by its own rule, but "SetOrientationFrom" from where the objects stand, in a set that
-// ExecCommandSet runs too.
-kvl_state_object next_state_of(const kvl_command_base& command, const kvl_state_object& state) {
-    if (const auto* c = dynamic_cast<const kvl_command<std::vector<std::string>>*>(&command);
-        c && c->id == COMMAND_SET_ORIENTATION_FROM)
-        return side_view_next_state(c->value, state);
-    if (const auto* c = dynamic_cast<const kvl_command<std::string>*>(&command);
-        c && c->id == COMMAND_EXEC_COMMAND_SET)
-        return next_state_of_set(c->value, state, next_state_of);
-    return command.calc_next_state(state);
 }
 
 }  // namespace
@@ -59,6 +41,6 @@ kvl_state_object apply_to_state(const command_list& commands, const kvl_state_ob
     next.extra_rotations = 0;
     next.extra_head_rotations = 0;
     for (const auto& command : commands)
-        if (command) next = next_state_of(*command, next);
+        if (command) next = command->calc_next_state(next);
     return next;
 }

@@ -5,7 +5,5 @@
 #include "script/state_object.h"
 
 kvl_state_object capture_current_state();
-// A copy of the state with both extra-rotation counts at 0, then every command's next state in turn:
-// "SetOrientationFrom" from where the scene's objects stand now (scene/side_view_command.h), also in
-// the sets that ExecCommandSet follows, every other command by its own rule (calc_next_state).
+// A copy of the state with both extra-rotation counts at 0, then every command's next state in turn.
 kvl_state_object apply_to_state(const command_list& commands, const kvl_state_object& state);

@@ -25,9 +25,7 @@ struct command_source {
 struct kvl_command_base {
     virtual ~kvl_command_base() = default;
     virtual void exec() const = 0;
-    // The state with this command applied; never changes anything else and never fails. The state
-    // is left as it is for "SetOrientationFrom", whose next state depends on where the bodies stand:
-    // scene's apply_to_state predicts it (scene/state_capture.h).
+    // The state with this command applied; never changes anything else and never fails.
     virtual kvl_state_object calc_next_state(const kvl_state_object& state) const = 0;
     // Set by the reader of a command file before the command is shared; null for the others.
     std::shared_ptr<const command_source> source;

@@ -10,6 +10,7 @@
 
 #include "formats/command_ids.h"
 #include "script/command_types.h"
+#include "script/state_object.h"
 
 // One past the highest id of formats/command_ids.h: ids 0 .. COMMAND_ID_COUNT - 1 can have a handler.
 // It names the last id by hand, so an id added past it is left out until this line is edited; a test
@@ -21,6 +22,11 @@ template <class T>
 using command_handler = void (*)(const T& value);
 template <class T>
 using command_handler_table = std::array<command_handler<T>, COMMAND_ID_COUNT>;
+// Where a list command would leave a sequence state, for a command whose turn depends on what only
+// its owner knows ("SetOrientationFrom": where the scene's objects stand); the next-state table
+// (next_state.h) asks it, also inside the sets that ExecCommandSet follows.
+using list_next_state_handler = kvl_state_object (*)(const std::vector<std::string>& value,
+                                                     const kvl_state_object& state);
 
 struct command_handler_tables {
     std::array<no_param_handler, COMMAND_ID_COUNT> no_param{};
@@ -34,6 +40,7 @@ struct command_handler_tables {
                command_handler_table<kvl_time_prm>, command_handler_table<kvl_date_prm>,
                command_handler_table<media_file_info>>
         typed{};
+    std::array<list_next_state_handler, COMMAND_ID_COUNT> list_next_state{};
 };
 
 extern command_handler_tables command_handlers;
@@ -58,4 +65,10 @@ void set_command_handler(int id, command_handler<T> handler) {
 }
 inline void set_no_param_handler(int id, no_param_handler handler) {
     if (has_handler_slot(id)) command_handlers.no_param[id] = handler;
+}
+inline list_next_state_handler find_list_next_state_handler(int id) {
+    return has_handler_slot(id) ? command_handlers.list_next_state[id] : nullptr;
+}
+inline void set_list_next_state_handler(int id, list_next_state_handler handler) {
+    if (has_handler_slot(id)) command_handlers.list_next_state[id] = handler;
 }

@@ -10,6 +10,7 @@
 #include "formats/command_ids.h"
 #include "formats/modes.h"
 #include "script/command.h"
+#include "script/command_handlers.h"
 #include "script/command_set_guard.h"
 #include "script/command_set_tables.h"
 #include "script/state_params.h"
@@ -25,8 +26,17 @@ constexpr quaternion<double> IDENTITY{1, 0, 0, 0};
 // ones, since a sequence started inside a running set follows its sets afresh.
 thread_local set_budget followed_sets;
 
-kvl_state_object own_next_state(const kvl_command_base& command, const kvl_state_object& state) {
-    return command.calc_next_state(state);
+kvl_state_object next_state_of_set(std::string_view name, const kvl_state_object& state) {
+    const std::optional<kvl_command_set> set = lookup_command_set(name);
+    if (!set) return state;
+    set_nesting level(followed_sets, name);
+    if (!level.entered()) return state;
+    kvl_state_object next = state;
+    for (const auto& command : set->commands) {
+        if (!level.take_command()) break;
+        if (command) next = command->calc_next_state(next);
+    }
+    return next;
 }
 
 kvl_state_object with_time(kvl_state_object state, double time) {
@@ -35,20 +45,6 @@ kvl_state_object with_time(kvl_state_object state, double time) {
 }
 
 }  // namespace
-
-kvl_state_object next_state_of_set(std::string_view name, const kvl_state_object& state,
-                                   next_state_rule next) {
-    const std::optional<kvl_command_set> set = lookup_command_set(name);
-    if (!set) return state;
-    set_nesting level(followed_sets, name);
-    if (!level.entered()) return state;
-    kvl_state_object after = state;
-    for (const auto& command : set->commands) {
-        if (!level.take_command()) break;
-        if (command) after = next(*command, after);
-    }
-    return after;
-}
 
 kvl_state_object next_state_no_param(int id, const kvl_state_object& state) {
     kvl_state_object next = state;
@@ -173,7 +169,7 @@ kvl_state_object next_state(int id, const kvl_date_prm& value, const kvl_state_o
 kvl_state_object next_state(int id, const std::string& value, const kvl_state_object& state) {
     switch (id) {
     case COMMAND_EXEC_COMMAND_SET:
-        return next_state_of_set(value, state, own_next_state);
+        return next_state_of_set(value, state);
     case COMMAND_ADVANCE_TIME:
         return with_time(state, parse_time_with_unit(state.time, value));
     default:
@@ -188,6 +184,8 @@ kvl_state_object next_state(int id, const std::vector<std::string>& value, const
     case COMMAND_SET_TRANSITION_PARAMS:
         return parse_transition_params(value, state);
     default:
+        if (const list_next_state_handler owners_rule = find_list_next_state_handler(id))
+            return owners_rule(value, state);
         return state;
     }
 }
