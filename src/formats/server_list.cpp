@@ -1,60 +1,73 @@
 #include "formats/server_list.h"
 
-#include <cctype>
 #include <cstdio>
+#include <sstream>
 
 #include "formats/file_open.h"
+#include "formats/key_data.h"
+#include "formats/line_problems.h"
+#include "formats/printable_text.h"
 
 std::array<server_entry, SERVER_LIST_SIZE> server_list;
 int server_count = 0;
 
 namespace {
 
-int skip_blanks(FILE* stream) {
-    int c;
-    do c = std::fgetc(stream);
-    while (c != EOF && std::isspace(c));
-    return c;
-}
-
-bool read_host(FILE* stream, std::string& host) {
-    host.clear();
-    int c = skip_blanks(stream);
-    while (c != EOF && !std::isspace(c)) {
-        if (host.size() == SERVER_HOST_MAX) return false;
-        host += char(c);
-        c = std::fgetc(stream);
-    }
-    return !host.empty();
-}
-
-// "%d" with the valid port range: the digits stop at the first other character, which stays in
-// the stream as the start of the next host.
-bool read_port(FILE* stream, int& port) {
-    int c = skip_blanks(stream);
-    const bool negative = c == '-';
-    if (c == '-' || c == '+') c = std::fgetc(stream);
-    if (c == EOF || !std::isdigit(c)) return false;
+// "%d" with the valid port range, the whole word.
+bool parse_port(const std::string& word, int& port) {
+    size_t at = word[0] == '+' ? 1 : 0;
+    if (at == word.size()) return false;
     long value = 0;
-    while (c != EOF && std::isdigit(c)) {
-        if (value <= 65535) value = value * 10 + (c - '0');
-        c = std::fgetc(stream);
+    for (; at < word.size(); ++at) {
+        if (word[at] < '0' || word[at] > '9') return false;
+        if (value <= 65535) value = value * 10 + (word[at] - '0');
     }
-    if (c != EOF) std::ungetc(c, stream);
-    if (negative || value < 1 || value > 65535) return false;
+    if (value < 1 || value > 65535) return false;
     port = int(value);
     return true;
+}
+
+// What is wrong with a line that is not blank; "" when it is a server.
+std::string parse_server_line(const std::string& line, server_entry& entry) {
+    std::istringstream words(line);
+    std::string port, extra;
+    words >> entry.host >> port >> extra;
+    const std::string shown = "\"" + printable_text(line, 80) + "\"";
+    if (port.empty()) return shown + " is one word";
+    if (!extra.empty()) return shown + " holds more than a host and a port";
+    if (entry.host.size() > SERVER_HOST_MAX)
+        return "a host name longer than " + std::to_string(SERVER_HOST_MAX) + " characters";
+    if (!parse_port(port, entry.port))
+        return "the port \"" + printable_text(port, 20) + "\" is not a number in 1..65535";
+    return "";
+}
+
+bool blank(const std::string& line) {
+    return line.find_first_not_of(" \t\r\v\f") == std::string::npos;
 }
 
 }  // namespace
 
 bool read_servers_dat(std::string_view file_name) {
-    FILE* stream = fopen_utf8(std::string(file_name).c_str(), "rt");
+    const unique_file stream(fopen_utf8(std::string(file_name).c_str(), "rt"));
     if (!stream) return false;
     server_count = 0;
-    server_entry entry;
-    while (server_count < SERVER_LIST_SIZE && read_host(stream, entry.host) && read_port(stream, entry.port))
-        server_list[size_t(server_count++)] = entry;
-    std::fclose(stream);
+    line_problems problems(file_name);
+    std::string line;
+    for (int number = 1; read_text_line(stream.get(), line); ++number) {
+        if (blank(line)) continue;
+        if (server_count == SERVER_LIST_SIZE) {
+            problems.add(number, "more than " + std::to_string(SERVER_LIST_SIZE) +
+                                     " display machines; this line and those after it are left out");
+            break;
+        }
+        server_entry entry;
+        const std::string wrong = parse_server_line(line, entry);
+        if (wrong.empty())
+            server_list[size_t(server_count++)] = entry;
+        else
+            problems.add(number, wrong + "; expected \"host port\", the line is left out");
+    }
+    problems.finish();
     return true;
 }

@@ -16,7 +16,8 @@ struct server_entry {
 extern std::array<server_entry, SERVER_LIST_SIZE> server_list;
 extern int server_count;  // the first server_count entries are valid
 
-// False when the file cannot be opened. Pairs are read until one fails: a port that is not a
-// number in 1..65535, a host longer than SERVER_HOST_MAX, or a host without a port ends the list.
-// Line ends are only white space, so a third token on a line is the next host.
+// False when the file cannot be opened. One "host port" per line, the port a number in 1..65535 and
+// the host at most SERVER_HOST_MAX characters; blank lines are passed over. Any other line is named on
+// stderr with the file and its line number and left out, and the lines after it are read on; so is
+// the first line past SERVER_LIST_SIZE servers, where reading stops.
 bool read_servers_dat(std::string_view file_name);

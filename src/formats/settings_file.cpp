@@ -612,6 +612,19 @@ void report_no_settings_file(const std::string& tried, const std::string& fallba
                  printable_text(started_in, 400).c_str(), looked.c_str());
 }
 
+// A controller without a display machine runs its show for itself alone: said, since a missing
+// or empty list is a set-up fault more often than a wish.
+void read_server_list() {
+    const std::string& name = global_settings.network.servers_dat_file_name;
+    if (!read_servers_dat(name)) {
+        server_count = 0;
+        report_unopened(name, "the controller has no display machine to drive");
+    } else if (server_count == 0) {
+        std::fprintf(stderr, "%s names no display machine: the controller has none to drive\n",
+                     printable_text(name, 400).c_str());
+    }
+}
+
 }  // namespace
 
 bool read_settings(const std::string& settings_file_name) {
@@ -643,9 +656,7 @@ bool read_settings(const std::string& settings_file_name) {
     read_all_sections(ini, global_settings);
     if (settings_problems) settings_problems->finish("value", "values");
     settings_problems.reset();
-    if (global_settings.network.network_mode && global_settings.network.controller &&
-        !read_servers_dat(global_settings.network.servers_dat_file_name))
-        server_count = 0;
+    if (global_settings.network.network_mode && global_settings.network.controller) read_server_list();
     return found;
 }
 

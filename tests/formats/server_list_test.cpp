@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
+
 #include "support/text_stream.h"
 
 namespace {
@@ -22,6 +25,18 @@ bool operator==(const expected_server& a, const expected_server& b) {
     return a.host == b.host && a.port == b.port;
 }
 
+// The line numbers that stderr names for `file` ("<file>:<n>: ...").
+std::vector<int> named_lines(const std::string& log, const std::string& file) {
+    std::vector<int> lines;
+    const std::string start = file + ":";
+    for (size_t at = log.find(start); at != std::string::npos; at = log.find(start, at + 1))
+        if (std::isdigit(static_cast<unsigned char>(log[at + start.size()])))
+            lines.push_back(std::atoi(log.c_str() + at + start.size()));
+    return lines;
+}
+
+// Each line that is not "host port" is named with its number and left out; the lines around it are
+// served. Blank lines are passed over without a word.
 TEST(ReadServersDat, Table) {
     std::string sixty;
     std::vector<expected_server> first_fifty;
@@ -34,22 +49,35 @@ TEST(ReadServersDat, Table) {
     struct Case {
         std::string path;
         std::vector<expected_server> expected;
+        std::vector<int> named;
     } cases[] = {
-        {fixture_path("servers_two.dat"), {{"alpha.local", 50004}, {"beta.local", 50005}}},
-        {fixture_path("servers_split.dat"), {{"alpha", 50004}, {"beta", 50005}, {"gamma", 50006}}},
-        {fixture_path("servers_bad_port.dat"), {{"alpha", 50004}}},
-        {fixture_path("servers_empty.dat"), {}},
-        {write_temp_file("servers_60.dat", sixty), first_fifty},
-        {write_temp_file("servers_long.dat", "a 1\n" + long_host + " 2\nb 3\n"), {{"a", 1}}},
-        {write_temp_file("servers_longest.dat", longest_host + " 2\n"), {{longest_host, 2}}},
-        {write_temp_file("servers_range.dat", "a 65535\nb 70000\nc 3\n"), {{"a", 65535}}},
-        {write_temp_file("servers_zero.dat", "a 0\n"), {}},
-        {write_temp_file("servers_glued.dat", "a 80b 81\nhost-without-port"), {{"a", 80}, {"b", 81}}},
+        {fixture_path("servers_two.dat"), {{"alpha.local", 50004}, {"beta.local", 50005}}, {}},
+        // Host and port on lines of their own, a third word: each line is named, the first three of
+        // them with their numbers.
+        {fixture_path("servers_split.dat"), {}, {1, 2, 3}},
+        {fixture_path("servers_bad_port.dat"), {{"alpha", 50004}, {"gamma", 50006}}, {2}},
+        {fixture_path("servers_empty.dat"), {}, {}},
+        {write_temp_file("servers_60.dat", sixty), first_fifty, {51}},
+        {write_temp_file("servers_long.dat", "a 1\n" + long_host + " 2\nb 3\n"), {{"a", 1}, {"b", 3}}, {2}},
+        {write_temp_file("servers_longest.dat", longest_host + " 2\n"), {{longest_host, 2}}, {}},
+        {write_temp_file("servers_range.dat", "a 65535\nb 70000\nc 3\n"), {{"a", 65535}, {"c", 3}}, {2}},
+        {write_temp_file("servers_zero.dat", "a 0\n"), {}, {1}},
+        {write_temp_file("servers_glued.dat", "a 80b 81\nhost-without-port"), {}, {1, 2}},
+        {write_temp_file("servers_first_bad.dat", "127.0.0.1 99999\nlive 50004\n\n  \nhost-only\n"),
+         {{"live", 50004}},
+         {1, 5}},
+        {write_temp_file("servers_spacing.dat", " a\t80 \r\nb -5\nc +81\nd 8O\n"),
+         {{"a", 80}, {"c", 81}},
+         {2, 4}},
     };
     for (const Case& c : cases) {
         server_count = 7;
-        ASSERT_TRUE(read_servers_dat(c.path)) << c.path;
+        testing::internal::CaptureStderr();
+        const bool opened = read_servers_dat(c.path);
+        const std::string log = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(opened) << c.path;
         EXPECT_EQ(listed_servers(), c.expected) << c.path;
+        EXPECT_EQ(named_lines(log, c.path), c.named) << c.path << "\n" << log;
     }
 }
 

@@ -148,6 +148,29 @@ TEST_F(UnreachedMachines, TheShowStartsWithTheMachinesReachedAndALateOneJoins) {
     expect_same_state(scratch_.path(), {"display0", "display1"}, log);
 }
 
+// A line that is not "host port" (a port out of range, a host without a port) is named with its line
+// number and left out; the live machine on the line between them runs the show with the controller,
+// as display machine 0. The show's pause lets the menu's fade-in end before ExitAll, so that both
+// machines write their state at rest.
+TEST_F(UnreachedMachines, AMalformedLineIsNamedAndTheOthersAreServed) {
+    display_machine live(scratch_.path(), "display0", 0, machine_data::default_set);
+    ASSERT_GT(live.port, 0) << live.process->log();
+    const std::unique_ptr<kovalu_process> controller = start_show_controller(
+        scratch_.path(), "127.0.0.1 99999\n127.0.0.1 " + std::to_string(live.port) + "\nhost-without-port\n",
+        10, "controller", machine_data::default_set);
+    EXPECT_EQ(controller->exit_code(START_SECONDS), 0) << controller->log();
+    EXPECT_EQ(live.process->exit_code(30), 0) << live.process->log();
+    const std::string& log = controller->log();
+    EXPECT_EQ(count_lines(log, "servers.dat:1: the port \"99999\" is not a number in 1..65535"), 1u) << log;
+    EXPECT_EQ(count_lines(log, "servers.dat:3: \"host-without-port\" is one word; expected \"host port\""),
+              1u)
+        << log;
+    EXPECT_EQ(count_lines(log, "servers.dat:"), 2u) << log;
+    EXPECT_EQ(count_lines(log, "Display machine "), 0u) << log;
+    EXPECT_EQ(count_lines(live.process->log(), "Controller connected"), 1u) << live.process->log();
+    expect_same_state(scratch_.path(), {"display0"}, log);
+}
+
 // With no line of the server list reached, the controller says so and waits on its splash; the
 // first machine that comes up starts the show, which it then follows to the end.
 TEST_F(UnreachedMachines, WithNoneReachedTheShowWaitsForTheFirst) {
