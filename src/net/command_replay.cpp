@@ -5,66 +5,49 @@
 namespace {
 
 template <class T>
-void run(int id, T value) {
-    exec_guarded(kvl_command<T>(id, std::move(value)));
+record_apply run(int id, T value) {
+    return [id, value = std::move(value)]() mutable { exec_guarded(kvl_command<T>(id, std::move(value))); };
 }
 
 }  // namespace
 
-bool archive_read_command(kvl_archive& archive) {
+record_apply archive_read_command(kvl_archive& archive) {
     const uint8_t kind = archive_read_byte(archive);
     const int id = archive_read_u16(archive);
     switch (kind) {
     case PARAM_NONE:
-        exec_guarded(kvl_command_no_param(id));
-        break;
+        return [id] { exec_guarded(kvl_command_no_param(id)); };
     case PARAM_STRING:
-        run(id, archive_read_string(archive));
-        break;
+        return run(id, archive_read_string(archive));
     case PARAM_STRING_LIST:
-        run(id, archive_read_string_list(archive));
-        break;
+        return run(id, archive_read_string_list(archive));
     case PARAM_CHAR:
-        run(id, archive_read_char(archive));
-        break;
+        return run(id, archive_read_char(archive));
     case PARAM_BYTE_VECTOR:
-        run(id, archive_read_char_vector(archive));
-        break;
+        return run(id, archive_read_char_vector(archive));
     case PARAM_INT:
-        run(id, int(archive_read_int(archive)));
-        break;
+        return run(id, int(archive_read_int(archive)));
     case PARAM_INT64:
-        run(id, archive_read_int64(archive));
-        break;
+        return run(id, archive_read_int64(archive));
     case PARAM_FLOAT:
-        run(id, archive_read_float(archive));
-        break;
+        return run(id, archive_read_float(archive));
     case PARAM_DOUBLE:
-        run(id, archive_read_double(archive));
-        break;
+        return run(id, archive_read_double(archive));
     case PARAM_VECTOR2F:
-        run(id, archive_read_vector2f(archive));
-        break;
+        return run(id, archive_read_vector2f(archive));
     case PARAM_VECTOR2D:
-        run(id, archive_read_vector2d(archive));
-        break;
+        return run(id, archive_read_vector2d(archive));
     case PARAM_VECTOR3F:
-        run(id, archive_read_vector3f(archive));
-        break;
+        return run(id, archive_read_vector3f(archive));
     case PARAM_VECTOR3D:
-        run(id, archive_read_vector3d(archive));
-        break;
+        return run(id, archive_read_vector3d(archive));
     case PARAM_QUATERNION:
-        run(id, archive_read_quaternion(archive));
-        break;
+        return run(id, archive_read_quaternion(archive));
     case PARAM_MODE_OPTION:
-        run(id, archive_read_mode_option(archive));
-        break;
+        return run(id, archive_read_mode_option(archive));
     case PARAM_MEDIA_FILE:
-        run(id, archive_read_media_file_info(archive));
-        break;
+        return run(id, archive_read_media_file_info(archive));
     default:
-        return false;
+        return {};
     }
-    return true;
 }

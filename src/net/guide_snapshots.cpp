@@ -153,7 +153,7 @@ bool write_asterism_collections_record(kvl_archive& record) {
     return true;
 }
 
-void read_places_record(kvl_archive& archive) {
+record_apply read_places_record(kvl_archive& archive) {
     const size_t bodies = read_count(archive, 4);
     std::map<std::string, Places> table;
     for (size_t i = 0; i < bodies; ++i) {
@@ -165,10 +165,10 @@ void read_places_record(kvl_archive& archive) {
             places.items.insert_or_assign(std::move(key), place);
         }
     }
-    replace_place_table(std::move(table));
+    return [table = std::move(table)]() mutable { replace_place_table(std::move(table)); };
 }
 
-void read_asterisms_record(kvl_archive& archive) {
+record_apply read_asterisms_record(kvl_archive& archive) {
     const size_t groups = read_count(archive, 4);
     std::vector<std::pair<std::string, std::vector<std::pair<std::string, asterism>>>> received;
     for (size_t i = 0; i < groups; ++i) {
@@ -177,12 +177,14 @@ void read_asterisms_record(kvl_archive& archive) {
         const size_t count = read_count(archive, 37);
         for (size_t k = 0; k < count; ++k) group.second.push_back(read_asterism(archive));
     }
-    const std::lock_guard lock(scene_lock());
-    for (auto& [group, entries] : received)
-        for (auto& [key, a] : entries) asterism_map[group][key] = std::move(a);
+    return [received = std::move(received)]() mutable {
+        const std::lock_guard lock(scene_lock());
+        for (auto& [group, entries] : received)
+            for (auto& [key, a] : entries) asterism_map[group][key] = std::move(a);
+    };
 }
 
-void read_asterism_collections_record(kvl_archive& archive) {
+record_apply read_asterism_collections_record(kvl_archive& archive) {
     const size_t count = read_count(archive, 9);
     std::vector<std::pair<std::string, asterism_collection>> received;
     for (size_t i = 0; i < count; ++i) {
@@ -193,8 +195,10 @@ void read_asterism_collections_record(kvl_archive& archive) {
         c.color_key = archive_read_string(archive);
         c.fade_space_mode = archive_read_byte(archive) != 0;
     }
-    const std::lock_guard lock(scene_lock());
-    for (auto& [key, c] : received) asterism_collection_map[key] = std::move(c);
+    return [received = std::move(received)]() mutable {
+        const std::lock_guard lock(scene_lock());
+        for (auto& [key, c] : received) asterism_collection_map[key] = std::move(c);
+    };
 }
 
 void archive_places() {

@@ -60,20 +60,22 @@ bool write_locations_record(kvl_archive& record) {
     return true;
 }
 
-void read_locations_record(kvl_archive& archive) {
+record_apply read_locations_record(kvl_archive& archive) {
     const size_t count = read_count(archive, 45);
     std::vector<std::pair<std::string, location>> sites;
     for (size_t i = 0; i < count; ++i) sites.push_back(read_location(archive));
-    {
-        const std::lock_guard lock(scene_lock());
-        location_list.clear();
-        for (auto& [key, site] : sites) location_list.append(std::move(site), key);
-    }
-    // A program whose initial site did not come keeps the site it had.
-    try {
-        set_landing_site_to_default();
-    } catch (const std::out_of_range&) {
-    }
+    return [sites = std::move(sites)]() mutable {
+        {
+            const std::lock_guard lock(scene_lock());
+            location_list.clear();
+            for (auto& [key, site] : sites) location_list.append(std::move(site), key);
+        }
+        // A program whose initial site did not come keeps the site it had.
+        try {
+            set_landing_site_to_default();
+        } catch (const std::out_of_range&) {
+        }
+    };
 }
 
 void archive_location_list() {

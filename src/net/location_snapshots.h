@@ -1,9 +1,9 @@
 #pragma once
 // The snapshot record of the landing sites (tag 14), with the rules of table_snapshots.h: each
 // skyline's two numbers travel, so that the display machines place skylines as the controller does.
-#include "formats/archive.h"
+#include "net/snapshot_io.h"
 
 bool write_locations_record(kvl_archive& record);
 // The list replaced, then the landing site reset to the program's default.
-void read_locations_record(kvl_archive& archive);
+record_apply read_locations_record(kvl_archive& archive);
 void archive_location_list();

@@ -89,16 +89,18 @@ bool write_media_list_record(kvl_archive& record) {
     return true;
 }
 
-void read_menus_record(kvl_archive& archive) {
+record_apply read_menus_record(kvl_archive& archive) {
     const size_t count = read_count(archive, 4);
     std::vector<menu2> menus;
     for (size_t i = 0; i < count; ++i) menus.push_back(read_menu(archive));
-    const std::lock_guard lock(scene_lock());
-    menu_list = std::move(menus);
-    prune_child_menu_items(get_program(get_mode(PROGRAM)));
+    return [menus = std::move(menus)]() mutable {
+        const std::lock_guard lock(scene_lock());
+        menu_list = std::move(menus);
+        prune_child_menu_items(get_program(get_mode(PROGRAM)));
+    };
 }
 
-void read_menu_stack_record(kvl_archive& archive) {
+record_apply read_menu_stack_record(kvl_archive& archive) {
     const size_t count = read_count(archive, 4);
     std::vector<menu_state> stack;
     for (size_t i = 0; i < count; ++i) {
@@ -107,10 +109,10 @@ void read_menu_stack_record(kvl_archive& archive) {
         entry.item = read_index_u16(archive);
         stack.push_back(entry);
     }
-    menu_stack_from_buffer(stack);
+    return [stack = std::move(stack)] { menu_stack_from_buffer(stack); };
 }
 
-void read_media_list_record(kvl_archive& archive) {
+record_apply read_media_list_record(kvl_archive& archive) {
     const size_t count = read_count(archive, 3);
     const size_t machines = archive_read_u16(archive);
     const int own = own_display_index();
@@ -125,8 +127,10 @@ void read_media_list_record(kvl_archive& archive) {
         }
         items.push_back(std::move(item));
     }
-    const std::lock_guard lock(scene_lock());
-    media_list = std::move(items);
+    return [items = std::move(items)]() mutable {
+        const std::lock_guard lock(scene_lock());
+        media_list = std::move(items);
+    };
 }
 
 void archive_menus() {

@@ -2,6 +2,7 @@
 // What every snapshot record's writer and reader share: the tags, counts checked against the bytes
 // that remain, and the hand-over of a finished record to the send queue.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ enum snapshot_tag : uint8_t {
     SNAPSHOT_ASTERISM_COLLECTIONS = 13,
     SNAPSHOT_LOCATIONS = 14,
 };
+
+// What a record read whole does once applied. Readers take all of a record before they change
+// anything and leave the change to this step, so that an archive can be read through to see whether
+// it is whole without changing anything.
+using record_apply = std::function<void()>;
 
 // A record writer: false when there is nothing to send or a value does not fit its 16-bit field
 // (the record is then not sent).

@@ -1,6 +1,7 @@
 #pragma once
 // A display machine's decoding of a received archive: record after record, each led by its tag.
 #include <cstdint>
+#include <string>
 
 #include "formats/archive.h"
 
@@ -14,3 +15,7 @@ enum archive_tag : uint8_t {
 // itself. A record that is cut short, or one whose size cannot be known, ends the decoding: the
 // rest of the archive is dropped with one line on stderr, and nothing of that record has run.
 void decode_state_archive(kvl_archive& archive);
+
+// Why `archive` cannot be read through, record by record, each complete and of a known kind; ""
+// when it can. Nothing is applied and the archive keeps its bytes.
+std::string unreadable_archive_part(const kvl_archive& archive);

@@ -30,7 +30,7 @@ serve_result result_of(peer_step step) {
 }  // namespace
 
 serve_result serve_sync_connection(socket_handle connection, const std::function<void()>& announce,
-                                   const sync_limits& limits) {
+                                   const sync_limits& limits, std::string* reason) {
     sync_peer peer = make_sync_peer(connection, "", sync_clock::now());
     for (;;) {
         bool readable = false;
@@ -46,6 +46,7 @@ serve_result serve_sync_connection(socket_handle connection, const std::function
         if (result.step == peer_step::go_on && network_stop_requested()) result.step = peer_step::exit;
         if (result.step != peer_step::go_on) {
             drop_sync_archive(peer);
+            if (reason) *reason = result.reason;
             return result_of(result.step);
         }
     }

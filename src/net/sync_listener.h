@@ -6,8 +6,9 @@
 // Connections are read side by side, so that no idle or silent peer can keep a controller waiting.
 // A connection becomes the controller only with the whole opening a controller sends: its machine
 // index, the archives of the program, the tables and the state, then the ready message. Until then
-// what it sends is only kept (nothing is applied), and silence or a slow opening closes it. A later
-// connection that completes its opening replaces the controller.
+// what it sends is only kept (nothing is applied); silence, a slow opening, a message no controller
+// sends, an impossible machine index and an archive that does not read through whole, record by
+// record, close it. A later connection that completes its opening replaces the controller.
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,10 +36,11 @@ struct sync_limits {
 // One connection served until it ends: first its opening, then its messages as the controller's.
 // "lost" for a close, an error, a length outside 1..65536, an archive or an opening above
 // [Network] MaxArchiveSize (a partial archive is dropped and the receiving flag cleared) or an
-// opening out of order; "stalled" when a time limit above ran out; "exit" after the controller's
-// exit message. `announce`, when given, runs once the opening is whole and applied.
+// opening out of order or unreadable (above); "stalled" when a time limit above ran out; "exit"
+// after the controller's exit message. `announce`, when given, runs once the opening is whole and
+// applied; `reason`, when given, gets why the connection ended, as the listener logs it.
 serve_result serve_sync_connection(socket_handle connection, const std::function<void()>& announce = {},
-                                   const sync_limits& limits = {});
+                                   const sync_limits& limits = {}, std::string* reason = nullptr);
 
 // The peers a controller may connect from: the named hosts, else the loopback address only.
 struct allowed_peers {

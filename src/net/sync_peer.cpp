@@ -5,6 +5,7 @@
 
 #include "formats/command_ids.h"
 #include "formats/little_endian.h"
+#include "formats/server_list.h"
 #include "formats/settings.h"
 #include "guides/subtitles.h"
 #include "net/network_flags.h"
@@ -62,21 +63,33 @@ void begin_archive(sync_peer& peer) {
     if (peer.controller) set_receiving_archive(true);
 }
 
-void finish_archive(sync_peer& peer) {
+// An archive of an opening is kept only when it reads through whole: an opening that cannot be
+// applied whole must not take the display machine from its controller.
+peer_result finish_archive(sync_peer& peer) {
     kvl_archive whole = std::move(peer.archive);
     peer.archive = {};
     peer.archive_open = false;
-    if (peer.controller)
+    if (peer.controller) {
         decode_on_main_thread(std::move(whole));
-    else
-        peer.opening.push_back(std::move(whole));
+        return {};
+    }
+    const std::string unreadable = unreadable_archive_part(whole);
+    if (!unreadable.empty())
+        return end_with(peer_step::lost, "archive " + std::to_string(peer.opening.size() + 1) +
+                                             " of its opening cannot be read: " + unreadable);
+    peer.opening.push_back(std::move(whole));
+    return {};
 }
 
 // A controller's archive, or a waiting connection's whole opening, is bounded by the setting.
 peer_result handle_archive(sync_peer& peer, uint8_t type, const uint8_t* data, size_t size) {
     if (type == MESSAGE_ARCHIVE || type == MESSAGE_FIRST_CHUNK) begin_archive(peer);
-    // A middle or last chunk without a first one belongs to no archive.
-    if (!peer.archive_open) return {};
+    // A middle or last chunk without a first one belongs to no archive: a controller's is passed
+    // over, an opening with one is not a controller's.
+    if (!peer.archive_open)
+        return peer.controller
+                   ? peer_result{}
+                   : end_with(peer_step::lost, "a chunk of an archive whose first chunk never came");
     const size_t held = peer.controller ? peer.archive.bytes.size() : peer.opening_bytes;
     if (held + size > size_t(global_settings.network.max_archive_size)) {
         drop_sync_archive(peer);
@@ -85,7 +98,7 @@ peer_result handle_archive(sync_peer& peer, uint8_t type, const uint8_t* data, s
     }
     archive_write_bytes(peer.archive, data, size);
     if (!peer.controller) peer.opening_bytes += size;
-    if (type == MESSAGE_ARCHIVE || type == MESSAGE_LAST_CHUNK) finish_archive(peer);
+    if (type == MESSAGE_ARCHIVE || type == MESSAGE_LAST_CHUNK) return finish_archive(peer);
     return {};
 }
 
@@ -96,20 +109,35 @@ bool read_index(const uint8_t* data, size_t size, indexed_value_record& record) 
     return true;
 }
 
+// The machine index of an opening, which must name one of the machines a controller drives.
+peer_result handle_waiting_index(sync_peer& peer, const uint8_t* data, size_t size) {
+    indexed_value_record record;
+    if (!read_index(data, size, record))
+        return end_with(peer_step::lost, "an indexed value of " + std::to_string(size + 1) + " bytes, not " +
+                                             std::to_string(INDEXED_VALUE_PAYLOAD_SIZE));
+    if (record.sub_type != INDEXED_VALUE_MACHINE_INDEX) return {};
+    if (record.value < 0 || record.value >= SERVER_LIST_SIZE)
+        return end_with(peer_step::lost, "the machine index " + std::to_string(record.value) +
+                                             ", outside 0.." + std::to_string(SERVER_LIST_SIZE - 1));
+    peer.index = record;
+    peer.index_seen = true;
+    return {};
+}
+
+// Until its opening is whole a connection is only a candidate: anything a controller never sends
+// ends it at once, with what it was.
 peer_result handle_waiting_message(sync_peer& peer, uint8_t type, const uint8_t* data, size_t size) {
     if (type >= MESSAGE_ARCHIVE && type <= MESSAGE_LAST_CHUNK) return handle_archive(peer, type, data, size);
-    if (type == MESSAGE_INDEXED_VALUE) {
-        indexed_value_record record;
-        if (read_index(data, size, record) && record.sub_type == INDEXED_VALUE_MACHINE_INDEX) {
-            peer.index = record;
-            peer.index_seen = true;
-        }
-        return {};
-    }
-    if (type != MESSAGE_CONTROL || size < 1) return {};
+    if (type == MESSAGE_INDEXED_VALUE) return handle_waiting_index(peer, data, size);
+    if (type != MESSAGE_CONTROL)
+        return end_with(peer_step::lost,
+                        "a message of type " + std::to_string(type) + ", which no controller sends");
+    if (size < 1) return end_with(peer_step::lost, "a control message without its control byte");
     if (data[0] == CONTROL_EXIT)
         return end_with(peer_step::lost, "an exit message before its opening was whole");
-    if (data[0] != CONTROL_READY) return {};
+    if (data[0] != CONTROL_READY)
+        return end_with(peer_step::lost,
+                        "the control value " + std::to_string(data[0]) + ", which no controller sends");
     if (!peer.index_seen || peer.opening.empty() || peer.archive_open)
         return end_with(peer_step::lost, "a ready message before its machine index and a whole archive");
     return end_with(peer_step::opened, "");

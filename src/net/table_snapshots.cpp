@@ -52,10 +52,13 @@ size_t key_groups_body_size(const kvl_archive& archive) {
     return at;
 }
 
-void read_key_groups(kvl_archive& archive, key_group_kind kind) {
-    const std::vector<uint8_t> bytes = archive_read_bytes(archive, key_groups_body_size(archive));
-    const uint8_t* cursor = bytes.data();
-    if (!read_key_groups_archive(kind, cursor, bytes.data() + bytes.size())) throw archive_underflow();
+// The body's size is found by reading it through, so the step reads it whole.
+record_apply read_key_groups(kvl_archive& archive, key_group_kind kind) {
+    std::vector<uint8_t> bytes = archive_read_bytes(archive, key_groups_body_size(archive));
+    return [bytes = std::move(bytes), kind] {
+        const uint8_t* cursor = bytes.data();
+        if (!read_key_groups_archive(kind, cursor, bytes.data() + bytes.size())) throw archive_underflow();
+    };
 }
 
 bool write_strings(kvl_archive& record, const std::vector<std::string>& strings) {
@@ -147,50 +150,53 @@ bool write_colors_record(kvl_archive& record) {
     return archive_write_color_list(record, pairs);
 }
 
-void read_ui_strings_record(kvl_archive& archive) {
-    const std::vector<std::string> items = archive_read_string_list(archive);
-    const std::lock_guard lock(scene_lock());
-    clear_ui_strings();
-    for (const std::string& item : items) {
-        const size_t colon = item.find(':');
-        if (colon != std::string::npos) set_ui_text(item.substr(0, colon), item.substr(colon + 1));
-    }
+record_apply read_ui_strings_record(kvl_archive& archive) {
+    return [items = archive_read_string_list(archive)] {
+        const std::lock_guard lock(scene_lock());
+        clear_ui_strings();
+        for (const std::string& item : items) {
+            const size_t colon = item.find(':');
+            if (colon != std::string::npos) set_ui_text(item.substr(0, colon), item.substr(colon + 1));
+        }
+    };
 }
 
-void read_selection_record(kvl_archive& archive) {
-    replace_selection(archive_read_string_list(archive));
+record_apply read_selection_record(kvl_archive& archive) {
+    return [keys = archive_read_string_list(archive)] { replace_selection(keys); };
 }
 
-void read_user_key_groups_record(kvl_archive& archive) {
-    read_key_groups(archive, key_group_kind::user);
+record_apply read_user_key_groups_record(kvl_archive& archive) {
+    return read_key_groups(archive, key_group_kind::user);
 }
 
-void read_system_key_groups_record(kvl_archive& archive) {
-    read_key_groups(archive, key_group_kind::system);
+record_apply read_system_key_groups_record(kvl_archive& archive) {
+    return read_key_groups(archive, key_group_kind::system);
 }
 
-void read_programs_record(kvl_archive& archive) {
+record_apply read_programs_record(kvl_archive& archive) {
     const size_t count = read_count(archive, 10);
     std::vector<kvl_program> programs;
     for (size_t i = 0; i < count; ++i) programs.push_back(read_program(archive));
-    replace_program_list(std::move(programs));
+    return [programs = std::move(programs)]() mutable { replace_program_list(std::move(programs)); };
 }
 
-void read_languages_record(kvl_archive& archive) {
+record_apply read_languages_record(kvl_archive& archive) {
     const size_t count = read_count(archive, 16);
     std::vector<language> languages;
     for (size_t i = 0; i < count; ++i) languages.push_back(read_language(archive));
     const int current = archive_read_u16(archive);
-    const std::lock_guard lock(scene_lock());
-    if (current < int(languages.size())) set_mode_if_valid(LANGUAGE, current);
-    replace_language_list(std::move(languages));
+    return [languages = std::move(languages), current]() mutable {
+        const std::lock_guard lock(scene_lock());
+        if (current < int(languages.size())) set_mode_if_valid(LANGUAGE, current);
+        replace_language_list(std::move(languages));
+    };
 }
 
-void read_colors_record(kvl_archive& archive) {
+record_apply read_colors_record(kvl_archive& archive) {
     const size_t count = read_count(archive, 18);
     std::vector<key_color_pair> pairs;
     for (size_t i = 0; i < count; ++i) pairs.push_back(archive_read_key_color_pair(archive));
-    apply_color_list(pairs);
+    return [pairs = std::move(pairs)] { apply_color_list(pairs); };
 }
 
 void archive_string_table() {

@@ -3,7 +3,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <random>
 #include <regex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -190,38 +192,82 @@ TEST_F(Receiver, AnArchiveAboveTheSizeLimitIsDroppedWithTheConnection) {
     EXPECT_FALSE(receiving_archive());
 }
 
+bytes random_bytes(std::mt19937& random, size_t n) {
+    bytes b(n);
+    for (uint8_t& x : b) x = uint8_t(random());
+    return b;
+}
+
 // A peer is announced as the controller once its whole opening has come, and only then is anything
-// of it applied; a peer that leaves out a part, or sends junk, is never announced and changes nothing.
+// of it applied; a peer that leaves out a part, sends what no controller sends, or an archive that
+// does not read through record by record, is never announced, changes nothing, and is let go at once
+// with the reason.
 TEST_F(Receiver, AConnectionBecomesTheControllerOnlyWithItsWholeOpening) {
     const bytes mars = selection_record("PLNT_MARS");
+    const bytes cut(mars.begin(), mars.begin() + 7);
+    const bytes ready = message(MESSAGE_CONTROL, {CONTROL_READY});
+    std::mt19937 random(7);
+    const bytes junk = index_message(0) + message(MESSAGE_ARCHIVE, random_bytes(random, 300)) +
+                       message(MESSAGE_ARCHIVE, random_bytes(random, 300)) +
+                       message(MESSAGE_ARCHIVE, random_bytes(random, 300)) + ready;
     const struct {
         const char* what;
         bytes sent;
         int announced;
+        const char* reason;
     } cases[] = {
-        {"the opening, an unknown type among it",
-         index_message(2) + message(9, {1}) + message(MESSAGE_ARCHIVE, mars) +
-             message(MESSAGE_CONTROL, {CONTROL_READY}) + message(MESSAGE_CONTROL, {CONTROL_READY}),
-         1},
-        {"no ready message", index_message(2) + message(MESSAGE_ARCHIVE, mars), 0},
-        {"ready without an archive",
-         index_message(2) + message(MESSAGE_CONTROL, {CONTROL_READY}) + message(MESSAGE_ARCHIVE, mars), 0},
-        {"ready without the index",
-         message(MESSAGE_ARCHIVE, mars) + message(MESSAGE_CONTROL, {CONTROL_READY}), 0},
-        {"ready inside a chunked archive",
-         index_message(2) + message(MESSAGE_FIRST_CHUNK, mars) + message(MESSAGE_CONTROL, {CONTROL_READY}),
-         0},
-        {"junk that ends the connection", frame_of(0x474554, bytes(8, 'x')), 0},
-        {"a message cut short by the close", frame_of(40, bytes(10, MESSAGE_ARCHIVE)), 0},
+        {"the opening, then the close", index_message(2) + message(MESSAGE_ARCHIVE, mars) + ready + ready, 1,
+         "the controller closed it"},
+        {"an unknown type among the opening",
+         index_message(2) + message(9, {1}) + message(MESSAGE_ARCHIVE, mars) + ready, 0,
+         "a message of type 9, which no controller sends"},
+        {"no ready message", index_message(2) + message(MESSAGE_ARCHIVE, mars), 0,
+         "closed before its opening was whole"},
+        {"ready without an archive", index_message(2) + ready + message(MESSAGE_ARCHIVE, mars), 0,
+         "a ready message before its machine index and a whole archive"},
+        {"ready without the index", message(MESSAGE_ARCHIVE, mars) + ready, 0,
+         "a ready message before its machine index and a whole archive"},
+        {"ready inside a chunked archive", index_message(2) + message(MESSAGE_FIRST_CHUNK, mars) + ready, 0,
+         "a ready message before its machine index and a whole archive"},
+        {"junk that ends the connection", frame_of(0x474554, bytes(8, 'x')), 0,
+         "a message length of 4670804, outside 1..65536"},
+        {"a message cut short by the close", frame_of(40, bytes(10, MESSAGE_ARCHIVE)), 0,
+         "closed inside a message"},
+        {"archives of random bytes", junk, 0, "archive 1 of its opening cannot be read: "},
+        {"a record cut short", index_message(2) + message(MESSAGE_ARCHIVE, mars + cut) + ready, 0,
+         "archive 1 of its opening cannot be read: the record of kind 2 at byte 14 runs past the "
+         "archive's end at byte 21"},
+        {"a whole archive, then one cut short",
+         index_message(2) + message(MESSAGE_ARCHIVE, mars) + message(MESSAGE_ARCHIVE, cut) + ready, 0,
+         "archive 2 of its opening cannot be read: the record of kind 2 at byte 0 runs past"},
+        {"a byte of no record kind", index_message(2) + message(MESSAGE_ARCHIVE, mars + bytes{0xF0}) + ready,
+         0, "archive 1 of its opening cannot be read: byte 14 (240) begins no known kind of record"},
+        {"a command of no known kind", index_message(2) + message(MESSAGE_ARCHIVE, {0, 3, 91, 0}) + ready, 0,
+         "the command record at byte 0 is of no known kind"},
+        {"a machine index past the last machine", index_message(SERVER_LIST_SIZE), 0,
+         "the machine index 50, outside 0..49"},
+        {"a negative machine index",
+         message(MESSAGE_INDEXED_VALUE, {INDEXED_VALUE_MACHINE_INDEX, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}), 0,
+         "the machine index -1, outside 0..49"},
+        {"an indexed value cut short", message(MESSAGE_INDEXED_VALUE, {INDEXED_VALUE_MACHINE_INDEX, 0, 0}), 0,
+         "an indexed value of 4 bytes, not 9"},
+        {"an unknown control value", message(MESSAGE_CONTROL, {9}), 0,
+         "the control value 9, which no controller sends"},
+        {"a last chunk without its first", index_message(2) + message(MESSAGE_LAST_CHUNK, mars) + ready, 0,
+         "a chunk of an archive whose first chunk never came"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
         int announced = 0;
+        std::string reason;
         send(c.sent);
         shutdown(controller_, SHUT_WR);
-        EXPECT_EQ(serve_sync_connection(display_, [&] { ++announced; }), serve_result::lost);
+        EXPECT_EQ(serve_sync_connection(
+                      display_, [&] { ++announced; }, {}, &reason),
+                  serve_result::lost);
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
         EXPECT_EQ(announced, c.announced);
         EXPECT_EQ(is_selected("PLNT_MARS"), c.announced == 1);
         EXPECT_EQ(own_display_index(), c.announced == 1 ? 2 : 0);
@@ -237,7 +283,6 @@ TEST_F(Receiver, ASilentOrStallingConnectionIsLetGo) {
         bytes sent;
     } cases[] = {
         {"nothing at all", {}},
-        {"only an unknown type", message(9, {1})},
         {"a message without its end", frame_of(100, bytes(10, MESSAGE_ARCHIVE))},
         {"one valid message, then silence", index_message(2)},
         {"all but the ready message",

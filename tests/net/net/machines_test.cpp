@@ -18,6 +18,7 @@
 #include "net/snapshot_io.h"
 #include "net/wire_protocol.h"
 #include "platform/socket.h"
+#include "support/default_data.h"
 #include "support/kovalu_process.h"
 #include "support/scratch_directory.h"
 #include "support/show_machines.h"
@@ -25,6 +26,11 @@
 namespace {
 
 using namespace show_machines;
+
+bytes operator+(bytes a, const bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
 
 bool send_bytes(int port, const bytes& b) {
     const socket_handle s = connect_socket("127.0.0.1", port);
@@ -185,6 +191,56 @@ TEST_F(Machines, SilentAndSlowConnectionsKeepNoControllerOut) {
     EXPECT_GT(expected.size(), 100u);
     const std::string actual = file_bytes(scratch_.path() / "display/state.bin");
     EXPECT_TRUE(actual == expected) << first_difference(actual, expected) << "\n" << log;
+}
+
+// Openings that cannot be applied, sent while a controller holds the display machine on the default
+// data set: three archives of random bytes, and a whole record followed by one cut inside. Each
+// connection is closed at once with a line naming its address and what could not be read; the
+// controller keeps the display machine, which follows its show to the end in the same state.
+TEST_F(Machines, AnOpeningThatCannotBeReadTakesNoDisplayMachine) {
+    KVL_NEED(default_data_built(), "the default data set");
+    display_machine display(scratch_.path(), "display", 0, machine_data::default_set);
+    ASSERT_GT(display.port, 0) << display.process->log();
+    const std::unique_ptr<kovalu_process> controller =
+        start_controller(scratch_.path(), {display.port}, 10, "controller", machine_data::default_set);
+    ASSERT_TRUE(display.process->wait_for_line("Controller connected", START_SECONDS)) << controller->log();
+
+    std::mt19937 random(3);
+    auto random_archive = [&] {
+        bytes b(2000);
+        for (uint8_t& x : b) x = uint8_t(random());
+        return message(MESSAGE_ARCHIVE, b);
+    };
+    const bytes index = message(MESSAGE_INDEXED_VALUE, {INDEXED_VALUE_MACHINE_INDEX, 0, 0, 0, 0, 0, 0, 0});
+    const bytes ready = message(MESSAGE_CONTROL, {CONTROL_READY});
+    // The selection of a body the show never selects, whole, then the same record cut inside.
+    const bytes venus{SNAPSHOT_SELECTION, 1, 0, 10, 0, 'P', 'L', 'N', 'T', '_', 'V', 'E', 'N', 'U', 'S'};
+    const std::vector<std::pair<const char*, bytes>> openings = {
+        {"archive 1 of its opening cannot be read: ",
+         index + random_archive() + random_archive() + random_archive() + ready},
+        {"archive 2 of its opening cannot be read: the record of kind 2 at byte 0 runs past the archive's "
+         "end",
+         index + message(MESSAGE_ARCHIVE, venus) +
+             message(MESSAGE_ARCHIVE, bytes(venus.begin(), venus.end() - 3)) + ready},
+    };
+    for (const auto& [reason, opening] : openings) {
+        const socket_handle s = connect_socket("127.0.0.1", display.port);
+        ASSERT_NE(s, invalid_socket);
+        const std::string from = "Connection from 127.0.0.1:" + std::to_string(socket_port(s)) + " closed: ";
+        send_all(s, opening.data(), opening.size());
+        const std::optional<std::string> closed = display.process->wait_for_line(from, 30);
+        close_socket(s);
+        ASSERT_TRUE(closed) << reason << "\n" << display.process->log();
+        EXPECT_EQ(closed->find(reason), 0u) << *closed;
+    }
+    EXPECT_EQ(controller->exit_code(START_SECONDS), 0) << controller->log();
+    EXPECT_EQ(display.process->exit_code(30), 0) << display.process->log();
+    EXPECT_EQ(count_lines(display.process->log(), "Controller connected"), 1u) << display.process->log();
+    EXPECT_EQ(controller->log().find("taken over"), std::string::npos) << controller->log();
+    const std::string expected = file_bytes(scratch_.path() / "controller/state.bin");
+    EXPECT_GT(expected.size(), 100u);
+    const std::string actual = file_bytes(scratch_.path() / "display/state.bin");
+    EXPECT_TRUE(actual == expected) << first_difference(actual, expected) << "\n" << display.process->log();
 }
 
 // A controller and two display machines run the show to its ExitAll and end in the same state.
