@@ -28,6 +28,20 @@ std::shared_ptr<kvl_sequence> running_copy() {
     return running.sequence;
 }
 
+struct left_sequence {
+    std::shared_ptr<kvl_sequence> sequence;
+    std::optional<int> step_animation;  // still registered
+};
+
+// `sequence` runs from now on; the one it replaces is handed back with its step animation.
+left_sequence swap_running(std::shared_ptr<kvl_sequence> sequence) {
+    const std::lock_guard lock(running_lock);
+    left_sequence left{std::exchange(running.sequence, std::move(sequence)), std::nullopt};
+    running.transition_running = false;
+    left.step_animation = std::exchange(running.step_animation, std::nullopt);
+    return left;
+}
+
 }  // namespace
 
 running_step current_sequence_step() {
@@ -37,14 +51,8 @@ running_step current_sequence_step() {
 }
 
 void replace_running_sequence(std::shared_ptr<kvl_sequence> sequence) {
-    std::optional<int> stale;
-    {
-        const std::lock_guard lock(running_lock);
-        running.sequence = std::move(sequence);
-        running.transition_running = false;
-        stale = std::exchange(running.step_animation, std::nullopt);
-    }
-    if (stale) remove_animation(*stale);
+    if (const std::optional<int> stale = swap_running(std::move(sequence)).step_animation)
+        remove_animation(*stale);
 }
 
 bool note_step_started(const std::shared_ptr<kvl_sequence>& sequence, bool transition) {
@@ -100,10 +108,19 @@ const kvl_state_object& get_state(const kvl_sequence& sequence, int i) {
 }
 
 void stop_sequence() {
-    const std::shared_ptr<kvl_sequence> sequence = running_copy();
-    if (!sequence) return;
+    if (!sequence_running()) return;
     const bool at_exit = run_sequence_at_exit;
-    replace_running_sequence(nullptr);
+    std::shared_ptr<kvl_sequence> sequence;
+    {
+        // Against the main loop's pass, which may be advancing the same step.
+        const std::lock_guard lock(sequence_lock());
+        left_sequence left = swap_running(nullptr);
+        if (!left.sequence) return;
+        sequence = std::move(left.sequence);
+        // The step ends where it was going, so that a flight stopped halfway arrives; with no
+        // sequence running, its end starts no further step.
+        if (left.step_animation) finish_animation(*left.step_animation);
+    }
     if (at_exit) run_guarded_set("at a sequence's exit", sequence->at_exit.commands, exec_command_plain);
 }
 

@@ -4,7 +4,8 @@
 // reads the view, and sits in scene.
 //
 // The running sequence is a copy of the table's, held by shared_ptr: reloading the tables while it
-// runs frees nothing it uses. Its step animation goes with it: stopping or restarting removes it.
+// runs frees nothing it uses. Its step animation goes with it: restarting removes it, stopping ends
+// it where it was going.
 // Starting the next step is serialised by sequence_lock(), which the callers of the step joints
 // hold; the state below takes a short lock of its own, never held while commands run.
 #include <atomic>
@@ -45,7 +46,9 @@ bool sequence_advance(kvl_sequence& sequence);
 bool set_current_step(kvl_sequence& sequence, int i);
 // The precomputed state i, or the end state from the last step on.
 const kvl_state_object& get_state(const kvl_sequence& sequence, int i);
-// The at-exit commands run unless run_sequence_at_exit is clear, and no sequence runs.
+// The current step's pause or transition ended where it was going, without starting the next step;
+// then the at-exit commands run unless run_sequence_at_exit is clear, and no sequence runs. Takes
+// sequence_lock() while the step ends.
 void stop_sequence();
 // No sequence runs, its at-exit commands not run; takes sequence_lock().
 void forget_running_sequence();

@@ -64,7 +64,8 @@ bool gamepad_buttons_sequence(const gamepad_state& state) {
         return true;
     }
     if (pressed(state.buttons[btn_crs])) {
-        // Leaving stops the sequence, and its pending step animation with it.
+        // Leaving stops the sequence, which first ends its pending pause or transition where it was
+        // going: a flight stopped halfway arrives.
         leave_sub_mode();
         return true;
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -74,6 +75,10 @@ calls describe(const std::vector<command_record>& records) {
         described.push_back(text);
     }
     return described;
+}
+
+double farthest_part(const quaternion<double>& a, const quaternion<double>& b) {
+    return std::max({std::abs(a.w - b.w), std::abs(a.x - b.x), std::abs(a.y - b.y), std::abs(a.z - b.z)});
 }
 
 bool seen(const calls& list, const std::string& call) {
@@ -236,6 +241,45 @@ TEST_F(Sequences, NoStepAnimationOutlivesItsSequence) {
     stop_sequence();
     pass(5);
     EXPECT_EQ(world.scale, 2) << "nothing runs after the stop";
+}
+
+// Stopped at any point, the running step's pause or transition ends where it was going: a flight
+// lands at B at its full scale. No later step starts, and the at-exit commands come after the end.
+TEST_F(Sequences, StoppingEndsTheRunningStepWhereItWasGoing) {
+    const quaternion<double> flown{0, 0, 0, 1}, at_exit{0, 1, 0, 0};
+    const struct {
+        const char* name;
+        std::vector<double> passes;  // seconds between passes before the stop
+        bool run_at_exit;
+        quaternion<double> orientation;
+        calls steps_started;
+    } cases[] = {
+        {"flight stopped halfway", {0, 2}, true, at_exit, {}},
+        {"flight stopped before its first pass", {}, true, at_exit, {}},
+        {"flight stopped halfway with Shift held", {0, 2}, false, flown, {}},
+        {"pause at B stopped", {0, 3.9, 0.2}, true, at_exit, {"SetLandingSite AT_B"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        observer = {};
+        take_effects();
+        ASSERT_TRUE(start_sequence("FLIGHT"));
+        for (const double seconds : c.passes) pass(seconds);
+        run_sequence_at_exit = c.run_at_exit;
+        stop_sequence();
+        run_sequence_at_exit = true;
+        EXPECT_EQ(get_mode(TARGET), 4) << "landed at B";
+        EXPECT_DOUBLE_EQ(world.scale, 40);
+        EXPECT_LT(farthest_part(observer, c.orientation), 1e-9)
+            << observer.w << " " << observer.x << " " << observer.y << " " << observer.z;
+        EXPECT_FALSE(sequence_running());
+        EXPECT_FALSE(animations_running()) << "the step's animation ended with it";
+        pass(10);
+        calls started;
+        for (const std::string& e : take_effects())
+            if (e.rfind("SetLandingSite", 0) == 0) started.push_back(e);
+        EXPECT_EQ(started, c.steps_started);
+    }
 }
 
 TEST_F(Sequences, AdvancingByHandMovesOneStep) {
