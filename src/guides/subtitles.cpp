@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 
 #include "formats/locks.h"
@@ -22,14 +23,6 @@ const std::string OBJECT_PREFIX = "SUBTITLE_";
 
 subtitle_window_table initial_windows() {
     return {{"Default", subtitle_window{}}};
-}
-
-std::string window_key_of(const std::vector<std::string>& items) {
-    std::string key = "Default";
-    list_item item;
-    for (const std::string& text : items)
-        if (split_list_item(text, item) && stricmp(item.key, "WindowKey") == 0) key = item.value;
-    return key;
 }
 
 constexpr double VIEW_SCALE_SPAN = 10;
@@ -94,6 +87,22 @@ std::map<std::string, int> subtitle_scene_entries() {
 
 }  // namespace
 
+std::string subtitle_window_key(const std::vector<std::string>& items) {
+    std::string key = "Default";
+    list_item item;
+    for (const std::string& text : items)
+        if (split_list_item(text, item) && stricmp(item.key, "WindowKey") == 0) key = item.value;
+    return key;
+}
+
+std::optional<std::string> subtitle_text_item(const std::vector<std::string>& items) {
+    std::optional<std::string> text;
+    list_item item;
+    for (const std::string& entry : items)
+        if (split_list_item(entry, item) && stricmp(item.key, "Text") == 0) text = item.value;
+    return text;
+}
+
 subtitle_window_table& subtitle_windows() {
     static subtitle_window_table windows = initial_windows();
     return windows;
@@ -136,7 +145,7 @@ void refresh_subtitle_objects() {
 
 void cmd_set_subtitle(const std::vector<std::string>& items) {
     if (items.empty()) return;
-    const std::string key = window_key_of(items);
+    const std::string key = subtitle_window_key(items);
     const std::lock_guard lock(scene_lock());
     subtitle_window& window = subtitle_windows()[key];
     list_item item;

@@ -5,6 +5,7 @@
 // scene object of kind 21, "SUBTITLE_" + its key, whose index is the entry's position. The tables
 // change under the scene lock, which the drawing holds.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -45,6 +46,10 @@ void update_subtitle_objects(const subtitle_window_table& windows,
 void refresh_subtitle_objects();
 
 void cmd_set_subtitle(const std::vector<std::string>& items);
+// The window that SetSubtitle items address ("Default" without a WindowKey item; the last one wins).
+std::string subtitle_window_key(const std::vector<std::string>& items);
+// The text they give it (the last Text item), nothing without one.
+std::optional<std::string> subtitle_text_item(const std::vector<std::string>& items);
 // For each window, the SetSubtitle items that make a new window of its key the same as it is now.
 std::vector<std::vector<std::string>> subtitle_window_settings();
 // A key without a window is reported on stderr and ends the list; the keys before it stay deleted.

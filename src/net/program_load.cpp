@@ -16,6 +16,7 @@
 #include "gfx/languages.h"
 #include "guides/key_group_members.h"
 #include "guides/name_refresh.h"
+#include "guides/subtitle_language.h"
 #include "net/network_startup.h"
 #include "scene/landing_site.h"
 #include "scene/locations.h"
@@ -97,7 +98,13 @@ void change_program() {
 }
 
 void reload_program_for_language() {
+    // The whole exchange under the load's locks, so that no frame shows a caption in the language left.
+    const std::lock_guard sequence(sequence_lock());
+    const std::lock_guard tables(command_tables_lock());
+    const std::lock_guard scene(scene_lock());
+    const std::vector<subtitle_text_source> captions = find_subtitle_text_sources();
     load_program(true, false);
+    retell_subtitle_texts(captions);
 }
 
 void load_spacecraft_names_all(const std::string& lang_id) {

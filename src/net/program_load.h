@@ -19,7 +19,8 @@ void load_program(bool reload_definitions, bool run_init);
 void start_program();
 // When the PROGRAM mode took a new value.
 void change_program();
-// When the LANGUAGE mode took a new value: everything again but "INIT".
+// When the LANGUAGE mode took a new value: everything again but "INIT", and the captions the
+// program's sets wrote given their texts in the new language (guides/subtitle_language.h).
 void reload_program_for_language();
 
 // The names of every definition file that "spacecraft.dat" of the spacecraft directory lists ("%"

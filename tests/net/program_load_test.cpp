@@ -24,6 +24,7 @@
 #include "formats/switch_ids.h"
 #include "gfx/languages.h"
 #include "gfx/ui_strings.h"
+#include "guides/subtitles.h"
 #include "net/location_snapshots.h"
 #include "net/table_snapshots.h"
 #include "scene/landing_site.h"
@@ -260,6 +261,43 @@ TEST_F(ProgramLoad, ALanguageReloadRewritesTheProgramTitles) {
     ASSERT_EQ(menu_list[programs].items.size(), 2u);
     EXPECT_EQ(menu_list[programs].items[0].text_key, "MENU_PROGRAM_0");
     EXPECT_EQ(menu_current_option_index(programs + 1), 1) << "the language menu shows the new language";
+}
+
+// A language change gives each caption the program's sets wrote the text the same place of the sets
+// gives it in the new language, as a start in that language would have; a text written in neither
+// language, or by no set, stays. And back again.
+TEST_F(ProgramLoad, ALanguageReloadTellsTheCaptionsInTheNewLanguage) {
+    set_command_handler<std::vector<std::string>>(COMMAND_SET_SUBTITLE, cmd_set_subtitle);
+    reset_subtitles();
+    use_fixture_programs();
+    start_program();
+    run_command_set("CAPTIONS");
+    // As the sequence's second step leaves it, and as typed.
+    cmd_set_subtitle({"WindowKey: Tour", "Text: The second step"});
+    cmd_set_subtitle({"WindowKey: Typed", "Text: The harbour"});
+    struct caption {
+        const char* window;
+        const char* first;
+        const char* second;
+    };
+    const caption captions[] = {
+        {"Default", "The harbour", "The harbour in the second language"},
+        {"Label", "Mars", "Mars in the second language"},
+        {"Same", "The same in both", "The same in both"},
+        {"Overridden", "Plain", "Plain, then its own in the second language"},
+        {"Untold", "Only in the first language", "Only in the first language"},
+        {"Tour", "The second step", "The second step in the second language"},
+        {"Typed", "The harbour", "The harbour"},
+    };
+    for (const int language : {1, 0}) {
+        mode_array[LANGUAGE] = language;
+        reload_program_for_language();
+        for (const caption& c : captions)
+            EXPECT_EQ(subtitle_windows().at(c.window).text, language ? c.second : c.first)
+                << c.window << " in language " << language;
+    }
+    EXPECT_EQ(subtitle_windows().at("Label").type, SUBTITLE_OBJECT_LABEL) << "only the text changes";
+    reset_subtitles();
 }
 
 // With no program listed the load still builds the three generated menus and empties the skylines,
