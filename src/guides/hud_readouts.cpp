@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
@@ -152,6 +153,62 @@ void set_rgba(const float c[4]) {
     glColor4f(c[0], c[1], c[2], c[3]);
 }
 
+// The key help: keys in light cyan and what they do in near white, over a dark backing that hides
+// whatever the view drew beneath, its labels too, so that the list reads over any sky.
+const float HELP_KEY_COLOR[4] = {0.55f, 0.88f, 1, 1};
+const float HELP_COMMENT_COLOR[4] = {0.92f, 0.94f, 0.98f, 1};
+const float HELP_BACKING_COLOR[4] = {0.02f, 0.03f, 0.07f, 0.97f};
+constexpr float HELP_MARGIN = 0.8f;       // text units of backing around the text
+constexpr float HELP_COLUMN_GAP = 2;      // between the widest key and the comments
+constexpr float HELP_ASCENT = 0.85f;      // from a row's baseline to the top of its tallest glyphs
+constexpr float HELP_DESCENT = 0.3f;      // and down to the bottom of its lowest
+constexpr float HELP_VIEW_SHARE = 0.96f;  // of the view's half extent the backing may take
+
+struct key_help_layout {
+    float comment_x = 0;          // from the keys' left end
+    float width = 0, height = 0;  // of the backing, in text units
+};
+
+key_help_layout measure_key_help() {
+    float keys = 0, comments = 0;
+    for (const help_row& row : help_rows) {
+        keys = std::max(keys, text_width(ui_text(row.key)));
+        comments = std::max(comments, text_width(ui_text(row.comment)));
+    }
+    key_help_layout layout;
+    layout.comment_x = keys + HELP_COLUMN_GAP;
+    layout.width = layout.comment_x + comments + 2 * HELP_MARGIN;
+    layout.height = float(HELP_ROWS - 1) + HELP_ASCENT + HELP_DESCENT + 2 * HELP_MARGIN;
+    return layout;
+}
+
+// 1, or less when a box of these half extents around the pen reaches past the view's edges: the
+// factor that brings it inside them.
+float share_in_view(float half_width, float half_height) {
+    GLdouble model[16], projection[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    double reach = 0;
+    for (const float x : {-half_width, half_width})
+        for (const float y : {-half_height, half_height}) {
+            double eye[4], clip[4];
+            for (int r = 0; r < 4; ++r) eye[r] = model[r] * x + model[4 + r] * y + model[12 + r];
+            for (int r = 0; r < 4; ++r)
+                clip[r] = projection[r] * eye[0] + projection[4 + r] * eye[1] + projection[8 + r] * eye[2] +
+                          projection[12 + r] * eye[3];
+            if (!(clip[3] > 0)) return 1;
+            reach = std::max({reach, std::abs(clip[0] / clip[3]), std::abs(clip[1] / clip[3])});
+        }
+    return reach > HELP_VIEW_SHARE ? float(HELP_VIEW_SHARE / reach) : 1;
+}
+
+void draw_help_backing(const key_help_layout& layout) {
+    glDisable(GL_TEXTURE_2D);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4fv(HELP_BACKING_COLOR);
+    glRectf(-layout.width / 2, -layout.height / 2, layout.width / 2, layout.height / 2);
+}
+
 }  // namespace
 
 bool is_composited_view(const kvl_draw_struct& draw) {
@@ -286,19 +343,22 @@ void draw_waiting_connection() {
 }
 
 void draw_help_text(const kvl_draw_struct& draw) {
+    const key_help_layout layout = measure_key_help();
     const readout_state state;
     load_hud_units(draw);
     glTranslatef(0, 0, -20);
     uniform_scale(5);
-    // Rows beyond sixteen start the block higher by half a row each, so that it keeps to the middle.
-    glTranslatef(-12, 7 + float(HELP_ROWS - 16) / 2, 0);
-    glColor4f(0, 0.8f, 1, 0.6f);
+    if (!is_composited_view(draw)) uniform_scale(share_in_view(layout.width / 2, layout.height / 2));
+    draw_help_backing(layout);
+    glTranslatef(-layout.width / 2 + HELP_MARGIN, layout.height / 2 - HELP_MARGIN - HELP_ASCENT, 0);
     for (const help_row& row : help_rows) {
+        glColor4fv(HELP_KEY_COLOR);
         glPushMatrix();
         draw_line_at_pen(ui_text(row.key));
         glPopMatrix();
+        glColor4fv(HELP_COMMENT_COLOR);
         glPushMatrix();
-        glTranslatef(10, 0, 0);
+        glTranslatef(layout.comment_x, 0, 0);
         draw_line_at_pen(ui_text(row.comment));
         glPopMatrix();
         glTranslatef(0, -1, 0);

@@ -17,6 +17,8 @@ void draw_version_counts(const kvl_draw_struct& draw);
 void draw_debug_info(const kvl_draw_struct& draw);
 void draw_view_info(const kvl_draw_struct& draw);
 void draw_waiting_connection();
+// The key list in the middle of the view, on a dark backing as wide as the texts of the language in
+// force, made smaller where the view is too small for it; last of the pass, above the sky's labels.
 void draw_help_text(const kvl_draw_struct& draw);
 
 // The width of the text in text units, measured under the font lock.
