@@ -27,14 +27,13 @@
 #include "script/switches.h"
 #include "solar/body_radii.h"
 #include "solar/planet_magnitude.h"
+#include "solar/planetarium_geometry.h"
 #include "surface/sky_from_ground.h"
 
 planet_view_record planet_view_info[PLANETARIUM_PLANETS];
 std::vector<plnt_obj_z> planetarium_object_list;
 
 namespace {
-
-constexpr int EARTH = 2;
 
 // Object keys, for the selection; "" for none.
 std::string planet_key(int planet) {
@@ -53,11 +52,6 @@ kvl_object observer_body(const kvl_draw_struct& draw) {
     return scene_object(draw.target_index);
 }
 
-bool observer_on_earth(const kvl_draw_struct& draw) {
-    const kvl_object& body = observer_body(draw);
-    return body.kind == OBJECT_PLANET && body.index == EARTH;
-}
-
 vector3<double> planet_position_now(int planet) {
     return planet_object_position(planet);
 }
@@ -67,14 +61,28 @@ bool planet_shown(int planet) {
     return !on(SWITCH_PLANET_SELECT) || is_selected(planet_key(planet));
 }
 
-// The sky's relative brightness toward u (green over the intensity) and its display colour.
+// The relative brightness (green over the intensity) and display colour of the sky the dome draws
+// toward u: a planet and its name are dimmed by the sky they are seen on, and by nothing else.
 double sky_toward(const kvl_draw_struct& draw, const vector3<double>& u, float display[3]) {
-    display[0] = display[1] = display[2] = 0;
     const float intensity = global_settings.earth.atmosphere_intensity_planetarium;
-    if (!observer_on_earth(draw) || !planetarium_scattered_light(draw, u, intensity, 0, display)) return 0;
+    if (!planetarium_sky_color(draw, u, display)) return 0;
     const double s = intensity > 0 ? display[1] / intensity : 0;
     color_linear_to_srgb(display);
     return s;
+}
+
+// What the sky of relative brightness s leaves of a point of light: nothing from s = 0.005 on.
+double daylight_point_factor(double s) {
+    return std::max(0.0, 1 - 200 * s);
+}
+
+// A satellite other than the Moon has no brightness of its own to weigh against the sky: it goes
+// where the sky takes a planet's point away.
+bool sky_hides_satellite(const kvl_draw_struct& draw, int satellite) {
+    double d = 0;
+    const vector3<double> u = sky_direction(draw, satellite_sky_position(draw, satellite), d);
+    float display[3];
+    return daylight_point_factor(sky_toward(draw, u, display)) == 0;
 }
 
 void fill_planet_view(const kvl_draw_struct& draw, int planet) {
@@ -121,6 +129,7 @@ void draw_entry(const kvl_draw_struct& draw, const plnt_obj_z& e, double radius,
         draw_moon_planetarium(draw, radius, atmosphere, intensity);
         if (names && on(SWITCH_SATELLITE_NAME)) draw_moon_name(draw);
     } else if (e.kind == OBJECT_SATELLITE) {
+        if (sky_hides_satellite(draw, e.index)) return;
         use_satellite_material();
         draw_satellite_planetarium(draw, e.index, radius);
         if (names && on(SWITCH_SATELLITE_NAME)) draw_satellite_name(draw, e.index, radius);
@@ -133,7 +142,7 @@ double planet_point_brightness(double magnitude, double distance, double sky) {
     if (!(distance > 0)) return 0;
     const double absolute = std::pow(10.0, -0.4 * (magnitude + 5 - 5 * std::log10(distance)));
     const double b = global_settings.star.brightness * 100000 / star_brightness_divisor() * absolute /
-                     (distance * distance) * std::max(0.0, 1 - 200 * sky);
+                     (distance * distance) * daylight_point_factor(sky);
     return std::isfinite(b) ? b : 0;
 }
 

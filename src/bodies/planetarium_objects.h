@@ -41,8 +41,8 @@ void add_satellite_to_planetarium_list(int satellite, std::vector<plnt_obj_z>& l
 void sort_planetarium_list(std::vector<plnt_obj_z>& list);
 // The body the observer stands on, which is never drawn.
 bool observer_stands_on(const kvl_draw_struct& draw, const plnt_obj_z& entry);
-// Sorts the list farthest first and draws it, leaving out the observer's own body, with the names
-// when `names` is set.
+// Sorts the list farthest first and draws it, leaving out the observer's own body and the satellites
+// other than the Moon where the sky takes a planet's point away, with the names when `names` is set.
 void draw_obj_list_planetarium(const kvl_draw_struct& draw, std::vector<plnt_obj_z>& list, double radius,
                                bool names);
 

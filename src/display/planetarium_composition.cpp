@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "bodies/air_and_eclipses.h"
-#include "bodies/body_names.h"
 #include "bodies/planetarium_objects.h"
 #include "core/body_positions.h"
 #include "core/satellite_records.h"
@@ -100,28 +99,18 @@ void draw_names_and_stars(const kvl_draw_struct& draw) {
     if (draw.main_mode == MODE_MAIN_PLANETARIUM) draw_star_sprites(draw);
 }
 
-void draw_first_body_pass(const kvl_draw_struct& draw, bool earth) {
+// The Sun, the planets and the satellites, farthest first, each with its name. They lie in front of
+// the sky's colour, each dimmed by the sky it is seen on (the planets by their point's brightness
+// and their names' fade): the dome drawn over them would hide a bright planet in a sky that is drawn
+// dim.
+void draw_bodies(const kvl_draw_struct& draw) {
     std::vector<plnt_obj_z>& list = planetarium_object_list;
     list.clear();
     add_sun_to_planetarium_list(list, draw);
-    collect_planetarium_objects(list, draw, earth ? 2 : 0, PLANETARIUM_PLANETS - 1);
+    collect_planetarium_objects(list, draw, 0, PLANETARIUM_PLANETS - 1);
     const int satellite_count = int(satellites.size());
     for (int k = 0; k < satellite_count; ++k) add_satellite_to_planetarium_list(k, list, draw);
     draw_obj_list_planetarium(draw, list, PLANETARIUM_DRAWING_RADIUS, true);
-}
-
-// Over the daylight sky: the Sun, Mercury, Venus and the Moon again, then their names.
-void draw_second_body_pass(const kvl_draw_struct& draw) {
-    std::vector<plnt_obj_z>& list = planetarium_object_list;
-    list.clear();
-    add_sun_to_planetarium_list(list, draw);
-    collect_planetarium_objects(list, draw, 0, 1);
-    add_satellite_to_planetarium_list(moon_satellite_index(), list, draw);
-    draw_obj_list_planetarium(draw, list, PLANETARIUM_DRAWING_RADIUS, false);
-    if (on(SWITCH_SUN_DISP) && on(SWITCH_SUN_NAME)) draw_sun_name(draw);
-    if (on(SWITCH_SATELLITE_DISP) && on(SWITCH_SATELLITE_NAME)) draw_moon_name(draw);
-    if (on(SWITCH_PLANET_DISP) && on(SWITCH_PLANET_NAME))
-        for (int planet : {0, 1}) draw_planet_name(draw, planet);
 }
 
 void draw_ground(const kvl_draw_struct& draw) {
@@ -163,7 +152,6 @@ void draw_planetarium_view(const kvl_draw_struct& view) {
         glTranslated(t.x, t.y, t.z);
     }
     glScaled(draw.sky_radius, draw.sky_radius, draw.sky_radius);
-    const bool earth = target_is_earth(draw);
     // Read once: the Milky Way leaves out what this ground covers.
     const bool ground = on(SWITCH_GROUND_DISP);
     if (!planetarium_daylight(draw)) {
@@ -171,10 +159,9 @@ void draw_planetarium_view(const kvl_draw_struct& view) {
         draw_names_and_stars(draw);
     }
     glDisable(GL_DEPTH_TEST);
-    draw_first_body_pass(draw, earth);
-    glDisable(GL_DEPTH_TEST);
     draw_sky_from_ground(draw, PLANETARIUM_DRAWING_RADIUS);
-    if (earth) draw_second_body_pass(draw);
+    glDisable(GL_DEPTH_TEST);
+    draw_bodies(draw);
     if (on(SWITCH_SUBTITLES_DISP)) draw_object_subtitle_planetarium(draw);
     if (ground) draw_ground(draw);
     glMatrixMode(GL_MODELVIEW);

@@ -1,8 +1,8 @@
 #pragma once
 // The planetarium world of one view: the night sky (unless the Sun is up over the Earth's
-// atmosphere), the solar-system bodies back to front, the daylight sky, the bodies that show in front
-// of it, the subtitles and the ground with its compass. Main thread, context current, under the scene
-// lock, with the camera's model-view loaded.
+// atmosphere), the daylight sky, the solar-system bodies back to front in front of it, the subtitles
+// and the ground with its compass. Main thread, context current, under the scene lock, with the
+// camera's model-view loaded.
 #include "gfx/kvl_draw_struct.h"
 
 inline constexpr double PLANETARIUM_DRAWING_RADIUS = 1.0;

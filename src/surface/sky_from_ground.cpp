@@ -31,6 +31,12 @@ constexpr int EARTH = 2;
 constexpr int SKY_SAMPLES = 22;
 constexpr double ECLIPSE_PROBE_KM = 100;
 
+// The landing site's horizontal frame in scene axes (x south, y east, z the zenith).
+matrix3<double> site_frame(const kvl_draw_struct& draw) {
+    const location site = current_location();
+    return local_horizontal_frame(scene_object(draw.target_index), site.longitude, site.latitude);
+}
+
 // The sky of the current frame in scene axes; false without the Earth's air.
 bool current_sky(const kvl_draw_struct& draw, sky_params& p) {
     const auto it = planet_atmospheres.find(EARTH);
@@ -49,9 +55,7 @@ bool current_sky(const kvl_draw_struct& draw, sky_params& p) {
     // On the zenith of the frame the sky's directions are given in, not on the camera's radius: the
     // camera stands on the ellipsoid, whose radius leans up to 0.19 degrees from the zenith, and the
     // air's horizon and the Sun's altitude in it would lean with it.
-    const matrix3<double> frame =
-        local_horizontal_frame(scene_object(draw.target_index), site.longitude, site.latitude);
-    p.observer = frame.column(2) * (p.R + h);
+    p.observer = site_frame(draw).column(2) * (p.R + h);
     const vector3<double> sun = sun_position - draw.camera.position;
     p.sun = sun.norm() > 0 ? sun.normalized() : vector3<double>{0, 0, 1};
     return true;
@@ -82,6 +86,23 @@ double uncovered_toward(const kvl_draw_struct& draw, const eclipse_shading& e, c
     const vector3<double> P = draw.camera.position + d * (ECLIPSE_PROBE_KM * KM_IN_PC_EXACT);
     return 1 - std::max(0.0, shade_of_point(P, e.moon, e.moon_radius, sun_position,
                                             SUN_RADIUS_KM * KM_IN_PC_EXACT));
+}
+
+// The sky the dome draws this frame; false where it draws none.
+bool dome_sky(const kvl_draw_struct& draw, sky_params& p) {
+    return get_mode(ATMOSPHERE) != 0 && current_sky(draw, p) && !sky_below_night_cutoff(p);
+}
+
+// The dome's linear colour toward d (scene axes).
+vector3<float> dome_color(const kvl_draw_struct& draw, const sky_params& p, const eclipse_shading& e,
+                          const vector3<double>& d) {
+    return sky_linear_color(p, d, uncovered_toward(draw, e, d));
+}
+
+// A local direction below the horizon taken at the horizon, where the dome's lowest row lies.
+vector3<double> lifted_to_horizon(vector3<double> d) {
+    d.z = std::max(d.z, 1e-5);
+    return d.normalized();
 }
 
 void draw_dome(const std::array<vector3<double>, SKY_MESH * SKY_MESH>& vertices,
@@ -172,10 +193,7 @@ void fill_frustum_mesh(const kvl_draw_struct& draw,
 bool sky_sun_direction(const kvl_draw_struct& draw, vector3<double>& sun) {
     sky_params p;
     if (!current_sky(draw, p)) return false;
-    const location site = current_location();
-    sun =
-        local_horizontal_frame(scene_object(draw.target_index), site.longitude, site.latitude).transposed() *
-        p.sun;
+    sun = site_frame(draw).transposed() * p.sun;
     return true;
 }
 
@@ -195,16 +213,13 @@ vector3<double> sky_frustum_direction(const matrix3<double>& eye_to_local, const
     const double eq = dot(e, q), root = eq * eq - q.norm2() + radius * radius;
     vector3<double> d =
         root < 0 ? vector3<double>{} : eye_to_local * (q + e * (std::sqrt(root) - eq)).normalized();
-    d.z = std::max(d.z, 1e-5);
-    return d.normalized();
+    return lifted_to_horizon(d);
 }
 
 void draw_sky_from_ground(const kvl_draw_struct& draw, double radius) {
     sky_params p;
-    if (get_mode(ATMOSPHERE) == 0 || !current_sky(draw, p) || sky_below_night_cutoff(p)) return;
-    const location site = current_location();
-    const matrix3<double> frame =
-        local_horizontal_frame(scene_object(draw.target_index), site.longitude, site.latitude);
+    if (!dome_sky(draw, p)) return;
+    const matrix3<double> frame = site_frame(draw);
     const eclipse_shading eclipse = eclipse_of(draw);
     glPushMatrix();
     apply_observer_frame();
@@ -218,10 +233,8 @@ void draw_sky_from_ground(const kvl_draw_struct& draw, double radius) {
             for (int b = 0; b < SKY_MESH; ++b)
                 vertices[size_t(a * SKY_MESH + b)] = hemisphere_direction(a, b);
     }
-    for (size_t n = 0; n < vertices.size(); ++n) {
-        const vector3<double> d = frame * vertices[n];
-        colours[n] = sky_display_color(sky_linear_color(p, d, uncovered_toward(draw, eclipse, d)));
-    }
+    for (size_t n = 0; n < vertices.size(); ++n)
+        colours[n] = sky_display_color(dome_color(draw, p, eclipse, frame * vertices[n]));
     draw_dome(vertices, colours);
     glPopMatrix();
 }
@@ -240,6 +253,12 @@ bool planetarium_scattered_light(const kvl_draw_struct& draw, const vector3<doub
 }
 
 bool planetarium_sky_color(const kvl_draw_struct& draw, const vector3<double>& direction, float rgb[3]) {
-    return planetarium_scattered_light(draw, direction,
-                                       global_settings.earth.atmosphere_intensity_planetarium, 0, rgb);
+    rgb[0] = rgb[1] = rgb[2] = 0;
+    sky_params p;
+    if (!(direction.norm() > 0) || !dome_sky(draw, p)) return false;
+    const matrix3<double> frame = site_frame(draw);
+    const vector3<double> d = frame * lifted_to_horizon(frame.transposed() * direction.normalized());
+    const vector3<float> c = dome_color(draw, p, eclipse_of(draw), d);
+    rgb[0] = c.x, rgb[1] = c.y, rgb[2] = c.z;
+    return true;
 }

@@ -40,9 +40,14 @@ vector3<double> sky_frustum_direction(const matrix3<double>& eye_to_local, const
                                       double radius, double x, double y);
 // sRGB colour and opacity: the more light, the less the stars show.
 std::array<float, 4> sky_display_color(const vector3<float>& linear);
-// Planetarium sky: the atmosphere's colour over the scene for an observer on the Earth; the linear
-// sky colour toward a unit direction (scene axes), false without the Earth's atmosphere entry.
+// Planetarium sky: the atmosphere's colour over the scene for an observer on the Earth.
 void draw_sky_from_ground(const kvl_draw_struct& draw, double radius);
+// The linear colour the dome draws toward a direction (scene axes): eclipse shading and the
+// second-order light as the dome has them, a direction below the horizon taken at the horizon.
+// Black and false where no dome is drawn (no Earth's air under the observer, the atmosphere off, the
+// Sun below the night cut-off), so that what lies on the sky is dimmed by the sky it is seen on.
 bool planetarium_sky_color(const kvl_draw_struct& draw, const vector3<double>& direction, float rgb[3]);
+// The single-scattering colour toward u at an intensity, plus the second-order light times `second`
+// in the multiple-scattering mode; for the bodies' own sky in front of their discs.
 bool planetarium_scattered_light(const kvl_draw_struct& draw, const vector3<double>& u, float intensity,
                                  float second, float rgb[3]);

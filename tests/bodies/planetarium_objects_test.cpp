@@ -16,11 +16,13 @@
 #include "core/planet_records.h"
 #include "core/satellite_records.h"
 #include "deepsky/star_services.h"
+#include "formats/modes.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
 #include "gfx/srgb_tables.h"
 #include "scene/landing_site.h"
 #include "scene/surface_frames.h"
+#include "script/mode_check.h"
 #include "script/object_table.h"
 #include "script/selection.h"
 #include "script/switches.h"
@@ -45,6 +47,7 @@ class PlanetariumObjects : public testing::Test {
     vector3<double> saved_positions[PLANET_COUNT];
     kvl_draw_struct draw;
     vector3<double> saved_sun = sun_position;
+    int saved_atmosphere = get_mode(ATMOSPHERE);
 
     void SetUp() override {
         clear_scene_objects();
@@ -71,6 +74,7 @@ class PlanetariumObjects : public testing::Test {
     }
     void TearDown() override {
         planet_atmospheres = saved_atmospheres;
+        set_mode_if_valid(ATMOSPHERE, saved_atmosphere);
         sun_position = saved_sun;
         std::copy(std::begin(saved_positions), std::end(saved_positions), planet_positions);
         planets = saved_planets;
@@ -151,6 +155,7 @@ TEST_F(PlanetariumObjects, ViewRecordsAreFilledWhenTheSelectionHidesEveryPlanet)
 
 TEST_F(PlanetariumObjects, DaylightSkyFadesThePointAndTheLabel) {
     set_planet_atmosphere(2, {6378e3, 8000, 2.69e25, 6.0, 1});
+    set_mode_if_valid(ATMOSPHERE, 1);
     const float intensity = global_settings.earth.atmosphere_intensity_planetarium;
     // Planet 4 in the observer's zenith, the Sun raised from below the horizon up beside it.
     const location site = current_location();
@@ -165,7 +170,7 @@ TEST_F(PlanetariumObjects, DaylightSkyFadesThePointAndTheLabel) {
         const double e = degrees * M_PI / 180;
         sun_position = planet_positions[2] + (zenith * std::sin(e) + level * std::cos(e)) * AU;
         float sky[3] = {};
-        ASSERT_TRUE(planetarium_scattered_light(draw, zenith, intensity, 0, sky));
+        ASSERT_TRUE(planetarium_sky_color(draw, zenith, sky));
         collect_planetarium_objects(list, draw, 4, 4);
         const bool point = planet_view_info[4].icon_size > 0;
         EXPECT_EQ(point, sky[1] / intensity < 0.005) << "sky " << sky[1] / intensity;

@@ -4,6 +4,7 @@
 // (rotation entry 0) and the view's target, no satellites, the switches cleared and no zoom.
 #include "core/body_positions.h"
 #include "core/body_rotation_table.h"
+#include "core/constants.h"
 #include "core/planet_positions.h"
 #include "core/planet_records.h"
 #include "core/planet_tables.h"

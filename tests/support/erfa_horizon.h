@@ -50,3 +50,20 @@ inline void erfa_moon_and_sun(double jd_ut, vector3<double>& moon, vector3<doubl
     eraRxp(r, heliocentric[0], out);
     sun = {out[0], out[1], out[2]};
 }
+
+// The geocentric astrometric J2000 right ascension and declination, degrees, of a planet of ERFA's
+// Plan94 (1 Mercury ... 8 Neptune) at a TT Julian date, its light time taken.
+inline void erfa_planet_ra_dec(int planet, double jd_tt, double& ra_deg, double& dec_deg) {
+    double earth_h[2][3], earth_b[2][3], pv[2][3], p[3];
+    eraEpv00(jd_tt, 0, earth_h, earth_b);
+    double light_days = 0;
+    for (int i = 0; i < 3; ++i) {
+        eraPlan94(jd_tt - light_days, 0, planet, pv);
+        eraPmp(pv[0], earth_h[0], p);
+        light_days = eraPm(p) * ERFA_AULT / ERFA_DAYSEC;
+    }
+    double ra = 0, dec = 0;
+    eraC2s(p, &ra, &dec);
+    ra_deg = eraAnp(ra) / ERFA_DD2R;
+    dec_deg = dec / ERFA_DD2R;
+}
