@@ -276,7 +276,15 @@ std::string first_problem(std::initializer_list<std::string> problems) {
     return {};
 }
 
-// "FROM[, turn toward the Sun[, raise[, TARGET]]]": objects the table holds, finite angles.
+// The two angles of SetOrientationFrom. Each turn stops where it has nothing left to turn to (the
+// Sun's longitude, the ecliptic's pole), never more than half a turn away; a turn below 0 turns
+// nothing.
+constexpr number_item SIDE_VIEW_ANGLES[] = {
+    {"the turn toward the Sun", -1, "an angle in degrees", from_to(0, 180)},
+    {"the raise toward the ecliptic's north", -1, "an angle in degrees", from_to(0, 180)},
+};
+
+// "FROM[, turn toward the Sun[, raise[, TARGET]]]": objects the table holds, angles that turn.
 std::string side_view_problem(const std::vector<std::string>& items) {
     if (items.empty() || items.size() > 4)
         return "an object, then up to two angles in degrees and a target, separated by commas, were expected";
@@ -284,11 +292,16 @@ std::string side_view_problem(const std::vector<std::string>& items) {
         if (i < items.size() && find_object_index(items[i]) < 0)
             return "no object is named \"" + printable_text(items[i]) + "\"";
     for (size_t i = 1; i < items.size() && i < 3; ++i) {
+        const number_item& angle = SIDE_VIEW_ANGLES[i - 1];
+        double degrees = 0;
         try {
-            if (!std::isfinite(parse_double_prm(items[i]))) throw std::invalid_argument("");
+            degrees = parse_double_prm(items[i]);
         } catch (const std::invalid_argument&) {
             return "an angle in degrees was expected, not \"" + printable_text(items[i]) + "\"";
         }
+        if (!angle.range.contains(degrees))
+            return std::string(angle.key) + ": " + angle.what + " " + angle.range.text() +
+                   " was expected, not \"" + printable_text(items[i]) + "\"";
     }
     return {};
 }

@@ -1,6 +1,7 @@
 #include "script/command_parser.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -15,6 +16,7 @@
 #include "script/command_limits.h"
 #include "script/keywords.h"
 #include "script/object_table.h"
+#include "script/scan_text.h"
 #include "script/text_helpers.h"
 #include "script/time_text.h"
 
@@ -30,6 +32,23 @@ template <class T>
 const T& limited(int id, const T& value) {
     if (std::string problem = command_value_problem(id, value); !problem.empty()) refuse(problem);
     return value;
+}
+
+// "%d", except that a number going on with a fraction or an exponent ("1e300", "2.5") is read whole,
+// since its leading digits alone would be a quite different number: within the command's limit and
+// whole, it is taken.
+int parse_whole_number(int id, std::string_view text) {
+    text_scanner digits(text);
+    int value = 0;
+    if (digits.read_int(value) &&
+        (digits.position == text.size() ||
+         std::string_view(".eE").find(text[digits.position]) == std::string_view::npos))
+        return value;
+    double number = 0;
+    if (!text_scanner(text).read_double(number)) throw std::invalid_argument("");
+    limited(id, number);
+    if (number != std::trunc(number) || std::abs(number) > INT_MAX) throw std::invalid_argument("");
+    return int(number);
 }
 
 std::vector<kvl_prm_pair> parse_pair_list(std::string_view text) {
@@ -205,7 +224,7 @@ command_ptr build_from_text(const command_bind& row, std::string_view text, bool
     case PARAM_PAIR_LIST:
         return build_command(row, parse_pair_list(text));
     case PARAM_INT:
-        return build_command(row, limited(id, parse_int(text)));
+        return build_command(row, limited(id, parse_whole_number(id, text)));
     case PARAM_FLOAT:
         return build_command(row, limited(id, parse_float_e(text)));
     case PARAM_DOUBLE:

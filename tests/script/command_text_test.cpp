@@ -69,7 +69,10 @@ TEST_F(CommandText, EachParameterTypeReadsItsArgumentText) {
         {"SetJDTT", "", ""},
         {"SetJDTT", "x1", ""},
         {"AdvanceTimeStep", "-3", "63 int -3"},
-        {"AdvanceTimeStep", "3.7", "63 int 3"},
+        // A fraction or an exponent is read with the number: 3.7 steps are no whole number of them.
+        {"AdvanceTimeStep", "3.7", ""},
+        {"AdvanceTimeStep", "3.0", "63 int 3"},
+        {"AdvanceTimeStep", "1e3", "63 int 1000"},
         {"AdvanceTimeStep", "100000", "63 int 100000"},
         {"AdvanceTimeStep", "2147483648", ""},
         {"AdvanceTimeStep", "-2147483649", ""},

@@ -77,6 +77,14 @@ const value_case cases[] = {
     {"SetTimeZoneDT(15)", "a time zone in hours east of UT from -14 to 14 was expected"},
     {"AdvanceTimeStep(100001)", "a number of time steps from -100000 to 100000 was expected"},
     {"AdvanceTimeStep(x)", "a whole number was expected"},
+    // A whole-number value written with an exponent or a fraction is read whole, not by its first digits.
+    {"AdvanceTimeStep(1e300)", "a number of time steps from -100000 to 100000 was expected"},
+    {"AdvanceTimeStep(-2e5)", "a number of time steps from -100000 to 100000 was expected"},
+    {"AdvanceTimeStep(99999999999)", "a number of time steps from -100000 to 100000 was expected"},
+    {"AdvanceTimeStep(2.5)", "a whole number was expected"},
+    {"AdvanceTimeStep(1e999)", "a whole number was expected"},
+    {"AdvanceTimeStep(1e3)", ""},
+    {"SetNumOfExtraRotation(1.5e3)", "a number of extra turns from -1000 to 1000 was expected"},
     {"AdvanceTime(2 fortnights)",
      "a time span was expected: a number of seconds, or one with a unit s, m, h or d"},
     // Transitions and speeds.
@@ -103,6 +111,13 @@ const value_case cases[] = {
     {"SetHeadOrientation(1, 0, 0)", "four numbers w, x, y, z separated by commas were expected"},
     {"SetOrientationFrom(EARTH, abc)", "an angle in degrees was expected, not \"abc\""},
     {"SetOrientationFrom(SUO)", "no object is named \"SUO\""},
+    {"SetOrientationFrom(SUN, 1e308, -400)",
+     "the turn toward the Sun: an angle in degrees from 0 to 180 was expected, not \"1e308\""},
+    {"SetOrientationFrom(SUN, -10)",
+     "the turn toward the Sun: an angle in degrees from 0 to 180 was expected, not \"-10\""},
+    {"SetOrientationFrom(SUN, 0, -400)",
+     "the raise toward the ecliptic's north: an angle in degrees from 0 to 180 was expected, not \"-400\""},
+    {"SetOrientationFrom(SUN, 180, 180, EARTH)", ""},
     {"SetLonLat(400, 0)", "a longitude from -360 to 360 and a latitude from -90 to 90 degrees were expected"},
     {"SetLonLat(10, 95)", "a longitude from -360 to 360 and a latitude from -90 to 90 degrees were expected"},
     {"SetTarget(SUO)", "no object is named \"SUO\"; an object key was expected"},
@@ -170,6 +185,8 @@ const value_case cases[] = {
     {"[Configuration]\nFadeAngleFactor=-1", "[Configuration] FadeAngleFactor=-1 is below 0;"},
     {"[Sun]\nGlareSize=-1", "[Sun] GlareSize=-1 is below 0;"},
     {"[Network]\nMaxArchiveSize=1", "[Network] MaxArchiveSize=1 is below 65536; 65536 is used"},
+    {"[Network]\nPort=99999", "[Network] Port=99999 is above 65535; the built-in value 50004 is used"},
+    {"[Network]\nPort=0", "[Network] Port=0 is below 1; the built-in value 50004 is used"},
     {"[Window]\nWinW=0", "[Window] WinW=0 is below 1;"},
     // The dome and the captures.
     {"[DomeMaster]\nBufferSize=100", "[DomeMaster] BufferSize=100 is below 128; 128 is used"},
@@ -376,11 +393,18 @@ TEST_F(ValueLimits, ACommandIssuedWithAValueItCannotTakeIsRefusedWhenItRuns) {
          "expected; "
          "refused, nothing changed\n"},
         {[] {
+             exec_command(COMMAND_SET_ORIENTATION_FROM, std::vector<std::string>{"SUN", "1e308", "-400"});
+         },
+         "SetOrientationFrom(SUN, 1e308, -400): the turn toward the Sun: an angle in degrees from 0 to 180 "
+         "was "
+         "expected, not \"1e308\"; refused, nothing changed\n"},
+        {[] {
              exec_command(COMMAND_SWITCH_SET, std::vector<std::string>{"SUN_DISP", "STARDISP"});
          },
          "SwitchSet(SUN_DISP, STARDISP): \"STARDISP\" is neither a switch nor a key group; switch names were "
          "expected; refused, nothing changed\n"},
     };
+    const named_scene_objects objects{{"SUN", "EARTH"}};
     const scoped_machine_role controller(machine_role::controller);
     for (const auto& c : issued) {
         EXPECT_EQ(printed_by(c.issue), c.line);
