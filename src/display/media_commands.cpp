@@ -10,9 +10,11 @@
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "formats/paths.h"
+#include "formats/printable_text.h"
 #include "formats/settings.h"
 #include "guides/submode_overlays.h"
 #include "platform/task_queue.h"
+#include "script/command.h"
 #include "script/submodes.h"
 #include "script/view_params.h"
 
@@ -91,5 +93,10 @@ void video_seek_command(const int64_t& position) {
 }
 
 void open_media_file_command(const std::string& name) {
-    if (stays_inside_directory(name)) open_media_file(name);
+    if (stays_inside_directory(name))
+        open_media_file(name);
+    else
+        report_running_command_problem(
+            printable_text(name, 400) +
+            ": refused: a media description is read from the media directory only");
 }

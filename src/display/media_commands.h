@@ -11,7 +11,9 @@ inline constexpr int VIDEO_BUSY_TIMEOUT_MS = 10000;
 
 // __int64 109: the loaded video seeks; the playing flag cleared.
 void video_seek_command(const int64_t& position);
-// String 72: a media description by name; a name that would leave its directory is ignored.
+// String 72: a media description by name; a name that would leave its directory, or a description
+// that does not open, gets a line (with the command's file and line when a file wrote it) and shows
+// nothing.
 void open_media_file_command(const std::string& name);
 // The image item as shown here: on a display machine a path from the controller that would leave the
 // program's directory is dropped, with a line on stderr.

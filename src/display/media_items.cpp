@@ -6,6 +6,7 @@
 #include "formats/key_data.h"
 #include "formats/modes.h"
 #include "formats/paths.h"
+#include "formats/printable_text.h"
 #include "formats/server_list.h"
 #include "formats/settings.h"
 #include "gfx/languages.h"
@@ -67,7 +68,8 @@ void open_media_file(const std::string& name) {
     try {
         std::string menu_title;
         item = parse_media_file_info(make_path(directories[DIR_MEDIA], name), current_lang_id(), menu_title);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        report_running_command_problem(printable_text(e.what(), 400) + "; nothing is shown");
         return;
     }
     if (current_machine_role() == machine_role::controller) pad_machine_paths(item, server_count);

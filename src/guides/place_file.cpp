@@ -3,13 +3,13 @@
 #include <mutex>
 #include <optional>
 
-#include "formats/dropped_records.h"
 #include "formats/file_open.h"
 #include "formats/key_data.h"
 #include "formats/locks.h"
 #include "formats/paths.h"
 #include "formats/printable_text.h"
 #include "guides/places.h"
+#include "script/command.h"
 
 namespace {
 
@@ -116,8 +116,10 @@ void parse_places(FILE* file) {
 }
 
 bool load_place_file(const std::string& name) {
+    // Run by a command of a file, the lines name that command's place first.
     if (!stays_inside_directory(name)) {
-        report_file_problem(name, "refused: a place file is read from the data directory only");
+        report_running_command_problem(printable_text(name, 400) +
+                                       ": refused: a place file is read from the data directory only");
         return false;
     }
     const std::string path = make_path(directories[DIR_DATA], name);
@@ -125,6 +127,7 @@ bool load_place_file(const std::string& name) {
         const key_data_file_scope report(path, "its named places are not shown");
         parse_places(file.get());
     } else
-        report_unopened(path, "its named places are not shown");
+        report_running_command_problem("Cannot open " + printable_text(path, 400) +
+                                       ": its named places are not shown");
     return true;
 }

@@ -53,6 +53,7 @@ std::map<std::string, Places>& places_under_lock();
 void parse_places(FILE* file);
 // "LoadPlaceFile": the place file of that name in the data directory read into the table. False when
 // the name would leave the directory and nothing was tried; a file that does not open only gets a line.
+// Both lines name the command's file and line first when a command of a file loads it.
 bool load_place_file(const std::string& name);
 
 // The list commands SetPlace, SetAllPlaces and RemovePlaces.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <string_view>
 #include <type_traits>
 
 #include "platform/main_thread_wake.h"
@@ -46,6 +47,36 @@ struct running_source_scope {
     running_source_scope& operator=(const running_source_scope&) = delete;
 };
 
+std::string place_of(const command_source& source) {
+    return source.file + ":" + std::to_string(source.line) + ": " + source.text;
+}
+
+// The command of a file whose handler threw, with what it threw.
+struct failed_command {
+    std::exception_ptr exception;
+    std::string place;
+};
+thread_local failed_command last_failure;
+
+// Called in a catch block. A command of a file that runs others is named only when none of them was.
+void note_failure(const command_source* source) {
+    const std::exception_ptr now = std::current_exception();
+    if (!source || last_failure.exception == now) return;
+    last_failure = {now, place_of(*source)};
+}
+
+// The handler run with its command's place known to it, and to whoever catches what it throws.
+template <class F>
+void run_handler(const command_source* source, const F& handler) {
+    const running_source_scope running(source);
+    try {
+        handler();
+    } catch (...) {
+        note_failure(source);
+        throw;
+    }
+}
+
 // One line, once for a command of a file; a command issued otherwise says it each time.
 template <class T>
 bool refused(int id, const T& value, const command_source* source) {
@@ -56,8 +87,8 @@ bool refused(int id, const T& value, const command_source* source) {
         std::fprintf(stderr, "%s: %s; refused, nothing changed\n", command_text(id, value).c_str(),
                      problem.c_str());
     } else if (!source->refused.exchange(true)) {
-        std::fprintf(stderr, "%s:%d: %s: %s; refused, nothing changed\n", source->file.c_str(), source->line,
-                     source->text.c_str(), problem.c_str());
+        std::fprintf(stderr, "%s: %s; refused, nothing changed\n", place_of(*source).c_str(),
+                     problem.c_str());
     }
     return true;
 }
@@ -69,10 +100,8 @@ void execute(int id, const T& value, const command_source* source = nullptr) {
     if (refused(id, value, source)) return;
     const record_timing timing = record_timing_of(id, value);
     record_at(timing, record_timing::before_handler, id, value);
-    if (const command_handler<T> handler = find_command_handler<T>(id)) {
-        const running_source_scope running(source);
-        handler(value);
-    }
+    if (const command_handler<T> handler = find_command_handler<T>(id))
+        run_handler(source, [&] { handler(value); });
     record_at(timing, record_timing::after_handler, id, value);
     if constexpr (refreshes_selection<T>) update_selection_flags();
     wake_steppers();
@@ -84,11 +113,21 @@ const command_source* running_command_source() {
     return running_source;
 }
 
+void report_running_command_problem(std::string_view what) {
+    const std::string place = running_source ? place_of(*running_source) + ": " : std::string();
+    std::fprintf(stderr, "%s%.*s\n", place.c_str(), int(what.size()), what.data());
+}
+
+std::string failed_command_place() {
+    const std::exception_ptr now = std::current_exception();
+    return now && last_failure.exception == now ? last_failure.place : std::string();
+}
+
 // The no-parameter refresh command runs the selection refresh itself, so this type does not.
 void kvl_command_no_param::exec() const {
     const record_timing timing = no_param_record_timing(id);
     if (timing == record_timing::before_handler) add_archive();
-    if (const auto handler = find_no_param_handler(id)) handler();
+    if (const auto handler = find_no_param_handler(id)) run_handler(source.get(), handler);
     if (timing == record_timing::after_handler) add_archive();
     wake_steppers();
 }
@@ -127,7 +166,10 @@ void exec_guarded(const kvl_command_base& command) noexcept {
     try {
         command.exec();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "A command failed and was dropped: %s\n", e.what());
+        if (const std::string place = failed_command_place(); !place.empty())
+            std::fprintf(stderr, "%s: %s; the command was dropped\n", place.c_str(), e.what());
+        else
+            std::fprintf(stderr, "A command failed and was dropped: %s\n", e.what());
     } catch (...) {
         std::fprintf(stderr, "A command failed and was dropped\n");
     }

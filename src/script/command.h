@@ -9,6 +9,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "script/command_types.h"
@@ -66,6 +67,12 @@ void exec_command(int id, const T& value);
 // problem of its own after the command is taken; null outside a handler and for a command no file
 // wrote.
 const command_source* running_command_source();
+// A line about the command whose handler runs now on this thread, led by the file, line and text of
+// that command when a file wrote it ("file:line: text: what"), else `what` alone.
+void report_running_command_problem(std::string_view what);
+// Inside a catch block: "file:line: text" of the command of a file whose handler threw the exception
+// being handled (the innermost one, when a file's command runs others); "" when none did.
+std::string failed_command_place();
 
 // Commands issued outside a command set (listener, timer, menu item, key) run through here: an
 // exception is reported on stderr and goes no further, and the issuer carries on.

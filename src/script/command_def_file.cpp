@@ -42,6 +42,8 @@ std::string def_lang_id;
 struct read_counts {
     int lines = 0;   // not blank, not only a comment
     int blocks = 0;  // command sets and sequences stored
+    // The file ends inside a line or inside a command: it was cut short, or is still being written.
+    bool cut_short = false;
 };
 read_counts def_counts;
 
@@ -297,6 +299,10 @@ void read_line(std::string_view text, int slot) {
         finish_command_def_block(slot, header_argument, kind);
         return;
     }
+    // Every reader of the text would stop at the NUL and take the line for a shorter one.
+    if (text.find('\0') != std::string_view::npos)
+        return name_line(text,
+                         "a NUL byte stands in it: a line of text was expected; the line is passed over");
     def_line line;
     if (split_line(text, line)) {
         try {
@@ -363,7 +369,10 @@ void read_lines(FILE* file, int slot) {
             read_line(text, slot);
         }
     }
-    if (!pending.empty()) read_pending();
+    if (!pending.empty()) {
+        def_counts.cut_short = true;
+        read_pending();
+    }
     def_line_number = number;
     finish_command_def_block(slot, "", DEF_BLOCK_NONE);
 }
@@ -402,9 +411,10 @@ bool valid_slot(int slot) {
     return slot == STATE_FILE_SLOT || slot == PROGRAM_SLOT;
 }
 
-// The references to sets and sequences join `references` when given.
+// The references to sets and sequences join `references` when given. With `apply_cut` false, the
+// block labels of a file cut short are not applied.
 read_counts parse_counted(FILE* file, int slot, std::string_view path,
-                          std::vector<set_reference>* references = nullptr) {
+                          std::vector<set_reference>* references = nullptr, bool apply_cut = true) {
     if (!file || !valid_slot(slot)) return {};
     const std::string lang_id = current_lang_id();
     std::vector<block_label> labels;
@@ -421,11 +431,12 @@ read_counts parse_counted(FILE* file, int slot, std::string_view path,
         def_problems = nullptr;
         labels = std::exchange(def_labels, {});
         counts = def_counts;
+        counts.cut_short = counts.cut_short || cut.cut_inside_a_line;
         std::vector<set_reference> read = std::exchange(def_references, {});
         if (references) references->insert(references->end(), read.begin(), read.end());
     }
     problems.finish();
-    apply_labels(labels);
+    if (apply_cut || !counts.cut_short) apply_labels(labels);
     return counts;
 }
 
@@ -470,7 +481,14 @@ void load_state_file(const std::string& path) {
     bool has_state = false;
     if (file) {
         std::vector<set_reference> references;
-        parse_counted(file.get(), STATE_FILE_SLOT, path, &references);
+        // Run up to the cut, a file cut short would leave a view neither the old nor the saved one.
+        if (parse_counted(file.get(), STATE_FILE_SLOT, path, &references, false).cut_short) {
+            clear_command_set_slot(STATE_FILE_SLOT);
+            clear_sequence_slot(STATE_FILE_SLOT);
+            std::fprintf(stderr, "%s: cut short: nothing of it is applied; the view stays as it was\n",
+                         printable_text(path).c_str());
+            return;
+        }
         report_dangling_references(references);
         const std::lock_guard lock(command_tables_lock());
         has_state = command_set_tables[STATE_FILE_SLOT].contains("STATE");

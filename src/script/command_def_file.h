@@ -4,7 +4,8 @@
 // "Name[LANG,...](arguments)"; in a sequence, "Pause(seconds)", "Transition(seconds)" and
 // "OutputFrames(first, last)" close a step, and an "AtExit:" line starts the commands run when the
 // sequence is left. "//" outside double quotes starts a comment. A command whose parentheses span
-// several lines is one command. A line that does not convert is named, dropped, and reading goes on.
+// several lines is one command. A line that does not convert, or that holds a NUL byte, is named,
+// dropped, and reading goes on.
 //
 // There is one reader: its state is global and changed under command_tables_lock(), which a file's
 // read holds throughout. Call the readers without that lock held: the block labels (KeyString) are
@@ -37,7 +38,8 @@ int parse_command_def_file(FILE* file, int slot, std::string_view path = {});
 // defines nothing gets one line on stderr.
 void load_command_set_files(const kvl_program& program);
 // Slot 0 emptied, the file read into it and "STATE" run, from slot 1 when the file has none or does
-// not open.
+// not open. A file cut short (it ends inside a line or inside a command) is named and nothing of it
+// is kept or run: the view stays as it was.
 void load_state_file(const std::string& path);
 
 // "DefCommandSet[...]" 1 or "DefSequence[...]" 2 (exact keywords) and the text between the square

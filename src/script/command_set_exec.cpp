@@ -1,7 +1,5 @@
 #include "script/command_set_exec.h"
 
-#include <cstdio>
-#include <exception>
 #include <optional>
 
 #include "script/command_set_guard.h"
@@ -12,9 +10,7 @@ void exec_command_set(const std::string& name) {
     if (!set) return;
     try {
         run_guarded_set(name, set->commands, exec_command_plain);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "Command set %.80s stopped: %s\n", name.c_str(), e.what());
     } catch (...) {
-        std::fprintf(stderr, "Command set %.80s stopped\n", name.c_str());
+        report_stopped_set(name);
     }
 }

@@ -1,7 +1,10 @@
 #include "script/command_set_guard.h"
 
 #include <cstdio>
+#include <exception>
 #include <string>
+
+#include "formats/printable_text.h"
 
 namespace {
 
@@ -53,4 +56,21 @@ bool run_guarded_set(std::string_view name, const command_list& commands,
 
 void exec_command_plain(const kvl_command_base& command) {
     command.exec();
+}
+
+void report_stopped_set(std::string_view name) {
+    std::string reason;
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        reason = printable_text(e.what(), 200);
+    } catch (...) {
+    }
+    const std::string set = printable_text(name);
+    if (const std::string place = failed_command_place(); !place.empty())
+        std::fprintf(stderr, "%s: %s; the command set %s stops there\n", place.c_str(),
+                     reason.empty() ? "failed" : reason.c_str(), set.c_str());
+    else
+        std::fprintf(stderr, "Command set %s stopped%s%s\n", set.c_str(), reason.empty() ? "" : ": ",
+                     reason.c_str());
 }

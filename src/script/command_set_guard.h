@@ -43,3 +43,6 @@ class set_nesting {
 bool run_guarded_set(std::string_view name, const command_list& commands,
                      void (*run)(const kvl_command_base&));
 void exec_command_plain(const kvl_command_base& command);
+// Inside the catch block of a set that a failing command ended: one line with the set's name and
+// the reason, led by the failing command's file, line and text when a file wrote it.
+void report_stopped_set(std::string_view name);

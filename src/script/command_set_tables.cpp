@@ -1,11 +1,9 @@
 #include "script/command_set_tables.h"
 
-#include <cstdio>
 #include <mutex>
 #include <stdexcept>
 
 #include "formats/locks.h"
-#include "formats/printable_text.h"
 #include "script/command_set_guard.h"
 #include "script/sequences.h"
 
@@ -105,11 +103,8 @@ bool run_command_set(std::string_view name) {
         // instead.
         try {
             return run_guarded_set(name, set.commands, exec_command_plain);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "Command set %s stopped: %s\n", printable_text(name).c_str(),
-                         printable_text(e.what(), 200).c_str());
         } catch (...) {
-            std::fprintf(stderr, "Command set %s stopped\n", printable_text(name).c_str());
+            report_stopped_set(name);
         }
     }
     return false;

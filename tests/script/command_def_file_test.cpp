@@ -16,6 +16,7 @@
 #include "gfx/languages.h"
 #include "script/command_def_file.h"
 #include "script/command_handlers.h"
+#include "script/command_set_exec.h"
 #include "script/command_set_tables.h"
 #include "support/named_objects.h"
 #include "support/scratch_directory.h"
@@ -147,6 +148,37 @@ TEST_F(CommandDefFiles, ACommandOverSeveralLinesIsOneCommand) {
                                                        "  42 double 2\n");
 }
 
+// A NUL byte would end the line for the number readers, which would take "1.0" of "1.0<NUL>e-30": the
+// line, or the command written over several lines, is named and passed over; its neighbours stay.
+TEST_F(CommandDefFiles, ALineWithANulByteIsNamedAndPassedOver) {
+    using namespace std::string_literals;
+    const scratch_directory scratch("kvl_nul_lines");
+    const struct {
+        std::string bytes;
+        std::string line;  // printed
+        std::string set;   // what the set holds
+    } cases[] = {
+        {"DefCommandSet[N]\n\tSetScale(1.0\0e-30)\n\tSetScale(2)\n"s,
+         "nul.kvd:2: SetScale(1.0\\x00e-30): a NUL byte stands in it: a line of text was expected; the line "
+         "is "
+         "passed over\n",
+         "  42 double 2\n"},
+        {"DefCommandSet[N]\n\tSetScale(3)\n\tSwitchSet(\n\t\tSUN_DISP,\0 ORBIT\n\t)\n"s,
+         "nul.kvd:3: SwitchSet( SUN_DISP,\\x00 ORBIT ): a NUL byte stands in it: a line of text was "
+         "expected; "
+         "the line is passed over\n",
+         "  42 double 3\n"},
+    };
+    for (const auto& c : cases) {
+        clear_tables();
+        std::ofstream("nul.kvd", std::ios::binary) << c.bytes;
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(read_command_def_file("nul.kvd", PROGRAM_SLOT));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+        EXPECT_EQ(describe(command_set_in_slot(PROGRAM_SLOT, "N").commands), c.set);
+    }
+}
+
 TEST_F(CommandDefFiles, ALongLineIsReadWhole) {
     {
         const unique_file file(fopen_utf8(script_fixture("long_line.kvd").c_str(), "rt"));
@@ -271,8 +303,84 @@ TEST_F(CommandDefFiles, StateFilesAndTheSlotOrder) {
     EXPECT_EQ(scales, std::vector<double>{6});
 }
 
+// A state file cut short, inside a line or inside a command written over several, is named and
+// nothing of it runs or stays: neither its STATE nor the program's.
+TEST_F(CommandDefFiles, AStateFileCutShortIsNamedAndNotApplied) {
+    const scratch_directory scratch("kvl_cut_state");
+    kvl_command_set program;
+    program.add_command(COMMAND_SET_SCALE, 6.0);
+    store_command_set(PROGRAM_SLOT, "STATE", program);
+    const std::string whole =
+        "DefCommandSet[STATE]\n\tSetScale(1.000e+02)\n\tSwitchSet(\n\t\tSUN_DISP, PLANET_DISP\n"
+        "\t)\n\tSetScale(2.000e+02)\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::vector<double> scales;  // run
+    } cases[] = {
+        {"whole", whole, {100, 200}},
+        {"cut inside the last line", whole.substr(0, whole.size() - 4), {}},
+        {"cut inside a command", whole.substr(0, whole.find("PLANET")) + "\n", {}},
+        {"cut before a line end", whole.substr(0, whole.find("\tSwitchSet") - 1), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream("state.kvd", std::ios::binary) << c.bytes;
+        std::ofstream("old.kvd") << "DefCommandSet[OLD]\n\tSetScale(9)\n";
+        load_state_file("old.kvd");
+        scales.clear();
+        testing::internal::CaptureStderr();
+        load_state_file("state.kvd");
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(scales, c.scales);
+        EXPECT_EQ(command_set_name_count(STATE_FILE_SLOT), c.scales.empty() ? 0 : 1);
+        if (c.scales.empty()) {
+            EXPECT_NE(
+                printed.find("state.kvd: cut short: nothing of it is applied; the view stays as it was\n"),
+                std::string::npos)
+                << printed;
+        } else {
+            EXPECT_EQ(printed, "");
+        }
+    }
+}
+
 void failing_handler(const int&) {
     throw std::runtime_error("failed");
+}
+
+// A command of a file that fails names its file, line and text with the reason; the set it ends is
+// named there too. Run by a set of another file, the command that failed is the one named.
+TEST_F(CommandDefFiles, ACommandOfAFileThatFailsNamesItsPlace) {
+    const scratch_directory scratch("kvl_failing_command");
+    set_command_handler<int>(COMMAND_SET_EXTRA_ROTATIONS, failing_handler);
+    set_command_handler<std::string>(COMMAND_EXEC_COMMAND_SET, exec_command_set);
+    std::ofstream("inner.kvd")
+        << "DefCommandSet[INNER]\n\tSetScale(1)\n\tSetNumOfExtraRotation(2)\n\tSetScale(3)\n";
+    std::ofstream("outer.kvd") << "DefCommandSet[OUTER]\n\tExecCommandSet(INNER)\n\tSetScale(4)\n";
+    ASSERT_TRUE(read_command_def_file("inner.kvd", PROGRAM_SLOT));
+    ASSERT_TRUE(read_command_def_file("outer.kvd", PROGRAM_SLOT));
+
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(run_command_set("INNER")) << "no set of that name ran to its end";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "inner.kvd:3: SetNumOfExtraRotation(2): failed; the command set INNER stops there\n");
+    EXPECT_EQ(scales, (std::vector<double>{1}));
+
+    scales.clear();
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(run_command_set("OUTER"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "inner.kvd:3: SetNumOfExtraRotation(2): failed; the command set INNER stops there\n");
+    EXPECT_EQ(scales, (std::vector<double>{1, 4})) << "the outer set goes on";
+
+    // Issued by no file, the command gives the set's line alone.
+    kvl_command_set issued;
+    issued.add_command(COMMAND_SET_EXTRA_ROTATIONS, 2);
+    store_command_set(PROGRAM_SLOT, "ISSUED", issued);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(run_command_set("ISSUED"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Command set ISSUED stopped: failed\n");
 }
 
 // A set that fails in slot 0 is named with the reason and gives way to the set of that name in slot 1.

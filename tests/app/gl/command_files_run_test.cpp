@@ -158,22 +158,37 @@ const damaged_program cases[] = {
          return {"universe.kvd:" + std::to_string(line_of(kvd, "DefCommandSet[OnKey_F11")) +
                  ": DefCommandSet[\\x0FnKey_F11, PRESET]: a block name of printable characters was expected"};
      }},
-    // A landing site no location file gives: the start-up set ends there, and says so.
-    {"InitAtAnUnknownLandingSite",
+    // A place file and a media description that do not open, and a landing site no location file
+    // gives, at which the start-up set ends: each named with the command's file and line.
+    {"InitCommandsThatFail",
      [](const fs::path& data) -> std::vector<std::string> {
          rewrite(data / "program" / "universe.kvd", [](std::string b) {
              return replace_first(b, "DefCommandSet[INIT]\n",
-                                  "DefCommandSet[INIT]\n\tSetLandingSite(NOWHERE)\n");
+                                  "DefCommandSet[INIT]\n\tLoadPlaceFile(no_such_file.dat)\n"
+                                  "\tOpenMediaFile(nodesc.txt)\n\tSetLandingSite(NOWHERE)\n");
          });
-         return {"Command set INIT stopped: unknown landing site NOWHERE"};
+         const int init = line_of(pristine_kvd(), "DefCommandSet[INIT]");
+         const std::string at = "universe.kvd:";
+         return {at + std::to_string(init + 1) + ": LoadPlaceFile(no_such_file.dat): Cannot open ",
+                 "no_such_file.dat: its named places are not shown",
+                 at + std::to_string(init + 2) + ": OpenMediaFile(nodesc.txt): the media description ",
+                 "nodesc.txt does not open; nothing is shown",
+                 at + std::to_string(init + 3) +
+                     ": SetLandingSite(NOWHERE): unknown landing site NOWHERE; the command set INIT stops "
+                     "there"};
      }},
-    // A depth range that cannot be.
-    {"NearZBelowZero",
+    // A depth range that cannot be, and a port no machine has.
+    {"SettingsOutOfRange",
      [](const fs::path& data) -> std::vector<std::string> {
-         rewrite(data / "kovalu.ini", [](std::string b) { return b + "\n[Configuration]\nNearZ=-1\n"; });
+         rewrite(data / "kovalu.ini", [](std::string b) {
+             return replace_first(b, "NetworkMode=0\n", "NetworkMode=0\nPort=99999\n") +
+                    "\n[Configuration]\nNearZ=-1\n";
+         });
          const std::string ini = file_bytes(data / "kovalu.ini");
          return {"kovalu.ini:" + std::to_string(line_of(ini, "NearZ=-1")) +
-                 ": [Configuration] NearZ=-1 is not above 0; the built-in value 30 is used"};
+                     ": [Configuration] NearZ=-1 is not above 0; the built-in value 30 is used",
+                 "kovalu.ini:" + std::to_string(line_of(ini, "Port=99999")) +
+                     ": [Network] Port=99999 is above 65535; the built-in value 50004 is used"};
      }},
     {"EnglishLangCut", [](const fs::path& data) { return cut_in_half(data, "locale/english.lang"); }},
     {"UiStringsCut", [](const fs::path& data) { return cut_in_half(data, "locale/ui_strings_en.txt"); }},

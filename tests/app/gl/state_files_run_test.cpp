@@ -1,6 +1,6 @@
 // Kovalu run whole on a copy of the default data set, loading state files as the command-file dialog
 // loads them: each line the file cannot use is named with its file and line, what it would have
-// changed stays as it was, and a file that holds no state says so.
+// changed stays as it was, a file that holds no state says so, and one cut short is not applied.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -87,7 +87,18 @@ const state_case cases[] = {
      {"stateless.kvd: holds no state (a DefCommandSet[STATE] block with a command that could be used); the "
       "view stays as it was"}},
     {"empty.kvd", "", {"empty.kvd: holds no state"}},
-    {"junk.kvd", junk_bytes(), {"junk.kvd: holds no state"}},
+    // Saved while the disk filled up: run up to the cut, it would leave the space view at a scale and
+    // date of the file with the switches as they were.
+    {"cut.kvd",
+     "DefCommandSet[STATE]\n\tSetMainMode(MODE_MAIN_SPACE)\n\tSetScale(1.000e+02)\n"
+     "\tSetDateTime(2001/1/1 0:00:0.0 0)\n\tSwitchSet(\n\t\tSUN_DISP, PLA",
+     {"cut.kvd: ends inside a line (its last line has no line end): it may be cut short",
+      "cut.kvd: cut short: nothing of it is applied; the view stays as it was"}},
+    // The number readers would stop at the NUL and take a scale of 1.
+    {"nul.kvd",
+     std::string("DefCommandSet[STATE]\n\tSetScale(1.0\0e-30)\n", 41),
+     {"nul.kvd:2: SetScale(1.0\\x00e-30): a NUL byte stands in it: a line of text was expected"}},
+    {"junk.kvd", junk_bytes(), {"junk.kvd: cut short: nothing of it is applied"}},
 };
 
 class StateFilesRun : public data_copy_run {
@@ -135,8 +146,8 @@ TEST_F(StateFilesRun, EachLineAStateFileCannotUseIsNamedAndChangesNothing) {
         expect_unchanged(before[i], after[i]);
     }
     EXPECT_TRUE(before[0].stars) << "the program's start shows the stars";
-    // Junk in place of a state: a few of its lines and a count, that it ends inside a line and that it
-    // holds no state.
+    // Junk in place of a state: a few of its lines and a count, that it ends inside a line and that
+    // nothing of it is applied.
     size_t junk_lines = 0;
     for (size_t at = printed.find("junk.kvd"); at != std::string::npos; at = printed.find("junk.kvd", at + 1))
         ++junk_lines;
