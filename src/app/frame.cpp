@@ -25,12 +25,6 @@ namespace {
 bool paint_first_frame = true;
 bool network_first_frame = true;
 
-bool showing_video() {
-    if (get_mode(MODE_SUBMODE) != SUBMODE_VIDEO) return false;
-    if (video_exists()) video_repaint(main_window);
-    return true;
-}
-
 // The gap since the end of the previous frame; the first frame of a routine has none.
 void record_frame_gap(bool& first_frame) {
     if (first_frame) {
@@ -69,6 +63,13 @@ bool repaint_ui_only() {
     return shown;
 }
 
+// The movie in place of the view; the menu bar and the dialogs stay over it and in use.
+bool showing_video(bool with_ui) {
+    if (get_mode(MODE_SUBMODE) != SUBMODE_VIDEO) return false;
+    draw_with_context([] { draw_video_frame(main_window, window_size.width, window_size.height); }, with_ui);
+    return true;
+}
+
 void finish_frame() {
     render_time_stats.record(tick_count_ms() - render_time_stats.tick);
     render_in_progress = false;
@@ -82,7 +83,7 @@ void reset_first_frames() {
 }
 
 void render_frame_on_paint() {
-    if (showing_video()) return;
+    if (showing_video(true)) return;
     if (take_ui_only_repaint() && window_ui_open() && repaint_ui_only()) return;
     record_frame_gap(paint_first_frame);
     render_time_stats.tick = tick_count_ms();
@@ -94,7 +95,7 @@ void render_frame_on_paint() {
 }
 
 void render_frame() {
-    if (showing_video()) return;
+    if (showing_video(false)) return;
     record_frame_gap(network_first_frame);
     render_in_progress = true;
     render_time_stats.tick = tick_count_ms();

@@ -1,9 +1,8 @@
 #include "display/media_commands.h"
 
-#include <chrono>
 #include <cstdio>
 #include <mutex>
-#include <thread>
+#include <utility>
 
 #include "display/media_items.h"
 #include "display/video_player.h"
@@ -14,7 +13,9 @@
 #include "formats/settings.h"
 #include "guides/submode_overlays.h"
 #include "platform/task_queue.h"
+#include "script/animations.h"
 #include "script/command.h"
+#include "script/redraw.h"
 #include "script/submodes.h"
 #include "script/view_params.h"
 
@@ -25,36 +26,46 @@ namespace {
 constexpr int VIDEO_FLAGS_OPERATED = 1025;
 constexpr int VIDEO_FLAGS_DISPLAY = 0;
 
-bool wait_until_video_free() {
-    for (int waited = 0; video_busy(); ++waited) {
-        if (waited >= VIDEO_BUSY_TIMEOUT_MS) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+thread_local std::string asking_command;
+
+void report_unopened(const media_file_info& item, const std::string& asker, const std::string& error) {
+    const std::string lead = asker.empty() ? "The" : asker + ": the";
+    std::fprintf(stderr, "%s %s \"%s\" does not open (%s); the view stays as it was\n", lead.c_str(),
+                 item.type == MEDIA_AUDIO ? "sound file" : "movie",
+                 printable_text(item.file_path, 400).c_str(), printable_text(error, 400).c_str());
 }
 
-void open_video_on_main_thread(const std::string& path) {
+void open_video_on_main_thread(const media_file_info& item, const std::string& asker) {
     const bool display = current_machine_role() == machine_role::display_machine;
-    if (!video_open(path, display ? VIDEO_FLAGS_DISPLAY : VIDEO_FLAGS_OPERATED,
-                    global_settings.movie.renderer))
-        return;
-    if (!wait_until_video_free()) {
-        std::fprintf(stderr, "The video player stayed busy; %.200s is not shown\n", path.c_str());
+    std::string error;
+    if (!video_open(item.file_path, display ? VIDEO_FLAGS_DISPLAY : VIDEO_FLAGS_OPERATED,
+                    global_settings.movie.renderer, error)) {
+        report_unopened(item, asker, error);
         return;
     }
-    video_paint();
-}
-
-}  // namespace
-
-void open_video(const media_file_info& item) {
     {
         const std::lock_guard lock(scene_lock());
         video_fade_level = 0;
     }
+    // Another file opened over the one shown replaces it: leaving returns to what was under both.
+    if (get_mode(MODE_SUBMODE) != SUBMODE_VIDEO) enter_submode(SUBMODE_VIDEO);
+    // The view fades out behind the movie, so that leaving it fades the view back in.
+    if (item.type == MEDIA_MOVIE && !display) start_fade_out();
+    request_redraw();
+}
+
+}  // namespace
+
+media_asker::media_asker(std::string command) : outer_(std::exchange(asking_command, std::move(command))) {}
+
+media_asker::~media_asker() {
+    asking_command = std::move(outer_);
+}
+
+void open_video(const media_file_info& item) {
     // The window belongs to the main thread; elsewhere the open is posted and not waited for, since
     // the issuing thread may hold a lock that the main thread's frame waits for.
-    run_or_post_on_main_thread([path = item.file_path] { open_video_on_main_thread(path); });
+    run_or_post_on_main_thread([item, asker = asking_command] { open_video_on_main_thread(item, asker); });
 }
 
 media_file_info image_item_to_show(const media_file_info& item) {
@@ -77,10 +88,7 @@ void show_media(const media_file_info& item) {
         break;
     case MEDIA_MOVIE:
     case MEDIA_AUDIO:
-        // The video sub-mode is entered even when the file does not open: leaving it releases
-        // whatever there is.
         open_video(item);
-        enter_submode(SUBMODE_VIDEO);
         break;
     default:
         break;

@@ -6,9 +6,6 @@
 
 #include "formats/media_file_info.h"
 
-// The longest wait for the video player to become free after an open; then the request is dropped.
-inline constexpr int VIDEO_BUSY_TIMEOUT_MS = 10000;
-
 // __int64 109: the loaded video seeks; the playing flag cleared.
 void video_seek_command(const int64_t& position);
 // String 72: a media description by name; a name that would leave its directory, or a description
@@ -18,8 +15,22 @@ void open_media_file_command(const std::string& name);
 // The image item as shown here: on a display machine a path from the controller that would leave the
 // program's directory is dropped, with a line on stderr.
 media_file_info image_item_to_show(const media_file_info& item);
-// The item's file opened in the main window (posted there from other threads), then a bounded wait
-// for the player; the window painted once when it became free.
+// The item's file opened in the main window (posted there from other threads); once it is open the
+// video sub-mode is entered and, for a movie asked for here, the view behind it fades out. A file
+// that does not open gets a line, naming the command that asked for it, and leaves the view as it was.
 void open_video(const media_file_info& item);
-// An image enters the image sub-mode, a movie or sound the video sub-mode.
+// An image enters the image sub-mode, a movie or sound the video sub-mode once it opens.
 void show_media(const media_file_info& item);
+
+// While one lives, the media items shown on its thread were asked for by `command` ("file:line: text"
+// for a command of a file): the line of a movie that does not open names it.
+class media_asker {
+  public:
+    explicit media_asker(std::string command);
+    ~media_asker();
+    media_asker(const media_asker&) = delete;
+    media_asker& operator=(const media_asker&) = delete;
+
+  private:
+    std::string outer_;
+};

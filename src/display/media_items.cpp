@@ -11,7 +11,6 @@
 #include "formats/settings.h"
 #include "gfx/languages.h"
 #include "guides/submode_overlays.h"
-#include "script/animations.h"
 #include "script/command.h"
 #include "script/submodes.h"
 
@@ -73,8 +72,10 @@ void open_media_file(const std::string& name) {
         return;
     }
     if (current_machine_role() == machine_role::controller) pad_machine_paths(item, server_count);
+    const command_source* source = running_command_source();
+    const media_asker asker(source ? source->file + ":" + std::to_string(source->line) + ": " + source->text
+                                   : "OpenMediaFile(" + printable_text(name, 400) + ")");
     exec_command(COMMAND_SHOW_MEDIA_ITEM, item);
-    if (item.type == MEDIA_MOVIE) start_fade_out();
 }
 
 void show_media_item(const media_file_info& item) {

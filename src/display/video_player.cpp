@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <mutex>
 #include <vector>
 
@@ -24,7 +23,10 @@ struct video_player {
     int state = VIDEO_NONE;
     int64_t stop_position = 0;
     video_rect rect;
-    video_picture picture;  // the last one taken from the renderer
+    video_picture picture;           // the last one taken from the renderer
+    window_handle window = nullptr;  // the one the renderer invalidates
+    int video_width = 0, video_height = 0;
+    bool fills_client = false;  // opened in the main window's client area: follows its size
 };
 
 video_player player;
@@ -38,6 +40,8 @@ void release_locked() {
     player.state = VIDEO_NONE;
     player.stop_position = 0;
     player.picture = {};
+    player.window = nullptr;
+    player.fills_client = false;
 }
 
 // Pauses unless paused; false when the pause fails.
@@ -56,8 +60,7 @@ void seek_locked(int64_t position) {
 
 void paint_window(window_handle window) {
     if (!window || !main_gl_context || !make_gl_current(window, main_gl_context)) return;
-    const window_rect area = get_window_rect(window);
-    draw_video_frame(area.width(), area.height());
+    draw_video_frame(window, window_size.width, window_size.height);
     swap_gl_buffers(window);
     release_gl_current();
 }
@@ -88,21 +91,22 @@ video_rect fit_video_rect(int video_width, int video_height, int left, int top, 
 }
 
 bool video_open_in(const std::string& path, window_handle window, int left, int top, int width, int height,
-                   bool notify) {
+                   bool notify, std::string& error) {
     const std::lock_guard guard(player.lock);
     release_locked();
-    std::string error = "no file path";
+    error = "no file path";
     std::unique_ptr<kvl_video> renderer =
         path.empty() ? nullptr : video_player_calls.open_file(path, window, notify, error);
-    if (!renderer) {
-        std::fprintf(stderr, "The media file \"%s\" does not open: %s\n", path.c_str(), error.c_str());
-        return false;
-    }
+    if (!renderer) return false;
+    error.clear();
     int video_width = 0, video_height = 0;
     renderer->native_size(video_width, video_height);
+    player.video_width = video_width;
+    player.video_height = video_height;
     player.rect = fit_video_rect(video_width, video_height, left, top, width, height);
     player.stop_position = renderer->stop_position();
     player.renderer = std::move(renderer);
+    player.window = window;
     player.state = VIDEO_LOADED;
     return true;
 }
@@ -122,34 +126,42 @@ int64_t video_stop_position() {
     return player.stop_position;
 }
 
-void draw_video_frame(int client_width, int client_height) {
+void draw_video_frame(window_handle window, int client_width, int client_height) {
     const std::lock_guard guard(player.lock);
-    if (player.renderer) player.renderer->take_picture(player.picture);
+    if (player.renderer) {
+        if (window && window != player.window) {
+            player.renderer->set_window(window);
+            player.window = window;
+        }
+        if (player.fills_client)
+            player.rect =
+                fit_video_rect(player.video_width, player.video_height, 0, 0, client_width, client_height);
+        player.renderer->take_picture(player.picture);
+    }
     draw_video_picture(player.picture, player.state == VIDEO_NONE ? video_rect{} : player.rect, client_width,
                        client_height);
 }
 
-bool video_open(const std::string& path, int flags, int) {
+bool video_open(const std::string& path, int flags, int, std::string& error) {
     // Every value of the renderer setting gives the one renderer there is.
-    fading = true;
-    playing = false;
-    const window_handle window = main_window.load();
-    const window_rect area = window ? get_window_rect(window) : window_rect{};
-    const int width = area.width(), height = area.height();
-    bool opened = false;
-    if (current_machine_role() == machine_role::display_machine && !stays_inside_directory(path))
-        std::fprintf(stderr,
-                     "The media file \"%s\" from the controller lies outside the program's directory\n",
-                     path.c_str());
-    else
-        opened = video_open_in(path, window, 0, 0, width, height, flags != 0);
-    if (!opened) {
-        paint_window(window);
+    if (current_machine_role() == machine_role::display_machine && !stays_inside_directory(path)) {
+        error = "a file from the controller must lie inside the program's directory";
         return false;
     }
+    // Before the window exists the client has no size yet: the first paint fits the picture.
+    const window_handle window = main_window.load();
+    const int width = window_size.width, height = window_size.height;
+    if (!video_open_in(path, window, 0, 0, width, height, flags != 0, error)) return false;
+    {
+        const std::lock_guard guard(player.lock);
+        player.fills_client = true;
+    }
+    fading = true;
+    playing = false;
     if (window && full_screen_area(window, width, height)) {
+        const window_rect area = get_window_rect(window);
         raise_window(window);
-        warp_cursor(area.left, area.top + height);
+        warp_cursor(area.left, area.top + area.height());
     }
     return true;
 }
@@ -162,14 +174,6 @@ void video_release() {
 bool video_exists() {
     const std::lock_guard guard(player.lock);
     return player.state != VIDEO_NONE;
-}
-
-bool video_busy() {
-    return render_in_progress;
-}
-
-void video_paint() {
-    paint_window(main_window.load());
 }
 
 void video_repaint(window_handle window) {

@@ -28,15 +28,16 @@ struct video_player_services {
 extern video_player_services video_player_calls;
 
 // Opens `path` in the area of `window`, cued on its first picture (LOADED). False, with the player
-// closed and the reason on stderr, when it does not open.
+// closed and the reason in `error`, when it does not open.
 bool video_open_in(const std::string& path, window_handle window, int left, int top, int width, int height,
-                   bool notify);
+                   bool notify, std::string& error);
 int current_video_state();
 video_rect current_video_rect();
 int64_t video_stop_position();
-// Main thread, context current on the window: black outside the video rectangle and the picture due
-// inside it.
-void draw_video_frame(int client_width, int client_height);
+// Main thread, context current on `window`: black outside the video rectangle and the picture due
+// inside it. The player's invalidations go to `window` from now on (a file opened before the window
+// existed), and a file opened in the main window's client area is fitted to the client's size now.
+void draw_video_frame(window_handle window, int client_width, int client_height);
 
 bool video_exists();
 void video_repaint(window_handle window);
@@ -45,12 +46,10 @@ void video_display_changed();
 bool video_get_event(int& event_code);
 void clear_video_playing();
 void video_release();
-// Main thread: the video opened in the main window at its size, the fading flag set and the playing
-// flag cleared; false when it does not open.
-bool video_open(const std::string& path, int flags, int renderer);
-bool video_busy();
-// Main thread: the window's borders and the video painted once.
-void video_paint();
+// Main thread: the video opened in the main window's client area (below the menu bar, the view's),
+// the fading flag set and the playing flag cleared; false, with the reason in `error` and the player
+// closed, when it does not open.
+bool video_open(const std::string& path, int flags, int renderer, std::string& error);
 void video_seek(int64_t position);
 // Video transport: play (runs a paused or stopped video), stop (paused at 0), rewind (paused at the
 // rewind position).

@@ -106,6 +106,11 @@ class ffmpeg_video final : public kvl_video {
         return true;
     }
 
+    void set_window(window_handle window) override {
+        std::lock_guard guard(lock_);
+        window_ = window;
+    }
+
   private:
     // The caller holds the lock.
     int64_t clock() const {

@@ -41,6 +41,9 @@ class kvl_video {
     virtual bool take_picture(video_picture& picture) = 0;
     // One pending event without waiting.
     virtual bool get_event(int& code) = 0;
+    // The window that gets the invalidations and the user messages from now on: a file opened before
+    // the window existed is shown once it does.
+    virtual void set_window(window_handle) {}
 };
 
 // `window` gets an invalidation whenever another picture is due and, when `notify` is set, a user

@@ -12,7 +12,6 @@
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "scene/sequence_steps.h"
-#include "script/animations.h"
 #include "script/command_set_guard.h"
 #include "script/command_set_tables.h"
 #include "script/exec_calls.h"
@@ -307,5 +306,4 @@ void open_media_item(int index) {
     if (index < 0 || index >= media_item_count()) return;
     const media_file_info item = media_item_at(index);
     show_media(item);
-    if (item.type == MEDIA_MOVIE) start_fade_out();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,9 +17,11 @@
 #include "formats/server_list.h"
 #include "guides/submode_overlays.h"
 #include "script/command.h"
+#include "script/submodes.h"
 #include "script/view_params.h"
 #include "support/command_effects.h"
 #include "support/machine_role.h"
+#include "support/stderr_pipe.h"
 
 namespace {
 
@@ -130,14 +133,10 @@ class MediaItems : public command_engine_test {
     int saved_servers_ = 0;
 };
 
-// OpenMediaFile shows the item through the media command and fades out for a movie; a missing
-// description does nothing.
+// OpenMediaFile shows the item through the media command; a missing description does nothing.
 TEST_F(MediaItems, OpenMediaFileShowsTheItem) {
-    screen_fade_level = 1;
     open_media_file("two_paths.med");
     EXPECT_EQ(take_effects(), calls{"show b"});
-    run_animations_to_their_end();
-    EXPECT_EQ(screen_fade_level, 0) << "a movie fades the view out";
     open_media_file("popup_by_language.med");
     EXPECT_EQ(take_effects(), calls{"show media/ring.png"});
     open_media_file("missing.med");
@@ -213,8 +212,9 @@ struct fake_decoder : kvl_video {
     bool get_event(int&) override { return false; }
 
     static std::unique_ptr<kvl_video> open(const std::string& path, window_handle, bool notify,
-                                           std::string&) {
+                                           std::string& error) {
         seen.push_back("open " + path + (notify ? " notify" : ""));
+        error = "not a movie";
         return opens ? std::make_unique<fake_decoder>() : nullptr;
     }
 };
@@ -237,7 +237,8 @@ class MediaCommands : public MediaItems {
 };
 
 // A movie or a sound opens in the player (a machine that is operated asks for its notifications)
-// and enters the video sub-mode, also when the file does not open; the seek reaches the player.
+// and enters the video sub-mode; the seek reaches the player. A file that does not open is named and
+// leaves the sub-mode as it was.
 TEST_F(MediaCommands, MoviesAndSoundsOpenTheVideoSubMode) {
     video_fade_level = 1;
     exec_command(COMMAND_SHOW_MEDIA_ITEM, media_file_info{MEDIA_MOVIE, "film", "b.mp4", {}});
@@ -247,15 +248,52 @@ TEST_F(MediaCommands, MoviesAndSoundsOpenTheVideoSubMode) {
     exec_command(COMMAND_VIDEO_SEEK, int64_t(1234567));
     EXPECT_EQ(fake_decoder::seen, (calls{"open b.mp4 notify", "seek 1234567"}));
 
+    // Another file opened over it replaces it: one leave returns to what was under both.
+    exec_command(COMMAND_SHOW_MEDIA_ITEM, media_file_info{MEDIA_MOVIE, "film", "d.mp4", {}});
+    leave_sub_mode();
+    EXPECT_EQ(get_mode(MODE_SUBMODE), 0);
+
     const scoped_machine_role display(machine_role::display_machine);
     fake_decoder::seen.clear();
     fake_decoder::opens = false;
-    mode_array[MODE_SUBMODE] = 0;
+    video_fade_level = 1;
+    stderr_pipe err;
     exec_command(COMMAND_SHOW_MEDIA_ITEM, media_file_info{MEDIA_AUDIO, "song", "c.mp3", {}});
-    EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_VIDEO);
+    EXPECT_EQ(get_mode(MODE_SUBMODE), 0);
+    EXPECT_EQ(video_fade_level, 1);
     EXPECT_FALSE(video_exists());
     exec_command(COMMAND_VIDEO_SEEK, int64_t(5));
     EXPECT_EQ(fake_decoder::seen, calls{"open c.mp3"}) << "no player, no seek";
+    EXPECT_TRUE(
+        err.wait_for("The sound file \"c.mp3\" does not open (not a movie); the view stays as it was\n",
+                     std::chrono::seconds(10)))
+        << err.text();
+}
+
+// A movie that OpenMediaFile asks for fades the view out behind it, to fade back in when it is
+// left; one that does not open is named with the command and leaves the view as it was.
+TEST_F(MediaCommands, OpenMediaFileFadesTheViewOnlyBehindAMovieThatOpens) {
+    const struct {
+        bool opens;
+        int submode;
+        float fade;
+    } cases[] = {{false, 0, 1}, {true, SUBMODE_VIDEO, 0}};
+    for (const auto& c : cases) {
+        mode_array[MODE_SUBMODE] = 0;
+        screen_fade_level = 1;
+        fake_decoder::opens = c.opens;
+        stderr_pipe err;
+        exec_command(COMMAND_OPEN_MEDIA_FILE, std::string("two_paths.med"));
+        run_animations_to_their_end();
+        EXPECT_EQ(get_mode(MODE_SUBMODE), c.submode) << c.opens;
+        EXPECT_EQ(screen_fade_level, c.fade) << c.opens;
+        const bool named = err.wait_for(
+            "OpenMediaFile(two_paths.med): the movie \"b\" does not open (not a movie); the view stays as it "
+            "was\n",
+            std::chrono::seconds(c.opens ? 0 : 10));
+        EXPECT_EQ(named, !c.opens) << err.text();
+        video_release();
+    }
 }
 
 // OpenMediaFile reads only descriptions inside the media directory.

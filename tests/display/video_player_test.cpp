@@ -102,14 +102,15 @@ class VideoPlayer : public testing::Test {
         take_send_queue();
     }
     void open_loaded() {
-        ASSERT_TRUE(video_open_in("clip.mkv", nullptr, 0, 0, 1280, 1024, true));
+        ASSERT_TRUE(video_open_in("clip.mkv", nullptr, 0, 0, 1280, 1024, true, error));
         take_calls();
     }
     seam_guard<video_player_services> seams{video_player_calls};
+    std::string error;
 };
 
 TEST_F(VideoPlayer, OpenCuesTheFileInItsRectangle) {
-    ASSERT_TRUE(video_open_in("clip.mkv", nullptr, 0, 0, 1280, 1024, true));
+    ASSERT_TRUE(video_open_in("clip.mkv", nullptr, 0, 0, 1280, 1024, true, error));
     EXPECT_EQ(take_calls(), calls{"open clip.mkv notify"});
     EXPECT_TRUE(video_exists());
     EXPECT_EQ(current_video_state(), VIDEO_LOADED);
@@ -117,7 +118,7 @@ TEST_F(VideoPlayer, OpenCuesTheFileInItsRectangle) {
     EXPECT_EQ(video_duration(), 20'000'000);
 
     // Another open releases the first file.
-    ASSERT_TRUE(video_open_in("other.mkv", nullptr, 0, 0, 640, 480, false));
+    ASSERT_TRUE(video_open_in("other.mkv", nullptr, 0, 0, 640, 480, false, error));
     EXPECT_EQ(take_calls(), (calls{"closed", "open other.mkv"}));
     video_release();
     EXPECT_EQ(take_calls(), calls{"closed"});
@@ -128,8 +129,10 @@ TEST_F(VideoPlayer, OpenCuesTheFileInItsRectangle) {
 // A file that does not open leaves nothing open, and the transport commands then do nothing.
 TEST_F(VideoPlayer, NothingOpenMeansNothingToDrive) {
     fake.opens = false;
-    EXPECT_FALSE(video_open_in("broken.mkv", nullptr, 0, 0, 640, 480, true));
-    EXPECT_FALSE(video_open_in("", nullptr, 0, 0, 640, 480, true));
+    EXPECT_FALSE(video_open_in("broken.mkv", nullptr, 0, 0, 640, 480, true, error));
+    EXPECT_EQ(error, "fake failure");
+    EXPECT_FALSE(video_open_in("", nullptr, 0, 0, 640, 480, true, error));
+    EXPECT_EQ(error, "no file path");
     EXPECT_EQ(take_calls(), calls{"open broken.mkv notify"});
     EXPECT_FALSE(video_exists());
     video_play();
@@ -234,10 +237,11 @@ TEST_F(VideoPlayer, EventsAreTakenOneByOne) {
 // controller.
 TEST_F(VideoPlayer, DisplayMachineKeepsPeerPathsInside) {
     const scoped_machine_role display(machine_role::display_machine);
-    EXPECT_FALSE(video_open("/etc/passwd", 0, 0));
-    EXPECT_FALSE(video_open("../outside.mkv", 0, 0));
+    EXPECT_FALSE(video_open("/etc/passwd", 0, 0, error));
+    EXPECT_FALSE(video_open("../outside.mkv", 0, 0, error));
+    EXPECT_EQ(error, "a file from the controller must lie inside the program's directory");
     EXPECT_EQ(take_calls(), calls{});
-    EXPECT_TRUE(video_open("media/inside.mkv", 0, 3));
+    EXPECT_TRUE(video_open("media/inside.mkv", 0, 3, error));
     EXPECT_EQ(take_calls(), calls{"open media/inside.mkv"});
     EXPECT_FALSE(video_playing());
 }

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -39,9 +38,11 @@ inline uint32_t big_endian_at(const std::vector<unsigned char>& d, size_t at) {
 
 // The window's part of the screen (an XWD image of 32 bits per pixel); false when it cannot be read.
 inline bool read_screen(const window_geometry& g, picture& out) {
-    std::ifstream in(own_x_display().screen_file(), std::ios::binary);
-    const std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)),
-                                       std::istreambuf_iterator<char>());
+    // Read whole at once: a test that watches the screen change reads it many times a second.
+    std::ifstream in(own_x_display().screen_file(), std::ios::binary | std::ios::ate);
+    std::vector<unsigned char> d(in ? size_t(in.tellg()) : 0);
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(d.data()), std::streamsize(d.size()))) return false;
     if (d.size() < 100 || g.width <= 0 || g.height <= 0) return false;
     const uint32_t header = big_endian_at(d, 0), width = big_endian_at(d, 16), height = big_endian_at(d, 20);
     const uint32_t msb_first = big_endian_at(d, 28), bits = big_endian_at(d, 44), row = big_endian_at(d, 48);

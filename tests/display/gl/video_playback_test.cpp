@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "display/video_player.h"
+#include "gfx/gl_context_setup.h"
 #include "support/gl_test_context.h"
 #include "support/test_clip.h"
 
@@ -45,13 +46,13 @@ class VideoPlayback : public gl_test {
     }
 
     void open_clip() {
-        ASSERT_TRUE(video_open_in(clip_path, nullptr, 0, 0, AREA, AREA, true));
+        ASSERT_TRUE(video_open_in(clip_path, nullptr, 0, 0, AREA, AREA, true, error));
         ASSERT_EQ(current_video_state(), VIDEO_LOADED);
     }
 
     // The index of the picture drawn now, from the colour in the middle of the window.
     int shown_index() {
-        draw_video_frame(AREA, AREA);
+        draw_video_frame(nullptr, AREA, AREA);
         return test_clip_index(pixel_at(AREA / 2, AREA / 2).r);
     }
 
@@ -71,13 +72,14 @@ class VideoPlayback : public gl_test {
     }
 
     static inline bool clip_made = false;
+    std::string error;
 };
 
 TEST_F(VideoPlayback, OpenShowsTheFirstFrameCentredInBlack) {
     open_clip();
     EXPECT_EQ(current_video_rect(), (video_rect{64, 48, 0, 8}));
     EXPECT_EQ(video_duration(), 2 * VIDEO_UNITS_PER_SECOND);
-    draw_video_frame(AREA, AREA);
+    draw_video_frame(nullptr, AREA, AREA);
     const rgba middle = pixel_at(AREA / 2, AREA / 2);
     EXPECT_LE(middle.r, 6);
     EXPECT_GE(middle.g, 245);
@@ -85,6 +87,19 @@ TEST_F(VideoPlayback, OpenShowsTheFirstFrameCentredInBlack) {
     for (const int y : {0, 7, 56, 63}) EXPECT_EQ(pixel_at(AREA / 2, y), (rgba{0, 0, 0, 255})) << "row " << y;
     EXPECT_GE(pixel_at(AREA / 2, 8).g, 200);
     EXPECT_GE(pixel_at(AREA / 2, 55).g, 200);
+}
+
+// Opened in the main window before the window has a size (by the start-up set), the picture is
+// fitted to the client area when it is first painted.
+TEST_F(VideoPlayback, OpenedBeforeTheWindowHasASizeFitsTheClientWhenPainted) {
+    const client_size saved = window_size;
+    window_size = {};
+    const bool opened = video_open(clip_path, 0, 0, error);
+    window_size = saved;
+    ASSERT_TRUE(opened) << error;
+    EXPECT_EQ(shown_index(), 0);
+    EXPECT_EQ(current_video_rect(), (video_rect{64, 48, 0, 8}));
+    for (const int y : {0, 7, 56, 63}) EXPECT_EQ(pixel_at(AREA / 2, y), (rgba{0, 0, 0, 255})) << "row " << y;
 }
 
 TEST_F(VideoPlayback, PlayRunsToTheEndWhichClearsPlaying) {
@@ -153,9 +168,9 @@ TEST_F(VideoPlayback, SeekShowsTheFrameOfThePosition) {
 }
 
 TEST_F(VideoPlayback, SoundOnlyPlaysWithABlackWindow) {
-    ASSERT_TRUE(video_open_in(tone_path, nullptr, 0, 0, AREA, AREA, true));
+    ASSERT_TRUE(video_open_in(tone_path, nullptr, 0, 0, AREA, AREA, true, error));
     EXPECT_EQ(current_video_rect(), (video_rect{0, 0, 0, 0}));
-    draw_video_frame(AREA, AREA);
+    draw_video_frame(nullptr, AREA, AREA);
     EXPECT_EQ(pixel_at(AREA / 2, AREA / 2), (rgba{0, 0, 0, 255}));
     video_play();
     ASSERT_TRUE(wait_for_end(std::chrono::seconds(10)));
@@ -168,7 +183,7 @@ TEST_F(VideoPlayback, ACutFileEndsWhereItsDataEnds) {
     const auto size = std::filesystem::file_size(clip_path);
     std::filesystem::copy_file(clip_path, cut, std::filesystem::copy_options::overwrite_existing);
     std::filesystem::resize_file(cut, size * 6 / 10);
-    const bool opened = video_open_in(cut, nullptr, 0, 0, AREA, AREA, true);
+    const bool opened = video_open_in(cut, nullptr, 0, 0, AREA, AREA, true, error);
     std::filesystem::remove(cut);
     ASSERT_TRUE(opened);
     EXPECT_EQ(shown_index(), 0);
@@ -183,7 +198,7 @@ TEST_F(VideoPlayback, ACutFileEndsWhereItsDataEnds) {
 }
 
 TEST_F(VideoPlayback, AFileThatDoesNotOpenLeavesNothingOpen) {
-    EXPECT_FALSE(video_open_in(temp_file("missing.avi"), nullptr, 0, 0, AREA, AREA, true));
+    EXPECT_FALSE(video_open_in(temp_file("missing.avi"), nullptr, 0, 0, AREA, AREA, true, error));
     const std::string not_media = temp_file("not_media.avi");
     {
         FILE* f = std::fopen(not_media.c_str(), "wb");
@@ -191,13 +206,13 @@ TEST_F(VideoPlayback, AFileThatDoesNotOpenLeavesNothingOpen) {
         std::fputs("RIFF this is no media file", f);
         std::fclose(f);
     }
-    EXPECT_FALSE(video_open_in(not_media, nullptr, 0, 0, AREA, AREA, true));
+    EXPECT_FALSE(video_open_in(not_media, nullptr, 0, 0, AREA, AREA, true, error));
     std::filesystem::remove(not_media);
     EXPECT_EQ(current_video_state(), VIDEO_NONE);
     video_play();
     video_seek(100);
     EXPECT_EQ(current_video_state(), VIDEO_NONE);
-    draw_video_frame(AREA, AREA);
+    draw_video_frame(nullptr, AREA, AREA);
     EXPECT_EQ(pixel_at(AREA / 2, AREA / 2), (rgba{0, 0, 0, 255}));
 }
 
