@@ -47,7 +47,6 @@ frame_setup& mouse_scene() {
         set_mode_if_valid(MODE_MAIN, MODE_MAIN_SPACE);
         platform_calls.now_ms = [] { return bench_clock_ms; };
         platform_calls.capture_mouse = [](bool) {};
-        platform_calls.restore_cursor = [](float) {};
         return s;
     }();
     return *setup;

@@ -1,6 +1,5 @@
 // Every seam bound to the functions that own its calls. Constant-initialised, so that no static
 // constructor can run before the binding.
-#include "app/window_messages.h"
 #include "core/body_services.h"
 #include "core/current_time.h"
 #include "deepsky/maser_sources.h"
@@ -41,5 +40,4 @@ platform_services platform_calls = {
     .now_ms = tick_count_ms,
     .show_message_box = show_message_box,
     .capture_mouse = capture_mouse,
-    .restore_cursor = restore_cursor,
 };

@@ -37,6 +37,7 @@
 #include "script/mode_commands.h"
 #include "script/sequences.h"
 #include "script/switches.h"
+#include "ui/cursor_hiding.h"
 #include "ui/landing_sites.h"
 #include "ui/menu_bar.h"
 #include "ui/menu_bar_window.h"
@@ -44,7 +45,6 @@
 #include "ui/timer_tick.h"
 
 // Written by the main thread's window handlers, read by the timer thread; atomics.
-std::atomic<bool> cursor_hidden{false};
 std::atomic<bool> window_active{false};
 bool window_maximized = false;
 bool full_screen_changing = false;

@@ -9,11 +9,9 @@
 #include "gfx/gl_context_setup.h"  // main_window
 #include "platform/messages.h"
 #include "platform/window.h"
-#include "script/redraw.h"        // frame_requested, low_res_drawing
-#include "ui/key_bindings.h"      // shift_held
-#include "ui/timer_animations.h"  // the cursor-hide request and count-down
+#include "script/redraw.h"    // frame_requested, low_res_drawing
+#include "ui/key_bindings.h"  // shift_held
 
-extern std::atomic<bool> cursor_hidden;
 extern std::atomic<bool> window_active;  // the timer polls the gamepad only then
 // Main thread only: the window procedure and the full-screen switch (run there) use them.
 extern bool window_maximized;                 // the saved placement was taken at maximising

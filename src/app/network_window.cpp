@@ -19,6 +19,7 @@
 #include "scene/scene_state.h"
 #include "script/animations.h"
 #include "script/redraw.h"
+#include "ui/cursor_hiding.h"
 #include "ui/menu_commands.h"
 
 namespace {

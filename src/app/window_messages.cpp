@@ -131,21 +131,6 @@ intptr_t common_window_procedure(window_handle window, const message& m) {
     }
 }
 
-void hide_cursor_on_request() {
-    if (!cursor_hide_request) return;
-    while (show_cursor(false) >= 0) sleep_ms(1);
-    cursor_hidden = true;
-    cursor_hide_request = false;
-}
-
-void restore_cursor(float countdown) {
-    if (cursor_hidden) {
-        while (show_cursor(true) < 0) sleep_ms(1);
-        cursor_hidden = false;
-    }
-    cursor_hide_countdown = countdown;
-}
-
 pump_result pump_one_message() {
     message m;
     if (!peek_message(m)) return pump_result::none;

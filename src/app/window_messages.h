@@ -7,10 +7,6 @@
 
 // The messages both procedures treat the same way; what neither handles goes to the default.
 intptr_t common_window_procedure(window_handle window, const message& m);
-// Hides the cursor when the input timer asked for it.
-void hide_cursor_on_request();
-// Shows the cursor again when the program hid it, then sets the idle countdown.
-void restore_cursor(float countdown);
 enum class pump_result { quit, dispatched, none };
 // Takes one message without waiting and dispatches it unless it is the quit message.
 pump_result pump_one_message();

@@ -21,11 +21,11 @@
 #include "script/command_set_tables.h"
 #include "script/exec_calls.h"
 #include "script/mode_commands.h"
-#include "script/platform_calls.h"
 #include "script/redraw.h"
 #include "script/sequences.h"
 #include "script/switch_commands.h"
 #include "script/switches.h"
+#include "ui/cursor_hiding.h"
 #include "ui/dialogs.h"
 #include "ui/input_platform.h"
 
@@ -215,7 +215,7 @@ void toggle_logo_and_credits() {
 }
 
 void exit_query(window_handle window) {
-    platform_calls.restore_cursor(0);
+    restore_cursor(0);
     const std::string question = ui_text("DLG_MB_EXIT_QUERY");
     const std::string title = ui_text("DLG_MB_EXIT_TITLE");
     if (ask_yes_no(window, question, title) == message_box_answer::yes) post_close(window);

@@ -11,10 +11,10 @@
 #include "scene/pointer_direction.h"
 #include "scene/target_change.h"
 #include "script/mode_commands.h"
-#include "script/platform_calls.h"
 #include "script/redraw.h"
 #include "script/view_params.h"
 #include "solar/view_target_change.h"
+#include "ui/cursor_hiding.h"
 #include "ui/head_commands.h"
 #include "ui/menu_bar.h"
 #include "ui/mouse_drags.h"
@@ -90,7 +90,7 @@ void on_mouse_move(int x, int y, int key_flags) {
     y = mouse_y_below_strip(y);
     if (x == last_mouse.x && y == last_mouse.y) return;
     last_mouse = {x, y};
-    platform_calls.restore_cursor(global_settings.mouse.hide_timeout);
+    restore_cursor(global_settings.mouse.hide_timeout);
     if (key_flags & mk_lbutton)
         left_drag(x, y);
     else if (key_flags & mk_rbutton)

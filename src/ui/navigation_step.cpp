@@ -18,6 +18,7 @@
 #include "script/command.h"
 #include "script/selection.h"
 #include "solar/view_target_change.h"
+#include "ui/cursor_hiding.h"
 #include "ui/inertia.h"
 #include "ui/timer_animations.h"
 #include "ui/timer_tick.h"

@@ -10,15 +10,11 @@
 #include "formats/locks.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
-#include "platform/main_thread_wake.h"
 #include "script/command.h"
 #include "script/switches.h"
 #include "script/time_commands.h"
 #include "script/view_params.h"
 
-// The timer thread counts down and asks; the main thread's loop hides the cursor and resets both; atomics.
-std::atomic<bool> cursor_hide_request{false};
-std::atomic<float> cursor_hide_countdown{0};
 // Counted down by the timer thread, restarted when the date is shown again; atomic.
 std::atomic<float> date_fade_timer{0};
 
@@ -69,18 +65,6 @@ int realtime_clock_due_in_ms(uint32_t now_ms) {
     if (!is_switch_on(SWITCH_REALTIME_MODE)) return -1;
     if (!realtime_updated_once) return 0;
     return std::max(0, 101 - int(uint32_t(now_ms - last_realtime_update_ms)));
-}
-
-void step_cursor_hide(float dt) {
-    float left = cursor_hide_countdown;
-    if (!(left > 0)) return;
-    left -= dt;
-    if (left <= 0) {
-        left = 0;
-        cursor_hide_request = true;
-        wake_main_thread();
-    }
-    cursor_hide_countdown = left;
 }
 
 bool step_date_fade(float dt) {

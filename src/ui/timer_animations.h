@@ -1,13 +1,10 @@
 #pragma once
-// The animations the input tick advances besides the inertia: the menus' opening fade, the movie's
-// fade-in, the real-time clock, the cursor-hide count-down and the fading of the date. Each issues
-// its value as a command, so display machines follow.
+// The animations the input tick advances besides the inertia and the cursor-hide count-down
+// (ui/cursor_hiding.h): the menus' opening fade, the movie's fade-in, the real-time clock and the
+// fading of the date. Each issues its value as a command, so display machines follow.
 #include <atomic>
 #include <cstdint>
 
-// Shared with the main thread's loop, which hides the cursor when asked.
-extern std::atomic<bool> cursor_hide_request;
-extern std::atomic<float> cursor_hide_countdown;  // seconds; not above 0: no countdown
 // Seconds left before the date fades out completely.
 extern std::atomic<float> date_fade_timer;
 
@@ -22,7 +19,6 @@ float next_movie_fade(float progress, float dt, float duration);
 bool step_realtime_clock(uint32_t now_ms);
 // Milliseconds until step_realtime_clock updates again; -1 while the real-time clock is off.
 int realtime_clock_due_in_ms(uint32_t now_ms);
-void step_cursor_hide(float dt);
 bool step_date_fade(float dt);
 // The date shown in full again, to fade after the settings' display and fade times.
 void show_date_again();

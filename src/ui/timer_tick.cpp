@@ -11,6 +11,7 @@
 #include "platform/messages.h"
 #include "script/countdown.h"
 #include "script/redraw.h"
+#include "ui/cursor_hiding.h"
 #include "ui/gamepad_handlers.h"
 #include "ui/gamepad_state.h"
 #include "ui/inertia.h"

@@ -17,6 +17,7 @@
 #include "script/view_params.h"
 #include "support/command_effects.h"
 #include "support/machine_role.h"
+#include "ui/cursor_hiding.h"
 #include "ui/inertia.h"
 #include "ui/timer_animations.h"
 
