@@ -86,8 +86,11 @@ bool confirm(browser_state& s) {
         s.file_name.clear();
         return false;
     }
-    if (s.request.save && !s.filters.empty())
-        path = with_filter_extension(path.string(), s.filters[size_t(s.filter)]);
+    if (!s.filters.empty()) {
+        const file_filter& filter = s.filters[size_t(s.filter)];
+        path = s.request.save ? std::filesystem::path(with_filter_extension(path.string(), filter))
+                              : file_to_open(path, filter);
+    }
     const bool exists = std::filesystem::exists(path, error);
     if (!s.request.save && !exists) {
         show_message_box(nullptr, path.filename().string() + "\nFile not found.", s.request.title);
@@ -186,6 +189,13 @@ std::string with_filter_extension(const std::string& file_name, const file_filte
         pattern.find_first_of("*?", 2) != std::string::npos)
         return file_name;
     return file_name + pattern.substr(1);
+}
+
+std::filesystem::path file_to_open(const std::filesystem::path& typed, const file_filter& filter) {
+    const std::filesystem::path named = with_filter_extension(typed.string(), filter);
+    std::error_code error;
+    if (std::filesystem::exists(named, error)) return named;
+    return std::filesystem::exists(typed, error) ? typed : named;
 }
 
 std::vector<file_browser_entry> list_directory(const std::filesystem::path& directory,

@@ -22,6 +22,9 @@ std::vector<file_filter> parse_filter_list(std::string_view text);
 bool matches_filter(std::string_view file_name, const file_filter& filter);
 // A name typed without an extension gets the filter's first one ("*.png" gives ".png").
 std::string with_filter_extension(const std::string& file_name, const file_filter& filter);
+// The file an open dialog takes for a typed path: one without an extension is looked up with the
+// filter's extension, as saving adds it, and taken as typed only when no such file exists.
+std::filesystem::path file_to_open(const std::filesystem::path& typed, const file_filter& filter);
 
 struct file_browser_entry {
     std::string name;

@@ -44,6 +44,26 @@ TEST(FileFilterList, NamesMatchWithoutCase) {
     EXPECT_EQ(with_filter_extension("state", {"All", {"*"}}), "state");
 }
 
+// A name typed to open is looked up as saving names it; the bare file is taken only when alone.
+TEST(FileBrowserOpening, ABareNameFindsTheFileSavedUnderIt) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kvl_file_to_open_test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    for (const char* name : {"st1.kvd", "notes", "both", "both.kvd"})
+        std::fclose(std::fopen((dir / name).c_str(), "w"));
+    const file_filter kvd{"Command files", {"*.kvd"}};
+    const struct {
+        const char* typed;
+        const char* opened;
+    } cases[] = {
+        {"st1", "st1.kvd"},   {"st1.kvd", "st1.kvd"},     {"notes", "notes"},
+        {"both", "both.kvd"}, {"missing", "missing.kvd"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(file_to_open(dir / c.typed, kvd), dir / c.opened) << c.typed;
+    EXPECT_EQ(file_to_open(dir / "notes", {"All", {"*"}}), dir / "notes");
+    std::filesystem::remove_all(dir);
+}
+
 TEST(FileBrowserListing, DirectoriesFirstThenMatchingFiles) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kvl_file_browser_test";
     std::filesystem::remove_all(dir);
