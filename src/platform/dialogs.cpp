@@ -20,6 +20,7 @@ struct dialog_entry {
     int frames_drawn = 0;
     bool field_wants_keys = false;  // it has a field that takes what is typed as it opens
     bool field_has_keys = false;
+    bool covered = false;  // a modal dialog opened after it is open: the keyboard is that one's
 };
 
 struct dialog_registry {
@@ -62,14 +63,14 @@ bool enter_pending = false;
 // The dialog whose contents are being drawn, for the widgets that act for it.
 dialog_entry* drawing = nullptr;
 
-// A modal dialog takes its first frames to size itself and to give its field the keyboard.
+// A dialog takes its first frames to size itself and to give its field the keyboard.
 constexpr int SETTLING_FRAMES = 2;
 constexpr int MOST_FRAMES_TO_FOCUS = 30;
 
 bool settling(const dialog_entry& d) {
-    if (!d.spec.modal || d.closing) return false;
+    if (d.closing) return false;
     if (d.frames_drawn < SETTLING_FRAMES) return true;
-    return d.field_wants_keys && !d.field_has_keys && d.frames_drawn < MOST_FRAMES_TO_FOCUS;
+    return d.field_wants_keys && !d.field_has_keys && !d.covered && d.frames_drawn < MOST_FRAMES_TO_FOCUS;
 }
 
 // Esc and Enter belong to the window that has the keyboard: a list or combo popped up over a dialog
@@ -249,8 +250,22 @@ void close_all_dialogs() {
     registry().dialogs.clear();
 }
 
+namespace {
+
+// Whether a modal dialog opened later stands above each one.
+void note_covered(const std::vector<std::shared_ptr<dialog_entry>>& entries) {
+    bool modal_above = false;
+    for (auto d = entries.rbegin(); d != entries.rend(); ++d) {
+        (*d)->covered = modal_above;
+        modal_above = modal_above || ((*d)->spec.modal && !(*d)->closing);
+    }
+}
+
+}  // namespace
+
 void draw_dialogs() {
     const std::vector<std::shared_ptr<dialog_entry>> entries = open_entries();
+    note_covered(entries);
     for (const auto& d : entries)
         if (!d->spec.modal && !d->closing) draw_modeless(*d);
     draw_modals(entries, 0);
@@ -301,16 +316,44 @@ bool dialog_button(std::string_view label, float width) {
     return ImGui::Button(std::string(label).c_str(), ImVec2(width, 0));
 }
 
-void dialog_digit_field(std::string_view id, std::string& text, float width, const field_edit& edited) {
+namespace {
+
+bool enter_went_down() {
+    return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) ||
+           ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false);
+}
+
+// Before a field that takes what is typed as its dialog opens: true when it asks for the keyboard.
+bool ask_keyboard_for(bool takes_typing) {
+    if (!takes_typing || !drawing || drawing->field_has_keys || drawing->covered) return false;
+    drawing->field_wants_keys = true;
+    ImGui::SetKeyboardFocusHere();
+    return true;
+}
+
+// After that field.
+void note_field_keyboard(bool asked, bool takes_typing) {
+    if (asked && ImGui::IsItemActive()) drawing->field_has_keys = true;
+    // Enter lets go of a one-line field; a dialog that stays open (a name refused) keeps it typing.
+    if (takes_typing && drawing && ImGui::IsItemDeactivated() && enter_went_down())
+        drawing->field_has_keys = false;
+}
+
+}  // namespace
+
+void dialog_digit_field(std::string_view id, std::string& text, float width, const field_edit& edited,
+                        bool takes_typing) {
     char buffer[32] = {};
     text.copy(buffer, sizeof buffer - 1);
     ImGui::SetNextItemWidth(width);
     const std::string label(id);
+    const bool asked = ask_keyboard_for(takes_typing);
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
     ImGui::InputText(label.c_str(), buffer, sizeof buffer,
                      ImGuiInputTextFlags_CallbackCharFilter | ImGuiInputTextFlags_CallbackEdit,
                      digit_field_callback, const_cast<field_edit*>(&edited));
     ImGui::PopStyleVar();
+    note_field_keyboard(asked, takes_typing);
     last_field = ImGui::IsItemActive() ? ImGui::GetID(label.c_str()) : no_field;
     text = buffer;
 }
@@ -331,32 +374,15 @@ int dialog_spin_buttons(std::string_view id) {
     return step;
 }
 
-namespace {
-
-bool enter_went_down() {
-    return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) ||
-           ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false);
-}
-
-}  // namespace
-
 bool dialog_text_field(std::string_view id, std::string& text, float width, bool takes_typing) {
     std::vector<char> buffer(std::max<size_t>(text.size() + 512, 1024), '\0');
     text.copy(buffer.data(), buffer.size() - 1);
     ImGui::SetNextItemWidth(width);
-    dialog_entry* owner = drawing;
-    const bool focus = takes_typing && owner && !owner->field_has_keys;
-    if (focus) {
-        owner->field_wants_keys = true;
-        ImGui::SetKeyboardFocusHere();
-    }
+    const bool asked = ask_keyboard_for(takes_typing);
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
     const bool changed = ImGui::InputText(std::string(id).c_str(), buffer.data(), buffer.size());
     ImGui::PopStyleVar();
-    if (focus && ImGui::IsItemActive()) owner->field_has_keys = true;
-    // Enter lets go of a one-line field; a dialog that stays open (a name refused) keeps it typing.
-    if (takes_typing && owner && ImGui::IsItemDeactivated() && enter_went_down())
-        owner->field_has_keys = false;
+    note_field_keyboard(asked, takes_typing);
     if (changed) text = buffer.data();
     return changed;
 }

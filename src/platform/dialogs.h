@@ -3,8 +3,8 @@
 // Win32 dialog resources: a dialog is a draw function that lays out its pieces with the widgets
 // below on every UI frame until it returns false. Modal dialogs take every event of the window from
 // the moment they are opened, keys typed before their first frame included, and leave the view
-// behind them as it is; non-modal ones take only the events over them. The widgets are called only
-// from a draw function.
+// behind them as it is; non-modal ones take only the mouse over them. While any dialog is open every
+// key is the dialogs'. The widgets are called only from a draw function.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -47,9 +47,11 @@ void dialog_separator();
 // True when pressed.
 bool dialog_button(std::string_view label, float width = 0);
 // A field that takes digits only. Each edit hands the new text to `edited`, which answers the text
-// the field shows (the same text, or the value it had when the new one is refused).
+// the field shows (the same text, or the value it had when the new one is refused). One that
+// `takes_typing` is as in dialog_text_field.
 using field_edit = std::function<std::string(const std::string& text)>;
-void dialog_digit_field(std::string_view id, std::string& text, float width, const field_edit& edited);
+void dialog_digit_field(std::string_view id, std::string& text, float width, const field_edit& edited,
+                        bool takes_typing = false);
 // Whether the field drawn last has the keyboard focus.
 bool dialog_last_field_focused();
 // Up and down arrow buttons: +1 when up was pressed, -1 for down, else 0.

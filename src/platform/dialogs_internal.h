@@ -17,6 +17,6 @@ bool is_dialog_window(std::string_view window_name);
 // that has it.
 void note_escape_press();
 void note_enter_press();
-// A modal dialog has opened but is not yet ready for keys (not drawn yet, or its field not yet
+// A dialog has opened but is not yet ready for keys (not drawn yet, or its field not yet
 // holding the keyboard): what is typed meanwhile waits for it.
 bool dialog_keyboard_settling();

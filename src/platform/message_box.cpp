@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/box_focus.h"
 #include "platform/window_internal.h"
 
 namespace {
@@ -83,10 +84,14 @@ message_box_answer show_message_box(window_handle owner, std::string_view text, 
     const message_box_answer default_answer = choices[default_index].answer;
     const std::string caption_text(caption), message_text(text);
     if (dialogs_enabled() && display_available()) {
+        // Esc answers as closing the box does: Cancel or No.
+        const message_box_answer escape_answer = closed_answer(choices, default_answer);
         std::vector<SDL_MessageBoxButtonData> data;
-        for (int i = 0; i < int(choices.size()); ++i)
-            data.push_back({i == default_index ? Uint32(SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT) : 0u,
-                            int(choices[i].answer), choices[i].text});
+        for (int i = 0; i < int(choices.size()); ++i) {
+            Uint32 flags = i == default_index ? Uint32(SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT) : 0u;
+            if (choices[i].answer == escape_answer) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+            data.push_back({flags, int(choices[i].answer), choices[i].text});
+        }
         const SDL_MessageBoxData box{icon_flags(icon),
                                      window_exists(owner) ? owner->sdl : nullptr,
                                      caption_text.c_str(),
@@ -95,8 +100,15 @@ message_box_answer show_message_box(window_handle owner, std::string_view text, 
                                      data.data(),
                                      nullptr};
         int pressed = -1;
-        if (SDL_ShowMessageBox(&box, &pressed) == 0)
-            return pressed < 0 ? closed_answer(choices, default_answer) : message_box_answer(pressed);
+        bool shown = false;
+        {
+            const box_focus focus;
+            shown = SDL_ShowMessageBox(&box, &pressed) == 0;
+        }
+        // What was typed while the box was up was typed at it: none of it reaches the view, nor asks
+        // the question again.
+        drop_keys_typed_meanwhile();
+        if (shown) return pressed < 0 ? escape_answer : message_box_answer(pressed);
         // Switched on, yet not shown (on X, for one, when the server has no font for the box): said
         // once, so that the box's text on stderr is not taken for the switch at work.
         static std::atomic<bool> told{false};

@@ -168,17 +168,19 @@ void to_every_window(message_kind kind) {
     for (window_handle window : live_windows()) push_input(window, kind);
 }
 
+// A key let go whose press the view did not hear: only when the view saw it go down does it hear it
+// go up, or it would take every later key as shifted (the Shift of Ctrl+Shift+S over a dialog).
+void on_key_up_elsewhere(const SDL_KeyboardEvent& e) {
+    const int key = virtual_key_from_scancode(e.keysym.scancode, e.keysym.sym);
+    if (key_is_down(key))
+        on_key(e);
+    else
+        set_key_down(key, false);
+}
+
 void translate(const SDL_Event& e) {
     if (window_ui_takes_event(e)) {
-        // A key let go over a dialog was perhaps pressed over the view (the Shift of Ctrl+Shift+S):
-        // the view hears it go up, or it would take every later key as shifted.
-        if (e.type == SDL_KEYUP) {
-            const int key = virtual_key_from_scancode(e.key.keysym.scancode, e.key.keysym.sym);
-            if (key_is_down(key))
-                on_key(e.key);
-            else
-                set_key_down(key, false);
-        }
+        if (e.type == SDL_KEYUP) on_key_up_elsewhere(e.key);
         return;
     }
     switch (e.type) {
@@ -215,17 +217,33 @@ void translate(const SDL_Event& e) {
     }
 }
 
+// Events are translated only until one gives a message, as the key table is written when a key is
+// translated: a key's handler then finds the keys held as they were when it went down, not as the
+// events after it leave them (Ctrl+Shift+S sent at once has let go of Ctrl by its last event).
 void pump_sdl_events() {
     if (!video_ready()) return;
     SDL_Event e;
     bool any = false;
-    while (SDL_PollEvent(&e)) {
+    while (input.empty() && SDL_PollEvent(&e)) {
         translate(e);
         any = true;
     }
     // A resting input timer reads the keys, buttons and cursor count-down again.
     if (any) wake_resting_timers();
 }
+
+}  // namespace
+
+void drop_keys_typed_meanwhile() {
+    if (!video_ready() || !is_main_thread()) return;
+    SDL_PumpEvents();
+    SDL_Event e;
+    // SDL_KEYDOWN .. SDL_TEXTINPUT: key presses and releases, text and its editing.
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_KEYDOWN, SDL_TEXTINPUT) > 0)
+        if (e.type == SDL_KEYUP) on_key_up_elsewhere(e.key);
+}
+
+namespace {
 
 bool take_posted(message& m) {
     std::lock_guard guard(posted().lock);

@@ -46,7 +46,7 @@ int frames_wanted = 0;            // the UI settles over a few frames after an e
 std::vector<ui_rect> ui_windows;  // drawn in the last UI frame
 bool popup_open = false;
 bool modal_open = false;
-bool dialog_has_keyboard = false;  // a dialog is the UI's focused window: Esc closes it, not the view
+bool dialog_has_keyboard = false;  // a dialog is the UI's focused window: Enter and Esc are its
 bool close_menus = false;          // Esc went to an open drop-down or pop-up menu
 std::set<menu_handle> menus_open;  // in the last frame, to see which ones open now
 std::set<menu_handle> menus_open_now;
@@ -248,10 +248,6 @@ bool take_mouse_button(const SDL_MouseButtonEvent& e) {
     return true;
 }
 
-bool escape_for_dialog(const SDL_Event& e) {
-    return dialog_has_keyboard && e.type != SDL_TEXTINPUT && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE;
-}
-
 // The UI reads keys as states held at each frame, and SDL's modifier state is already that of the
 // last event polled: a key pressed and let go between two frames, or a Ctrl let go before the
 // frame, would never be seen on a slow frame. So each key changes at most once a frame, nothing is
@@ -312,7 +308,9 @@ void start_key_frame() {
 bool give_key_to_ui(const SDL_Event& e) {
     const ImGuiIO& io = ImGui::GetIO();
     feed_key(e);
-    if (!(io.WantCaptureKeyboard || io.WantTextInput || popup_open || modal_open || escape_for_dialog(e)))
+    // Every key is a dialog's while one is open, a non-modal one too.
+    if (!(io.WantCaptureKeyboard || io.WantTextInput || popup_open || modal_open || dialog_has_keyboard ||
+          dialogs_open()))
         return false;
     if (e.type == SDL_KEYDOWN && !e.key.repeat) {
         // A menu left open over a dialog goes first; the next Esc is the dialog's.

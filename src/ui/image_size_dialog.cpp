@@ -49,11 +49,14 @@ void limit_to_maximum(image_size_state& s) {
     s.height_text = std::to_string(s.height);
 }
 
-void size_field(const char* id, std::string& text, int& value) {
-    dialog_digit_field(id, text, 80, [&value](const std::string& typed) {
-        if (const std::optional<int> parsed = parse_int_field(typed)) value = *parsed;
-        return typed;
-    });
+void size_field(const char* id, std::string& text, int& value, bool first) {
+    dialog_digit_field(
+        id, text, 80,
+        [&value](const std::string& typed) {
+            if (const std::optional<int> parsed = parse_int_field(typed)) value = *parsed;
+            return typed;
+        },
+        first);
 }
 
 void save_at_size(int dialog) {
@@ -103,12 +106,12 @@ bool draw_image_size_dialog(const std::shared_ptr<int>& dialog) {
     const std::string max_format = ui_text("DLG_IMAGE_MAX_FMT");
     dialog_text(ui_text("DLG_IMAGE_WIDTH"));
     dialog_same_line(120);
-    size_field("##width", s.width_text, s.width);
+    size_field("##width", s.width_text, s.width, true);
     dialog_same_line();
     dialog_text(format_ui_text(max_format, {(long long)max_width}));
     dialog_text(ui_text("DLG_IMAGE_HEIGHT"));
     dialog_same_line(120);
-    size_field("##height", s.height_text, s.height);
+    size_field("##height", s.height_text, s.height, false);
     dialog_same_line();
     dialog_text(format_ui_text(max_format, {(long long)max_height}));
     // Save is the default button: Enter presses it.

@@ -26,10 +26,14 @@ void draw_date(time_dialog_model& m) {
     dialog_text(ui_text("DLG_TIME_DATE"));
     calendar_date date = m.date;
     if (dialog_month_calendar("##calendar", date, calendar_background, month_background)) pick_date(m, date);
-    dialog_digit_field("##year", m.year_text, 60, [&m](const std::string& text) {
-        edit_year_field(m, text);
-        return m.year_text;
-    });
+    // The first field has the keyboard as the dialog opens.
+    dialog_digit_field(
+        "##year", m.year_text, 60,
+        [&m](const std::string& text) {
+            edit_year_field(m, text);
+            return m.year_text;
+        },
+        true);
     dialog_same_line();
     if (const int step = dialog_spin_buttons("##year_spin")) spin_year_field(m, step);
     dialog_same_line();
@@ -65,7 +69,8 @@ bool draw_time_dialog(time_dialog_model& m) {
     dialog_separator();
     draw_time(m);
     dialog_separator();
-    if (dialog_button(ui_text("DLG_TIME_OK"), 80)) {
+    // OK is the default button: Enter presses it.
+    if (dialog_button(ui_text("DLG_TIME_OK"), 80) || dialog_enter_pressed()) {
         apply(m);
         return false;
     }

@@ -13,6 +13,7 @@
 #include "gfx/gl_context_setup.h"
 #include "platform/dialogs.h"
 #include "platform/gl_context.h"
+#include "platform/keycodes.h"
 #include "platform/menu_bar.h"
 #include "platform/messages.h"
 #include "platform/window.h"
@@ -397,6 +398,67 @@ TEST_F(WindowUi, LettersTypedAsTheFieldTakesTheKeyboardKeepTheirOrder) {
     for (int i = 0; i < 3; ++i) frame();
     EXPECT_EQ(name, letters);
     close_all_dialogs();
+}
+
+// A non-modal dialog keeps every key from the moment it is opened, as a modal one does: its first
+// field has the keyboard, digits typed before its first frame go there, and neither the letter the
+// field refuses nor any other key reaches the view.
+TEST_F(WindowUi, ANonModalDialogKeepsEveryKeyInItsFirstField) {
+    std::string year = "2026", hour = "12";
+    open_dialog({.title = "Time",
+                 .modal = false,
+                 .width = 300,
+                 .draw =
+                     [&] {
+                         const field_edit keep = [](const std::string& text) { return text; };
+                         dialog_digit_field("##year", year, 80, keep, true);
+                         dialog_digit_field("##hour", hour, 80, keep);
+                         return true;
+                     },
+                 .cancel = {}});
+    for (const auto& [scancode, text] :
+         {std::pair{SDL_SCANCODE_F, "f"}, std::pair{SDL_SCANCODE_2, "2"}, std::pair{SDL_SCANCODE_0, "0"}}) {
+        push_key(SDL_KEYDOWN, scancode, 0);
+        push_text(text);
+        push_key(SDL_KEYUP, scancode, 0);
+    }
+    pump();
+    for (int i = 0; i < 6; ++i) {
+        frame();
+        pump();
+    }
+    EXPECT_EQ(year, "20") << "the first field did not have the keyboard";
+    EXPECT_EQ(hour, "12");
+    push_key(SDL_KEYDOWN, SDL_SCANCODE_T, 0);
+    push_key(SDL_KEYUP, SDL_SCANCODE_T, 0);
+    pump();
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_FALSE(saw(message_kind::key_down)) << "a key reached the view";
+    EXPECT_FALSE(saw(message_kind::char_input)) << "a letter reached the view";
+    close_all_dialogs();
+}
+
+// Keys sent as one chord arrive together: each key's message finds the keys held as they were when
+// it went down, not as the releases after it leave them.
+TEST_F(WindowUi, AChordsKeyFindsItsModifiersHeld) {
+    push_key(SDL_KEYDOWN, SDL_SCANCODE_LCTRL, KMOD_LCTRL);
+    push_key(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT, KMOD_LCTRL | KMOD_LSHIFT);
+    push_key(SDL_KEYDOWN, SDL_SCANCODE_S, KMOD_LCTRL | KMOD_LSHIFT);
+    push_key(SDL_KEYUP, SDL_SCANCODE_S, KMOD_LCTRL | KMOD_LSHIFT);
+    push_key(SDL_KEYUP, SDL_SCANCODE_LSHIFT, KMOD_LCTRL);
+    push_key(SDL_KEYUP, SDL_SCANCODE_LCTRL, KMOD_NONE);
+    bool s_seen = false, ctrl_held = false, shift_held = false;
+    message m;
+    while (peek_message(m))
+        if (m.kind == message_kind::key_down && m.wparam == uintptr_t('S')) {
+            s_seen = true;
+            ctrl_held = key_is_down(vk_control);
+            shift_held = key_is_down(vk_shift);
+        }
+    ASSERT_TRUE(s_seen);
+    EXPECT_TRUE(ctrl_held);
+    EXPECT_TRUE(shift_held);
+    EXPECT_FALSE(key_is_down(vk_control)) << "all let go in the end";
 }
 
 // Grey pixels inside the dialog's white ground, below its title bar: the lines around a field.

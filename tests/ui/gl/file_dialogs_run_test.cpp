@@ -4,7 +4,9 @@
 // view: its modes, switches, scale, target, direction and keys are as they were (a "t" would start a
 // scale change, an "e" turn the logo on, a "c" save a picture, an "x" open the on-screen menus).
 // While the dialog is open, Saturn (F6) shows on the screen behind it as it did before. Esc in
-// place of Enter closes each dialog and writes nothing.
+// place of Enter closes each dialog and writes nothing. The image-size dialog's width and the time
+// dialog's year are typed as they open, into the first field, which has the keyboard; Ctrl+Shift+S
+// works sent as one chord; a state saved under a bare name loads by that name.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,12 +21,17 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "core/current_time.h"
+#include "core/julian_date.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
+#include "gfx/jpeg_file.h"
 #include "platform/dialogs.h"
+#include "platform/task_queue.h"
 #include "scene/navigation.h"
 #include "scene/shift_key.h"
+#include "script/switch_commands.h"
 #include "script/switches.h"
 #include "support/default_data.h"
 #include "support/drawn_frame.h"
@@ -96,8 +103,10 @@ struct dialog_use {
     std::string name;
     std::function<void()> open;
     int dialogs_before_typing = 1;  // the image-size dialog asks for its file dialog on Enter
+    std::string typed_first{};      // into the first dialog of two, before its Enter
     std::string typed;
-    std::string file;  // written, or read when loading
+    std::string file;        // written, or read when loading
+    int switch_loaded = -1;  // a switch that loading the file turns on: the test turns it off first
     bool opened = false, closed = false, written = false;
     view_state before{}, after{};
     std::set<std::string> new_files{};
@@ -163,11 +172,21 @@ void ctrl_shift_s() {
     xdotool("keyup shift keyup ctrl");
 }
 
+void ctrl_shift_s_chord() {
+    xdotool("key ctrl+shift+s");
+}
+
+void turn_off(int id) {
+    post_main_thread_task([id] { set_switch_and_send(id, false); });
+    wait_for([id] { return !is_switch_on(id); }, 10s);
+}
+
 // The dialog opened and the name typed at once, as it is asked for (it may not have been drawn yet);
 // false when it never opened.
 bool open_and_type(dialog_use& u) {
     u.open();
     if (u.dialogs_before_typing > 1) {
+        if (!u.typed_first.empty()) xdotool("type --delay 30 " + u.typed_first);
         if (!wait_for([] { return open_dialog_count() == 1; }, 30s)) return false;
         xdotool("key Return");
     }
@@ -186,6 +205,7 @@ void close_what_is_left() {
 
 void use_dialog(dialog_use& u, const window_geometry& g) {
     const std::set<std::string> files = files_here();
+    if (u.switch_loaded >= 0) turn_off(u.switch_loaded);
     u.before = view_state_now();
     picture closed, open;
     const bool read = read_screen(g, closed);
@@ -233,6 +253,56 @@ cancel_seen cancel_dialog(dialog_use u) {
     return seen;
 }
 
+int jpeg_width(const std::string& path) {
+    image im;
+    return load_jpeg(im, path) ? im.width : 0;
+}
+
+int year_now() {
+    return jd_to_calendar(current_jd()).year;
+}
+
+struct time_dialog_seen {
+    bool opened = false, closed = false;
+    int year = 0;
+    view_state before, after;
+    std::set<std::string> new_files;
+};
+
+// Letters and the year typed at once as the time dialog is asked for, then Enter (its OK): the
+// letters reach neither the dialog's digit field nor the view, the year goes into the year field.
+time_dialog_seen set_the_year(const std::string& typed) {
+    time_dialog_seen seen;
+    const std::set<std::string> files = files_here();
+    seen.before = view_state_now();
+    by_menu(MENU_ID_TIME_SETTING);
+    seen.opened = wait_for([] { return open_dialog_count() == 1; }, 60s);
+    if (seen.opened) {
+        xdotool("type --delay 30 " + typed);
+        std::this_thread::sleep_for(1s);
+        xdotool("key Return");
+        seen.closed = wait_for([] { return open_dialog_count() == 0; }, 30s);
+    }
+    std::this_thread::sleep_for(2s);
+    seen.after = view_state_now();
+    seen.year = year_now();
+    for (const std::string& f : files_here())
+        if (!files.contains(f)) seen.new_files.insert(f);
+    close_what_is_left();
+    return seen;
+}
+
+// The loaded file turned the switch on (and a state sets the date it was saved at); those changes
+// aside, the view is compared.
+void expect_switch_loaded(view_state& before, const view_state& after, int bit) {
+    before.frame.date = after.frame.date;
+    const size_t byte = size_t(bit / 8);
+    const char mask = char(1 << (bit % 8));
+    EXPECT_TRUE((before.switches[byte] & mask) == 0 && (after.switches[byte] & mask) != 0)
+        << "the command file was not loaded";
+    before.switches[byte] = char(before.switches[byte] | mask);
+}
+
 TEST_F(FileDialogsRun, ANameTypedAtOnceAndEnterWriteOrLoadTheFileAndLeaveTheViewAlone) {
     KVL_NEED(xdotool_installed(), "xdotool");
     KVL_NEED(default_data_built("."), "the default data set");
@@ -245,19 +315,35 @@ TEST_F(FileDialogsRun, ANameTypedAtOnceAndEnterWriteOrLoadTheFileAndLeaveTheView
         {.name = "Save the view at a chosen size",
          .open = [] { by_menu(MENU_ID_SAVE_IMAGE_AT_SIZE); },
          .dialogs_before_typing = 2,
+         .typed_first = "640",
          .typed = "sizes",
          .file = "sizes.jpg"},
         {.name = "Load a command file",
          .open = [] { by_menu(MENU_ID_LOAD_COMMANDS); },
          .typed = "extra.kvd",
-         .file = "extra.kvd"},
+         .file = "extra.kvd",
+         .switch_loaded = SWITCH_GRID_CELESTIAL_DISP},
         {.name = "Save the state",
          .open = [] { by_menu(MENU_ID_SAVE_STATE); },
          .typed = "state",
          .file = "state.kvd"},
         {.name = "Ctrl+Shift+S", .open = ctrl_shift_s, .typed = "saturn", .file = "saturn.kvd"},
+        {.name = "Ctrl+Shift+S as one chord",
+         .open = ctrl_shift_s_chord,
+         .typed = "chord",
+         .file = "chord.kvd"},
+        {.name = "Save the state under a bare name",
+         .open = [] { by_menu(MENU_ID_SAVE_STATE); },
+         .typed = "st1",
+         .file = "st1.kvd"},
+        {.name = "Load the state by that bare name",
+         .open = [] { by_menu(MENU_ID_LOAD_COMMANDS); },
+         .typed = "st1",
+         .file = "st1.kvd",
+         .switch_loaded = SWITCH_GRID_CELESTIAL_DISP},
     };
-    bool finished = false, celestial_before = true, celestial_loaded = false;
+    bool finished = false;
+    time_dialog_seen time_dialog;
     std::vector<cancel_seen> cancels;
     const int result = run_kovalu_driven([&] {
         const std::string window = focused_kovalu_window();
@@ -265,11 +351,8 @@ TEST_F(FileDialogsRun, ANameTypedAtOnceAndEnterWriteOrLoadTheFileAndLeaveTheView
         const window_geometry g = geometry_of(window);
         press_function_key(6);
         settle();
-        for (dialog_use& u : uses) {
-            if (u.file == "extra.kvd") celestial_before = is_switch_on(SWITCH_GRID_CELESTIAL_DISP);
-            use_dialog(u, g);
-            if (u.file == "extra.kvd") celestial_loaded = is_switch_on(SWITCH_GRID_CELESTIAL_DISP);
-        }
+        for (dialog_use& u : uses) use_dialog(u, g);
+        time_dialog = set_the_year("fecxt2031");
         for (dialog_use u : uses) {
             u.typed = "cancelled";
             cancels.push_back(cancel_dialog(u));
@@ -283,11 +366,8 @@ TEST_F(FileDialogsRun, ANameTypedAtOnceAndEnterWriteOrLoadTheFileAndLeaveTheView
         EXPECT_TRUE(u.opened) << "no dialog opened";
         EXPECT_TRUE(u.closed) << "Enter left the dialog open";
         EXPECT_TRUE(u.written) << u.file << " was not written";
-        if (u.file == "extra.kvd") {
-            EXPECT_TRUE(!celestial_before && celestial_loaded) << "the command file was not loaded";
-            // The loaded file's own change aside.
-            const int bit = SWITCH_GRID_CELESTIAL_DISP;
-            u.before.switches[size_t(bit / 8)] = char(u.before.switches[size_t(bit / 8)] | 1 << (bit % 8));
+        if (u.switch_loaded >= 0) {
+            expect_switch_loaded(u.before, u.after, u.switch_loaded);
             EXPECT_TRUE(u.new_files.empty()) << "a file appeared: " << *u.new_files.begin();
         } else {
             EXPECT_EQ(u.new_files, std::set<std::string>{u.file})
@@ -308,7 +388,19 @@ TEST_F(FileDialogsRun, ANameTypedAtOnceAndEnterWriteOrLoadTheFileAndLeaveTheView
     }
     EXPECT_EQ(first_bytes("picture.jpg", 2), "\xFF\xD8") << "not a JPEG";
     EXPECT_EQ(first_bytes("sizes.jpg", 2), "\xFF\xD8") << "not a JPEG";
-    for (const char* state : {"state.kvd", "saturn.kvd"})
+    EXPECT_EQ(jpeg_width("sizes.jpg"), 640) << "the width typed as the dialog opened was not taken";
+    {
+        SCOPED_TRACE("Set the time");
+        EXPECT_TRUE(time_dialog.opened) << "no dialog opened";
+        EXPECT_TRUE(time_dialog.closed) << "Enter left the dialog open";
+        EXPECT_EQ(time_dialog.year, 2031) << "the year typed as the dialog opened was not set";
+        // The date aside, which the dialog set.
+        time_dialog.before.frame.date = time_dialog.after.frame.date;
+        EXPECT_TRUE(time_dialog.after == time_dialog.before)
+            << "the view changed:" << differences(time_dialog.before, time_dialog.after);
+        EXPECT_TRUE(time_dialog.new_files.empty()) << "a file appeared: " << *time_dialog.new_files.begin();
+    }
+    for (const char* state : {"state.kvd", "saturn.kvd", "chord.kvd", "st1.kvd"})
         EXPECT_EQ(first_bytes(state, 8), "//---  K") << state << " is not a command file";
 }
 
