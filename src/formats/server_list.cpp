@@ -32,7 +32,7 @@ std::string parse_server_line(const std::string& line, server_entry& entry) {
     std::istringstream words(line);
     std::string port, extra;
     words >> entry.host >> port >> extra;
-    const std::string shown = "\"" + printable_text(line, 80) + "\"";
+    const std::string shown = '"' + printable_text(line, 80) + '"';
     if (port.empty()) return shown + " is one word";
     if (!extra.empty()) return shown + " holds more than a host and a port";
     if (entry.host.size() > SERVER_HOST_MAX)
