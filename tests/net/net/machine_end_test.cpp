@@ -75,12 +75,16 @@ bool shows_its_splash(kovalu_process& process) {
     return false;
 }
 
+// The port is held by a listener of the test's own, so that the display machine's listen fails.
 TEST_F(MachineEnd, ADisplayMachineThatCannotListenSaysSoAndFails) {
-    const std::unique_ptr<kovalu_process> display = start("display", "Port=99999\n");
+    const socket_handle holder = create_listen_socket(0);
+    const std::string port = std::to_string(socket_port(holder));
+    const std::unique_ptr<kovalu_process> display = start("display", "Port=" + port + "\n");
     EXPECT_TRUE(display->wait_for_line(
-        "Cannot listen on port 99999 ([Network] Port): no controller can connect", START_SECONDS))
+        "Cannot listen on port " + port + " ([Network] Port): no controller can connect", START_SECONDS))
         << display->log();
     EXPECT_EQ(display->exit_code(END_SECONDS), 1) << display->log();
+    close_socket(holder);
 }
 
 // Before its loop runs (loading, waiting for the network) nothing would read a close request: the
