@@ -223,7 +223,8 @@ void read_network(const profile_file& ini, kvl_settings& s) {
     const section network{ini, "Network"};
     network.read("NetworkMode", s.network.network_mode);
     if (s.network.network_mode) network.read("Controler", s.network.controller);
-    network.read("Port", s.network.port, from_to(1, 65535));
+    // 0 has the system choose a free port, which the listening line then names.
+    network.read("Port", s.network.port, from_to(0, 65535));
     s.network.servers_dat_file_name =
         network.text("ServersDatFileName", s.network.servers_dat_file_name, 260);
     network.read("SyncColors", s.network.sync_colors);

@@ -186,7 +186,7 @@ const value_case cases[] = {
     {"[Sun]\nGlareSize=-1", "[Sun] GlareSize=-1 is below 0;"},
     {"[Network]\nMaxArchiveSize=1", "[Network] MaxArchiveSize=1 is below 65536; 65536 is used"},
     {"[Network]\nPort=99999", "[Network] Port=99999 is above 65535; the built-in value 50004 is used"},
-    {"[Network]\nPort=0", "[Network] Port=0 is below 1; the built-in value 50004 is used"},
+    {"[Network]\nPort=-1", "[Network] Port=-1 is below 0; the built-in value 50004 is used"},
     {"[Window]\nWinW=0", "[Window] WinW=0 is below 1;"},
     // The dome and the captures.
     {"[DomeMaster]\nBufferSize=100", "[DomeMaster] BufferSize=100 is below 128; 128 is used"},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -38,6 +39,26 @@ int start_display(std::unique_ptr<kovalu_process>& process, const std::filesyste
     return line ? std::atoi(line->c_str()) : 0;
 }
 
+// The movie a machine tried, from its line naming the movie that does not open; nullopt when none
+// comes in time. On the controller the line leads with the command's file, line and text.
+std::optional<std::string> movie_tried(kovalu_process& process, int seconds) {
+    const std::string tried = "he movie \"media/";  // "The movie" when no command leads it
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        const std::optional<std::string> line = process.wait_for_line("", 1);
+        if (!line) {
+            if (!process.running()) break;
+            continue;
+        }
+        const size_t at = line->find(tried);
+        if (at != std::string::npos) {
+            const std::string rest = line->substr(at + tried.size());
+            return rest.substr(0, rest.find('"'));
+        }
+    }
+    return std::nullopt;
+}
+
 class MediaMachines : public testing::Test {
   protected:
     void SetUp() override {
@@ -71,16 +92,15 @@ TEST_F(MediaMachines, EveryMachineOpensItsOwnPath) {
                "DefSequence[SHOW]\n\tPause(2)\n\tOpenMediaFile(clip.med)\n\tPause(2)\n\tExitAll()\n");
     kovalu_process controller(directory);
 
-    const std::string tried = "The media file \"media/";
-    const std::optional<std::string> mine = controller.wait_for_line(tried, START_SECONDS);
+    const std::optional<std::string> mine = movie_tried(controller, START_SECONDS);
     ASSERT_TRUE(mine) << controller.log();
-    EXPECT_EQ(mine->substr(0, mine->find('"')), "mine.avi");
-    const std::optional<std::string> zero = first->wait_for_line(tried, 60);
+    EXPECT_EQ(*mine, "mine.avi");
+    const std::optional<std::string> zero = movie_tried(*first, 60);
     ASSERT_TRUE(zero) << first->log();
-    EXPECT_EQ(zero->substr(0, zero->find('"')), "zero.avi");
-    const std::optional<std::string> one = second->wait_for_line(tried, 60);
+    EXPECT_EQ(*zero, "zero.avi");
+    const std::optional<std::string> one = movie_tried(*second, 60);
     ASSERT_TRUE(one) << second->log();
-    EXPECT_EQ(one->substr(0, one->find('"')), "one.avi");
+    EXPECT_EQ(*one, "one.avi");
 }
 
 }  // namespace
