@@ -91,16 +91,20 @@ video_rect fit_video_rect(int video_width, int video_height, int left, int top, 
 }
 
 bool video_open_in(const std::string& path, window_handle window, int left, int top, int width, int height,
-                   bool notify, std::string& error) {
-    const std::lock_guard guard(player.lock);
-    release_locked();
+                   bool notify, std::string& error, bool needs_picture) {
+    // The new file is opened beside the one shown, which stays until the new one is known to play.
     error = "no file path";
     std::unique_ptr<kvl_video> renderer =
         path.empty() ? nullptr : video_player_calls.open_file(path, window, notify, error);
     if (!renderer) return false;
-    error.clear();
     int video_width = 0, video_height = 0;
-    renderer->native_size(video_width, video_height);
+    if (!renderer->native_size(video_width, video_height) && needs_picture) {
+        error = "it holds no picture; a sound file is described as Audio";
+        return false;
+    }
+    error.clear();
+    const std::lock_guard guard(player.lock);
+    release_locked();
     player.video_width = video_width;
     player.video_height = video_height;
     player.rect = fit_video_rect(video_width, video_height, left, top, width, height);
@@ -142,7 +146,7 @@ void draw_video_frame(window_handle window, int client_width, int client_height)
                        client_height);
 }
 
-bool video_open(const std::string& path, int flags, int, std::string& error) {
+bool video_open(const std::string& path, int flags, int, std::string& error, bool needs_picture) {
     // Every value of the renderer setting gives the one renderer there is.
     if (current_machine_role() == machine_role::display_machine && !stays_inside_directory(path)) {
         error = "a file from the controller must lie inside the program's directory";
@@ -151,7 +155,7 @@ bool video_open(const std::string& path, int flags, int, std::string& error) {
     // Before the window exists the client has no size yet: the first paint fits the picture.
     const window_handle window = main_window.load();
     const int width = window_size.width, height = window_size.height;
-    if (!video_open_in(path, window, 0, 0, width, height, flags != 0, error)) return false;
+    if (!video_open_in(path, window, 0, 0, width, height, flags != 0, error, needs_picture)) return false;
     {
         const std::lock_guard guard(player.lock);
         player.fills_client = true;

@@ -27,10 +27,11 @@ struct video_player_services {
 };
 extern video_player_services video_player_calls;
 
-// Opens `path` in the area of `window`, cued on its first picture (LOADED). False, with the player
-// closed and the reason in `error`, when it does not open.
+// Opens `path` in the area of `window`, cued on its first picture (LOADED), in place of the file open
+// before. False, with the reason in `error` and the file open before still shown, when it does not
+// open, or when `needs_picture` is set and it holds no picture.
 bool video_open_in(const std::string& path, window_handle window, int left, int top, int width, int height,
-                   bool notify, std::string& error);
+                   bool notify, std::string& error, bool needs_picture = false);
 int current_video_state();
 video_rect current_video_rect();
 int64_t video_stop_position();
@@ -48,8 +49,9 @@ void clear_video_playing();
 void video_release();
 // Main thread: the video opened in the main window's client area (below the menu bar, the view's),
 // the fading flag set and the playing flag cleared; false, with the reason in `error` and the player
-// closed, when it does not open.
-bool video_open(const std::string& path, int flags, int renderer, std::string& error);
+// as it was, when it does not open (video_open_in).
+bool video_open(const std::string& path, int flags, int renderer, std::string& error,
+                bool needs_picture = false);
 void video_seek(int64_t position);
 // Video transport: play (runs a paused or stopped video), stop (paused at 0), rewind (paused at the
 // rewind position).

@@ -304,6 +304,5 @@ void menu_back() {
 
 void open_media_item(int index) {
     if (index < 0 || index >= media_item_count()) return;
-    const media_file_info item = media_item_at(index);
-    show_media(item);
+    show_media_list_item(index, media_item_at(index));
 }

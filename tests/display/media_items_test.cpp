@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/seam.h"
 #include "display/display_command_handlers.h"
+#include "display/media_commands.h"
 #include "display/media_items.h"
 #include "display/video_player.h"
 #include "formats/archive.h"
@@ -21,6 +25,7 @@
 #include "script/view_params.h"
 #include "support/command_effects.h"
 #include "support/machine_role.h"
+#include "support/scratch_directory.h"
 #include "support/stderr_pipe.h"
 
 namespace {
@@ -170,12 +175,12 @@ TEST_F(MediaItems, ShowingImages) {
     media_file_info image;
     image.type = MEDIA_POPUP_IMAGE;
     image.title = "Ring";
-    image.file_path = "ring.png";
+    image.file_path = MEDIA_DIR + "ring.png";
     show_media_item(image);
     EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_IMAGE);
     EXPECT_EQ(overlay_media.type, MEDIA_POPUP_IMAGE);
     EXPECT_EQ(overlay_media.title, "Ring");
-    EXPECT_EQ(overlay_media.image.path, "ring.png");
+    EXPECT_EQ(overlay_media.image.path, MEDIA_DIR + "ring.png");
 
     mode_array[MODE_SUBMODE] = 0;
     media_file_info none;
@@ -192,10 +197,15 @@ TEST_F(MediaItems, ShowingImages) {
     EXPECT_EQ(overlay_media.image.path, "");
 }
 
-// The player's decoder, the outside boundary: it records what it is asked and opens as told.
+// The player's decoder, the outside boundary: it records what it is asked and opens as told; a
+// ".wav" file holds sound only.
 struct fake_decoder : kvl_video {
     static inline calls seen;
+    static inline calls closed;
     static inline bool opens = true;
+    std::string path;
+    explicit fake_decoder(std::string file) : path(std::move(file)) {}
+    ~fake_decoder() override { closed.push_back(path); }
     bool run() override { return true; }
     bool pause() override { return true; }
     bool seek(int64_t position) override {
@@ -205,8 +215,10 @@ struct fake_decoder : kvl_video {
     int64_t position() override { return 0; }
     int64_t stop_position() override { return 20'000'000; }
     bool native_size(int& width, int& height) override {
-        width = height = 0;
-        return false;
+        const bool sound_only = path.ends_with(".wav");
+        width = sound_only ? 0 : 320;
+        height = sound_only ? 0 : 240;
+        return !sound_only;
     }
     bool take_picture(video_picture&) override { return false; }
     bool get_event(int&) override { return false; }
@@ -215,7 +227,7 @@ struct fake_decoder : kvl_video {
                                            std::string& error) {
         seen.push_back("open " + path + (notify ? " notify" : ""));
         error = "not a movie";
-        return opens ? std::make_unique<fake_decoder>() : nullptr;
+        return opens ? std::make_unique<fake_decoder>(path) : nullptr;
     }
 };
 
@@ -226,6 +238,7 @@ class MediaCommands : public MediaItems {
         register_display_command_handlers();
         video_player_calls.open_file = fake_decoder::open;
         fake_decoder::seen.clear();
+        fake_decoder::closed.clear();
         fake_decoder::opens = true;
     }
     void TearDown() override {
@@ -252,6 +265,7 @@ TEST_F(MediaCommands, MoviesAndSoundsOpenTheVideoSubMode) {
     exec_command(COMMAND_SHOW_MEDIA_ITEM, media_file_info{MEDIA_MOVIE, "film", "d.mp4", {}});
     leave_sub_mode();
     EXPECT_EQ(get_mode(MODE_SUBMODE), 0);
+    video_release();  // as leaving does in the program
 
     const scoped_machine_role display(machine_role::display_machine);
     fake_decoder::seen.clear();
@@ -264,10 +278,130 @@ TEST_F(MediaCommands, MoviesAndSoundsOpenTheVideoSubMode) {
     EXPECT_FALSE(video_exists());
     exec_command(COMMAND_VIDEO_SEEK, int64_t(5));
     EXPECT_EQ(fake_decoder::seen, calls{"open c.mp3"}) << "no player, no seek";
-    EXPECT_TRUE(
-        err.wait_for("The sound file \"c.mp3\" does not open (not a movie); the view stays as it was\n",
-                     std::chrono::seconds(10)))
+    EXPECT_TRUE(err.wait_for("The controller's media command (\"song\"): the sound file \"c.mp3\" does not "
+                             "open (not a movie); the view stays as it was\n",
+                             std::chrono::seconds(10)))
         << err.text();
+}
+
+// Every item that shows nothing is named with the command that asked for it, and what was shown
+// stays: here a movie that plays, with the image sub-mode's last picture kept beneath it.
+TEST_F(MediaCommands, AnItemThatShowsNothingIsNamedAndLeavesWhatWasShown) {
+    const scratch_directory scratch("kvl_media_failures");
+    std::filesystem::create_directories("media");
+    const auto write = [](const std::string& name, const std::string& text) { std::ofstream(name) << text; };
+    write("media/untyped.med", "MENU_TITLE: Nothing\nFILE_PATH: media/clip.mp4\n");
+    write("media/tone.med", "MEDIA_TYPE: Movie\nFILE_PATH: media/tone.wav\n");
+    write("media/damaged.med", "MEDIA_TYPE: Image\nFILE_PATH: media/damaged.png\n");
+    write("media/missing.med", "MEDIA_TYPE: Image\nFILE_PATH: media/missing.png\n");
+    write("media/gone.med", "MEDIA_TYPE: Movie\nFILE_PATH: media/gone.mp4\n");
+    // A picture broken off after its header.
+    write("media/damaged.png",
+          std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x40\0\0\0\x40\x08\x02", 26));
+    set_directory(directories[DIR_MEDIA], "media/");
+
+    enum class asked { open_media_file, media_list, controller };
+    const struct {
+        asked by;
+        const char* name;  // the description, or the file of the item shown
+        media_file_info item;
+        bool opens;
+        const char* line;
+    } cases[] = {
+        {asked::open_media_file,
+         "untyped.med",
+         {},
+         true,
+         "OpenMediaFile(untyped.med): the media description has no MEDIA_TYPE of Image, PopupImage, Movie "
+         "or Audio; the view stays as it was\n"},
+        {asked::open_media_file,
+         "tone.med",
+         {},
+         true,
+         "OpenMediaFile(tone.med): the movie \"media/tone.wav\" does not open (it holds no picture; a sound "
+         "file is described as Audio); the view stays as it was\n"},
+        {asked::open_media_file,
+         "damaged.med",
+         {},
+         true,
+         "OpenMediaFile(damaged.med): the picture \"media/damaged.png\" cannot be read ("},
+        {asked::open_media_file,
+         "missing.med",
+         {},
+         true,
+         "OpenMediaFile(missing.med): the picture \"media/missing.png\" cannot be read (it does not open); "
+         "the view stays as it was\n"},
+        {asked::open_media_file,
+         "gone.med",
+         {},
+         false,
+         "OpenMediaFile(gone.med): the movie \"media/gone.mp4\" does not open (not a movie); the view stays "
+         "as it was\n"},
+        {asked::media_list,
+         "",
+         {MEDIA_MOVIE, "Jupiter", "media/gone.mp4", {}},
+         false,
+         "Media list item 4 (\"Jupiter\"): the movie \"media/gone.mp4\" does not open (not a movie); the "
+         "view "
+         "stays as it was\n"},
+        {asked::media_list,
+         "",
+         {MEDIA_POPUP_IMAGE, "Ring", "media/damaged.png", {}},
+         true,
+         "Media list item 4 (\"Ring\"): the picture \"media/damaged.png\" cannot be read ("},
+        {asked::controller,
+         "",
+         {MEDIA_IMAGE, "Ring", "media/damaged.png", {}},
+         true,
+         "The controller's media command (\"Ring\"): the picture \"media/damaged.png\" cannot be read ("},
+        {asked::controller,
+         "",
+         {MEDIA_MOVIE, "Tone", "media/tone.wav", {}},
+         true,
+         "The controller's media command (\"Tone\"): the movie \"media/tone.wav\" does not open (it holds no "
+         "picture; a sound file is described as Audio); the view stays as it was\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string label = c.name + c.item.file_path;
+        media_file_info kept;
+        kept.type = MEDIA_IMAGE;
+        kept.file_path = "media/kept.png";
+        set_overlay_media(kept);
+        mode_array[MODE_SUBMODE] = 0;
+        fake_decoder::opens = true;
+        exec_command(COMMAND_SHOW_MEDIA_ITEM, media_file_info{MEDIA_MOVIE, "film", "playing.mp4", {}});
+        video_play();
+        ASSERT_EQ(get_mode(MODE_SUBMODE), SUBMODE_VIDEO);
+        run_animations_to_their_end();
+        const float fade = screen_fade_level;
+        fake_decoder::closed.clear();
+        fake_decoder::opens = c.opens;
+
+        stderr_pipe err;
+        switch (c.by) {
+        case asked::open_media_file:
+            exec_command(COMMAND_OPEN_MEDIA_FILE, std::string(c.name));
+            break;
+        case asked::media_list:
+            show_media_list_item(4, c.item);
+            break;
+        case asked::controller: {
+            const scoped_machine_role display(machine_role::display_machine);
+            exec_command(COMMAND_SHOW_MEDIA_ITEM, c.item);
+            break;
+        }
+        }
+        run_animations_to_their_end();
+        EXPECT_TRUE(err.wait_for(c.line, std::chrono::seconds(10))) << label << "\n" << err.text();
+        EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_VIDEO) << label;
+        EXPECT_EQ(current_video_state(), VIDEO_RUNNING) << label;
+        EXPECT_TRUE(video_playing()) << label;
+        EXPECT_EQ(std::count(fake_decoder::closed.begin(), fake_decoder::closed.end(), "playing.mp4"), 0)
+            << label;
+        EXPECT_EQ(screen_fade_level, fade) << label;
+        EXPECT_EQ(overlay_media.image.path, "media/kept.png") << label;
+        video_release();
+    }
 }
 
 // A movie that OpenMediaFile asks for fades the view out behind it, to fade back in when it is

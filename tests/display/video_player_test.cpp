@@ -117,9 +117,9 @@ TEST_F(VideoPlayer, OpenCuesTheFileInItsRectangle) {
     EXPECT_EQ(current_video_rect(), (video_rect{1280, 720, 0, 152}));
     EXPECT_EQ(video_duration(), 20'000'000);
 
-    // Another open releases the first file.
+    // Another open releases the first file once the new one is open.
     ASSERT_TRUE(video_open_in("other.mkv", nullptr, 0, 0, 640, 480, false, error));
-    EXPECT_EQ(take_calls(), (calls{"closed", "open other.mkv"}));
+    EXPECT_EQ(take_calls(), (calls{"open other.mkv", "closed"}));
     video_release();
     EXPECT_EQ(take_calls(), calls{"closed"});
     EXPECT_EQ(current_video_state(), VIDEO_NONE);
@@ -143,6 +143,49 @@ TEST_F(VideoPlayer, NothingOpenMeansNothingToDrive) {
     EXPECT_EQ(take_calls(), calls{});
     EXPECT_EQ(current_video_state(), VIDEO_NONE);
     EXPECT_EQ(video_position(), 0);
+}
+
+// A file that does not open, or a file without a picture where one is needed, leaves the file that
+// plays playing where it was; a sound file without a picture opens where none is needed.
+TEST_F(VideoPlayer, AFailedOpenKeepsTheFileThatPlays) {
+    const struct {
+        const char* path;
+        bool opens, has_picture, needs_picture;
+        const char* error;
+        calls seen;
+    } cases[] = {
+        {"broken.mkv", false, true, false, "fake failure", {"open broken.mkv notify"}},
+        {"broken.mkv", false, true, true, "fake failure", {"open broken.mkv notify"}},
+        {"", true, true, false, "no file path", {}},
+        {"tone.wav",
+         true,
+         false,
+         true,
+         "it holds no picture; a sound file is described as Audio",
+         {"open tone.wav notify", "closed"}},
+    };
+    for (const auto& c : cases) {
+        fake = {};
+        open_loaded();
+        video_play();
+        fake.position = 5'000'000;
+        take_calls();
+        fake.opens = c.opens;
+        fake.width = c.has_picture ? 640 : 0;
+        EXPECT_FALSE(video_open_in(c.path, nullptr, 0, 0, 640, 480, true, error, c.needs_picture)) << c.path;
+        EXPECT_EQ(error, c.error) << c.path;
+        EXPECT_EQ(take_calls(), c.seen) << c.path;
+        EXPECT_EQ(current_video_state(), VIDEO_RUNNING) << c.path;
+        EXPECT_TRUE(video_playing()) << c.path;
+        EXPECT_EQ(current_video_rect(), (video_rect{1280, 720, 0, 152})) << c.path;
+        EXPECT_EQ(video_position(), 5'000'000) << c.path;
+        video_release();
+    }
+    fake = {};
+    fake.width = 0;
+    ASSERT_TRUE(video_open_in("tone.wav", nullptr, 0, 0, 640, 480, true, error));
+    EXPECT_EQ(current_video_state(), VIDEO_LOADED);
+    EXPECT_EQ(current_video_rect(), (video_rect{0, 0, 0, 0}));
 }
 
 TEST_F(VideoPlayer, PlayPauseSeekStates) {

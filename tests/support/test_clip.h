@@ -1,6 +1,7 @@
 #pragma once
 // Test media made with the ffmpeg command line: frame i of a clip is one solid colour whose red is
-// 12 x i (green 255 - 12 x i, blue 128), so a picture tells its index; the sound is a 440 Hz tone.
+// 12 x i (green 255 - 12 x i, blue 128), so a picture tells its index; a clip longer than
+// TEST_CLIP_FRAMES starts the colours again. The sound is a 440 Hz tone.
 #include <cstdlib>
 #include <string>
 
@@ -16,7 +17,8 @@ inline bool make_test_clip(const std::string& path, int width, int height, int s
     std::string command = "ffmpeg -nostdin -v error -y ";
     if (picture)
         command += "-f lavfi -i \"color=c=black:s=" + size + ":r=" + std::to_string(TEST_CLIP_FPS) +
-                   ":d=" + duration + ",format=rgb24,geq=r='N*12':g='255-N*12':b=128\" ";
+                   ":d=" + duration + ",format=rgb24,geq=r='mod(N," + std::to_string(TEST_CLIP_FRAMES) +
+                   ")*12':g='255-mod(N," + std::to_string(TEST_CLIP_FRAMES) + ")*12':b=128\" ";
     if (sound) command += "-f lavfi -i \"sine=frequency=440:sample_rate=44100:duration=" + duration + "\" ";
     if (picture) command += "-c:v mpeg4 -q:v 1 -g 5 -pix_fmt yuv420p ";
     if (sound) command += "-c:a pcm_s16le -shortest ";

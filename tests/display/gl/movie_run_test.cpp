@@ -4,7 +4,9 @@
 // the X server as a presenter does. The clip's first frame shows in the view's area below the menu
 // bar, centred between black bands; X plays it, and a later frame follows; Esc asks its question and
 // the menu bar opens its menus meanwhile; Z leaves it for the view as it was. A movie that does not
-// open is named with the command's file and line, and the view stays as it was.
+// open is named with the command's file and line, and the view stays as it was; so are a movie that
+// does not open, a description without a type, a sound file described as a movie and a damaged
+// picture asked for while another movie plays, which plays on.
 // KVL_KEEP_CAPTURES names a directory in which the screens read are kept.
 #include <gtest/gtest.h>
 
@@ -244,6 +246,103 @@ TEST_F(MovieRun, AMovieLoadedDuringTheShowPlaysAndLeavesTheViewAsItWas) {
     EXPECT_LT(broken_changed, 0.01) << "a movie that does not open leaves the view as it was";
     expect_played_and_left(seen);
     EXPECT_LT(seen.view_changed, 0.01) << "the view after the movie is the one before it";
+}
+
+struct failures_seen {
+    bool finished = false;
+    int playing_before = -1;  // a frame of the long clip as it plays
+    std::string unnamed;      // the lines expected but not written
+    int submode_after = -1;
+    bool playing_after = false;
+    int frame_after = -1, later_frame = -1;  // two frames read apart after the failures
+    bool left = false;
+};
+
+// While the long clip plays, the items of failing.kvd each fail: every one is named with its line,
+// and the clip plays on.
+void watch_failures_while_playing(const std::string& window, stderr_pipe& err, failures_seen& seen) {
+    const window_geometry g = geometry_of(window);
+    const video_rect r = picture_on_window(g);
+    const int cx = r.left + r.width / 2, cy = r.top + r.height / 2;
+    picture shown;
+    if (!wait_for([&] { return read_screen(g, shown) && clip_frame_at(shown, cx, cy) >= 0; }, 120s)) return;
+    xdotool("keydown x");
+    const bool playing = wait_for([] { return video_playing(); }, 60s);
+    xdotool("keyup x");
+    if (!playing) return;
+    const int first = clip_frame_at(shown, cx, cy);
+    wait_for([&] { return read_screen(g, shown) && clip_frame_at(shown, cx, cy) > first; }, 60s);
+    seen.playing_before = clip_frame_at(shown, cx, cy);
+
+    if (!load_command_file("failing.kvd")) return;
+    for (const std::string line :
+         {"failing.kvd:2: OpenMediaFile(broken.txt): the movie \"media/missing.mp4\" does not open (",
+          "failing.kvd:3: OpenMediaFile(untyped.txt): the media description has no MEDIA_TYPE of Image, "
+          "PopupImage, Movie or Audio; the view stays as it was\n",
+          "failing.kvd:4: OpenMediaFile(tone.txt): the movie \"media/tone.wav\" does not open (it holds no "
+          "picture; a sound file is described as Audio); the view stays as it was\n",
+          "failing.kvd:5: OpenMediaFile(damaged.txt): the picture \"media/damaged.png\" cannot be read ("})
+        if (!err.wait_for(line, 60s)) seen.unnamed += line + "\n";
+    seen.submode_after = get_mode(MODE_SUBMODE);
+    seen.playing_after = video_playing();
+    picture after;
+    wait_for([&] { return read_screen(g, after) && clip_frame_at(after, cx, cy) >= 0; }, 30s);
+    keep("movie_after_failures.png", after);
+    seen.frame_after = clip_frame_at(after, cx, cy);
+    wait_for(
+        [&] {
+            return read_screen(g, after) && clip_frame_at(after, cx, cy) >= 0 &&
+                   clip_frame_at(after, cx, cy) != seen.frame_after;
+        },
+        30s);
+    seen.later_frame = clip_frame_at(after, cx, cy);
+
+    xdotool("keydown z");
+    seen.left = wait_for([] { return get_mode(MODE_SUBMODE) != SUBMODE_VIDEO; }, 60s);
+    xdotool("keyup z");
+    seen.finished = true;
+}
+
+// A movie that does not open, a description without a type, a sound file described as a movie and a
+// damaged picture, asked for by a command file while a movie plays: each is named with its command's
+// file and line, and the movie plays on.
+TEST_F(MovieRun, ItemsThatFailWhileAMoviePlaysAreNamedAndTheMoviePlaysOn) {
+    KVL_NEED(xdotool_installed(), "xdotool");
+    KVL_NEED(default_data_built("."), "the default data set");
+    // Long enough to play through loading a command file; the colours start again every 2 s.
+    ASSERT_TRUE(make_test_clip("media/long.mp4", CLIP_WIDTH, CLIP_HEIGHT, 30, true, false) &&
+                make_test_clip("media/tone.wav", 0, 0, 1, false, true))
+        << "the test clips need the ffmpeg command line (scripts/install-deps)";
+    setenv("SDL_AUDIODRIVER", "dummy", 0);  // no sound card here
+    std::ofstream("media/long.txt") << "MEDIA_TYPE: Movie\nFILE_PATH: media/long.mp4\n";
+    std::ofstream("media/untyped.txt") << "MENU_TITLE: Untyped\nFILE_PATH: media/long.mp4\n";
+    std::ofstream("media/tone.txt") << "MEDIA_TYPE: Movie\nFILE_PATH: media/tone.wav\n";
+    std::ofstream("media/damaged.txt") << "MEDIA_TYPE: Image\nFILE_PATH: media/damaged.png\n";
+    // A picture broken off in its header.
+    std::ofstream("media/damaged.png") << std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x40", 20);
+    std::ofstream("long.kvd") << "DefCommandSet[STATE]\n\tOpenMediaFile(long.txt)\n";
+    std::ofstream("failing.kvd")
+        << "DefCommandSet[STATE]\n\tOpenMediaFile(broken.txt)\n\tOpenMediaFile(untyped.txt)\n"
+           "\tOpenMediaFile(tone.txt)\n\tOpenMediaFile(damaged.txt)\n";
+    platform_calls.show_message_box = answer_no;
+    failures_seen seen;
+    bool focused = false;
+    stderr_pipe err;
+    const int result = run_kovalu_focused(focused, [&] {
+        const std::string window = kovalu_window();
+        if (settle() && load_command_file("long.kvd")) watch_failures_while_playing(window, err, seen);
+    });
+    EXPECT_EQ(result, 0);
+    ASSERT_TRUE(focused);
+    ASSERT_TRUE(seen.finished) << err.text();
+    EXPECT_GE(seen.playing_before, 0);
+    EXPECT_EQ(seen.unnamed, "") << err.text();
+    EXPECT_EQ(seen.submode_after, SUBMODE_VIDEO);
+    EXPECT_TRUE(seen.playing_after);
+    EXPECT_GE(seen.frame_after, 0) << "the movie still shows";
+    EXPECT_GE(seen.later_frame, 0);
+    EXPECT_NE(seen.later_frame, seen.frame_after) << "and plays on";
+    EXPECT_TRUE(seen.left) << "Z leaves it";
 }
 
 TEST_F(MovieRun, AMovieOpenedAtStartShowsWithTheWindowAndPlays) {

@@ -197,6 +197,20 @@ TEST_F(VideoPlayback, ACutFileEndsWhereItsDataEnds) {
     EXPECT_TRUE(wait_for_end(std::chrono::seconds(10)));
 }
 
+// A file that does not open, or a sound file where a picture is needed, leaves the clip playing on.
+TEST_F(VideoPlayback, AFailedOpenLeavesTheClipPlaying) {
+    open_clip();
+    video_play();
+    for (const std::string& path : {temp_file("missing.avi"), tone_path}) {
+        const int before = shown_index();
+        EXPECT_FALSE(video_open_in(path, nullptr, 0, 0, AREA, AREA, true, error, true)) << path;
+        EXPECT_EQ(current_video_state(), VIDEO_RUNNING) << path;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_GT(shown_index(), before) << path;
+    }
+    EXPECT_EQ(error, "it holds no picture; a sound file is described as Audio");
+}
+
 TEST_F(VideoPlayback, AFileThatDoesNotOpenLeavesNothingOpen) {
     EXPECT_FALSE(video_open_in(temp_file("missing.avi"), nullptr, 0, 0, AREA, AREA, true, error));
     const std::string not_media = temp_file("not_media.avi");
