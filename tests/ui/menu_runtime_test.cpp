@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@
 #include "support/command_effects.h"
 #include "support/machine_role.h"
 #include "support/menu_item_rows.h"
+#include "support/stderr_pipe.h"
 #include "ui/ui_command_handlers.h"
 
 namespace {
@@ -233,15 +235,22 @@ TEST_F(MenuRuntime, MenuBackIsRecordedBeforeTheSubModeItLeaves) {
     EXPECT_EQ(records[1], COMMAND_MENU_BACK);
 }
 
-// Item n of the media list is shown; an index outside the list does nothing. (A movie item would
-// leave the player's fading flag set for the tests after it.)
+// Item n of the media list is shown; an index outside the list does nothing, and a picture that
+// cannot be read is named with its item and leaves the menus shown. (A movie item would leave the
+// player's fading flag set for the tests after it.)
 TEST_F(MenuRuntime, OpenMediaItemShowsAnItemOfTheList) {
-    media_list = {{MEDIA_POPUP_IMAGE, "ring", "ring.png", {}}, {MEDIA_IMAGE, "picture", "a.png", {}}};
-    for (const int index : {-1, 2}) exec_int_command(COMMAND_OPEN_MEDIA_ITEM, index);
+    const std::string picture = KVL_FIXTURES_DIR "/display/media/ring.png";
+    media_list = {{MEDIA_POPUP_IMAGE, "ring", "ring.png", {}}, {MEDIA_IMAGE, "picture", picture, {}}};
+    stderr_pipe err;
+    for (const int index : {-1, 2, 0}) exec_int_command(COMMAND_OPEN_MEDIA_ITEM, index);
     EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_MENU);
+    EXPECT_TRUE(err.wait_for("Media list item 0 (\"ring\"): the picture \"ring.png\" cannot be read (it does "
+                             "not open); the view stays as it was\n",
+                             std::chrono::seconds(10)))
+        << err.text();
     exec_int_command(COMMAND_OPEN_MEDIA_ITEM, 1);
     EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_IMAGE);
-    EXPECT_EQ(overlay_media.image.path, "a.png");
+    EXPECT_EQ(overlay_media.image.path, picture);
     EXPECT_EQ(overlay_media.type, MEDIA_IMAGE);
     media_list.clear();
 }
