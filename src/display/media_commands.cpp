@@ -75,7 +75,8 @@ void open_video(const media_file_info& item, const std::string& asker) {
 }
 
 // Empty when the picture at `path` reads, or when there is none (the title shows alone); else why
-// it does not. It is read again when first drawn: a damaged file must not leave its view first.
+// it does not. Read here, so that a damaged file is named before the view gives way to it; the frame
+// reads it again for its texture.
 std::string picture_problem(const std::string& path) {
     if (path.empty()) return {};
     if (!has_image_extension(path)) return "it is no .bmp, .jpg, .png or .tga file";
