@@ -42,6 +42,16 @@ std::string parse_server_line(const std::string& line, server_entry& entry) {
     return "";
 }
 
+// The line of an entry already listed with the same host (case aside, as host names go) and port;
+// 0 when none is.
+int listed_on(const server_entry& entry, const std::array<int, SERVER_LIST_SIZE>& lines) {
+    for (int i = 0; i < server_count; ++i)
+        if (server_list[size_t(i)].port == entry.port &&
+            equal_ignoring_case(server_list[size_t(i)].host, entry.host))
+            return lines[size_t(i)];
+    return 0;
+}
+
 bool blank(const std::string& line) {
     return line.find_first_not_of(" \t\r\v\f") == std::string::npos;
 }
@@ -53,6 +63,7 @@ bool read_servers_dat(std::string_view file_name) {
     if (!stream) return false;
     server_count = 0;
     line_problems problems(file_name);
+    std::array<int, SERVER_LIST_SIZE> lines{};  // of each entry
     std::string line;
     for (int number = 1; read_text_line(stream.get(), line); ++number) {
         if (blank(line)) continue;
@@ -63,10 +74,16 @@ bool read_servers_dat(std::string_view file_name) {
         }
         server_entry entry;
         const std::string wrong = parse_server_line(line, entry);
-        if (wrong.empty())
-            server_list[size_t(server_count++)] = entry;
-        else
+        if (!wrong.empty()) {
             problems.add(number, wrong + "; expected \"host port\", the line is left out");
+        } else if (const int first = listed_on(entry, lines)) {
+            // A second connection to one machine would take it over from the first.
+            problems.add(number,
+                         "the same machine as line " + std::to_string(first) + "; the line is left out");
+        } else {
+            lines[size_t(server_count)] = number;
+            server_list[size_t(server_count++)] = entry;
+        }
     }
     problems.finish();
     return true;

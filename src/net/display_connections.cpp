@@ -29,8 +29,8 @@ std::atomic<bool> connecting_all{false};
 std::atomic<bool> exit_sent{false};
 
 void print_machine(size_t i, const char* what) {
-    std::fprintf(stderr, "Display machine %zu (%s:%d) %s\n", i, server_list[i].host.c_str(),
-                 server_list[i].port, what);
+    std::fprintf(stderr, "Display machine %zu (%s:%d) %s\n", i,
+                 printable_text(server_list[i].host, SERVER_HOST_MAX).c_str(), server_list[i].port, what);
 }
 
 void close_machine(display_machine& machine, display_link link) {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "formats/command_ids.h"
+#include "formats/printable_text.h"
 #include "formats/settings.h"
 #include "net/connection_log.h"
 #include "net/network_flags.h"
@@ -71,7 +72,8 @@ allowed_peers resolve_allowed_peers(const std::string& hosts) {
         if (resolve_host_address(host, 0, address))
             peers.addresses.push_back(address);
         else
-            std::fprintf(stderr, "[Network] ControllerHost: \"%s\" is not a known host\n", host.c_str());
+            std::fprintf(stderr, "[Network] ControllerHost: \"%s\" is not a known host\n",
+                         printable_text(host).c_str());
     }
     return peers;
 }

@@ -50,6 +50,7 @@ TEST(ReadServersDat, Table) {
         std::string path;
         std::vector<expected_server> expected;
         std::vector<int> named;
+        std::string says = "";  // in the log
     } cases[] = {
         {fixture_path("servers_two.dat"), {{"alpha.local", 50004}, {"beta.local", 50005}}, {}},
         // Host and port on lines of their own, a third word: each line is named, the first three of
@@ -69,6 +70,12 @@ TEST(ReadServersDat, Table) {
         {write_temp_file("servers_spacing.dat", " a\t80 \r\nb -5\nc +81\nd 8O\n"),
          {{"a", 80}, {"c", 81}},
          {2, 4}},
+        // A host and port named again, in any case: a second connection would take the machine over
+        // from the first.
+        {write_temp_file("servers_twice.dat", "a 80\nA 80\na 81\nb 80\na +80\n"),
+         {{"a", 80}, {"a", 81}, {"b", 80}},
+         {2, 5},
+         ":5: the same machine as line 1; the line is left out"},
     };
     for (const Case& c : cases) {
         server_count = 7;
@@ -78,6 +85,7 @@ TEST(ReadServersDat, Table) {
         ASSERT_TRUE(opened) << c.path;
         EXPECT_EQ(listed_servers(), c.expected) << c.path;
         EXPECT_EQ(named_lines(log, c.path), c.named) << c.path << "\n" << log;
+        EXPECT_NE(log.find(c.says), std::string::npos) << c.path << "\n" << log;
     }
 }
 

@@ -148,15 +148,19 @@ TEST_F(UnreachedMachines, TheShowStartsWithTheMachinesReachedAndALateOneJoins) {
     expect_same_state(scratch_.path(), {"display0", "display1"}, log);
 }
 
-// A line that is not "host port" (a port out of range, a host without a port) is named with its line
-// number and left out; the live machine on the line between them runs the show with the controller,
-// as display machine 0. The show's pause lets the menu's fade-in end before ExitAll, so that both
-// machines write their state at rest.
+// A line that is not "host port" (a port out of range, a host without a port), and one that names
+// the machine of a line before it, are named with their line numbers and left out; the live machine
+// on the line between them runs the show with the controller, as display machine 0, which no second
+// connection takes over. A host name of control bytes and bytes that are not UTF-8 is printed
+// escaped. The show's pause lets the menu's fade-in end before ExitAll, so that both machines write
+// their state at rest.
 TEST_F(UnreachedMachines, AMalformedLineIsNamedAndTheOthersAreServed) {
     display_machine live(scratch_.path(), "display0", 0, machine_data::default_set);
     ASSERT_GT(live.port, 0) << live.process->log();
+    const std::string live_line = "127.0.0.1 " + std::to_string(live.port) + "\n";
     const std::unique_ptr<kovalu_process> controller = start_show_controller(
-        scratch_.path(), "127.0.0.1 99999\n127.0.0.1 " + std::to_string(live.port) + "\nhost-without-port\n",
+        scratch_.path(),
+        "127.0.0.1 99999\n" + live_line + "host-without-port\n" + live_line + "bad\x1b[2Jhost\xff 50004\n",
         10, "controller", machine_data::default_set);
     EXPECT_EQ(controller->exit_code(START_SECONDS), 0) << controller->log();
     EXPECT_EQ(live.process->exit_code(30), 0) << live.process->log();
@@ -165,8 +169,13 @@ TEST_F(UnreachedMachines, AMalformedLineIsNamedAndTheOthersAreServed) {
     EXPECT_EQ(count_lines(log, "servers.dat:3: \"host-without-port\" is one word; expected \"host port\""),
               1u)
         << log;
-    EXPECT_EQ(count_lines(log, "servers.dat:"), 2u) << log;
-    EXPECT_EQ(count_lines(log, "Display machine "), 0u) << log;
+    EXPECT_EQ(count_lines(log, "servers.dat:4: the same machine as line 2; the line is left out"), 1u) << log;
+    EXPECT_EQ(count_lines(log, "servers.dat:"), 3u) << log;
+    EXPECT_EQ(count_lines(log, machine_line(1, "bad\\x1B[2Jhost\\xFF", 50004, "cannot be reached: ")), 1u)
+        << log;
+    EXPECT_EQ(count_lines(log, "Display machine "), 1u) << log;
+    EXPECT_EQ(log.find('\x1b'), std::string::npos) << log;
+    EXPECT_EQ(log.find("taken over"), std::string::npos) << log;
     EXPECT_EQ(count_lines(live.process->log(), "Controller connected"), 1u) << live.process->log();
     expect_same_state(scratch_.path(), {"display0"}, log);
 }
