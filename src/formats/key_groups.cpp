@@ -92,7 +92,7 @@ struct record_reader {
     }
 };
 
-bool read_groups(record_reader& in, std::vector<std::pair<std::string, key_group>>& groups) {
+bool read_groups(record_reader& in, key_group_list& groups) {
     size_t group_count = 0;
     if (!in.u16(group_count)) return false;
     for (size_t g = 0; g < group_count; ++g) {
@@ -255,13 +255,22 @@ void broadcast_system_key_groups() {
     broadcast_key_groups(key_group_kind::system);
 }
 
-bool read_key_groups_archive(key_group_kind kind, const uint8_t*& cursor, const uint8_t* end) {
+bool read_key_groups_body(const uint8_t*& cursor, const uint8_t* end, key_group_list& groups) {
     record_reader in{cursor, end};
-    std::vector<std::pair<std::string, key_group>> groups;
     if (!read_groups(in, groups)) return false;
+    cursor = in.cursor;
+    return true;
+}
+
+void merge_key_groups(key_group_kind kind, key_group_list groups) {
     const std::lock_guard lock(scene_lock());
     key_group_map& map = kind == key_group_kind::user ? user_groups : system_groups;
     for (auto& [name, group] : groups) map[name] = std::move(group);
-    cursor = in.cursor;
+}
+
+bool read_key_groups_archive(key_group_kind kind, const uint8_t*& cursor, const uint8_t* end) {
+    key_group_list groups;
+    if (!read_key_groups_body(cursor, end, groups)) return false;
+    merge_key_groups(kind, std::move(groups));
     return true;
 }

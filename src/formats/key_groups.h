@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 using key_group = std::set<std::string, std::less<>>;
@@ -60,7 +61,11 @@ void copy_key_group_items(const std::vector<std::string>& items);
 std::vector<uint8_t> write_key_groups_record(key_group_kind kind);
 void broadcast_key_groups(key_group_kind kind);
 void broadcast_system_key_groups();
-// A record body (after its tag): each group in it replaces the group of that name, the others
-// stay. A body that runs past `end` changes nothing and gives false; on success `cursor` is left
-// after the body.
+// The groups of a record body (after its tag), read whole before anything changes. False when the
+// body runs past `end`; on success `cursor` is left after the body.
+using key_group_list = std::vector<std::pair<std::string, key_group>>;
+bool read_key_groups_body(const uint8_t*& cursor, const uint8_t* end, key_group_list& groups);
+// Each group replaces the group of that name, the others stay.
+void merge_key_groups(key_group_kind kind, key_group_list groups);
+// The two above: a body that runs past `end` changes nothing and gives false.
 bool read_key_groups_archive(key_group_kind kind, const uint8_t*& cursor, const uint8_t* end);

@@ -5,6 +5,8 @@
 
 // Reads the kind, the id and the value of one command record (the archive starts just after its
 // tag); the step runs the command inside the command guard: a command that fails is reported and
-// the next record runs. No step for a kind that no record carries: its size is unknown, so the
-// caller must stop decoding that archive. A record cut short throws archive_underflow.
+// the next record runs. A record cut short throws archive_underflow; record_refused names a kind
+// that no record carries (its size is unknown, so nothing after it can be read), an id that no
+// command of its kind has here, a mode outside the modes or their values, and a value the command
+// refuses (command_limits.h).
 record_apply archive_read_command(kvl_archive& archive);

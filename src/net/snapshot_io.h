@@ -3,6 +3,7 @@
 // that remain, and the hand-over of a finished record to the send queue.
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,12 @@ enum snapshot_tag : uint8_t {
 // anything and leave the change to this step, so that an archive can be read through to see whether
 // it is whole without changing anything.
 using record_apply = std::function<void()>;
+
+// Thrown by a reader for a record that reads whole but carries what this machine cannot apply: a
+// command it does not have, a value out of range. The archive holding it is not applied.
+struct record_refused : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 // A record writer: false when there is nothing to send or a value does not fit its 16-bit field
 // (the record is then not sent).

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <iterator>
-#include <string>
+#include <utility>
 
 #include "net/command_replay.h"
 #include "net/guide_snapshots.h"
@@ -38,60 +38,77 @@ bool known_tag(uint8_t tag) {
     return tag <= ARCHIVE_TAG_LAST_SNAPSHOT;
 }
 
-// The record after its tag, read whole; no step for a command of an unknown kind or a byte that is
-// no tag.
-record_apply read_record(uint8_t tag, kvl_archive& archive) {
-    if (tag == ARCHIVE_TAG_COMMAND) return archive_read_command(archive);
-    if (known_tag(tag)) return snapshot_readers[tag - 1](archive);
-    return {};
+// The u16 at `at` bytes into what remains, 0 past the end (the reader then finds the record cut).
+size_t peek_u16(const kvl_archive& archive, size_t at) {
+    if (archive.bytes.size() < at + 2) return 0;
+    return size_t(archive.bytes[at]) | size_t(archive.bytes[at + 1]) << 8;
+}
+
+// The record after its tag, read whole. A command record's id follows its kind byte; every snapshot
+// body starts with its count.
+archive_record read_record(uint8_t tag, kvl_archive& archive) {
+    archive_record record;
+    record.tag = tag;
+    if (tag == ARCHIVE_TAG_COMMAND) {
+        record.command_id = int(peek_u16(archive, 1));
+        record.apply = archive_read_command(archive);
+    } else {
+        record.entries = peek_u16(archive, 0);
+        record.apply = snapshot_readers[tag - 1](archive);
+    }
+    return record;
+}
+
+std::string record_at(uint8_t tag, size_t at) {
+    return "the record of kind " + std::to_string(tag) + " at byte " + std::to_string(at);
 }
 
 }  // namespace
 
-void decode_state_archive(kvl_archive& archive) {
+archive_reading read_state_archive(kvl_archive archive) {
+    archive_reading reading;
+    const size_t size = archive.bytes.size();
+    size_t at = 0;
+    uint8_t tag = 0;
     try {
-        while (!archive.bytes.empty()) {
-            const uint8_t tag = archive_read_byte(archive);
-            const record_apply apply = read_record(tag, archive);
-            if (apply)
-                apply();
-            else if (known_tag(tag)) {
-                std::fputs(
-                    "A received command record of an unknown kind: the rest of the archive is dropped\n",
-                    stderr);
+        for (; !archive.bytes.empty(); at = size - archive.bytes.size()) {
+            tag = archive_read_byte(archive);
+            if (!known_tag(tag)) {
+                reading.problem = "byte " + std::to_string(at) + " (" + std::to_string(tag) +
+                                  ") begins no known kind of record";
                 break;
             }
+            reading.records.push_back(read_record(tag, archive));
+            reading.records.back().end = size - archive.bytes.size();
         }
     } catch (const archive_underflow&) {
-        std::fputs("A received archive ends inside a record: the record is dropped\n", stderr);
+        reading.problem = record_at(tag, at) + " runs past the archive's end at byte " + std::to_string(size);
+    } catch (const record_refused& e) {
+        reading.problem = record_at(tag, at) + " cannot be applied: " + e.what();
+    } catch (const std::exception& e) {
+        reading.problem = record_at(tag, at) + " cannot be read (" + e.what() + ")";
+    }
+    if (!reading.problem.empty()) reading.records.clear();
+    return reading;
+}
+
+void apply_state_archive(const archive_reading& reading) {
+    for (const archive_record& record : reading.records) record.apply();
+}
+
+bool decode_state_archive(kvl_archive& archive) {
+    const archive_reading reading = read_state_archive(std::move(archive));
+    archive_clear(archive);
+    if (!reading.problem.empty()) {
+        std::fprintf(stderr, "A received archive is not applied: %s\n", reading.problem.c_str());
+        return false;
+    }
+    try {
+        apply_state_archive(reading);
     } catch (const std::exception& e) {
         std::fprintf(stderr,
                      "A received record could not be applied (%s): the rest of the archive is dropped\n",
                      e.what());
     }
-    archive_clear(archive);
-}
-
-std::string unreadable_archive_part(const kvl_archive& archive) {
-    kvl_archive rest = archive;
-    const size_t size = rest.bytes.size();
-    size_t at = 0;
-    uint8_t tag = 0;
-    try {
-        for (; !rest.bytes.empty(); at = size - rest.bytes.size()) {
-            tag = archive_read_byte(rest);
-            if (!known_tag(tag))
-                return "byte " + std::to_string(at) + " (" + std::to_string(tag) +
-                       ") begins no known kind of record";
-            if (!read_record(tag, rest))
-                return "the command record at byte " + std::to_string(at) + " is of no known kind";
-        }
-    } catch (const archive_underflow&) {
-        return "the record of kind " + std::to_string(tag) + " at byte " + std::to_string(at) +
-               " runs past the archive's end at byte " + std::to_string(size);
-    } catch (const std::exception& e) {
-        return "the record of kind " + std::to_string(tag) + " at byte " + std::to_string(at) +
-               " cannot be read (" + e.what() + ")";
-    }
-    return "";
+    return true;
 }

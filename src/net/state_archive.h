@@ -1,9 +1,14 @@
 #pragma once
-// A display machine's decoding of a received archive: record after record, each led by its tag.
+// A display machine's decoding of a received archive: record after record, each led by its tag. An
+// archive is read through whole before any of it is applied, so that one that cannot be applied
+// whole changes nothing.
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "formats/archive.h"
+#include "net/snapshot_io.h"
 
 // The first byte of every record.
 enum archive_tag : uint8_t {
@@ -11,11 +16,27 @@ enum archive_tag : uint8_t {
     ARCHIVE_TAG_LAST_SNAPSHOT = 14,  // tags 1 to 14 carry state snapshots
 };
 
-// Runs every record of `archive` in order and leaves it empty. A byte that is no tag is dropped by
-// itself. A record that is cut short, or one whose size cannot be known, ends the decoding: the
-// rest of the archive is dropped with one line on stderr, and nothing of that record has run.
-void decode_state_archive(kvl_archive& archive);
+// One record read whole.
+struct archive_record {
+    uint8_t tag = 0;
+    int command_id = -1;  // of a command record
+    size_t entries = 0;   // the count that leads a snapshot record's body
+    size_t end = 0;       // the byte of the archive after it
+    record_apply apply;
+};
 
-// Why `archive` cannot be read through, record by record, each complete and of a known kind; ""
-// when it can. Nothing is applied and the archive keeps its bytes.
-std::string unreadable_archive_part(const kvl_archive& archive);
+struct archive_reading {
+    std::vector<archive_record> records;
+    // Why the archive cannot be applied, with the byte where the record begins: a byte that is no
+    // tag, a record cut short, one that names what this machine does not have or a value out of
+    // range (command_replay.h). "" when every record read whole.
+    std::string problem;
+};
+
+// Every record of `archive` read through; nothing is applied. With a problem no record is kept.
+archive_reading read_state_archive(kvl_archive archive);
+// The records' steps, in order.
+void apply_state_archive(const archive_reading& reading);
+// Reads `archive` through, then applies it, and leaves it empty. An archive with a problem is not
+// applied at all: one line on stderr says why, and the result is false.
+bool decode_state_archive(kvl_archive& archive);

@@ -22,11 +22,20 @@
 #include "scene/landing_site.h"
 #include "scene/navigation.h"
 #include "scene/scene_state.h"
+#include "script/command_limits.h"
 #include "script/command_records.h"
 #include "script/switches.h"
 #include "script/view_params.h"
 
 namespace {
+
+// A value its command would refuse is left out, as the command leaves it out of the records it
+// sends: a display machine takes no archive with such a record (a controller's time is 0 until its
+// start sets it).
+template <class T>
+void add_record(kvl_archive& archive, int id, const T& value) {
+    if (command_value_problem(id, value).empty()) build_command_record(archive, id, value);
+}
 
 // Every table but the media list, whose paths differ by machine.
 constexpr snapshot_writer table_writers[] = {
@@ -43,9 +52,9 @@ constexpr snapshot_writer table_writers[] = {
 // the value current: each entry goes under its own value, and the mode records then set the real one.
 void write_milkyway_records(kvl_archive& archive) {
     for (int entry = 0; entry < 2; ++entry) {
-        build_command_record(archive, COMMAND_SET_MODE, mode_option{MILKYWAY, entry + 1});
-        build_command_record(archive, COMMAND_SET_MW_BRIGHTNESS, milkyway_brightness[entry]);
-        build_command_record(archive, COMMAND_SET_HALPHA_BRIGHTNESS, halpha_brightness_factor[entry]);
+        add_record(archive, COMMAND_SET_MODE, mode_option{MILKYWAY, entry + 1});
+        add_record(archive, COMMAND_SET_MW_BRIGHTNESS, milkyway_brightness[entry]);
+        add_record(archive, COMMAND_SET_HALPHA_BRIGHTNESS, halpha_brightness_factor[entry]);
     }
 }
 
@@ -69,15 +78,15 @@ void write_view_value_records(kvl_archive& archive) {
           {COMMAND_SET_CHART_AZIMUTH, chart_view.azimuth},
           {COMMAND_SET_CHART_ELEVATION, chart_view.altitude},
           {COMMAND_SET_CHART_ZOOM, chart_view.scale}})
-        build_command_record(archive, id, value);
-    build_command_record(archive, COMMAND_SET_TITLE_PAGE, int(title_page));
-    build_command_record(archive, COMMAND_SET_CONTROL_READOUT, char(control_readout_kind));
-    build_command_record(archive, COMMAND_SET_POINTER_POSITION, pointer_position);
-    build_command_record(archive, COMMAND_SET_VIEW_CHANGE_ORIENTATION, view_change_orientation);
+        add_record(archive, id, value);
+    add_record(archive, COMMAND_SET_TITLE_PAGE, int(title_page));
+    add_record(archive, COMMAND_SET_CONTROL_READOUT, char(control_readout_kind));
+    add_record(archive, COMMAND_SET_POINTER_POSITION, pointer_position);
+    add_record(archive, COMMAND_SET_VIEW_CHANGE_ORIENTATION, view_change_orientation);
     // Moved from the site's own point: the landing site record alone would put it back there.
     const location here = current_location(), site = landing_site_record();
     if (here.longitude != site.longitude || here.latitude != site.latitude)
-        build_command_record(archive, COMMAND_SET_LON_LAT, vector2<float>{here.longitude, here.latitude});
+        add_record(archive, COMMAND_SET_LON_LAT, vector2<float>{here.longitude, here.latitude});
 }
 
 // The display modes that stay on the machine that chose them are left out, as their commands are.
@@ -86,22 +95,22 @@ void write_mode_records(kvl_archive& archive, bool with_display_mode) {
         const mode_option option{mode, get_mode(mode)};
         if (mode == MODE_DISPMODE && !with_display_mode) continue;
         if (record_timing_of(COMMAND_SET_MODE, option) != record_timing::never)
-            build_command_record(archive, COMMAND_SET_MODE, option);
+            add_record(archive, COMMAND_SET_MODE, option);
     }
 }
 
 void write_engine_records(kvl_archive& archive, bool with_display_mode = true) {
     write_milkyway_records(archive);
     write_mode_records(archive, with_display_mode);
-    build_command_record(archive, COMMAND_SET_SWITCH_BITS, switch_bytes());
-    build_command_record(archive, COMMAND_SET_TIME, current_jd());
-    build_command_record(archive, COMMAND_SET_SCALE, current_scale());
+    add_record(archive, COMMAND_SET_SWITCH_BITS, switch_bytes());
+    add_record(archive, COMMAND_SET_TIME, current_jd());
+    add_record(archive, COMMAND_SET_SCALE, current_scale());
     write_view_value_records(archive);
     const camera_state camera = get_scene_camera();
-    build_command_record(archive, COMMAND_SET_ORIENTATION, camera.orientation);
-    build_command_record(archive, COMMAND_SET_FLOATING_POSITION, camera.position);
-    build_command_record(archive, COMMAND_SET_HEAD_ORIENTATION, get_head_orientation());
-    build_command_record(archive, COMMAND_BASE_ORIENTATION, get_base_orientation());
+    add_record(archive, COMMAND_SET_ORIENTATION, camera.orientation);
+    add_record(archive, COMMAND_SET_FLOATING_POSITION, camera.position);
+    add_record(archive, COMMAND_SET_HEAD_ORIENTATION, get_head_orientation());
+    add_record(archive, COMMAND_BASE_ORIENTATION, get_base_orientation());
 }
 
 void write_table_records(kvl_archive& archive) {
@@ -133,10 +142,10 @@ kvl_archive opening_archive() {
 kvl_archive view_state_archive(bool with_display_mode) {
     kvl_archive archive;
     // The locations record sets the program's first site; the camera records then place the view.
-    build_command_record(archive, COMMAND_SET_LANDING_SITE, current_landing_site_key());
+    add_record(archive, COMMAND_SET_LANDING_SITE, current_landing_site_key());
     // Whole: a window a display machine kept would keep the fields a program start leaves out.
     for (const std::vector<std::string>& items : subtitle_window_settings())
-        build_command_record(archive, COMMAND_SET_SUBTITLE, items);
+        add_record(archive, COMMAND_SET_SUBTITLE, items);
     write_engine_records(archive, with_display_mode);
     return archive;
 }

@@ -45,6 +45,7 @@ serve_result serve_sync_connection(socket_handle connection, const std::function
         }
         if (result.step == peer_step::go_on) result = check_sync_deadlines(peer, limits, now);
         if (result.step == peer_step::go_on && network_stop_requested()) result.step = peer_step::exit;
+        flush_passed_over(peer, now);
         if (result.step != peer_step::go_on) {
             drop_sync_archive(peer);
             if (reason) *reason = result.reason;
@@ -180,6 +181,7 @@ bool serve_peer(listener_state& state, sync_peer& peer, bool readable, sync_cloc
         result = handle_sync_inbox(peer, now);
     }
     if (result.step == peer_step::go_on) result = check_sync_deadlines(peer, state.limits, now);
+    flush_passed_over(peer, now);
     if (result.step != peer_step::go_on) end_peer(state, peer, result.reason);
     return result.step == peer_step::exit;
 }

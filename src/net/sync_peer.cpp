@@ -45,11 +45,12 @@ void run_on_main_thread_unless_stopped(std::function<void()> task) {
         if (network_stop_requested()) return;
 }
 
-void decode_on_main_thread(kvl_archive&& archive) {
-    auto bytes = std::make_shared<kvl_archive>(std::move(archive));
+// The records run on the main thread, which draws no frame meanwhile, and a frame follows.
+void apply_on_main_thread(archive_reading&& reading) {
+    auto records = std::make_shared<archive_reading>(std::move(reading));
     set_receiving_archive(true);
-    run_on_main_thread_unless_stopped([bytes] {
-        decode_state_archive(*bytes);
+    run_on_main_thread_unless_stopped([records] {
+        apply_state_archive(*records);
         set_receiving_archive(false);
         kvl_command_no_param(COMMAND_FRAME).exec();
     });
@@ -63,6 +64,15 @@ void begin_archive(sync_peer& peer) {
     if (peer.controller) set_receiving_archive(true);
 }
 
+// A controller's archive is read through before any of it runs: one that cannot be applied whole is
+// named and changes nothing, and the controller's next archive is taken as usual.
+void finish_controller_archive(sync_peer& peer, kvl_archive&& whole) {
+    archive_reading reading = read_state_archive(std::move(whole));
+    if (reading.problem.empty()) return apply_on_main_thread(std::move(reading));
+    set_receiving_archive(false);
+    log_passed_over(peer.passed_over, peer.from, "Archive", reading.problem);
+}
+
 // An archive of an opening is kept only when it reads through whole: an opening that cannot be
 // applied whole must not take the display machine from its controller.
 peer_result finish_archive(sync_peer& peer) {
@@ -70,13 +80,14 @@ peer_result finish_archive(sync_peer& peer) {
     peer.archive = {};
     peer.archive_open = false;
     if (peer.controller) {
-        decode_on_main_thread(std::move(whole));
+        finish_controller_archive(peer, std::move(whole));
         return {};
     }
-    const std::string unreadable = unreadable_archive_part(whole);
-    if (!unreadable.empty())
+    const archive_reading reading = read_state_archive(whole);
+    if (!reading.problem.empty())
         return end_with(peer_step::lost, "archive " + std::to_string(peer.opening.size() + 1) +
-                                             " of its opening cannot be read: " + unreadable);
+                                             " of its opening cannot be read: " + reading.problem);
+    note_opening_archive(peer.parts, reading);
     peer.opening.push_back(std::move(whole));
     return {};
 }
@@ -140,23 +151,43 @@ peer_result handle_waiting_message(sync_peer& peer, uint8_t type, const uint8_t*
                         "the control value " + std::to_string(data[0]) + ", which no controller sends");
     if (!peer.index_seen || peer.opening.empty() || peer.archive_open)
         return end_with(peer_step::lost, "a ready message before its machine index and a whole archive");
+    if (const std::string missing = missing_opening_parts(peer.parts); !missing.empty())
+        return end_with(peer_step::lost, "an opening without " + missing);
     return end_with(peer_step::opened, "");
 }
 
+// Why the controller's indexed value changes nothing; "" when it is taken, or of a sub-type this
+// machine has no use for.
+std::string index_problem(const uint8_t* data, size_t size) {
+    indexed_value_record record;
+    if (!read_index(data, size, record))
+        return "an indexed value of " + std::to_string(size + 1) + " bytes, not " +
+               std::to_string(INDEXED_VALUE_PAYLOAD_SIZE);
+    if (record.sub_type != INDEXED_VALUE_MACHINE_INDEX || set_own_index_from_record(record)) return "";
+    return "the machine index " + std::to_string(record.value) + ", outside 0.." +
+           std::to_string(SERVER_LIST_SIZE - 1);
+}
+
+// What the controller sends that no controller sends is named and passed over: the connection and
+// the show go on.
 peer_result handle_controller_message(sync_peer& peer, uint8_t type, const uint8_t* data, size_t size) {
     if (type >= MESSAGE_ARCHIVE && type <= MESSAGE_LAST_CHUNK) return handle_archive(peer, type, data, size);
-    if (type == MESSAGE_INDEXED_VALUE) {
-        indexed_value_record record;
-        if (read_index(data, size, record)) set_own_index_from_record(record);
-        return {};
-    }
-    if (type != MESSAGE_CONTROL || size < 1) return {};
-    if (data[0] == CONTROL_READY) set_network_ready();
-    if (data[0] == CONTROL_EXIT) {
+    std::string problem;
+    if (type == MESSAGE_INDEXED_VALUE)
+        problem = index_problem(data, size);
+    else if (type != MESSAGE_CONTROL)
+        problem = "a message of type " + std::to_string(type) + ", which no controller sends";
+    else if (size < 1)
+        problem = "a control message without its control byte";
+    else if (data[0] == CONTROL_READY)
+        set_network_ready();
+    else if (data[0] == CONTROL_EXIT) {
         drop_sync_archive(peer);
         exit_all_machines();
         return end_with(peer_step::exit, "the controller's exit message");
-    }
+    } else
+        problem = "the control value " + std::to_string(data[0]) + ", which no controller sends";
+    if (!problem.empty()) log_passed_over(peer.passed_over, peer.from, "Message", problem);
     return {};
 }
 
@@ -213,8 +244,10 @@ void promote_sync_peer(sync_peer& peer) {
     // The opening brings every subtitle window its controller has, whole: one that only a controller
     // before it had would stay on screen.
     run_on_main_thread_unless_stopped(delete_all_subtitle_windows);
-    for (kvl_archive& archive : peer.opening) decode_on_main_thread(std::move(archive));
+    // Read again now that this machine's index is known: a media list picks its paths by it.
+    for (kvl_archive& archive : peer.opening) finish_controller_archive(peer, std::move(archive));
     peer.opening.clear();
+    peer.parts = {};
     peer.opening_bytes = 0;
     set_network_ready();
 }
@@ -239,4 +272,8 @@ void drop_sync_archive(sync_peer& peer) {
     archive_clear(peer.archive);
     peer.archive_open = false;
     if (peer.controller) set_receiving_archive(false);
+}
+
+void flush_passed_over(sync_peer& peer, sync_clock::time_point now) {
+    flush_passed_over_log(peer.passed_over, now);
 }

@@ -9,6 +9,8 @@
 
 #include "formats/archive.h"
 #include "formats/display_index.h"
+#include "net/connection_log.h"
+#include "net/opening_parts.h"
 #include "net/sync_listener.h"
 
 using sync_clock = std::chrono::steady_clock;
@@ -23,7 +25,10 @@ struct sync_peer {
     bool index_seen = false;
     indexed_value_record index;
     std::vector<kvl_archive> opening;
+    opening_parts parts;       // what its archives carry
     size_t opening_bytes = 0;  // the whole archives and the one being assembled
+    // The controller's archives and messages that are not applied, named a few a second.
+    connection_log passed_over;
     // The archive being assembled from chunks.
     kvl_archive archive;
     bool archive_open = false;
@@ -55,3 +60,5 @@ peer_result check_sync_deadlines(const sync_peer& peer, const sync_limits& limit
                                  sync_clock::time_point now);
 // A partial archive let go (the receiving flag cleared when it was the controller's).
 void drop_sync_archive(sync_peer& peer);
+// The count of the controller's archives and messages not named, once their second is over.
+void flush_passed_over(sync_peer& peer, sync_clock::time_point now);

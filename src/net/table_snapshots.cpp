@@ -52,13 +52,12 @@ size_t key_groups_body_size(const kvl_archive& archive) {
     return at;
 }
 
-// The body's size is found by reading it through, so the step reads it whole.
 record_apply read_key_groups(kvl_archive& archive, key_group_kind kind) {
-    std::vector<uint8_t> bytes = archive_read_bytes(archive, key_groups_body_size(archive));
-    return [bytes = std::move(bytes), kind] {
-        const uint8_t* cursor = bytes.data();
-        if (!read_key_groups_archive(kind, cursor, bytes.data() + bytes.size())) throw archive_underflow();
-    };
+    const std::vector<uint8_t> bytes = archive_read_bytes(archive, key_groups_body_size(archive));
+    const uint8_t* cursor = bytes.data();
+    key_group_list groups;
+    if (!read_key_groups_body(cursor, bytes.data() + bytes.size(), groups)) throw archive_underflow();
+    return [groups = std::move(groups), kind]() mutable { merge_key_groups(kind, std::move(groups)); };
 }
 
 bool write_strings(kvl_archive& record, const std::vector<std::string>& strings) {

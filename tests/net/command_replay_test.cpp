@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <stdexcept>
@@ -9,7 +10,9 @@
 #include <vector>
 
 #include "core/seam.h"
+#include "formats/command_ids.h"
 #include "formats/display_index.h"
+#include "formats/modes.h"
 #include "formats/send_queue.h"
 #include "net/state_archive.h"
 #include "script/command_handlers.h"
@@ -162,8 +165,9 @@ TEST_F(CommandReplay, ARecordOfEveryKindRunsItsCommandWithTheSameValue) {
     EXPECT_EQ(applied, stream.kinds) << "one archive, every record in order";
 }
 
-// A cut anywhere runs exactly the records before the cut; the cut record runs not at all.
-TEST_F(CommandReplay, EveryPrefixRunsOnlyTheWholeRecordsItHolds) {
+// An archive cut at the end of a record runs every record it holds; one cut inside a record runs
+// none, the whole records before the cut neither.
+TEST_F(CommandReplay, AnArchiveCutInsideARecordRunsNothing) {
     const record_stream stream = every_kind();
     testing::internal::CaptureStderr();
     for (size_t length = 0; length <= stream.content.size(); ++length) {
@@ -172,25 +176,48 @@ TEST_F(CommandReplay, EveryPrefixRunsOnlyTheWholeRecordsItHolds) {
         std::vector<int> whole;
         for (size_t i = 0; i < stream.ends.size() && stream.ends[i] <= length; ++i)
             whole.push_back(stream.kinds[i]);
-        EXPECT_EQ(applied, whole) << length << " bytes";
+        const bool at_an_end = length == 0 || std::ranges::find(stream.ends, length) != stream.ends.end();
+        EXPECT_EQ(applied, at_an_end ? whole : std::vector<int>{}) << length << " bytes";
     }
     testing::internal::GetCapturedStderr();
 }
 
-// No record is written with these kinds, so their size is unknown: going on would read the rest
-// out of step. A byte that is no tag at all is dropped by itself.
-TEST_F(CommandReplay, AKindNoRecordCarriesEndsTheArchive) {
-    for (const uint8_t kind : {3, 9, 17, 18, 20, 255}) {
+// What a controller never sends keeps the whole archive out, with a line that names it: a kind no
+// record is written with (its size is unknown), a byte that is no tag, an id this machine has no
+// command of that kind for, a mode or mode value that does not exist, a value the command refuses.
+TEST_F(CommandReplay, WhatNoControllerSendsKeepsTheWholeArchiveOut) {
+    kvl_archive scale, mode_999, main_77;
+    build_command_record(scale, COMMAND_SET_SCALE, -1.0);
+    build_command_record(mode_999, ID, mode_option{999, 0});
+    build_command_record(main_77, ID, mode_option{MODE_MAIN, 77});
+    set_command_handler<double>(COMMAND_SET_SCALE, [](const double&) { applied.push_back(PARAM_DOUBLE); });
+    const struct {
+        bytes archive;
+        const char* named;
+    } cases[] = {
+        {{0x00, 3, ID, 0x00, 0x00, 0x00, ID, 0x00}, "a command record of kind 3, which no record carries"},
+        {{0x00, 9, ID, 0x00}, "a command record of kind 9"},
+        {{0x00, 17, ID, 0x00}, "a command record of kind 17"},
+        {{0x00, 18, ID, 0x00}, "a command record of kind 18"},
+        {{0x00, 20, ID, 0x00}, "a command record of kind 20"},
+        {{0x00, 255, ID, 0x00}, "a command record of kind 255"},
+        {{0xF0, 0x0F}, "byte 4 (240) begins no known kind of record"},
+        {{0x00, PARAM_NONE, 58, 0x00}, "a command record of kind 0 with the id 58, which no command"},
+        {{0x00, PARAM_FLOAT, ID, 0x01, 0, 0, 0, 0}, "kind 8 with the id 313, which no command"},
+        {archive_copy_bytes(mode_999), "no mode has the index 999"},
+        {archive_copy_bytes(main_77), "mode 0 takes 0..1, not 77"},
+        {archive_copy_bytes(scale), ": a scale "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
         applied.clear();
         testing::internal::CaptureStderr();
-        decode(no_param_record() + bytes{0x00, kind, ID, 0x00, 0x00, 0x00, ID, 0x00} + no_param_record());
-        EXPECT_NE(testing::internal::GetCapturedStderr().find("rest of the archive is dropped"),
-                  std::string::npos);
-        EXPECT_EQ(applied, std::vector<int>{PARAM_NONE}) << "kind " << int(kind);
+        decode(no_param_record() + c.archive + no_param_record());
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("A received archive is not applied: "), std::string::npos) << log;
+        EXPECT_NE(log.find(c.named), std::string::npos) << log;
+        EXPECT_EQ(applied, std::vector<int>{});
     }
-    applied.clear();
-    decode(bytes{0xF0, 0x0F} + no_param_record());
-    EXPECT_EQ(applied, std::vector<int>{PARAM_NONE});
 }
 
 TEST_F(CommandReplay, AFailingCommandIsReportedAndTheNextRecordRuns) {

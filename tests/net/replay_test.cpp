@@ -105,6 +105,9 @@ TEST_F(Replay, ADisplayMachineReplayingTheQueueEndsInTheControllersState) {
     start_second_engine();
     ASSERT_NE(view_now(), controller_view);
     const scoped_machine_role display(machine_role::display_machine);
+    // A display machine has every command its controller records: this engine's fakes leave out the
+    // animated scale change, which moves nothing the test compares.
+    set_command_handler<double>(COMMAND_CHANGE_SCALE, [](const double&) {});
     kvl_archive received = archive_from_bytes(queued.data(), queued.size());
     decode_state_archive(received);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -432,11 +433,21 @@ TEST_F(Snapshots, LocationsCarryBothNumbersOfEachSkyline) {
                        here.night_skyline_azimuth, here.skyline_area_radius));
 }
 
-// A byte that is no tag is dropped by itself; the command record behind it runs.
-TEST_F(Snapshots, AByteThatIsNoTagIsDroppedAlone) {
+// A byte that is no tag says the archive is not what a controller sends: it is named, and the
+// command record behind it does not run, nor the one before it.
+TEST_F(Snapshots, AByteThatIsNoTagKeepsTheWholeArchiveOut) {
     register_no_param_commands();
+    for (const bytes& archive : {bytes{0x0F, 0x00, 0x00, 0x5B, 0x00}, bytes{0x00, 0x00, 0x5B, 0x00, 0x0F}}) {
+        frame_requested = false;
+        testing::internal::CaptureStderr();
+        decode(archive);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(frame_requested);
+        EXPECT_NE(log.find("A received archive is not applied: byte "), std::string::npos) << log;
+        EXPECT_NE(log.find(" (15) begins no known kind of record"), std::string::npos) << log;
+    }
     frame_requested = false;
-    decode({0x0F, 0x00, 0x00, 0x5B, 0x00});
+    decode({0x00, 0x00, 0x5B, 0x00});
     EXPECT_TRUE(frame_requested);
     frame_requested = false;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <random>
@@ -9,28 +10,29 @@
 #include <thread>
 #include <vector>
 
+#include "formats/command_ids.h"
 #include "formats/display_index.h"
 #include "formats/little_endian.h"
+#include "formats/modes.h"
 #include "formats/server_list.h"
 #include "formats/settings.h"
+#include "net/connection_log.h"
 #include "net/display_connections.h"
 #include "net/network_flags.h"
 #include "net/snapshot_io.h"
 #include "net/sync_listener.h"
 #include "net/wire_protocol.h"
 #include "platform/task_queue.h"
+#include "script/command_records.h"
 #include "script/selection.h"
+#include "support/controller_opening.h"
 #include "support/machine_role.h"
 #include "support/stderr_pipe.h"
 
 namespace {
 
-using bytes = std::vector<uint8_t>;
-
-bytes operator+(bytes a, const bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
+using controller_opening::bytes;
+using controller_opening::operator+;
 
 // A selection snapshot of one key: its effect shows whether the archive was applied.
 bytes selection_record(const std::string& key) {
@@ -56,10 +58,17 @@ bytes index_message(uint8_t index) {
     return message(MESSAGE_INDEXED_VALUE, {INDEXED_VALUE_MACHINE_INDEX, 9, 9, 9, index, 0, 0, 0});
 }
 
-// What a controller sends before anything else: the machine index, an archive, the ready message.
+// What a controller sends before anything else: the machine index, an archive with what every
+// opening carries and `archive` after it, the ready message.
 bytes opening(const bytes& archive = {}, uint8_t index = 0) {
-    return index_message(index) + message(MESSAGE_ARCHIVE, archive) +
+    return index_message(index) + message(MESSAGE_ARCHIVE, controller_opening::archive() + archive) +
            message(MESSAGE_CONTROL, {CONTROL_READY});
+}
+
+size_t count_of(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
 }
 
 // Short limits, so that the tests of silence need not wait the real ones.
@@ -98,6 +107,7 @@ class Receiver : public testing::Test {
     socket_handle controller_ = invalid_socket;
     socket_handle display_ = invalid_socket;
     scoped_machine_role role_{machine_role::display_machine};
+    controller_opening::every_command_known commands_;
 };
 
 TEST_F(Receiver, AChunkedArchiveIsAppliedOnlyWithItsLastChunkAndKeepsFramesOffUntilThen) {
@@ -125,7 +135,8 @@ TEST_F(Receiver, AChunkedArchiveIsAppliedOnlyWithItsLastChunkAndKeepsFramesOffUn
 
 TEST_F(Receiver, ControlAndIndexMessages) {
     EXPECT_EQ(serve(message(MESSAGE_INDEXED_VALUE, {0, 9, 9, 9, 3, 0, 0, 0}) +
-                    message(MESSAGE_INDEXED_VALUE, {1, 0, 0, 0, 7, 0, 0, 0}) + message(MESSAGE_ARCHIVE, {}) +
+                    message(MESSAGE_INDEXED_VALUE, {1, 0, 0, 0, 7, 0, 0, 0}) +
+                    message(MESSAGE_ARCHIVE, controller_opening::archive()) +
                     message(MESSAGE_CONTROL, {CONTROL_READY}) + message(MESSAGE_CONTROL, {9}) +
                     message(9, {1, 2, 3})),
               serve_result::lost);
@@ -206,6 +217,7 @@ TEST_F(Receiver, AConnectionBecomesTheControllerOnlyWithItsWholeOpening) {
     const bytes mars = selection_record("PLNT_MARS");
     const bytes cut(mars.begin(), mars.begin() + 7);
     const bytes ready = message(MESSAGE_CONTROL, {CONTROL_READY});
+    const bytes whole = controller_opening::archive();
     std::mt19937 random(7);
     const bytes junk = index_message(0) + message(MESSAGE_ARCHIVE, random_bytes(random, 300)) +
                        message(MESSAGE_ARCHIVE, random_bytes(random, 300)) +
@@ -216,7 +228,8 @@ TEST_F(Receiver, AConnectionBecomesTheControllerOnlyWithItsWholeOpening) {
         int announced;
         const char* reason;
     } cases[] = {
-        {"the opening, then the close", index_message(2) + message(MESSAGE_ARCHIVE, mars) + ready + ready, 1,
+        {"the opening, then the close",
+         index_message(2) + message(MESSAGE_ARCHIVE, whole + mars) + ready + ready, 1,
          "the controller closed it"},
         {"an unknown type among the opening",
          index_message(2) + message(9, {1}) + message(MESSAGE_ARCHIVE, mars) + ready, 0,
@@ -243,7 +256,8 @@ TEST_F(Receiver, AConnectionBecomesTheControllerOnlyWithItsWholeOpening) {
         {"a byte of no record kind", index_message(2) + message(MESSAGE_ARCHIVE, mars + bytes{0xF0}) + ready,
          0, "archive 1 of its opening cannot be read: byte 14 (240) begins no known kind of record"},
         {"a command of no known kind", index_message(2) + message(MESSAGE_ARCHIVE, {0, 3, 91, 0}) + ready, 0,
-         "the command record at byte 0 is of no known kind"},
+         "the record of kind 0 at byte 0 cannot be applied: a command record of kind 3, which no record "
+         "carries"},
         {"a machine index past the last machine", index_message(SERVER_LIST_SIZE), 0,
          "the machine index 50, outside 0..49"},
         {"a negative machine index",
@@ -273,6 +287,174 @@ TEST_F(Receiver, AConnectionBecomesTheControllerOnlyWithItsWholeOpening) {
         EXPECT_EQ(own_display_index(), c.announced == 1 ? 2 : 0);
         EXPECT_EQ(network_ready(), c.announced == 1);
     }
+}
+
+// An opening takes the display machine only with everything a controller's opening carries, in
+// whatever order and however many archives: one that lacks a part, a table its writer never sends
+// empty sent empty, or is cut at any record's end, is closed at its ready message with the parts it
+// lacks, and nothing of it is applied.
+TEST_F(Receiver, AnOpeningTakesTheDisplayMachineOnlyWithEverythingAControllerSends) {
+    using controller_opening::records;
+    const bytes ready = message(MESSAGE_CONTROL, {CONTROL_READY});
+    const bytes mars = selection_record("PLNT_MARS");
+    const auto sent = [&](const bytes& archive) {
+        return index_message(2) + message(MESSAGE_ARCHIVE, archive) + ready;
+    };
+    const char* const parts[] = {
+        "the programs record with a program",     "the landing sites record",
+        "the base orientation command 107",       "the languages record with a language",
+        "the interface texts record with a text", "the asterisms record",
+        "the asterism collections record",        "the refresh command 92"};
+    ASSERT_EQ(std::size(parts), records().size());
+    struct opening_case {
+        std::string what;
+        bytes sent;
+        std::string reason;  // "" for one that takes the machine
+    };
+    const bytes bare = index_message(0) + message(MESSAGE_ARCHIVE, {SNAPSHOT_UI_STRINGS, 0, 0}) + ready;
+    ASSERT_EQ(bare.size(), 27u);
+    std::vector<opening_case> cases = {
+        {"a bare opening of 27 bytes", bare, "an opening without the programs record with a program, "},
+        {"an empty archive", sent({}), "an opening without the programs record with a program, "},
+        {"the whole opening", sent(controller_opening::archive() + mars), ""},
+        {"its records in another order, over two archives, one in chunks", {}, ""},
+    };
+    std::vector<bytes> reversed = records();
+    std::reverse(reversed.begin(), reversed.end());
+    bytes first, second;
+    for (size_t k = 0; k < reversed.size(); ++k)
+        (k < 3 ? first : second) = (k < 3 ? first : second) + reversed[k];
+    second = second + mars;
+    cases[3].sent = index_message(2) + message(MESSAGE_ARCHIVE, first) +
+                    message(MESSAGE_FIRST_CHUNK, bytes(second.begin(), second.begin() + 5)) +
+                    message(MESSAGE_LAST_CHUNK, bytes(second.begin() + 5, second.end())) + ready;
+    bytes prefix;
+    for (size_t k = 0; k < records().size(); ++k) {
+        bytes without;
+        for (size_t j = 0; j < records().size(); ++j)
+            if (j != k) without = without + records()[j];
+        cases.push_back({std::string("without ") + parts[k], sent(without + mars),
+                         std::string("an opening without ") + parts[k]});
+        cases.push_back({"cut before " + std::string(parts[k]), sent(prefix), "an opening without "});
+        prefix = prefix + records()[k];
+    }
+    for (const uint8_t tag : {SNAPSHOT_PROGRAMS, SNAPSHOT_LANGUAGES, SNAPSHOT_UI_STRINGS}) {
+        bytes emptied;
+        for (const bytes& record : records())
+            // The languages record ends with the current language after its list.
+            emptied = emptied + (record[0] != tag            ? record
+                                 : tag == SNAPSHOT_LANGUAGES ? bytes{tag, 0, 0, 0, 0}
+                                                             : bytes{tag, 0, 0});
+        cases.push_back(
+            {"table " + std::to_string(tag) + " sent empty", sent(emptied + mars), " record with a "});
+    }
+    for (const opening_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        int announced = 0;
+        std::string reason;
+        send(c.sent);
+        shutdown(controller_, SHUT_WR);
+        EXPECT_EQ(serve_sync_connection(
+                      display_, [&] { ++announced; }, {}, &reason),
+                  serve_result::lost);
+        const bool taken = c.reason.empty();
+        EXPECT_EQ(announced, taken ? 1 : 0);
+        EXPECT_EQ(reason, taken ? "the controller closed it" : reason);
+        if (!taken) EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+        EXPECT_EQ(is_selected("PLNT_MARS"), taken);
+        EXPECT_EQ(own_display_index(), taken ? 2 : 0);
+        EXPECT_EQ(network_ready(), taken);
+    }
+}
+
+// Once a connection is the controller, each archive it sends is read through before any of it is
+// applied: one that cannot be applied whole is named with where its trouble lies and changes
+// nothing, a message no controller sends is named, and the connection goes on to the next archive.
+TEST_F(Receiver, AnArchiveOfTheControllerIsAppliedWholeOrNotAtAll) {
+    const bytes venus = selection_record("PLNT_VENUS");
+    const auto record = [](auto value, int id = COMMAND_SET_MODE) {
+        kvl_archive r;
+        build_command_record(r, id, value);
+        return archive_copy_bytes(r);
+    };
+    const bytes main_mode = record(mode_option{MODE_MAIN, MODE_MAIN_SPACE});
+    const bytes scale = record(7.0, COMMAND_SET_SCALE);
+    const bytes orientation = record(quaternion<double>{1, 0, 0, 0}, COMMAND_SET_ORIENTATION);
+    const struct {
+        const char* what;
+        bytes sent;
+        const char* named;
+    } cases[] = {
+        {"a mode, a scale and an orientation cut after 10 bytes",
+         message(MESSAGE_ARCHIVE,
+                 venus + main_mode + scale + bytes(orientation.begin(), orientation.begin() + 10)),
+         "Archive from the controller at  not applied: the record of kind 0 at byte 39 runs past the "
+         "archive's end at byte 49"},
+        {"a stray byte ahead of a good record", message(MESSAGE_ARCHIVE, bytes{0xF0} + venus),
+         "not applied: byte 0 (240) begins no known kind of record"},
+        {"a command id no command has", message(MESSAGE_ARCHIVE, venus + bytes{0, PARAM_NONE, 0x2C, 0x01}),
+         "not applied: the record of kind 0 at byte 15 cannot be applied: a command record of kind 0 with "
+         "the "
+         "id 300, which no command of this machine has"},
+        {"a mode of 999", message(MESSAGE_ARCHIVE, venus + record(mode_option{999, 0})),
+         "cannot be applied: SetMode"},
+        {"a main mode of 77", message(MESSAGE_ARCHIVE, venus + record(mode_option{MODE_MAIN, 77})),
+         ": mode 0 takes 0..1, not 77"},
+        {"a scale of -1", message(MESSAGE_ARCHIVE, venus + record(-1.0, COMMAND_SET_SCALE)), ": a scale "},
+        {"key groups cut inside a member",
+         message(MESSAGE_ARCHIVE, venus + bytes{SNAPSHOT_USER_KEY_GROUPS, 1, 0, 1, 0, 'g', 1, 0, 5, 0, 'a'}),
+         "the record of kind 3 at byte 15 runs past the archive's end at byte 26"},
+        {"a message of type 9", message(9, venus),
+         "Message from the controller at  not applied: a message of type 9, which no controller sends"},
+        {"a control value of 9", message(MESSAGE_CONTROL, {9}),
+         "the control value 9, which no controller sends"},
+        {"a machine index of 77",
+         message(MESSAGE_INDEXED_VALUE, {INDEXED_VALUE_MACHINE_INDEX, 0, 0, 0, 77, 0, 0, 0}),
+         "the machine index 77, outside 0..49"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(serve(opening({}, 2) + c.sent + message(MESSAGE_ARCHIVE, selection_record("PLNT_MARS"))),
+                  serve_result::lost);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find(c.named), std::string::npos) << log;
+        EXPECT_FALSE(is_selected("PLNT_VENUS"));
+        EXPECT_TRUE(is_selected("PLNT_MARS")) << "the next archive is applied";
+        EXPECT_EQ(own_display_index(), 2);
+        EXPECT_FALSE(receiving_archive());
+    }
+}
+
+// A controller that sends what cannot be applied in a loop gets a few lines a second; the rest are
+// counted once the second is over.
+TEST_F(Receiver, WhatIsNotAppliedIsNamedAFewTimesASecondAndTheRestCounted) {
+    std::thread controller([&] {
+        bytes burst = opening();
+        for (int i = 0; i < 20; ++i) burst = burst + message(9, {});
+        send(burst);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+        shutdown(controller_, SHUT_WR);
+    });
+    std::string log;
+    {
+        stderr_pipe printed;
+        EXPECT_EQ(serve_sync_connection(display_), serve_result::lost);
+        controller.join();
+        log = printed.text();
+    }
+    EXPECT_EQ(count_of(log, "a message of type 9, which no controller sends"),
+              size_t(CONNECTION_LINES_PER_SECOND))
+        << log;
+    EXPECT_NE(
+        log.find(std::to_string(20 - CONNECTION_LINES_PER_SECOND) +
+                 " more archives or messages from the controller not applied in that second (not listed)"),
+        std::string::npos)
+        << log;
 }
 
 // A peer that says nothing, stops inside a message, or sends one valid message and falls silent, is
@@ -360,12 +542,6 @@ TEST(AllowedPeers, ALoopbackPeerIsClosedAtOnceWhenOnlyAnotherHostIsNamed) {
     clear_network_ready();
 }
 
-size_t count_of(const std::string& text, const std::string& part) {
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
-
 // The connections the log lists as closed, and those it counts without listing them.
 size_t closed_connections_in(const std::string& log) {
     size_t n = count_of(log, " closed: ") + count_of(log, " refused: ");
@@ -381,6 +557,7 @@ size_t closed_connections_in(const std::string& log) {
 TEST(Listener, IdleAndSilentPeersKeepNoControllerWaiting) {
     using namespace std::chrono_literals;
     const scoped_machine_role role(machine_role::display_machine);
+    const controller_opening::every_command_known commands;
     clear_network_stop();
     clear_network_ready();
     clear_selection();
@@ -448,6 +625,7 @@ TEST(Listener, IdleAndSilentPeersKeepNoControllerWaiting) {
 TEST(Listener, AControllerWaitingForAnotherMachineIsNotClosedForSilence) {
     using namespace std::chrono_literals;
     const scoped_machine_role role(machine_role::display_machine);
+    const controller_opening::every_command_known commands;
     clear_network_stop();
     clear_network_ready();
     clear_selection();
@@ -473,7 +651,8 @@ TEST(Listener, AControllerWaitingForAnotherMachineIsNotClosedForSilence) {
         EXPECT_NE(second, invalid_socket);
         controller.join();
         EXPECT_TRUE(connected);
-        broadcast_payload(bytes{MESSAGE_ARCHIVE} + selection_record("PLNT_MARS"));
+        broadcast_payload(bytes{MESSAGE_ARCHIVE} + controller_opening::archive() +
+                          selection_record("PLNT_MARS"));
         broadcast_control_message(CONTROL_READY);
         const auto began = std::chrono::steady_clock::now();
         while (!(controller_connected() && is_selected("PLNT_MARS")) &&
