@@ -97,6 +97,25 @@ class Receiver : public testing::Test {
         clear_network_ready();
     }
     void send(const bytes& b) { ASSERT_TRUE(send_all(controller_, b.data(), b.size())); }
+    // On a connection of its own, `sent` is served until it ends: it ends for `reason`, and it is
+    // announced as the controller with machine index 2 and its opening applied (Mars selected) only
+    // when `taken`.
+    void expect_opening(const bytes& sent, bool taken, const std::string& reason) {
+        TearDown();
+        SetUp();
+        int announced = 0;
+        std::string ended;
+        send(sent);
+        shutdown(controller_, SHUT_WR);
+        EXPECT_EQ(serve_sync_connection(
+                      display_, [&] { ++announced; }, {}, &ended),
+                  serve_result::lost);
+        EXPECT_NE(ended.find(reason), std::string::npos) << ended;
+        EXPECT_EQ(announced, taken ? 1 : 0);
+        EXPECT_EQ(is_selected("PLNT_MARS"), taken);
+        EXPECT_EQ(own_display_index(), taken ? 2 : 0);
+        EXPECT_EQ(network_ready(), taken);
+    }
     // Sends everything, closes the controller's end and serves until the connection ends.
     serve_result serve(const bytes& b) {
         send(b);
@@ -272,20 +291,7 @@ TEST_F(Receiver, AConnectionBecomesTheControllerOnlyWithItsWholeOpening) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        int announced = 0;
-        std::string reason;
-        send(c.sent);
-        shutdown(controller_, SHUT_WR);
-        EXPECT_EQ(serve_sync_connection(
-                      display_, [&] { ++announced; }, {}, &reason),
-                  serve_result::lost);
-        EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
-        EXPECT_EQ(announced, c.announced);
-        EXPECT_EQ(is_selected("PLNT_MARS"), c.announced == 1);
-        EXPECT_EQ(own_display_index(), c.announced == 1 ? 2 : 0);
-        EXPECT_EQ(network_ready(), c.announced == 1);
+        expect_opening(c.sent, c.announced == 1, c.reason);
     }
 }
 
@@ -309,15 +315,17 @@ TEST_F(Receiver, AnOpeningTakesTheDisplayMachineOnlyWithEverythingAControllerSen
     struct opening_case {
         std::string what;
         bytes sent;
-        std::string reason;  // "" for one that takes the machine
+        std::string reason;
     };
+    // A connection that took the machine ends when the test closes it.
+    const std::string taken = "the controller closed it";
     const bytes bare = index_message(0) + message(MESSAGE_ARCHIVE, {SNAPSHOT_UI_STRINGS, 0, 0}) + ready;
     ASSERT_EQ(bare.size(), 27u);
     std::vector<opening_case> cases = {
         {"a bare opening of 27 bytes", bare, "an opening without the programs record with a program, "},
         {"an empty archive", sent({}), "an opening without the programs record with a program, "},
-        {"the whole opening", sent(controller_opening::archive() + mars), ""},
-        {"its records in another order, over two archives, one in chunks", {}, ""},
+        {"the whole opening", sent(controller_opening::archive() + mars), taken},
+        {"its records in another order, over two archives, one in chunks", {}, taken},
     };
     std::vector<bytes> reversed = records();
     std::reverse(reversed.begin(), reversed.end());
@@ -350,22 +358,7 @@ TEST_F(Receiver, AnOpeningTakesTheDisplayMachineOnlyWithEverythingAControllerSen
     }
     for (const opening_case& c : cases) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        int announced = 0;
-        std::string reason;
-        send(c.sent);
-        shutdown(controller_, SHUT_WR);
-        EXPECT_EQ(serve_sync_connection(
-                      display_, [&] { ++announced; }, {}, &reason),
-                  serve_result::lost);
-        const bool taken = c.reason.empty();
-        EXPECT_EQ(announced, taken ? 1 : 0);
-        EXPECT_EQ(reason, taken ? "the controller closed it" : reason);
-        if (!taken) EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
-        EXPECT_EQ(is_selected("PLNT_MARS"), taken);
-        EXPECT_EQ(own_display_index(), taken ? 2 : 0);
-        EXPECT_EQ(network_ready(), taken);
+        expect_opening(c.sent, c.reason == taken, c.reason);
     }
 }
 

@@ -3,6 +3,8 @@
 // directories (no data but what the program cannot start without, or the default data set), the
 // controller's program running a show, the message frames a peer sends, and the comparison of the state
 // archives written at exit.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "formats/little_endian.h"
+#include "platform/socket.h"
 #include "support/kovalu_process.h"
 
 namespace show_machines {
@@ -156,6 +159,33 @@ inline size_t count_lines(const std::string& log, const std::string& start) {
     for (size_t at = 0; (at = log.find(start, at)) != std::string::npos; at += start.size())
         n += at == 0 || log[at - 1] == '\n';
     return n;
+}
+
+// `opening` sent to the display machine at `port` on a connection of its own: the rest of the line
+// that says why the machine closed it ("Connection from ADDRESS closed: "), when one came within 30 s.
+inline std::optional<std::string> closed_for(kovalu_process& display, int port, const bytes& opening) {
+    const socket_handle s = connect_socket("127.0.0.1", port);
+    if (s == invalid_socket) return std::nullopt;
+    const std::string from = "Connection from 127.0.0.1:" + std::to_string(socket_port(s)) + " closed: ";
+    send_all(s, opening.data(), opening.size());
+    std::optional<std::string> closed = display.wait_for_line(from, 30);
+    close_socket(s);
+    return closed;
+}
+
+// The show ran to its end with the display machine held by its controller throughout: both ended
+// well, no other connection took the machine, and both wrote the same state (in their directories
+// "controller" and "display" under `root`).
+inline void expect_held_to_the_end(kovalu_process& controller, kovalu_process& display,
+                                   const std::filesystem::path& root) {
+    EXPECT_EQ(controller.exit_code(START_SECONDS), 0) << controller.log();
+    EXPECT_EQ(display.exit_code(30), 0) << display.log();
+    EXPECT_EQ(count_lines(display.log(), "Controller connected"), 1u) << display.log();
+    EXPECT_EQ(controller.log().find("taken over"), std::string::npos) << controller.log();
+    const std::string expected = file_bytes(root / "controller/state.bin");
+    EXPECT_GT(expected.size(), 100u);
+    const std::string actual = file_bytes(root / "display/state.bin");
+    EXPECT_TRUE(actual == expected) << first_difference(actual, expected) << "\n" << display.log();
 }
 
 }  // namespace show_machines

@@ -169,12 +169,7 @@ TEST_F(HeldDisplay, BareOpeningsAndArchivesThatCannotBeAppliedWholeChangeNothing
     const auto pace = [] { std::this_thread::sleep_for(std::chrono::milliseconds(250)); };
     for (const auto& [what, opening] : openings) {
         pace();
-        const socket_handle s = connect_socket("127.0.0.1", display.port);
-        ASSERT_NE(s, invalid_socket);
-        const std::string from = "Connection from 127.0.0.1:" + std::to_string(socket_port(s)) + " closed: ";
-        send_all(s, opening.data(), opening.size());
-        const std::optional<std::string> closed = display.process->wait_for_line(from, 30);
-        close_socket(s);
+        const std::optional<std::string> closed = closed_for(*display.process, display.port, opening);
         ASSERT_TRUE(closed) << what << "\n" << display.process->log();
         EXPECT_EQ(closed->find("an opening without "), 0u) << what << ": " << *closed;
     }
@@ -208,14 +203,7 @@ TEST_F(HeldDisplay, BareOpeningsAndArchivesThatCannotBeAppliedWholeChangeNothing
     EXPECT_NE(message_named->find("a message of type 9, which no controller sends"), std::string::npos)
         << *message_named;
 
-    EXPECT_EQ(controller->exit_code(START_SECONDS), 0) << controller->log();
-    EXPECT_EQ(display.process->exit_code(30), 0) << display.process->log();
-    EXPECT_EQ(count_lines(display.process->log(), "Controller connected"), 1u) << display.process->log();
-    EXPECT_EQ(controller->log().find("taken over"), std::string::npos) << controller->log();
-    const std::string expected = file_bytes(scratch_.path() / "controller/state.bin");
-    EXPECT_GT(expected.size(), 100u);
-    const std::string actual = file_bytes(scratch_.path() / "display/state.bin");
-    EXPECT_TRUE(actual == expected) << first_difference(actual, expected) << "\n" << display.process->log();
+    expect_held_to_the_end(*controller, *display.process, scratch_.path());
 }
 
 }  // namespace

@@ -224,23 +224,11 @@ TEST_F(Machines, AnOpeningThatCannotBeReadTakesNoDisplayMachine) {
              message(MESSAGE_ARCHIVE, bytes(venus.begin(), venus.end() - 3)) + ready},
     };
     for (const auto& [reason, opening] : openings) {
-        const socket_handle s = connect_socket("127.0.0.1", display.port);
-        ASSERT_NE(s, invalid_socket);
-        const std::string from = "Connection from 127.0.0.1:" + std::to_string(socket_port(s)) + " closed: ";
-        send_all(s, opening.data(), opening.size());
-        const std::optional<std::string> closed = display.process->wait_for_line(from, 30);
-        close_socket(s);
+        const std::optional<std::string> closed = closed_for(*display.process, display.port, opening);
         ASSERT_TRUE(closed) << reason << "\n" << display.process->log();
         EXPECT_EQ(closed->find(reason), 0u) << *closed;
     }
-    EXPECT_EQ(controller->exit_code(START_SECONDS), 0) << controller->log();
-    EXPECT_EQ(display.process->exit_code(30), 0) << display.process->log();
-    EXPECT_EQ(count_lines(display.process->log(), "Controller connected"), 1u) << display.process->log();
-    EXPECT_EQ(controller->log().find("taken over"), std::string::npos) << controller->log();
-    const std::string expected = file_bytes(scratch_.path() / "controller/state.bin");
-    EXPECT_GT(expected.size(), 100u);
-    const std::string actual = file_bytes(scratch_.path() / "display/state.bin");
-    EXPECT_TRUE(actual == expected) << first_difference(actual, expected) << "\n" << display.process->log();
+    expect_held_to_the_end(*controller, *display.process, scratch_.path());
 }
 
 // A controller and two display machines run the show to its ExitAll and end in the same state.
