@@ -29,6 +29,7 @@
 #include "solar/planetarium_geometry.h"
 #include "solar/solar_textures.h"
 #include "surface/eclipse_shadows.h"
+#include "surface/hapke_exposure.h"
 #include "surface/planet_atmospheres.h"
 #include "surface/planet_shading.h"
 #include "surface/sky_from_ground.h"
@@ -42,6 +43,12 @@ constexpr double SHADOW_HEIGHT_KM = 100;
 // smaller disc as a star's light is into its point: filtered from the map and shaded toward the
 // terminator, a disc of a few pixels would otherwise come out a grey speck beside white stars.
 constexpr double FULL_LIGHT_PIXELS = 40;
+// The Moon program's own factor on the surface law.
+constexpr double MOON_PROGRAM_FACTOR = 0.7;
+// The albedo (linear, of the texture's white) that the exposure brings to white at the brightest
+// part of the lit disc: the brighter quarter of the near side's highlands clips there, the rest of
+// the texture keeps its contrast, and a thin crescent on darker ground still reaches white.
+constexpr double WHITE_ALBEDO = 0.67;
 
 vector3<double> moon_position(const kvl_draw_struct& draw, int moon) {
     if (is_switch_on(SWITCH_CALC_ABERRATION))
@@ -81,20 +88,25 @@ vector3<float> moon_extinction(const kvl_draw_struct& draw, const vector3<double
     return earth_extinction(draw, u, 1000, 0.1f * intensity);
 }
 
-// The angle of one pixel at the centre of the current perspective view.
-double pixel_angle() {
+// The angle on the sky of one pixel at the centre of the view. The planetarium narrows its field by
+// moving the eye forward inside a larger sky sphere, not by narrowing its projection: the sky near
+// the centre is magnified by that sphere's radius over the projection's own, and the projection's
+// pixel alone would take a Moon filling a narrow field for a speck.
+double sky_pixel_angle(const kvl_draw_struct& draw) {
     double projection[16];
     GLint viewport[4];
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
     glGetIntegerv(GL_VIEWPORT, viewport);
-    const double scale = std::abs(projection[5]) * viewport[3];
+    const double unmagnified = 0.001 * global_settings.configuration.far_z;
+    const double magnification = unmagnified > 0 && draw.sky_radius > 0 ? draw.sky_radius / unmagnified : 1;
+    const double scale = std::abs(projection[5]) * viewport[3] * magnification;
     return scale > 0 ? 2 / scale : 0;
 }
 
 // A rim two pixels wide beyond the limb: the program covers the limb's pixels by the share of each
 // that the Moon takes, and a thin crescent lies right on the limb.
-void emit_limb_rim(const moon_sky_mesh& mesh, const vector3<double>& u, double v) {
-    const double rim = v + 2 * pixel_angle();
+void emit_limb_rim(const moon_sky_mesh& mesh, const vector3<double>& u, double v, double pixel) {
+    const double rim = v + 2 * pixel;
     const vector3<double> p = get_a_normal_unit_vector(u), q = cross(u, p);
     const int limb = MOON_MESH_RINGS - 1;
     glBegin(GL_TRIANGLE_STRIP);
@@ -109,20 +121,29 @@ void emit_limb_rim(const moon_sky_mesh& mesh, const vector3<double>& u, double v
 }
 
 // The factor on the Moon's reflected light for a disc of angular radius v.
-double small_disc_gain(double v) {
-    const double pixel = pixel_angle();
+double small_disc_gain(double v, double pixel) {
     if (!(pixel > 0) || !(v > 0)) return 1;
     return std::max(1.0, std::pow(FULL_LIGHT_PIXELS * pixel / (2 * v), 2));
 }
 
-void draw_with_program(const moon_sky_mesh& mesh, unsigned normal_map, const vector3<double>& u, double v) {
+// The factor on the Moon's reflected light that brings the brightest part of its lit disc to full
+// brightness through the air in front of it at phase cosine cos_g. Left at the air's full light,
+// the disc of a full Moon is several times white and its maria clip with the highlands.
+double ground_exposure(double cos_g, const vector3<float>& extinction) {
+    const double air = std::max({extinction.x, extinction.y, extinction.z});
+    if (!(air > 1e-6)) return 1;
+    return hapke_white_exposure(hapke_params[0], cos_g) / (MOON_PROGRAM_FACTOR * air * WHITE_ALBEDO);
+}
+
+void draw_with_program(const moon_sky_mesh& mesh, unsigned normal_map, const vector3<double>& u, double v,
+                       double pixel) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, normal_map);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     emit_sky_grid(mesh, mesh.surface, nullptr);
-    emit_limb_rim(mesh, u, v);
+    emit_limb_rim(mesh, u, v, pixel);
     glDisable(GL_BLEND);
     glUseProgram(0);
 }
@@ -213,19 +234,21 @@ void draw_moon_planetarium(const kvl_draw_struct& draw, double radius, int atmos
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glDisable(GL_DEPTH_TEST);
     // Out of the view nothing of it shows, its limb rim included: its mesh is not built.
-    const bool in_view = !sphere_outside_view(u * radius, radius * (v + 4 * pixel_angle()));
+    const double pixel = sky_pixel_angle(draw);
+    const bool in_view = !sphere_outside_view(u * radius, radius * (v + 4 * pixel));
     const matrix3<double>& orientation = get_rotation_matrix(s.rotation, true);
     if (in_view) {
         const vector3<double> to_sun = (sun_position - position).normalized();
         const vector3<float> sky = moon_sky(draw, u, position, moon_radius_km, atmosphere, intensity);
         const moon_sky_mesh mesh = build_moon_sky_mesh(u, v, orientation, to_sun, radius);
         const vector3<float> extinction = moon_extinction(draw, u, atmosphere, intensity);
-        const double gain = small_disc_gain(v);
+        const double gain = small_disc_gain(v, pixel);
+        const double exposure = ground_exposure(dot(to_sun, -u), extinction);
         glEnable(GL_CULL_FACE);
         glFrontFace(GL_CW);
         if (shaders_in_use() && set_moon_shader_uniforms(0, radius, u, v, to_sun, orientation.row(2),
-                                                         extinction, sky, s.normal_map != 0, gain))
-            draw_with_program(mesh, s.normal_map, u, v);
+                                                         extinction, sky, s.normal_map != 0, gain * exposure))
+            draw_with_program(mesh, s.normal_map, u, v, pixel);
         else
             draw_fixed(mesh, extinction * float(gain), sky);
     }

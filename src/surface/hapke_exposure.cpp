@@ -83,24 +83,43 @@ double hapke_disc_level(const hapke_row& row, double cos_g, double share) {
     return *at;
 }
 
-// Exposed for the bright part (the law's sharp peaks, at the limb and where the Sun stands behind
-// the eye, light too few pixels to expose for), and no darker than the body of a crescent, which
-// the law darkens toward the terminator, needs to stand out from the ambient light. Tabled by whole
-// degrees of phase for each row, as the drawing asks for it every frame.
-double hapke_exposure(const hapke_row& row, double cos_g) {
-    static std::map<const hapke_row*, std::vector<double>> tables;
+namespace {
+
+// Tabled by whole degrees of phase for each row, as the drawing asks for it every frame.
+template <class Exposure>
+double tabled_by_phase(std::map<const hapke_row*, std::vector<double>>& tables, const hapke_row& row,
+                       double cos_g, Exposure exposure) {
     std::vector<double>& table = tables[&row];
     if (table.empty())
-        for (int degrees = 0; degrees <= 180; ++degrees) {
-            const double c = std::cos(degrees * M_PI / 180);
-            const double bright = hapke_disc_level(row, c, 0.95), body = hapke_disc_level(row, c, 0.5);
-            table.push_back(
-                bright > 0 && body > 0
-                    ? std::clamp(std::max(QUARTER_BRIGHT / bright, QUARTER_BODY / body), 0.25, 4.0)
-                    : 4.0);
-        }
+        for (int degrees = 0; degrees <= 180; ++degrees)
+            table.push_back(exposure(std::cos(degrees * M_PI / 180), table));
     const double degrees = std::acos(std::clamp(cos_g, -1.0, 1.0)) * 180 / M_PI;
     const int below = std::min(179, int(degrees));
     const double t = degrees - below;
     return table[size_t(below)] * (1 - t) + table[size_t(below) + 1] * t;
+}
+
+}  // namespace
+
+// Exposed for the bright part (the law's sharp peaks, at the limb and where the Sun stands behind
+// the eye, light too few pixels to expose for), and no darker than the body of a crescent, which
+// the law darkens toward the terminator, needs to stand out from the ambient light.
+double hapke_exposure(const hapke_row& row, double cos_g) {
+    static std::map<const hapke_row*, std::vector<double>> tables;
+    return tabled_by_phase(tables, row, cos_g, [&row](double c, const std::vector<double>&) {
+        const double bright = hapke_disc_level(row, c, 0.95), body = hapke_disc_level(row, c, 0.5);
+        return bright > 0 && body > 0
+                   ? std::clamp(std::max(QUARTER_BRIGHT / bright, QUARTER_BODY / body), 0.25, 4.0)
+                   : 4.0;
+    });
+}
+
+// A crescent thinner than the grid's spacing keeps the exposure of the last phase the grid saw lit.
+double hapke_white_exposure(const hapke_row& row, double cos_g) {
+    static std::map<const hapke_row*, std::vector<double>> tables;
+    return tabled_by_phase(tables, row, cos_g, [&row](double c, const std::vector<double>& before) {
+        const double bright = hapke_disc_level(row, c, 0.95);
+        if (bright > 0) return 1 / bright;
+        return before.empty() ? 1.0 : before.back();
+    });
 }

@@ -15,3 +15,6 @@ double hapke_disc_level(const hapke_row& row, double cos_g, double share);
 // of its brighter half where that asks for more, to what the quarter phase shows unscaled (held
 // within 1/4 and 4); main thread only.
 double hapke_exposure(const hapke_row& row, double cos_g);
+// The factor that brings the brightest twentieth of the lit disc to 1, so that the texture's white
+// there reaches full brightness and everything darker keeps its own level; main thread only.
+double hapke_white_exposure(const hapke_row& row, double cos_g);

@@ -23,6 +23,22 @@ TEST(HapkeExposure, TheFullMoonIsTakenDownAndTheQuarterLeftAsItIs) {
     EXPECT_EQ(hapke_exposure(moon, -1), 4);
 }
 
+// The brightest twentieth of the lit disc is brought to 1 at every phase the grid sees lit; past
+// the last of them the exposure stays finite, at that phase's.
+TEST(HapkeExposure, TheWhiteExposureBringsTheBrightPartToOne) {
+    const hapke_row& moon = hapke_params[0];
+    for (const double degrees : {0.0, 7.0, 45.0, 90.0, 135.0, 160.0}) {
+        SCOPED_TRACE(degrees);
+        EXPECT_NEAR(hapke_white_exposure(moon, cos_deg(degrees)) *
+                        hapke_disc_level(moon, cos_deg(degrees), 0.95),
+                    1, 0.03);
+    }
+    EXPECT_LT(hapke_white_exposure(moon, cos_deg(0)), 0.5 * hapke_white_exposure(moon, cos_deg(90)));
+    const double past = hapke_white_exposure(moon, -1);
+    EXPECT_TRUE(std::isfinite(past));
+    EXPECT_GE(past, hapke_white_exposure(moon, cos_deg(160)));
+}
+
 TEST(HapkeExposure, NothingUnlitOrTurnedAwayReflects) {
     const hapke_uniform_values v = hapke_uniforms_of(hapke_params[0]);
     EXPECT_EQ(hapke_brightness(v, -0.1, 0.5, 0.3), 0);
