@@ -1,8 +1,12 @@
 #include "formats/file_open.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "formats/printable_text.h"
@@ -12,15 +16,20 @@ namespace {
 
 // Text-mode reading on top of a binary stream: CR LF becomes LF; a lone CR stays. The text stream
 // reads through a large buffer of its own, so that line readers above it rarely come down here.
+// `left` bounds what is read of the raw stream: the rest of a file that grows is never read.
 struct text_source {
     FILE* raw;
+    off_t left;
     char buffer[1 << 16];
 };
 
 ssize_t text_read(void* cookie, char* buffer, size_t size) {
-    FILE* raw = static_cast<text_source*>(cookie)->raw;
-    const size_t got = fread(buffer, 1, size, raw);
+    text_source* source = static_cast<text_source*>(cookie);
+    FILE* raw = source->raw;
+    if (off_t(size) > source->left) size = size_t(source->left);
+    const size_t got = size == 0 ? 0 : fread(buffer, 1, size, raw);
     if (got == 0) return ferror(raw) ? -1 : 0;
+    source->left -= off_t(got);
     const char* in = buffer;
     const char* const end = buffer + got;
     char* out = buffer;
@@ -33,8 +42,9 @@ ssize_t text_read(void* cookie, char* buffer, size_t size) {
             continue;
         }
         // The block ends on a CR: whether it ends a line depends on the next byte.
-        const int next = fgetc(raw);
+        const int next = source->left > 0 ? fgetc(raw) : EOF;
         *out++ = next == '\n' ? '\n' : '\r';
+        if (next == '\n') --source->left;
         if (next != '\n' && next != EOF) ungetc(next, raw);
     }
     if (out != in) std::memmove(out, in, size_t(end - in));
@@ -56,11 +66,12 @@ int text_close(void* cookie) {
     return result;
 }
 
-FILE* as_text_reader(FILE* raw) {
+FILE* as_text_reader(FILE* raw, off_t limit = std::numeric_limits<off_t>::max()) {
     const cookie_io_functions_t functions{text_read, nullptr, text_seek, text_close};
     // The buffer is left as it is: stdio fills it before reading from it.
     text_source* source = new text_source;
     source->raw = raw;
+    source->left = limit;
     FILE* text = fopencookie(source, "r", functions);
     if (!text) {
         fclose(raw);
@@ -78,13 +89,36 @@ void skip_byte_order_mark(FILE* file) {
     fseek(file, 0, SEEK_SET);
 }
 
+// "\" taken as "/".
+std::string native_path(const char* path) {
+    std::string native(path);
+    for (char& c : native)
+        if (c == '\\') c = '/';
+    return native;
+}
+
+const char* kind_of(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "no regular file";
+}
+
+// Why the file open as `fd` is not read; "" when it is.
+std::string refusal(const struct stat& info, size_t limit) {
+    if (!S_ISREG(info.st_mode)) return std::string("it is ") + kind_of(info.st_mode) + ", not a file of text";
+    if (off_t(limit) < info.st_size)
+        return "it holds " + std::to_string(info.st_size) + " bytes, more than the " + std::to_string(limit) +
+               " a file of this kind may hold";
+    return {};
+}
+
 }  // namespace
 
 FILE* fopen_utf8(const char* path, const char* mode) {
     if (!path || !mode || !is_valid_utf8(path) || !is_valid_utf8(mode)) return nullptr;
-    std::string native(path);
-    for (char& c : native)
-        if (c == '\\') c = '/';
+    const std::string native = native_path(path);
 
     // As on the system the data files come from, a mode without "b" is text mode.
     const bool text_mode = std::strchr(mode, 'b') == nullptr;
@@ -104,6 +138,32 @@ FILE* fopen_utf8(const char* path, const char* mode) {
     const bool reading_only = mode[0] == 'r' && std::strchr(mode, '+') == nullptr;
     if (text_mode && reading_only) return as_text_reader(file);
     return file;
+}
+
+FILE* fopen_regular_text(const char* path, size_t limit, std::string& refused) {
+    refused.clear();
+    if (!path || !is_valid_utf8(path)) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer that may never come.
+    const int fd = open(native_path(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat info;
+    const bool status = fstat(fd, &info) == 0;
+    if (status) refused = refusal(info, limit);
+    FILE* raw = status && refused.empty() && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0
+                    ? fdopen(fd, "rb")
+                    : nullptr;
+    if (!raw) {
+        const int error = errno;
+        close(fd);
+        errno = error;
+        return nullptr;
+    }
+    skip_byte_order_mark(raw);
+    // The text reader closes the raw stream when it cannot be made.
+    return as_text_reader(raw, off_t(limit) - ftello(raw));
 }
 
 void report_unopened(const std::string& path, const char* lacking) {

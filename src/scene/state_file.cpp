@@ -17,6 +17,7 @@
 #include "scene/landing_site.h"
 #include "scene/navigation.h"
 #include "scene/scene_state.h"
+#include "script/command_def_file.h"
 #include "script/keywords.h"
 #include "script/object_table.h"
 #include "script/switch_names.h"
@@ -135,7 +136,8 @@ void write_landing_site(FILE* f) {
 
 void write_state(FILE* f) {
     const bool space = get_mode(MODE_MAIN) == MODE_MAIN_SPACE;
-    std::fprintf(f, "//---  Kovalu Command Definition File  (Ver. %s)  ---\n\n", STATE_FILE_VERSION);
+    const std::string first(STATE_FILE_FIRST_LINE);
+    std::fprintf(f, "%s  (Ver. %s)  ---\n\n", first.c_str(), STATE_FILE_VERSION);
     std::fputs("DefCommandSet[STATE]\n", f);
     std::fprintf(f, "\tSetMainMode(%s)\n", mode_value_name(MODE_MAIN, get_mode(MODE_MAIN)).c_str());
     if (space)
@@ -152,6 +154,8 @@ void write_state(FILE* f) {
     if (get_mode(VIEW_TARGET_MODE) != 0)
         std::fprintf(f, "\tSetViewTarget(%s)\n", object_key_of_id(get_mode(VIEW_TARGET)).c_str());
     if (!space) write_landing_site(f);
+    // Last, so that a file cut between two lines is told from a whole one.
+    std::fprintf(f, "%s\n", std::string(STATE_FILE_END_LINE).c_str());
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // The current view saved as a command-definition file holding the one set "STATE": main mode,
 // scale or view angle, local date and time, orientations, the modes away from their defaults, the
-// switches that are on, the target and view target and, in the planetarium, the landing site.
+// switches that are on, the target and view target and, in the planetarium, the landing site; a
+// comment line ends it, by which the reader tells a whole file from one cut short between two lines.
 // Loading the file (load_state_file) runs the set and brings the view back.
 #include <string>
 

@@ -20,6 +20,7 @@
 #include "script/command_parser.h"
 #include "script/command_set_tables.h"
 #include "script/keywords.h"
+#include "script/set_loops.h"
 #include "script/text_helpers.h"
 
 int def_block_kind = DEF_BLOCK_NONE;
@@ -44,6 +45,8 @@ struct read_counts {
     int blocks = 0;  // command sets and sequences stored
     // The file ends inside a line or inside a command: it was cut short, or is still being written.
     bool cut_short = false;
+    bool saved_state = false;   // its first line is the one a saved state begins with
+    bool marked_whole = false;  // a line is the one a saved state ends with
 };
 read_counts def_counts;
 
@@ -338,6 +341,12 @@ void reset_reader() {
     def_counts = {};
 }
 
+void note_state_marks(std::string_view raw, int number) {
+    const std::string line = trim(raw, TRIM_SET);
+    if (number == 1 && line.starts_with(STATE_FILE_FIRST_LINE)) def_counts.saved_state = true;
+    if (line == STATE_FILE_END_LINE) def_counts.marked_whole = true;
+}
+
 void read_lines(FILE* file, int slot) {
     std::string raw, pending;
     int number = 0, pending_number = 0;
@@ -348,6 +357,7 @@ void read_lines(FILE* file, int slot) {
     };
     while (read_text_line(file, raw)) {
         ++number;
+        note_state_marks(raw, number);
         const std::string text = trim(strip_line_comment(raw), TRIM_SET);
         if (text.empty()) continue;
         ++def_counts.lines;
@@ -411,10 +421,11 @@ bool valid_slot(int slot) {
     return slot == STATE_FILE_SLOT || slot == PROGRAM_SLOT;
 }
 
-// The references to sets and sequences join `references` when given. With `apply_cut` false, the
-// block labels of a file cut short are not applied.
+// The references to sets and sequences join `references` when given. The block labels are applied,
+// or handed to `held_labels` when given, for the caller to apply once it keeps the file.
 read_counts parse_counted(FILE* file, int slot, std::string_view path,
-                          std::vector<set_reference>* references = nullptr, bool apply_cut = true) {
+                          std::vector<set_reference>* references = nullptr,
+                          std::vector<block_label>* held_labels = nullptr) {
     if (!file || !valid_slot(slot)) return {};
     const std::string lang_id = current_lang_id();
     std::vector<block_label> labels;
@@ -436,8 +447,42 @@ read_counts parse_counted(FILE* file, int slot, std::string_view path,
         if (references) references->insert(references->end(), read.begin(), read.end());
     }
     problems.finish();
-    if (apply_cut || !counts.cut_short) apply_labels(labels);
+    if (held_labels)
+        *held_labels = std::move(labels);
+    else
+        apply_labels(labels);
     return counts;
+}
+
+// Null with errno set when it fails to open, or with `refused` saying why it is not read.
+FILE* open_command_file(const std::string& path, std::string& refused) {
+    return fopen_regular_text(path.c_str(), MAX_COMMAND_FILE_BYTES, refused);
+}
+
+// The state file's slot emptied again, and one line saying why nothing of it runs.
+void refuse_state_file(const std::string& path, const std::string& why) {
+    clear_command_set_slot(STATE_FILE_SLOT);
+    clear_sequence_slot(STATE_FILE_SLOT);
+    std::fprintf(stderr, "%s: %s: nothing of it is applied; the view stays as it was\n",
+                 printable_text(path).c_str(), why.c_str());
+}
+
+bool state_file_has_state() {
+    const std::lock_guard lock(command_tables_lock());
+    return command_set_tables[STATE_FILE_SLOT].contains("STATE");
+}
+
+// Why the file read into slot 0 must not run; "" when it may.
+std::string state_file_fault(const read_counts& counts) {
+    // Run up to the cut, a file cut short would leave a view neither the old nor the saved one.
+    if (counts.cut_short) return "cut short";
+    if (counts.saved_state && !counts.marked_whole)
+        return "it begins as a saved state but lacks the line \"" + std::string(STATE_FILE_END_LINE) +
+               "\" that ends one: it was cut short, or saved by an older build (add the line to load it)";
+    if (!state_file_has_state()) return {};
+    if (const std::optional<set_loop> loop = find_set_loop("STATE"))
+        return "its STATE runs itself: " + describe_set_loop(*loop);
+    return {};
 }
 
 }  // namespace
@@ -448,7 +493,8 @@ int parse_command_def_file(FILE* file, int slot, std::string_view path) {
 
 bool read_command_def_file(const std::string& path, int slot) {
     if (!valid_slot(slot)) return false;
-    const unique_file file(fopen_utf8(path.c_str(), "rt"));
+    std::string refused;
+    const unique_file file(open_command_file(path, refused));
     if (!file) return false;
     parse_command_def_file(file.get(), slot, path);
     return true;
@@ -457,10 +503,12 @@ bool read_command_def_file(const std::string& path, int slot) {
 void load_command_set_files(const kvl_program& program) {
     std::vector<set_reference> references;
     for (const std::string& path : program.command_def_files) {
-        const unique_file file(fopen_utf8(path.c_str(), "rt"));
+        std::string refused;
+        const unique_file file(open_command_file(path, refused));
         if (!file) {
             std::fprintf(stderr, "%s: %s: the program's command sets in it are missing\n",
-                         printable_text(path).c_str(), std::strerror(errno));
+                         printable_text(path).c_str(),
+                         refused.empty() ? std::strerror(errno) : refused.c_str());
             continue;
         }
         const read_counts counts = parse_counted(file.get(), PROGRAM_SLOT, path, &references);
@@ -476,22 +524,22 @@ void load_command_set_files(const kvl_program& program) {
 void load_state_file(const std::string& path) {
     clear_command_set_slot(STATE_FILE_SLOT);
     clear_sequence_slot(STATE_FILE_SLOT);
-    const unique_file file(fopen_utf8(path.c_str(), "rt"));
-    const std::string unopened = file ? "" : std::string("cannot be opened (") + std::strerror(errno) + ")";
+    std::string refused;
+    const unique_file file(open_command_file(path, refused));
+    const std::string unopened = file ? ""
+                                 : refused.empty()
+                                     ? std::string("cannot be opened (") + std::strerror(errno) + ")"
+                                     : refused + "; it is not read";
     bool has_state = false;
     if (file) {
         std::vector<set_reference> references;
-        // Run up to the cut, a file cut short would leave a view neither the old nor the saved one.
-        if (parse_counted(file.get(), STATE_FILE_SLOT, path, &references, false).cut_short) {
-            clear_command_set_slot(STATE_FILE_SLOT);
-            clear_sequence_slot(STATE_FILE_SLOT);
-            std::fprintf(stderr, "%s: cut short: nothing of it is applied; the view stays as it was\n",
-                         printable_text(path).c_str());
-            return;
-        }
+        std::vector<block_label> labels;
+        const read_counts counts = parse_counted(file.get(), STATE_FILE_SLOT, path, &references, &labels);
+        if (const std::string fault = state_file_fault(counts); !fault.empty())
+            return refuse_state_file(path, fault);
+        apply_labels(labels);
         report_dangling_references(references);
-        const std::lock_guard lock(command_tables_lock());
-        has_state = command_set_tables[STATE_FILE_SLOT].contains("STATE");
+        has_state = state_file_has_state();
     }
     if (!has_state) {
         const bool program_state = lookup_command_set("STATE").has_value();

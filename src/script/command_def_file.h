@@ -17,6 +17,16 @@
 #include "formats/programs.h"
 #include "script/command_set.h"
 
+// A command file is read only when it is a regular file of at most this many bytes: far more than
+// any program's sets or a saved state need, and little to hold in memory.
+inline constexpr size_t MAX_COMMAND_FILE_BYTES = size_t(4) << 20;
+
+// A saved state begins with a comment line that starts so ("...  (Ver. 1.7.4)  ---"), and ends with
+// the comment line below, by which a whole file is told from one cut short between two lines. Both
+// are comments, so builds that do not know them read such a file as before.
+inline constexpr std::string_view STATE_FILE_FIRST_LINE = "//---  Kovalu Command Definition File";
+inline constexpr std::string_view STATE_FILE_END_LINE = "//---  End of Kovalu Command Definition File  ---";
+
 enum def_block_kind_value { DEF_BLOCK_NONE = 0, DEF_BLOCK_COMMAND_SET = 1, DEF_BLOCK_SEQUENCE = 2 };
 
 // The reader's state while a file is read.
@@ -27,19 +37,21 @@ extern kvl_command_set def_commands;  // collected for the open set or the next 
 extern kvl_sequence def_sequence;     // the sequence being built
 extern bool def_at_exit;              // the open sequence's AtExit line was read
 
-// False when the file does not open (or for a slot outside the two), the tables unchanged.
+// False when the file does not open or is refused (not a regular file, or larger than
+// MAX_COMMAND_FILE_BYTES), or for a slot outside the two; the tables are then unchanged.
 bool read_command_def_file(const std::string& path, int slot);
 // The number of command sets and sequences stored. Each line that cannot be used is named on stderr
 // with `path` and its number and what was expected (command_limits.h, line_problems.h); every
 // command read carries its place (command_source), for the line that refuses it when it runs.
 int parse_command_def_file(FILE* file, int slot, std::string_view path = {});
 // Every command-definition file of the program into slot 1, in list order; slot 1 is not emptied
-// first, so a block of an earlier program stays until it is redefined. A file that does not open or
-// defines nothing gets one line on stderr.
+// first, so a block of an earlier program stays until it is redefined. A file that does not open, is
+// refused or defines nothing gets one line on stderr.
 void load_command_set_files(const kvl_program& program);
 // Slot 0 emptied, the file read into it and "STATE" run, from slot 1 when the file has none or does
-// not open. A file cut short (it ends inside a line or inside a command) is named and nothing of it
-// is kept or run: the view stays as it was.
+// not open (or is refused). Named, with nothing of it kept or run, so that the view stays as it was:
+// a file cut short (it ends inside a line or inside a command); a file that begins as a saved state
+// (STATE_FILE_FIRST_LINE) but lacks STATE_FILE_END_LINE; one whose STATE would run itself.
 void load_state_file(const std::string& path);
 
 // "DefCommandSet[...]" 1 or "DefSequence[...]" 2 (exact keywords) and the text between the square

@@ -108,4 +108,34 @@ TEST_F(FileOpen, WritingStartsAtTheBeginning) {
     }
 }
 
+// A regular file within the limit reads as "rt" reads it (byte-order mark skipped, CR LF made LF);
+// what is appended while it is read, past the limit, is not read; a file over the limit is refused
+// before a byte of it is read, and so is what is no regular file.
+TEST_F(FileOpen, ARegularFileIsReadUpToItsLimit) {
+    const std::string path = write("limit.txt", "\xEF\xBB\xBF"
+                                                "ab\r\ncd\r\n");
+    std::string problem;
+    FILE* f = fopen_regular_text(path.c_str(), 11, problem);
+    ASSERT_NE(f, nullptr) << problem;
+    std::ofstream(path, std::ios::app | std::ios::binary) << "grown\n";
+    EXPECT_EQ(read_all(f), "ab\ncd\n");
+    EXPECT_EQ(problem, "");
+
+    const struct {
+        std::string path;
+        size_t limit;
+        std::string problem;
+    } refused[] = {
+        {path, 16, "it holds 17 bytes, more than the 16 a file of this kind may hold"},
+        {dir.string(), 100, "it is a folder, not a file of text"},
+        {"/dev/null", 100, "it is a device, not a file of text"},
+        {(dir / "missing.txt").string(), 100, ""},
+        {dir.string() + "/\xC3\x28.txt", 100, ""},
+    };
+    for (const auto& r : refused) {
+        EXPECT_EQ(fopen_regular_text(r.path.c_str(), r.limit, problem), nullptr) << r.path;
+        EXPECT_EQ(problem, r.problem);
+    }
+}
+
 }  // namespace

@@ -150,7 +150,8 @@ TEST_F(StateFile, APlanetariumStateIsWrittenLineByLine) {
                   switch_lines +
                   "\tSetTarget(A_OBJ)\n"
                   "\tSetLandingSite(HARBOUR)\n"
-                  "\tSetLonLat(140.000, 36.000)\n");
+                  "\tSetLonLat(140.000, 36.000)\n"
+                  "//---  End of Kovalu Command Definition File  ---\n");
 }
 
 TEST_F(StateFile, ASavedSpaceStateLoadsBackToTheSameView) {
@@ -181,6 +182,60 @@ TEST_F(StateFile, ASavedSpaceStateLoadsBackToTheSameView) {
     for (const auto& [mode, value] : expected) EXPECT_EQ(get_mode(mode), value) << "mode " << mode;
     EXPECT_EQ(switch_bytes(), switches);
     EXPECT_NEAR((current_jd() - jd) * 86400, 0, 0.051) << "to the tenth of a second written";
+}
+
+// A saved state cut at any line end, as a full disk or a copy stopped early leaves it, is named and
+// changes nothing; the whole file loads. A file written by hand, without the saved state's first
+// line, loads as it stands.
+TEST_F(StateFile, ASavedStateCutAtALineEndIsNamedAndNotApplied) {
+    mode_array[MODE_MAIN] = MODE_MAIN_SPACE;
+    mode_array[ZOOM] = 2;
+    mode_array[TARGET] = 4;
+    for (const int id : {2, 7, 11, 40, 41, 90}) set_switch_bit(id, true);
+    set_pending_jd(2460371.25);
+    ASSERT_TRUE(write_state_file("whole.kvd"));
+    const std::string whole = read_all("whole.kvd");
+    const auto start_over = [] {
+        for (auto& mode : mode_array) mode = 0;
+        clear_all_switches();
+        set_pending_jd(2451545.0);
+    };
+    std::vector<size_t> ends;
+    for (size_t at = whole.find('\n'); at + 1 < whole.size(); at = whole.find('\n', at + 1))
+        ends.push_back(at + 1);
+    ASSERT_GE(ends.size(), 10u);
+    for (const size_t end : ends) {
+        SCOPED_TRACE(whole.substr(0, end));
+        std::ofstream("cut.kvd", std::ios::binary) << whole.substr(0, end);
+        start_over();
+        testing::internal::CaptureStderr();
+        load_state_file("cut.kvd");
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_NE(printed.find("cut.kvd: "), std::string::npos) << printed;
+        EXPECT_NE(printed.find(": nothing of it is applied; the view stays as it was\n"), std::string::npos)
+            << printed;
+        EXPECT_EQ(get_mode(MODE_MAIN), 0);
+        EXPECT_EQ(get_mode(ZOOM), 0);
+        EXPECT_EQ(switch_bytes(), std::vector<char>(switch_bytes().size(), 0));
+        EXPECT_EQ(current_jd(), 2451545.0);
+        EXPECT_EQ(command_set_name_count(STATE_FILE_SLOT), 0);
+    }
+    const std::string end_line = "\n//---  End of Kovalu Command Definition File  ---\n";
+    ASSERT_TRUE(whole.ends_with(end_line));
+    // A state written by hand: the saved state's lines between the first and the last.
+    const std::string by_hand = whole.substr(whole.find("DefCommandSet"), whole.size() - end_line.size() + 1 -
+                                                                              whole.find("DefCommandSet"));
+    for (const std::string& bytes : {whole, by_hand}) {
+        SCOPED_TRACE(bytes);
+        std::ofstream("state.kvd", std::ios::binary) << bytes;
+        start_over();
+        testing::internal::CaptureStderr();
+        load_state_file("state.kvd");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(get_mode(MODE_MAIN), MODE_MAIN_SPACE);
+        EXPECT_EQ(get_mode(ZOOM), 2);
+        EXPECT_NE(current_jd(), 2451545.0);
+    }
 }
 
 // What the text size shows comes back on a new start with the same settings: the size they give, one

@@ -1,7 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <future>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -342,6 +348,129 @@ TEST_F(CommandDefFiles, AStateFileCutShortIsNamedAndNotApplied) {
         } else {
             EXPECT_EQ(printed, "");
         }
+    }
+}
+
+// Loaded on a thread of its own: a load that waits for a FIFO's writer is given one after a while,
+// so that the test ends and says so. False when the load waited.
+bool loaded_without_waiting(const std::string& path) {
+    std::packaged_task<void()> task([path] { load_state_file(path); });
+    std::future<void> done = task.get_future();
+    std::thread loader(std::move(task));
+    const bool at_once = done.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!at_once) close(open(path.c_str(), O_WRONLY | O_NONBLOCK));
+    loader.join();
+    return at_once;
+}
+
+// What is no regular file, or is larger than a command file may be, is named at once and never
+// read: neither a FIFO without a writer nor an endless device holds the loader. The program's STATE
+// runs in its place, as for a file that does not open.
+TEST_F(CommandDefFiles, OnlyARegularFileOfBoundedSizeIsRead) {
+    const scratch_directory scratch("kvl_command_file_kinds");
+    kvl_command_set program;
+    program.add_command(COMMAND_SET_SCALE, 6.0);
+    store_command_set(PROGRAM_SLOT, "STATE", program);
+    ASSERT_EQ(mkfifo("fifo.kvd", 0600), 0);
+    std::filesystem::create_directory("folder.kvd");
+    const std::string state = "DefCommandSet[STATE]\n\tSetScale(5)\n";
+    // Comment lines up to the limit exactly, and one byte over it.
+    std::string padding;
+    while (state.size() + padding.size() + 81 <= MAX_COMMAND_FILE_BYTES)
+        padding += "//" + std::string(78, '-') + "\n";
+    padding += std::string(MAX_COMMAND_FILE_BYTES - state.size() - padding.size() - 1, ' ') + "\n";
+    std::ofstream("at_limit.kvd", std::ios::binary) << state << padding;
+    std::ofstream("over_limit.kvd", std::ios::binary) << state << padding << "\n";
+    const std::string over = std::to_string(MAX_COMMAND_FILE_BYTES + 1);
+    const struct {
+        std::string path, line;
+        std::vector<double> scales;
+    } cases[] = {
+        {"fifo.kvd",
+         "fifo.kvd: it is a FIFO, not a file of text; it is not read; the program's STATE set is "
+         "run instead\n",
+         {6}},
+        {"/dev/zero",
+         "/dev/zero: it is a device, not a file of text; it is not read; the program's STATE set "
+         "is run instead\n",
+         {6}},
+        {"folder.kvd",
+         "folder.kvd: it is a folder, not a file of text; it is not read; the program's STATE "
+         "set is run instead\n",
+         {6}},
+        {"over_limit.kvd",
+         "over_limit.kvd: it holds " + over + " bytes, more than the " +
+             std::to_string(MAX_COMMAND_FILE_BYTES) +
+             " a file of this kind may hold; it is not read; the program's STATE set is run "
+             "instead\n",
+         {6}},
+        {"at_limit.kvd", "", {5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        scales.clear();
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(loaded_without_waiting(c.path)) << "the load waited";
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+        EXPECT_EQ(scales, c.scales);
+    }
+    kvl_program with_fifo;
+    with_fifo.command_def_files = {"fifo.kvd"};
+    testing::internal::CaptureStderr();
+    load_command_set_files(with_fifo);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "fifo.kvd: it is a FIFO, not a file of text: the program's command sets in it are missing\n");
+    EXPECT_FALSE(read_command_def_file("/dev/zero", PROGRAM_SLOT));
+}
+
+// A STATE that runs itself, directly or through other sets of the file or the program, would run
+// its commands over and over until the nesting guard stops it: it is named with the command that
+// closes the loop, and nothing of the file runs. A set run twice without a loop is no loop.
+TEST_F(CommandDefFiles, AStateThatRunsItselfIsNamedAndNotApplied) {
+    const scratch_directory scratch("kvl_state_loops");
+    set_command_handler<std::string>(COMMAND_EXEC_COMMAND_SET, exec_command_set);
+    std::ofstream("program.kvd") << "DefCommandSet[P]\n\tSetScale(7)\n\tExecCommandSet(Q)\n"
+                                    "DefCommandSet[Q]\n\tExecCommandSet(STATE)\n";
+    ASSERT_TRUE(read_command_def_file("program.kvd", PROGRAM_SLOT));
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string line;  // "" for none
+        std::vector<double> scales;
+    } cases[] = {
+        {"directly",
+         "DefCommandSet[STATE]\n\tSetScale(1)\n\tExecCommandSet(STATE)\n",
+         "loop.kvd: its STATE runs itself: STATE, STATE (loop.kvd:3: ExecCommandSet(STATE)): nothing of it "
+         "is "
+         "applied; the view stays as it was\n",
+         {}},
+        {"through a set of the file",
+         "DefCommandSet[STATE]\n\tExecCommandSet(A)\nDefCommandSet[A]\n\tSetScale(2)\n\tExecCommandSet(B)\n"
+         "DefCommandSet[B]\n\tExecCommandSet(A)\n",
+         "loop.kvd: its STATE runs itself: A, B, A (loop.kvd:7: ExecCommandSet(A)): nothing of it is "
+         "applied; "
+         "the view stays as it was\n",
+         {}},
+        {"through the program's sets",
+         "DefCommandSet[STATE]\n\tExecCommandSet(P)\n",
+         "loop.kvd: its STATE runs itself: STATE, P, Q, STATE (program.kvd:5: ExecCommandSet(STATE)): "
+         "nothing "
+         "of it is applied; the view stays as it was\n",
+         {}},
+        {"a set run twice",
+         "DefCommandSet[STATE]\n\tExecCommandSet(A)\n\tExecCommandSet(A)\nDefCommandSet[A]\n\tSetScale(3)\n",
+         "",
+         {3, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream("loop.kvd") << c.bytes;
+        scales.clear();
+        testing::internal::CaptureStderr();
+        load_state_file("loop.kvd");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+        EXPECT_EQ(scales, c.scales);
+        EXPECT_EQ(command_set_name_count(STATE_FILE_SLOT), c.scales.empty() ? 0 : 2);
     }
 }
 
