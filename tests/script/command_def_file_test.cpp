@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <stdexcept>
 #include <string>
@@ -351,14 +352,14 @@ TEST_F(CommandDefFiles, AStateFileCutShortIsNamedAndNotApplied) {
     }
 }
 
-// Loaded on a thread of its own: a load that waits for a FIFO's writer is given one after a while,
+// Run on a thread of its own: a load that waits for the FIFO's writer is given one after a while,
 // so that the test ends and says so. False when the load waited.
-bool loaded_without_waiting(const std::string& path) {
-    std::packaged_task<void()> task([path] { load_state_file(path); });
+bool done_without_waiting(const std::function<void()>& load, const char* fifo) {
+    std::packaged_task<void()> task(load);
     std::future<void> done = task.get_future();
     std::thread loader(std::move(task));
     const bool at_once = done.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
-    if (!at_once) close(open(path.c_str(), O_WRONLY | O_NONBLOCK));
+    if (!at_once) close(open(fifo, O_WRONLY | O_NONBLOCK));
     loader.join();
     return at_once;
 }
@@ -410,14 +411,15 @@ TEST_F(CommandDefFiles, OnlyARegularFileOfBoundedSizeIsRead) {
         SCOPED_TRACE(c.path);
         scales.clear();
         testing::internal::CaptureStderr();
-        EXPECT_TRUE(loaded_without_waiting(c.path)) << "the load waited";
+        EXPECT_TRUE(done_without_waiting([&c] { load_state_file(c.path); }, "fifo.kvd")) << "the load waited";
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
         EXPECT_EQ(scales, c.scales);
     }
     kvl_program with_fifo;
     with_fifo.command_def_files = {"fifo.kvd"};
     testing::internal::CaptureStderr();
-    load_command_set_files(with_fifo);
+    EXPECT_TRUE(done_without_waiting([&with_fifo] { load_command_set_files(with_fifo); }, "fifo.kvd"))
+        << "the load waited";
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "fifo.kvd: it is a FIFO, not a file of text: the program's command sets in it are missing\n");
     EXPECT_FALSE(read_command_def_file("/dev/zero", PROGRAM_SLOT));

@@ -73,17 +73,15 @@ std::string cut_after_line_with(const std::string& bytes, const std::string& tex
 TEST_F(CutStateRun, ASavedStateCutAtALineEndIsNamedAndLeavesTheViewAsItWas) {
     KVL_NEED(xdotool_installed(), "xdotool");
     KVL_NEED(default_data_built("."), "the default data set");
-    bool finished = false, saved = false;
+    bool focused = false, saved = false;
     picture saturn, planetarium;
     int mode_after_cut = -1, mode_after_whole = -1;
     screen_after cut, whole;
     std::string printed;
     {
         stderr_pipe pipe;
-        const int result = run_kovalu_driven([&] {
-            const std::string window = focused_kovalu_window();
-            if (window.empty()) return;
-            const window_geometry g = geometry_of(window);
+        const int result = run_kovalu_focused(focused, [&] {
+            const window_geometry g = geometry_of(kovalu_window());
             press_function_key(6);
             settle();
             xdotool("key ctrl+s");
@@ -98,12 +96,11 @@ TEST_F(CutStateRun, ASavedStateCutAtALineEndIsNamedAndLeavesTheViewAsItWas) {
             mode_after_cut = get_mode(MODE_MAIN);
             whole = load_through_dialog("state.kvd", g);
             mode_after_whole = get_mode(MODE_MAIN);
-            finished = true;
         });
         EXPECT_EQ(result, 0);
         printed = pipe.text();
     }
-    ASSERT_TRUE(finished) << "the window never had the keyboard focus";
+    ASSERT_TRUE(focused) << "the window never had the keyboard focus";
     ASSERT_TRUE(saved) << "Ctrl+S wrote no whole state";
     EXPECT_LT(share_unchanged(saturn, planetarium), 0.9) << "F2 left Saturn's view on the screen";
     EXPECT_TRUE(cut.loaded) << "the load dialog did not close";
