@@ -137,7 +137,8 @@ void write_landing_site(FILE* f) {
 void write_state(FILE* f) {
     const bool space = get_mode(MODE_MAIN) == MODE_MAIN_SPACE;
     const std::string first(STATE_FILE_FIRST_LINE);
-    std::fprintf(f, "%s  (Ver. %s)  ---\n\n", first.c_str(), STATE_FILE_VERSION);
+    std::fprintf(f, "%s  (Ver. %s)  ---\n%s\n\n", first.c_str(), STATE_FILE_VERSION,
+                 std::string(STATE_FILE_MARK_LINE).c_str());
     std::fputs("DefCommandSet[STATE]\n", f);
     std::fprintf(f, "\tSetMainMode(%s)\n", mode_value_name(MODE_MAIN, get_mode(MODE_MAIN)).c_str());
     if (space)

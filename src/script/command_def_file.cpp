@@ -45,7 +45,8 @@ struct read_counts {
     int blocks = 0;  // command sets and sequences stored
     // The file ends inside a line or inside a command: it was cut short, or is still being written.
     bool cut_short = false;
-    bool saved_state = false;   // its first line is the one a saved state begins with
+    bool saved_head = false;    // its first line is the one a saved state begins with
+    bool saved_state = false;   // ... and its second the mark of a state that ends with its end line
     bool marked_whole = false;  // a line is the one a saved state ends with
 };
 read_counts def_counts;
@@ -341,9 +342,13 @@ void reset_reader() {
     def_counts = {};
 }
 
+// A state saved before the end line came has an empty second line and is read as before; one that
+// stops after its first line was cut there.
 void note_state_marks(std::string_view raw, int number) {
     const std::string line = trim(raw, TRIM_SET);
-    if (number == 1 && line.starts_with(STATE_FILE_FIRST_LINE)) def_counts.saved_state = true;
+    if (number == 1 && line.starts_with(STATE_FILE_FIRST_LINE))
+        def_counts.saved_head = def_counts.saved_state = true;
+    if (number == 2) def_counts.saved_state = def_counts.saved_head && line == STATE_FILE_MARK_LINE;
     if (line == STATE_FILE_END_LINE) def_counts.marked_whole = true;
 }
 
@@ -478,7 +483,7 @@ std::string state_file_fault(const read_counts& counts) {
     if (counts.cut_short) return "cut short";
     if (counts.saved_state && !counts.marked_whole)
         return "it begins as a saved state but lacks the line \"" + std::string(STATE_FILE_END_LINE) +
-               "\" that ends one: it was cut short, or saved by an older build (add the line to load it)";
+               "\" that ends one: it was cut short";
     if (!state_file_has_state()) return {};
     if (const std::optional<set_loop> loop = find_set_loop("STATE"))
         return "its STATE runs itself: " + describe_set_loop(*loop);

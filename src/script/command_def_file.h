@@ -21,10 +21,12 @@
 // any program's sets or a saved state need, and little to hold in memory.
 inline constexpr size_t MAX_COMMAND_FILE_BYTES = size_t(4) << 20;
 
-// A saved state begins with a comment line that starts so ("...  (Ver. 1.7.4)  ---"), and ends with
-// the comment line below, by which a whole file is told from one cut short between two lines. Both
-// are comments, so builds that do not know them read such a file as before.
+// A saved state begins with a comment line that starts so ("...  (Ver. 1.7.4)  ---") and the mark
+// line, and ends with the end line, by which a whole file is told from one cut short between two
+// lines. All are comments, so builds that do not know them read such a file as before, and a state
+// saved before them (an empty second line) is read as before too.
 inline constexpr std::string_view STATE_FILE_FIRST_LINE = "//---  Kovalu Command Definition File";
+inline constexpr std::string_view STATE_FILE_MARK_LINE = "//---  Whole when it ends with its end line  ---";
 inline constexpr std::string_view STATE_FILE_END_LINE = "//---  End of Kovalu Command Definition File  ---";
 
 enum def_block_kind_value { DEF_BLOCK_NONE = 0, DEF_BLOCK_COMMAND_SET = 1, DEF_BLOCK_SEQUENCE = 2 };

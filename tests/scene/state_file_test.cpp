@@ -137,7 +137,8 @@ TEST_F(StateFile, APlanetariumStateIsWrittenLineByLine) {
     switch_lines += ")\n";
     ASSERT_TRUE(write_state_file("planetarium.kvd"));
     EXPECT_EQ(read_all("planetarium.kvd"),
-              "//---  Kovalu Command Definition File  (Ver. 1.7.4)  ---\n\n"
+              "//---  Kovalu Command Definition File  (Ver. 1.7.4)  ---\n"
+              "//---  Whole when it ends with its end line  ---\n\n"
               "DefCommandSet[STATE]\n"
               "\tSetMainMode(MODE_MAIN_PLANETARIUM)\n"
               "\tSetPlanetariumAngle(6.000e+01)\n"
@@ -225,7 +226,9 @@ TEST_F(StateFile, ASavedStateCutAtALineEndIsNamedAndNotApplied) {
     // A state written by hand: the saved state's lines between the first and the last.
     const std::string by_hand = whole.substr(whole.find("DefCommandSet"), whole.size() - end_line.size() + 1 -
                                                                               whole.find("DefCommandSet"));
-    for (const std::string& bytes : {whole, by_hand}) {
+    // A state saved before the end line came: an empty second line, and no end line.
+    const std::string older = whole.substr(0, whole.find('\n') + 1) + "\n" + by_hand;
+    for (const std::string& bytes : {whole, by_hand, older}) {
         SCOPED_TRACE(bytes);
         std::ofstream("state.kvd", std::ios::binary) << bytes;
         start_over();
