@@ -37,10 +37,13 @@ void load_selection(const kvl_program& program) {
     load_selection_files(program, directories[DIR_PROGRAMS]);
 }
 
-void load_landing_sites(const kvl_program& program, const std::string& lang_id) {
+void load_landing_sites(const kvl_program& program, const std::string& lang_id, bool keep_site) {
     start_location_files();
     for (const std::string& path : program.location_files) load_location_file(path, lang_id);
-    set_initial_landing_site(program.initial_landing_site);
+    if (keep_site)
+        keep_landing_site();
+    else
+        set_initial_landing_site(program.initial_landing_site);
     if (current_machine_role() == machine_role::controller) archive_programs_and_locations();
 }
 
@@ -61,7 +64,7 @@ void run_init_or_default_view(bool has_program, const kvl_program& program) {
 
 }  // namespace
 
-void load_program(bool reload_definitions, bool run_init) {
+void load_program(bool reload_definitions, bool run_init, bool keep_landing_site) {
     const std::lock_guard sequence(sequence_lock());
     const std::lock_guard tables(command_tables_lock());
     const std::lock_guard scene(scene_lock());
@@ -81,8 +84,9 @@ void load_program(bool reload_definitions, bool run_init) {
         load_command_set_files(program);
         load_selection(program);
     }
-    reset_skyline_slots();
-    if (has_program) load_landing_sites(program, lang_id);
+    // A kept site keeps the skylines it stands among.
+    if (!keep_landing_site) reset_skyline_slots();
+    if (has_program) load_landing_sites(program, lang_id, keep_landing_site);
     if (run_init) run_init_or_default_view(has_program, program);
     build_onscreen_menus(lang_id);
     rebuild_lists_and_orbits();
@@ -103,7 +107,7 @@ void reload_program_for_language() {
     const std::lock_guard tables(command_tables_lock());
     const std::lock_guard scene(scene_lock());
     const std::vector<subtitle_text_source> captions = find_subtitle_text_sources();
-    load_program(true, false);
+    load_program(true, false, true);
     retell_subtitle_texts(captions);
 }
 

@@ -14,13 +14,16 @@
 // definitions are read again first; run_init: the set "INIT" runs (state file slot first) after the
 // selection and the landing site are in force and before the menus are built; with no program, or no
 // "INIT" in either slot, one line on stderr and the built-in default view (ui/default_view.h) instead.
-void load_program(bool reload_definitions, bool run_init);
+// keep_landing_site: the site, location, time zone and skylines in force stay (only the site's name
+// changes language); otherwise the program's INITIAL_LANDING_SITE is landed at.
+void load_program(bool reload_definitions, bool run_init, bool keep_landing_site = false);
 // At start-up, on a stand-alone machine or the controller.
 void start_program();
 // When the PROGRAM mode took a new value.
 void change_program();
-// When the LANGUAGE mode took a new value: everything again but "INIT", and the captions the
-// program's sets wrote given their texts in the new language (guides/subtitle_language.h).
+// When the LANGUAGE mode took a new value: everything again but "INIT" and the landing, and the
+// captions the program's sets wrote given their texts in the new language
+// (guides/subtitle_language.h): a change of language changes words only.
 void reload_program_for_language();
 
 // The names of every definition file that "spacecraft.dat" of the spacecraft directory lists ("%"

@@ -33,6 +33,11 @@ std::string make_landing_site_current(const std::string& key) {
     site.key = key;
     site.here = site.record;
     if (site.record.has_time_delta) set_time_zone(site.record.time_delta);
+    return rename_landing_site();
+}
+
+std::string rename_landing_site() {
+    const std::lock_guard lock(scene_lock());
     const std::string label = current_landing_site_label();
     name_site(label);
     return label;

@@ -13,6 +13,9 @@
 // "MENU_CMD_LANDING_INIT"); the label it was named with. An unknown key throws std::out_of_range
 // before anything changes. What else a new site brings (menu item, skylines) is ui/landing_sites.h.
 std::string make_landing_site_current(const std::string& key);
+// The current site named again in the UI strings of the language in force, its record, location and
+// the time zone kept; the label it was named with.
+std::string rename_landing_site();
 // The current location moved to the point (degrees); the site's own record stays.
 void move_location_to(float longitude, float latitude);
 

@@ -36,6 +36,12 @@ void set_initial_landing_site(const std::string& key) {
     }
 }
 
+void keep_landing_site() {
+    const std::lock_guard lock(scene_lock());
+    const std::string label = rename_landing_site();
+    if (current_machine_role() == machine_role::stand_alone) update_landing_menu_item(label);
+}
+
 void set_landing_site_to_default() {
     set_landing_site(get_program(get_mode(PROGRAM)).initial_landing_site);
 }

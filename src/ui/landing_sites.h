@@ -10,6 +10,9 @@ void set_landing_site(const std::string& key);
 // The program start's INITIAL_LANDING_SITE: as set_landing_site, but an unknown key keeps the
 // current site and says so on stderr.
 void set_initial_landing_site(const std::string& key);
+// After the program's sites were read again in another language: the current site and location, the
+// time zone, the skylines and the view stay; only the site's name (UI strings, menu item) changes.
+void keep_landing_site();
 // "SetLandingSiteToDefault": the current program's INITIAL_LANDING_SITE.
 void set_landing_site_to_default();
 // "SetLonLat" and the landings: the current location moved to the point (degrees) with the skylines

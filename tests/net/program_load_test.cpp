@@ -163,21 +163,31 @@ TEST_F(ProgramLoad, TheStartInItsOrder) {
     EXPECT_EQ(menu_list[0].key, "ROOT");
 }
 
-// A language change loads the same program again in the new language, without "INIT".
+// A language change loads the same program again in the new language, without "INIT" and without
+// landing at the program's initial site of that language (MINATO): the site, the point landed at
+// on it, the time zone and the skylines stay, and only the site's name changes language.
 TEST_F(ProgramLoad, ALanguageReloadRunsNoInit) {
     use_fixture_programs();
     start_program();
     take_effects();
     insert_selection_key("PLNT_EARTH");
     clear_all_switches();
+    move_location_to(139.8f, 35.7f);
+    const double zone = time_zone();
+    set_time_zone(5.5);
     mode_array[LANGUAGE] = 1;
     reload_program_for_language();
     EXPECT_EQ(take_effects(), calls{});
     EXPECT_FALSE(is_switch_on(SWITCH_SUN_DISP));
     EXPECT_EQ(ui_text("PROBE_A"), "Probe A in the second language");
     EXPECT_EQ(location_keys(), (calls{"HARBOUR", "MINATO"})) << "the first file read replaced the list";
-    EXPECT_EQ(current_landing_site_key(), "MINATO");
-    EXPECT_EQ(ui_text("LANDING_POS_NAME"), "Minato in the second language");
+    EXPECT_EQ(current_landing_site_key(), "HARBOUR");
+    EXPECT_EQ(ui_text("LANDING_POS_NAME"), "Harbour in the second language");
+    EXPECT_FLOAT_EQ(current_location().longitude, 139.8f);
+    EXPECT_FLOAT_EQ(current_location().latitude, 35.7f);
+    EXPECT_EQ(time_zone(), 5.5);
+    set_time_zone(zone);
+    EXPECT_EQ(skyline_slot(0).file_name, "harbour_day.png");
     EXPECT_EQ(selected_keys(), calls{"PLNT_MARS"}) << "the selection comes from the files again";
 }
 
