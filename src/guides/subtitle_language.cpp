@@ -33,16 +33,29 @@ void walk_program_lists(const list_visitor& visit) {
         if (visit("menu " + name, set.commands)) return;
 }
 
-// The texts the list's SetSubtitle commands give the window, in their order.
-string_list texts_for_window(const command_list& commands, const std::string& window) {
-    string_list texts;
+// A SetSubtitle of a list that gives the window a text: the text and where the command was written.
+struct told_text {
+    std::string text;
+    command_place place;
+};
+
+// The list's SetSubtitle commands that give the window a text, in their order.
+std::vector<told_text> texts_for_window(const command_list& commands, const std::string& window) {
+    std::vector<told_text> texts;
     for (const auto& command : commands) {
         const auto* set = dynamic_cast<const kvl_command<string_list>*>(command.get());
         if (!set || set->id != COMMAND_SET_SUBTITLE || subtitle_window_key(set->value) != window) continue;
-        if (std::optional<std::string> text = subtitle_text_item(set->value))
-            texts.push_back(std::move(*text));
+        if (std::optional<std::string> text = subtitle_text_item(set->value)) {
+            command_place place;
+            if (set->source) place = {set->source->file, set->source->line};
+            texts.push_back({std::move(*text), std::move(place)});
+        }
     }
     return texts;
+}
+
+bool same_place(const command_place& a, const command_place& b) {
+    return a.line == b.line && a.file == b.file;
 }
 
 }  // namespace
@@ -52,11 +65,11 @@ std::vector<subtitle_text_source> find_subtitle_text_sources() {
     const std::lock_guard scene(scene_lock());
     std::vector<subtitle_text_source> sources;
     for (const auto& [key, window] : subtitle_windows()) {
+        if (window.text_place.file.empty()) continue;
         walk_program_lists([&](const std::string& name, const command_list& commands) {
-            const string_list texts = texts_for_window(commands, key);
-            // The last of them is the one a run of the list leaves.
+            const std::vector<told_text> texts = texts_for_window(commands, key);
             for (size_t back = 0; back < texts.size(); ++back)
-                if (texts[texts.size() - 1 - back] == window.text) {
+                if (same_place(texts[texts.size() - 1 - back].place, window.text_place)) {
                     sources.push_back({key, name, int(back)});
                     return true;
                 }
@@ -75,9 +88,12 @@ void retell_subtitle_texts(const std::vector<subtitle_text_source>& sources) {
         if (window == windows.end()) continue;
         walk_program_lists([&](const std::string& name, const command_list& commands) {
             if (name != source.list) return false;
-            const string_list texts = texts_for_window(commands, source.window);
-            if (size_t(source.from_end) < texts.size())
-                window->second.text = texts[texts.size() - 1 - size_t(source.from_end)];
+            const std::vector<told_text> texts = texts_for_window(commands, source.window);
+            if (size_t(source.from_end) < texts.size()) {
+                const told_text& told = texts[texts.size() - 1 - size_t(source.from_end)];
+                window->second.text = told.text;
+                window->second.text_place = told.place;
+            }
             return true;
         });
     }

@@ -1,10 +1,11 @@
 #pragma once
 // Captions across a language change. The change reads the program's command sets again in the new
 // language but runs none of them, so the texts their SetSubtitle commands wrote would stay in the
-// language left. Before the reload each window's text is traced to the command of the program that
-// wrote it (the same window, the same text); after it, the command in the same place of the sets
-// read again gives the window its text in the new language, as a start in that language would have
-// left it. A text no command of the program wrote (typed, or from a state file) stays as it is.
+// language left. Before the reload each window's text is traced to the command that gave it (the
+// window notes where that command was written as it runs, so a set that never ran is never taken for
+// it); after it, the command in the same place of the sets read again gives the window its text in
+// the new language, as a start in that language would have left it. A text no command of the program wrote
+// (typed, or from a state file) stays as it is.
 #include <string>
 #include <vector>
 

@@ -14,6 +14,7 @@
 #include "guides/list_items.h"
 #include "scene/navigation.h"
 #include "script/argument_converters.h"
+#include "script/command.h"
 #include "script/object_table.h"
 #include "script/text_helpers.h"
 
@@ -85,6 +86,11 @@ std::map<std::string, int> subtitle_scene_entries() {
     return found;
 }
 
+command_place running_command_place() {
+    const command_source* source = running_command_source();
+    return source ? command_place{source->file, source->line} : command_place{};
+}
+
 }  // namespace
 
 std::string subtitle_window_key(const std::vector<std::string>& items) {
@@ -151,6 +157,7 @@ void cmd_set_subtitle(const std::vector<std::string>& items) {
     list_item item;
     for (const std::string& text : items)
         if (split_list_item(text, item)) apply_subtitle_item(window, item);
+    if (subtitle_text_item(items)) window.text_place = running_command_place();
     update_subtitle_objects(subtitle_window_table(subtitle_windows()), subtitle_objects());
 }
 

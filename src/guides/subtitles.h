@@ -15,6 +15,12 @@
 
 enum subtitle_window_type : uint8_t { SUBTITLE_WINDOW = 0, SUBTITLE_FRONT = 1, SUBTITLE_OBJECT_LABEL = 2 };
 
+// The place of a command file that wrote a command: its file and line.
+struct command_place {
+    std::string file;  // "" for a command no file wrote (typed, sent, built in code)
+    int line = 0;
+};
+
 struct subtitle_window {
     uint8_t type = SUBTITLE_WINDOW;
     bool display = true;
@@ -28,6 +34,8 @@ struct subtitle_window {
     bool tied_to_view = false;
     int view_main_mode = 0, view_target = -1;
     double view_scale = 0;
+    // The SetSubtitle that gave the window its text, so that a language change can tell it again.
+    command_place text_place;
 };
 
 using subtitle_window_table = std::unordered_map<std::string, subtitle_window>;

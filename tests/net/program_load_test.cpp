@@ -274,16 +274,18 @@ TEST_F(ProgramLoad, ALanguageReloadRewritesTheProgramTitles) {
 }
 
 // A language change gives each caption the program's sets wrote the text the same place of the sets
-// gives it in the new language, as a start in that language would have; a text written in neither
-// language, or by no set, stays. And back again.
+// that ran gives it in the new language, as a start in that language would have (a set that never
+// ran but writes the same text has no say); a text written in neither language, or by no set, stays.
+// And back again.
 TEST_F(ProgramLoad, ALanguageReloadTellsTheCaptionsInTheNewLanguage) {
     set_command_handler<std::vector<std::string>>(COMMAND_SET_SUBTITLE, cmd_set_subtitle);
     reset_subtitles();
     use_fixture_programs();
     start_program();
     run_command_set("CAPTIONS");
-    // As the sequence's second step leaves it, and as typed.
-    cmd_set_subtitle({"WindowKey: Tour", "Text: The second step"});
+    // The sequence's second step, as it runs, and a text typed.
+    for (const auto& command : sequence_tables[PROGRAM_SLOT].at("CAPTION_TOUR").steps.at(1).commands.commands)
+        command->exec();
     cmd_set_subtitle({"WindowKey: Typed", "Text: The harbour"});
     struct caption {
         const char* window;
