@@ -74,8 +74,9 @@ void uniform_scale(float s) {
     glScalef(s, s, s);
 }
 
+// A read-out may stand over a day sky of nearly its own colour: it keeps the captions' dark rim.
 void draw_line_at_pen(const std::string& text) {
-    draw_text_utf8_locked(text, true);
+    draw_with_dark_rim([&text] { draw_text_utf8_locked(text, true); });
 }
 
 std::string fps_text() {
@@ -154,7 +155,7 @@ void set_rgba(const float c[4]) {
 }
 
 // The key help: keys in light cyan and what they do in near white, over a dark backing that hides
-// whatever the view drew beneath, its labels too, so that the list reads over any sky.
+// whatever the view drew beneath, its labels too, so that the list reads over any sky without a rim.
 const float HELP_KEY_COLOR[4] = {0.55f, 0.88f, 1, 1};
 const float HELP_COMMENT_COLOR[4] = {0.92f, 0.94f, 0.98f, 1};
 const float HELP_BACKING_COLOR[4] = {0.02f, 0.03f, 0.07f, 0.97f};
@@ -354,12 +355,12 @@ void draw_help_text(const kvl_draw_struct& draw) {
     for (const help_row& row : help_rows) {
         glColor4fv(HELP_KEY_COLOR);
         glPushMatrix();
-        draw_line_at_pen(ui_text(row.key));
+        draw_text_utf8_locked(ui_text(row.key), true);
         glPopMatrix();
         glColor4fv(HELP_COMMENT_COLOR);
         glPushMatrix();
         glTranslatef(layout.comment_x, 0, 0);
-        draw_line_at_pen(ui_text(row.comment));
+        draw_text_utf8_locked(ui_text(row.comment), true);
         glPopMatrix();
         glTranslatef(0, -1, 0);
     }
