@@ -48,6 +48,9 @@ bool popup_open = false;
 bool modal_open = false;
 bool dialog_has_keyboard = false;  // a dialog is the UI's focused window: Enter and Esc are its
 bool close_menus = false;          // Esc went to an open drop-down or pop-up menu
+// After Esc closed a menu the pointer may still rest on its title, which would stay lit as if the
+// menu were open: the UI is not shown the pointer until it moves or presses.
+bool pointer_hidden_from_ui = false;
 std::set<menu_handle> menus_open;  // in the last frame, to see which ones open now
 std::set<menu_handle> menus_open_now;
 SDL_Cursor* wait_cursor = nullptr;
@@ -233,6 +236,7 @@ int button_index(uint8_t button) {
 bool take_mouse_button(const SDL_MouseButtonEvent& e) {
     const int i = button_index(e.button);
     mouse_position = ImVec2(float(e.x), float(e.y));
+    pointer_hidden_from_ui = false;
     if (i < 0) return over_ui(float(e.x), float(e.y));
     const bool down = e.state == SDL_PRESSED;
     if (down) {
@@ -316,7 +320,7 @@ bool give_key_to_ui(const SDL_Event& e) {
         // A menu left open over a dialog goes first; the next Esc is the dialog's.
         if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) {
             if (popup_open && !modal_open)
-                close_menus = true;
+                close_menus = pointer_hidden_from_ui = true;
             else
                 note_escape_press();
         }
@@ -339,6 +343,7 @@ bool take_event(const SDL_Event& e) {
     switch (e.type) {
     case SDL_MOUSEMOTION:
         mouse_position = ImVec2(float(e.motion.x), float(e.motion.y));
+        pointer_hidden_from_ui = false;
         if (!over_ui(mouse_position.x, mouse_position.y)) {
             if (!ui_windows.empty()) ask_frames(1);  // hover highlights go away
             return false;
@@ -373,7 +378,7 @@ bool take_event(const SDL_Event& e) {
 }
 
 void feed_mouse(ImGuiIO& io) {
-    io.MousePos = mouse_position;
+    io.MousePos = pointer_hidden_from_ui ? ImVec2(-FLT_MAX, -FLT_MAX) : mouse_position;
     for (int i = 0; i < 3; ++i) {
         io.MouseDown[i] = mouse_held[i] || mouse_pressed[i];
         mouse_pressed[i] = false;

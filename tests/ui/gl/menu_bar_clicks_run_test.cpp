@@ -1,12 +1,15 @@
 // Kovalu on a copy of the default data set, its menu bar and dialogs used through the X server as a
 // user does: a click on the drawn text of each item of the Language menu (right-aligned at the end of
 // the bar, found on the screen) switches to that language; Esc closes each dialog, and the keys then
-// reach the view again.
+// reach the view again; Esc closes a menu opened from its title and leaves the title as it was before,
+// the pointer still resting on it.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/main_window.h"
@@ -169,6 +172,91 @@ TEST_F(MenuBarClicksRun, EscClosesEachDialogAndTheKeysReachTheViewAgain) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(s.opened) << "no dialog opened";
         EXPECT_TRUE(s.closed) << "Esc left the dialog open";
+    }
+}
+
+// The titles of the bar as drawn, left to right: each a run of columns with ink, runs closer than a
+// space's width apart taken as one title ("View target").
+struct title_span {
+    int left = 0, right = 0;
+};
+
+std::vector<title_span> bar_titles(const picture& p, int bar_height) {
+    std::vector<title_span> titles;
+    int gap = 1000;
+    for (int x = 0; x < p.width(); ++x) {
+        bool inked = false;
+        for (int y = 2; y < bar_height - 2 && !inked; ++y) inked = ink(p, x, y);
+        if (!inked) {
+            ++gap;
+            continue;
+        }
+        if (gap > 7) titles.push_back({x, x});
+        titles.back().right = x;
+        gap = 0;
+    }
+    return titles;
+}
+
+// The pixels of the title's box (its highlight reaches a few pixels past its text) that differ from
+// the picture before.
+int changed_in_title(const picture& before, const picture& after, const title_span& t, int bar_height) {
+    int changed = 0;
+    for (int y = 0; y < bar_height; ++y)
+        for (int x = t.left - 4; x <= t.right + 4; ++x)
+            changed += std::abs(before.level(x, y) - after.level(x, y)) > 24;
+    return changed;
+}
+
+TEST_F(MenuBarClicksRun, EscLeavesTheTitleOfTheMenuItClosesAsItWas) {
+    KVL_NEED(xdotool_installed(), "xdotool");
+    KVL_NEED(default_data_built("."), "the default data set");
+    struct title_seen {
+        std::string name;
+        bool opened = false, closed = false;
+        int changed = -1;
+    };
+    bool finished = false;
+    size_t titles_found = 0;
+    std::vector<title_seen> seen;
+    const int result = run_kovalu_driven([&] {
+        const std::string window = focused_kovalu_window();
+        if (window.empty()) return;
+        const window_geometry g = geometry_of(window);
+        const int bar = menu_bar_height();
+        picture before;
+        std::this_thread::sleep_for(500ms);
+        if (!read_screen(g, before)) return;
+        const std::vector<title_span> titles = bar_titles(before, bar);
+        titles_found = titles.size();
+        // File, Landing, Target, View target, Preset, Scale, View, Time, Commands, Settings, Help, Language.
+        if (titles.size() != 12) return;
+        for (const auto& [name, index] :
+             {std::pair{"Time", 7}, std::pair{"View", 6}, std::pair{"Language", 11}}) {
+            title_seen s{name};
+            const title_span& t = titles[size_t(index)];
+            click_at(window, (t.left + t.right) / 2, bar / 2);
+            s.opened = wait_for([] { return window_ui_open(); }, 30s);
+            std::this_thread::sleep_for(500ms);
+            xdotool("key Escape");
+            s.closed = wait_for([] { return !window_ui_open(); }, 30s);
+            // The view changes under the bar, and the pointer rests where it was.
+            press_function_key(5, false);
+            std::this_thread::sleep_for(2s);
+            picture after;
+            if (read_screen(g, after)) s.changed = changed_in_title(before, after, t, bar);
+            seen.push_back(s);
+        }
+        finished = true;
+    });
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(titles_found, 12u) << "the bar's titles were not all found on the screen";
+    ASSERT_TRUE(finished) << "the window never had the keyboard focus";
+    for (const title_seen& s : seen) {
+        SCOPED_TRACE(s.name);
+        EXPECT_TRUE(s.opened) << "a click on the title opened no menu";
+        EXPECT_TRUE(s.closed) << "Esc left the menu open";
+        EXPECT_EQ(s.changed, 0) << "the title's pixels after Esc differ from those before its menu opened";
     }
 }
 
