@@ -6,6 +6,7 @@
 #include "formats/file_open.h"
 #include "formats/key_data.h"
 #include "formats/locks.h"
+#include "formats/number_reader.h"
 #include "formats/printable_text.h"
 #include "formats/settings.h"
 #include "gfx/label.h"
@@ -19,6 +20,15 @@ deflection_table ref_angles;
 namespace {
 
 unsigned galactic_center_bg_texture = 0;
+
+// Two finite numbers apart and nothing else: a row holding "nan" or "inf" would spread through
+// every deflection.
+bool read_number_pair(std::string_view line, double& x, double& angle) {
+    const size_t first = line.find_first_not_of(" \t");
+    const size_t gap = line.find_first_of(" \t", first);
+    if (gap == std::string_view::npos) return false;
+    return read_whole_number(line.substr(0, gap), x) && read_whole_number(line.substr(gap), angle);
+}
 
 }  // namespace
 
@@ -45,9 +55,7 @@ dropped_records read_ref_angles(FILE* file, deflection_table& table, const std::
     for (int number = 1; read_text_line(file, line); ++number) {
         double x = 0, angle = 0;
         if (trim(line, TRIM_SET).empty()) continue;
-        // "nan" and "inf" scan as numbers; a row holding one would spread through every deflection.
-        if (!is_text_line(line) || std::sscanf(line.c_str(), "%le %le", &x, &angle) != 2 ||
-            !std::isfinite(x) || !std::isfinite(angle)) {
+        if (!is_text_line(line) || !read_number_pair(line, x, angle)) {
             drop_record(dropped, "line " + std::to_string(number) + ", \"" + line.substr(0, 200) +
                                      "\", is no pair of numbers");
             continue;

@@ -14,6 +14,7 @@
 #include "formats/file_open.h"
 #include "formats/key_data.h"
 #include "formats/locks.h"
+#include "formats/number_reader.h"
 #include "formats/settings.h"
 #include "gfx/gl_resources.h"
 #include "gfx/kvl_draw_struct.h"
@@ -27,14 +28,6 @@ namespace {
 constexpr float LABEL_ANGLE = 0.17453292f;  // 10 degrees
 constexpr float CELL = 0.14285715f;         // 1 / 7
 
-bool scan_float(const std::string& text, float& value) {
-    return std::sscanf(text.c_str(), "%e", &value) == 1 && std::isfinite(value);
-}
-
-bool scan_int(const std::string& text, int& value) {
-    return std::sscanf(text.c_str(), "%d", &value) == 1;
-}
-
 int type_of(const std::string& text) {
     if (text == "SFR") return 0;
     if (text == "AGB") return 1;
@@ -47,8 +40,8 @@ bool keso_from_values(const std::string& name, const std::vector<std::string>& v
     if (values.size() != 5) return false;
     float l = 0, b = 0, d = 0;
     int marker = 0;
-    if (!scan_float(values[0], l) || !scan_float(values[1], b) || !scan_float(values[2], d) ||
-        !scan_int(values[4], marker))
+    if (!read_whole_number(values[0], l) || !read_whole_number(values[1], b) ||
+        !read_whole_number(values[2], d) || !read_whole_number(values[4], marker))
         return false;
     source = KESO_OBJ{};
     source.name = name;

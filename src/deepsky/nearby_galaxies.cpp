@@ -1,17 +1,16 @@
 #include "deepsky/nearby_galaxies.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <mutex>
 #include <optional>
-#include <string_view>
 
 #include "core/coordinate_conversions.h"
 #include "core/kvl_object.h"
 #include "formats/file_open.h"
 #include "formats/key_data.h"
 #include "formats/locks.h"
+#include "formats/number_reader.h"
 #include "formats/settings.h"
 #include "gfx/label.h"
 #include "scene/label_objects.h"
@@ -24,23 +23,18 @@ constexpr int NBG_VALUES = 10;
 constexpr double HALF_ARCMIN = 0.00014544410838021173;
 constexpr float LABEL_ANGLE = 0.13962634f;  // 8 degrees
 
-// The whole text must be the number: a value with trailing text is as malformed as no number. The
-// carriage return a CRLF file leaves on the last value is not text.
+// The whole text must be the number (formats/number_reader.h): a value with trailing text is as
+// malformed as no number. The carriage return a CRLF file leaves on the last value is a blank.
 template <typename T>
 std::optional<T> whole_number(const std::string& text) {
     T value{};
-    const char* end = text.data() + text.size();
-    while (end > text.data() && end[-1] == '\r') --end;
-    const auto [at, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc{} || at != end) return std::nullopt;
-    if constexpr (std::is_floating_point_v<T>)
-        if (!std::isfinite(value)) return std::nullopt;
+    if (!read_whole_number(text, value)) return std::nullopt;
     return value;
 }
 
 template <typename Narrow>
 std::optional<Narrow> narrow_int(const std::string& text) {
-    const auto v = whole_number<long long>(text);
+    const auto v = whole_number<long>(text);
     if (!v || *v < std::numeric_limits<Narrow>::min() || *v > std::numeric_limits<Narrow>::max())
         return std::nullopt;
     return Narrow(*v);
@@ -66,7 +60,7 @@ bool fill_record(const key_data& data, nearby_galaxy2& g) {
     const auto distance = whole_number<float>(v[4]), size = whole_number<float>(v[5]);
     const auto extra = whole_number<float>(v[6]);
     const auto type = narrow_int<int8_t>(v[7]);
-    const auto bar = whole_number<long long>(v[8]);
+    const auto bar = whole_number<long>(v[8]);
     const auto group = narrow_int<uint8_t>(v[9]);
     if (!number || !ra || !dec || !distance || !size || !extra || !type || !bar || !group) return false;
     // A diameter and distance whose radius no float holds would put an infinity into the views.

@@ -15,6 +15,7 @@
 #include "formats/file_open.h"
 #include "formats/key_data.h"
 #include "formats/little_endian.h"
+#include "formats/number_reader.h"
 #include "formats/settings.h"
 
 std::set<int32_t> exoplanet_hosts;
@@ -59,20 +60,6 @@ double parallax_distance(int32_t hip, float parallax, float error) {
     if (hip == FIXED_DISTANCE_HIP) return FIXED_DISTANCE_PC;
     if (!(parallax > 0) || !std::isfinite(parallax) || !(std::abs(error) <= 0.575f * parallax)) return 0;
     return 1 / (double(parallax) * 0.001);
-}
-
-bool parse_float(const std::string& text, float& out) {
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    out = std::strtof(begin, &end);
-    return end != begin && *end == 0;
-}
-
-bool parse_int(const std::string& text, long& out) {
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    out = std::strtol(begin, &end, 10);
-    return end != begin && *end == 0;
 }
 
 bool is_letter(unsigned char c) {
@@ -148,10 +135,9 @@ int read_star_record_text(FILE* file, kvl_star& star) {
     if (record.values.size() < 7) return STAR_REJECTED;
     float value[6];
     for (int i = 0; i < 6; ++i)
-        if (!parse_float(record.values[size_t(i)], value[i]) || !std::isfinite(value[i]))
-            return STAR_REJECTED;
+        if (!read_whole_number(record.values[size_t(i)], value[i])) return STAR_REJECTED;
     long multiple = 0;
-    if (!parse_int(record.values[6], multiple)) return STAR_REJECTED;
+    if (!read_whole_number(record.values[6], multiple)) return STAR_REJECTED;
     const float distance = value[2], bv = value[3], t = value[4], v = value[5];
     if (!(distance > 0)) return STAR_REJECTED;
     star = kvl_star{};
@@ -247,14 +233,11 @@ int load_exoplanet_hosts(const std::string& path) {
         const std::string number = trim(line, TRIM_SET);
         if (number.empty()) continue;
         ++lines;
-        const char* begin = number.c_str();
-        char* end = nullptr;
-        const long n = std::strtol(begin, &end, 10);
-        if (end != begin && n >= INT32_MIN && n <= INT32_MAX)
+        if (int n = 0; read_whole_number(number, n))
             exoplanet_hosts.insert(int32_t(n));
         else
             drop_record(dropped, "line " + std::to_string(lines) + ", \"" + number.substr(0, 200) +
-                                     "\", does not start with a catalogue number");
+                                     "\", is not a catalogue number");
     }
     std::fclose(file);
     if (!report_dropped_records(dropped, lines) && exoplanet_hosts.empty())

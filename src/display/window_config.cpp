@@ -1,6 +1,5 @@
 #include "display/window_config.h"
 
-#include <charconv>
 #include <cstdio>
 #include <utility>
 
@@ -9,37 +8,11 @@
 #include "display/stereo.h"
 #include "formats/file_open.h"
 #include "formats/key_data.h"
+#include "formats/number_reader.h"
 #include "formats/settings_file.h"
 #include "gfx/png_file.h"
 
 namespace {
-
-// The leading decimal number of the text after blanks and a sign; false when there is none or it is
-// out of range (so that no stray text or overflow reaches a field).
-template <typename T>
-bool leading_number(std::string_view text, T& out) {
-    size_t i = text.find_first_not_of(" \t\r\n");
-    if (i == std::string_view::npos) return false;
-    if (text[i] == '+' && i + 1 < text.size() && text[i + 1] != '-') ++i;
-    const size_t digits = text[i] == '-' ? i + 1 : i;
-    if (digits >= text.size()) return false;
-    const char d = text[digits];
-    const bool starts =
-        (d >= '0' && d <= '9') || (std::is_floating_point_v<T> && d == '.' && digits + 1 < text.size() &&
-                                   text[digits + 1] >= '0' && text[digits + 1] <= '9');
-    if (!starts) return false;
-    T value{};
-    const auto [end, error] = std::from_chars(text.data() + i, text.data() + text.size(), value);
-    if (error != std::errc()) return false;
-    out = value;
-    return true;
-}
-
-std::string_view trimmed(std::string_view s) {
-    const size_t a = s.find_first_not_of(" \t\r\n");
-    if (a == std::string_view::npos) return {};
-    return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
-}
 
 template <typename T>
 bool read_array(const key_value& entry, const char* key, T* out, int count) {
@@ -49,7 +22,7 @@ bool read_array(const key_value& entry, const char* key, T* out, int count) {
     for (;;) {
         const size_t comma = rest.find(',');
         T v{};
-        if (!leading_number(trimmed(rest.substr(0, comma)), v)) return false;
+        if (!read_whole_number(rest.substr(0, comma), v)) return false;
         values.push_back(v);
         if (comma == std::string_view::npos) break;
         rest.remove_prefix(comma + 1);
@@ -197,11 +170,11 @@ void read_scene_entry(const key_value& e, scene_group_values& s) {
 }  // namespace
 
 bool set_prm_val(const key_value& entry, const char* key, int& out) {
-    return equal_ignoring_case(entry.key, key) && leading_number(entry.value, out);
+    return equal_ignoring_case(entry.key, key) && read_whole_number(entry.value, out);
 }
 
 bool set_prm_val(const key_value& entry, const char* key, float& out) {
-    return equal_ignoring_case(entry.key, key) && leading_number(entry.value, out);
+    return equal_ignoring_case(entry.key, key) && read_whole_number(entry.value, out);
 }
 
 bool set_prm_val_array(const key_value& entry, const char* key, int* out, int count) {
@@ -219,7 +192,7 @@ bool set_prm_val_bool(const key_value& entry, const char* key, bool& out) {
         out = true;
     else if (equal_ignoring_case(entry.value, "False"))
         out = false;
-    else if (leading_number(entry.value, n))
+    else if (read_whole_number(entry.value, n))
         out = n != 0;
     else
         return false;

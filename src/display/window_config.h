@@ -10,7 +10,7 @@
 #include "formats/key_value_groups.h"
 
 // Value readers: true when the entry's key is `key` (any case) and its value was taken; otherwise
-// `out` is untouched. Numbers are the value's leading decimal number within the 32-bit range.
+// `out` is untouched. A number is the whole value read as formats/number_reader.h reads it.
 bool set_prm_val(const key_value& entry, const char* key, int& out);
 bool set_prm_val(const key_value& entry, const char* key, float& out);
 bool set_prm_val_array(const key_value& entry, const char* key, int* out, int count);

@@ -6,6 +6,7 @@
 #include "formats/file_open.h"
 #include "formats/key_data.h"
 #include "formats/line_problems.h"
+#include "formats/number_reader.h"
 #include "formats/printable_text.h"
 
 std::array<server_entry, SERVER_LIST_SIZE> server_list;
@@ -13,17 +14,11 @@ int server_count = 0;
 
 namespace {
 
-// "%d" with the valid port range, the whole word.
+// The whole word is a port number, 1 to 65535.
 bool parse_port(const std::string& word, int& port) {
-    size_t at = word[0] == '+' ? 1 : 0;
-    if (at == word.size()) return false;
-    long value = 0;
-    for (; at < word.size(); ++at) {
-        if (word[at] < '0' || word[at] > '9') return false;
-        if (value <= 65535) value = value * 10 + (word[at] - '0');
-    }
-    if (value < 1 || value > 65535) return false;
-    port = int(value);
+    int value = 0;
+    if (!read_whole_number(word, value) || value < 1 || value > 65535) return false;
+    port = value;
     return true;
 }
 

@@ -3,8 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +17,7 @@
 #include "formats/line_problems.h"
 #include "formats/modes.h"
 #include "formats/number_range.h"
+#include "formats/number_reader.h"
 #include "formats/paths.h"
 #include "formats/printable_text.h"
 #include "formats/server_list.h"
@@ -34,8 +33,6 @@ namespace {
 std::string settings_path;
 bool settings_read = false;
 std::string directory_sources[DIRECTORY_COUNT];
-
-enum class number_read { read, not_a_number, not_whole, out_of_range };
 
 // The lines of the file read: a file of junk values gives a few and a count.
 std::optional<line_problems> settings_problems;
@@ -54,53 +51,6 @@ std::string outside_text(const number_range& range, double number) {
     return "is out of range";
 }
 
-// A fraction or an exponent after the digits ("1e309", "2.5"): the digits alone would be taken as a
-// quite different number without a word.
-number_read read_fraction_or_exponent(std::string_view text) {
-    if (text.front() == '+') text.remove_prefix(1);
-    double number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error == std::errc::result_out_of_range || !std::isfinite(number) ||
-        std::abs(number) > double(INT_MAX))
-        return number_read::out_of_range;
-    return number_read::not_whole;
-}
-
-// An optional sign and the leading decimal digits, as the profile reading takes them.
-number_read parse_setting_int(std::string_view text, int& out) {
-    const size_t sign = !text.empty() && (text.front() == '-' || text.front() == '+') ? 1 : 0;
-    const size_t digits_end = text.find_first_not_of("0123456789", sign);
-    if (digits_end != std::string_view::npos && digits_end > sign &&
-        (text[digits_end] == '.' || text[digits_end] == 'e' || text[digits_end] == 'E'))
-        return read_fraction_or_exponent(text);
-    const bool negative = !text.empty() && text.front() == '-';
-    if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
-    if (text.empty() || text.front() < '0' || text.front() > '9') return number_read::not_a_number;
-    long long magnitude = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') break;
-        magnitude = magnitude * 10 + (c - '0');
-        if (magnitude > -(long long)INT_MIN) return number_read::out_of_range;
-    }
-    const long long number = negative ? -magnitude : magnitude;
-    if (number > INT_MAX) return number_read::out_of_range;
-    out = int(number);
-    return number_read::read;
-}
-
-// The leading number in the C locale after blanks; text after it is ignored.
-number_read parse_setting_float(std::string_view text, float& out) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
-    float number;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error == std::errc::result_out_of_range) return number_read::out_of_range;
-    if (error != std::errc()) return number_read::not_a_number;
-    if (!std::isfinite(number)) return number_read::out_of_range;
-    out = number;
-    return number_read::read;
-}
-
 std::string built_in_text(int value) {
     return std::to_string(value);
 }
@@ -116,8 +66,8 @@ struct section {
     const profile_file& ini;
     const char* name;
 
-    void read(const char* key, float& value) const { read_number(key, value, parse_setting_float); }
-    void read(const char* key, int& value) const { read_number(key, value, parse_setting_int); }
+    void read(const char* key, float& value) const { read_setting(key, value); }
+    void read(const char* key, int& value) const { read_setting(key, value); }
     void read(const char* key, bool& value) const {
         int number = value ? 1 : 0;
         read(key, number);
@@ -158,19 +108,15 @@ struct section {
         for (const auto& [key, value] : keys) read(key, *value, range);
     }
     template <typename T>
-    void read_number(const char* key, T& value, number_read (*parse)(std::string_view, T&)) const {
+    void read_setting(const char* key, T& value) const {
         const profile_entry* entry = profile_find_entry(ini, name, key);
         if (!entry || entry->value.empty()) return;
         T number;
-        const number_read result = parse(entry->value, number);
+        const number_read result = read_number(entry->value, number);
         if (result == number_read::read)
             value = number;
         else
-            report(*entry,
-                   result == number_read::out_of_range ? "is out of range"
-                   : result == number_read::not_whole  ? "is not a whole number"
-                                                       : "is not a number",
-                   built_in_text(value));
+            report(*entry, number_problem_text(result), built_in_text(value));
     }
     void report(const profile_entry& entry, const std::string& problem, const std::string& built_in) const {
         report_line(entry, problem + "; the built-in value " + built_in + " is used");
@@ -701,8 +647,8 @@ float ini_get_float(const profile_file& ini, std::string_view section, std::stri
                     float default_value) {
     const std::string* value = profile_find(ini, section, key);
     float number = default_value;
-    if (value && parse_setting_float(*value, number) == number_read::read) return number;
-    return default_value;
+    if (value) read_whole_number(*value, number);
+    return number;
 }
 
 std::string directory_source(int slot) {
@@ -714,7 +660,10 @@ std::string directory_source(int slot) {
 
 bool ini_get_bool(const profile_file& ini, std::string_view section, std::string_view key,
                   bool default_value) {
-    return profile_get_int(ini, section, key, default_value ? 1 : 0) != 0;
+    const std::string* value = profile_find(ini, section, key);
+    int number = default_value ? 1 : 0;
+    if (value) read_whole_number(*value, number);
+    return number != 0;
 }
 
 void read_ini_colors(const profile_file& ini) {

@@ -30,10 +30,10 @@ bool resolve_settings_path(std::string_view name, std::string& path);
 std::string expand_percent_m(std::string_view text);
 bool file_can_be_opened(const std::string& path);
 
-// The leading number of the value (C locale); the default when absent, not a number or not finite.
+// The value read whole as a number (C locale); the default when absent, not a number or not finite.
 float ini_get_float(const profile_file& ini, std::string_view section, std::string_view key,
                     float default_value);
-// The value read as an integer, true when not 0.
+// The value read whole as an integer, true when not 0; the default when absent or not an integer.
 bool ini_get_bool(const profile_file& ini, std::string_view section, std::string_view key,
                   bool default_value);
 // Each key of the default colour list in list order, stored in the colour table; a value that is

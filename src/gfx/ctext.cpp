@@ -1,11 +1,8 @@
 #include "gfx/ctext.h"
 
-#include <cerrno>
-#include <climits>
-#include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <string_view>
+
+#include "formats/number_reader.h"
 
 namespace {
 
@@ -66,19 +63,16 @@ bool ends_text_run(const char* p) {
     }
 }
 
-// A whole entry must start with a number; what follows it is ignored, as a scanf conversion does.
-// A value that is not finite is refused.
+// An entry is one number read whole; a value that is not finite is refused.
 bool read_argument(const std::string& entry, int kind, ctext_command& command) {
-    char* stop = nullptr;
-    errno = 0;
     if (kind == 1) {
-        const long value = std::strtol(entry.c_str(), &stop, 10);
-        if (stop == entry.c_str() || errno == ERANGE || value < INT32_MIN || value > INT32_MAX) return false;
+        int value = 0;
+        if (!read_whole_number(entry, value)) return false;
         command.int_args.push_back(int32_t(value));
         return true;
     }
-    const float value = std::strtof(entry.c_str(), &stop);
-    if (stop == entry.c_str() || !std::isfinite(value)) return false;
+    float value = 0;
+    if (!read_whole_number(entry, value)) return false;
     command.float_args.push_back(value);
     return true;
 }

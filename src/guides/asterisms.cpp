@@ -11,6 +11,7 @@
 #include "formats/dropped_records.h"
 #include "formats/file_open.h"
 #include "formats/locks.h"
+#include "formats/number_reader.h"
 
 // Sorted objects: the first member's name in byte order names the group.
 using json = nlohmann::json;
@@ -34,10 +35,10 @@ std::vector<std::string_view> split_commas(std::string_view text) {
     }
 }
 
-// A part that is not a finite number would put a NaN or infinity into the scene.
+// Each part one finite number: a NaN or infinity would spread through the scene.
 float point_number(std::string_view part) {
-    const float value = std::stof(std::string(part));
-    if (!std::isfinite(value)) throw std::invalid_argument("EQU: not a finite number");
+    float value = 0;
+    if (!read_whole_number(part, value)) throw std::invalid_argument("EQU: not a finite number");
     return value;
 }
 

@@ -1,11 +1,10 @@
-#include <cerrno>
-#include <cstdlib>
 #include <mutex>
 #include <optional>
 
 #include "formats/file_open.h"
 #include "formats/key_data.h"
 #include "formats/locks.h"
+#include "formats/number_reader.h"
 #include "formats/paths.h"
 #include "formats/printable_text.h"
 #include "guides/places.h"
@@ -13,25 +12,17 @@
 
 namespace {
 
-// The standard conversions: a leading number is taken and what follows it ignored.
+// Each value is one number read whole: a value with more after its digits is none.
 std::optional<float> to_float(const std::string& text) {
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const float value = std::strtof(begin, &end);
-    if (end == begin || errno == ERANGE) return std::nullopt;
+    float value = 0;
+    if (!read_whole_number(text, value)) return std::nullopt;
     return value;
 }
 
-// An index is a whole decimal integer: "2e9" is not one.
 std::optional<int> to_index(const std::string& text) {
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(begin, &end, 10);
-    if (end == begin || *end != '\0' || errno == ERANGE || value < INT32_MIN || value > INT32_MAX)
-        return std::nullopt;
-    return int(value);
+    int value = 0;
+    if (!read_whole_number(text, value)) return std::nullopt;
+    return value;
 }
 
 struct place_reader {

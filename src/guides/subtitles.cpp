@@ -16,6 +16,7 @@
 #include "script/argument_converters.h"
 #include "script/command.h"
 #include "script/object_table.h"
+#include "script/scan_text.h"
 #include "script/text_helpers.h"
 
 namespace {
@@ -43,7 +44,9 @@ void tie_to_view(subtitle_window& w, const std::string& value) {
     // The view given whole, as a display machine that comes back is sent it: mode, target, scale.
     int mode = 0, target = 0;
     double scale = 0;
-    if (std::sscanf(value.c_str(), "%d %d %lf", &mode, &target, &scale) != 3 || !(scale > 0)) {
+    text_scanner view(value);
+    if (!(view.read_int(mode) && view.read_int(target) && view.read_double(scale) && view.at_end()) ||
+        !(scale > 0)) {
         w.tied_to_view = false;
         throw std::invalid_argument("subtitle view");
     }

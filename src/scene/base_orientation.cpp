@@ -2,15 +2,23 @@
 
 #include <cmath>
 #include <mutex>
+#include <string>
 
 #include "formats/command_ids.h"
 #include "formats/dropped_records.h"
 #include "formats/file_open.h"
+#include "formats/key_data.h"
 #include "formats/locks.h"
+#include "script/scan_text.h"
 
 bool read_base_cfg(FILE* file) {
+    std::string text;
+    for (std::string line; read_text_line(file, line);) text += line + '\n';
+    text_scanner numbers(text);
     float w, x, y, z;
-    if (std::fscanf(file, "%f %f %f %f", &w, &x, &y, &z) != 4) return false;
+    if (!(numbers.read_float(w) && numbers.read_float(x) && numbers.read_float(y) && numbers.read_float(z) &&
+          numbers.at_end()))
+        return false;
     const double n = std::sqrt(double(w) * w + double(x) * x + double(y) * y + double(z) * z);
     // A zero or non-finite quaternion would spread NaN through every view and display machine.
     if (!std::isfinite(n) || n == 0) return false;

@@ -9,8 +9,8 @@
 
 constexpr char base_cfg_name[] = "base.cfg";
 
-// The file's first four numbers, w x y z, normalised into base_orientation. False, and the value
-// kept, when fewer than four numbers are read or their norm is 0 or not finite.
+// The file's four numbers, w x y z between blanks, normalised into base_orientation. False, and the
+// value kept, when the file holds anything else or their norm is 0 or not finite.
 bool read_base_cfg(FILE* file);
 // `q` becomes the base orientation and is archived as COMMAND_BASE_ORIENTATION (storing it is the command's
 // whole effect here, so it is not executed); then the selection flags are brought up to date.

@@ -8,6 +8,7 @@
 #include "core/julian_date.h"
 #include "formats/command_ids.h"
 #include "formats/key_data.h"
+#include "formats/number_reader.h"
 #include "script/command_limits.h"
 #include "script/keywords.h"
 #include "script/scan_text.h"
@@ -33,6 +34,7 @@ void read_doubles(std::string_view text, double* values, int count) {
         }
         require(s.read_double(values[i]));
     }
+    require(s.at_end());
 }
 
 // "hh:mm:ss.s" and "yyyy/mm/dd" at the scanner's place; false when the text does not follow.
@@ -49,19 +51,19 @@ bool read_date(text_scanner& s, kvl_date_prm& d) {
 
 int parse_int(std::string_view text) {
     int value = 0;
-    require(text_scanner(text).read_int(value));
+    require(read_whole_number(text, value));
     return value;
 }
 
 float parse_float_e(std::string_view text) {
     float value = 0;
-    require(text_scanner(text).read_float(value));
+    require(read_whole_number(text, value));
     return value;
 }
 
 double parse_double_prm(std::string_view text) {
     double value = 0;
-    require(text_scanner(text).read_double(value));
+    require(read_whole_number(text, value));
     return value;
 }
 
@@ -70,7 +72,7 @@ vector2<float> parse_vector2f_prm(std::string_view text) {
     vector2<float> v;
     require(s.read_float(v.x) && s.literal(','));
     s.skip_space();
-    require(s.read_float(v.y));
+    require(s.read_float(v.y) && s.at_end());
     return v;
 }
 
@@ -95,14 +97,14 @@ quaternion<double> parse_quaternion_prm(std::string_view text) {
 kvl_time_prm parse_time_prm(std::string_view text) {
     text_scanner s(text);
     kvl_time_prm t;
-    require(read_time(s, t));
+    require(read_time(s, t) && s.at_end());
     return t;
 }
 
 kvl_date_prm parse_date_prm(std::string_view text) {
     text_scanner s(text);
     kvl_date_prm d;
-    require(read_date(s, d));
+    require(read_date(s, d) && s.at_end());
     return d;
 }
 
@@ -117,7 +119,7 @@ double parse_date_time_prm(std::string_view text) {
         if (!problem.empty()) throw std::invalid_argument(problem);
     s.skip_space();
     double zone_hours = 0;
-    if (s.position < s.text.size() && !s.read_double(zone_hours)) zone_hours = NAN;
+    if (s.position < s.text.size() && !(s.read_double(zone_hours) && s.at_end())) zone_hours = NAN;
     if (const std::string problem = command_value_problem(COMMAND_SET_TIME_ZONE_DT, float(zone_hours));
         !problem.empty())
         throw std::invalid_argument("the zone: " + problem);

@@ -1,9 +1,9 @@
 #pragma once
 // The argument text of a script command converted into the value its parameter type takes. Numbers
-// follow scan_text.h (the rules of the scanf pattern named with each, in the C locale, finite values
-// only): the text is taken when every field of the pattern was read, and what follows the last
-// field is ignored ("2451545.0xyz" reads as a number). Anything else throws std::invalid_argument
-// with an empty message.
+// are read whole as formats/number_reader.h reads them, laid out as the scanf pattern named with
+// each: the text is taken when every field of the pattern was read and nothing but white space
+// follows the last ("2451545.0xyz" and "0x10" are no numbers, "1e3" is the whole number 1000).
+// Anything else throws std::invalid_argument with an empty message.
 #include <string_view>
 
 #include "core/quaternion.h"

@@ -1,7 +1,6 @@
 #include "script/command_parser.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -10,13 +9,13 @@
 #include "core/time_scales.h"
 #include "formats/command_ids.h"
 #include "formats/key_data.h"
+#include "formats/number_reader.h"
 #include "formats/printable_text.h"
 #include "script/argument_converters.h"
 #include "script/command_builder.h"
 #include "script/command_limits.h"
 #include "script/keywords.h"
 #include "script/object_table.h"
-#include "script/scan_text.h"
 #include "script/text_helpers.h"
 #include "script/time_text.h"
 
@@ -34,21 +33,15 @@ const T& limited(int id, const T& value) {
     return value;
 }
 
-// "%d", except that a number going on with a fraction or an exponent ("1e300", "2.5") is read whole,
-// since its leading digits alone would be a quite different number: within the command's limit and
-// whole, it is taken.
+// A whole number, which a file may write with a fraction or an exponent ("1e3"). Its value meets
+// the command's limit before it must fit an int, so that "1e300" is named as the number it is.
 int parse_whole_number(int id, std::string_view text) {
-    text_scanner digits(text);
-    int value = 0;
-    if (digits.read_int(value) &&
-        (digits.position == text.size() ||
-         std::string_view(".eE").find(text[digits.position]) == std::string_view::npos))
-        return value;
     double number = 0;
-    if (!text_scanner(text).read_double(number)) throw std::invalid_argument("");
+    if (!read_whole_number(text, number)) refuse("");
     limited(id, number);
-    if (number != std::trunc(number) || std::abs(number) > INT_MAX) throw std::invalid_argument("");
-    return int(number);
+    int value = 0;
+    if (!read_whole_number(text, value)) refuse("");
+    return value;
 }
 
 std::vector<kvl_prm_pair> parse_pair_list(std::string_view text) {

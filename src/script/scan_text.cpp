@@ -1,8 +1,6 @@
 #include "script/scan_text.h"
 
-#include <charconv>
-#include <cmath>
-#include <type_traits>
+#include "formats/number_reader.h"
 
 namespace {
 
@@ -10,38 +8,29 @@ bool is_space(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// std::from_chars is locale-free but takes no "+"; scanf does, once.
 template <class T>
-bool read_number(text_scanner& s, T& value) {
+bool scan_into(text_scanner& s, T& value) {
     s.skip_space();
-    const char* first = s.text.data() + s.position;
-    const char* last = s.text.data() + s.text.size();
-    if (first != last && *first == '+') {
-        ++first;
-        if (first != last && (*first == '-' || *first == '+')) return false;
-    }
+    size_t length = 0;
     T read{};
-    const auto [end, error] = std::from_chars(first, last, read);
-    if (error != std::errc()) return false;
-    if constexpr (std::is_floating_point_v<T>)
-        if (!std::isfinite(read)) return false;
+    if (scan_number(s.text.substr(s.position), length, read) != number_read::read) return false;
     value = read;
-    s.position = size_t(end - s.text.data());
+    s.position += length;
     return true;
 }
 
 }  // namespace
 
 bool text_scanner::read_int(int& value) {
-    return read_number(*this, value);
+    return scan_into(*this, value);
 }
 
 bool text_scanner::read_float(float& value) {
-    return read_number(*this, value);
+    return scan_into(*this, value);
 }
 
 bool text_scanner::read_double(double& value) {
-    return read_number(*this, value);
+    return scan_into(*this, value);
 }
 
 bool text_scanner::read_word(std::string& word, size_t max_length) {
@@ -57,6 +46,11 @@ bool text_scanner::literal(char c) {
     if (position >= text.size() || text[position] != c) return false;
     ++position;
     return true;
+}
+
+bool text_scanner::at_end() {
+    skip_space();
+    return position == text.size();
 }
 
 void text_scanner::skip_space() {

@@ -32,6 +32,7 @@ std::optional<double> time_span_days(const std::string& text) {
     if (!s.read_double(number)) return std::nullopt;
     std::string unit;
     const double scale = s.read_word(unit, 9) ? unit_seconds(unit) : 1;
+    if (!s.at_end()) return std::nullopt;
     const double days = number * scale / SECONDS_PER_DAY;
     if (scale == 0 || !std::isfinite(days)) return std::nullopt;
     return days;

@@ -1,6 +1,5 @@
 #include "solar/satellite_file.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -8,6 +7,7 @@
 #include "core/planet_tables.h"
 #include "core/satellite_records.h"
 #include "formats/key_data.h"
+#include "formats/number_reader.h"
 #include "script/object_table.h"
 
 namespace {
@@ -25,21 +25,6 @@ int frame_code(const std::string& name) {
 
 bool has_pole(int frame) {
     return frame == ORBIT_LAPLACE || frame == ORBIT_ICRF;
-}
-
-// The longest leading decimal number after blanks; false for none, and for one out of the range
-// of a double or not finite.
-bool leading_number(const std::string& text, double& value) {
-    const char* first = text.c_str() + std::strspn(text.c_str(), " \t");
-    const char* last = text.c_str() + text.size();
-    if (first != last && *first == '+') {
-        ++first;
-        if (first != last && *first == '-') return false;
-    }
-    double read = 0;
-    if (std::from_chars(first, last, read).ec != std::errc() || !std::isfinite(read)) return false;
-    value = read;
-    return true;
 }
 
 // The planet-table index of a key registered as a planet's scene object; -1 otherwise.
@@ -62,7 +47,7 @@ const char* read_record(const key_data& data, satellite& s) {
     if (planet < 0) return "parent is not a planet";
     double n[POLE_VALUES] = {};
     for (size_t i = 4; i < (has_pole(frame) ? POLE_VALUES : PLAIN_VALUES); ++i)
-        if (i != 7 && !leading_number(v[i], n[i])) return "a value is not a number";
+        if (i != 7 && !read_whole_number(v[i], n[i])) return "a value is not a number";
     if (n[10] < 0 || n[10] >= 1) return "eccentricity outside 0 .. 1";
     s = satellite{};
     s.key = data.key;

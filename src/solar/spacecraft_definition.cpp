@@ -1,18 +1,9 @@
 #include "solar/spacecraft_definition.h"
 
-#include <cmath>
-#include <cstdio>
-
 #include "formats/key_data.h"
+#include "formats/number_reader.h"
 
 namespace {
-
-bool read_float(const std::string& text, float& value) {
-    float v = 0;
-    if (std::sscanf(text.c_str(), "%f", &v) != 1 || !std::isfinite(v)) return false;
-    value = v;
-    return true;
-}
 
 int parse_origin(const std::string& value) {
     if (equal_ignoring_case(value, "SUN")) return ORIGIN_SUN;
@@ -30,8 +21,8 @@ bool parse_offset(const std::string& value, vector3<float>& offset) {
             pieces.back() += c;
     }
     vector3<float> v;
-    if (pieces.size() != 3 || !read_float(pieces[0], v.x) || !read_float(pieces[1], v.y) ||
-        !read_float(pieces[2], v.z))
+    if (pieces.size() != 3 || !read_whole_number(pieces[0], v.x) || !read_whole_number(pieces[1], v.y) ||
+        !read_whole_number(pieces[2], v.z))
         return false;
     offset = v;
     return true;
@@ -53,7 +44,7 @@ bool parse_spacecraft_definition(const std::vector<key_value>& lines, spacecraft
     d.key = last_value(lines, "KEY");
     d.model_file = last_value(lines, "MODEL");
     d.trajectory_file = last_value(lines, "TRAJECTORY");
-    d.scale_given = read_float(last_value(lines, "SCALE"), d.scale);
+    d.scale_given = read_whole_number(last_value(lines, "SCALE"), d.scale);
     if (!d.scale_given) d.scale = 1;
     d.origin = parse_origin(last_value(lines, "ORIGIN"));
     d.offset_given = parse_offset(last_value(lines, "OFFSET"), d.offset);

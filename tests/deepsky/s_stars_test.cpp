@@ -132,11 +132,11 @@ TEST(SStars, FramePointsItsZAxisFromTheBlackHoleToTheSun) {
 
 TEST(RefAngles, OnlyLinesOfTwoNumbersCount) {
     text_stream file("1.0e+01 2.0e-01\nnot a line\n2.0e+01\n5.0e+00 4.0e-01\n\n4.0e+01 5.0e-02\n"
-                     "2.6nane+00\ninf 1.0e-01\n");
+                     "2.6nane+00\ninf 1.0e-01\n3.0e+01 1.0e-01 rad\n3.0e+01 0x1\n");
     deflection_table table;
     const dropped_records dropped = read_ref_angles(file.get(), table, "ref.dat");
     ASSERT_EQ(table.rows.size(), size_t(3));
-    EXPECT_EQ(dropped.dropped, 4);
+    EXPECT_EQ(dropped.dropped, 6);
     EXPECT_EQ(dropped.first, "line 2, \"not a line\", is no pair of numbers");
     EXPECT_EQ(table.min_x, 5);
     EXPECT_EQ(table.max_x, 40);

@@ -299,15 +299,15 @@ TEST_F(StarCatalogue, HostListSetsFlagsAndNeverClearsThem) {
                                 std::string(150, '0') + "\n12345 is absent\n");
     testing::internal::CaptureStderr();
     EXPECT_EQ(load_exoplanet_hosts("hosts.dat"), 1);
-    EXPECT_EQ(
-        testing::internal::GetCapturedStderr(),
-        "hosts.dat: 3 records dropped of 8; the first: line 4, \"x 20\", does not start with a catalogue "
-        "number\n");
+    // A line is one number read whole: with more after it, it is none.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "hosts.dat: 5 records dropped of 8; the first: line 2, \"5" + std::string(98, ' ') +
+                  "20\", is not a catalogue number\n");
     EXPECT_EQ(stars[0].exoplanet_host, 1);
     EXPECT_EQ(stars[1].exoplanet_host, 0) << "neither a long line's tail nor a number after text counts";
     EXPECT_EQ(stars[2].exoplanet_host, 1) << "leading blanks before the number";
     EXPECT_EQ(stars[3].exoplanet_host, 1) << "a text star stays a host";
-    EXPECT_EQ(exoplanet_hosts, (std::set<int32_t>{-1, 5, 10, 30, 12345}));
+    EXPECT_EQ(exoplanet_hosts, (std::set<int32_t>{-1, 10, 30}));
 }
 
 class StarObjects : public StarCatalogue {

@@ -45,11 +45,15 @@ TEST(WindowConfigValues, ReadersTakeOnlyWellFormedValuesOfTheirKey) {
         float float_value;
     } numbers[] = {
         {"Width", "42", true, 42, 42},
-        {"width", "  -7 px", true, -7, -7},
-        {"WIDTH", "+3.5e1", true, 3, 35},
+        // A value is one number read whole, never its leading digits.
+        {"width", "  -7 px", false, 0, 0},
+        {"WIDTH", "+3.5e1", true, 35, 35},
+        {"Width", "3.5", false, 0, 3.5f},
+        {"Width", " 4e1\r", true, 40, 40},
         {"Width", ".5", false, 0, 0.5f},
         {"Width", "2147483648", false, 0, 2147483648.0f},
-        {"Width", "1e39", true, 1, 0},
+        {"Width", "1e39", false, 0, 0},
+        {"Width", "0x10", false, 0, 0},
         {"Width", "abc", false, 0, 0},
         {"Width", "", false, 0, 0},
         {"Width", "nan", false, 0, 0},

@@ -295,8 +295,9 @@ TEST_F(SettingsFile, EdgeFile) {
     EXPECT_FLOAT_EQ(s.configuration.planetarium_projection_distance, 1e6f);
     EXPECT_EQ(s.configuration.default_eye_role, eye_role::left);
     EXPECT_EQ(s.configuration.default_eye_shift, eye_shift::left);
-    EXPECT_EQ(s.configuration.eye_distance, 7.5f);
-    EXPECT_EQ(s.configuration.eye_distance_control, 7.5f);
+    // "7.5 cm" is no number: a unit after it is not dropped in silence.
+    EXPECT_EQ(s.configuration.eye_distance, 6.4f);
+    EXPECT_EQ(s.configuration.eye_distance_control, 6.4f);
     EXPECT_EQ(s.credit_roll.width, 250);
 
     EXPECT_EQ(s.window.x, -5);
@@ -443,18 +444,36 @@ TEST_F(SettingsFile, AValueAKeyCannotTakeIsReportedAndTheBuiltInOneUsed) {
         {"[Window]\nWinH=1e10",
          "given.ini:2: [Window] WinH=1e10 is out of range; the built-in value 768 is used",
          [] { EXPECT_EQ(global_settings.window.height, 768); }},
-        {"[Window]\nWinH=1.5e2",
-         "given.ini:2: [Window] WinH=1.5e2 is not a whole number; the built-in value 768 is used",
+        {"[Window]\nWinH=1.5e0",
+         "given.ini:2: [Window] WinH=1.5e0 is not a whole number; the built-in value 768 is used",
          [] { EXPECT_EQ(global_settings.window.height, 768); }},
         {"[Configuration]\nScreenZ=1e99", "given.ini:2: [Configuration] ScreenZ=1e99 is out of range",
          [] { EXPECT_EQ(global_settings.configuration.screen_z, 217.3f); }},
         {"[System]\nVSYNC=off",
          "given.ini:2: [System] VSYNC=off is not a number; the built-in value 1 is used",
          [] { EXPECT_TRUE(global_settings.system.vsync); }},
-        {"[Window]\nWinW=800 px\nWinH=+600", "",
+        // A number is read whole: hex, a unit or a decimal comma after its leading digits makes it
+        // none, where those digits alone would be a port nobody named or a light turned off.
+        {"[Network]\nPort=0xCB40",
+         "given.ini:2: [Network] Port=0xCB40 is not a number; the built-in value 50004 is used",
+         [] { EXPECT_EQ(global_settings.network.port, 50004); }},
+        {"[Network]\nPort=52071abc",
+         "given.ini:2: [Network] Port=52071abc is not a number; the built-in value 50004 is used",
+         [] { EXPECT_EQ(global_settings.network.port, 50004); }},
+        {"[Lighting]\nAmbient=0,5",
+         "given.ini:2: [Lighting] Ambient=0,5 is not a number; the built-in value 0 is used",
+         [] { EXPECT_EQ(global_settings.lighting.ambient, 0); }},
+        {"[Window]\nWinW=800 px\nWinH=+600",
+         "given.ini:2: [Window] WinW=800 px is not a number; the built-in value 768 is used",
          [] {
-             EXPECT_EQ(global_settings.window.width, 800);
+             EXPECT_EQ(global_settings.window.width, 768);
              EXPECT_EQ(global_settings.window.height, 600);
+         }},
+        {"[Network]\nPort=5.2071e4\n[Lighting]\nAmbient= 0.5 \n[Window]\nWinH=1.5e2", "",
+         [] {
+             EXPECT_EQ(global_settings.window.height, 150);
+             EXPECT_EQ(global_settings.network.port, 52071);
+             EXPECT_EQ(global_settings.lighting.ambient, 0.5f);
          }},
         {"[Window]\nWinX=-32767\nWinW=32767", "",
          [] {

@@ -77,6 +77,9 @@ TEST(CtextParse, Table) {
         {"\\Size[2", false, ""},
         {"\\Size[two]", false, ""},
         {"\\Size[nan]", false, ""},
+        {"\\Size[2pt]", false, ""},
+        {"\\Table[0x2,3]", false, ""},
+        {"\\Table[2e0,3]", true, "Table[2,3]"},
         {"\\Delimiter", false, ""},
         {"a\\", false, "'a'"},
     };

@@ -40,7 +40,8 @@ TEST(SpacePoint, EquatorialTextsAndKeys) {
     EXPECT_LT(separation_arcsec(near.position, p.position), 1e-6);
     EXPECT_NEAR(parse_space_point("EQU( 10 , 20 )").position.norm(), 100, 1e-6);
 
-    for (const char* bad : {"EQU(10)", "EQU(1,2,3,4)", "EQU(x,2)", "EQU(1e39,0)", "EQU(nan,0)"})
+    for (const char* bad : {"EQU(10)", "EQU(1,2,3,4)", "EQU(x,2)", "EQU(1e39,0)", "EQU(nan,0)",
+                            "EQU(10deg,20)", "EQU(10,0x14)", "EQU(1,2,3 pc)"})
         EXPECT_THROW(parse_space_point(bad), std::logic_error) << bad;
 
     const kvl_space_point key = parse_space_point("equ(10,20)");

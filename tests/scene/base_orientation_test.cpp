@@ -27,7 +27,12 @@ TEST(BaseCfg, FourNumbersGiveTheirUnitQuaternionAnythingElseKeepsTheValue) {
         {"0 0 0 1", true, {0, 0, 0, 1}},
         {"1 2 3 4", true, {r30, 2 * r30, 3 * r30, 4 * r30}},
         {"2 4 6 8\n", true, {r30, 2 * r30, 3 * r30, 4 * r30}},
-        {"0.5e1\t-5 5\n-5 and more text", true, {0.5, -0.5, 0.5, -0.5}},
+        {"0.5e1\t-5 5\r\n-5\n\n", true, {0.5, -0.5, 0.5, -0.5}},
+        // Four numbers and nothing else: more text, hex or a decimal comma makes the file unusable.
+        {"0.5e1\t-5 5\n-5 and more text", false, kept},
+        {"1 0 0 0 0", false, kept},
+        {"1 0x1 0 0", false, kept},
+        {"0,5 0 0 0", false, kept},
         {"1 0 0", false, kept},
         {"", false, kept},
         {"w x y z", false, kept},

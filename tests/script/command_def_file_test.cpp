@@ -129,6 +129,43 @@ TEST_F(CommandDefFiles, SequenceStepsAndTheAtExitList) {
     EXPECT_EQ(sequence_name_count(-1), 0);
 }
 
+// The frame numbers of an output step are read whole: "1e3" is frame 1000, and a number with more
+// after it is none, where its leading digits would have made frames the file never asked for.
+TEST_F(CommandDefFiles, OutputFramesReadsItsFrameNumbersWhole) {
+    const scratch_directory scratch("kvl_output_frames");
+    const struct {
+        const char* arguments;
+        const char* step;  // "" when no step is made, the line is named and the empty sequence dropped
+    } cases[] = {
+        {"1e3, 2000", " step kind 3 duration 0 frames 1000..2000\n"},
+        {"+0, 299.0 ", " step kind 3 duration 0 frames 0..299\n"},
+        {"0x10, 20", ""},
+        {"5abc, 9", ""},
+        {"1, 2.5", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        clear_tables();
+        std::ofstream("frames.kvd") << "DefSequence[F]\n\tSetScale(8)\n\tOutputFrames(" << c.arguments
+                                    << ")\n";
+        testing::internal::CaptureStderr();
+        read_command_def_file("frames.kvd", PROGRAM_SLOT);
+        const std::string slot = describe_slot(PROGRAM_SLOT);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        if (*c.step) {
+            EXPECT_EQ(slot, std::string("sequence name F\nsequence F flag 0\n") + c.step +
+                                "  42 double 8\n at exit\n");
+            EXPECT_EQ(printed, "");
+        } else {
+            EXPECT_EQ(slot, "");
+            EXPECT_NE(printed.find(std::string("frames.kvd:3: OutputFrames(") + c.arguments +
+                                   "): two frame numbers first, last were expected"),
+                      std::string::npos)
+                << printed;
+        }
+    }
+}
+
 TEST_F(CommandDefFiles, CrlfAndAByteOrderMarkReadAsLf) {
     for (const auto& [lf, crlf] : {std::pair{"program.kvd", "program_bom_crlf.kvd"},
                                    std::pair{"sequence.kvd", "sequence_bom_crlf.kvd"}}) {

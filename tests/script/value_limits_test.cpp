@@ -84,6 +84,13 @@ const value_case cases[] = {
     {"AdvanceTimeStep(2.5)", "a whole number was expected"},
     {"AdvanceTimeStep(1e999)", "a whole number was expected"},
     {"AdvanceTimeStep(1e3)", ""},
+    // Nor is it read by its leading digits when more follows them.
+    {"AdvanceTimeStep(0x10)", "a whole number was expected"},
+    {"AdvanceTimeStep(5abc)", "a whole number was expected"},
+    {"SetJDTT(2451545.0xyz)", "a number was expected"},
+    {"SetOutputFramesParams(Width: 1e3)", ""},
+    {"SetOutputFramesParams(Width: 640px)", "Width: a whole number was expected"},
+    {"SetOutputFramesParams(FPS: 29.97fps)", "FPS: a number was expected"},
     {"SetNumOfExtraRotation(1.5e3)", "a number of extra turns from -1000 to 1000 was expected"},
     {"AdvanceTime(2 fortnights)",
      "a time span was expected: a number of seconds, or one with a unit s, m, h or d"},

@@ -152,20 +152,21 @@ TEST_F(Satellites, MalformedRecordsAreSkippedWholeAndTheRestLoad) {
     ASSERT_EQ(satellite_count(), 2);
     EXPECT_EQ(satellite_key(0), "SAT_M_PHOBOS");
     EXPECT_EQ(satellite_key(1), "SAT_M_DEIMOS");
-    // A value is its leading number: "7.8km" is 7.8, "+5.1" is 5.1.
+    // A value is one number read whole, blanks around it allowed: "+5.1" is 5.1, while "7.8km" and
+    // "0x2710" are none and skip their records.
     EXPECT_EQ(satellites[1].radii[0], 7.8);
     EXPECT_EQ(satellites[1].radii[2], 5.1);
     EXPECT_EQ(satellites[1].mean_motion, 285.1618790);
     EXPECT_EQ(body_rotations.at(size_t(satellites[1].rotation)).type, 2);
     // One line for the file that counts the skipped records and names the first; nothing of any of
     // them left behind.
-    for (const char* key : {"SAT_X_WORD", "SAT_X_NAN", "SAT_X_HUGE", "SAT_X_SHORT", "SAT_X_NO_POLE",
-                            "SAT_X_FRAME", "SAT_X_SUN", "SAT_X_VULCAN", "SAT_X_OPEN"})
+    for (const char* key :
+         {"SAT_X_WORD", "SAT_X_NAN", "SAT_X_HUGE", "SAT_X_SHORT", "SAT_X_NO_POLE", "SAT_X_FRAME", "SAT_X_SUN",
+          "SAT_X_VULCAN", "SAT_X_UNIT", "SAT_X_HEX", "SAT_X_OPEN"})
         EXPECT_EQ(find_object_index(key), -1) << key;
-    EXPECT_NE(
-        errors.find(
-            "malformed_satellites/satellites.dat: 9 records dropped; the first: the record \"SAT_X_WORD\": "),
-        std::string::npos)
+    EXPECT_NE(errors.find("malformed_satellites/satellites.dat: 11 records dropped; the first: the record "
+                          "\"SAT_X_WORD\": "),
+              std::string::npos)
         << errors;
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
 }
