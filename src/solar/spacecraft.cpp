@@ -10,6 +10,7 @@
 #include "core/spacecraft_positions.h"
 #include "formats/file_open.h"
 #include "formats/key_data.h"
+#include "formats/line_problems.h"
 #include "formats/list_file.h"
 #include "formats/settings.h"
 #include "gfx/label.h"
@@ -66,7 +67,11 @@ bool load_spacecraft_definition(const directory_slot& directory, const std::stri
     read_key_value_group(stream.get(), "default", lines);
     stream.reset();
     spacecraft_definition d;
-    if (!parse_spacecraft_definition(lines, d)) return false;
+    const bool usable = parse_spacecraft_definition(lines, d);
+    line_problems named(make_path(directory, file));
+    for (const auto& [line, what] : d.problems) named.add(line, what);
+    named.finish();
+    if (!usable) return false;
     spacecraft craft;
     craft.key = d.key;
     craft.origin = d.origin;

@@ -3,6 +3,7 @@
 // model, scale, trajectory, origin and model offset, and one group per language (its LANG_ID) with
 // KEY and NAME. Keys are compared without regard to case; the last entry of a key wins.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/vector.h"
@@ -19,6 +20,8 @@ struct spacecraft_definition {
     int origin = ORIGIN_BARYCENTRE;
     bool offset_given = false;  // three comma-separated numbers, each of which parses
     vector3<float> offset{};
+    // A SCALE or OFFSET given that is none: its line and what is wrong, for the reader to name.
+    std::vector<std::pair<int, std::string>> problems;
 };
 
 // The value of the last entry of `key`, a trailing CR removed; empty when there is none.

@@ -175,6 +175,33 @@ TEST(SpacecraftDefinition, ValuesParseByTheirRules) {
     }
 }
 
+// A SCALE or OFFSET that is given but is no number is named with its line, and the model keeps its
+// size and place; a number with a unit after it is none.
+TEST(SpacecraftDefinition, AScaleOrOffsetThatIsNoNumberIsNamedWithItsLine) {
+    const std::vector<key_value> lines = {{"KEY", "A", 1},
+                                          {"MODEL", "m.obj", 2},
+                                          {"TRAJECTORY", "t.ppi", 3},
+                                          {"SCALE", "2x", 4},
+                                          {"OFFSET", "1, 0x2, 3", 5}};
+    spacecraft_definition d;
+    EXPECT_TRUE(parse_spacecraft_definition(lines, d));
+    EXPECT_FALSE(d.scale_given);
+    EXPECT_EQ(d.scale, 1);
+    EXPECT_FALSE(d.offset_given);
+    EXPECT_EQ(
+        d.problems,
+        (std::vector<std::pair<int, std::string>>{
+            {4, "SCALE: 2x: a number was expected; 1 is used"},
+            {5, "OFFSET: 1, 0x2, 3: three numbers x, y, z separated by commas were expected; the model is "
+                "not moved"}}));
+
+    spacecraft_definition fine;
+    EXPECT_TRUE(parse_spacecraft_definition(
+        {{"KEY", "A", 1}, {"MODEL", "m.obj", 2}, {"TRAJECTORY", "t.ppi", 3}, {"SCALE", " 2e1 ", 4}}, fine));
+    EXPECT_EQ(fine.scale, 20);
+    EXPECT_TRUE(fine.problems.empty());
+}
+
 TEST_F(Spacecraft, ObjectsAndLabelsInTableOrder) {
     add_spacecraft_labels();
     for (int i = 0; i < spacecraft_count(); ++i) {
