@@ -3,8 +3,10 @@
 // by half a degree a frame as with an arrow key held, at a fixed night-time date so that the night
 // sky is drawn. Each case runs in a fresh process. Reported per frame: wall time (the benchmark's
 // time, the median), the process's CPU time (the GL driver's threads included) and the main thread's.
-// The "stars" and "labels" cases sweep the star catalogue and the labelled stars. Where a frame's time
-// goes is for a profiler to say (the README tells how). Needs a display.
+// The "day" case turns the same view at noon, the daylight sky drawn behind the Sun, the planets and
+// the satellites, each of them dimmed by the sky in its direction. The "stars" and "labels" cases sweep the
+// star catalogue and the labelled stars. Where a frame's time goes is for a profiler to say (the README tells
+// how). Needs a display.
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
@@ -62,6 +64,8 @@ namespace {
 constexpr int WIDTH = 1280, HEIGHT = 720;
 // 2026 Dec 13, 15:20 UT: past midnight at the landing site, the Moon down.
 constexpr double NIGHT_JD_TT = 2461388.1397;
+// 2026 Dec 13, 3:00 UT: noon at the landing site.
+constexpr double DAY_JD_TT = 2461387.6258;
 constexpr int WARM_UP_FRAMES = 10, FRAMES = 60;
 constexpr float TURN_DEGREES = 0.5f;
 
@@ -75,6 +79,7 @@ struct frame_figures {
 // Set in the child before the program starts.
 struct run_options {
     bool space_view = false;
+    double jd_tt = NIGHT_JD_TT;
     std::vector<std::string> label_switches_on, label_switches_off;  // switch names
 
     std::string name;  // of the picture kept with KOVALU_BENCH_PICTURES
@@ -161,7 +166,7 @@ frame_figures run_frames(const run_options& options) {
     frame_figures f;
     if (!start_default_program())
         return fail(f, "the program did not start (a display? another instance?)"), f;
-    set_time_jd_command(NIGHT_JD_TT);
+    set_time_jd_command(options.jd_tt);
     if (!options.label_switches_on.empty()) exec_command(COMMAND_SWITCH_ON, options.label_switches_on);
     if (!options.label_switches_off.empty()) exec_command(COMMAND_SWITCH_OFF, options.label_switches_off);
     if (options.space_view && !run_command_set("OnKey_F3")) return fail(f, "no F3 command set"), f;
@@ -224,6 +229,13 @@ void BM_default_frame(benchmark::State& state) {
     run_case(state, bench_data_directory(), options);
 }
 
+void BM_default_frame_day(benchmark::State& state) {
+    run_options options = run_options::of(false);
+    options.jd_tt = DAY_JD_TT;
+    options.name = "planetarium_day";
+    run_case(state, bench_data_directory(), options);
+}
+
 // A data set like the default one whose main star catalogue has `count` records: every n-th record
 // of the default one, or all of them and copies turned by a few degrees in right ascension.
 std::filesystem::path data_set_with_stars(int count) {
@@ -282,6 +294,11 @@ BENCHMARK(BM_default_frame)
     ->ArgName("space")
     ->Arg(0)
     ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
+BENCHMARK(BM_default_frame_day)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)

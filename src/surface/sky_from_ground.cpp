@@ -61,42 +61,29 @@ bool current_sky(const kvl_draw_struct& draw, sky_params& p) {
     return true;
 }
 
-struct eclipse_shading {
-    bool on = false;
-    vector3<double> moon;
-    double moon_radius = 0;
-};
-
-eclipse_shading eclipse_of(const kvl_draw_struct& draw) {
-    eclipse_shading e;
-    if (!is_switch_on(SWITCH_ECLIPSE_DISP) || !satellites.contains(0)) return e;
+// The Moon's shadow cones of the frame, into the sky's record.
+void add_eclipse(const kvl_draw_struct& draw, dome_sky_frame& sky) {
+    if (!is_switch_on(SWITCH_ECLIPSE_DISP) || !satellites.contains(0)) return;
     double a = 0, b = 0, c = 0;
     get_moon_radii_eclipse(a, b, c);
-    e.moon = get_satellite_position_for_eclipse(0);
-    e.moon_radius = a * KM_IN_PC_EXACT;
+    sky.moon = get_satellite_position_for_eclipse(0);
+    sky.moon_radius = a * KM_IN_PC_EXACT;
     const double earth = get_eclipse_body_radius(draw.main_mode, EARTH) * KM_IN_PC_EXACT;
-    e.on = calc_shadow_cones(planet_object_position(EARTH), earth, e.moon, e.moon_radius, sun_position,
-                             SUN_RADIUS_KM * KM_IN_PC_EXACT)
-               .valid;
-    return e;
+    sky.eclipse = calc_shadow_cones(planet_object_position(EARTH), earth, sky.moon, sky.moon_radius,
+                                    sun_position, SUN_RADIUS_KM * KM_IN_PC_EXACT)
+                      .valid;
 }
 
-double uncovered_toward(const kvl_draw_struct& draw, const eclipse_shading& e, const vector3<double>& d) {
-    if (!e.on) return 1;
-    const vector3<double> P = draw.camera.position + d * (ECLIPSE_PROBE_KM * KM_IN_PC_EXACT);
-    return 1 - std::max(0.0, shade_of_point(P, e.moon, e.moon_radius, sun_position,
+double uncovered_toward(const dome_sky_frame& sky, const vector3<double>& d) {
+    if (!sky.eclipse) return 1;
+    const vector3<double> P = sky.camera + d * (ECLIPSE_PROBE_KM * KM_IN_PC_EXACT);
+    return 1 - std::max(0.0, shade_of_point(P, sky.moon, sky.moon_radius, sun_position,
                                             SUN_RADIUS_KM * KM_IN_PC_EXACT));
 }
 
-// The sky the dome draws this frame; false where it draws none.
-bool dome_sky(const kvl_draw_struct& draw, sky_params& p) {
-    return get_mode(ATMOSPHERE) != 0 && current_sky(draw, p) && !sky_below_night_cutoff(p);
-}
-
 // The dome's linear colour toward d (scene axes).
-vector3<float> dome_color(const kvl_draw_struct& draw, const sky_params& p, const eclipse_shading& e,
-                          const vector3<double>& d) {
-    return sky_linear_color(p, d, uncovered_toward(draw, e, d));
+vector3<float> dome_color(const dome_sky_frame& sky, const vector3<double>& d) {
+    return sky_linear_color(sky.p, d, uncovered_toward(sky, d));
 }
 
 // A local direction below the horizon taken at the horizon, where the dome's lowest row lies.
@@ -216,11 +203,19 @@ vector3<double> sky_frustum_direction(const matrix3<double>& eye_to_local, const
     return lifted_to_horizon(d);
 }
 
+dome_sky_frame dome_sky_of(const kvl_draw_struct& draw) {
+    dome_sky_frame sky;
+    sky.drawn = get_mode(ATMOSPHERE) != 0 && current_sky(draw, sky.p) && !sky_below_night_cutoff(sky.p);
+    if (!sky.drawn) return sky;
+    sky.frame = site_frame(draw);
+    sky.camera = draw.camera.position;
+    add_eclipse(draw, sky);
+    return sky;
+}
+
 void draw_sky_from_ground(const kvl_draw_struct& draw, double radius) {
-    sky_params p;
-    if (!dome_sky(draw, p)) return;
-    const matrix3<double> frame = site_frame(draw);
-    const eclipse_shading eclipse = eclipse_of(draw);
+    const dome_sky_frame sky = dome_sky_of(draw);
+    if (!sky.drawn) return;
     glPushMatrix();
     apply_observer_frame();
     glScaled(radius, radius, radius);
@@ -234,7 +229,7 @@ void draw_sky_from_ground(const kvl_draw_struct& draw, double radius) {
                 vertices[size_t(a * SKY_MESH + b)] = hemisphere_direction(a, b);
     }
     for (size_t n = 0; n < vertices.size(); ++n)
-        colours[n] = sky_display_color(dome_color(draw, p, eclipse, frame * vertices[n]));
+        colours[n] = sky_display_color(dome_color(sky, sky.frame * vertices[n]));
     draw_dome(vertices, colours);
     glPopMatrix();
 }
@@ -252,13 +247,15 @@ bool planetarium_scattered_light(const kvl_draw_struct& draw, const vector3<doub
     return true;
 }
 
-bool planetarium_sky_color(const kvl_draw_struct& draw, const vector3<double>& direction, float rgb[3]) {
+bool planetarium_sky_color(const dome_sky_frame& sky, const vector3<double>& direction, float rgb[3]) {
     rgb[0] = rgb[1] = rgb[2] = 0;
-    sky_params p;
-    if (!(direction.norm() > 0) || !dome_sky(draw, p)) return false;
-    const matrix3<double> frame = site_frame(draw);
-    const vector3<double> d = frame * lifted_to_horizon(frame.transposed() * direction.normalized());
-    const vector3<float> c = dome_color(draw, p, eclipse_of(draw), d);
+    if (!(direction.norm() > 0) || !sky.drawn) return false;
+    const vector3<double> d = sky.frame * lifted_to_horizon(sky.frame.transposed() * direction.normalized());
+    const vector3<float> c = dome_color(sky, d);
     rgb[0] = c.x, rgb[1] = c.y, rgb[2] = c.z;
     return true;
+}
+
+bool planetarium_sky_color(const kvl_draw_struct& draw, const vector3<double>& direction, float rgb[3]) {
+    return planetarium_sky_color(dome_sky_of(draw), direction, rgb);
 }

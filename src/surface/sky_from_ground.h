@@ -42,10 +42,23 @@ vector3<double> sky_frustum_direction(const matrix3<double>& eye_to_local, const
 std::array<float, 4> sky_display_color(const vector3<float>& linear);
 // Planetarium sky: the atmosphere's colour over the scene for an observer on the Earth.
 void draw_sky_from_ground(const kvl_draw_struct& draw, double radius);
+// What the dome's colour toward any direction shares within one frame: the air, the site's frame and
+// the Moon's shadow, worked out once for every body seen on the sky.
+struct dome_sky_frame {
+    bool drawn = false;  // no dome without the Earth's air, with the atmosphere off or in the night
+    sky_params p;
+    matrix3<double> frame;  // local (x south, y east, z the zenith) to scene axes
+    vector3<double> camera;
+    bool eclipse = false;
+    vector3<double> moon;
+    double moon_radius = 0;
+};
+dome_sky_frame dome_sky_of(const kvl_draw_struct& draw);
 // The linear colour the dome draws toward a direction (scene axes): eclipse shading and the
 // second-order light as the dome has them, a direction below the horizon taken at the horizon.
 // Black and false where no dome is drawn (no Earth's air under the observer, the atmosphere off, the
 // Sun below the night cut-off), so that what lies on the sky is dimmed by the sky it is seen on.
+bool planetarium_sky_color(const dome_sky_frame& sky, const vector3<double>& direction, float rgb[3]);
 bool planetarium_sky_color(const kvl_draw_struct& draw, const vector3<double>& direction, float rgb[3]);
 // The single-scattering colour toward u at an intensity, plus the second-order light times `second`
 // in the multiple-scattering mode; for the bodies' own sky in front of their discs.
