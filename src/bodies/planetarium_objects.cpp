@@ -21,7 +21,10 @@
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
 #include "gfx/srgb_tables.h"
+#include "guides/horizon.h"
+#include "scene/landing_site.h"
 #include "scene/object_positions.h"
+#include "scene/surface_frames.h"
 #include "script/object_table.h"
 #include "script/selection.h"
 #include "script/switches.h"
@@ -34,6 +37,11 @@ planet_view_record planet_view_info[PLANETARIUM_PLANETS];
 std::vector<plnt_obj_z> planetarium_object_list;
 
 namespace {
+
+// The faintest planets and the satellites go once the sky's relative brightness reaches this; a
+// brighter point holds out against a sky as much brighter as its own light is, as the eye sees a
+// point against a bright background by its contrast.
+constexpr double FAINT_POINT_SKY_LIMIT = 0.005;
 
 // Object keys, for the selection; "" for none.
 std::string planet_key(int planet) {
@@ -61,31 +69,96 @@ bool planet_shown(int planet) {
     return !on(SWITCH_PLANET_SELECT) || is_selected(planet_key(planet));
 }
 
+// What every body of one pass shares, worked out once: the dome's sky, and where the ground and the
+// view leave a body unseen, so that no sky, mesh or ring is worked out for it.
+struct body_pass {
+    dome_sky_frame sky;
+    vector3<double> zenith;
+    bool ground_covers = false;  // an opaque ground hides all below the horizon
+    bool view_known = false;
+    double clip[16] = {};  // projection times model-view
+    double radius = 1;     // of the sphere the bodies are drawn on
+};
+
+body_pass pass_of(const kvl_draw_struct& draw) {
+    body_pass pass;
+    pass.sky = dome_sky_of(draw);
+    const location site = current_location();
+    pass.zenith = local_horizontal_frame(observer_body(draw), site.longitude, site.latitude).column(2);
+    pass.ground_covers = on(SWITCH_GROUND_DISP) && view_ground_opacity(draw.observer_camera) >= 1;
+    return pass;
+}
+
+// The view's clip transform as the bodies are drawn: the model-view current.
+void add_view(body_pass& pass, double radius) {
+    pass.radius = radius;
+    double m[16], p[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, m);
+    glGetDoublev(GL_PROJECTION_MATRIX, p);
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) {
+            double v = 0;
+            for (int k = 0; k < 4; ++k) v += p[4 * k + r] * m[4 * c + k];
+            pass.clip[4 * c + r] = v;
+        }
+    pass.view_known = true;
+}
+
+// Wholly below the horizon under an opaque ground: a body of angular radius `extent` about u.
+bool under_ground(const body_pass& pass, const vector3<double>& u, double extent) {
+    constexpr double MARGIN = 0.01;  // radians: the ground's mesh against the true horizon
+    return pass.ground_covers && std::asin(std::clamp(dot(u, pass.zenith), -1.0, 1.0)) < -(extent + MARGIN);
+}
+
+// Out of the view with its point, glow and name: a body of angular radius `extent` about u, the
+// view's edge widened by half of it for what is drawn beside the body.
+bool out_of_view(const body_pass& pass, const vector3<double>& u, double extent) {
+    if (!pass.view_known) return false;
+    const double* c = pass.clip;
+    const vector3<double> p = u * pass.radius;
+    const double x = c[0] * p.x + c[4] * p.y + c[8] * p.z + c[12];
+    const double y = c[1] * p.x + c[5] * p.y + c[9] * p.z + c[13];
+    const double w = c[3] * p.x + c[7] * p.y + c[11] * p.z + c[15];
+    if (!(w > 0)) return false;
+    // The clip units of a radian at the body.
+    const double scale =
+        std::max(std::hypot(c[0], c[4], c[8]), std::hypot(c[1], c[5], c[9])) * pass.radius / w;
+    const double edge = 1.5 + scale * extent;
+    return std::abs(x) > edge * w || std::abs(y) > edge * w;
+}
+
 // The relative brightness (green over the intensity) and display colour of the sky the dome draws
 // toward u: a planet and its name are dimmed by the sky they are seen on, and by nothing else.
-double sky_toward(const kvl_draw_struct& draw, const vector3<double>& u, float display[3]) {
+double sky_toward(const dome_sky_frame& sky, const vector3<double>& u, float display[3]) {
     const float intensity = global_settings.earth.atmosphere_intensity_planetarium;
-    if (!planetarium_sky_color(draw, u, display)) return 0;
+    if (!planetarium_sky_color(sky, u, display)) return 0;
     const double s = intensity > 0 ? display[1] / intensity : 0;
     color_linear_to_srgb(display);
     return s;
 }
 
-// What the sky of relative brightness s leaves of a point of light: nothing from s = 0.005 on.
-double daylight_point_factor(double s) {
-    return std::max(0.0, 1 - 200 * s);
-}
-
 // A satellite other than the Moon has no brightness of its own to weigh against the sky: it goes
-// where the sky takes a planet's point away.
-bool sky_hides_satellite(const kvl_draw_struct& draw, int satellite) {
-    double d = 0;
-    const vector3<double> u = sky_direction(draw, satellite_sky_position(draw, satellite), d);
-    float display[3];
-    return daylight_point_factor(sky_toward(draw, u, display)) == 0;
+// where the sky of relative brightness s takes a faint planet's point away.
+bool sky_hides_satellite(double s) {
+    return daylight_point_factor(s, FAINT_POINT_MAGNITUDE) == 0;
 }
 
-void fill_planet_view(const kvl_draw_struct& draw, int planet) {
+// Behind its planet's disc, which hides it.
+bool behind_its_planet(int satellite, const vector3<double>& u, double distance) {
+    const int planet = satellites[satellite].planet_index;
+    if (planet < 0 || planet >= PLANETARIUM_PLANETS) return false;
+    const planet_view_record& v = planet_view_info[planet];
+    const double planet_distance = v.from_camera.norm();
+    return distance > planet_distance && planet_distance > 0 &&
+           std::acos(std::clamp(dot(u, v.relative_position), -1.0, 1.0)) < v.radius;
+}
+
+// The disc is drawn a few pixels across, large enough to carry its name without a point.
+bool disc_seen(const kvl_draw_struct& draw, const planet_view_record& r) {
+    return draw.pixel_size > 0 && satellite_sky_size(r.radius) >= 1.5 * draw.pixel_size;
+}
+
+void fill_planet_view(const kvl_draw_struct& draw, const body_pass& pass, int planet) {
     planet_view_record& r = planet_view_info[planet];
     const vector3<double> camera = draw.camera.position;
     const bool aberration = on(SWITCH_CALC_ABERRATION);
@@ -97,15 +170,19 @@ void fill_planet_view(const kvl_draw_struct& draw, int planet) {
     const kvl_object& body = observer_body(draw);
     if (body.kind == OBJECT_PLANET && aberration) u = apply_aberration(u, planet_velocity(body.index));
     r.relative_position = u;
-    float display[3];
-    const double s = sky_toward(draw, u, display);
-    const double b = planet_point_brightness(calc_planet_magnitude(planet, camera), d, s);
+    r.radius = d > 0 ? get_planet_radius(draw.main_mode, planet) * KM_IN_PC_EXACT / d : 0;
+    float display[3] = {0, 0, 0};
+    const double s = under_ground(pass, u, r.radius) ? 0 : sky_toward(pass.sky, u, display);
+    const double magnitude = calc_planet_magnitude(planet, camera);
+    const double b = planet_point_brightness(magnitude, d, s);
     const double scale =
         draw.sky_radius > 0 ? global_settings.configuration.far_z * 0.001 * 0.001226 / draw.sky_radius : 0;
     r.icon_size = planet_point_factor(b) * scale;
-    r.radius = d > 0 ? get_planet_radius(draw.main_mode, planet) * KM_IN_PC_EXACT / d : 0;
     r.icon = 1.7 * r.radius < r.icon_size;
-    r.label_fade = std::max(0.0f, 1 - 2 * std::max({display[0], display[1], display[2]}));
+    // The name goes with the point; a disc drawn large enough keeps it until the sky washes it out.
+    const float point = r.icon_size > 0 ? float(daylight_point_factor(s, magnitude)) : 0;
+    const float disc = disc_seen(draw, r) ? 1 - 2 * std::max({display[0], display[1], display[2]}) : 0;
+    r.label_fade = std::max({0.0f, point, disc});
 }
 
 void use_satellite_material() {
@@ -116,33 +193,53 @@ void use_satellite_material() {
     glEnable(GL_LIGHT0);
 }
 
-void draw_entry(const kvl_draw_struct& draw, const plnt_obj_z& e, double radius, bool names) {
+// A planet's disc, point and name lie wholly under the ground or out of the view.
+bool planet_unseen(const body_pass& pass, int planet) {
+    const planet_view_record& v = planet_view_info[planet];
+    const double extent = std::max(v.radius, v.icon_size);
+    return under_ground(pass, v.relative_position, extent) || out_of_view(pass, v.relative_position, extent);
+}
+
+void draw_entry(const kvl_draw_struct& draw, const body_pass& pass, const plnt_obj_z& e, double radius,
+                bool names) {
     const int atmosphere = get_mode(ATMOSPHERE);
     const float intensity = global_settings.earth.atmosphere_intensity_planetarium;
     if (e.kind == OBJECT_SUN) {
         draw_sun_planetarium(draw, radius, intensity);
         if (names && on(SWITCH_SUN_NAME)) draw_sun_name(draw);
     } else if (e.kind == OBJECT_PLANET) {
+        if (e.index >= 0 && e.index < PLANETARIUM_PLANETS && planet_unseen(pass, e.index)) return;
         draw_planet_planetarium(draw, e.index, radius, atmosphere, intensity);
         if (names && on(SWITCH_PLANET_NAME)) draw_planet_name(draw, e.index);
     } else if (e.kind == OBJECT_SATELLITE && e.index == moon_satellite_index()) {
         draw_moon_planetarium(draw, radius, atmosphere, intensity);
         if (names && on(SWITCH_SATELLITE_NAME)) draw_moon_name(draw);
     } else if (e.kind == OBJECT_SATELLITE) {
-        if (sky_hides_satellite(draw, e.index)) return;
+        if (!satellites.contains(e.index)) return;
+        double d = 0;
+        const vector3<double> u = sky_direction(draw, satellite_sky_position(draw, e.index), d);
+        if (under_ground(pass, u, 0) || out_of_view(pass, u, 0) || behind_its_planet(e.index, u, d)) return;
+        float display[3];
+        if (sky_hides_satellite(sky_toward(pass.sky, u, display))) return;
         use_satellite_material();
-        draw_satellite_planetarium(draw, e.index, radius);
+        draw_satellite_planetarium(draw, e.index, radius, display);
         if (names && on(SWITCH_SATELLITE_NAME)) draw_satellite_name(draw, e.index, radius);
     }
 }
 
 }  // namespace
 
+double daylight_point_factor(double sky, double magnitude) {
+    const double weight =
+        std::pow(10.0, -0.4 * (std::min(magnitude, FAINT_POINT_MAGNITUDE) - FAINT_POINT_MAGNITUDE));
+    return std::max(0.0, 1 - sky / (FAINT_POINT_SKY_LIMIT * weight));
+}
+
 double planet_point_brightness(double magnitude, double distance, double sky) {
     if (!(distance > 0)) return 0;
     const double absolute = std::pow(10.0, -0.4 * (magnitude + 5 - 5 * std::log10(distance)));
     const double b = global_settings.star.brightness * 100000 / star_brightness_divisor() * absolute /
-                     (distance * distance) * daylight_point_factor(sky);
+                     (distance * distance) * daylight_point_factor(sky, magnitude);
     return std::isfinite(b) ? b : 0;
 }
 
@@ -157,10 +254,11 @@ void add_sun_to_planetarium_list(std::vector<plnt_obj_z>& list, const kvl_draw_s
 
 void collect_planetarium_objects(std::vector<plnt_obj_z>& list, const kvl_draw_struct& draw, int first,
                                  int last) {
+    const body_pass pass = pass_of(draw);
     for (int i = std::max(first, 0); i <= std::min(last, PLANETARIUM_PLANETS - 1); ++i) {
         if (planet_shown(i))
             list.push_back({OBJECT_PLANET, i, (planet_position_now(i) - draw.camera.position).norm()});
-        fill_planet_view(draw, i);
+        fill_planet_view(draw, pass, i);
     }
 }
 
@@ -186,6 +284,8 @@ bool observer_stands_on(const kvl_draw_struct& draw, const plnt_obj_z& entry) {
 void draw_obj_list_planetarium(const kvl_draw_struct& draw, std::vector<plnt_obj_z>& list, double radius,
                                bool names) {
     sort_planetarium_list(list);
+    body_pass pass = pass_of(draw);
+    add_view(pass, radius);
     for (const plnt_obj_z& e : list)
-        if (!observer_stands_on(draw, e)) draw_entry(draw, e, radius, names);
+        if (!observer_stands_on(draw, e)) draw_entry(draw, pass, e, radius, names);
 }

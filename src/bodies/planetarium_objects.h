@@ -46,6 +46,12 @@ bool observer_stands_on(const kvl_draw_struct& draw, const plnt_obj_z& entry);
 void draw_obj_list_planetarium(const kvl_draw_struct& draw, std::vector<plnt_obj_z>& list, double radius,
                                bool names);
 
+// Points of this magnitude (about the brightest star's) and fainter go once the sky's relative
+// brightness reaches 0.005.
+inline constexpr double FAINT_POINT_MAGNITUDE = -1;
+// What a sky of relative brightness s (green over the atmosphere's intensity) leaves of a point of
+// light of magnitude m: 1 - s / limit, the limit growing with the point's own light.
+double daylight_point_factor(double sky, double magnitude);
 // Brightness of a point of magnitude m at d parsecs in a sky of relative brightness s (the star model,
 // with the daylight sky's fade), and the point-of-light factor of that brightness.
 double planet_point_brightness(double magnitude, double distance, double sky);

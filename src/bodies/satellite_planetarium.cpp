@@ -35,16 +35,35 @@ double satellite_radius_km(const kvl_draw_struct& draw, int satellite) {
     return satellites[satellite].radii[0] * current_zoom_factor(draw.main_mode == MODE_MAIN_SPACE ? 0 : 3);
 }
 
+// A point of light: added to what lies behind it, so that it never darkens the sky or a planet's glow.
 void draw_point(const vector3<double>& p, float grey) {
     glDisable(GL_LIGHTING);
-    glDisable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);
-    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glDepthMask(GL_FALSE);
     glPointSize(1.5f);
     glColor3f(grey, grey, grey);
     glBegin(GL_POINTS);
     glVertex3d(p.x, p.y, p.z);
     glEnd();
+    glDepthMask(GL_TRUE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_BLEND);
+}
+
+// The sky's light scattered in front of the disc, added over it.
+void add_sky_over_sphere(const kvl_draw_struct& draw, const float sky[3]) {
+    if (!(sky[0] > 0 || sky[1] > 0 || sky[2] > 0)) return;
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glColor3fv(sky);
+    glEnable(GL_CULL_FACE);
+    draw_textured_sphere(draw, false);
+    glDisable(GL_CULL_FACE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 }  // namespace
@@ -66,7 +85,8 @@ double satellite_sky_size(double angle) {
     return far_z > 0 ? angle * (planetarium_sky_radius / (0.001 * far_z)) : 0;
 }
 
-void draw_satellite_planetarium(const kvl_draw_struct& draw, int satellite, double radius) {
+void draw_satellite_planetarium(const kvl_draw_struct& draw, int satellite, double radius,
+                                const float sky[3]) {
     if (!satellites.contains(satellite) || stands_on(draw, satellite)) return;
     const vector3<double> position = satellite_sky_position(draw, satellite);
     double d = 0;
@@ -84,6 +104,7 @@ void draw_satellite_planetarium(const kvl_draw_struct& draw, int satellite, doub
     glRotated(180, 0, 0, 1);
     glScaled(r * radius, r * radius, r * radius);
     draw_satellite_sphere(draw, satellite);
+    add_sky_over_sphere(draw, sky);
     glPopMatrix();
     // The shadows lie on the sky sphere, in the sky's frame.
     if (any_switch_on({SWITCH_ECLIPSE_DISP, SWITCH_ECLIPSE_BORDER}))

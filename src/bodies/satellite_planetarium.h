@@ -19,6 +19,9 @@ vector3<double> satellite_sky_position(const kvl_draw_struct& draw, int satellit
 // The on-screen size of a satellite whose radius subtends `angle` radians on the sky sphere.
 double satellite_sky_size(double angle);
 
-void draw_satellite_planetarium(const kvl_draw_struct& draw, int satellite, double radius);
+// Drawn onto the sky of display colour `sky` (sRGB), whose light it adds to: never darker than the sky
+// around it.
+void draw_satellite_planetarium(const kvl_draw_struct& draw, int satellite, double radius,
+                                const float sky[3]);
 // The lit textured unit sphere of a satellite, its frame and scale current.
 void draw_satellite_sphere(const kvl_draw_struct& draw, int satellite);

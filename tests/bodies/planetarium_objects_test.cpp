@@ -26,6 +26,7 @@
 #include "script/object_table.h"
 #include "script/selection.h"
 #include "script/switches.h"
+#include "solar/planet_magnitude.h"
 #include "surface/atmospheric_scattering.h"
 #include "surface/planet_atmospheres.h"
 #include "surface/sky_from_ground.h"
@@ -162,7 +163,8 @@ TEST_F(PlanetariumObjects, DaylightSkyFadesThePointAndTheLabel) {
     const matrix3<double> frame =
         local_horizontal_frame(scene_object(draw.target_index), site.longitude, site.latitude);
     const vector3<double> zenith = frame.column(2), level = frame.column(0);
-    planet_positions[4] = planet_positions[2] + zenith * (2 * AU);
+    // As far as Jupiter at its faintest, which the daylight sky hides.
+    planet_positions[4] = planet_positions[2] + zenith * (6 * AU);
     std::vector<plnt_obj_z> list;
     int points = 0, hidden = 0;
     float darkest_fade = 0, brightest_fade = 1;
@@ -173,9 +175,12 @@ TEST_F(PlanetariumObjects, DaylightSkyFadesThePointAndTheLabel) {
         ASSERT_TRUE(planetarium_sky_color(draw, zenith, sky));
         collect_planetarium_objects(list, draw, 4, 4);
         const bool point = planet_view_info[4].icon_size > 0;
-        EXPECT_EQ(point, sky[1] / intensity < 0.005) << "sky " << sky[1] / intensity;
-        const float brightest = srgb_encode(std::max({sky[0], sky[1], sky[2]}));
-        EXPECT_NEAR(planet_view_info[4].label_fade, std::max(0.0f, 1 - 2 * brightest), 1e-6);
+        const double s = sky[1] / intensity;
+        const double magnitude = calc_planet_magnitude(4, draw.camera.position);
+        EXPECT_EQ(point, daylight_point_factor(s, magnitude) > 0)
+            << "sky " << s << " magnitude " << magnitude;
+        // The name goes with the point.
+        EXPECT_NEAR(planet_view_info[4].label_fade, point ? daylight_point_factor(s, magnitude) : 0, 1e-6);
         if (point) {
             ++points;
             darkest_fade = std::max(darkest_fade, planet_view_info[4].label_fade);
@@ -187,12 +192,28 @@ TEST_F(PlanetariumObjects, DaylightSkyFadesThePointAndTheLabel) {
     EXPECT_GT(points, 0) << "night";
     EXPECT_GT(hidden, 0) << "day";
     EXPECT_FLOAT_EQ(darkest_fade, 1);
-    EXPECT_LT(brightest_fade, 0.5f);
+    EXPECT_EQ(brightest_fade, 0);
     // Not on the Earth: no sky at all.
     draw.target_index = stand_on(OBJECT_PLANET, 3);
     collect_planetarium_objects(list, draw, 4, 4);
     EXPECT_GT(planet_view_info[4].icon_size, 0);
     EXPECT_EQ(planet_view_info[4].label_fade, 1);
+}
+
+// A point holds out against a sky as much brighter as its own light is; the faint ones all go at
+// the same sky.
+TEST(DaylightPointFactor, ABrighterPointHoldsOutAgainstABrighterSky) {
+    struct weighing {
+        double sky, magnitude, left;
+    };
+    const weighing cases[] = {
+        {0, 6, 1},      {0.0025, 6, 0.5},   {0.0025, -1, 0.5}, {0.005, 1, 0},
+        {0.005, -1, 0}, {0.025, -3.5, 0.5}, {0.05, -3.5, 0},   {0.25, -6, 0.5},
+        {0.5, -6, 0},   {0.1, -5.5, 0.68},  {0.002, -2, 0.84},
+    };
+    for (const weighing& c : cases)
+        EXPECT_NEAR(daylight_point_factor(c.sky, c.magnitude), c.left, 0.01)
+            << "sky " << c.sky << ", magnitude " << c.magnitude;
 }
 
 TEST_F(PlanetariumObjects, PointFactorSteps) {

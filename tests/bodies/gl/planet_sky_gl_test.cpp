@@ -81,6 +81,7 @@ class PlanetSkyGl : public gl_test {
     }
     // A square view `view_angle` across centred on Jupiter, over black.
     void look_at_jupiter() {
+        draw.pixel_size = float(2 * std::tan(view_angle / 2 * M_PI / 180) / size);
         const location site = current_location();
         const vector3<double> zenith =
             local_horizontal_frame(scene_object(draw.target_index), site.longitude, site.latitude).column(2);
@@ -119,14 +120,14 @@ class PlanetSkyGl : public gl_test {
         std::vector<plnt_obj_z> list;
         collect_planetarium_objects(list, draw, jupiter, jupiter);
         const planet_view_record& v = planet_view_info[jupiter];
-        const float top = std::max({sky[0], sky[1], sky[2]});
-        EXPECT_NEAR(v.label_fade, std::max(0.0f, 1 - 2 * top), 0.02) << "sky " << top;
         const double s = srgb_decode(sky[1]) / global_settings.earth.atmosphere_intensity_planetarium;
         const double magnitude = calc_planet_magnitude(jupiter, draw.camera.position);
         const double point =
             planet_point_factor(planet_point_brightness(magnitude, v.from_camera.norm(), s)) *
             global_settings.configuration.far_z * 0.001 * 0.001226 / draw.sky_radius;
         EXPECT_NEAR(v.icon_size, point, 0.03 * point) << "sky " << s;
+        // The name goes with the point: Jupiter's disc is far below a pixel here.
+        EXPECT_NEAR(v.label_fade, point > 0 ? daylight_point_factor(s, magnitude) : 0, 0.03) << "sky " << s;
         return sky;
     }
 };
@@ -199,5 +200,60 @@ TEST_F(PlanetSkyGl, ASatelliteGoesWhereTheSkyTakesAPlanetsPointAway) {
             EXPECT_EQ(seen, sky);
         else
             EXPECT_GT(seen.g, sky.g + 100) << sky;
+    }
+}
+
+// A faint satellite adds its light to the twilight sky, in front of its planet's disc or beside it,
+// and is hidden behind that disc.
+TEST_F(PlanetSkyGl, ASatelliteAddsToTheSkyAndHidesBehindItsPlanet) {
+    set_mode_if_valid(ATMOSPHERE, 1);
+    draw.pixel_size = float(2 * std::tan(view_angle / 2 * M_PI / 180) / size);
+    stand_at(TWILIGHT);
+    std::vector<plnt_obj_z> planets;
+    collect_planetarium_objects(planets, draw, jupiter, jupiter);
+    const planet_view_record& v = planet_view_info[jupiter];
+    const vector3<double> to_jupiter = planet_positions[jupiter] - draw.camera.position;
+    const double d = to_jupiter.norm();
+    const vector3<double> aside = cross(v.relative_position, {0, 0, 1}).normalized() * (v.radius * d);
+    struct placing {
+        const char* what;
+        double farther;  // times Jupiter's distance
+        double off;      // Jupiter's radii aside
+        bool drawn;
+    };
+    const placing cases[] = {
+        {"beside the disc, behind", 1.001, 4, true},
+        {"in front of the disc", 0.999, 0, true},
+        {"behind the disc", 1.001, 0, false},
+    };
+    for (const placing& c : cases) {
+        SCOPED_TRACE(c.what);
+        satellites.clear();
+        satellite moon_of_jupiter;
+        moon_of_jupiter.key = "SAT_J_TEST";
+        moon_of_jupiter.planet_index = jupiter;
+        moon_of_jupiter.current_position = draw.camera.position + to_jupiter * c.farther + aside * c.off;
+        // A point of a fifth of full grey.
+        moon_of_jupiter.radii[0] = 0.02 * 3 * draw.pixel_size / satellite_sky_size(1) * d / KM_IN_PC_EXACT;
+        const int index = satellites.append(moon_of_jupiter, moon_of_jupiter.key);
+        look_at_jupiter();
+        draw_sky_from_ground(draw, 100);
+        const image sky = read_rgba(0, 0, size, size);
+        std::vector<plnt_obj_z> list{{OBJECT_SATELLITE, index, c.farther * d}};
+        draw_obj_list_planetarium(draw, list, 1, false);
+        const image seen = read_rgba(0, 0, size, size);
+        int brightened = 0, darkened = 0, sky_green = 0;
+        for (int n = 0; n < size * size * 4; ++n) {
+            if (n % 4 == 3) continue;
+            brightened = std::max(brightened, seen.data[n] - sky.data[n]);
+            darkened = std::max(darkened, sky.data[n] - seen.data[n]);
+            if (n % 4 == 1) sky_green = std::max(sky_green, int(sky.data[n]));
+        }
+        EXPECT_GT(sky_green, 20) << "the twilight sky is drawn";
+        EXPECT_EQ(darkened, 0) << "nothing is drawn darker than the sky";
+        if (c.drawn)
+            EXPECT_GE(brightened, 20) << "the satellite shows";
+        else
+            EXPECT_EQ(brightened, 0) << "the disc hides the satellite";
     }
 }
