@@ -240,7 +240,12 @@ void drop_keys_typed_meanwhile() {
     SDL_Event e;
     // SDL_KEYDOWN .. SDL_TEXTINPUT: key presses and releases, text and its editing.
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_KEYDOWN, SDL_TEXTINPUT) > 0)
-        if (e.type == SDL_KEYUP) on_key_up_elsewhere(e.key);
+        if (e.type == SDL_KEYUP) {
+            // The dialogs' UI heard the press that asked for the box (Enter at a dialog, Esc at the
+            // view): held on there, it would repeat and take every letter from their fields.
+            window_ui_takes_event(e);
+            on_key_up_elsewhere(e.key);
+        }
 }
 
 namespace {

@@ -36,7 +36,8 @@ void remember_normal_rect(window_handle window);
 // Messages of a window that is being destroyed.
 void drop_messages_for(window_handle window);
 // After a box that held the main thread: the keys and text typed meanwhile (at the box, or at a window
-// behind it) are dropped, each key then let go still heard as let go. Main thread only.
+// behind it) are dropped, each key then let go still heard as let go, by the view and by the dialogs'
+// UI. Main thread only.
 void drop_keys_typed_meanwhile();
 
 // The GL attributes the next OpenGL window is created with.

@@ -6,9 +6,7 @@
 // runs as a process of its own, as the box is a child it forks.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -17,6 +15,7 @@
 #include "support/default_data.h"
 #include "support/kovalu_process.h"
 #include "support/program_run.h"
+#include "support/top_windows.h"
 #include "support/x_input.h"
 
 namespace {
@@ -27,31 +26,6 @@ class DialogSwitchRun : public x_input_run {
   protected:
     DialogSwitchRun() : x_input_run("kvl_dialog_switch_run") {}
 };
-
-std::vector<std::string> output_lines(const std::string& command) {
-    std::vector<std::string> lines;
-    FILE* out = popen((command + " 2>/dev/null").c_str(), "r");
-    if (!out) return lines;
-    std::array<char, 256> line{};
-    while (std::fgets(line.data(), int(line.size()), out)) {
-        std::string text = line.data();
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-        lines.push_back(text);
-    }
-    pclose(out);
-    return lines;
-}
-
-// The top-level X window of that name, "" while there is none. Asked window by window: the box names
-// itself in UTF-8 only, which a search by name does not match, and has no class (but an empty class
-// name matches).
-std::string top_window_named(const std::string& name) {
-    for (const std::string& window : output_lines("xdotool search --maxdepth 1 --classname ''"))
-        if (const std::vector<std::string> title = output_lines("xdotool getwindowname " + window);
-            !title.empty() && title.front() == name)
-            return window;
-    return {};
-}
 
 struct switch_case {
     const char* value;

@@ -1,0 +1,180 @@
+// The real program on a copy of the default data set, on an X server with no window manager, its
+// message boxes shown: once a box has been answered, by a key or by a click, the dialog that was open
+// and the dialogs opened later take what is typed at them. Each case ends with a command file loaded
+// by the name typed into the load dialog; the file paints the view in a colour of its own, which the
+// screen then shows. Before the fix the key that asked for the box (Enter at the dialog, Esc at the
+// view) stayed held for the dialogs and took every letter from their fields.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/default_data.h"
+#include "support/kovalu_process.h"
+#include "support/program_run.h"
+#include "support/screen_picture.h"
+#include "support/top_windows.h"
+#include "support/x_input.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class TypingAfterABoxRun : public x_input_run {
+  protected:
+    TypingAfterABoxRun() : x_input_run("kvl_typing_after_a_box_run") {}
+};
+
+struct colour {
+    int r, g, b;
+};
+
+// The share of the window's pixels within a small distance of the colour.
+double share_of(const picture& p, colour c) {
+    int near = 0, all = 0;
+    for (int y = 0; y < p.height(); y += 4)
+        for (int x = 0; x < p.width(); x += 4) {
+            const unsigned char* q = p.at(x, y);
+            ++all;
+            if (std::abs(q[0] - c.r) + std::abs(q[1] - c.g) + std::abs(q[2] - c.b) < 60) ++near;
+        }
+    return all > 0 ? double(near) / all : 0;
+}
+
+bool screen_shows(const std::string& window, colour c) {
+    picture p;
+    return read_screen(geometry_of(window), p) && share_of(p, c) > 0.5;
+}
+
+// A left click at the middle of the last of the lighter buttons on the box's bottom half: "No" of
+// Yes and No.
+bool click_last_button(const std::string& box) {
+    const window_geometry g = geometry_of(box);
+    picture p;
+    if (!read_screen(g, p)) return false;
+    for (int y = p.height() - 1; y > p.height() / 2; --y) {
+        std::vector<std::pair<int, int>> runs;  // lighter than the box's ground, from x to x
+        for (int x = 0; x < p.width(); ++x) {
+            const bool light = p.level(x, y) > p.level(1, 1) + 24;
+            if (light && (runs.empty() || runs.back().second != x - 1))
+                runs.push_back({x, x});
+            else if (light)
+                runs.back().second = x;
+        }
+        std::erase_if(runs, [](const auto& r) { return r.second - r.first < 30; });
+        if (runs.size() != 2) continue;
+        const int x = (runs[1].first + runs[1].second) / 2;
+        return xdotool("mousemove --sync " + std::to_string(g.x + x) + " " + std::to_string(g.y + y) +
+                       " click 1");
+    }
+    return false;
+}
+
+bool box_went(const std::string& caption) {
+    return wait_for([&caption] { return top_window_named(caption).empty(); }, 30s);
+}
+
+// The box of that caption answered by `answer` once it shows; false when it never showed or stayed.
+bool answer_box(const std::string& caption, const std::function<bool(const std::string&)>& answer) {
+    std::string box;
+    if (!wait_for([&] { return !(box = top_window_named(caption)).empty(); }, 30s)) return false;
+    std::this_thread::sleep_for(1s);  // it has the keyboard by now
+    return answer(box) && box_went(caption);
+}
+
+bool enter(const std::string&) {
+    return xdotool("key Return");
+}
+
+void open_load_dialog() {
+    xdotool("key ctrl+o");
+    std::this_thread::sleep_for(3s);
+}
+
+void type_name(const std::string& name) {
+    xdotool("type --delay 50 " + name);
+    std::this_thread::sleep_for(1s);
+    xdotool("key Return");
+}
+
+struct box_case {
+    const char* name;
+    const char* file;
+    colour painted;
+    // Asks for the box and answers it, leaving the load dialog open; false when the box never
+    // showed or never went.
+    std::function<bool()> box;
+};
+
+const box_case cases[] = {
+    {"File not found answered with Enter, then the same dialog",
+     "red.kvd",
+     {240, 40, 80},
+     [] {
+         open_load_dialog();
+         type_name("nothere");
+         const bool answered = answer_box("Load a command file", enter);
+         xdotool("key --delay 50 BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace");
+         return answered;
+     }},
+    {"the quit question answered No with Enter, then the load dialog",
+     "green.kvd",
+     {40, 240, 80},
+     [] {
+         xdotool("key Escape");
+         const bool answered = answer_box("Quit", enter);
+         open_load_dialog();
+         return answered;
+     }},
+    {"the quit question answered No with a click, then the load dialog",
+     "blue.kvd",
+     {40, 80, 240},
+     [] {
+         xdotool("key Escape");
+         const bool answered = answer_box("Quit", click_last_button);
+         open_load_dialog();
+         return answered;
+     }},
+};
+
+std::string hex(colour c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", c.r, c.g, c.b);
+    return text;
+}
+
+TEST_F(TypingAfterABoxRun, TheDialogsTakeTypedNamesAfterABoxIsAnswered) {
+    KVL_NEED(xdotool_installed(), "xdotool");
+    KVL_NEED(default_data_built("."), "the default data set");
+    for (const box_case& c : cases)
+        write_text(c.file, "DefCommandSet[STATE]\n\tSetColors(Blackout: " + hex(c.painted) +
+                               ")\n\tEnterSubMode(SUBMODE_BLACKOUT)\n");
+    kovalu_process kovalu(".", "", "run.ini", "0");
+    std::string window;
+    ASSERT_TRUE(wait_for([&window] { return !(window = top_window_named("Kovalu")).empty(); }, 180s))
+        << kovalu.log();
+    std::this_thread::sleep_for(10s);  // the splash window goes; the view's window has the name then
+    window = top_window_named("Kovalu");
+    xdotool("windowfocus --sync " + window);
+    std::this_thread::sleep_for(2s);
+    for (const box_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(c.box()) << "the box never showed, or stayed";
+        type_name(c.file);
+        EXPECT_TRUE(wait_for([&] { return screen_shows(window, c.painted); }, 30s))
+            << "the name typed did not load " << c.file;
+        // A box asking about a name again would show by now.
+        for (const char* caption : {"Load a command file", "Quit"})
+            if (!top_window_named(caption).empty()) {
+                ADD_FAILURE() << "a box \"" << caption << "\" showed after the name was typed";
+                answer_box(caption, enter);
+            }
+        ASSERT_TRUE(kovalu.running()) << kovalu.log();
+    }
+}
+
+}  // namespace
