@@ -3,18 +3,9 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/x_errors.h"
+
 namespace {
-
-// The box may close, or another window go, between the listing and the calls on it: errors on this
-// connection are dropped, those of the other connections go to the handler that was there before.
-// Set while a box is up, read by Xlib's error handler; atomic.
-std::atomic<Display*> focus_display{nullptr};
-XErrorHandler previous_handler = nullptr;
-
-int focus_error_handler(Display* display, XErrorEvent* error) {
-    if (display == focus_display.load()) return 0;
-    return previous_handler ? previous_handler(display, error) : 0;
-}
 
 std::vector<Window> top_windows(Display* display) {
     Window root = None, parent = None;
@@ -64,12 +55,8 @@ box_focus::box_focus() {
         display_ = nullptr;
         return;
     }
-    static const bool handler_set = [] {
-        previous_handler = XSetErrorHandler(focus_error_handler);
-        return true;
-    }();
-    (void)handler_set;
-    focus_display = display_;
+    // The box may close, or another window go, between the listing and the calls on it.
+    drop_x_errors_of(display_);
     before_ = top_windows(display_);
     XGetInputFocus(display_, &had_focus_, &revert_to_);
     thread_ = std::thread([this] { watch(); });
@@ -83,7 +70,7 @@ box_focus::~box_focus() {
         XSetInputFocus(display_, had_focus_, revert_to_, CurrentTime);
         XSync(display_, False);
     }
-    focus_display = nullptr;
+    keep_x_errors_of(display_);
     XCloseDisplay(display_);
 }
 

@@ -16,18 +16,9 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/x_errors.h"
+
 namespace {
-
-// A requestor may go away in the middle of a transfer: errors on our own connection are dropped,
-// those of the other connections go to the handler that was there before.
-// Written before the serving thread starts and after it is joined, read by Xlib's error handler; atomic.
-std::atomic<Display*> owner_display{nullptr};
-XErrorHandler previous_handler = nullptr;
-
-int owner_error_handler(Display* display, XErrorEvent* error) {
-    if (display == owner_display.load()) return 0;
-    return previous_handler ? previous_handler(display, error) : 0;
-}
 
 // One requestor being sent a large format piece by piece: each piece follows its deletion of the last.
 struct incremental_send {
@@ -64,8 +55,8 @@ class clipboard_owner {
         stopping_ = true;
         wake();
         thread_.join();
+        keep_x_errors_of(display_);
         XCloseDisplay(display_);
-        owner_display = nullptr;
         close(wake_pipe_[0]);
         close(wake_pipe_[1]);
         display_ = nullptr;
@@ -95,13 +86,10 @@ class clipboard_owner {
             std::fprintf(stderr, "clipboard: no X display\n");
             return false;
         }
-        owner_display = display_;
-        static const bool handler_set = [] {
-            previous_handler = XSetErrorHandler(owner_error_handler);
-            return true;
-        }();
-        (void)handler_set;
+        // A requestor may go away in the middle of a transfer.
+        drop_x_errors_of(display_);
         if (pipe(wake_pipe_) != 0) {
+            keep_x_errors_of(display_);
             XCloseDisplay(display_);
             display_ = nullptr;
             return false;

@@ -1,5 +1,10 @@
 #include "platform/message_box.h"
 
+#include <pthread.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -10,6 +15,7 @@
 
 #include "platform/box_focus.h"
 #include "platform/window_internal.h"
+#include "platform/x_errors.h"
 
 namespace {
 
@@ -66,6 +72,29 @@ message_box_answer closed_answer(const std::vector<button_text>& choices, messag
     return choices.size() > 1 ? choices.back().answer : fallback;
 }
 
+// The box may run in a child process that the video system forks and waits for: a child forked while a
+// box opens ends with the thread that waits for it, so that an ended Kovalu leaves no box behind.
+std::atomic<pid_t> box_parent{0};
+
+void end_with_parent() {
+    const pid_t parent = box_parent.load();
+    if (parent == 0) return;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(1);  // it ended before the line above
+}
+
+class box_child_guard {
+  public:
+    box_child_guard() {
+        static const bool registered = pthread_atfork(nullptr, nullptr, end_with_parent) == 0;
+        (void)registered;
+        box_parent = getpid();
+    }
+    ~box_child_guard() { box_parent = 0; }
+    box_child_guard(const box_child_guard&) = delete;
+    box_child_guard& operator=(const box_child_guard&) = delete;
+};
+
 }  // namespace
 
 void set_dialogs_enabled(bool enabled) {
@@ -102,6 +131,8 @@ message_box_answer show_message_box(window_handle owner, std::string_view text, 
         int pressed = -1;
         bool shown = false;
         {
+            install_x_error_handlers();
+            const box_child_guard child;
             const box_focus focus;
             shown = SDL_ShowMessageBox(&box, &pressed) == 0;
         }

@@ -6,6 +6,7 @@
 
 #include "platform/messages.h"
 #include "platform/window_internal.h"
+#include "platform/x_errors.h"
 
 namespace {
 
@@ -70,7 +71,10 @@ bool ensure_video() {
     // Window pixels (the splash) go straight to the display: a GL renderer behind the window surface
     // would cost a context of its own and its shader compilation for one picture.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        install_x_error_handlers();
+        return true;
+    }
     set_platform_error(std::string("no display: ") + SDL_GetError());
     return false;
 }

@@ -57,6 +57,13 @@ class private_x_display {
         }
     }
     bool ready() const { return ready_; }
+    // The server killed, as when the display machine's X server goes away; DISPLAY still names it.
+    void kill_server() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
     std::string screen_file() const { return screen_directory_ + "/Xvfb_screen0"; }
 
   private:

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -153,12 +154,11 @@ TEST_F(TypingAfterABoxRun, TheDialogsTakeTypedNamesAfterABoxIsAnswered) {
     for (const box_case& c : cases)
         write_text(c.file, "DefCommandSet[STATE]\n\tSetColors(Blackout: " + hex(c.painted) +
                                ")\n\tEnterSubMode(SUBMODE_BLACKOUT)\n");
+    std::optional<stop_at_first_frame> stop{std::in_place};
     kovalu_process kovalu(".", "", "run.ini", "0");
-    std::string window;
-    ASSERT_TRUE(wait_for([&window] { return !(window = top_window_named("Kovalu")).empty(); }, 180s))
-        << kovalu.log();
-    std::this_thread::sleep_for(10s);  // the splash window goes; the view's window has the name then
-    window = top_window_named("Kovalu");
+    stop.reset();
+    const std::string window = kovalu_on_screen(kovalu);
+    ASSERT_FALSE(window.empty()) << "the first frame never showed: " << kovalu.log();
     xdotool("windowfocus --sync " + window);
     std::this_thread::sleep_for(2s);
     for (const box_case& c : cases) {
