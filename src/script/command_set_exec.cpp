@@ -1,5 +1,6 @@
 #include "script/command_set_exec.h"
 
+#include <exception>
 #include <optional>
 
 #include "script/command_set_guard.h"
@@ -11,6 +12,6 @@ void exec_command_set(const std::string& name) {
     try {
         run_guarded_set(name, set->commands, exec_command_plain);
     } catch (...) {
-        report_stopped_set(name);
+        report_stopped_set(name, std::current_exception());
     }
 }

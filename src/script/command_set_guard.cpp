@@ -1,7 +1,6 @@
 #include "script/command_set_guard.h"
 
 #include <cstdio>
-#include <exception>
 #include <string>
 
 #include "formats/printable_text.h"
@@ -58,10 +57,10 @@ void exec_command_plain(const kvl_command_base& command) {
     command.exec();
 }
 
-void report_stopped_set(std::string_view name) {
+void report_stopped_set(std::string_view name, const std::exception_ptr& failure) {
     std::string reason;
     try {
-        throw;
+        if (failure) std::rethrow_exception(failure);
     } catch (const std::exception& e) {
         reason = printable_text(e.what(), 200);
     } catch (...) {

@@ -4,6 +4,7 @@
 // deep on one thread and lets one outermost set run no more than this many commands, so that a set
 // that calls itself, directly or through others, ends with one line on stderr instead of
 // overflowing the stack or running forever.
+#include <exception>
 #include <string_view>
 
 #include "script/command.h"
@@ -43,6 +44,6 @@ class set_nesting {
 bool run_guarded_set(std::string_view name, const command_list& commands,
                      void (*run)(const kvl_command_base&));
 void exec_command_plain(const kvl_command_base& command);
-// Inside the catch block of a set that a failing command ended: one line with the set's name and
-// the reason, led by the failing command's file, line and text when a file wrote it.
-void report_stopped_set(std::string_view name);
+// A set that a failing command ended with `failure`: one line with the set's name and the reason,
+// led by the failing command's file, line and text when a file wrote it.
+void report_stopped_set(std::string_view name, const std::exception_ptr& failure);

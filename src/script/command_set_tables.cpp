@@ -104,7 +104,7 @@ bool run_command_set(std::string_view name) {
         try {
             return run_guarded_set(name, set.commands, exec_command_plain);
         } catch (...) {
-            report_stopped_set(name);
+            report_stopped_set(name, std::current_exception());
         }
     }
     return false;
