@@ -84,7 +84,10 @@ bool answer_box(const std::string& caption, const std::function<bool(const std::
     std::string box;
     if (!wait_for([&] { return !(box = top_window_named(caption)).empty(); }, 30s)) return false;
     std::this_thread::sleep_for(1s);  // it has the keyboard by now
-    return answer(box) && box_went(caption);
+    const bool answered = answer(box) && box_went(caption);
+    // What is typed before the program has taken the box's answer is typed at the box.
+    std::this_thread::sleep_for(2s);
+    return answered;
 }
 
 bool enter(const std::string&) {
