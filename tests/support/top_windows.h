@@ -4,13 +4,17 @@
 #include <signal.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/first_frame_stop.h"
 #include "support/kovalu_process.h"
 #include "support/scoped_env.h"
+#include "support/x_input.h"
 
 inline std::vector<std::string> output_lines(const std::string& command) {
     std::vector<std::string> lines;
@@ -37,15 +41,20 @@ inline std::string top_window_named(const std::string& name) {
     return {};
 }
 
-// A kovalu_process started under this stops itself once its first frame is on the screen.
-struct stop_at_first_frame {
-    scoped_env variable{STOP_AFTER_FIRST_FRAME_VARIABLE, "1"};
-};
-
-// The view's window of a process started under stop_at_first_frame, once its first frame is on the
-// screen and it runs on; "" when it never came that far.
-inline std::string kovalu_on_screen(kovalu_process& kovalu) {
-    if (!kovalu.wait_stopped(600)) return {};
-    kovalu.signal(SIGCONT);
-    return top_window_named("Kovalu");
+// A kovalu_process on the copy's "run.ini" with its message boxes shown, once its first frame is on
+// the screen and its window has the keyboard; `window` stays "" when it never came that far.
+inline std::unique_ptr<kovalu_process> kovalu_with_boxes_on_screen(std::string& window) {
+    using namespace std::chrono_literals;
+    std::unique_ptr<kovalu_process> kovalu;
+    {
+        const scoped_env stop(STOP_AFTER_FIRST_FRAME_VARIABLE, "1");  // stops itself at its first frame
+        kovalu = std::make_unique<kovalu_process>(".", "", "run.ini", "0");
+    }
+    window.clear();
+    if (!kovalu->wait_stopped(600)) return kovalu;
+    kovalu->signal(SIGCONT);
+    window = top_window_named("Kovalu");
+    if (!window.empty()) xdotool("windowfocus --sync " + window);
+    std::this_thread::sleep_for(2s);
+    return kovalu;
 }

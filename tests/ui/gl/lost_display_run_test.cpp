@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -100,13 +101,10 @@ TEST_F(LostDisplayRun, AnXServerThatGoesAwayEndsTheProgramAndItsBox) {
         SCOPED_TRACE(c.name);
         private_x_display screen;  // DISPLAY names it while it lives
         ASSERT_TRUE(screen.ready()) << "no Xvfb of its own";
-        std::optional<stop_at_first_frame> stop{std::in_place};
-        kovalu_process kovalu(".", "", "run.ini", "0");
-        stop.reset();
-        const std::string window = kovalu_on_screen(kovalu);
+        std::string window;
+        const std::unique_ptr<kovalu_process> started = kovalu_with_boxes_on_screen(window);
+        kovalu_process& kovalu = *started;
         ASSERT_FALSE(window.empty()) << "the first frame never showed: " << kovalu.log();
-        xdotool("windowfocus --sync " + window);
-        std::this_thread::sleep_for(2s);
         ASSERT_TRUE(c.reach()) << kovalu.log();
         const std::vector<pid_t> children = children_of(kovalu.pid());
         EXPECT_EQ(!children.empty(), c.box) << "the box is a process of its own";

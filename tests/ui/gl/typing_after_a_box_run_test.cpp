@@ -9,7 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
-#include <optional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -105,6 +105,16 @@ void type_name(const std::string& name) {
     xdotool("key Return");
 }
 
+// The quit question asked with Esc and answered No by `answer`, then the load dialog opened.
+std::function<bool()> quit_answered_no(bool (*answer)(const std::string&)) {
+    return [answer] {
+        xdotool("key Escape");
+        const bool answered = answer_box("Quit", answer);
+        open_load_dialog();
+        return answered;
+    };
+}
+
 struct box_case {
     const char* name;
     const char* file;
@@ -128,21 +138,11 @@ const box_case cases[] = {
     {"the quit question answered No with Enter, then the load dialog",
      "green.kvd",
      {40, 240, 80},
-     [] {
-         xdotool("key Escape");
-         const bool answered = answer_box("Quit", enter);
-         open_load_dialog();
-         return answered;
-     }},
+     quit_answered_no(enter)},
     {"the quit question answered No with a click, then the load dialog",
      "blue.kvd",
      {40, 80, 240},
-     [] {
-         xdotool("key Escape");
-         const bool answered = answer_box("Quit", click_last_button);
-         open_load_dialog();
-         return answered;
-     }},
+     quit_answered_no(click_last_button)},
 };
 
 std::string hex(colour c) {
@@ -157,13 +157,10 @@ TEST_F(TypingAfterABoxRun, TheDialogsTakeTypedNamesAfterABoxIsAnswered) {
     for (const box_case& c : cases)
         write_text(c.file, "DefCommandSet[STATE]\n\tSetColors(Blackout: " + hex(c.painted) +
                                ")\n\tEnterSubMode(SUBMODE_BLACKOUT)\n");
-    std::optional<stop_at_first_frame> stop{std::in_place};
-    kovalu_process kovalu(".", "", "run.ini", "0");
-    stop.reset();
-    const std::string window = kovalu_on_screen(kovalu);
+    std::string window;
+    const std::unique_ptr<kovalu_process> started = kovalu_with_boxes_on_screen(window);
+    kovalu_process& kovalu = *started;
     ASSERT_FALSE(window.empty()) << "the first frame never showed: " << kovalu.log();
-    xdotool("windowfocus --sync " + window);
-    std::this_thread::sleep_for(2s);
     for (const box_case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(c.box()) << "the box never showed, or stayed";
