@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "platform/display_connection.h"
 #include "platform/main_thread_wake.h"
 #include "platform/task_queue.h"
 #include "platform/timer.h"
@@ -48,7 +49,10 @@ void clear_network_stop() {
 
 bool wait_until_network_ready() {
     while (!ready && !stop) {
-        if (is_main_thread()) run_main_thread_tasks();
+        if (is_main_thread()) {
+            run_main_thread_tasks();
+            notice_lost_display();
+        }
         sleep_ms(10);
     }
     return ready;

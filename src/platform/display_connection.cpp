@@ -14,3 +14,9 @@ int display_connection_fd() {
     }
     return -1;
 }
+
+void notice_lost_display() {
+    // Reading what came finds a closed connection, which ends the process (x_errors.h); the events
+    // read stay queued for the loop. With or without a window.
+    if (video_ready()) SDL_PumpEvents();
+}

@@ -2,7 +2,8 @@
 // while a dialog is open or while a message box is up: the program ends at once with one line that
 // says why, and leaves no process behind (a box runs in a child process of its own). Before the fix
 // the box's child ran the static destructors of its parent and waited for a timer thread it does not
-// have, and the program waited for the child.
+// have, and the program waited for the child; a display machine waiting for its controller never
+// noticed.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -115,6 +116,28 @@ TEST_F(LostDisplayRun, AnXServerThatGoesAwayEndsTheProgramAndItsBox) {
         for (const pid_t child : children)
             EXPECT_TRUE(wait_for([child] { return ended(child); }, 30s)) << "process " << child << " stayed";
     }
+}
+
+// A display machine waiting for its controller reads no input meanwhile, yet it ends as well.
+TEST_F(LostDisplayRun, AnXServerThatGoesAwayEndsAWaitingDisplayMachine) {
+    KVL_NEED(default_data_built("."), "the default data set");
+    std::ifstream in("run.ini");
+    std::stringstream settings;
+    settings << in.rdbuf();
+    std::string text = settings.str();
+    const size_t at = text.find("NetworkMode=0");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 13, "NetworkMode=1\nPort=0");
+    write_text("display.ini", text);
+    private_x_display screen;
+    ASSERT_TRUE(screen.ready()) << "no Xvfb of its own";
+    kovalu_process kovalu(".", "", "display.ini", "0");
+    ASSERT_TRUE(kovalu.wait_for_line("Display machine listening", 600).has_value()) << kovalu.log();
+    std::this_thread::sleep_for(2s);
+    screen.kill_server();
+    const std::optional<std::string> line = kovalu.wait_for_line("X connection to ", 30);
+    EXPECT_TRUE(line && line->ends_with(" broken: Kovalu ends")) << kovalu.log();
+    EXPECT_EQ(kovalu.exit_code(30), 1) << "it did not end: " << kovalu.log();
 }
 
 }  // namespace

@@ -85,7 +85,10 @@ bool answer_box(const std::string& caption, const std::function<bool(const std::
     if (!wait_for([&] { return !(box = top_window_named(caption)).empty(); }, 30s)) return false;
     std::this_thread::sleep_for(1s);  // it has the keyboard by now
     const bool answered = answer(box) && box_went(caption);
-    // What is typed before the program has taken the box's answer is typed at the box.
+    // What is typed before the program has taken the box's answer is typed at the box: the program
+    // gives its window the keyboard back as it takes it.
+    const std::string window = top_window_named("Kovalu");
+    wait_for([&window] { return output_lines("xdotool getwindowfocus") == std::vector{window}; }, 30s);
     std::this_thread::sleep_for(2s);
     return answered;
 }
