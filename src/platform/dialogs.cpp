@@ -20,7 +20,8 @@ struct dialog_entry {
     int frames_drawn = 0;
     bool field_wants_keys = false;  // it has a field that takes what is typed as it opens
     bool field_has_keys = false;
-    bool covered = false;  // a modal dialog opened after it is open: the keyboard is that one's
+    int keys_asked_at = 0;  // the frame from which its field asks for the keyboard
+    bool covered = false;   // a modal dialog opened after it is open: the keyboard is that one's
 };
 
 struct dialog_registry {
@@ -70,7 +71,8 @@ constexpr int MOST_FRAMES_TO_FOCUS = 30;
 bool settling(const dialog_entry& d) {
     if (d.closing) return false;
     if (d.frames_drawn < SETTLING_FRAMES) return true;
-    return d.field_wants_keys && !d.field_has_keys && !d.covered && d.frames_drawn < MOST_FRAMES_TO_FOCUS;
+    return d.field_wants_keys && !d.field_has_keys && !d.covered &&
+           d.frames_drawn - d.keys_asked_at < MOST_FRAMES_TO_FOCUS;
 }
 
 // Esc and Enter belong to the window that has the keyboard: a list or combo popped up over a dialog
@@ -335,8 +337,11 @@ bool ask_keyboard_for(bool takes_typing) {
 void note_field_keyboard(bool asked, bool takes_typing) {
     if (asked && ImGui::IsItemActive()) drawing->field_has_keys = true;
     // Enter lets go of a one-line field; a dialog that stays open (a name refused) keeps it typing.
-    if (takes_typing && drawing && ImGui::IsItemDeactivated() && enter_went_down())
+    if (takes_typing && drawing && ImGui::IsItemDeactivated() && enter_went_down()) {
+        // What is typed next (after a box that refused the name, say) waits until it has it again.
         drawing->field_has_keys = false;
+        drawing->keys_asked_at = drawing->frames_drawn;
+    }
 }
 
 }  // namespace
