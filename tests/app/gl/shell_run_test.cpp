@@ -27,6 +27,7 @@
 #include "script/countdown.h"
 #include "script/switches.h"
 #include "shell_test_support.h"
+#include "support/controller_opening.h"
 #include "ui/menu_bar.h"
 
 namespace {
@@ -40,9 +41,10 @@ int free_port() {
 }
 
 // The controller's part for a display machine under test: as soon as the machine listens on `port`,
-// a loopback connection that sends the opening a controller sends (the machine index, an archive, here
-// empty, and the ready message) and stays open until the run has ended. With `release` given, the
-// opening is followed by the first chunk of an archive whose last chunk goes once `release` is set.
+// a loopback connection that sends the opening a controller sends (the machine index, an archive of
+// what every opening carries, and the ready message) and stays open until the run has ended. With `release`
+// given, the opening is followed by the first chunk of an archive whose last chunk goes once `release` is
+// set.
 class peer_controller {
   public:
     explicit peer_controller(int port, std::atomic<bool>* release = nullptr)
@@ -62,7 +64,12 @@ class peer_controller {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         const std::vector<uint8_t> index = indexed_value_payload(INDEXED_VALUE_MACHINE_INDEX, 0);
-        const std::vector<uint8_t> archive{MESSAGE_ARCHIVE};
+        const std::vector<uint8_t> archive = [] {
+            std::vector<uint8_t> message{MESSAGE_ARCHIVE};
+            const std::vector<uint8_t> records = controller_opening::archive();
+            message.insert(message.end(), records.begin(), records.end());
+            return message;
+        }();
         const std::vector<uint8_t> ready = control_payload(CONTROL_READY);
         for (const std::vector<uint8_t>* payload : {&index, &archive, &ready})
             if (socket_ != invalid_socket) send_message(socket_, payload->data(), payload->size());

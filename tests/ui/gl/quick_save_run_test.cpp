@@ -42,11 +42,13 @@ TEST_F(QuickSaveRun, CtrlSWritesTheStateIntoTheDataDirectory) {
     EXPECT_EQ(result, 0);
     ASSERT_TRUE(saved);
     std::ifstream state("state.kvd");
-    std::string first, blank, block;
+    std::string first, mark, blank, block;
     std::getline(state, first);
+    std::getline(state, mark);
     std::getline(state, blank);
     std::getline(state, block);
     EXPECT_EQ(first, "//---  Kovalu Command Definition File  (Ver. 1.7.4)  ---");
+    EXPECT_EQ(mark, "//---  Whole when it ends with its end line  ---");
     EXPECT_EQ(block, "DefCommandSet[STATE]");
 }
 
