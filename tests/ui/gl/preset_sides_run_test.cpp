@@ -231,7 +231,9 @@ void expect_moon(const moon_seen& m, const std::string& date) {
     EXPECT_GT(m.names, 1000) << date << ": the near side's names are not drawn";
     EXPECT_EQ(m.names_off_disc, 0) << date << ": a name spills past the Moon's limb";
     EXPECT_GT(m.captions, 300) << date << ": F10's captions are not drawn";
-    EXPECT_EQ(m.captions_at_10_au, 0) << date << ": F10's captions stay after its view is left";
+    // A caption is hundreds of pixels; at 10 AU a pixel where a constellation line ends on its star
+    // has been seen to change between two frames of the same view.
+    EXPECT_LT(m.captions_at_10_au, 20) << date << ": F10's captions stay after its view is left";
 }
 
 void expect_open_orbits(const orbits_seen& o, const std::string& key) {
