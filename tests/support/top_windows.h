@@ -41,14 +41,16 @@ inline std::string top_window_named(const std::string& name) {
     return {};
 }
 
-// A kovalu_process on the copy's "run.ini" with its message boxes shown, once its first frame is on
-// the screen and its window has the keyboard; `window` stays "" when it never came that far.
-inline std::unique_ptr<kovalu_process> kovalu_with_boxes_on_screen(std::string& window) {
+// A kovalu_process on the copy's "run.ini" with its message boxes shown (or as `no_dialogs` sets
+// KOVALU_NO_DIALOGS), once its first frame is on the screen and its window has the keyboard; `window`
+// stays "" when it never came that far.
+inline std::unique_ptr<kovalu_process> kovalu_with_boxes_on_screen(std::string& window,
+                                                                   const char* no_dialogs = "0") {
     using namespace std::chrono_literals;
     std::unique_ptr<kovalu_process> kovalu;
     {
         const scoped_env stop(STOP_AFTER_FIRST_FRAME_VARIABLE, "1");  // stops itself at its first frame
-        kovalu = std::make_unique<kovalu_process>(".", "", "run.ini", "0");
+        kovalu = std::make_unique<kovalu_process>(".", "", "run.ini", no_dialogs);
     }
     window.clear();
     if (!kovalu->wait_stopped(600)) return kovalu;

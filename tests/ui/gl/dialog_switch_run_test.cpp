@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,21 +40,20 @@ TEST_F(DialogSwitchRun, ZeroShowsTheQuitQuestionAndOneKeepsItOnStderr) {
     KVL_NEED(default_data_built("."), "the default data set");
     for (const switch_case& c : switch_cases) {
         SCOPED_TRACE(std::string("KOVALU_NO_DIALOGS=") + c.value);
-        kovalu_process kovalu(".", "", "run.ini", c.value);
+        std::string window;
+        const std::unique_ptr<kovalu_process> started = kovalu_with_boxes_on_screen(window, c.value);
+        kovalu_process& kovalu = *started;
+        ASSERT_FALSE(window.empty()) << "the first frame never showed: " << kovalu.log();
+        xdotool("key Escape");
         std::string box;
         bool on_stderr = false;
-        // The first Esc may come while the program still loads (its splash window named as it is):
-        // asked again until it is heard.
-        for (int attempt = 0; attempt < 8 && box.empty() && !on_stderr; ++attempt) {
-            std::string window;
-            ASSERT_TRUE(wait_for([&window] { return !(window = top_window_named("Kovalu")).empty(); }, 180s))
-                << kovalu.log();
-            xdotool("windowfocus --sync " + window);
-            std::this_thread::sleep_for(5s);
-            xdotool("key Escape");
-            box = wait_for([&box] { return !(box = top_window_named("Quit")).empty(); }, 10s) ? box : "";
-            on_stderr = !box.empty() ? false : kovalu.wait_for_line("Quit: Quit Kovalu?", 1).has_value();
-        }
+        wait_for(
+            [&] {
+                box = top_window_named("Quit");
+                on_stderr = box.empty() && kovalu.wait_for_line("Quit: Quit Kovalu?", 1).has_value();
+                return !box.empty() || on_stderr;
+            },
+            60s);
         EXPECT_EQ(!box.empty(), c.box_shows) << kovalu.log();
         EXPECT_EQ(on_stderr, !c.box_shows) << kovalu.log();
         if (!box.empty()) {
@@ -67,8 +67,7 @@ TEST_F(DialogSwitchRun, ZeroShowsTheQuitQuestionAndOneKeepsItOnStderr) {
     }
 }
 
-// `keys` at the window until the question shows (the first may come while the program still
-// loads); the box's window, or "" when it never showed.
+// `keys` at the window until the question shows; the box's window, or "" when it never showed.
 std::string ask_to_quit(const std::string& window, const std::string& keys) {
     for (int attempt = 0; attempt < 8; ++attempt) {
         xdotool("windowfocus --sync " + window);
@@ -93,10 +92,10 @@ constexpr second_escape_case second_escape_cases[] = {
 TEST_F(DialogSwitchRun, EscAtTheQuitQuestionAnswersNoAndTheQuestionIsAskedOnce) {
     KVL_NEED(xdotool_installed(), "xdotool");
     KVL_NEED(default_data_built("."), "the default data set");
-    kovalu_process kovalu(".", "", "run.ini", "0");
     std::string window;
-    ASSERT_TRUE(wait_for([&window] { return !(window = top_window_named("Kovalu")).empty(); }, 180s))
-        << kovalu.log();
+    const std::unique_ptr<kovalu_process> started = kovalu_with_boxes_on_screen(window);
+    kovalu_process& kovalu = *started;
+    ASSERT_FALSE(window.empty()) << "the first frame never showed: " << kovalu.log();
     for (const second_escape_case& c : second_escape_cases) {
         SCOPED_TRACE(c.name);
         const std::string box = ask_to_quit(window, c.with_the_first ? "Escape Escape" : "Escape");
