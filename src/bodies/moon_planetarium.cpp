@@ -22,6 +22,7 @@
 #include "gfx/shader_programs.h"
 #include "gfx/sphere_drawing.h"
 #include "scene/landing_site.h"
+#include "scene/navigation.h"
 #include "scene/planet_lonlat.h"
 #include "scene/zoom_magnification.h"
 #include "script/switches.h"
@@ -97,8 +98,8 @@ double sky_pixel_angle(const kvl_draw_struct& draw) {
     GLint viewport[4];
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
     glGetIntegerv(GL_VIEWPORT, viewport);
-    const double unmagnified = 0.001 * global_settings.configuration.far_z;
-    const double magnification = unmagnified > 0 && draw.sky_radius > 0 ? draw.sky_radius / unmagnified : 1;
+    const double m = sky_magnification(draw.sky_radius);
+    const double magnification = m > 0 ? m : 1;
     const double scale = std::abs(projection[5]) * viewport[3] * magnification;
     return scale > 0 ? 2 / scale : 0;
 }

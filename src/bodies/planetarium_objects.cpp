@@ -23,6 +23,7 @@
 #include "gfx/srgb_tables.h"
 #include "guides/horizon.h"
 #include "scene/landing_site.h"
+#include "scene/navigation.h"
 #include "scene/object_positions.h"
 #include "scene/surface_frames.h"
 #include "script/object_table.h"
@@ -175,8 +176,8 @@ void fill_planet_view(const kvl_draw_struct& draw, const body_pass& pass, int pl
     const double s = under_ground(pass, u, r.radius) ? 0 : sky_toward(pass.sky, u, display);
     const double magnitude = calc_planet_magnitude(planet, camera);
     const double b = planet_point_brightness(magnitude, d, s);
-    const double scale =
-        draw.sky_radius > 0 ? global_settings.configuration.far_z * 0.001 * 0.001226 / draw.sky_radius : 0;
+    const double m = sky_magnification(draw.sky_radius);
+    const double scale = m > 0 ? 0.001226 / m : 0;
     r.icon_size = planet_point_factor(b) * scale;
     r.icon = 1.7 * r.radius < r.icon_size;
     // The name goes with the point; a disc drawn large enough keeps it until the sky washes it out.

@@ -10,7 +10,6 @@
 #include "core/satellite_orbit.h"
 #include "core/satellite_records.h"
 #include "formats/modes.h"
-#include "formats/settings.h"
 #include "formats/switch_ids.h"
 #include "gfx/gl_matrices.h"
 #include "gfx/kvl_draw_struct.h"
@@ -81,8 +80,7 @@ vector3<double> satellite_sky_position(const kvl_draw_struct& draw, int satellit
 }
 
 double satellite_sky_size(double angle) {
-    const double far_z = global_settings.configuration.far_z;
-    return far_z > 0 ? angle * (planetarium_sky_radius / (0.001 * far_z)) : 0;
+    return angle * sky_magnification(planetarium_sky_radius);
 }
 
 void draw_satellite_planetarium(const kvl_draw_struct& draw, int satellite, double radius,

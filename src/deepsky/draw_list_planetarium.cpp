@@ -12,6 +12,7 @@
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
 #include "scene/facing_axes.h"
+#include "scene/navigation.h"
 #include "script/object_table.h"
 #include "script/switches.h"
 
@@ -115,8 +116,7 @@ struct sky_pass {
     bool aberrated;
 
     explicit sky_pass(const kvl_draw_struct& draw)
-        : d(draw),
-          size_unit(double(global_settings.configuration.far_z) * 0.001 * SPRITE_ANGLE / draw.sky_radius),
+        : d(draw), size_unit(SPRITE_ANGLE / sky_magnification(draw.sky_radius)),
           sky_gl(draw.world_to_gl * draw.sky_radius), mid_z(global_settings.configuration.mid_z),
           planes(eye_side_planes(draw.render_camera.near_frustum)),
           eye_back(draw.camera.view_dir * double(draw.sky_eye_offset)),

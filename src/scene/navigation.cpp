@@ -195,6 +195,11 @@ void set_view_angle(float degrees) {
     planetarium_eye_offset = float(radius - f);
 }
 
+double sky_magnification(double radius) {
+    const double unmagnified = double(global_settings.configuration.far_z) * 0.001;
+    return unmagnified > 0 && radius > 0 ? radius / unmagnified : 0;
+}
+
 double view_scale_numerator() {
     return double(global_settings.configuration.screen_w) / 180 * 2000;
 }

@@ -30,5 +30,8 @@ double display_scale();
 // The planetarium view angle with the sky radius and eye offset derived from it. An angle outside
 // (0, 360) degrees, or not finite, changes nothing.
 void set_view_angle(float degrees);
+// How many times a sky sphere of `radius` magnifies the unmagnified one of 0.001 x FarZ: the
+// planetarium narrows its field by that sphere, not by its projection. 0 while either is not positive.
+double sky_magnification(double radius);
 // ScreenW / 180 x 2000: the GL length of one parsec at scale 1.
 double view_scale_numerator();

@@ -15,7 +15,6 @@
 #include "core/planet_records.h"
 #include "core/satellite_records.h"
 #include "formats/modes.h"
-#include "formats/settings.h"
 #include "formats/switch_ids.h"
 #include "gfx/kvl_draw_struct.h"
 #include "scene/navigation.h"
@@ -124,9 +123,8 @@ void draw_outlines(const shadow_placement& place, const shadow_cones& cones, con
 
 double minimum_angle(const kvl_draw_struct& context) {
     if (!planetarium_view(context)) return context.pixel_size;
-    const double screen = 0.001 * global_settings.configuration.far_z;
-    return screen > 0 && planetarium_sky_radius > 0 ? context.pixel_size / (planetarium_sky_radius / screen)
-                                                    : context.pixel_size;
+    const double m = sky_magnification(planetarium_sky_radius);
+    return m > 0 ? context.pixel_size / m : context.pixel_size;
 }
 
 }  // namespace

@@ -209,7 +209,9 @@ TEST_F(Camera, ViewAngleSetsSkyRadiusAndEyeOffset) {
         EXPECT_EQ(view_angle, c.angle);
         EXPECT_NEAR(planetarium_sky_radius, c.radius, f * 1e-4) << c.angle;
         EXPECT_NEAR(planetarium_eye_offset, c.radius - f, f * 1e-4) << c.angle;
+        EXPECT_NEAR(sky_magnification(planetarium_sky_radius), c.radius / f, 1e-4) << c.angle;
     }
+    EXPECT_EQ(sky_magnification(0), 0);
 }
 
 TEST_F(Camera, ScaleAndAngleRejectWhatWouldBreakTheCamera) {
