@@ -183,11 +183,20 @@ double display_scale() {
     return current_scale();
 }
 
+namespace {
+
+// The sky sphere's radius at which the planetarium's projection alone sets its field.
+double unmagnified_sky_radius() {
+    return double(global_settings.configuration.far_z) * 0.001;
+}
+
+}  // namespace
+
 void set_view_angle(float degrees) {
     // Beyond (0, 360) the sky radius turns negative or infinite.
     if (!(degrees > 0 && degrees < 360)) return;
     const float h = degrees * 0.5f / 180 * std::numbers::pi_v<float>;
-    const double f = double(global_settings.configuration.far_z) * 0.001;
+    const double f = unmagnified_sky_radius();
     const double radius = f / (std::sin(h) / std::tan(std::numbers::pi / 8) + 1 - std::cos(h));
     const std::lock_guard lock(scene_lock());
     view_angle = degrees;
@@ -196,7 +205,7 @@ void set_view_angle(float degrees) {
 }
 
 double sky_magnification(double radius) {
-    const double unmagnified = double(global_settings.configuration.far_z) * 0.001;
+    const double unmagnified = unmagnified_sky_radius();
     return unmagnified > 0 && radius > 0 ? radius / unmagnified : 0;
 }
 
