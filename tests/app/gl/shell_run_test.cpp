@@ -64,12 +64,9 @@ class peer_controller {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         const std::vector<uint8_t> index = indexed_value_payload(INDEXED_VALUE_MACHINE_INDEX, 0);
-        const std::vector<uint8_t> archive = [] {
-            std::vector<uint8_t> message{MESSAGE_ARCHIVE};
-            const std::vector<uint8_t> records = controller_opening::archive();
-            message.insert(message.end(), records.begin(), records.end());
-            return message;
-        }();
+        using controller_opening::operator+;
+        const std::vector<uint8_t> archive =
+            std::vector<uint8_t>{MESSAGE_ARCHIVE} + controller_opening::archive();
         const std::vector<uint8_t> ready = control_payload(CONTROL_READY);
         for (const std::vector<uint8_t>* payload : {&index, &archive, &ready})
             if (socket_ != invalid_socket) send_message(socket_, payload->data(), payload->size());
