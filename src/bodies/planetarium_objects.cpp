@@ -20,6 +20,7 @@
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
+#include "gfx/gl_matrices.h"
 #include "gfx/srgb_tables.h"
 #include "guides/horizon.h"
 #include "scene/landing_site.h"
@@ -77,8 +78,8 @@ struct body_pass {
     vector3<double> zenith;
     bool ground_covers = false;  // an opaque ground hides all below the horizon
     bool view_known = false;
-    double clip[16] = {};  // projection times model-view
-    double radius = 1;     // of the sphere the bodies are drawn on
+    double modelview[16] = {}, projection[16] = {};
+    double radius = 1;  // of the sphere the bodies are drawn on
 };
 
 body_pass pass_of(const kvl_draw_struct& draw) {
@@ -90,18 +91,11 @@ body_pass pass_of(const kvl_draw_struct& draw) {
     return pass;
 }
 
-// The view's clip transform as the bodies are drawn: the model-view current.
+// The view's matrices as the bodies are drawn: the model-view current.
 void add_view(body_pass& pass, double radius) {
     pass.radius = radius;
-    double m[16], p[16];
-    glGetDoublev(GL_MODELVIEW_MATRIX, m);
-    glGetDoublev(GL_PROJECTION_MATRIX, p);
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r) {
-            double v = 0;
-            for (int k = 0; k < 4; ++k) v += p[4 * k + r] * m[4 * c + k];
-            pass.clip[4 * c + r] = v;
-        }
+    glGetDoublev(GL_MODELVIEW_MATRIX, pass.modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, pass.projection);
     pass.view_known = true;
 }
 
@@ -114,18 +108,8 @@ bool under_ground(const body_pass& pass, const vector3<double>& u, double extent
 // Out of the view with its point, glow and name: a body of angular radius `extent` about u, the
 // view's edge widened by half of it for what is drawn beside the body.
 bool out_of_view(const body_pass& pass, const vector3<double>& u, double extent) {
-    if (!pass.view_known) return false;
-    const double* c = pass.clip;
-    const vector3<double> p = u * pass.radius;
-    const double x = c[0] * p.x + c[4] * p.y + c[8] * p.z + c[12];
-    const double y = c[1] * p.x + c[5] * p.y + c[9] * p.z + c[13];
-    const double w = c[3] * p.x + c[7] * p.y + c[11] * p.z + c[15];
-    if (!(w > 0)) return false;
-    // The clip units of a radian at the body.
-    const double scale =
-        std::max(std::hypot(c[0], c[4], c[8]), std::hypot(c[1], c[5], c[9])) * pass.radius / w;
-    const double edge = 1.5 + scale * extent;
-    return std::abs(x) > edge * w || std::abs(y) > edge * w;
+    return pass.view_known && sphere_outside_frustum(pass.modelview, pass.projection, u * pass.radius,
+                                                     extent * pass.radius, 1.5);
 }
 
 // The relative brightness (green over the intensity) and display colour of the sky the dome draws

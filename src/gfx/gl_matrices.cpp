@@ -31,7 +31,7 @@ void apply_object_orientation(int index) {
 }
 
 bool sphere_outside_frustum(const double modelview[16], const double projection[16],
-                            const vector3<double>& centre, double radius) {
+                            const vector3<double>& centre, double radius, double widen) {
     const double* m = modelview;
     const double eye[3] = {m[0] * centre.x + m[4] * centre.y + m[8] * centre.z + m[12],
                            m[1] * centre.x + m[5] * centre.y + m[9] * centre.z + m[13],
@@ -39,11 +39,13 @@ bool sphere_outside_frustum(const double modelview[16], const double projection[
     double scale = 0;
     for (int c = 0; c < 3; ++c) scale = std::max(scale, std::hypot(m[4 * c], m[4 * c + 1], m[4 * c + 2]));
     const double r = radius * scale;
-    // Clip-space x and y against w: the side planes are the fourth row plus or minus the first two.
+    // Clip-space x and y against widen times w: the side planes are the fourth row times widen plus or
+    // minus the first two.
     for (int axis = 0; axis < 2; ++axis)
         for (const double sign : {1.0, -1.0}) {
             double plane[4];
-            for (int k = 0; k < 4; ++k) plane[k] = projection[4 * k + 3] + sign * projection[4 * k + axis];
+            for (int k = 0; k < 4; ++k)
+                plane[k] = widen * projection[4 * k + 3] + sign * projection[4 * k + axis];
             const double length = std::hypot(plane[0], plane[1], plane[2]);
             const double distance = plane[0] * eye[0] + plane[1] * eye[1] + plane[2] * eye[2] + plane[3];
             if (length > 0 && distance / length < -r) return true;

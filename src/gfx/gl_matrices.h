@@ -24,8 +24,9 @@ void apply_object_orientation(int index);
 
 // Whether the sphere (model coordinates of the current model-view) lies wholly beyond one side of
 // the view: left, right, bottom or top (the near and far planes are not tested). The matrices are
-// column-major as GL keeps them; `modelview` may scale.
+// column-major as GL keeps them; `modelview` may scale. `widen` multiplies the view's width and
+// height about its centre, to keep a body whose name or glow reaches into the view.
 bool sphere_outside_frustum(const double modelview[16], const double projection[16],
-                            const vector3<double>& centre, double radius);
+                            const vector3<double>& centre, double radius, double widen = 1);
 // The same with the current GL matrices.
 bool sphere_outside_view(const vector3<double>& centre, double radius);

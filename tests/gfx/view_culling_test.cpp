@@ -1,5 +1,5 @@
 // Whether a sphere can show in a perspective view: tested against the side planes of the
-// projection, through a model-view that moves and scales.
+// projection, through a model-view that moves and scales, and with the sides widened.
 #include <gtest/gtest.h>
 
 #include "gfx/gl_matrices.h"
@@ -22,6 +22,7 @@ TEST(ViewCulling, SphereAgainstTheSidePlanes) {
         vector3<double> move, centre;
         double radius;
         bool outside;
+        double widen = 1;
     } cases[] = {
         {1, {}, {0, 0, -10}, 1, false},         // straight ahead
         {1, {}, {20, 0, -10}, 1, true},         // far to the right
@@ -31,14 +32,17 @@ TEST(ViewCulling, SphereAgainstTheSidePlanes) {
         {1, {}, {0, 0, 10}, 1, true},           // behind the eye
         {1, {0, 0, -10}, {30, 0, 0}, 1, true},  // moved in front, then far to the side
         {1, {0, 0, -10}, {0, 0, 0}, 1, false},
-        {2, {}, {5.5, 0, -5}, 0.5, false},  // scaled: at (11, 0, -10) with radius 1, reaching in
-        {2, {}, {6.5, 0, -5}, 0.5, true},   // scaled: at (13, 0, -10)
+        {2, {}, {5.5, 0, -5}, 0.5, false},       // scaled: at (11, 0, -10) with radius 1, reaching in
+        {2, {}, {6.5, 0, -5}, 0.5, true},        // scaled: at (13, 0, -10)
+        {1, {}, {11.5, 0, -10}, 1, false, 1.5},  // the sides widened to 15 at that depth
+        {1, {}, {17, 0, -10}, 1, true, 1.5},
     };
     for (const auto& c : cases) {
         double m[16];
         model_view(c.scale, c.move, m);
-        EXPECT_EQ(sphere_outside_frustum(m, frustum_90, c.centre, c.radius), c.outside)
-            << c.centre.x << ", " << c.centre.y << ", " << c.centre.z << " radius " << c.radius;
+        EXPECT_EQ(sphere_outside_frustum(m, frustum_90, c.centre, c.radius, c.widen), c.outside)
+            << c.centre.x << ", " << c.centre.y << ", " << c.centre.z << " radius " << c.radius << " widened "
+            << c.widen;
     }
 }
 
