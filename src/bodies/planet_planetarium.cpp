@@ -21,6 +21,7 @@
 #include "gfx/kvl_draw_struct.h"
 #include "gfx/sphere_drawing.h"
 #include "scene/landing_site.h"
+#include "scene/navigation.h"
 #include "scene/planet_lonlat.h"
 #include "script/object_table.h"
 #include "script/switches.h"
@@ -50,9 +51,9 @@ struct planet_pass {
     const planet* body = nullptr;
     matrix3<double> body_to_world;
     vector3<double> to_light;
-    std::array<float, 3> sky{0, 0, 0};  // sRGB
-    std::array<float, 3> sky_linear{0, 0, 0};
+    std::array<float, 3> sky{0, 0, 0};  // sRGB: the light the air scatters in front of the planet
     vector3<float> extinction{1, 1, 1};
+    bool point = false;  // a disc under a pixel across
 };
 
 bool is_observer_planet(const kvl_draw_struct& draw, int planet) {
@@ -65,14 +66,23 @@ bool above_plane(const planet_view_record& v, const vector3<double>& up) {
     return dot(v.relative_position, up) >= -v.radius;
 }
 
+// A disc under a pixel across is a point of light, which adds to the sky and to all else behind it
+// instead of covering them (a sub-pixel disc still fills a pixel or none).
+bool seen_as_point(const kvl_draw_struct& draw, const planet_view_record& v) {
+    return 2 * v.radius * sky_magnification(draw.sky_radius) < draw.pixel_size;
+}
+
+void add_point_light() {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+}
+
 void fill_colours(const kvl_draw_struct& draw, int atmosphere, float intensity, planet_pass& pass) {
     atmosphere_record air;
     if (!observer_on_earth(draw) || atmosphere == 0 || !get_body_atmosphere(EARTH_ATMOSPHERE, air)) return;
     float sky[3] = {0, 0, 0};
-    if (planetarium_scattered_light(draw, pass.view->relative_position, intensity, intensity, sky)) {
-        pass.sky_linear = {sky[0], sky[1], sky[2]};
+    if (planetarium_scattered_light(draw, pass.view->relative_position, intensity, intensity, sky))
         pass.sky = srgb_of_linear_vector({sky[0], sky[1], sky[2]});
-    }
     const vector3<double> up = (draw.camera.position - planet_object_position(EARTH_INDEX)).normalized();
     if (above_plane(*pass.view, up))
         pass.extinction = earth_extinction(draw, pass.view->relative_position, 1000, 1.5f);
@@ -108,6 +118,8 @@ void draw_ring_half(const kvl_draw_struct& draw, const planet_pass& pass, partic
                     bool near) {
     const body_shading body = shading_of(pass);
     update_ring_shadow_table(ring, draw, body);
+    // The ring's drawing keeps the blending it is given.
+    if (pass.point) add_point_light();
     ring_view view = ring_view_of(body, true, near);
     view.color = {pass.extinction.x, pass.extinction.y, pass.extinction.z};
     const vector3<double> c = body.dir * radius;
@@ -131,8 +143,11 @@ bool draw_shaded(const planet_pass& pass, int planet, float view_angle) {
     glDisable(GL_DEPTH_TEST);
     const int variant = planet == MERCURY ? 2 : planet == SATURN ? 1 : 0;
     const float light[3] = {pass.extinction.x, pass.extinction.y, pass.extinction.z};
+    // A point's sky already lies behind it.
+    const float none[3] = {0, 0, 0};
+    if (pass.point) add_point_light();
     return draw_sphere_mesh_shaded(variant, shading_of(pass), float(TEXTURE_SHIFT), light,
-                                   pass.sky_linear.data(), view_angle);
+                                   pass.point ? none : pass.sky.data(), view_angle);
 }
 
 // The ring's shadow over the sphere; the texture's alpha carries the ring's opacity.
@@ -165,11 +180,14 @@ void draw_fixed(const planet_sky_mesh& mesh, const planet_pass& pass, const part
                 double radius) {
     bind_surface(*pass.body);
     glDisable(GL_LIGHTING);
-    glDisable(GL_BLEND);
+    if (pass.point)
+        add_point_light();
+    else
+        glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     emit_sky_grid(mesh, mesh.vertices, &pass.extinction);
-    if (ring) draw_ring_shadow(mesh, pass, *ring, radius);
+    if (ring && !pass.point) draw_ring_shadow(mesh, pass, *ring, radius);
 }
 
 // The daylight sky in front of a planet seen from the Earth.
@@ -195,6 +213,7 @@ void draw_sphere_and_rings(const kvl_draw_struct& draw, int planet, double radiu
     const vector3<double> to_sun = sun_position - pass.view->position;
     pass.to_light = to_sun.norm() > 0 ? to_sun.normalized() : vector3<double>{0, 0, 1};
     fill_colours(draw, atmosphere, intensity, pass);
+    pass.point = seen_as_point(draw, *pass.view);
     const planet_sky_mesh mesh =
         build_planet_sky_mesh(pass.view->relative_position, pass.view->radius, pass.body_to_world,
                               pass.body->flattening, pass.to_light, radius);
@@ -202,13 +221,13 @@ void draw_sphere_and_rings(const kvl_draw_struct& draw, int planet, double radiu
     if (ring) draw_ring_half(draw, pass, *ring, radius, false);
     const bool shaded = draw_shaded(pass, planet, draw.view_angle);
     if (!shaded) draw_fixed(mesh, pass, ring, radius);
-    if (any_switch_on({SWITCH_ECLIPSE_DISP, SWITCH_ECLIPSE_BORDER}))
+    if (!pass.point && any_switch_on({SWITCH_ECLIPSE_DISP, SWITCH_ECLIPSE_BORDER}))
         draw_planet_shadows(draw, planet, radius);
     draw_places_seen_from_ground(draw, SWITCH_PLANET_NAME, pass.body->key, pass.body->topography,
                                  pass.view->relative_position * radius, pass.body_to_world.transposed(),
                                  pass.view->radius * radius);
     if (ring) draw_ring_half(draw, pass, *ring, radius, true);
-    if (!shaded && observer_on_earth(draw) && atmosphere != 0) add_sky(mesh, pass);
+    if (!shaded && !pass.point && observer_on_earth(draw) && atmosphere != 0) add_sky(mesh, pass);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // A planet seen from the ground is dimmed by the sky the dome draws in its direction and by nothing
 // else: over Stockholm on 2027-06-10, the sky drawn off-screen around Jupiter against the point of
 // light and the name's fade that the planetarium's collector gives Jupiter, in the twilight with
-// single and with twice-scattered light, with the atmosphere off, and in daylight; and a satellite
-// beside it is drawn over the twilight and left out of the daylight.
+// single and with twice-scattered light, with the atmosphere off, and in daylight; a satellite
+// beside it is drawn over the twilight and left out of the daylight; and a planet too faint for its
+// point, drawn from its sphere, is never darker than the twilight sky.
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <map>
 #include <vector>
 
+#include "bodies/planet_planetarium.h"
 #include "bodies/planetarium_objects.h"
 #include "bodies/satellite_planetarium.h"
 #include "core/body_positions.h"
@@ -21,13 +23,18 @@
 #include "deepsky/star_services.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
+#include "formats/switch_ids.h"
 #include "gfx/kvl_draw_struct.h"
+#include "gfx/shader_programs.h"
 #include "gfx/srgb_tables.h"
+#include "platform/gl_context.h"
 #include "scene/landing_site.h"
 #include "scene/surface_frames.h"
 #include "script/mode_check.h"
 #include "script/object_table.h"
+#include "script/switches.h"
 #include "solar/planet_magnitude.h"
+#include "solar/planetarium_geometry.h"
 #include "support/earth_ground.h"
 #include "support/gl_test_context.h"
 #include "surface/emission_map.h"
@@ -44,6 +51,23 @@ constexpr double view_angle = 10;
 const utc_instant TWILIGHT{2461566.5, 21.5 / 24};  // the Sun 6 degrees down, Jupiter 10 degrees up
 const utc_instant DAY{2461566.5, 10.0 / 24};
 
+// How far a picture drawn over the sky brightens and darkens it: the largest change of a channel.
+struct sky_change {
+    int brightened = 0, darkened = 0;
+    int sky_green = 0;  // the brightest green of the sky
+};
+
+sky_change change_over(const image& sky, const image& seen) {
+    sky_change c;
+    for (int n = 0; n < size * size * 4; ++n) {
+        if (n % 4 == 3) continue;
+        c.brightened = std::max(c.brightened, seen.data[n] - sky.data[n]);
+        c.darkened = std::max(c.darkened, sky.data[n] - seen.data[n]);
+        if (n % 4 == 1) c.sky_green = std::max(c.sky_green, int(sky.data[n]));
+    }
+    return c;
+}
+
 class PlanetSkyGl : public gl_test {
   protected:
     std::map<int, atmosphere> saved_atmospheres = planet_atmospheres;
@@ -51,6 +75,7 @@ class PlanetSkyGl : public gl_test {
     vector3<double> saved_positions[PLANET_COUNT];
     int saved_atmosphere = get_mode(ATMOSPHERE);
     location saved_site = current_location();
+    bool saved_glsl = glsl_available;
     kvl_draw_struct draw;
 
     void SetUp() override {
@@ -64,6 +89,9 @@ class PlanetSkyGl : public gl_test {
         draw.sky_radius = global_settings.configuration.far_z * 0.001f;
     }
     void TearDown() override {
+        if (gl_context_is_current()) glUseProgram(0);
+        release_shader_programs();
+        glsl_available = saved_glsl;
         emission_map = emmap_table{};
         planet_atmospheres = saved_atmospheres;
         sun_position = saved_sun;
@@ -97,6 +125,18 @@ class PlanetSkyGl : public gl_test {
             frustum(float(-t * n), float(t * n), float(-t * n), float(t * n), float(n), 1000);
         draw.use_near_planes = true;
         clear_to(0, 0, 0, 1);
+    }
+
+    // The same view moved by half a pixel each way, so that Jupiter lies on a pixel's centre.
+    void look_at_jupiter_on_a_pixel() {
+        look_at_jupiter();
+        double projection[16];
+        glMatrixMode(GL_PROJECTION);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glLoadIdentity();
+        glTranslated(1.0 / size, 1.0 / size, 0);
+        glMultMatrixd(projection);
+        glMatrixMode(GL_MODELVIEW);
     }
 
     // The dome's own colour (sRGB, 0 to 1) at the picture's centre: drawn over black and over white,
@@ -241,19 +281,65 @@ TEST_F(PlanetSkyGl, ASatelliteAddsToTheSkyAndHidesBehindItsPlanet) {
         const image sky = read_rgba(0, 0, size, size);
         std::vector<plnt_obj_z> list{{OBJECT_SATELLITE, index, c.farther * d}};
         draw_obj_list_planetarium(draw, list, 1, false);
-        const image seen = read_rgba(0, 0, size, size);
-        int brightened = 0, darkened = 0, sky_green = 0;
-        for (int n = 0; n < size * size * 4; ++n) {
-            if (n % 4 == 3) continue;
-            brightened = std::max(brightened, seen.data[n] - sky.data[n]);
-            darkened = std::max(darkened, sky.data[n] - seen.data[n]);
-            if (n % 4 == 1) sky_green = std::max(sky_green, int(sky.data[n]));
-        }
-        EXPECT_GT(sky_green, 20) << "the twilight sky is drawn";
-        EXPECT_EQ(darkened, 0) << "nothing is drawn darker than the sky";
+        const sky_change change = change_over(sky, read_rgba(0, 0, size, size));
+        EXPECT_GT(change.sky_green, 20) << "the twilight sky is drawn";
+        EXPECT_EQ(change.darkened, 0) << "nothing is drawn darker than the sky";
         if (c.drawn)
-            EXPECT_GE(brightened, 20) << "the satellite shows";
+            EXPECT_GE(change.brightened, 20) << "the satellite shows";
         else
-            EXPECT_EQ(brightened, 0) << "the disc hides the satellite";
+            EXPECT_EQ(change.brightened, 0) << "the disc hides the satellite";
     }
+}
+
+// A planet too faint for its point of light is drawn from its sphere, as Mercury is in an evening
+// sky: under a pixel across it only adds its light to what lies behind it, the twilight sky or, the
+// air off, a lit background (the Milky Way); as a disc its surface with the sky in front of it is
+// never darker than the sky around it. With the planet programs and without.
+TEST_F(PlanetSkyGl, AFaintPlanetIsNeverDarkerThanTheSky) {
+    const double pixel = 2 * std::tan(view_angle / 2 * M_PI / 180) / size;
+    draw.pixel_size = float(pixel);
+    stand_at(TWILIGHT);
+    build_planet_programs();
+    glsl_available = true;
+    // A dark surface, as Mercury's.
+    GLuint dark = 0;
+    glGenTextures(1, &dark);
+    glBindTexture(GL_TEXTURE_2D, dark);
+    const unsigned char texel[4] = {10, 10, 10, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    planets[jupiter].texture = dark;
+    const struct {
+        const char* what;
+        double radius;  // pixels
+        int atmosphere;
+        float behind;  // grey of what lies behind the sky
+    } cases[] = {
+        {"under a pixel, in the twilight", 0.4, 1, 0},
+        {"a disc, in the twilight", 4, 1, 0},
+        {"under a pixel, the air off, over a lit background", 0.4, 0, 0.25f},
+    };
+    for (const bool shaders : {true, false})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (shaders ? ", planet programs" : ", fixed function"));
+            set_switch_bit(SWITCH_ENABLE_SHADER, shaders);
+            ASSERT_EQ(shaders_in_use(), shaders);
+            set_mode_if_valid(ATMOSPHERE, c.atmosphere);
+            std::vector<plnt_obj_z> list;
+            collect_planetarium_objects(list, draw, jupiter, jupiter);
+            planet_view_record& v = planet_view_info[jupiter];
+            v.icon = false;
+            v.icon_size = 0;
+            v.relative_position = (planet_positions[jupiter] - draw.camera.position).normalized();
+            v.radius = c.radius * pixel / satellite_sky_size(1);
+            look_at_jupiter_on_a_pixel();
+            clear_to(c.behind, c.behind, c.behind, 1);
+            draw_sky_from_ground(draw, 100);
+            const image sky = read_rgba(0, 0, size, size);
+            list = {{OBJECT_PLANET, jupiter, v.from_camera.norm()}};
+            draw_obj_list_planetarium(draw, list, 1, false);
+            const sky_change change = change_over(sky, read_rgba(0, 0, size, size));
+            EXPECT_GT(change.sky_green, 20) << "the sky or the background is lit";
+            EXPECT_EQ(change.darkened, 0) << "nothing is drawn darker than the sky";
+            EXPECT_GE(change.brightened, 5) << "the planet's light shows";
+        }
 }

@@ -3,8 +3,10 @@
 // (about -2 mag, 10 degrees up) and its name stand out of the dim sky around them as Mars (about
 // +1.5 mag, higher up) does. At sunset, the Sun just down, a bright planet and its name still show:
 // Venus over Sydney, Jupiter over Stockholm. Through a 2.5 degree field on Jupiter its moons are never
-// darker than the sky around them, and one behind the planet leaves its glow whole. The planets'
-// places come from ERFA, projected with the program's camera; the moons' from the program.
+// darker than the sky around them, and one behind the planet leaves its glow whole. Mercury, too
+// faint for its point in the sunset sky, is a disc through a 0.3 degree field that is never darker
+// than the sky around it. The planets' places come from ERFA, projected with the program's camera;
+// the moons' and Mercury's disc's from the program.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,7 +37,7 @@ constexpr double DELTA_T = 69.3;
 constexpr double TT = 69.184 / 86400;                 // TT - UTC, days
 constexpr double JD_TT = 2461566.5 + 21.5 / 24 + TT;  // 2027-06-10 21:30 UTC
 constexpr double LONGITUDE = 18.07, LATITUDE = 59.33;
-constexpr int VENUS = 2, JUPITER = 5, MARS = 4;  // ERFA's numbers
+constexpr int MERCURY = 1, VENUS = 2, JUPITER = 5, MARS = 4;  // ERFA's numbers
 
 // The guides and the stars' names off, the planets' names on: what is measured is a planet and its
 // name on the sky.
@@ -55,6 +57,12 @@ DefCommandSet[TEST_SYDNEY_SUNSET]
 	SetPlanetariumAzimuth(264)
 	SetPlanetariumLatitude(12)
 	SetPlanetariumAngle(40)
+DefCommandSet[TEST_MERCURY_SUNSET]
+	SetLonLat(151.21, -33.87)
+	SetDateTime(2027/10/12 08:10:00 0)
+	SetPlanetariumAzimuth(259.94)
+	SetPlanetariumLatitude(13.32)
+	SetPlanetariumAngle(0.3)
 DefCommandSet[TEST_STOCKHOLM_SUNSET]
 	SetLonLat(18.07, 59.33)
 	SetDateTime(2027/06/10 19:55:00 0)
@@ -347,4 +355,62 @@ TEST_F(TwilightPlanetRun, JupitersMoonsAddToTheSkyAndHideBehindThePlanet) {
         }
         EXPECT_GE(on_glow, 1) << "a moon on Jupiter's glow";
     }
+}
+
+// Where the last frame drew the centre of a planet's disc, in the view 30 pixels from its edges.
+spot planet_drawn(const picture& p, int planet) {
+    const std::lock_guard lock(scene_lock());
+    const kvl_draw_struct view = scene_view_context(current_display_mode());
+    const seen_direction c = project(view, planet_view_info[planet].relative_position, p.height());
+    spot s{p.width() / 2.0 + c.x, p.height() / 2.0 - c.y, c.in_front};
+    s.in_view = s.in_view && s.x > 30 && s.x < p.width() - 30 && s.y > 30 && s.y < p.height() - 30;
+    return s;
+}
+
+// At the Sydney sunset of 2027-10-12, the Sun 1.7 degrees down, Mercury (13 degrees up) is too
+// faint for its point of light and is drawn from its sphere: through a 0.3 degree field its disc
+// shows, its surface with the sky in front of it, and no pixel of it is darker than the sky around.
+TEST_F(TwilightPlanetRun, AFaintPlanetsDiscIsNeverDarkerThanTheSky) {
+    KVL_NEED(xdotool_installed(), "xdotool");
+    KVL_NEED(default_data_built("."), "the default data set");
+    constexpr double jd_tt = 2461690.5 + (8 + 10 / 60.0) / 24 + TT, longitude = 151.21, latitude = -33.87;
+    EXPECT_NEAR(erfa_sun_altitude(jd_tt, longitude, latitude), -1.7, 0.3);
+    EXPECT_NEAR(erfa_place(MERCURY, jd_tt, longitude, latitude).altitude, 13.3, 0.5);
+    bool focused = false, captured = false;
+    picture p;
+    spot mercury;
+    const int result = run_kovalu_focused(focused, [&] {
+        settle();
+        press_settled(2);
+        run_set_settled("TEST_QUIET");
+        run_set_settled("TEST_MERCURY_SUNSET");
+        captured = capture("mercury_sunset.png", p);
+        if (captured) mercury = planet_drawn(p, MERCURY - 1);
+    });
+    EXPECT_EQ(result, 0);
+    ASSERT_TRUE(focused) << "the window never had the keyboard focus";
+    ASSERT_TRUE(captured);
+    ASSERT_TRUE(mercury.in_view) << "Mercury at " << mercury.x << ", " << mercury.y << " is not in the view";
+    // The sky 15 to 25 pixels away and the disc within 8, both off the name's side (up and right).
+    std::vector<double> ring;
+    double darkest = 255;
+    int peak = 0, sky_peak = 0;
+    for (int dy = -25; dy <= 25; ++dy)
+        for (int dx = -25; dx <= 25; ++dx) {
+            if (dx > 0 && dy < 0) continue;
+            const int x = int(mercury.x) + dx, y = int(mercury.y) + dy;
+            const double r = std::hypot(dx, dy);
+            if (r >= 15 && r <= 25) {
+                ring.push_back(p.level(x, y));
+                sky_peak = std::max(sky_peak, p.brightest(x, y));
+            }
+            if (r <= 8) {
+                darkest = std::min(darkest, p.level(x, y));
+                peak = std::max(peak, p.brightest(x, y));
+            }
+        }
+    const double sky = median(ring);
+    EXPECT_GT(sky, 40) << "the sunset sky is drawn";
+    EXPECT_GE(peak, sky_peak + 10) << "Mercury's disc shows";
+    EXPECT_GE(darkest, sky - 3) << "Mercury's disc is darker than the sky " << sky;
 }
