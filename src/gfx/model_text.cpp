@@ -1,7 +1,9 @@
 #include "gfx/model_text.h"
 
-#include <charconv>
 #include <cmath>
+#include <limits>
+
+#include "formats/printable_text.h"
 
 namespace {
 
@@ -9,11 +11,13 @@ bool is_blank(char c) {
     return c == ' ' || c == '\t';
 }
 
-// from_chars takes no "+"; a sign in front of another sign stays and fails.
-std::string_view without_plus(std::string_view token) {
-    if (token.size() > 1 && token.front() == '+' && token[1] != '-' && token[1] != '+')
-        token.remove_prefix(1);
-    return token;
+bool get_floats(const std::string_view* tokens, float* values, int count, std::string& fault) {
+    for (int i = 0; i < count; ++i)
+        if (const number_read r = parse_model_float(tokens[i], values[i]); r != number_read::read) {
+            fault = model_number_fault(tokens[i], r);
+            return false;
+        }
+    return true;
 }
 
 }  // namespace
@@ -29,45 +33,33 @@ void split_model_tokens(std::string_view line, std::vector<std::string_view>& to
     }
 }
 
-bool parse_model_float(std::string_view token, float& value) {
-    token = without_plus(token);
-    float number;
-    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), number);
-    if (error == std::errc::result_out_of_range) {
-        // Too small for a float is near enough zero; too large is malformed.
-        long double wide;
-        if (std::from_chars(token.data(), token.data() + token.size(), wide).ec != std::errc() ||
-            std::fabs(wide) > 1)
-            return false;
-        number = float(wide);
-    } else if (error != std::errc() || !std::isfinite(number)) {
-        return false;
-    }
-    value = number;
+number_read parse_model_float(std::string_view token, float& value) {
+    double number = 0;
+    const number_read r = read_number(token, number);
+    if (r != number_read::read) return r;
+    if (std::abs(number) > std::numeric_limits<float>::max()) return number_read::out_of_range;
+    value = float(number);
+    return r;
+}
+
+number_read parse_model_int(std::string_view token, int& value) {
+    return read_number(token, value);
+}
+
+bool get_vector2(const std::string_view* tokens, vector2<float>& value, std::string& fault) {
+    float v[2];
+    if (!get_floats(tokens, v, 2, fault)) return false;
+    value = {v[0], v[1]};
     return true;
 }
 
-bool parse_model_int(std::string_view token, int& value) {
-    token = without_plus(token);
-    int number;
-    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), number);
-    if (error != std::errc()) return false;
-    value = number;
+bool get_vector3(const std::string_view* tokens, vector3<float>& value, std::string& fault) {
+    float v[3];
+    if (!get_floats(tokens, v, 3, fault)) return false;
+    value = {v[0], v[1], v[2]};
     return true;
 }
 
-bool get_vector2(const std::string_view* tokens, vector2<float>& value) {
-    vector2<float> v;
-    if (!parse_model_float(tokens[0], v.x) || !parse_model_float(tokens[1], v.y)) return false;
-    value = v;
-    return true;
-}
-
-bool get_vector3(const std::string_view* tokens, vector3<float>& value) {
-    vector3<float> v;
-    if (!parse_model_float(tokens[0], v.x) || !parse_model_float(tokens[1], v.y) ||
-        !parse_model_float(tokens[2], v.z))
-        return false;
-    value = v;
-    return true;
+std::string model_number_fault(std::string_view token, number_read result) {
+    return "\"" + printable_text(token, 40) + "\" " + number_problem_text(result);
 }

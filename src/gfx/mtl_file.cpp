@@ -1,9 +1,12 @@
 #include "gfx/mtl_file.h"
 
 #include <cstdio>
+#include <type_traits>
 
 #include "formats/file_open.h"
 #include "formats/key_data.h"
+#include "formats/line_problems.h"
+#include "formats/printable_text.h"
 #include "gfx/model_text.h"
 
 namespace {
@@ -45,8 +48,8 @@ struct mtl_reader {
         names.insert_or_assign(current_name, int(materials.size()) - 1);
     }
 
-    // False for a malformed line; a line of any other keyword is not read.
-    bool read_line(const token_list& tokens) {
+    // What is wrong with the line, empty when it was read; a line of any other keyword is not read.
+    std::string read_line(const token_list& tokens) {
         const std::string_view key = tokens[0];
         const size_t values = tokens.size() - 1;
         if (key == "newmtl") {
@@ -54,17 +57,37 @@ struct mtl_reader {
             first = false;
             current = mtl{};
             current_name = values >= 1 ? std::string(tokens[1]) : std::string();
-            return true;
+            return {};
         }
-        if (key == "illum") return values >= 1 && parse_model_int(tokens[1], current.illum);
-        if (key == "Kd") return values >= 3 && get_vector3(&tokens[1], current.Kd);
-        if (key == "Ka") return values >= 3 && get_vector3(&tokens[1], current.Ka);
-        if (key == "Ks") return values >= 3 && get_vector3(&tokens[1], current.Ks);
-        if (key == "Ns") return values >= 1 && parse_model_float(tokens[1], current.Ns);
-        if (key == "map_Kd") return values >= 1 && map_file_name(tokens, current.map_Kd);
-        if (key == "map_Ks") return values >= 1 && map_file_name(tokens, current.map_Ks);
-        if (key == "bump") return bump_file_name(tokens, current.bump);
-        return true;
+        if (key == "illum") return read_number_of(tokens, current.illum, "a whole number");
+        if (key == "Kd") return read_colour(tokens, current.Kd);
+        if (key == "Ka") return read_colour(tokens, current.Ka);
+        if (key == "Ks") return read_colour(tokens, current.Ks);
+        if (key == "Ns") return read_number_of(tokens, current.Ns, "a number");
+        if (key == "map_Kd" && !(values >= 1 && map_file_name(tokens, current.map_Kd))) return FILE_NAME;
+        if (key == "map_Ks" && !(values >= 1 && map_file_name(tokens, current.map_Ks))) return FILE_NAME;
+        if (key == "bump" && !bump_file_name(tokens, current.bump)) return FILE_NAME;
+        return {};
+    }
+
+    static constexpr const char* FILE_NAME = "a texture file name after the options was expected";
+
+    static std::string read_colour(const token_list& tokens, vector3<float>& colour) {
+        std::string fault;
+        if (tokens.size() >= 4 && get_vector3(&tokens[1], colour, fault)) return {};
+        return (fault.empty() ? "" : fault + "; ") + "three numbers r g b were expected";
+    }
+
+    template <typename T>
+    static std::string read_number_of(const token_list& tokens, T& value, const char* what) {
+        if (tokens.size() < 2) return std::string(what) + " was expected";
+        number_read r;
+        if constexpr (std::is_same_v<T, int>)
+            r = parse_model_int(tokens[1], value);
+        else
+            r = parse_model_float(tokens[1], value);
+        if (r == number_read::read) return {};
+        return model_number_fault(tokens[1], r) + "; " + what + " was expected";
     }
 };
 
@@ -79,14 +102,19 @@ bool parse_mtl(std::string_view name, const std::string& directory, std::vector<
         return false;
     }
     mtl_reader reader{materials, names, mtl{}, std::string(), true};
+    line_problems named(path);
     std::string line;
     token_list tokens;
-    while (read_text_line(stream, line)) {
+    for (int number = 1; read_text_line(stream, line); ++number) {
         split_model_tokens(line, tokens);
         if (tokens.empty() || tokens[0].front() == '#') continue;
-        if (!reader.read_line(tokens)) ++malformed_lines;
+        if (const std::string fault = reader.read_line(tokens); !fault.empty()) {
+            ++malformed_lines;
+            named.add(number, "\"" + printable_text(line, 60) + "\": " + fault);
+        }
     }
     std::fclose(stream);
+    named.finish();
     // Also without any "newmtl": the library then gives one material under the empty name.
     reader.close_current();
     return true;

@@ -4,7 +4,9 @@
 
 #include "formats/file_open.h"
 #include "formats/key_data.h"
+#include "formats/line_problems.h"
 #include "formats/paths.h"
+#include "formats/printable_text.h"
 #include "gfx/model_tangents.h"
 #include "gfx/model_text.h"
 #include "gfx/mtl_file.h"
@@ -25,6 +27,7 @@ struct pending_face {
     int group;
     size_t first_reference;
     size_t reference_count;
+    int line;
 };
 
 // A piece of a reference: "" is absent (-1); k > 0 is k - 1; k < 0 counts back from `read`.
@@ -33,8 +36,8 @@ bool reference_part(std::string_view piece, int read, int& index) {
         index = -1;
         return true;
     }
-    int number;
-    if (!parse_model_int(piece, number) || number == 0) return false;
+    int number = 0;
+    if (parse_model_int(piece, number) != number_read::read || number == 0) return false;
     index = number > 0 ? number - 1 : read + number;
     return index >= 0;
 }
@@ -42,6 +45,13 @@ bool reference_part(std::string_view piece, int read, int& index) {
 bool within(int index, size_t size) {
     return index == -1 || size_t(index) < size;
 }
+
+// "<fault>; <what> was expected", or the expectation alone.
+std::string expected(const std::string& fault, const char* what) {
+    return (fault.empty() ? "" : fault + "; ") + what + " was expected";
+}
+
+constexpr const char* FACE = "a face \"f v/vt/vn ...\" of references to lines of the file";
 
 struct obj_reader {
     std::string directory;
@@ -54,6 +64,13 @@ struct obj_reader {
     std::vector<index3> references;
     std::vector<pending_face> pending;
     int malformed = 0;
+    int line = 0;
+    line_problems* named = nullptr;
+
+    void name_line(int at, const std::string& what) {
+        ++malformed;
+        if (named) named->add(at, what);
+    }
 
     void use_material(int material) {
         const auto [entry, added] = group_of_material.try_emplace(material, int(mesh.groups.size()));
@@ -61,50 +78,62 @@ struct obj_reader {
         current_group = entry->second;
     }
 
-    bool read_face(const token_list& tokens) {
+    std::string read_face(const token_list& tokens) {
+        if (tokens.size() < 2) return expected({}, FACE);
         const index3 read{int(positions.size()), int(tex_coords.size()), int(normals.size())};
         const size_t first = references.size();
         for (size_t i = 1; i < tokens.size(); ++i) {
             index3 index;
             if (!get_index3(tokens[i], read, index) || index.v == -1) {
                 references.resize(first);
-                return false;
+                return expected("\"" + printable_text(tokens[i], 40) +
+                                    "\" is no reference v, v/vt, v//vn or v/vt/vn",
+                                FACE);
             }
             references.push_back(index);
         }
         // Faces before any "usemtl" join the group of the unknown material.
         if (current_group < 0) use_material(-1);
-        pending.push_back({current_group, first, tokens.size() - 1});
-        return true;
+        pending.push_back({current_group, first, tokens.size() - 1, line});
+        return {};
     }
 
-    // False for a malformed line; a line of any other keyword is not read.
-    bool read_line(const token_list& tokens) {
+    // What is wrong with the line, empty when it was read; a line of any other keyword is not read.
+    std::string read_line(const token_list& tokens) {
         const std::string_view key = tokens[0];
         const size_t values = tokens.size() - 1;
+        std::string fault;
         if (key == "v") {
+            constexpr const char* POSITION = "a position \"v x y z\"";
             vector3<float> p;
-            if (values < 3 || !get_vector3(&tokens[1], p)) return false;
+            if (values < 3 || !get_vector3(&tokens[1], p, fault)) return expected(fault, POSITION);
             positions.push_back(p);
         } else if (key == "vt") {
+            constexpr const char* TEXTURE = "a texture coordinate \"vt u v\"";
             vector2<float> t;
-            if (values < 2 || !get_vector2(&tokens[1], t)) return false;
+            if (values < 2 || !get_vector2(&tokens[1], t, fault)) return expected(fault, TEXTURE);
             tex_coords.push_back(t);
         } else if (key == "vn") {
+            constexpr const char* NORMAL = "a normal \"vn x y z\"";
             vector3<float> n;
-            if (values < 3 || !get_vector3(&tokens[1], n)) return false;
+            if (values < 3 || !get_vector3(&tokens[1], n, fault)) return expected(fault, NORMAL);
             normals.push_back(n);
         } else if (key == "f") {
-            return values >= 1 && read_face(tokens);
+            return read_face(tokens);
         } else if (key == "usemtl") {
-            if (values < 1) return false;
+            if (values < 1) return expected({}, "a material name");
             const auto found = material_names.find(tokens[1]);
             use_material(found == material_names.end() ? -1 : found->second);
         } else if (key == "mtllib") {
-            if (values < 1) return false;
+            if (values < 1) return expected({}, "the file name of a material library");
             parse_mtl(tokens[1], directory, mesh.materials, material_names, malformed);
         }
-        return true;
+        return {};
+    }
+
+    std::string list_sizes() const {
+        return std::to_string(positions.size()) + " positions, " + std::to_string(tex_coords.size()) +
+               " texture coordinates or " + std::to_string(normals.size()) + " normals";
     }
 
     bool references_resolve(const pending_face& face) const {
@@ -122,7 +151,8 @@ struct obj_reader {
         std::unordered_map<index3, int, index3_hash> vertex_of;
         for (const pending_face& face : pending) {
             if (!references_resolve(face)) {
-                ++malformed;
+                name_line(face.line, "the face refers past the end of the file's " + list_sizes() +
+                                         "; a face of lines the file gives was expected");
                 continue;
             }
             int corners[4];
@@ -169,14 +199,18 @@ bool get_index3(std::string_view token, const index3& read, index3& index) {
     return true;
 }
 
-int parse_obj(FILE* stream, const std::string& directory, model_mesh& mesh) {
+int parse_obj(FILE* stream, const std::string& directory, model_mesh& mesh, line_problems* named) {
     obj_reader reader;
     reader.directory = directory;
+    reader.named = named;
     std::string line;
     token_list tokens;
     while (read_text_line(stream, line)) {
+        ++reader.line;
         split_model_tokens(line, tokens);
-        if (!tokens.empty() && !reader.read_line(tokens)) ++reader.malformed;
+        if (tokens.empty()) continue;
+        if (const std::string fault = reader.read_line(tokens); !fault.empty())
+            reader.name_line(reader.line, "\"" + printable_text(line, 60) + "\": " + fault);
     }
     reader.build();
     mesh = std::move(reader.mesh);
@@ -187,10 +221,10 @@ bool load_obj_file(const std::string& path, model_mesh& mesh) {
     FILE* stream = fopen_utf8(path.c_str(), "rt");
     if (!stream) return false;
     const split_path parts = split_file_path(path);
-    const int malformed = parse_obj(stream, std::string(parts.drive) + std::string(parts.directory), mesh);
+    line_problems named(path);
+    parse_obj(stream, std::string(parts.drive) + std::string(parts.directory), mesh, &named);
     std::fclose(stream);
-    if (malformed > 0)
-        std::fprintf(stderr, "Skipped %d malformed lines of model %s\n", malformed, path.c_str());
+    named.finish();
     return true;
 }
 

@@ -14,38 +14,66 @@ TEST(ModelText, TokensAreSplitAtRunsOfBlanksAndTabs) {
     EXPECT_TRUE(tokens.empty());
 }
 
-TEST(ModelText, NumbersAreReadLikeTheStandardConversionsButNeverAsNaNOrInfinity) {
+// A token is one number read whole, as the settings and command files read theirs.
+TEST(ModelText, NumbersAreReadWholeAndNeverAsNaNOrInfinity) {
+    constexpr number_read read = number_read::read, none = number_read::not_a_number,
+                          beyond = number_read::out_of_range, fraction = number_read::not_whole;
     struct Case {
         const char* text;
-        bool ok;
+        number_read result;
         float value;
     } floats[] = {
-        {"1.5", true, 1.5f},  {"+2", true, 2},    {"-.5e1", true, -5},     {"1.5abc", true, 1.5f},
-        {"5.", true, 5},      {"1e-50", true, 0}, {"-1e-60", true, 0},     {"3e38", true, 3e38f},
-        {"", false, 0},       {"abc", false, 0},  {"--1", false, 0},       {"+-1", false, 0},
-        {"nan", false, 0},    {"inf", false, 0},  {"-infinity", false, 0}, {"1e39", false, 0},
-        {"-1e400", false, 0}, {"+", false, 0},
+        {"1.5", read, 1.5f}, {"+2", read, 2},          {"-.5e1", read, -5}, {"1e1", read, 10},
+        {"10.0", read, 10},  {"+10", read, 10},        {"10.", read, 10},   {"1e-50", read, 0},
+        {"-1e-60", read, 0}, {"3e38", read, 3e38f},    {"1.5abc", none, 0}, {"5abc", none, 0},
+        {"0x10", none, 0},   {"0,5", none, 0},         {"", none, 0},       {"abc", none, 0},
+        {"--1", none, 0},    {"+-1", none, 0},         {"+", none, 0},      {"nan", beyond, 0},
+        {"inf", beyond, 0},  {"-infinity", beyond, 0}, {"1e39", beyond, 0}, {"-1e400", beyond, 0},
     };
     for (const Case& c : floats) {
         SCOPED_TRACE(c.text);
         float value = 42;
-        ASSERT_EQ(parse_model_float(c.text, value), c.ok);
-        EXPECT_EQ(value, c.ok ? c.value : 42);
+        ASSERT_EQ(parse_model_float(c.text, value), c.result);
+        EXPECT_EQ(value, c.result == read ? c.value : 42);
     }
     struct IntCase {
         const char* text;
-        bool ok;
+        number_read result;
         int value;
     } ints[] = {
-        {"7", true, 7},  {"+7", true, 7}, {"-3", true, -3},          {"3abc", true, 3},
-        {"x", false, 0}, {"", false, 0},  {"99999999999", false, 0}, {"++1", false, 0},
+        {"7", read, 7},
+        {"+7", read, 7},
+        {"-3", read, -3},
+        {"1e3", read, 1000},
+        {"10.0", read, 10},
+        {"10.", read, 10},
+        {"3abc", none, 0},
+        {"0x10", none, 0},
+        {"x", none, 0},
+        {"", none, 0},
+        {"++1", none, 0},
+        {"2.5", fraction, 0},
+        {"99999999999", beyond, 0},
+        {"1e10", beyond, 0},
     };
     for (const IntCase& c : ints) {
         SCOPED_TRACE(c.text);
         int value = 42;
-        ASSERT_EQ(parse_model_int(c.text, value), c.ok);
-        EXPECT_EQ(value, c.ok ? c.value : 42);
+        ASSERT_EQ(parse_model_int(c.text, value), c.result);
+        EXPECT_EQ(value, c.result == read ? c.value : 42);
     }
+}
+
+TEST(ModelText, AVectorIsReadWhollyOrNamesItsFirstBadToken) {
+    const std::string_view tokens[] = {"1", "5abc", "0x10"};
+    vector3<float> v{7, 7, 7};
+    std::string fault;
+    EXPECT_FALSE(get_vector3(tokens, v, fault));
+    EXPECT_EQ(v, (vector3<float>{7, 7, 7}));
+    EXPECT_EQ(fault, "\"5abc\" is not a number");
+    const std::string_view good[] = {"1e1", "+2", "3."};
+    EXPECT_TRUE(get_vector3(good, v, fault));
+    EXPECT_EQ(v, (vector3<float>{10, 2, 3}));
 }
 
 }  // namespace

@@ -145,6 +145,10 @@ TEST(ObjFile, MalformedLinesAreSkippedAndTheRestIsRead) {
         {"counting back past the start", square + "f -5 1 2\n", 1, 0, 0},
         {"huge index", square + "f 99999999999 1 2\nf 1 2 -2147483648\n", 2, 0, 0},
         {"letters as a reference", square + "f 1/a/1 2 3\nf x 2 3\n", 2, 0, 0},
+        {"more after a number", square + "v 1 5abc 0\nv 0x10 0 0\nvt 0 1e1x\nvn 0 0 1,\nf 1 2 3\n", 4, 3, 3},
+        {"a reference with more after it or a fraction", square + "f 1 2abc 3\nf 0x1 2 3\nf 1.5 2 3\n", 3, 0,
+         0},
+        {"numbers as settings write them", "v 1e1 10.0 +10\nv 10. 0 0\nv 0 1 0\nf 1e0 +2 3.0\n", 0, 3, 3},
         {"no position in a reference", square + "f /1/1 2 3\nf //1 2 3\n", 2, 0, 0},
         {"texture coordinate past the end", square + "f 1/2 2/1 3/1\n", 1, 0, 0},
         {"normal past the end", square + "f 1//1 2//2 3//1\n", 1, 0, 0},
@@ -162,6 +166,45 @@ TEST(ObjFile, MalformedLinesAreSkippedAndTheRestIsRead) {
         for (const faces& group : p.mesh.groups) triangle_indices += group.triangles.size();
         EXPECT_EQ(triangle_indices, c.triangle_indices);
     }
+}
+
+// Every line a model or its library cannot use is named with its file and line, three of them and
+// a count, and the values read are those the number reader gives.
+TEST(ObjFile, LinesThatCannotBeUsedAreNamedWithTheirFileAndLine) {
+    image_test::scratch_dir dir;
+    image_test::write_bytes(dir / "m.mtl", "newmtl hull\nKd 1 0x10 0\nNs 5abc\nillum 1e3\nKs 1e1 10.0 +10\n");
+    image_test::write_bytes(dir / "m.obj",
+                            "mtllib m.mtl\nv 0 0 0\nv 1 5abc 0\nv 1 0 0\nv 0x10 1 0\nv 0 1 0\nvt 0 1e1x\n"
+                            "usemtl hull\nf 1 2 3e0\nf 1 2 9\n");
+    model_mesh mesh;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(load_obj_file(dir / "m.obj", mesh));
+    const std::string obj = dir / "m.obj", mtl = dir / "m.mtl";
+    EXPECT_EQ(
+        testing::internal::GetCapturedStderr(),
+        mtl + ":2: \"Kd 1 0x10 0\": \"0x10\" is not a number; three numbers r g b were expected\n" + mtl +
+            ":3: \"Ns 5abc\": \"5abc\" is not a number; a number was expected\n" + obj +
+            ":3: \"v 1 5abc 0\": \"5abc\" is not a number; a position \"v x y z\" was expected\n" + obj +
+            ":5: \"v 0x10 1 0\": \"0x10\" is not a number; a position \"v x y z\" was expected\n" + obj +
+            ":7: \"vt 0 1e1x\": \"1e1x\" is not a number; a texture coordinate \"vt u v\" was expected\n" +
+            obj + ": 1 more line like these passed over\n");
+    expect_sound_mesh(mesh);
+    ASSERT_EQ(mesh.materials.size(), 1u);
+    EXPECT_EQ(mesh.materials[0].Kd, (vec3{}));
+    EXPECT_EQ(mesh.materials[0].Ns, 18.0f);
+    EXPECT_EQ(mesh.materials[0].illum, 1000);
+    EXPECT_EQ(mesh.materials[0].Ks, (vec3{10, 10, 10}));
+    ASSERT_EQ(mesh.groups.size(), 1u);
+    EXPECT_EQ(mesh.groups[0].triangles.size(), 3u);
+    EXPECT_EQ(mesh.positions[2], (vec3{0, 1, 0}));
+
+    // The fourth line, a face past the end of the positions, is named too once it is the only one.
+    image_test::write_bytes(dir / "m.obj", "v 0 0 0\nv 1 0 0\nf 1 2 9\n");
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(load_obj_file(dir / "m.obj", mesh));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              obj + ":3: the face refers past the end of the file's 2 positions, 0 texture coordinates or 0 "
+                    "normals; a face of lines the file gives was expected\n");
 }
 
 TEST(ObjFile, EveryTruncationAndMutationOfTheCubeGivesASoundMesh) {
