@@ -15,6 +15,7 @@
 #include "formats/file_open.h"
 #include "formats/key_data.h"
 #include "formats/little_endian.h"
+#include "formats/number_range.h"
 #include "formats/number_reader.h"
 #include "formats/settings.h"
 
@@ -93,6 +94,37 @@ std::string damaged_field(const unsigned char* r) {
     return {};
 }
 
+// The values of a text star record, each read whole and within its range; what is wrong, else "".
+std::string text_star_fault(const key_data& record, float (&value)[6], long& multiple) {
+    if (record.values.size() < 7)
+        return std::to_string(record.values.size()) + " values; a record of seven values was expected";
+    static const struct {
+        const char* name;
+        number_range range;
+    } fields[] = {
+        {"right ascension", from_to(0, 360)},
+        {"declination", from_to(-90, 90)},
+        {"distance", above_zero},
+        {"B-V", any_finite},
+        {"temperature", any_finite},
+        {"V magnitude", any_finite},
+    };
+    for (size_t i = 0; i < 6; ++i) {
+        const std::string& text = record.values[i];
+        const number_read r = read_number(text, value[i]);
+        if (r != number_read::read)
+            return "its " + std::string(fields[i].name) + " \"" + text.substr(0, 60) + "\" " +
+                   number_problem_text(r) + "; a number " + fields[i].range.text() + " was expected";
+        if (!fields[i].range.contains(value[i]))
+            return "its " + std::string(fields[i].name) + " " + number_text(value[i]) +
+                   " is out of range; a number " + fields[i].range.text() + " was expected";
+    }
+    if (const number_read r = read_number(record.values[6], multiple); r != number_read::read)
+        return "its multiple-star flag \"" + record.values[6].substr(0, 60) + "\" " + number_problem_text(r) +
+               "; a whole number was expected";
+    return {};
+}
+
 }  // namespace
 
 int read_star_record_binary(FILE* file, kvl_star& star, std::string* damage) {
@@ -132,18 +164,20 @@ int read_star_record_binary(FILE* file, kvl_star& star, std::string* damage) {
 int read_star_record_text(FILE* file, kvl_star& star) {
     const key_data record = read_key_data(file);
     if (record.key.empty()) return STAR_END;
-    if (record.values.size() < 7) return STAR_REJECTED;
     float value[6];
-    for (int i = 0; i < 6; ++i)
-        if (!read_whole_number(record.values[size_t(i)], value[i])) return STAR_REJECTED;
     long multiple = 0;
-    if (!read_whole_number(record.values[6], multiple)) return STAR_REJECTED;
+    if (const std::string fault = text_star_fault(record, value, multiple); !fault.empty()) {
+        drop_key_data_record("the record \"" + record.key + "\": " + fault);
+        return STAR_REJECTED;
+    }
     const float distance = value[2], bv = value[3], t = value[4], v = value[5];
-    if (!(distance > 0)) return STAR_REJECTED;
     star = kvl_star{};
     const float temperature = t > 1 ? t : bv > -99 ? temperature_from_bv(bv) : 10000;
-    if (!place_star(star, value[0], value[1], distance, v, std::log10(distance), temperature))
+    if (!place_star(star, value[0], value[1], distance, v, std::log10(distance), temperature)) {
+        drop_key_data_record("the record \"" + record.key +
+                             "\": its V magnitude and distance make it too bright or too far to show");
         return STAR_REJECTED;
+    }
     star.set_key(record.key);
     star.hip = -1;
     star.binary = multiple != 0;

@@ -39,7 +39,9 @@ constexpr float BRIGHTEST_STAR_APPARENT_MAGNITUDE = -2;
 // star brighter than the magnitudes above.
 // With `damage` given, a STAR_DAMAGED record says there which field is out of its range.
 int read_star_record_binary(FILE* file, kvl_star& star, std::string* damage = nullptr);
-// One "KEY : ra, dec, dist, B-V, T, V, multiple" record; a malformed one is REJECTED.
+// One "KEY : ra, dec, dist, B-V, T, V, multiple" record. One with a value that is no number read
+// whole or out of its range (a position off the sky, a distance of 0 or less, a star too bright or
+// too far to show) is REJECTED and named through drop_key_data_record with its key.
 int read_star_record_text(FILE* file, kvl_star& star);
 // The host list's numbers; 0 when the file does not open.
 int load_exoplanet_hosts(const std::string& path);

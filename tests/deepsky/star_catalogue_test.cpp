@@ -10,6 +10,7 @@
 
 #include "deepsky/star_indexes.h"
 #include "deepsky/star_objects.h"
+#include "formats/key_data.h"
 #include "formats/settings.h"
 #include "gfx/label.h"
 #include "script/object_table.h"
@@ -286,6 +287,49 @@ TEST_F(StarCatalogue, TextStarsSkipMalformedRecords) {
     EXPECT_FLOAT_EQ(loaded[1].temperature, 10000);
     EXPECT_NEAR(loaded[1].luminosity, 1, 1e-6);
     EXPECT_EQ(loaded[1].binary, 1);
+}
+
+// Each bad record stands between two good ones in the file of a scope, as the loading reads it: it
+// alone is left out, and the file's line names it with its key and value.
+TEST_F(StarCatalogue, ATextStarWithABadValueIsLeftOutAndNamed) {
+    const struct row {
+        const char* values;
+        const char* named;
+    } rows[] = {
+        {"0x10, 2, 3, 4, 5, 6, 0", "its right ascension \"0x10\" is not a number; a number from 0 to 360"},
+        {"5abc, 2, 3, 4, 5, 6, 0", "its right ascension \"5abc\" is not a number; a number from 0 to 360"},
+        {"1e400, 2, 3, 4, 5, 6, 0", "its right ascension \"1e400\" is out of range; a number from 0 to 360"},
+        {"361, 2, 3, 4, 5, 6, 0", "its right ascension 361 is out of range; a number from 0 to 360"},
+        {"1, -90.5, 3, 4, 5, 6, 0", "its declination -90.5 is out of range; a number from -90 to 90"},
+        {"1, 2, 0x10, 4, 5, 6, 0", "its distance \"0x10\" is not a number; a number above 0"},
+        {"1, 2, 5abc, 4, 5, 6, 0", "its distance \"5abc\" is not a number; a number above 0"},
+        {"1, 2, 1e400, 4, 5, 6, 0", "its distance \"1e400\" is out of range; a number above 0"},
+        {"1, 2, 0, 4, 5, 6, 0", "its distance 0 is out of range; a number above 0"},
+        {"1, 2, 3, 4, 5, 6", "6 values; a record of seven values"},
+        {"1, 2, 3, 4, 5, 6, 0.5", "its multiple-star flag \"0.5\" is not a whole number; a whole number"},
+    };
+    const std::string good = "GOOD : 10, 20, 10, 0.6, 0, 5, 0\n",
+                      other = "OTHER : 20, 30, 10, 0.6, 0, 5, 1\n";
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.values);
+        testing::internal::CaptureStderr();
+        std::vector<kvl_star> loaded;
+        {
+            const key_data_file_scope scope("stars_exoplanet.dat");
+            loaded = load_text(good + "BAD : " + r.values + "\n" + other);
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "stars_exoplanet.dat: 1 record dropped; the first: the record \"BAD\": " +
+                      std::string(r.named) + " was expected\n");
+        ASSERT_EQ(loaded.size(), 2u);
+        EXPECT_EQ(loaded[0].key, "GOOD");
+        EXPECT_EQ(loaded[1].key, "OTHER");
+    }
+    // Numbers as the settings and command files have them are read.
+    const auto read = load_text("ROUND : 1e1, +10, 10., \t10 , 10.0, 1e1, 1e0\n");
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_NEAR(std::sqrt(read[0].position.norm2()), 10, 1e-5);
+    EXPECT_EQ(read[0].binary, 1);
 }
 
 TEST_F(StarCatalogue, HostListSetsFlagsAndNeverClearsThem) {
