@@ -1,6 +1,9 @@
 #include "scene/locations.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <limits>
 #include <mutex>
 
 #include <nlohmann/json.hpp>
@@ -8,8 +11,12 @@
 #include "formats/dropped_records.h"
 #include "formats/file_open.h"
 #include "formats/key_data.h"
+#include "formats/line_problems.h"
 #include "formats/locks.h"
+#include "formats/number_range.h"
+#include "formats/printable_text.h"
 #include "gfx/ui_strings.h"
+#include "script/command_limits.h"
 
 vector_map<location, std::string> location_list;
 
@@ -20,43 +27,130 @@ using json = nlohmann::ordered_json;
 
 bool empty_pending = false;
 
-// A JSON number that fits a float; nothing for any other value.
-std::optional<float> finite_float(const json& value) {
-    if (!value.is_number()) return std::nullopt;
-    const auto f = static_cast<float>(value.get<double>());
-    if (!std::isfinite(f)) return std::nullopt;
-    return f;
+constexpr number_range LONGITUDE = from_to(-360, 360);
+constexpr number_range LATITUDE = from_to(-90, 90);
+constexpr number_range TIME_ZONE = from_to(MIN_TIME_ZONE_HOURS, MAX_TIME_ZONE_HOURS);
+// A skyline's image spans its height above the horizon; none spans nothing or more than up to the zenith.
+constexpr number_range SKYLINE_HEIGHT{0, bound::open, 90, bound::closed};
+
+bool is_number_char(char c) {
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
 }
 
-float number_or(const json& value, float fallback) {
-    return finite_float(value).value_or(fallback);
+// A number token that the JSON parser would refuse as beyond a double (and not as too small,
+// which it reads as 0).
+bool beyond_double(std::string_view token) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+    return error == std::errc::result_out_of_range && end == token.data() + token.size() &&
+           !json::accept(token);
 }
 
-std::optional<float> member_number(const json& object, const char* name) {
-    const auto found = object.find(name);
-    return found == object.end() ? std::nullopt : finite_float(*found);
+// The JSON parser drops the whole text at one number beyond a double ("1e400"). Each such number
+// becomes a string of a NUL and its text, which no site's value holds, so that the site that holds it
+// is named and the rest is read.
+std::string quote_huge_numbers(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t end = i + 1;
+        if (text[i] == '"') {
+            while (end < text.size() && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
+            end = std::min(end + 1, text.size());
+        } else if (text[i] == '-' || (text[i] >= '0' && text[i] <= '9')) {
+            while (end < text.size() && is_number_char(text[end])) ++end;
+        }
+        const std::string_view piece = text.substr(i, end - i);
+        if (piece.size() > 1 && piece[0] != '"' && beyond_double(piece))
+            out.append("\"\\u0000").append(piece).append("\"");
+        else
+            out.append(piece);
+        i = end;
+    }
+    return out;
 }
 
-// [file, height, azimuth], trailing entries optional; any entry of the wrong type gives all defaults.
-void read_skyline(const json& object, const char* name, std::string& file, float& height, float& azimuth) {
-    const auto found = object.find(name);
-    if (found == object.end() || !found->is_array()) return;
+bool is_huge_number(const json& value) {
+    return value.is_string() && value.get_ref<const std::string&>().starts_with('\0');
+}
+
+bool is_text(const json& value) {
+    return value.is_string() && !is_huge_number(value);
+}
+
+// A value as the file has it, printed safely.
+std::string value_text(const json& value) {
+    if (is_huge_number(value)) return printable_text(value.get_ref<const std::string&>().substr(1), 40);
+    return printable_text(value.dump(-1, ' ', false, json::error_handler_t::replace), 40);
+}
+
+// `name value problem; what range was expected`.
+std::string fault(const std::string& name, const json& value, const char* problem, const std::string& what) {
+    return name + " " + value_text(value) + " " + problem + "; " + what + " was expected";
+}
+
+// A number that a float holds, within `range`; else what is wrong with it.
+std::string read_float(const json& value, const std::string& name, const char* what, number_range range,
+                       float& out) {
+    const std::string expected = std::string(what) + " " + range.text();
+    if (!value.is_number())
+        return fault(name, value, is_huge_number(value) ? "is out of range" : "is not a number", expected);
+    const double number = value.get<double>();
+    if (!range.contains(number) || std::abs(number) > std::numeric_limits<float>::max())
+        return fault(name, value, "is out of range", expected);
+    out = float(number);
+    return {};
+}
+
+// An optional member's number; "" when it is absent or read.
+std::string read_member(const json& object, const char* member, const char* what, number_range range,
+                        float& out, bool* given = nullptr) {
+    const auto found = object.find(member);
+    if (found == object.end()) return {};
+    if (given) *given = true;
+    return read_float(*found, std::string("\"") + member + "\"", what, range, out);
+}
+
+// [file, height, azimuth], trailing entries optional.
+std::string read_skyline(const json& object, const char* member, std::string& file, float& height,
+                         float& azimuth) {
+    const auto found = object.find(member);
+    if (found == object.end()) return {};
+    const std::string name = std::string("\"") + member + "\"";
     const json& a = *found;
-    if (!a.empty() && !a[0].is_string()) return;
-    for (size_t i = 1; i < a.size() && i < 3; ++i)
-        if (!a[i].is_number()) return;
+    if (!a.is_array() || (!a.empty() && !is_text(a[0])))
+        return fault(name, a, "is no skyline", "[file name, height, azimuth]");
+    if (a.size() > 1)
+        if (std::string f =
+                read_float(a[1], name + " height", "an angular height in degrees", SKYLINE_HEIGHT, height);
+            !f.empty())
+            return f;
+    if (a.size() > 2)
+        if (std::string f = read_float(a[2], name + " azimuth", "an azimuth in degrees", any_finite, azimuth);
+            !f.empty())
+            return f;
     if (!a.empty()) file = a[0].get<std::string>();
-    if (a.size() > 1) height = number_or(a[1], height);
-    if (a.size() > 2) azimuth = number_or(a[2], azimuth);
+    return {};
+}
+
+// The "Labels" texts, each "LANG_ID:text" or a text without a colon; what is wrong with them, else "".
+std::string check_labels(const json& object) {
+    const auto found = object.find("Labels");
+    if (found == object.end()) return {};
+    bool texts = found->is_array();
+    if (texts)
+        for (const json& entry : *found) texts = texts && is_text(entry);
+    return texts ? std::string()
+                 : fault("\"Labels\"", *found, "is no list of texts", "[\"LANG_ID:text\", ...]");
 }
 
 // The text for `lang_id`, else the last text without a language, else "Undefined".
 std::string label_text(const json& object, const std::string& lang_id) {
     const auto found = object.find("Labels");
-    if (found == object.end() || !found->is_array()) return "Undefined";
+    if (found == object.end()) return "Undefined";
     std::optional<std::string> plain;
     for (const json& entry : *found) {
-        if (!entry.is_string()) continue;
         const std::string& text = entry.get_ref<const std::string&>();
         const size_t colon = text.find(':');
         if (colon == std::string::npos) {
@@ -69,33 +163,51 @@ std::string label_text(const json& object, const std::string& lang_id) {
     return plain.value_or("Undefined");
 }
 
-std::optional<parsed_location> read_location(const json& object, const std::string& lang_id) {
-    if (!object.is_object()) return std::nullopt;
-    const auto key = object.find("Key");
+std::string read_position(const json& object, location& site) {
     const auto pos = object.find("Pos");
-    if (key == object.end() || !key->is_string() || pos == object.end() || !pos->is_array() ||
-        pos->size() < 2)
-        return std::nullopt;
-    const std::optional<float> longitude = finite_float((*pos)[0]), latitude = finite_float((*pos)[1]);
-    if (!longitude || !latitude) return std::nullopt;
-    parsed_location p;
+    if (pos == object.end() || !pos->is_array() || pos->size() < 2)
+        return pos == object.end() ? "no \"Pos\"; [longitude, latitude] was expected"
+                                   : fault("\"Pos\"", *pos, "is no position", "[longitude, latitude]");
+    if (std::string f =
+            read_float((*pos)[0], "\"Pos\" longitude", "a longitude in degrees", LONGITUDE, site.longitude);
+        !f.empty())
+        return f;
+    return read_float((*pos)[1], "\"Pos\" latitude", "a latitude in degrees", LATITUDE, site.latitude);
+}
+
+// The optional members; what is wrong with the first that is wrong, else "".
+std::string read_optional(const json& object, location& site) {
+    std::string f =
+        read_member(object, "EllipsoidalHeight", "a height in metres", any_finite, site.ellipsoidal_height);
+    if (f.empty())
+        f = read_member(object, "TimeDelta", "a time zone in hours east of UT", TIME_ZONE, site.time_delta,
+                        &site.has_time_delta);
+    if (f.empty())
+        f = read_skyline(object, "SkylineDay", site.day_skyline, site.day_skyline_height,
+                         site.day_skyline_azimuth);
+    if (f.empty())
+        f = read_skyline(object, "SkylineNight", site.night_skyline, site.night_skyline_height,
+                         site.night_skyline_azimuth);
+    float km = 0;
+    if (f.empty()) f = read_member(object, "SkylineAreaRadius", "a radius in kilometres", at_least_zero, km);
+    site.skyline_area_radius = km / EARTH_RADIUS_FOR_SKYLINE_KM;
+    return f.empty() ? check_labels(object) : f;
+}
+
+// The site, or what is wrong with it; `where` names it while it has no key.
+std::string read_location(const json& object, const std::string& lang_id, const std::string& where,
+                          parsed_location& p) {
+    constexpr const char* SITE = "a site {\"Key\": text, \"Pos\": [longitude, latitude], ...}";
+    if (!object.is_object()) return fault(where + ":", object, "is no site", SITE);
+    const auto key = object.find("Key");
+    if (key == object.end() || !is_text(*key)) return where + ": no \"Key\" text; " + SITE + " was expected";
     p.key = key->get<std::string>();
-    p.site.longitude = *longitude;
-    p.site.latitude = *latitude;
-    p.site.ellipsoidal_height = member_number(object, "EllipsoidalHeight").value_or(0);
-    if (const std::optional<float> delta = member_number(object, "TimeDelta")) {
-        p.site.time_delta = *delta;
-        p.site.has_time_delta = true;
-    }
-    read_skyline(object, "SkylineDay", p.site.day_skyline, p.site.day_skyline_height,
-                 p.site.day_skyline_azimuth);
-    read_skyline(object, "SkylineNight", p.site.night_skyline, p.site.night_skyline_height,
-                 p.site.night_skyline_azimuth);
-    if (const std::optional<float> km = member_number(object, "SkylineAreaRadius"))
-        p.site.skyline_area_radius = *km / EARTH_RADIUS_FOR_SKYLINE_KM;
+    const std::string site = "the site \"" + printable_text(p.key, 40) + "\": ";
+    if (std::string f = read_position(object, p.site); !f.empty()) return site + f;
+    if (std::string f = read_optional(object, p.site); !f.empty()) return site + f;
     p.site.label_key = LOCATION_LABEL_PREFIX + p.key;
     p.label_text = label_text(object, lang_id);
-    return p;
+    return {};
 }
 
 std::optional<std::string> read_whole_file(const std::string& path) {
@@ -119,16 +231,26 @@ location default_location() {
     return site;
 }
 
-std::optional<std::vector<parsed_location>> parse_locations(std::string_view text,
-                                                            const std::string& lang_id) {
-    const json document = json::parse(text, nullptr, false);
+std::optional<std::vector<parsed_location>> parse_locations(std::string_view text, const std::string& lang_id,
+                                                            std::vector<std::string>* left_out) {
+    const json document = json::parse(quote_huge_numbers(text), nullptr, false);
     if (document.is_discarded() || !document.is_object()) return std::nullopt;
     std::vector<parsed_location> found;
-    for (const json& group : document) {
-        if (!group.is_array()) continue;
-        for (const json& object : group)
-            if (std::optional<parsed_location> p = read_location(object, lang_id))
-                found.push_back(std::move(*p));
+    for (const auto& [name, group] : document.items()) {
+        const std::string group_name = "\"" + printable_text(name, 40) + "\"";
+        if (!group.is_array()) {
+            if (left_out)
+                left_out->push_back(fault(group_name, group, "is no list of sites", "[{site}, ...]"));
+            continue;
+        }
+        for (size_t i = 0; i < group.size(); ++i) {
+            parsed_location p;
+            const std::string where = "site " + std::to_string(i + 1) + " of " + group_name;
+            if (std::string f = read_location(group[i], lang_id, where, p); f.empty())
+                found.push_back(std::move(p));
+            else if (left_out)
+                left_out->push_back(f + "; the site is left out");
+        }
     }
     return found;
 }
@@ -144,11 +266,15 @@ void load_location_file(const std::string& path, const std::string& lang_id) {
         report_file_problem(path, "cannot be opened: its landing sites are missing");
         return;
     }
-    const std::optional<std::vector<parsed_location>> sites = parse_locations(*text, lang_id);
+    std::vector<std::string> left_out;
+    const std::optional<std::vector<parsed_location>> sites = parse_locations(*text, lang_id, &left_out);
     if (!sites) {
         report_file_problem(path, "not a JSON object of location groups: its landing sites are missing");
         return;
     }
+    line_problems named(path);
+    for (const std::string& what : left_out) named.add(0, what);
+    named.finish("site or group", "sites or groups");
     const std::lock_guard lock(scene_lock());
     if (empty_pending) location_list.clear();
     empty_pending = false;

@@ -43,16 +43,19 @@ struct parsed_location {
     std::string label_text;
 };
 
-// The location objects of a JSON text, in file order; nothing when the text is not JSON. Objects
-// without "Key" or "Pos" are skipped; an optional member of the wrong type keeps its default.
-std::optional<std::vector<parsed_location>> parse_locations(std::string_view text,
-                                                            const std::string& lang_id);
+// The location objects of a JSON text, in file order; nothing when the text is not a JSON object.
+// A site without "Key" or "Pos", or with a value of the wrong type or out of its range (a number
+// beyond a double included), is left out, and so is a group that is no list; each is described in
+// `left_out` when given, and the rest is read.
+std::optional<std::vector<parsed_location>> parse_locations(std::string_view text, const std::string& lang_id,
+                                                            std::vector<std::string>* left_out = nullptr);
 
 // The next location file that parses empties the list first: a program's files add up, and a program
 // whose files cannot be read keeps the sites it had.
 void start_location_files();
 // Appends the file's sites and sets their label texts as UI strings; the default site when the list
-// is still empty after it. An unreadable or malformed file changes nothing.
+// is still empty after it. The sites and groups left out are named on stderr with the file. An
+// unreadable or malformed file changes nothing.
 void load_location_file(const std::string& path, const std::string& lang_id);
 
 int location_count();
