@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -36,10 +37,12 @@ inline uint32_t big_endian_at(const std::vector<unsigned char>& d, size_t at) {
     return uint32_t(d[at]) << 24 | uint32_t(d[at + 1]) << 16 | uint32_t(d[at + 2]) << 8 | d[at + 3];
 }
 
-// The window's part of the screen (an XWD image of 32 bits per pixel); false when it cannot be read.
-inline bool read_screen(const window_geometry& g, picture& out) {
+// The window's part of the screen (an XWD image of 32 bits per pixel) of the X server whose screen
+// file is given, the test process's own when none is; false when it cannot be read.
+inline bool read_screen(const window_geometry& g, picture& out, const std::string& screen_file = {}) {
     // Read whole at once: a test that watches the screen change reads it many times a second.
-    std::ifstream in(own_x_display().screen_file(), std::ios::binary | std::ios::ate);
+    std::ifstream in(screen_file.empty() ? own_x_display().screen_file() : screen_file,
+                     std::ios::binary | std::ios::ate);
     std::vector<unsigned char> d(in ? size_t(in.tellg()) : 0);
     in.seekg(0);
     if (!in.read(reinterpret_cast<char*>(d.data()), std::streamsize(d.size()))) return false;
@@ -62,4 +65,16 @@ inline bool read_screen(const window_geometry& g, picture& out) {
             q[2] = msb_first ? p[3] : p[0];
         }
     return true;
+}
+
+// Whether the screen shows a dialog that `closed` had not: enough pixels changed.
+inline bool dialog_on_screen(const window_geometry& g, const picture& closed,
+                             const std::string& screen_file = {}) {
+    picture now;
+    if (!read_screen(g, now, screen_file)) return false;
+    int changed = 0;
+    for (int y = 0; y < now.height(); y += 2)
+        for (int x = 0; x < now.width(); x += 2)
+            if (std::abs(now.level(x, y) - closed.level(x, y)) > 48) ++changed;
+    return changed > 2000;
 }

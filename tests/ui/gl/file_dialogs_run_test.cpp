@@ -147,17 +147,6 @@ double share_unchanged(const picture& before, const picture& now, const screen_d
     return all > 0 ? double(same) / all : 0;
 }
 
-// Whether the screen shows a dialog that `closed` had not: enough pixels changed.
-bool dialog_on_screen(const window_geometry& g, const picture& closed) {
-    picture now;
-    if (!read_screen(g, now)) return false;
-    int changed = 0;
-    for (int y = 0; y < now.height(); y += 2)
-        for (int x = 0; x < now.width(); x += 2)
-            if (std::abs(now.level(x, y) - closed.level(x, y)) > 48) ++changed;
-    return changed > 2000;
-}
-
 void by_menu(int id) {
     post_to_main_window(message_kind::command, id);
 }

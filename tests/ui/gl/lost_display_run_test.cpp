@@ -23,6 +23,7 @@
 #include "support/kovalu_process.h"
 #include "support/private_x_display.h"
 #include "support/program_run.h"
+#include "support/screen_picture.h"
 #include "support/top_windows.h"
 #include "support/x_input.h"
 
@@ -73,19 +74,22 @@ bool ended(pid_t pid) {
 
 struct lost_case {
     const char* name;
-    std::function<bool()> reach;  // false when the state was never reached
-    bool box = false;             // a message box's process of its own is up
+    // False when the state was never reached: given the window and the screen file of its X server.
+    std::function<bool(const std::string&, const std::string&)> reach;
+    bool box = false;  // a message box's process of its own is up
 };
 
 const lost_case cases[] = {
     {"the load dialog open",
-     [] {
+     [](const std::string& window, const std::string& screen) {
+         const window_geometry g = geometry_of(window);
+         picture closed;
+         if (!read_screen(g, closed, screen)) return false;
          xdotool("key ctrl+o");
-         std::this_thread::sleep_for(3s);
-         return true;
+         return wait_for([&] { return dialog_on_screen(g, closed, screen); }, 30s);
      }},
     {"the box \"File not found\" up",
-     [] {
+     [](const std::string&, const std::string&) {
          xdotool("key ctrl+o");
          std::this_thread::sleep_for(3s);
          xdotool("type --delay 50 nothere");
@@ -106,7 +110,7 @@ TEST_F(LostDisplayRun, AnXServerThatGoesAwayEndsTheProgramAndItsBox) {
         const std::unique_ptr<kovalu_process> started = kovalu_with_boxes_on_screen(window);
         kovalu_process& kovalu = *started;
         ASSERT_FALSE(window.empty()) << "the first frame never showed: " << kovalu.log();
-        ASSERT_TRUE(c.reach()) << kovalu.log();
+        ASSERT_TRUE(c.reach(window, screen.screen_file())) << "never reached: " << kovalu.log();
         const std::vector<pid_t> children = children_of(kovalu.pid());
         EXPECT_EQ(!children.empty(), c.box) << "the box is a process of its own";
         screen.kill_server();
