@@ -103,16 +103,18 @@ std::string read_float(const json& value, const std::string& name, const char* w
     return {};
 }
 
-// An optional member's number; "" when it is absent or read.
+// An optional member's number; "" when it is absent or read. A member that is not read is left as
+// if the file had not given it.
 std::string read_member(const json& object, const char* member, const char* what, number_range range,
                         float& out, bool* given = nullptr) {
     const auto found = object.find(member);
     if (found == object.end()) return {};
-    if (given) *given = true;
-    return read_float(*found, std::string("\"") + member + "\"", what, range, out);
+    std::string f = read_float(*found, std::string("\"") + member + "\"", what, range, out);
+    if (given) *given = f.empty();
+    return f;
 }
 
-// [file, height, azimuth], trailing entries optional.
+// [file, height, azimuth], trailing entries optional; all three keep their defaults when it is wrong.
 std::string read_skyline(const json& object, const char* member, std::string& file, float& height,
                          float& azimuth) {
     const auto found = object.find(member);
@@ -121,16 +123,19 @@ std::string read_skyline(const json& object, const char* member, std::string& fi
     const json& a = *found;
     if (!a.is_array() || (!a.empty() && !is_text(a[0])))
         return fault(name, a, "is no skyline", "[file name, height, azimuth]");
+    float h = height, az = azimuth;
     if (a.size() > 1)
         if (std::string f =
-                read_float(a[1], name + " height", "an angular height in degrees", SKYLINE_HEIGHT, height);
+                read_float(a[1], name + " height", "an angular height in degrees", SKYLINE_HEIGHT, h);
             !f.empty())
             return f;
     if (a.size() > 2)
-        if (std::string f = read_float(a[2], name + " azimuth", "an azimuth in degrees", any_finite, azimuth);
+        if (std::string f = read_float(a[2], name + " azimuth", "an azimuth in degrees", any_finite, az);
             !f.empty())
             return f;
     if (!a.empty()) file = a[0].get<std::string>();
+    height = h;
+    azimuth = az;
     return {};
 }
 
@@ -148,7 +153,7 @@ std::string check_labels(const json& object) {
 // The text for `lang_id`, else the last text without a language, else "Undefined".
 std::string label_text(const json& object, const std::string& lang_id) {
     const auto found = object.find("Labels");
-    if (found == object.end()) return "Undefined";
+    if (found == object.end() || !check_labels(object).empty()) return "Undefined";
     std::optional<std::string> plain;
     for (const json& entry : *found) {
         const std::string& text = entry.get_ref<const std::string&>();
@@ -175,28 +180,28 @@ std::string read_position(const json& object, location& site) {
     return read_float((*pos)[1], "\"Pos\" latitude", "a latitude in degrees", LATITUDE, site.latitude);
 }
 
-// The optional members; what is wrong with the first that is wrong, else "".
-std::string read_optional(const json& object, location& site) {
-    std::string f =
-        read_member(object, "EllipsoidalHeight", "a height in metres", any_finite, site.ellipsoidal_height);
-    if (f.empty())
-        f = read_member(object, "TimeDelta", "a time zone in hours east of UT", TIME_ZONE, site.time_delta,
-                        &site.has_time_delta);
-    if (f.empty())
-        f = read_skyline(object, "SkylineDay", site.day_skyline, site.day_skyline_height,
-                         site.day_skyline_azimuth);
-    if (f.empty())
-        f = read_skyline(object, "SkylineNight", site.night_skyline, site.night_skyline_height,
-                         site.night_skyline_azimuth);
+// The optional members; each that is wrong is described in `faults` and keeps its default.
+void read_optional(const json& object, location& site, std::vector<std::string>& faults) {
+    const auto note = [&](std::string f) {
+        if (!f.empty()) faults.push_back(std::move(f));
+    };
+    note(read_member(object, "EllipsoidalHeight", "a height in metres", any_finite, site.ellipsoidal_height));
+    note(read_member(object, "TimeDelta", "a time zone in hours east of UT", TIME_ZONE, site.time_delta,
+                     &site.has_time_delta));
+    note(read_skyline(object, "SkylineDay", site.day_skyline, site.day_skyline_height,
+                      site.day_skyline_azimuth));
+    note(read_skyline(object, "SkylineNight", site.night_skyline, site.night_skyline_height,
+                      site.night_skyline_azimuth));
     float km = 0;
-    if (f.empty()) f = read_member(object, "SkylineAreaRadius", "a radius in kilometres", at_least_zero, km);
+    note(read_member(object, "SkylineAreaRadius", "a radius in kilometres", at_least_zero, km));
     site.skyline_area_radius = km / EARTH_RADIUS_FOR_SKYLINE_KM;
-    return f.empty() ? check_labels(object) : f;
+    note(check_labels(object));
 }
 
-// The site, or what is wrong with it; `where` names it while it has no key.
+// The site, or what leaves it out; `where` names it while it has no key. A wrong optional member is
+// described in `kept_without` and the site is read without it.
 std::string read_location(const json& object, const std::string& lang_id, const std::string& where,
-                          parsed_location& p) {
+                          parsed_location& p, std::vector<std::string>& kept_without) {
     constexpr const char* SITE = "a site {\"Key\": text, \"Pos\": [longitude, latitude], ...}";
     if (!object.is_object()) return fault(where + ":", object, "is no site", SITE);
     const auto key = object.find("Key");
@@ -204,7 +209,9 @@ std::string read_location(const json& object, const std::string& lang_id, const 
     p.key = key->get<std::string>();
     const std::string site = "the site \"" + printable_text(p.key, 40) + "\": ";
     if (std::string f = read_position(object, p.site); !f.empty()) return site + f;
-    if (std::string f = read_optional(object, p.site); !f.empty()) return site + f;
+    std::vector<std::string> faults;
+    read_optional(object, p.site, faults);
+    for (const std::string& f : faults) kept_without.push_back(site + f);
     p.site.label_key = LOCATION_LABEL_PREFIX + p.key;
     p.label_text = label_text(object, lang_id);
     return {};
@@ -232,24 +239,25 @@ location default_location() {
 }
 
 std::optional<std::vector<parsed_location>> parse_locations(std::string_view text, const std::string& lang_id,
-                                                            std::vector<std::string>* left_out) {
+                                                            std::vector<std::string>* named) {
     const json document = json::parse(quote_huge_numbers(text), nullptr, false);
     if (document.is_discarded() || !document.is_object()) return std::nullopt;
     std::vector<parsed_location> found;
     for (const auto& [name, group] : document.items()) {
         const std::string group_name = "\"" + printable_text(name, 40) + "\"";
         if (!group.is_array()) {
-            if (left_out)
-                left_out->push_back(fault(group_name, group, "is no list of sites", "[{site}, ...]"));
+            if (named) named->push_back(fault(group_name, group, "is no list of sites", "[{site}, ...]"));
             continue;
         }
         for (size_t i = 0; i < group.size(); ++i) {
             parsed_location p;
             const std::string where = "site " + std::to_string(i + 1) + " of " + group_name;
-            if (std::string f = read_location(group[i], lang_id, where, p); f.empty())
-                found.push_back(std::move(p));
-            else if (left_out)
-                left_out->push_back(f + "; the site is left out");
+            std::vector<std::string> kept_without;
+            const std::string f = read_location(group[i], lang_id, where, p, kept_without);
+            if (f.empty()) found.push_back(std::move(p));
+            if (!named) continue;
+            if (!f.empty()) named->push_back(f + "; the site is left out");
+            for (const std::string& k : kept_without) named->push_back(k + "; the site is read without it");
         }
     }
     return found;
@@ -266,15 +274,15 @@ void load_location_file(const std::string& path, const std::string& lang_id) {
         report_file_problem(path, "cannot be opened: its landing sites are missing");
         return;
     }
-    std::vector<std::string> left_out;
-    const std::optional<std::vector<parsed_location>> sites = parse_locations(*text, lang_id, &left_out);
+    std::vector<std::string> faults;
+    const std::optional<std::vector<parsed_location>> sites = parse_locations(*text, lang_id, &faults);
     if (!sites) {
         report_file_problem(path, "not a JSON object of location groups: its landing sites are missing");
         return;
     }
     line_problems named(path);
-    for (const std::string& what : left_out) named.add(0, what);
-    named.finish("site or group", "sites or groups");
+    for (const std::string& what : faults) named.add(0, what);
+    named.finish("site or value", "sites or values");
     const std::lock_guard lock(scene_lock());
     if (empty_pending) location_list.clear();
     empty_pending = false;

@@ -44,17 +44,18 @@ struct parsed_location {
 };
 
 // The location objects of a JSON text, in file order; nothing when the text is not a JSON object.
-// A site without "Key" or "Pos", or with a value of the wrong type or out of its range (a number
-// beyond a double included), is left out, and so is a group that is no list; each is described in
-// `left_out` when given, and the rest is read.
+// A site without a "Key" text or a "Pos" of two numbers in range (a number beyond a double included)
+// is left out, and so is a group that is no list; an optional member of the wrong type or out of its
+// range is read as if absent and its site kept. Each is described in `named` when given, and the rest
+// is read.
 std::optional<std::vector<parsed_location>> parse_locations(std::string_view text, const std::string& lang_id,
-                                                            std::vector<std::string>* left_out = nullptr);
+                                                            std::vector<std::string>* named = nullptr);
 
 // The next location file that parses empties the list first: a program's files add up, and a program
 // whose files cannot be read keeps the sites it had.
 void start_location_files();
 // Appends the file's sites and sets their label texts as UI strings; the default site when the list
-// is still empty after it. The sites and groups left out are named on stderr with the file. An
+// is still empty after it. The sites, groups and values left out are named on stderr with the file. An
 // unreadable or malformed file changes nothing.
 void load_location_file(const std::string& path, const std::string& lang_id);
 

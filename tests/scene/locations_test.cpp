@@ -60,12 +60,22 @@ TEST(LocationFile, ReaderCases) {
          "en",
          {"B1", "A1", "A2"},
          nullptr},
-        {"an optional member of the wrong type leaves its site out",
+        {"optional members of the wrong type keep their defaults",
          R"({"A": [{"Key": "P", "Pos": [1, 2], "EllipsoidalHeight": "x", "TimeDelta": "9", "Labels": "en:P",
             "SkylineDay": [5], "SkylineNight": ["n.png", "high"], "SkylineAreaRadius": [1]}]})",
          "en",
-         {},
-         nullptr},
+         {"P"},
+         [](const std::vector<parsed_location>& s) {
+             const location& l = s[0].site;
+             EXPECT_EQ(l.ellipsoidal_height, 0);
+             EXPECT_FALSE(l.has_time_delta);
+             EXPECT_EQ(s[0].label_text, "Undefined");
+             EXPECT_EQ(l.day_skyline, "");
+             EXPECT_EQ(l.night_skyline, "");
+             EXPECT_EQ(l.night_skyline_height, 10);
+             EXPECT_EQ(l.night_skyline_azimuth, 0);
+             EXPECT_EQ(l.skyline_area_radius, 0);
+         }},
         {"a skyline with only its name; the area radius in Earth radii",
          R"({"A": [{"Key": "P", "Pos": [1, 2], "TimeDelta": -3.5, "SkylineDay": ["day.png"],
             "SkylineNight": ["night.png", 12, 30], "SkylineAreaRadius": 63.781}]})",
@@ -96,57 +106,73 @@ TEST(LocationFile, ReaderCases) {
         EXPECT_FALSE(parse_locations(bad, "en").has_value()) << bad;
 }
 
-// Each bad value stands in a file between two good sites: its site alone is left out and named.
-TEST(LocationFile, ASiteWithABadValueIsLeftOutAndNamed) {
+// Each bad value stands in a file between two good sites and is named: a bad key or position leaves
+// its site out, a bad optional member is read as if absent and its site kept.
+TEST(LocationFile, ABadValueIsNamedAndItsSiteLeftOutOrReadWithoutIt) {
     const struct row {
         const char* site;
         const char* named;
+        bool kept;
     } rows[] = {
-        {R"({"Key": "TOKYO", "Pos": [139.767, 35.681], "TimeDelta": "9"})",
-         R"(the site "TOKYO": "TimeDelta" "9" is not a number; a time zone in hours east of UT from -14 to 14)"},
+        {R"({"Key": "N", "Pos": [139.767, 35.681], "TimeDelta": "9"})",
+         R"(the site "N": "TimeDelta" "9" is not a number; a time zone in hours east of UT from -14 to 14)",
+         true},
         {R"({"Key": "MAUNA_KEA", "Pos": ["-155.468", 19.826]})",
-         R"(the site "MAUNA_KEA": "Pos" longitude "-155.468" is not a number; a longitude in degrees from -360 to 360)"},
+         R"(the site "MAUNA_KEA": "Pos" longitude "-155.468" is not a number; a longitude in degrees from -360 to 360)",
+         false},
         {R"({"Key": "N", "Pos": [0, 95]})",
-         R"(the site "N": "Pos" latitude 95 is out of range; a latitude in degrees from -90 to 90)"},
+         R"(the site "N": "Pos" latitude 95 is out of range; a latitude in degrees from -90 to 90)", false},
         {R"({"Key": "N", "Pos": [1e400, 0]})",
-         R"(the site "N": "Pos" longitude 1e400 is out of range; a longitude in degrees from -360 to 360)"},
+         R"(the site "N": "Pos" longitude 1e400 is out of range; a longitude in degrees from -360 to 360)",
+         false},
         {R"({"Key": "N", "Pos": [0, 0], "EllipsoidalHeight": "2669m"})",
-         R"(the site "N": "EllipsoidalHeight" "2669m" is not a number; a height in metres that is finite)"},
+         R"(the site "N": "EllipsoidalHeight" "2669m" is not a number; a height in metres that is finite)",
+         true},
         {R"({"Key": "N", "Pos": [0, 0], "EllipsoidalHeight": -1e400})",
-         R"(the site "N": "EllipsoidalHeight" -1e400 is out of range; a height in metres that is finite)"},
+         R"(the site "N": "EllipsoidalHeight" -1e400 is out of range; a height in metres that is finite)",
+         true},
         {R"({"Key": "N", "Pos": [0, 0], "EllipsoidalHeight": 1e39})",
-         R"(the site "N": "EllipsoidalHeight" 1e+39 is out of range; a height in metres that is finite)"},
+         R"(the site "N": "EllipsoidalHeight" 1e+39 is out of range; a height in metres that is finite)",
+         true},
         {R"({"Key": "N", "Pos": [0, 0], "TimeDelta": 15})",
-         R"(the site "N": "TimeDelta" 15 is out of range; a time zone in hours east of UT from -14 to 14)"},
+         R"(the site "N": "TimeDelta" 15 is out of range; a time zone in hours east of UT from -14 to 14)",
+         true},
         {R"({"Key": "N", "Pos": [0, 0], "TimeDelta": null})",
-         R"(the site "N": "TimeDelta" null is not a number; a time zone in hours east of UT from -14 to 14)"},
+         R"(the site "N": "TimeDelta" null is not a number; a time zone in hours east of UT from -14 to 14)",
+         true},
         {R"({"Key": "N", "Pos": [0, 0], "SkylineDay": ["d.png", 0]})",
-         R"(the site "N": "SkylineDay" height 0 is out of range; an angular height in degrees above 0 and at most 90)"},
+         R"(the site "N": "SkylineDay" height 0 is out of range; an angular height in degrees above 0 and at most 90)",
+         true},
         {R"({"Key": "N", "Pos": [0, 0], "SkylineNight": ["n.png", 10, "x"]})",
-         R"(the site "N": "SkylineNight" azimuth "x" is not a number; an azimuth in degrees that is finite)"},
+         R"(the site "N": "SkylineNight" azimuth "x" is not a number; an azimuth in degrees that is finite)",
+         true},
         {R"({"Key": "N", "Pos": [0, 0], "SkylineDay": "d.png"})",
-         R"(the site "N": "SkylineDay" "d.png" is no skyline; [file name, height, azimuth])"},
+         R"(the site "N": "SkylineDay" "d.png" is no skyline; [file name, height, azimuth])", true},
         {R"({"Key": "N", "Pos": [0, 0], "SkylineAreaRadius": -1})",
-         R"(the site "N": "SkylineAreaRadius" -1 is out of range; a radius in kilometres of at least 0)"},
+         R"(the site "N": "SkylineAreaRadius" -1 is out of range; a radius in kilometres of at least 0)",
+         true},
         {R"({"Key": "N", "Pos": [0, 0], "Labels": ["en:N", 3]})",
-         R"(the site "N": "Labels" ["en:N",3] is no list of texts; ["LANG_ID:text", ...])"},
+         R"(the site "N": "Labels" ["en:N",3] is no list of texts; ["LANG_ID:text", ...])", true},
         {R"({"Key": "N", "Pos": "0, 0"})",
-         R"(the site "N": "Pos" "0, 0" is no position; [longitude, latitude])"},
-        {R"({"Key": "N"})", R"(the site "N": no "Pos"; [longitude, latitude])"},
+         R"(the site "N": "Pos" "0, 0" is no position; [longitude, latitude])", false},
+        {R"({"Key": "N"})", R"(the site "N": no "Pos"; [longitude, latitude])", false},
         {R"({"Key": 1e400, "Pos": [0, 0]})",
-         R"(site 2 of "G": no "Key" text; a site {"Key": text, "Pos": [longitude, latitude], ...})"},
-        {R"(5)", R"(site 2 of "G": 5 is no site; a site {"Key": text, "Pos": [longitude, latitude], ...})"},
+         R"(site 2 of "G": no "Key" text; a site {"Key": text, "Pos": [longitude, latitude], ...})", false},
+        {R"(5)", R"(site 2 of "G": 5 is no site; a site {"Key": text, "Pos": [longitude, latitude], ...})",
+         false},
     };
     const std::string good = R"({"Key": "A", "Pos": [1, 2]})", other = R"({"Key": "B", "Pos": [3, 4]})";
     for (const row& r : rows) {
         SCOPED_TRACE(r.site);
-        std::vector<std::string> left_out;
+        std::vector<std::string> named;
         const auto sites =
-            parse_locations(R"({"G": [)" + good + ", " + r.site + ", " + other + "]}", "en", &left_out);
+            parse_locations(R"({"G": [)" + good + ", " + r.site + ", " + other + "]}", "en", &named);
         ASSERT_TRUE(sites.has_value());
-        EXPECT_EQ(keys_of(*sites), (std::vector<std::string>{"A", "B"}));
-        ASSERT_EQ(left_out.size(), 1u);
-        EXPECT_EQ(left_out[0], std::string(r.named) + " was expected; the site is left out");
+        const std::vector<std::string> kept{"A", "N", "B"}, left_out{"A", "B"};
+        EXPECT_EQ(keys_of(*sites), r.kept ? kept : left_out);
+        ASSERT_EQ(named.size(), 1u);
+        EXPECT_EQ(named[0], std::string(r.named) + " was expected; " +
+                                (r.kept ? "the site is read without it" : "the site is left out"));
     }
 }
 
@@ -190,6 +216,7 @@ TEST(LocationFile, LabelByLanguageElseTheTextWithoutColonElseUndefined) {
         {R"(["en:Harbour", "Plain", "ja:港"])", "fr", "Plain"},
         {R"(["One", "fr:Un", "Two"])", "de", "Two"},
         {R"(["en:Bay:East", "Plain"])", "en", "Plain"},
+        {R"([" en :  Bay \t", 3])", "en", "Undefined"},  // no list of texts: as if absent
         {R"([" en :  Bay \t"])", "en", "Bay"},
         {R"(["fr:Baie"])", "en", "Undefined"},
         {"[]", "en", "Undefined"},
@@ -209,7 +236,7 @@ TEST_F(LandingSites, AProgramsFilesAddUpAndTheNextProgramStartsAfresh) {
     EXPECT_EQ(listed_keys(), (std::vector<std::string>{"HARBOUR", "CAPE", "SUMMIT"}));
     EXPECT_EQ(ui_text("LOCATION_LABEL_HARBOUR"), "Harbour");
     EXPECT_EQ(ui_text("LOCATION_LABEL_CAPE"), "Cape");
-    EXPECT_EQ(location_at(1).ellipsoidal_height, 0);  // none given
+    EXPECT_EQ(location_at(1).ellipsoidal_height, 0);  // "high" is no number
 
     // Files that do not read keep the list; the first that reads replaces it.
     start_location_files();
@@ -231,22 +258,25 @@ TEST_F(LandingSites, AProgramsFilesAddUpAndTheNextProgramStartsAfresh) {
     EXPECT_TRUE(tokyo.has_time_delta);
 }
 
-TEST_F(LandingSites, AFileNamesTheSitesItLeavesOutAndKeepsTheRest) {
+TEST_F(LandingSites, AFileNamesWhatItCannotUseAndKeepsTheRest) {
     start_location_files();
     testing::internal::CaptureStderr();
     load_location_file(location_fixtures + "sites_bad_values.json", "en");
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(listed_keys(), (std::vector<std::string>{"GREENWICH", "ROUND"}));
+    EXPECT_EQ(listed_keys(), (std::vector<std::string>{"TOKYO", "GREENWICH", "PARANAL", "SYDNEY", "ROUND"}));
+    EXPECT_FALSE(location_at(0).has_time_delta);  // the zone shown stays as it was
+    EXPECT_EQ(location_at(3).ellipsoidal_height, 0);
+    EXPECT_TRUE(location_at(3).has_time_delta);
     const std::string file = location_fixtures + "sites_bad_values.json: ";
     EXPECT_EQ(said,
               file +
                   R"(the site "TOKYO": "TimeDelta" "9" is not a number; a time zone in hours east of UT )" +
-                  "from -14 to 14 was expected; the site is left out\n" + file +
+                  "from -14 to 14 was expected; the site is read without it\n" + file +
                   R"(the site "MAUNA_KEA": "Pos" longitude "-155.468" is not a number; a longitude in )" +
                   "degrees from -360 to 360 was expected; the site is left out\n" + file +
                   R"(the site "NORTH": "Pos" latitude 95 is out of range; a latitude in degrees from -90 )" +
                   "to 90 was expected; the site is left out\n" + file +
-                  "2 more sites or groups like these passed over\n");
+                  "2 more sites or values like these passed over\n");
 }
 
 TEST_F(LandingSites, ASiteComesWithItsNamesAndZone) {
