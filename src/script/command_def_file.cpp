@@ -486,7 +486,7 @@ std::string state_file_fault(const read_counts& counts) {
                "\" that ends one: it was cut short";
     if (!state_file_has_state()) return {};
     if (const std::optional<set_loop> loop = find_set_loop("STATE"))
-        return "its STATE runs itself: " + describe_set_loop(*loop);
+        return "its STATE enters a loop of sets: " + describe_set_loop(*loop);
     return {};
 }
 

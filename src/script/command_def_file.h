@@ -53,7 +53,8 @@ void load_command_set_files(const kvl_program& program);
 // Slot 0 emptied, the file read into it and "STATE" run, from slot 1 when the file has none or does
 // not open (or is refused). Named, with nothing of it kept or run, so that the view stays as it was:
 // a file cut short (it ends inside a line or inside a command); a file that begins as a saved state
-// (STATE_FILE_FIRST_LINE) but lacks STATE_FILE_END_LINE; one whose STATE would run itself.
+// (STATE_FILE_FIRST_LINE) but lacks STATE_FILE_END_LINE; one whose STATE would enter a loop
+// of sets (itself or a set it reaches run again).
 void load_state_file(const std::string& path);
 
 // "DefCommandSet[...]" 1 or "DefSequence[...]" 2 (exact keywords) and the text between the square

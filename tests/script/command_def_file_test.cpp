@@ -462,10 +462,11 @@ TEST_F(CommandDefFiles, OnlyARegularFileOfBoundedSizeIsRead) {
     EXPECT_FALSE(read_command_def_file("/dev/zero", PROGRAM_SLOT));
 }
 
-// A STATE that runs itself, directly or through other sets of the file or the program, would run
-// its commands over and over until the nesting guard stops it: it is named with the command that
-// closes the loop, and nothing of the file runs. A set run twice without a loop is no loop.
-TEST_F(CommandDefFiles, AStateThatRunsItselfIsNamedAndNotApplied) {
+// A STATE that enters a loop of sets (itself run again, or a set it reaches run again), through sets
+// of the file or the program, would run the loop over and over until the nesting guard stops it: the
+// loop is named with the command that closes it, and nothing of the file runs. A set run twice
+// without a loop is no loop.
+TEST_F(CommandDefFiles, AStateThatEntersALoopOfSetsIsNamedAndNotApplied) {
     const scratch_directory scratch("kvl_state_loops");
     set_command_handler<std::string>(COMMAND_EXEC_COMMAND_SET, exec_command_set);
     std::ofstream("program.kvd") << "DefCommandSet[P]\n\tSetScale(7)\n\tExecCommandSet(Q)\n"
@@ -479,22 +480,19 @@ TEST_F(CommandDefFiles, AStateThatRunsItselfIsNamedAndNotApplied) {
     } cases[] = {
         {"directly",
          "DefCommandSet[STATE]\n\tSetScale(1)\n\tExecCommandSet(STATE)\n",
-         "loop.kvd: its STATE runs itself: STATE, STATE (loop.kvd:3: ExecCommandSet(STATE)): nothing of it "
-         "is "
-         "applied; the view stays as it was\n",
+         "loop.kvd: its STATE enters a loop of sets: STATE, STATE (loop.kvd:3: ExecCommandSet(STATE)): "
+         "nothing of it is applied; the view stays as it was\n",
          {}},
         {"through a set of the file",
          "DefCommandSet[STATE]\n\tExecCommandSet(A)\nDefCommandSet[A]\n\tSetScale(2)\n\tExecCommandSet(B)\n"
          "DefCommandSet[B]\n\tExecCommandSet(A)\n",
-         "loop.kvd: its STATE runs itself: A, B, A (loop.kvd:7: ExecCommandSet(A)): nothing of it is "
-         "applied; "
-         "the view stays as it was\n",
+         "loop.kvd: its STATE enters a loop of sets: A, B, A (loop.kvd:7: ExecCommandSet(A)): nothing of "
+         "it is applied; the view stays as it was\n",
          {}},
         {"through the program's sets",
          "DefCommandSet[STATE]\n\tExecCommandSet(P)\n",
-         "loop.kvd: its STATE runs itself: STATE, P, Q, STATE (program.kvd:5: ExecCommandSet(STATE)): "
-         "nothing "
-         "of it is applied; the view stays as it was\n",
+         "loop.kvd: its STATE enters a loop of sets: STATE, P, Q, STATE (program.kvd:5: "
+         "ExecCommandSet(STATE)): nothing of it is applied; the view stays as it was\n",
          {}},
         {"a set run twice",
          "DefCommandSet[STATE]\n\tExecCommandSet(A)\n\tExecCommandSet(A)\nDefCommandSet[A]\n\tSetScale(3)\n",
