@@ -34,7 +34,7 @@ bool draw_about_box() {
     dialog_text(extensions_line());
     dialog_text(format_ui_text("OpenGL Version: %s", {std::string_view(gl_version_string)}));
     dialog_separator();
-    return !dialog_button("OK", 80);
+    return !(dialog_button("OK", 80) || dialog_enter_pressed());
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // user does: a click on the drawn text of each item of the Language menu (right-aligned at the end of
 // the bar, found on the screen) switches to that language; Esc closes each dialog, and the keys then
 // reach the view again; Esc closes a menu opened from its title and leaves the title as it was before,
-// the pointer still resting on it.
+// the pointer still resting on it. Help > About, chosen by its drawn text, closes with Enter as with
+// its OK button.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -162,6 +163,7 @@ TEST_F(MenuBarClicksRun, EscClosesEachDialogAndTheKeysReachTheViewAgain) {
         seen.emplace_back("Save image as", escape_after(by_menu(MENU_ID_SAVE_IMAGE)));
         seen.emplace_back("Save image at a size", escape_after(by_menu(MENU_ID_SAVE_IMAGE_AT_SIZE)));
         seen.emplace_back("Time", escape_after(by_menu(MENU_ID_TIME_SETTING)));
+        seen.emplace_back("About", escape_after(by_menu(MENU_ID_ABOUT)));
         // With every dialog gone, the key goes to the view once more.
         seen.emplace_back("Ctrl+O again", escape_after(by_key));
         finished = true;
@@ -258,6 +260,65 @@ TEST_F(MenuBarClicksRun, EscLeavesTheTitleOfTheMenuItClosesAsItWas) {
         EXPECT_TRUE(s.closed) << "Esc left the menu open";
         EXPECT_EQ(s.changed, 0) << "the title's pixels after Esc differ from those before its menu opened";
     }
+}
+
+// The pixels of `b` whose colour differs clearly from `a`'s.
+int differing_pixels(const picture& a, const picture& b) {
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const unsigned char *p = a.at(x, y), *q = b.at(x, y);
+            differing += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 60;
+        }
+    return differing;
+}
+
+TEST_F(MenuBarClicksRun, EnterClosesTheAboutBoxChosenFromTheHelpMenu) {
+    KVL_NEED(xdotool_installed(), "xdotool");
+    KVL_NEED(default_data_built("."), "the default data set");
+    bool finished = false, opened = false, closed = false;
+    int menu_lines = 0, box_pixels = 0, left_after = -1;
+    const int result = run_kovalu_driven([&] {
+        const std::string window = focused_kovalu_window();
+        if (window.empty()) return;
+        const window_geometry g = geometry_of(window);
+        const int bar = menu_bar_height();
+        picture before, menu, box, after;
+        std::this_thread::sleep_for(500ms);
+        if (!read_screen(g, before)) return;
+        const std::vector<title_span> titles = bar_titles(before, bar);
+        if (titles.size() != 12) return;
+        const title_span& help = titles[10];
+        click_at(window, (help.left + help.right) / 2, bar / 2);
+        if (!wait_for([] { return window_ui_open(); }, 30s)) return;
+        std::this_thread::sleep_for(1s);  // the menu's first frames size it
+        if (!read_screen(g, menu)) return;
+        // Keys, then About below the separator.
+        const std::vector<text_line> lines = opened_menu_lines(before, menu, bar);
+        menu_lines = int(lines.size());
+        if (lines.size() != 2) return;
+        click_at(window, lines[1].left + 3, (lines[1].top + lines[1].bottom) / 2);
+        opened = wait_for([] { return open_dialog_count() == 1; }, 30s);
+        // Drawn, so on the screen and able to take the key.
+        wait_for([&] { return read_screen(g, box) && differing_pixels(before, box) > 2000; }, 30s);
+        box_pixels = differing_pixels(before, box);
+        xdotool("key Return");
+        closed = wait_for([] { return open_dialog_count() == 0; }, 30s);
+        // Gone from the screen: what differs from the view before is what the sky moved.
+        wait_for([&] { return read_screen(g, after) && differing_pixels(before, after) < box_pixels / 4; },
+                 30s);
+        left_after = differing_pixels(before, after);
+        finished = true;
+    });
+    EXPECT_EQ(result, 0);
+    ASSERT_TRUE(finished)
+        << "the window never had the keyboard focus, or the bar's titles or the Help menu's "
+           "lines ("
+        << menu_lines << ") were not found on the screen";
+    EXPECT_TRUE(opened) << "a click on About opened no dialog";
+    EXPECT_GT(box_pixels, 2000) << "the About box never showed";
+    EXPECT_TRUE(closed) << "Enter left the About box open";
+    EXPECT_LT(left_after, box_pixels / 4) << "the About box stayed on the screen";
 }
 
 }  // namespace
