@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "gfx/window_button_size.h"
+
 // Written by the mouse handlers on the main thread, read by the timer thread's handlers; atomic.
 std::atomic<int> held_window_button{0};
 
@@ -18,16 +20,18 @@ void kvl_window_button_group::add_button(int kind, const int_rect& r) {
 }
 
 kvl_window_button_group horizontal_button_group() {
+    constexpr int b = WINDOW_BUTTON_SIZE;
     kvl_window_button_group group(CORNER_TOP_RIGHT);
-    group.add_button(BUTTON_TIME_BACK, {0, 0, 24, 24});
-    group.add_button(BUTTON_TIME_FORWARD, {24, 0, 48, 24});
+    group.add_button(BUTTON_TIME_BACK, {0, 0, b, b});
+    group.add_button(BUTTON_TIME_FORWARD, {b, 0, 2 * b, b});
     return group;
 }
 
 kvl_window_button_group vertical_button_group() {
+    constexpr int b = WINDOW_BUTTON_SIZE;
     kvl_window_button_group group(CORNER_BOTTOM_RIGHT);
-    group.add_button(BUTTON_ZOOM_IN, {0, 24, 24, 48});
-    group.add_button(BUTTON_ZOOM_OUT, {0, 0, 24, 24});
+    group.add_button(BUTTON_ZOOM_IN, {0, b, b, 2 * b});
+    group.add_button(BUTTON_ZOOM_OUT, {0, 0, b, b});
     return group;
 }
 

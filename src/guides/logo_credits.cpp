@@ -15,6 +15,7 @@
 #include "gfx/gl_window_helpers.h"
 #include "gfx/text_draw.h"
 #include "gfx/ui_strings.h"
+#include "gfx/window_button_size.h"
 #include "guides/hud_frame.h"
 #include "guides/hud_readouts.h"
 #include "guides/subtitle_drawing.h"
@@ -50,11 +51,17 @@ void corner_offset(float margin, int position, float& dx, float& dy) {
     if (is_top(position)) dy = -dy;
 }
 
-// The credits pen's offset from the corner, in text heights: `margin` from both edges, a text of
-// `text_width` ending at the margin in the right-hand corners.
-void credits_offset(float margin, int position, float text_width, float& x, float& y) {
-    x = is_right(position) ? -margin - text_width : margin;
-    y = is_top(position) ? -1 - margin : margin;
+// The window buttons at the right end of the corner's edge, in pixels: the time pair, two buttons
+// wide, at the top, and the zoom pair, one wide, at the bottom.
+float buttons_width(int position) {
+    return float(WINDOW_BUTTON_SIZE) * (is_top(position) ? 2 : 1);
+}
+
+// Draws the credits with the pen placed from the current corner point.
+void draw_credits_at(const credits_pen& pen, const std::string& text) {
+    glTranslatef(pen.x, pen.y, 0);
+    glScalef(pen.scale, pen.scale, pen.scale);
+    draw_text_utf8(glyph_font, text, true);
 }
 
 void draw_logo_screen(const kvl_draw_struct&, int width, int height) {
@@ -72,7 +79,7 @@ void draw_credits_screen(const kvl_draw_struct& draw, int width, int height) {
     glPushMatrix();
     translate_to_corner(float(width), float(height), credits.position, false);
     draw_credits_text(draw, float(std::min(width, height)) * 0.02f * credits.size, credits.margin,
-                      credits.position);
+                      credits.position, float(width), 1);
     glPopMatrix();
 }
 
@@ -100,13 +107,21 @@ overlay_rect logo_screen_rect(int width, int height, float size, float margin, i
                           margin, position);
 }
 
+credits_pen place_credits(float s, float margin, int position, float text_width, float room, float buttons) {
+    // Smaller until the text and its margins fit across the frame beside the buttons.
+    const float across = text_width + 2 * margin;
+    if (across > 0 && across * s > room - buttons) s = std::max(room - buttons, 0.0f) / across;
+    const float x = is_right(position) ? -buttons - (margin + text_width) * s : margin * s;
+    const float y = (is_top(position) ? -1 - margin : margin) * s;
+    return {x, y, s};
+}
+
 credits_pen credits_screen_pen(int width, int height, float size, float margin, int position,
                                float text_width) {
-    const float s = float(std::min(width, height)) * 0.02f * size;
-    float x = 0, y = 0;
-    credits_offset(margin, position, text_width, x, y);
-    return {(is_right(position) ? float(width) : 0) + x * s, (is_top(position) ? float(height) : 0) + y * s,
-            s};
+    const credits_pen pen = place_credits(float(std::min(width, height)) * 0.02f * size, margin, position,
+                                          text_width, float(width), buttons_width(position));
+    return {(is_right(position) ? float(width) : 0) + pen.x, (is_top(position) ? float(height) : 0) + pen.y,
+            pen.scale};
 }
 
 bool credits_need_survey_text(int main_mode, bool distant_galaxies, bool quasars, double view_scale) {
@@ -145,21 +160,19 @@ void draw_logo_quad(float s, float margin, int position) {
     glDisable(GL_TEXTURE_2D);
 }
 
-void draw_credits_text(const kvl_draw_struct& draw, float s, float margin, int position) {
+void draw_credits_text(const kvl_draw_struct& draw, float s, float margin, int position, float room,
+                       float pixel) {
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
     glEnable(GL_BLEND);
     const RGBAf c = faded("OnScreenCredits", global_settings.color.on_screen_credits_alpha);
     glColor4f(c.r, c.g, c.b, c.a);
-    glScalef(s, s, s);
     const std::string text = ui_text(credits_key(draw));
     const std::lock_guard lock(font_lock());
-    float width = 0, scale = 1, x = 0, y = 0;
-    if (is_right(position)) font_measure_text(glyph_font, text, width, scale);
-    credits_offset(margin, position, width, x, y);
-    glTranslatef(x, y, 0);
-    draw_text_utf8(glyph_font, text, true);
+    float width = 0, scale = 1;
+    font_measure_text(glyph_font, text, width, scale);
+    draw_credits_at(place_credits(s, margin, position, width, room, buttons_width(position) * pixel), text);
 }
 
 void draw_logo_and_credits_camera_fixed(const kvl_draw_struct& draw) {
@@ -179,7 +192,8 @@ void draw_logo_and_credits_camera_fixed(const kvl_draw_struct& draw) {
         set_camera_fixed_modelview(draw);
         translate_to_corner(x, y, credits.position, true);
         const float s = credits.size * 2.5f * draw.label_size * global_settings.configuration.screen_w / 180;
-        draw_credits_text(draw, s, credits.margin, credits.position);
+        const float pixel = draw.viewport.width > 0 ? x / float(draw.viewport.width) : 0;
+        draw_credits_text(draw, s, credits.margin, credits.position, x, pixel);
         glPopMatrix();
     }
 }

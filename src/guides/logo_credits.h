@@ -19,11 +19,16 @@ struct overlay_rect {
 overlay_rect logo_quad_rect(float corner_x, float corner_y, float s, float margin, int position);
 // The logo's rectangle in an area of width x height pixels.
 overlay_rect logo_screen_rect(int width, int height, float size, float margin, int position);
-// The pen of the credits in an area: its origin (pixels) and the text height; the text of width
-// `text_width` (text units) ends at the margin in the right-hand corners.
+// The pen of the credits: its origin and the text height.
 struct credits_pen {
     float x = 0, y = 0, scale = 1;
 };
+// The pen from the corner point of a frame `room` wide, for a text `text_width` text units long drawn
+// at `s` frame units a text unit, `margin` text heights from the edges, beside the window buttons
+// that take `buttons` at the right end of its edge: in the right-hand corners it ends that far from
+// them. A text too long for the frame is drawn smaller, so that it fits across it beside them.
+credits_pen place_credits(float s, float margin, int position, float text_width, float room, float buttons);
+// The pen in an area of width x height pixels, origin at its lower left.
 credits_pen credits_screen_pen(int width, int height, float size, float margin, int position,
                                float text_width);
 
@@ -33,7 +38,9 @@ bool credits_need_survey_text(int main_mode, bool distant_galaxies, bool quasars
 std::string credits_key(const kvl_draw_struct& draw);
 
 void draw_logo_quad(float s, float margin, int position);
-void draw_credits_text(const kvl_draw_struct& draw, float s, float margin, int position);
+// `room`: the frame's width; `pixel`: the frame's units in a pixel.
+void draw_credits_text(const kvl_draw_struct& draw, float s, float margin, int position, float room,
+                       float pixel);
 void draw_logo_and_credits_camera_fixed(const kvl_draw_struct& draw);
 // Logo, credits and Window subtitles of one area of width x height pixels, origin at its lower left.
 void draw_screen_overlay(const kvl_draw_struct& draw, int width, int height);

@@ -1,7 +1,7 @@
 // The words laid over a view, read back from a 256 x 256 target seen through the default local
 // camera: the frame rate at the top left (or in the HUD frame of a dome master), the date below the
-// centre, a place label once its feature is large enough, a Window subtitle at the bottom centre and
-// the logo in its corner.
+// centre, a place label once its feature is large enough, a Window subtitle at the bottom centre,
+// the logo in its corner and the credits, made to fit, in theirs.
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "gfx/gl_font.h"
 #include "gfx/gl_resources.h"
 #include "gfx/ui_strings.h"
+#include "gfx/window_button_size.h"
 #include "guides/hud_readouts.h"
 #include "guides/logo_credits.h"
 #include "guides/place_drawing.h"
@@ -139,6 +140,27 @@ TEST_F(Overlays, TheLogoInItsCorner) {
     EXPECT_GT(lit(im, size - 70, size - 10, size - 6, size - 5), 200);
     EXPECT_EQ(lit(im, 0, 0, size / 2, size), 0);
     EXPECT_EQ(lit(im, 0, 0, size, size / 2), 0);
+}
+
+// The credits in the bottom right corner of a view too narrow for their line, as a user narrows the
+// window: drawn smaller, the line fits across the view, clear of its left edge and of the zoom
+// buttons' column at its right edge.
+TEST_F(Overlays, CreditsTooLongForTheViewFitBesideTheZoomButtons) {
+    set_ui_text(
+        "CREDITS_TEXT",
+        "Stars: Hipparcos (ESA) via d3-celestial and kstars-data; planets: ERFA; maps: NASA, openuniverse");
+    const auto saved = global_settings.on_screen_credits;
+    global_settings.on_screen_credits = {.size = 1, .margin = 0.5f, .position = BOTTOM_RIGHT};
+    set_switch_bit(SWITCH_ON_SCREEN_CREDITS_DISP, true);
+    draw_logo_and_credits_camera_fixed(draw);
+    const image im = read_rgba(0, 0, size, size);
+    global_settings.on_screen_credits = saved;
+    EXPECT_GT(lit(im, 0, 0, size / 4, size / 8), 20) << "the line's start is not there";
+    EXPECT_GT(lit(im, size / 2, 0, size - WINDOW_BUTTON_SIZE, size / 8), 20) << "the line's end is not there";
+    EXPECT_EQ(lit(im, 0, 0, 2, size), 0) << "the line runs off the left edge";
+    EXPECT_EQ(lit(im, size - WINDOW_BUTTON_SIZE, 0, size, 2 * WINDOW_BUTTON_SIZE), 0)
+        << "the line runs under the zoom buttons";
+    EXPECT_EQ(lit(im, 0, size / 8, size, size), 0);
 }
 
 // A damaged picture opened as a media item draws as none, said once, instead of ending the frame.
