@@ -32,7 +32,7 @@ selection_refresh_services selection_refresh_calls = {
 };
 
 video_player_services video_player_calls = {
-    .open_file = open_video_file,
+    .open_file = open_regular_video_file,
 };
 
 platform_services platform_calls = {

@@ -1,5 +1,6 @@
 #include "display/camera_file.h"
 
+#include <cerrno>
 #include <cmath>
 #include <numbers>
 #include <sstream>
@@ -64,7 +65,10 @@ void parse_glrc_file(const std::string& text, render_camera& camera, bool& has_f
 }
 
 bool read_glrc_file(const std::string& file_name, render_camera& camera, bool& has_frustum) {
-    const unique_file file(fopen_utf8(expand_percent_m(file_name).c_str(), "rt"));
+    std::string why;
+    const std::string path = expand_percent_m(file_name);
+    const unique_file file(open_named_file(path, TEXT_FILE, why));
+    if (!file && errno != ENOENT) report_unopened(path, why, "the scene keeps its own camera");
     if (!file) return false;
     std::string text;
     char buffer[4096];

@@ -82,7 +82,7 @@ std::string picture_problem(const std::string& path) {
     if (!has_image_extension(path)) return "it is no .bmp, .jpg, .png or .tga file";
     image im;
     try {
-        if (!load_image(im, path)) return "it does not open";
+        if (std::string why; !load_image(im, path, why)) return why.empty() ? "it does not open" : why;
     } catch (const img_err& e) {
         return e.message;
     }

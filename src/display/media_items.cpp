@@ -42,8 +42,9 @@ media_file_info media_file_info_from_lines(const std::vector<key_value>& lines, 
 
 media_file_info parse_media_file_info(const std::string& path, const std::string& lang_id,
                                       std::string& menu_title) {
-    const unique_file file(fopen_utf8(path.c_str(), "rt"));
-    if (!file) throw std::invalid_argument("the media description " + path + " does not open");
+    std::string why;
+    const unique_file file(open_named_file(path, TEXT_FILE, why));
+    if (!file) throw std::invalid_argument("the media description " + path + " does not open (" + why + ")");
     std::vector<key_value> lines;
     {
         const key_data_file_scope report(path);

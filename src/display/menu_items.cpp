@@ -86,24 +86,26 @@ std::optional<menu_item2> landing_site_item(menu_item2 item, std::string& proble
     return item;
 }
 
+// Null, with `problem` saying why, when the description cannot be read.
 std::optional<media_file_info> read_media_item(const std::string& file_name, const std::string& lang_id,
-                                               std::string& menu_title) {
+                                               std::string& menu_title, std::string& problem) {
     try {
         return make_media_menu_item(make_path(directories[DIR_MEDIA], file_name), lang_id, menu_title);
+    } catch (const std::exception& e) {
+        problem = printable_text(e.what(), 400);
     } catch (...) {
         // Whatever the reader throws costs this line only.
-        return std::nullopt;
+        problem = "the media description \"" + printable_text(file_name) + "\" could not be read";
     }
+    return std::nullopt;
 }
 
 // An ITEM_COMMAND item that opens the media file; its text is the description's menu title.
 std::optional<menu_item2> media_item(menu_item2 item, const std::string& lang_id, menu2& menu,
                                      std::string& problem) {
     std::string menu_title;
-    std::optional<media_file_info> media = read_media_item(item.text_key, lang_id, menu_title);
-    if (!media)
-        return problem = "the media description \"" + printable_text(item.text_key) + "\" could not be read",
-               std::nullopt;
+    std::optional<media_file_info> media = read_media_item(item.text_key, lang_id, menu_title, problem);
+    if (!media) return std::nullopt;
     const std::string file_name = item.text_key;
     media_list.push_back(std::move(*media));
     const int n = int(media_list.size()) - 1;

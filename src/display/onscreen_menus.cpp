@@ -1,9 +1,7 @@
 #include "display/onscreen_menus.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -32,15 +30,11 @@ std::vector<media_file_info> media_list;
 
 namespace {
 
-struct file_closer {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
-
 void read_menu_file(const std::string& path, const std::string& lang_id) {
-    const std::unique_ptr<FILE, file_closer> file(fopen_utf8(path.c_str(), "r"));
+    std::string why;
+    const unique_file file(open_named_file(path, TEXT_FILE, why));
     if (!file) {
-        report_file_problem(path, std::string("cannot be opened (") + std::strerror(errno) +
-                                      "): its menus are missing");
+        report_file_problem(path, "cannot be opened (" + why + "): its menus are missing");
         return;
     }
     key_value_groups groups;

@@ -7,6 +7,7 @@
 
 #include "display/video_picture.h"
 #include "formats/command_ids.h"
+#include "formats/file_open.h"
 #include "formats/modes.h"
 #include "formats/paths.h"
 #include "formats/settings.h"
@@ -88,6 +89,12 @@ video_rect fit_video_rect(int video_width, int video_height, int left, int top, 
     r.left = left + (width - r.width) / 2;
     r.top = top + (height - r.height) / 2;
     return r;
+}
+
+std::unique_ptr<kvl_video> open_regular_video_file(const std::string& path, window_handle window, bool notify,
+                                                   std::string& error) {
+    if (!unique_file(open_named_file(path, MEDIA_FILE, error))) return nullptr;
+    return open_video_file(path, window, notify, error);
 }
 
 bool video_open_in(const std::string& path, window_handle window, int left, int top, int width, int height,

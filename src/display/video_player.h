@@ -19,11 +19,17 @@ struct video_rect {
 // A picture of video_width x video_height fitted into the area keeping its aspect, and centred.
 video_rect fit_video_rect(int video_width, int video_height, int left, int top, int width, int height);
 
+// The platform's player given a regular file only (open_named_file, MEDIA_FILE): its decoder opens
+// the path itself, and would wait on a FIFO for a writer that may never come. Null, with `error`
+// saying why, for anything else.
+std::unique_ptr<kvl_video> open_regular_video_file(const std::string& path, window_handle window, bool notify,
+                                                   std::string& error);
+
 // How files open: the platform's player, bound at start-up (app/joints.cpp); a test puts a fake
 // decoder in its place with seam_guard (core/seam.h).
 struct video_player_services {
     std::unique_ptr<kvl_video> (*open_file)(const std::string& path, window_handle window, bool notify,
-                                            std::string& error) = open_video_file;
+                                            std::string& error) = open_regular_video_file;
 };
 extern video_player_services video_player_calls;
 

@@ -1,5 +1,6 @@
 #include "display/window_config.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <utility>
 
@@ -288,7 +289,9 @@ void build_scenes_from_config(const key_value_groups& groups, kvl_draw_window& d
 
 bool read_window_config_file(const std::string& file_name, kvl_draw_window& draw_window, bool) {
     if (file_name.empty()) return false;
-    const unique_file file(fopen_utf8(file_name.c_str(), "rt"));
+    std::string why;
+    const unique_file file(open_named_file(file_name, TEXT_FILE, why));
+    if (!file && errno != ENOENT) report_unopened(file_name, why, "the built-in window layout is used");
     if (!file) return false;
     key_value_groups groups;
     {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -14,22 +15,20 @@
 
 namespace {
 
-// Text-mode reading on top of a binary stream: CR LF becomes LF; a lone CR stays. The text stream
-// reads through a large buffer of its own, so that line readers above it rarely come down here.
-// `left` bounds what is read of the raw stream: the rest of a file that grows is never read.
-struct text_source {
+// Reading on top of a binary stream, in text mode (CR LF becomes LF; a lone CR stays) or as it is.
+// The stream reads through a large buffer of its own, so that line readers above it rarely come
+// down here. `left` bounds what is read of the raw stream: the rest of a file that grows is never
+// read.
+struct bounded_source {
     FILE* raw;
     off_t left;
+    bool text;
     char buffer[1 << 16];
 };
 
-ssize_t text_read(void* cookie, char* buffer, size_t size) {
-    text_source* source = static_cast<text_source*>(cookie);
-    FILE* raw = source->raw;
-    if (off_t(size) > source->left) size = size_t(source->left);
-    const size_t got = size == 0 ? 0 : fread(buffer, 1, size, raw);
-    if (got == 0) return ferror(raw) ? -1 : 0;
-    source->left -= off_t(got);
+// Bytes of `buffer` after its CR LF pairs became LF; a CR at the end looks at the next byte.
+size_t to_text(bounded_source& source, char* buffer, size_t got) {
+    FILE* raw = source.raw;
     const char* in = buffer;
     const char* const end = buffer + got;
     char* out = buffer;
@@ -42,44 +41,58 @@ ssize_t text_read(void* cookie, char* buffer, size_t size) {
             continue;
         }
         // The block ends on a CR: whether it ends a line depends on the next byte.
-        const int next = source->left > 0 ? fgetc(raw) : EOF;
+        const int next = source.left > 0 ? fgetc(raw) : EOF;
         *out++ = next == '\n' ? '\n' : '\r';
-        if (next == '\n') --source->left;
+        if (next == '\n') --source.left;
         if (next != '\n' && next != EOF) ungetc(next, raw);
     }
     if (out != in) std::memmove(out, in, size_t(end - in));
     out += end - in;
-    return ssize_t(out - buffer);
+    return size_t(out - buffer);
 }
 
-int text_seek(void* cookie, off64_t* offset, int whence) {
-    FILE* raw = static_cast<text_source*>(cookie)->raw;
-    if (fseeko(raw, *offset, whence) != 0) return -1;
-    *offset = ftello(raw);
+ssize_t bounded_read(void* cookie, char* buffer, size_t size) {
+    bounded_source* source = static_cast<bounded_source*>(cookie);
+    FILE* raw = source->raw;
+    if (off_t(size) > source->left) size = size_t(source->left);
+    const size_t got = size == 0 ? 0 : fread(buffer, 1, size, raw);
+    if (got == 0) return ferror(raw) ? -1 : 0;
+    source->left -= off_t(got);
+    return ssize_t(source->text ? to_text(*source, buffer, got) : got);
+}
+
+// A seek keeps the bound where it was in the file.
+int bounded_seek(void* cookie, off64_t* offset, int whence) {
+    bounded_source* source = static_cast<bounded_source*>(cookie);
+    const off_t before = ftello(source->raw);
+    if (fseeko(source->raw, *offset, whence) != 0) return -1;
+    *offset = ftello(source->raw);
+    source->left = std::max<off_t>(0, source->left - (*offset - before));
     return 0;
 }
 
-int text_close(void* cookie) {
-    text_source* source = static_cast<text_source*>(cookie);
+int bounded_close(void* cookie) {
+    bounded_source* source = static_cast<bounded_source*>(cookie);
     const int result = fclose(source->raw);
     delete source;
     return result;
 }
 
-FILE* as_text_reader(FILE* raw, off_t limit = std::numeric_limits<off_t>::max()) {
-    const cookie_io_functions_t functions{text_read, nullptr, text_seek, text_close};
+FILE* as_bounded_reader(FILE* raw, bool text, off_t limit = std::numeric_limits<off_t>::max()) {
+    const cookie_io_functions_t functions{bounded_read, nullptr, bounded_seek, bounded_close};
     // The buffer is left as it is: stdio fills it before reading from it.
-    text_source* source = new text_source;
+    bounded_source* source = new bounded_source;
     source->raw = raw;
     source->left = limit;
-    FILE* text = fopencookie(source, "r", functions);
-    if (!text) {
+    source->text = text;
+    FILE* stream = fopencookie(source, "r", functions);
+    if (!stream) {
         fclose(raw);
         delete source;
         return nullptr;
     }
-    setvbuf(text, source->buffer, _IOFBF, sizeof source->buffer);
-    return text;
+    setvbuf(stream, source->buffer, _IOFBF, sizeof source->buffer);
+    return stream;
 }
 
 void skip_byte_order_mark(FILE* file) {
@@ -106,11 +119,11 @@ const char* kind_of(mode_t mode) {
 }
 
 // Why the file open as `fd` is not read; "" when it is.
-std::string refusal(const struct stat& info, size_t limit) {
-    if (!S_ISREG(info.st_mode)) return std::string("it is ") + kind_of(info.st_mode) + ", not a file of text";
-    if (off_t(limit) < info.st_size)
-        return "it holds " + std::to_string(info.st_size) + " bytes, more than the " + std::to_string(limit) +
-               " a file of this kind may hold";
+std::string refusal(const struct stat& info, const file_kind& kind) {
+    if (!S_ISREG(info.st_mode)) return std::string("it is ") + kind_of(info.st_mode) + ", not " + kind.noun;
+    if (uintmax_t(info.st_size) > kind.limit)
+        return "it holds " + std::to_string(info.st_size) + " bytes, more than the " +
+               std::to_string(kind.limit) + " " + kind.noun + " may hold";
     return {};
 }
 
@@ -136,36 +149,56 @@ FILE* fopen_utf8(const char* path, const char* mode) {
     }
     skip_byte_order_mark(file);
     const bool reading_only = mode[0] == 'r' && std::strchr(mode, '+') == nullptr;
-    if (text_mode && reading_only) return as_text_reader(file);
+    if (text_mode && reading_only) return as_bounded_reader(file, true);
     return file;
 }
 
-FILE* fopen_regular_text(const char* path, size_t limit, std::string& refused) {
-    refused.clear();
-    if (!path || !is_valid_utf8(path)) {
-        errno = EINVAL;
+FILE* open_named_file(const std::string& path, const file_kind& kind, std::string& why) {
+    why.clear();
+    if (!is_valid_utf8(path)) {
+        why = "the name is no UTF-8 text";
+        return nullptr;
+    }
+    const std::string native = native_path(path.c_str());
+    // A device is not even opened: opening some does something. What is opened is looked at again,
+    // in case the name was given to something else in between.
+    if (struct stat named; stat(native.c_str(), &named) == 0 && !(why = refusal(named, kind)).empty()) {
+        errno = 0;
         return nullptr;
     }
     // Without O_NONBLOCK, opening a FIFO would wait for a writer that may never come.
-    const int fd = open(native_path(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
+    const int fd = open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return nullptr;
+    }
     struct stat info;
     const bool status = fstat(fd, &info) == 0;
-    if (status) refused = refusal(info, limit);
-    FILE* raw = status && refused.empty() && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0
+    if (status) why = refusal(info, kind);
+    FILE* raw = status && why.empty() && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0
                     ? fdopen(fd, "rb")
                     : nullptr;
     if (!raw) {
-        const int error = errno;
+        const int error = why.empty() ? errno : 0;
+        if (why.empty()) why = std::strerror(error);
         close(fd);
         errno = error;
         return nullptr;
     }
-    skip_byte_order_mark(raw);
-    // The text reader closes the raw stream when it cannot be made.
-    return as_text_reader(raw, off_t(limit) - ftello(raw));
+    if (kind.text) skip_byte_order_mark(raw);
+    const off_t limit = kind.limit > uintmax_t(std::numeric_limits<off_t>::max())
+                            ? std::numeric_limits<off_t>::max()
+                            : off_t(kind.limit) - ftello(raw);
+    // The reader closes the raw stream when it cannot be made.
+    FILE* file = as_bounded_reader(raw, kind.text, limit);
+    if (!file) why = std::strerror(errno);
+    return file;
 }
 
 void report_unopened(const std::string& path, const char* lacking) {
     std::fprintf(stderr, "Cannot open %s: %s\n", printable_text(path, 400).c_str(), lacking);
+}
+
+void report_unopened(const std::string& path, const std::string& why, const char* lacking) {
+    std::fprintf(stderr, "Cannot open %s: %s: %s\n", printable_text(path, 400).c_str(), why.c_str(), lacking);
 }

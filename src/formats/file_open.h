@@ -1,5 +1,7 @@
 #pragma once
 // Every file named by a UTF-8 path is opened here.
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -9,12 +11,32 @@
 // after it. Null for an invalid path or mode, a directory, or a failed open.
 FILE* fopen_utf8(const char* path, const char* mode);
 
-// A text-mode reader, as fopen_utf8 "rt" gives, of the regular file at `path` only, never waiting
-// to open it: a FIFO, a device or a folder is refused, and so is a file of more than `limit` bytes;
-// of a file that grows while it is read, no more than `limit` bytes are read. Null when it fails to
-// open, with errno set as fopen sets it, or when it is refused, with `refused` saying why as the
-// words that follow "<path>: " ("it is a FIFO, not a file of text"); `refused` is "" otherwise.
-FILE* fopen_regular_text(const char* path, size_t limit, std::string& refused);
+// What may be read of a file that a command, a program or a data file names: whatever such a name
+// leads to, a FIFO or a device among them, must neither stop the show nor fill the memory.
+struct file_kind {
+    const char* noun;  // what the file should be, for the refusal: "a file of text"
+    size_t limit;      // bytes: a larger file is refused, and no more is read of one that grows
+    bool text;         // read as fopen_utf8 "rt" reads, else as "rb"
+};
+// Command files, place and asterism files, media descriptions, menus, programs, location and
+// selection lists: far more than any of them holds, and little to keep in memory.
+inline constexpr file_kind TEXT_FILE{"a file of text", size_t(4) << 20, true};
+// A model's geometry (OBJ): a detailed spacecraft runs to tens of megabytes.
+inline constexpr file_kind MODEL_FILE{"a model", size_t(256) << 20, true};
+// A picture of any format, a large uncompressed texture among them, and a trajectory's records.
+inline constexpr file_kind PICTURE_FILE{"a picture", size_t(256) << 20, false};
+inline constexpr file_kind TRAJECTORY_FILE{"a trajectory", size_t(256) << 20, false};
+// Streamed by its decoder, a movie or a sound of any length is read only as it plays.
+inline constexpr file_kind MEDIA_FILE{"a movie or sound file", SIZE_MAX, false};
+
+// The one opener of the files that commands, programs and data files name: a reader of the regular
+// file at `path` (strict UTF-8; "\" is taken as "/"), never waiting to open it. A FIFO, a device or
+// a folder is refused, and so is a file of more than `kind.limit` bytes; of a file that grows while
+// it is read, no more than the limit is read. Null when it does not open or is refused, with `why`
+// saying so as the words that follow "<path>: " ("it is a FIFO, not a file of text", "No such file
+// or directory") and errno as the failing call left it (ENOENT when nothing is there), or 0 for a
+// refusal; `why` is "" otherwise.
+FILE* open_named_file(const std::string& path, const file_kind& kind, std::string& why);
 
 struct file_closer {
     void operator()(FILE* file) const { fclose(file); }
@@ -22,5 +44,7 @@ struct file_closer {
 using unique_file = std::unique_ptr<FILE, file_closer>;
 
 // The one line for a data file that cannot be opened: "Cannot open <path>: <lacking>", where
-// `lacking` says what will be missing from the sky.
+// `lacking` says what will be missing from the sky; with `why` from open_named_file,
+// "Cannot open <path>: <why>: <lacking>".
 void report_unopened(const std::string& path, const char* lacking);
+void report_unopened(const std::string& path, const std::string& why, const char* lacking);

@@ -4,7 +4,8 @@
 #include "formats/key_data.h"
 
 std::optional<std::vector<std::string>> read_name_list(const std::string& path) {
-    FILE* stream = fopen_utf8(path.c_str(), "rt");
+    std::string why;
+    FILE* stream = open_named_file(path, TEXT_FILE, why);
     if (!stream) return std::nullopt;
     std::vector<std::string> names;
     std::string line;

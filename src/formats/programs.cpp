@@ -6,6 +6,7 @@
 
 #include "formats/command_ids.h"
 #include "formats/dropped_records.h"
+#include "formats/file_open.h"
 #include "formats/key_data.h"
 #include "formats/key_value_groups.h"
 #include "formats/list_file.h"
@@ -66,7 +67,8 @@ enum class definition_read { not_opened, no_program, loaded };
 
 definition_read read_definition(const directory_slot& directory, std::string_view file_name,
                                 std::string_view lang_id) {
-    FILE* stream = fopen_in_dir(directory, file_name, "rt");
+    std::string why;
+    FILE* stream = open_named_file(make_path(directory, file_name), TEXT_FILE, why);
     if (!stream) return definition_read::not_opened;
     std::vector<key_value> lines;
     kvl_program program;

@@ -91,7 +91,8 @@ bool dib_bitmap::read_bmp(FILE* stream) {
 }
 
 bool dib_bitmap::load_bmp(const std::string& path) {
-    unique_file file(fopen_utf8(path.c_str(), "rb"));
+    std::string why;
+    unique_file file(open_named_file(path, PICTURE_FILE, why));
     return file && read_bmp(file.get());
 }
 

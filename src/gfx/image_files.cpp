@@ -41,8 +41,14 @@ bool has_image_extension(const std::string& path) {
 }
 
 bool load_image(image& im, const std::string& path) {
+    std::string why;
+    return load_image(im, path, why);
+}
+
+bool load_image(image& im, const std::string& path, std::string& why) {
+    why.clear();
     const image_format* format = format_of(path);
-    return format && read_image_path(im, path, format->read);
+    return format && read_image_path(im, path, format->read, why);
 }
 
 bool save_image(const image& im, const std::string& path) {

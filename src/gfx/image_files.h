@@ -10,6 +10,9 @@
 // opened, and img_err from the format for a damaged file. Saving never throws: false for an image
 // without pixels or a file that could not be written whole (the old one then stays).
 bool load_image(image& im, const std::string& path);
+// load_image that tells why the file did not open or was refused (open_named_file's `why`); "" when
+// it opened, or for another extension.
+bool load_image(image& im, const std::string& path, std::string& why);
 // One of the four extensions above.
 bool has_image_extension(const std::string& path);
 bool load_image_w(image& im, std::u16string_view path);

@@ -8,9 +8,14 @@
 #include "formats/unicode.h"
 #include "gfx/image.h"
 
-bool read_image_path(image& im, const std::string& path, image_reader read) {
-    unique_file file(fopen_utf8(path.c_str(), "rb"));
+bool read_image_path(image& im, const std::string& path, image_reader read, std::string& why) {
+    unique_file file(open_named_file(path, PICTURE_FILE, why));
     return file && read(im, file.get());
+}
+
+bool read_image_path(image& im, const std::string& path, image_reader read) {
+    std::string why;
+    return read_image_path(im, path, read, why);
 }
 
 bool read_image_path(image& im, std::u16string_view path, image_reader read) {

@@ -15,9 +15,10 @@ struct image;
 using image_reader = bool (*)(image&, FILE*);
 using image_writer = bool (*)(const image&, FILE*);
 
-// Path forms: false when the path cannot be opened ("rb"), the file closed on every exit, a throw
-// included. Writers give false for an image without pixels, and for any failure of
-// `write_image_file`, which they are.
+// Path forms: false when the path cannot be opened or is refused (open_named_file, PICTURE_FILE),
+// with `why` saying so; the file closed on every exit, a throw included. Writers give false for an image
+// without pixels, and for any failure of `write_image_file`, which they are.
+bool read_image_path(image& im, const std::string& path, image_reader read, std::string& why);
 bool read_image_path(image& im, const std::string& path, image_reader read);
 bool read_image_path(image& im, std::u16string_view path, image_reader read);
 bool write_image_path(const image& im, const std::string& path, image_writer write);

@@ -84,7 +84,8 @@ void load_languages(directory_slot locale) {
 }
 
 bool load_language_def(const directory_slot& directory, std::string_view file_name) {
-    FILE* stream = fopen_in_dir(directory, file_name, "rt");
+    std::string why;
+    FILE* stream = open_named_file(make_path(directory, file_name), TEXT_FILE, why);
     if (!stream) return false;
     language lang;
     {

@@ -1,5 +1,6 @@
 #include "gfx/mtl_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <type_traits>
 
@@ -96,9 +97,13 @@ struct mtl_reader {
 bool parse_mtl(std::string_view name, const std::string& directory, std::vector<mtl>& materials,
                material_name_map& names, int& malformed_lines) {
     const std::string path = directory + std::string(name);
-    FILE* stream = fopen_utf8(path.c_str(), "rt");
+    std::string why;
+    FILE* stream = open_named_file(path, TEXT_FILE, why);
     if (!stream) {
-        std::fprintf(stderr, "Material library not found: %s\n", path.c_str());
+        if (errno == ENOENT)
+            std::fprintf(stderr, "Material library not found: %s\n", path.c_str());
+        else
+            report_unopened(path, why, "the model's materials are missing");
         return false;
     }
     mtl_reader reader{materials, names, mtl{}, std::string(), true};

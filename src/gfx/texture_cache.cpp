@@ -27,7 +27,9 @@ bool absent_picture(const std::string& path) {
 // "" once loaded, else why not. A damaged file is no worse than a missing one here.
 std::string load_texture_image(image& im, const std::string& path) {
     try {
-        if (load_image(im, path) && im.data) return "";
+        std::string why;
+        if (load_image(im, path, why) && im.data) return "";
+        if (!why.empty()) return "cannot be opened (" + why + ")";
         return has_image_extension(path) ? "cannot be opened"
                                          : "has no picture extension (.bmp, .jpg, .png, .tga)";
     } catch (const img_err& e) {

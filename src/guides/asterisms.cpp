@@ -12,6 +12,8 @@
 #include "formats/file_open.h"
 #include "formats/locks.h"
 #include "formats/number_reader.h"
+#include "formats/printable_text.h"
+#include "script/command.h"
 
 // Sorted objects: the first member's name in byte order names the group.
 using json = nlohmann::json;
@@ -107,15 +109,17 @@ std::pair<std::string, asterism> read_asterism(const json& element) {
 }
 
 json parse_file(const std::string& path) {
-    FILE* file = fopen_utf8(path.c_str(), "r");
+    std::string why;
+    const unique_file file(open_named_file(path, TEXT_FILE, why));
     if (!file) {
-        report_unopened(path, "its constellation figures or asterisms are not drawn");
+        // Run by a command of a file, the line names that command first.
+        report_running_command_problem("Cannot open " + printable_text(path, 400) + ": " + why +
+                                       ": its constellation figures or asterisms are not drawn");
         return json(nullptr);
     }
     std::string text;
     char buffer[65536];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
-    std::fclose(file);
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) text.append(buffer, n);
     json document = json::parse(text, nullptr, false);
     if (document.is_discarded())
         report_file_problem(path, "not valid JSON: its constellation figures or asterisms are not drawn");

@@ -114,11 +114,12 @@ bool load_place_file(const std::string& name) {
         return false;
     }
     const std::string path = make_path(directories[DIR_DATA], name);
-    if (const unique_file file{fopen_utf8(path.c_str(), "rt")}) {
+    std::string why;
+    if (const unique_file file{open_named_file(path, TEXT_FILE, why)}) {
         const key_data_file_scope report(path, "its named places are not shown");
         parse_places(file.get());
     } else
-        report_running_command_problem("Cannot open " + printable_text(path, 400) +
+        report_running_command_problem("Cannot open " + printable_text(path, 400) + ": " + why +
                                        ": its named places are not shown");
     return true;
 }

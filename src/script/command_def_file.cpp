@@ -1,8 +1,6 @@
 #include "script/command_def_file.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -459,9 +457,9 @@ read_counts parse_counted(FILE* file, int slot, std::string_view path,
     return counts;
 }
 
-// Null with errno set when it fails to open, or with `refused` saying why it is not read.
-FILE* open_command_file(const std::string& path, std::string& refused) {
-    return fopen_regular_text(path.c_str(), MAX_COMMAND_FILE_BYTES, refused);
+// Null with `why` saying why it is not read.
+FILE* open_command_file(const std::string& path, std::string& why) {
+    return open_named_file(path, TEXT_FILE, why);
 }
 
 // The state file's slot emptied again, and one line saying why nothing of it runs.
@@ -498,8 +496,8 @@ int parse_command_def_file(FILE* file, int slot, std::string_view path) {
 
 bool read_command_def_file(const std::string& path, int slot) {
     if (!valid_slot(slot)) return false;
-    std::string refused;
-    const unique_file file(open_command_file(path, refused));
+    std::string why;
+    const unique_file file(open_command_file(path, why));
     if (!file) return false;
     parse_command_def_file(file.get(), slot, path);
     return true;
@@ -508,12 +506,11 @@ bool read_command_def_file(const std::string& path, int slot) {
 void load_command_set_files(const kvl_program& program) {
     std::vector<set_reference> references;
     for (const std::string& path : program.command_def_files) {
-        std::string refused;
-        const unique_file file(open_command_file(path, refused));
+        std::string why;
+        const unique_file file(open_command_file(path, why));
         if (!file) {
             std::fprintf(stderr, "%s: %s: the program's command sets in it are missing\n",
-                         printable_text(path).c_str(),
-                         refused.empty() ? std::strerror(errno) : refused.c_str());
+                         printable_text(path).c_str(), why.c_str());
             continue;
         }
         const read_counts counts = parse_counted(file.get(), PROGRAM_SLOT, path, &references);
@@ -529,12 +526,9 @@ void load_command_set_files(const kvl_program& program) {
 void load_state_file(const std::string& path) {
     clear_command_set_slot(STATE_FILE_SLOT);
     clear_sequence_slot(STATE_FILE_SLOT);
-    std::string refused;
-    const unique_file file(open_command_file(path, refused));
-    const std::string unopened = file ? ""
-                                 : refused.empty()
-                                     ? std::string("cannot be opened (") + std::strerror(errno) + ")"
-                                     : refused + "; it is not read";
+    std::string why;
+    const unique_file file(open_command_file(path, why));
+    const std::string unopened = file ? "" : why + "; it is not read";
     bool has_state = false;
     if (file) {
         std::vector<set_reference> references;

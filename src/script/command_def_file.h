@@ -17,10 +17,6 @@
 #include "formats/programs.h"
 #include "script/command_set.h"
 
-// A command file is read only when it is a regular file of at most this many bytes: far more than
-// any program's sets or a saved state need, and little to hold in memory.
-inline constexpr size_t MAX_COMMAND_FILE_BYTES = size_t(4) << 20;
-
 // A saved state begins with a comment line that starts so ("...  (Ver. 1.7.4)  ---") and the mark
 // line, and ends with the end line, by which a whole file is told from one cut short between two
 // lines. All are comments, so builds that do not know them read such a file as before, and a state
@@ -40,7 +36,7 @@ extern kvl_sequence def_sequence;     // the sequence being built
 extern bool def_at_exit;              // the open sequence's AtExit line was read
 
 // False when the file does not open or is refused (not a regular file, or larger than
-// MAX_COMMAND_FILE_BYTES), or for a slot outside the two; the tables are then unchanged.
+// TEXT_FILE's limit), or for a slot outside the two; the tables are then unchanged.
 bool read_command_def_file(const std::string& path, int slot);
 // The number of command sets and sequences stored. Each line that cannot be used is named on stderr
 // with `path` and its number and what was expected (command_limits.h, line_problems.h); every

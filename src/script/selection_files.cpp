@@ -33,9 +33,10 @@ bool read_selection_file(FILE* stream) {
 }
 
 bool read_selection_file_path(const std::string& path) {
-    FILE* stream = fopen_utf8(path.c_str(), "rt");
+    std::string why;
+    FILE* stream = open_named_file(path, TEXT_FILE, why);
     if (!stream) {
-        report_unopened(path, "its objects are not offered for selection");
+        report_unopened(path, why, "its objects are not offered for selection");
         return false;
     }
     bool named = false;

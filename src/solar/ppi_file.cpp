@@ -1,7 +1,6 @@
 #include "solar/ppi_file.h"
 
-#include <sys/stat.h>
-
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 
@@ -33,22 +32,19 @@ const char* fault_of(const trajectory_segment& s, double previous_end) {
     return nullptr;
 }
 
-// Every whole record of the file, as stored, read in large blocks into a list sized from the file
-// once; the bytes of a last, cut record are left out. The count of those bytes.
+// Every whole record of the file, as stored, read in large blocks; the bytes of a last, cut record
+// are left out. The count of those bytes.
 size_t read_whole_records(FILE* file, std::vector<trajectory_segment>& segments) {
     constexpr size_t block = 4096;
-    struct stat info {};
-    if (fstat(fileno(file), &info) == 0 && info.st_size > 0)
-        segments.reserve(size_t(info.st_size) / sizeof(trajectory_segment) + block);
     for (;;) {
         const size_t old = segments.size();
         segments.resize(old + block);
-        const size_t got = std::fread(segments.data() + old, sizeof(trajectory_segment), block, file);
-        segments.resize(old + got);
-        if (got < block) break;
+        // Read as bytes, so that a short read tells what of a record was cut.
+        const size_t got = std::fread(static_cast<void*>(segments.data() + old), 1,
+                                      sizeof(trajectory_segment) * block, file);
+        segments.resize(old + got / sizeof(trajectory_segment));
+        if (got < sizeof(trajectory_segment) * block) return got % sizeof(trajectory_segment);
     }
-    // fread leaves the position undefined after a partial record: the size tells what was cut.
-    return info.st_size > 0 ? size_t(info.st_size) % sizeof(trajectory_segment) : 0;
 }
 
 void report_file(const std::string& path, const dropped_records& dropped, size_t records, size_t cut_bytes) {
@@ -66,7 +62,10 @@ void report_file(const std::string& path, const dropped_records& dropped, size_t
 }  // namespace
 
 bool load_ppi_file(const std::string& path, kvl_trajectory& trajectory) {
-    unique_file file(fopen_utf8(path.c_str(), "rb"));
+    std::string why;
+    unique_file file(open_named_file(path, TRAJECTORY_FILE, why));
+    // A data set may leave a trajectory out; one that is there and is refused is named.
+    if (!file && errno != ENOENT) report_unopened(path, why, "its trajectory is not read");
     if (!file) return false;
     trajectory = {};
     std::vector<trajectory_segment>& segments = trajectory.segments;

@@ -32,13 +32,15 @@ std::string without_cr(std::string name) {
     return name;
 }
 
-// The file inside the directory; null, with a line on stderr, for a name that would leave it.
-FILE* open_definition(const directory_slot& directory, const std::string& file) {
+// The file inside the directory; null, with a line on stderr, for a name that would leave it, and
+// with `why` saying so for a file that does not open or is refused.
+FILE* open_definition(const directory_slot& directory, const std::string& file, std::string& why) {
+    why.clear();
     if (!stays_inside_directory(file)) {
         std::fprintf(stderr, "Spacecraft file name leaves its directory, not read: %.200s\n", file.c_str());
         return nullptr;
     }
-    return fopen_utf8(make_path(directory, file).c_str(), "rt");
+    return open_named_file(make_path(directory, file), TEXT_FILE, why);
 }
 
 vector3<double> origin_position(int origin) {
@@ -61,8 +63,12 @@ void load_spacecraft_list() {
 }
 
 bool load_spacecraft_definition(const directory_slot& directory, const std::string& file) {
-    unique_file stream(open_definition(directory, file));
-    if (!stream) return false;
+    std::string why;
+    unique_file stream(open_definition(directory, file, why));
+    if (!stream) {
+        if (!why.empty()) report_unopened(make_path(directory, file), why, "the spacecraft is not shown");
+        return false;
+    }
     std::vector<key_value> lines;
     read_key_value_group(stream.get(), "default", lines);
     stream.reset();
@@ -109,7 +115,8 @@ void add_spacecraft_labels() {
 
 bool read_spacecraft_name(const directory_slot& directory, const std::string& file_name,
                           const std::string& lang_id, std::string& key, std::string& name) {
-    unique_file stream(open_definition(directory, without_cr(file_name)));
+    std::string why;
+    unique_file stream(open_definition(directory, without_cr(file_name), why));
     if (!stream) return false;
     key_value_groups groups;
     read_key_value_groups(stream.get(), groups);

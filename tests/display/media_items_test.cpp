@@ -27,6 +27,7 @@
 #include "support/machine_role.h"
 #include "support/scratch_directory.h"
 #include "support/stderr_pipe.h"
+#include "support/unusable_files.h"
 
 namespace {
 
@@ -329,7 +330,7 @@ TEST_F(MediaCommands, AnItemThatShowsNothingIsNamedAndLeavesWhatWasShown) {
          "missing.med",
          {},
          true,
-         "OpenMediaFile(missing.med): the picture \"media/missing.png\" cannot be read (it does not open); "
+         "OpenMediaFile(missing.med): the picture \"media/missing.png\" cannot be read (No such file or directory); "
          "the view stays as it was\n"},
         {asked::open_media_file,
          "gone.med",
@@ -402,6 +403,60 @@ TEST_F(MediaCommands, AnItemThatShowsNothingIsNamedAndLeavesWhatWasShown) {
         EXPECT_EQ(overlay_media.image.path, "media/kept.png") << label;
         video_release();
     }
+}
+
+// A picture's or a movie's FILE_PATH that leads to a FIFO, a device, a folder, a file too large for
+// a picture or one that cannot be read is named at once with what it is, and what was shown stays:
+// nothing waits for a writer or reads without end. The movie goes to the player bound in the
+// program, whose decoder would wait on a FIFO; a good file gets to the picture reader and the decoder.
+TEST_F(MediaCommands, AFilePathThatIsNoRegularFileWithinItsLimitIsNamedAtOnce) {
+    const scratch_directory scratch("kvl_media_file_paths");
+    std::filesystem::create_directories("media");
+    video_player_calls.open_file = open_regular_video_file;
+    const struct {
+        int type;
+        file_kind kind;
+        const char* extension;
+        std::string lead, end;
+    } kinds[] = {
+        {MEDIA_IMAGE, PICTURE_FILE, ".png", "The picture \"", "\" cannot be read ("},
+        {MEDIA_MOVIE, MEDIA_FILE, ".mp4", "The movie \"", "\" does not open ("},
+        {MEDIA_AUDIO, MEDIA_FILE, ".wav", "The sound file \"", "\" does not open ("},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.extension);
+        const std::vector<unusable_file> files =
+            make_unusable_files("media", std::to_string(k.type) + "_", k.extension, k.kind);
+        for (const unusable_file& file : files) {
+            SCOPED_TRACE(file.name);
+            mode_array[MODE_SUBMODE] = 0;
+            const std::string path = "media/" + file.name;
+            stderr_pipe err;
+            const bool at_once = done_without_waiting(
+                [&] {
+                    const reading_as_nobody nobody(file.unreadable);
+                    exec_command(COMMAND_SHOW_MEDIA_ITEM, media_file_info{k.type, "item", path, {}});
+                },
+                path);
+            EXPECT_TRUE(at_once) << "the item waited";
+            EXPECT_TRUE(err.wait_for(k.lead + path + k.end + file.why + "); the view stays as it was\n",
+                                     std::chrono::seconds(10)))
+                << err.text();
+            EXPECT_EQ(get_mode(MODE_SUBMODE), 0);
+            EXPECT_FALSE(video_exists());
+        }
+    }
+    // An empty file is a regular one: the picture reader and the decoder get it, and name its fault.
+    std::ofstream("media/empty.png").close();
+    std::ofstream("media/empty.mp4").close();
+    stderr_pipe err;
+    exec_command(COMMAND_SHOW_MEDIA_ITEM, media_file_info{MEDIA_IMAGE, "item", "media/empty.png", {}});
+    exec_command(COMMAND_SHOW_MEDIA_ITEM, media_file_info{MEDIA_MOVIE, "item", "media/empty.mp4", {}});
+    EXPECT_TRUE(err.wait_for("The movie \"media/empty.mp4\" does not open (", std::chrono::seconds(10)))
+        << err.text();
+    EXPECT_NE(err.text().find("The picture \"media/empty.png\" cannot be read ("), std::string::npos)
+        << err.text();
+    EXPECT_EQ(err.text().find(", not a "), std::string::npos) << err.text();
 }
 
 // A movie that OpenMediaFile asks for fades the view out behind it, to fade back in when it is

@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "formats/file_open.h"
+#include "support/unusable_files.h"
 
 namespace {
 
@@ -110,32 +112,64 @@ TEST_F(FileOpen, WritingStartsAtTheBeginning) {
 
 // A regular file within the limit reads as "rt" reads it (byte-order mark skipped, CR LF made LF);
 // what is appended while it is read, past the limit, is not read; a file over the limit is refused
-// before a byte of it is read, and so is what is no regular file.
+// before a byte of it is read.
 TEST_F(FileOpen, ARegularFileIsReadUpToItsLimit) {
     const std::string path = write("limit.txt", "\xEF\xBB\xBF"
                                                 "ab\r\ncd\r\n");
-    std::string problem;
-    FILE* f = fopen_regular_text(path.c_str(), 11, problem);
-    ASSERT_NE(f, nullptr) << problem;
+    constexpr file_kind eleven{"a file of text", 11, true};
+    std::string why;
+    FILE* f = open_named_file(path, eleven, why);
+    ASSERT_NE(f, nullptr) << why;
     std::ofstream(path, std::ios::app | std::ios::binary) << "grown\n";
     EXPECT_EQ(read_all(f), "ab\ncd\n");
-    EXPECT_EQ(problem, "");
+    EXPECT_EQ(why, "");
 
-    const struct {
-        std::string path;
-        size_t limit;
-        std::string problem;
-    } refused[] = {
-        {path, 16, "it holds 17 bytes, more than the 16 a file of this kind may hold"},
-        {dir.string(), 100, "it is a folder, not a file of text"},
-        {"/dev/null", 100, "it is a device, not a file of text"},
-        {(dir / "missing.txt").string(), 100, ""},
-        {dir.string() + "/\xC3\x28.txt", 100, ""},
-    };
-    for (const auto& r : refused) {
-        EXPECT_EQ(fopen_regular_text(r.path.c_str(), r.limit, problem), nullptr) << r.path;
-        EXPECT_EQ(problem, r.problem);
+    constexpr file_kind sixteen{"a file of text", 16, true};
+    EXPECT_EQ(open_named_file(path, sixteen, why), nullptr);
+    EXPECT_EQ(why, "it holds 17 bytes, more than the 16 a file of text may hold");
+    EXPECT_EQ(open_named_file(dir.string() + "/\xC3\x28.txt", eleven, why), nullptr);
+    EXPECT_EQ(why, "the name is no UTF-8 text");
+}
+
+// A binary kind reads the bytes as they are, seeks within them, and stops at its limit too.
+TEST_F(FileOpen, ABinaryFileIsReadAsItIsUpToItsLimit) {
+    const std::string path = write("picture.bin", std::string("\xEF\xBB\xBF\r\n\x00\x01", 7));
+    constexpr file_kind seven{"a picture", 7, false};
+    std::string why;
+    FILE* f = open_named_file(path, seven, why);
+    ASSERT_NE(f, nullptr) << why;
+    std::ofstream(path, std::ios::app | std::ios::binary) << "grown";
+    ASSERT_EQ(fseek(f, 3, SEEK_SET), 0);
+    EXPECT_EQ(fgetc(f), '\r');
+    ASSERT_EQ(fseek(f, 0, SEEK_SET), 0);
+    EXPECT_EQ(read_all(f), std::string("\xEF\xBB\xBF\r\n\x00\x01", 7));
+}
+
+// Whatever a name leads to that is no regular file within its kind's limit is refused at once, with
+// what it is, and never waited on or read: for every kind, a movie's too, which has no limit.
+TEST_F(FileOpen, WhatIsNoRegularFileWithinItsLimitIsRefusedAtOnce) {
+    for (const file_kind& kind : {TEXT_FILE, MODEL_FILE, PICTURE_FILE, TRAJECTORY_FILE, MEDIA_FILE}) {
+        SCOPED_TRACE(kind.noun);
+        const std::filesystem::path here = dir / kind.noun;
+        std::filesystem::create_directories(here);
+        for (const unusable_file& file : make_unusable_files(here, "", ".file", kind)) {
+            const reading_as_nobody nobody(file.unreadable);
+            std::string why;
+            EXPECT_EQ(open_named_file((here / file.name).string(), kind, why), nullptr) << file.name;
+            EXPECT_EQ(why, file.why) << file.name;
+        }
+        std::ofstream(here / "good.file") << "good\n";
+        std::string why;
+        FILE* good = open_named_file((here / "good.file").string(), kind, why);
+        ASSERT_NE(good, nullptr) << why;
+        EXPECT_EQ(read_all(good), "good\n");
     }
+    std::string why;
+    const FILE* missing = open_named_file((dir / "missing.txt").string(), TEXT_FILE, why);
+    const int error = errno;
+    EXPECT_EQ(missing, nullptr);
+    EXPECT_EQ(why, "No such file or directory");
+    EXPECT_EQ(error, ENOENT);
 }
 
 }  // namespace

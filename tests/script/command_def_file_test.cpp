@@ -27,6 +27,7 @@
 #include "script/command_set_tables.h"
 #include "support/named_objects.h"
 #include "support/scratch_directory.h"
+#include "support/unusable_files.h"
 
 namespace {
 
@@ -389,18 +390,6 @@ TEST_F(CommandDefFiles, AStateFileCutShortIsNamedAndNotApplied) {
     }
 }
 
-// Run on a thread of its own: a load that waits for the FIFO's writer is given one after a while,
-// so that the test ends and says so. False when the load waited.
-bool done_without_waiting(const std::function<void()>& load, const char* fifo) {
-    std::packaged_task<void()> task(load);
-    std::future<void> done = task.get_future();
-    std::thread loader(std::move(task));
-    const bool at_once = done.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
-    if (!at_once) close(open(fifo, O_WRONLY | O_NONBLOCK));
-    loader.join();
-    return at_once;
-}
-
 // What is no regular file, or is larger than a command file may be, is named at once and never
 // read: neither a FIFO without a writer nor an endless device holds the loader. The program's STATE
 // runs in its place, as for a file that does not open.
@@ -414,12 +403,12 @@ TEST_F(CommandDefFiles, OnlyARegularFileOfBoundedSizeIsRead) {
     const std::string state = "DefCommandSet[STATE]\n\tSetScale(5)\n";
     // Comment lines up to the limit exactly, and one byte over it.
     std::string padding;
-    while (state.size() + padding.size() + 81 <= MAX_COMMAND_FILE_BYTES)
+    while (state.size() + padding.size() + 81 <= TEXT_FILE.limit)
         padding += "//" + std::string(78, '-') + "\n";
-    padding += std::string(MAX_COMMAND_FILE_BYTES - state.size() - padding.size() - 1, ' ') + "\n";
+    padding += std::string(TEXT_FILE.limit - state.size() - padding.size() - 1, ' ') + "\n";
     std::ofstream("at_limit.kvd", std::ios::binary) << state << padding;
     std::ofstream("over_limit.kvd", std::ios::binary) << state << padding << "\n";
-    const std::string over = std::to_string(MAX_COMMAND_FILE_BYTES + 1);
+    const std::string over = std::to_string(TEXT_FILE.limit + 1);
     const struct {
         std::string path, line;
         std::vector<double> scales;
@@ -437,9 +426,8 @@ TEST_F(CommandDefFiles, OnlyARegularFileOfBoundedSizeIsRead) {
          "set is run instead\n",
          {6}},
         {"over_limit.kvd",
-         "over_limit.kvd: it holds " + over + " bytes, more than the " +
-             std::to_string(MAX_COMMAND_FILE_BYTES) +
-             " a file of this kind may hold; it is not read; the program's STATE set is run "
+         "over_limit.kvd: it holds " + over + " bytes, more than the " + std::to_string(TEXT_FILE.limit) +
+             " a file of text may hold; it is not read; the program's STATE set is run "
              "instead\n",
          {6}},
         {"at_limit.kvd", "", {5}},

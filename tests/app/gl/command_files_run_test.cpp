@@ -170,9 +170,9 @@ const damaged_program cases[] = {
          const int init = line_of(pristine_kvd(), "DefCommandSet[INIT]");
          const std::string at = "universe.kvd:";
          return {at + std::to_string(init + 1) + ": LoadPlaceFile(no_such_file.dat): Cannot open ",
-                 "no_such_file.dat: its named places are not shown",
+                 "no_such_file.dat: No such file or directory: its named places are not shown",
                  at + std::to_string(init + 2) + ": OpenMediaFile(nodesc.txt): the media description ",
-                 "nodesc.txt does not open; nothing is shown",
+                 "nodesc.txt does not open (No such file or directory); nothing is shown",
                  at + std::to_string(init + 3) +
                      ": SetLandingSite(NOWHERE): unknown landing site NOWHERE; the command set INIT stops "
                      "there"};
