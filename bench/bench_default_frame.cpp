@@ -5,8 +5,9 @@
 // time, the median), the process's CPU time (the GL driver's threads included) and the main thread's.
 // The "day" case turns the same view at noon, the daylight sky drawn behind the Sun, the planets and
 // the satellites, each of them dimmed by the sky in its direction. The "stars" and "labels" cases sweep the
-// star catalogue and the labelled stars. Where a frame's time goes is for a profiler to say (the README tells
-// how). Needs a display.
+// star catalogue and the labelled stars. The "take_off" cases take off from points of the Earth (above
+// Sydney's harbour, a few km west of it, above Tokyo) and turn the space view there. Where a frame's time
+// goes is for a profiler to say (the README tells how). Needs a display.
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -53,6 +55,7 @@
 #include "script/animations.h"
 #include "script/command.h"
 #include "script/command_set_tables.h"
+#include "script/exec_calls.h"
 #include "script/switches.h"
 #include "script/time_commands.h"
 #include "ui/landing_sites.h"
@@ -79,6 +82,10 @@ struct frame_figures {
 // Set in the child before the program starts.
 struct run_options {
     bool space_view = false;
+    std::optional<vector2<float>> take_off_from;  // longitude, latitude in degrees
+    // The space view turns about the camera's y axis; above a planet that fills the view the
+    // arrow keys turn it about the z axis, so the camera stays above its point.
+    vector3<double> space_turn_axis{0, 1, 0};
     double jd_tt = NIGHT_JD_TT;
     std::vector<std::string> label_switches_on, label_switches_off;  // switch names
 
@@ -126,15 +133,16 @@ void run_loop_for(double seconds) {
     }
 }
 
-void turn_view(bool space_view) {
-    if (!space_view) {
+void turn_view(const run_options& options) {
+    if (!options.space_view) {
         float azimuth = planetarium_azimuth + TURN_DEGREES;
         if (azimuth >= 360) azimuth -= 360;
         exec_command(COMMAND_SET_PLANETARIUM_AZIMUTH, azimuth);
         return;
     }
     const double half = 0.5 * TURN_DEGREES * M_PI / 180;
-    const quaternion<double> step{std::cos(half), 0, std::sin(half), 0};
+    const vector3<double> axis = options.space_turn_axis * std::sin(half);
+    const quaternion<double> step{std::cos(half), axis.x, axis.y, axis.z};
     exec_command(COMMAND_SET_ORIENTATION, get_scene_camera().orientation * step);
 }
 
@@ -169,14 +177,20 @@ frame_figures run_frames(const run_options& options) {
     set_time_jd_command(options.jd_tt);
     if (!options.label_switches_on.empty()) exec_command(COMMAND_SWITCH_ON, options.label_switches_on);
     if (!options.label_switches_off.empty()) exec_command(COMMAND_SWITCH_OFF, options.label_switches_off);
-    if (options.space_view && !run_command_set("OnKey_F3")) return fail(f, "no F3 command set"), f;
+    if (options.take_off_from) {
+        run_loop_for(1);  // the date made current first, so the Earth turns no more under the camera
+        exec_command(COMMAND_SET_LON_LAT, *options.take_off_from);
+        exec_command_no_param(COMMAND_TAKE_OFF);
+    } else if (options.space_view && !run_command_set("OnKey_F3")) {
+        return fail(f, "no F3 command set"), f;
+    }
     // Turned from a little east of south to a little west of it, the default view in the middle.
     if (!options.space_view)
         exec_command(COMMAND_SET_PLANETARIUM_AZIMUTH, 180 - 0.5f * TURN_DEGREES * (WARM_UP_FRAMES + FRAMES));
     run_loop_for(options.space_view ? 6 : 2);
     std::vector<double> walls;
     for (int frame = 0; frame < WARM_UP_FRAMES + FRAMES; ++frame) {
-        turn_view(options.space_view);
+        turn_view(options);
         const double wall = seconds_of(CLOCK_MONOTONIC), process = seconds_of(CLOCK_PROCESS_CPUTIME_ID);
         const double main_thread = seconds_of(CLOCK_THREAD_CPUTIME_ID);
         render_frame_on_paint();
@@ -288,6 +302,26 @@ void BM_default_frame_labels(benchmark::State& state) {
     run_case(state, bench_data_directory(), options);
 }
 
+struct take_off_point {
+    const char* name;
+    vector2<float> lon_lat;
+};
+constexpr take_off_point TAKE_OFF_POINTS[] = {
+    {"sydney", {151.209f, -33.857f}},
+    {"near_sydney", {151.10f, -33.80f}},
+    {"tokyo", {139.6917f, 35.6895f}},
+};
+
+void BM_default_frame_take_off(benchmark::State& state) {
+    const take_off_point& point = TAKE_OFF_POINTS[state.range(0)];
+    run_options options = run_options::of(true);
+    options.take_off_from = point.lon_lat;
+    options.space_turn_axis = {0, 0, 1};
+    options.name = std::string("take_off_") + point.name;
+    state.SetLabel(point.name);
+    run_case(state, bench_data_directory(), options);
+}
+
 }  // namespace
 
 BENCHMARK(BM_default_frame)
@@ -314,6 +348,12 @@ BENCHMARK(BM_default_frame_stars)
 BENCHMARK(BM_default_frame_labels)
     ->ArgName("labels")
     ->DenseRange(0, 3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_default_frame_take_off)
+    ->ArgName("point")
+    ->DenseRange(0, int(std::size(TAKE_OFF_POINTS)) - 1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

@@ -72,7 +72,10 @@ int sphere_step_for_view(const double m[16]) {
 
 void draw_sphere_fixed_step(int step, bool mirrored, bool inward_normals) {
     gl_sphere_sink sink;
-    emit_sphere_strips(step, mirrored, inward_normals, sink);
+    double modelview[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    edge_on_quad_filter filter(sink, modelview);
+    emit_sphere_strips(step, mirrored, inward_normals, filter);
 }
 
 void draw_textured_sphere_ex(bool from_inside, bool inward_normals) {

@@ -2,6 +2,7 @@
 // The textured unit sphere of the current model frame (pole on +z) in immediate mode: latitude
 // bands as triangle strips from sine and cosine tables, the step chosen from the sphere's apparent
 // size. Main thread only, with the context current.
+#include <cmath>
 #include <initializer_list>
 
 struct kvl_draw_struct;
@@ -57,6 +58,80 @@ void emit_sphere_strips(int step, bool mirrored, bool inward_normals, Sink& sink
         sink.end_strip();
     }
 }
+
+// A quad whose plane passes this close to the eye, as the sine of the angle at which its centre is
+// seen above that plane, is left out: seen so nearly edge-on it covers a sliver of no more than this
+// part of its own size, across which its texture coordinates change without bound, and a software
+// rasteriser's anisotropic filter spent seconds on one such sliver of a globe seen from 10 km up.
+constexpr double EDGE_ON_QUAD_SINE = 0.01;
+
+// Passes the strips of emit_sphere_strips on to `sink`, less the quads seen nearly edge-on through a
+// column-major model-view matrix (the eye at its origin): a strip is ended before such a quad and a
+// new one begun after it. Each quad of a band is planar, its corners on two latitudes and two
+// longitudes.
+template <typename Sink>
+struct edge_on_quad_filter {
+    Sink& sink;
+    const double* modelview;
+    sphere_vertex pair[2], previous[2];
+    int in_pair = 0;
+    bool have_previous = false, open = false;
+
+    edge_on_quad_filter(Sink& s, const double m[16]) : sink(s), modelview(m) {}
+
+    void begin_strip() { have_previous = false; }
+    void vertex(const sphere_vertex& v) {
+        pair[in_pair++] = v;
+        if (in_pair < 2) return;
+        in_pair = 0;
+        if (have_previous && !seen_edge_on()) {
+            if (!open) emit_pair_opening(previous);
+            sink.vertex(pair[0]);
+            sink.vertex(pair[1]);
+        } else if (open) {
+            sink.end_strip();
+            open = false;
+        }
+        previous[0] = pair[0];
+        previous[1] = pair[1];
+        have_previous = true;
+    }
+    void end_strip() {
+        if (open) sink.end_strip();
+        open = false;
+    }
+
+  private:
+    void emit_pair_opening(const sphere_vertex (&p)[2]) {
+        sink.begin_strip();
+        sink.vertex(p[0]);
+        sink.vertex(p[1]);
+        open = true;
+    }
+    void to_eye(const sphere_vertex& v, double e[3]) const {
+        const double* m = modelview;
+        const float* p = v.position;
+        for (int r = 0; r < 3; ++r) e[r] = m[r] * p[0] + m[4 + r] * p[1] + m[8 + r] * p[2] + m[12 + r];
+    }
+    // The normal from the diagonals, which also holds for a band's quad that closes at a pole.
+    bool seen_edge_on() const {
+        double a[3], b[3], c[3], d[3];  // upper and lower of the previous pair, then of this one
+        to_eye(previous[0], a);
+        to_eye(previous[1], b);
+        to_eye(pair[0], c);
+        to_eye(pair[1], d);
+        const double p[3] = {d[0] - a[0], d[1] - a[1], d[2] - a[2]};
+        const double q[3] = {c[0] - b[0], c[1] - b[1], c[2] - b[2]};
+        const double n[3] = {p[1] * q[2] - p[2] * q[1], p[2] * q[0] - p[0] * q[2], p[0] * q[1] - p[1] * q[0]};
+        double centre[3];
+        for (int k = 0; k < 3; ++k) centre[k] = (a[k] + b[k] + c[k] + d[k]) / 4;
+        const double height = n[0] * centre[0] + n[1] * centre[1] + n[2] * centre[2];
+        const double reach =
+            std::sqrt((n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) *
+                      (centre[0] * centre[0] + centre[1] * centre[1] + centre[2] * centre[2]));
+        return std::abs(height) < EDGE_ON_QUAD_SINE * reach;
+    }
+};
 
 // The sphere at the step of its apparent size, texture not mirrored; nothing when the eye is
 // inside. The drawing context is not used.

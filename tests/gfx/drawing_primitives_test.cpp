@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -97,6 +98,64 @@ TEST(SphereStrips, AStepThatDoesNotDivide180DrawsNothing) {
         emit_sphere_strips(step, false, false, sink);
         EXPECT_TRUE(sink.strips.empty()) << step;
     }
+}
+
+// The eye's height over the plane of each quad of the recorded strips, over its distance from the
+// quad's first corner, with the eye at `eye` in the sphere's frame.
+std::vector<double> quad_sines(const recording_sink& sink, const vector3<double>& eye) {
+    const auto at = [](const sphere_vertex& v) {
+        return vector3<double>{v.position[0], v.position[1], v.position[2]};
+    };
+    std::vector<double> sines;
+    for (const recorded_strip& strip : sink.strips) {
+        for (size_t i = 3; i < strip.vertices.size(); i += 2) {
+            const vector3<double> upper = at(strip.vertices[i - 3]), lower = at(strip.vertices[i - 2]);
+            const vector3<double> next_upper = at(strip.vertices[i - 1]), next_lower = at(strip.vertices[i]);
+            // A quad closing at a pole has its upper corners in one point.
+            const vector3<double> n = (next_upper - upper).norm() > 1e-9
+                                          ? cross(lower - upper, next_upper - upper)
+                                          : cross(next_lower - lower, upper - lower);
+            sines.push_back(std::abs(dot(n.normalized(), eye - lower)) / (eye - lower).norm());
+        }
+    }
+    return sines;
+}
+
+// The eye in the sphere's frame, with the frame's origin moved to it.
+std::vector<double> frame_seen_from(const vector3<double>& eye) {
+    return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -eye.x, -eye.y, -eye.z, 1};
+}
+
+// Taken off above Sydney's harbour (151.209 E, 33.857 S), 9.84 km over the Earth's 3-degree globe,
+// whose map is turned half a turn about its axis: the plane of one quad passes about 500 m from the
+// eye, and a software GL with anisotropic filtering took seconds to fill that sliver.
+TEST(SphereStrips, AQuadSeenAlmostEdgeOnIsLeftOut) {
+    const double lon = (151.209 - 180) * std::numbers::pi / 180, lat = -33.857 * std::numbers::pi / 180;
+    const vector3<double> eye =
+        vector3<double>{std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon), std::sin(lat)} *
+        1.0015433;
+    recording_sink all;
+    emit_sphere_strips(3, false, false, all);
+    const std::vector<double> before = quad_sines(all, eye);
+    ASSERT_EQ(before.size(), 60u * 120u);
+    EXPECT_LT(*std::min_element(before.begin(), before.end()), 0.3 * EDGE_ON_QUAD_SINE);
+
+    const std::vector<double> modelview = frame_seen_from(eye);
+    recording_sink kept;
+    edge_on_quad_filter filter(kept, modelview.data());
+    emit_sphere_strips(3, false, false, filter);
+    EXPECT_EQ(kept.open, 0);
+    for (const recorded_strip& strip : kept.strips) {
+        EXPECT_GE(strip.vertices.size(), 4u);
+        EXPECT_EQ(strip.vertices.size() % 2, 0u);
+    }
+    const std::vector<double> after = quad_sines(kept, eye);
+    for (double sine : after) EXPECT_GE(sine, 0.99 * EDGE_ON_QUAD_SINE);
+    // Only the quads seen edge-on go: a band of them around the eye's horizon.
+    const auto edge_on = std::count_if(before.begin(), before.end(),
+                                       [](double sine) { return sine < 1.01 * EDGE_ON_QUAD_SINE; });
+    EXPECT_GE(after.size(), before.size() - size_t(edge_on));
+    EXPECT_LT(edge_on, 10);
 }
 
 vector3<double> column(const facing_frame& f, int c) {
