@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 
 #include "formats/little_endian.h"
 #include "formats/printable_text.h"
@@ -19,8 +20,9 @@ namespace {
 struct display_machine {
     socket_handle socket = invalid_socket;
     display_link link = display_link::open;
-    bool was_open = false;       // it had the show before: it comes back rather than joins
-    std::vector<uint8_t> inbox;  // the start of a message not yet whole
+    std::optional<ipv4_address> reaches;  // where its host was last looked up to, loopback as one
+    bool was_open = false;                // it had the show before: it comes back rather than joins
+    std::vector<uint8_t> inbox;           // the start of a message not yet whole
 };
 
 std::vector<display_machine> machines;
@@ -139,13 +141,29 @@ void keep_connections_alive(connect_progress& progress) {
     }
 }
 
-socket_handle connect_display_machine(size_t i, std::string& failure) {
-    const socket_handle s =
-        connect_socket_within(server_list[i].host, server_list[i].port, CONNECT_MS, failure);
-    if (s == invalid_socket) return s;
-    set_no_delay(s);
-    set_send_timeout(s, DISPLAY_SEND_TIMEOUT_MS);
-    return s;
+// Every loopback address reaches the listener of this machine.
+ipv4_address as_reached(ipv4_address address) {
+    if (is_loopback(address)) address.address = 0x7F000001;
+    return address;
+}
+
+// Line i takes `address` unless another line reaches it: then line i is left out, with one line.
+bool claim_address(size_t i, const ipv4_address& address) {
+    const std::lock_guard lock(socket_lock());
+    const ipv4_address reached = as_reached(address);
+    for (size_t j = 0; j < machines.size(); ++j) {
+        if (j == i || machines[j].link == display_link::left_out || machines[j].reaches != reached) continue;
+        close_machine(machines[i], display_link::left_out);
+        print_machine(i, ("is left out: it reaches " + format_address(address) + ":" +
+                          std::to_string(address.port) + ", as display machine " + std::to_string(j) + " (" +
+                          printable_text(server_list[j].host, SERVER_HOST_MAX) + ":" +
+                          std::to_string(server_list[j].port) +
+                          ") does, and a second connection would take that machine over from the first")
+                             .c_str());
+        return false;
+    }
+    machines[i].reaches = reached;
+    return true;
 }
 
 // One pass over the machines not yet connected; true when all are. A stop ends it early.
@@ -153,10 +171,11 @@ bool connect_pass(connect_progress& progress) {
     std::vector<bool>& connected = progress.connected;
     bool all = true;
     for (size_t i = 0; i < connected.size(); ++i) {
-        if (connected[i]) continue;
+        if (connected[i] || display_link_of(int(i)) == display_link::left_out) continue;
         if (network_stop_requested()) return false;
-        const socket_handle s = connect_display_machine(i, progress.failure[i]);
+        const socket_handle s = connect_display_line(i, progress.failure[i]);
         const std::lock_guard lock(socket_lock());
+        if (machines[i].link == display_link::left_out) continue;
         machines[i].socket = s;
         machines[i].link = display_link::open;
         connected[i] = s != invalid_socket && send_index(i);
@@ -173,7 +192,7 @@ size_t connected_count(const connect_progress& progress) {
 
 void report_unreached(const connect_progress& progress) {
     for (size_t i = 0; i < progress.connected.size(); ++i)
-        if (!progress.connected[i])
+        if (!progress.connected[i] && display_link_of(int(i)) != display_link::left_out)
             print_machine(i, ("cannot be reached: " + progress.failure[i] + "; connecting again every " +
                               std::to_string(RECONNECT_SECONDS) + " s")
                                  .c_str());
@@ -229,6 +248,19 @@ bool connect_all() {
 std::recursive_mutex& socket_lock() {
     static std::recursive_mutex lock;
     return lock;
+}
+
+socket_handle connect_display_line(size_t i, std::string& failure) {
+    ipv4_address address;
+    if (!resolve_host_address(server_list[i].host, server_list[i].port, address, failure) ||
+        !claim_address(i, address))
+        return invalid_socket;
+    // The address looked up is the one connected to: a second look-up could give another.
+    const socket_handle s = connect_socket_within(format_address(address), address.port, CONNECT_MS, failure);
+    if (s == invalid_socket) return s;
+    set_no_delay(s);
+    set_send_timeout(s, DISPLAY_SEND_TIMEOUT_MS);
+    return s;
 }
 
 bool connect_to_display_machines() {

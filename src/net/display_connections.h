@@ -2,14 +2,16 @@
 // The controller's connections to its display machines, one per entry of the server list, and the
 // sends to them. Every send holds the socket lock (inside the send-queue lock when both are held).
 //
-// After the start a machine is open (it takes every broadcast), lost, joining or taken over. One not
-// reached at the start is lost from the start. A send that fails or times out, and a connection the
-// machine closes, lose it: one line says so, the others are served on, and the watch
-// (display_watch.h) connects it again every RECONNECT_SECONDS.
-// A connection made again is joining: it takes no broadcast until the main thread has sent it the
-// whole opening (send_opening), and is then open again, with one line. A machine that tells it was
-// taken over by another controller is let go for the rest of the run, with one line. Once the exit
-// message has gone out, a machine that closes is let go without a line.
+// After the start a machine is open (it takes every broadcast), lost, joining, taken over or left out.
+// One not reached at the start is lost from the start. Each line's host is looked up before every
+// try: a line that reaches the address and port that another line reached before it (every loopback
+// address counting as one, since each reaches this machine) is left out with one line, for a second
+// connection would take that machine over from the first. A send that fails or times out, and a connection
+// the machine closes, lose it: one line says so, the others are served on, and the watch (display_watch.h)
+// connects it again every RECONNECT_SECONDS. A connection made again is joining: it takes no broadcast until
+// the main thread has sent it the whole opening (send_opening), and is then open again, with one line. A
+// machine that tells it was taken over by another controller is let go for the rest of the run, with one
+// line. Once the exit message has gone out, a machine that closes is let go without a line.
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -28,7 +30,8 @@ constexpr int CONNECT_MS = 500;
 // The start waits this long for every machine of the server list.
 constexpr int START_WAIT_SECONDS = 10;
 
-enum class display_link { open, lost, joining, taken_over };
+// left_out: the line reaches the address and port of another line, which has that machine.
+enum class display_link { open, lost, joining, taken_over, left_out };
 
 std::recursive_mutex& socket_lock();
 
@@ -51,6 +54,10 @@ display_link display_link_of(int i);
 
 // Sends the queued records to every display machine and empties the queue.
 void flush_send_queue();
+
+// Line i looked up and connected within CONNECT_MS, as the start and the watch try it; invalid_socket
+// with why in `failure`, or when the line is now left out (said once).
+socket_handle connect_display_line(size_t i, std::string& failure);
 
 // For the watch. True while connect_to_display_machines runs: the watch leaves every machine alone.
 bool connecting_all_display_machines();

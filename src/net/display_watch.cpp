@@ -3,9 +3,9 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 
-#include "formats/server_list.h"
 #include "net/display_connections.h"
 #include "net/network_flags.h"
 #include "platform/socket.h"
@@ -49,15 +49,13 @@ bool refused_at_once(socket_handle socket) {
 void connect_lost_machines() {
     for (size_t i : lost_display_machines()) {
         if (stopping()) return;
-        const socket_handle socket =
-            connect_socket_within(server_list[i].host, server_list[i].port, CONNECT_MS);
+        std::string failure;
+        const socket_handle socket = connect_display_line(i, failure);
         if (socket == invalid_socket) continue;
         if (refused_at_once(socket)) {
             close_socket(socket);
             continue;
         }
-        set_no_delay(socket);
-        set_send_timeout(socket, DISPLAY_SEND_TIMEOUT_MS);
         hand_over_connection(i, socket);
     }
 }

@@ -60,11 +60,15 @@ bool write_locations_record(kvl_archive& record) {
     return true;
 }
 
-record_apply read_locations_record(kvl_archive& archive) {
+std::vector<std::pair<std::string, location>> read_location_list(kvl_archive& archive) {
     const size_t count = read_count(archive, 45);
     std::vector<std::pair<std::string, location>> sites;
     for (size_t i = 0; i < count; ++i) sites.push_back(read_location(archive));
-    return [sites = std::move(sites)]() mutable {
+    return sites;
+}
+
+record_apply read_locations_record(kvl_archive& archive) {
+    return [sites = read_location_list(archive)]() mutable {
         {
             const std::lock_guard lock(scene_lock());
             location_list.clear();

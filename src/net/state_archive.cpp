@@ -46,16 +46,20 @@ size_t peek_u16(const kvl_archive& archive, size_t at) {
 
 // The record after its tag, read whole. A command record's id follows its kind byte; every snapshot
 // body starts with its count.
-archive_record read_record(uint8_t tag, kvl_archive& archive) {
+archive_record read_record(uint8_t tag, kvl_archive& archive, table_bounds& bounds) {
     archive_record record;
     record.tag = tag;
     if (tag == ARCHIVE_TAG_COMMAND) {
         record.command_id = int(peek_u16(archive, 1));
-        record.apply = archive_read_command(archive);
-    } else {
-        record.entries = peek_u16(archive, 0);
-        record.apply = snapshot_readers[tag - 1](archive);
+        record.apply = archive_read_command(archive, bounds);
+        note_command_bounds(bounds, record.command_id);
+        return record;
     }
+    record.entries = peek_u16(archive, 0);
+    record.apply = snapshot_readers[tag - 1](archive);
+    // These records replace their table whole.
+    if (tag == SNAPSHOT_PROGRAMS) bounds.programs = int(record.entries);
+    if (tag == SNAPSHOT_LANGUAGES) bounds.languages = int(record.entries);
     return record;
 }
 
@@ -66,6 +70,11 @@ std::string record_at(uint8_t tag, size_t at) {
 }  // namespace
 
 archive_reading read_state_archive(kvl_archive archive) {
+    table_bounds bounds = current_table_bounds();
+    return read_state_archive(std::move(archive), bounds);
+}
+
+archive_reading read_state_archive(kvl_archive archive, table_bounds& bounds) {
     archive_reading reading;
     const size_t size = archive.bytes.size();
     size_t at = 0;
@@ -78,7 +87,7 @@ archive_reading read_state_archive(kvl_archive archive) {
                                   ") begins no known kind of record";
                 break;
             }
-            reading.records.push_back(read_record(tag, archive));
+            reading.records.push_back(read_record(tag, archive, bounds));
             reading.records.back().end = size - archive.bytes.size();
         }
     } catch (const archive_underflow&) {

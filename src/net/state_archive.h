@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/archive.h"
+#include "net/command_replay.h"
 #include "net/snapshot_io.h"
 
 // The first byte of every record.
@@ -33,8 +34,13 @@ struct archive_reading {
     std::string problem;
 };
 
-// Every record of `archive` read through; nothing is applied. With a problem no record is kept.
+// Every record of `archive` read through; nothing is applied. With a problem no record is kept. The
+// indexes of the table-bounded modes are checked against the tables of this moment as the records
+// before them change them.
 archive_reading read_state_archive(kvl_archive archive);
+// The same from `bounds`, which is left as the records read leave the tables: the archives of an
+// opening are read one after the other before any of them is applied.
+archive_reading read_state_archive(kvl_archive archive, table_bounds& bounds);
 // The records' steps, in order.
 void apply_state_archive(const archive_reading& reading);
 // Reads `archive` through, then applies it, and leaves it empty. An archive with a problem is not

@@ -57,11 +57,30 @@ void apply_on_main_thread(archive_reading&& reading) {
     set_receiving_archive(false);
 }
 
-void begin_archive(sync_peer& peer) {
+std::string chunk_name(uint8_t type) {
+    return type == MESSAGE_FIRST_CHUNK  ? "a first chunk"
+           : type == MESSAGE_LAST_CHUNK ? "a last chunk"
+           : type == MESSAGE_ARCHIVE    ? "an archive"
+                                        : "a middle chunk";
+}
+
+// An archive begins while another is still in chunks: the one begun before is cut and let go. A
+// controller's is named; an opening with one is no controller's.
+peer_result begin_archive(sync_peer& peer, uint8_t type) {
+    peer_result result;
+    if (peer.archive_open) {
+        const std::string cut = "an archive cut after " + std::to_string(peer.archive.bytes.size()) +
+                                " bytes by " + chunk_name(type) + " (type " + std::to_string(type) + ")";
+        if (peer.controller)
+            log_passed_over(peer.passed_over, peer.from, "Archive", cut);
+        else
+            result = end_with(peer_step::lost, cut);
+    }
     if (!peer.controller) peer.opening_bytes -= peer.archive.bytes.size();
     archive_clear(peer.archive);
     peer.archive_open = true;
     if (peer.controller) set_receiving_archive(true);
+    return result;
 }
 
 // A controller's archive is read through before any of it runs: one that cannot be applied whole is
@@ -83,24 +102,29 @@ peer_result finish_archive(sync_peer& peer) {
         finish_controller_archive(peer, std::move(whole));
         return {};
     }
-    const archive_reading reading = read_state_archive(whole);
+    if (!peer.opening_bounds) peer.opening_bounds = current_table_bounds();
+    const archive_reading reading = read_state_archive(whole, *peer.opening_bounds);
     if (!reading.problem.empty())
         return end_with(peer_step::lost, "archive " + std::to_string(peer.opening.size() + 1) +
                                              " of its opening cannot be read: " + reading.problem);
-    note_opening_archive(peer.parts, reading);
+    note_opening_archive(peer.parts, reading, whole);
     peer.opening.push_back(std::move(whole));
     return {};
 }
 
 // A controller's archive, or a waiting connection's whole opening, is bounded by the setting.
 peer_result handle_archive(sync_peer& peer, uint8_t type, const uint8_t* data, size_t size) {
-    if (type == MESSAGE_ARCHIVE || type == MESSAGE_FIRST_CHUNK) begin_archive(peer);
-    // A middle or last chunk without a first one belongs to no archive: a controller's is passed
-    // over, an opening with one is not a controller's.
-    if (!peer.archive_open)
-        return peer.controller
-                   ? peer_result{}
-                   : end_with(peer_step::lost, "a chunk of an archive whose first chunk never came");
+    if (type == MESSAGE_ARCHIVE || type == MESSAGE_FIRST_CHUNK)
+        if (peer_result begun = begin_archive(peer, type); begun.step != peer_step::go_on) return begun;
+    // A middle or last chunk without a first one belongs to no archive: a controller's is named and
+    // passed over, an opening with one is not a controller's.
+    if (!peer.archive_open) {
+        const std::string stray = chunk_name(type) + " (type " + std::to_string(type) +
+                                  ") of an archive whose first chunk never came";
+        if (!peer.controller) return end_with(peer_step::lost, stray);
+        log_passed_over(peer.passed_over, peer.from, "Message", stray);
+        return {};
+    }
     const size_t held = peer.controller ? peer.archive.bytes.size() : peer.opening_bytes;
     if (held + size > size_t(global_settings.network.max_archive_size)) {
         drop_sync_archive(peer);
@@ -248,6 +272,7 @@ void promote_sync_peer(sync_peer& peer) {
     for (kvl_archive& archive : peer.opening) finish_controller_archive(peer, std::move(archive));
     peer.opening.clear();
     peer.parts = {};
+    peer.opening_bounds.reset();
     peer.opening_bytes = 0;
     set_network_ready();
 }

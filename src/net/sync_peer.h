@@ -4,11 +4,13 @@
 // is (waiting for its opening, or the controller). Used by the listener thread only.
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "formats/archive.h"
 #include "formats/display_index.h"
+#include "net/command_replay.h"
 #include "net/connection_log.h"
 #include "net/opening_parts.h"
 #include "net/sync_listener.h"
@@ -25,7 +27,9 @@ struct sync_peer {
     bool index_seen = false;
     indexed_value_record index;
     std::vector<kvl_archive> opening;
-    opening_parts parts;       // what its archives carry
+    opening_parts parts;  // what its archives carry
+    // The tables as its archives leave them, read one after the other: set by its first archive.
+    std::optional<table_bounds> opening_bounds;
     size_t opening_bytes = 0;  // the whole archives and the one being assembled
     // The controller's archives and messages that are not applied, named a few a second.
     connection_log passed_over;

@@ -172,17 +172,26 @@ record_apply read_system_key_groups_record(kvl_archive& archive) {
     return read_key_groups(archive, key_group_kind::system);
 }
 
-record_apply read_programs_record(kvl_archive& archive) {
+std::vector<kvl_program> read_program_list(kvl_archive& archive) {
     const size_t count = read_count(archive, 10);
     std::vector<kvl_program> programs;
     for (size_t i = 0; i < count; ++i) programs.push_back(read_program(archive));
-    return [programs = std::move(programs)]() mutable { replace_program_list(std::move(programs)); };
+    return programs;
 }
 
-record_apply read_languages_record(kvl_archive& archive) {
+std::vector<language> read_language_list(kvl_archive& archive) {
     const size_t count = read_count(archive, 16);
     std::vector<language> languages;
     for (size_t i = 0; i < count; ++i) languages.push_back(read_language(archive));
+    return languages;
+}
+
+record_apply read_programs_record(kvl_archive& archive) {
+    return [programs = read_program_list(archive)]() mutable { replace_program_list(std::move(programs)); };
+}
+
+record_apply read_languages_record(kvl_archive& archive) {
+    std::vector<language> languages = read_language_list(archive);
     const int current = archive_read_u16(archive);
     return [languages = std::move(languages), current]() mutable {
         const std::lock_guard lock(scene_lock());

@@ -3,6 +3,10 @@
 // and system key groups (3, 4), programs (5), languages with the current language (8) and colours
 // (10). Each writer writes its tag and body; each reader takes the body (after the tag) whole and
 // returns the step that applies it, or throws archive_underflow for a record cut short.
+#include <vector>
+
+#include "formats/programs.h"
+#include "gfx/languages.h"
 #include "net/snapshot_io.h"
 
 bool write_ui_strings_record(kvl_archive& record);
@@ -23,6 +27,9 @@ record_apply read_programs_record(kvl_archive& archive);
 record_apply read_languages_record(kvl_archive& archive);
 // Applied only while [Network] SyncColors is on; read whole either way.
 record_apply read_colors_record(kvl_archive& archive);
+// The lists of the programs and the languages records, as their readers take them.
+std::vector<kvl_program> read_program_list(kvl_archive& archive);
+std::vector<language> read_language_list(kvl_archive& archive);
 
 void archive_string_table();
 void archive_selection();

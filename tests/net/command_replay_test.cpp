@@ -13,11 +13,15 @@
 #include "formats/command_ids.h"
 #include "formats/display_index.h"
 #include "formats/modes.h"
+#include "formats/programs.h"
 #include "formats/send_queue.h"
+#include "gfx/languages.h"
 #include "net/state_archive.h"
 #include "script/command_handlers.h"
 #include "script/command_records.h"
+#include "support/controller_opening.h"
 #include "support/machine_role.h"
+#include "support/two_objects.h"
 
 namespace {
 
@@ -218,6 +222,65 @@ TEST_F(CommandReplay, WhatNoControllerSendsKeepsTheWholeArchiveOut) {
         EXPECT_NE(log.find(c.named), std::string::npos) << log;
         EXPECT_EQ(applied, std::vector<int>{});
     }
+}
+
+// A mode that indexes a table takes an index of that table as the records before it leave it: the
+// objects of this machine (any, after a command that may add objects), its programs and languages or
+// those of a record that replaces them. An index outside keeps the whole archive out, with a line.
+TEST_F(CommandReplay, AModeIndexOutsideItsTableKeepsTheWholeArchiveOut) {
+    const two_scene_objects objects;  // 5 entries
+    const std::vector<kvl_program> programs = program_list();
+    const std::vector<language> languages = language_list();
+    replace_program_list(std::vector<kvl_program>(2));
+    replace_language_list(std::vector<language>(2));
+    set_command_handler<mode_option>(COMMAND_SET_MODE,
+                                     [](const mode_option&) { applied.push_back(PARAM_MODE_OPTION); });
+    set_command_handler<std::vector<std::string>>(
+        COMMAND_SET_SUBTITLE, [](const std::vector<std::string>&) { applied.push_back(PARAM_STRING_LIST); });
+    const auto mode = [](int mode, int value) {
+        kvl_archive record;
+        build_command_record(record, COMMAND_SET_MODE, mode_option{mode, value});
+        return archive_copy_bytes(record);
+    };
+    kvl_archive subtitle;
+    build_command_record(subtitle, COMMAND_SET_SUBTITLE, std::vector<std::string>{"WindowKey:W"});
+    using controller_opening::languages_record, controller_opening::programs_record;
+    const struct {
+        bytes archive;
+        const char* named;  // "" when applied
+    } cases[] = {
+        {mode(MODE_MAIN, MODE_MAIN_SPACE) + mode(TARGET, 9999999),
+         "SetMode(15, 9999999): mode 15 takes an index of its table, 0..4 here, not 9999999"},
+        {mode(TARGET, 4), ""},
+        {mode(VIEW_TARGET, 5), "mode 16 takes an index of its table, 0..4 here, not 5"},
+        {mode(TARGET, -1), "mode 15 takes an index of its table, none below 0, not -1"},
+        {archive_copy_bytes(subtitle) + mode(TARGET, 9), ""},
+        {mode(PROGRAM, 2), "mode 17 takes an index of its table, 0..1 here, not 2"},
+        {programs_record({"a", "b", "c"}) + mode(PROGRAM, 2), ""},
+        {programs_record({"a"}) + mode(PROGRAM, 1), "mode 17 takes an index of its table, 0..0 here, not 1"},
+        {mode(LANGUAGE, 2), "mode 18 takes an index of its table, 0..1 here, not 2"},
+        {languages_record({"A", "B", "C"}) + mode(LANGUAGE, 2), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        replace_program_list(std::vector<kvl_program>(2));
+        replace_language_list(std::vector<language>(2));
+        applied.clear();
+        testing::internal::CaptureStderr();
+        decode(c.archive + no_param_record());
+        const std::string log = testing::internal::GetCapturedStderr();
+        if (*c.named) {
+            EXPECT_NE(log.find("A received archive is not applied: "), std::string::npos) << log;
+            EXPECT_NE(log.find(c.named), std::string::npos) << log;
+            EXPECT_EQ(applied, std::vector<int>{});
+        } else {
+            EXPECT_EQ(log, "");
+            EXPECT_FALSE(applied.empty());
+            EXPECT_EQ(applied.back(), PARAM_NONE);
+        }
+    }
+    replace_program_list(programs);
+    replace_language_list(languages);
 }
 
 TEST_F(CommandReplay, AFailingCommandIsReportedAndTheNextRecordRuns) {

@@ -287,7 +287,10 @@ TEST_F(Receiver, AConnectionBecomesTheControllerOnlyWithItsWholeOpening) {
         {"an unknown control value", message(MESSAGE_CONTROL, {9}), 0,
          "the control value 9, which no controller sends"},
         {"a last chunk without its first", index_message(2) + message(MESSAGE_LAST_CHUNK, mars) + ready, 0,
-         "a chunk of an archive whose first chunk never came"},
+         "a last chunk (type 4) of an archive whose first chunk never came"},
+        {"an archive inside a chunked one",
+         index_message(2) + message(MESSAGE_FIRST_CHUNK, mars) + message(MESSAGE_ARCHIVE, whole) + ready, 0,
+         "an archive cut after 14 bytes by an archive (type 1)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -362,6 +365,73 @@ TEST_F(Receiver, AnOpeningTakesTheDisplayMachineOnlyWithEverythingAControllerSen
     }
 }
 
+// An opening complete in form takes the display machine only when it can run a show: the program it
+// chooses (any, when it chooses none, as an older controller's) starts from the landing site it names
+// among those it brings, each language has its name, and the interface texts, of its record or its
+// commands, hold each language's name as the language menus show it. One short of that, the empty one
+// of 116 bytes among them, is closed at its ready message with what it lacks, and nothing of it is
+// applied.
+TEST_F(Receiver, AnOpeningTakesTheDisplayMachineOnlyWhenItCanRunAShow) {
+    using namespace controller_opening;
+    const bytes ready = message(MESSAGE_CONTROL, {CONTROL_READY});
+    const bytes empty_text{0, 0};
+    bytes program{SNAPSHOT_PROGRAMS, 1, 0, 1, 0, 'X'}, language{SNAPSHOT_LANGUAGES, 1, 0};
+    for (int i = 0; i < 4; ++i) program = program + empty_text;
+    for (int i = 0; i < 7; ++i) language = language + empty_text;
+    language = language + bytes{0, 0, 0, 0};  // no fonts; the current language 0
+    const bytes empty =
+        index_message(0) +
+        message(MESSAGE_ARCHIVE, program + bytes{SNAPSHOT_LOCATIONS, 0, 0} + base_orientation_record() +
+                                     language + bytes{SNAPSHOT_UI_STRINGS, 1, 0, 3, 0, 'K', ':', 'V'} +
+                                     bytes{SNAPSHOT_ASTERISMS, 0, 0} +
+                                     bytes{SNAPSHOT_ASTERISM_COLLECTIONS, 0, 0} + refresh_record()) +
+        ready;
+    ASSERT_EQ(empty.size(), 116u);
+    // The least opening with record k in place of its own, and what follows it.
+    const auto with = [&](size_t k, const bytes& record, const bytes& after = {}) {
+        std::vector<bytes> parts = records();
+        parts[k] = record;
+        bytes archive;
+        for (const bytes& part : parts) archive = archive + part;
+        return index_message(2) + message(MESSAGE_ARCHIVE, archive + after + selection_record("PLNT_MARS")) +
+               ready;
+    };
+    const auto command = [](int id, const auto& value) {
+        kvl_archive record;
+        build_command_record(record, id, value);
+        return archive_copy_bytes(record);
+    };
+    const bytes choose_1 = command(COMMAND_SET_MODE, mode_option{PROGRAM, 1});
+    const std::string taken = "the controller closed it";
+    const struct {
+        const char* what;
+        bytes sent;
+        std::string reason;
+    } cases[] = {
+        {"the empty opening of 116 bytes", empty, "an opening without the name of language 0"},
+        {"no site of its program", with(1, locations_record({"T"})),
+         "an opening without a program whose initial landing site is among its landing sites"},
+        {"a program that names no site, without sites", with(0, programs_record({""}), locations_record({})),
+         taken},
+        {"the program chosen without its site", with(0, programs_record({"S", "T"}), choose_1),
+         "an opening without the initial landing site \"T\" of its program 1 among its landing sites"},
+        {"the program chosen with its site", with(0, programs_record({"T", "S"}), choose_1), taken},
+        {"no program chosen, the second with its site", with(0, programs_record({"T", "S"})), taken},
+        {"a language without its name", with(3, languages_record({"L", ""})),
+         "an opening without the name of language 1"},
+        {"texts without a language's name", with(4, ui_strings_record({"K:V"})),
+         "an opening without the interface texts of the language names LANG_L"},
+        {"the name's text set by a command",
+         with(4, ui_strings_record({"K:V"}),
+              command(COMMAND_SET_STRINGS, std::vector<std::string>{"LANG_L: L"})),
+         taken},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        expect_opening(c.sent, c.reason == taken, c.reason);
+    }
+}
+
 // Once a connection is the controller, each archive it sends is read through before any of it is
 // applied: one that cannot be applied whole is named with where its trouble lies and changes
 // nothing, a message no controller sends is named, and the connection goes on to the next archive.
@@ -396,6 +466,18 @@ TEST_F(Receiver, AnArchiveOfTheControllerIsAppliedWholeOrNotAtAll) {
         {"a main mode of 77", message(MESSAGE_ARCHIVE, venus + record(mode_option{MODE_MAIN, 77})),
          ": mode 0 takes 0..1, not 77"},
         {"a scale of -1", message(MESSAGE_ARCHIVE, venus + record(-1.0, COMMAND_SET_SCALE)), ": a scale "},
+        {"the space view, then a target of 9999999",
+         message(MESSAGE_ARCHIVE, venus + main_mode + record(mode_option{TARGET, 9999999})),
+         "cannot be applied: SetMode(15, 9999999): mode 15 takes an index of its table, "},
+        {"a program of 9999999", message(MESSAGE_ARCHIVE, venus + record(mode_option{PROGRAM, 9999999})),
+         ": mode 17 takes an index of its table, 0..0 here, not 9999999"},
+        {"a language of 9999999", message(MESSAGE_ARCHIVE, venus + record(mode_option{LANGUAGE, 9999999})),
+         ": mode 18 takes an index of its table, 0..0 here, not 9999999"},
+        {"a middle chunk of no archive", message(MESSAGE_MIDDLE_CHUNK, venus),
+         "Message from the controller at  not applied: a middle chunk (type 3) of an archive whose first "
+         "chunk never came"},
+        {"a chunked archive cut by the next archive", message(MESSAGE_FIRST_CHUNK, venus),
+         "Archive from the controller at  not applied: an archive cut after 15 bytes by an archive (type 1)"},
         {"key groups cut inside a member",
          message(MESSAGE_ARCHIVE, venus + bytes{SNAPSHOT_USER_KEY_GROUPS, 1, 0, 1, 0, 'g', 1, 0, 5, 0, 'a'}),
          "the record of kind 3 at byte 15 runs past the archive's end at byte 26"},

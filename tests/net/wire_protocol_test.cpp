@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -234,6 +236,53 @@ TEST_F(ControllerLink, AMachineThatClosesAfterTheExitIsNotConnectedAgain) {
     read_from_display_machine(0, socket);
     EXPECT_EQ(display_link_of(0), display_link::lost);
     EXPECT_TRUE(lost_display_machines().empty());
+}
+
+// One machine under other names (a host name, short and numeric forms of its address, another
+// loopback address) beside a second machine: each line that reaches the address and port of a line
+// before it is named and left out, so that the first machine is connected once and never taken over
+// by this controller itself; the start waits for none of them.
+TEST(ServerListMachines, ALineThatReachesTheMachineOfALineBeforeItIsLeftOut) {
+    const socket_handle first = create_listen_socket(0), second = create_listen_socket(0);
+    ASSERT_NE(first, invalid_socket);
+    ASSERT_NE(second, invalid_socket);
+    const int port = socket_port(first), other = socket_port(second);
+    const std::pair<std::array<server_entry, SERVER_LIST_SIZE>, int> saved{server_list, server_count};
+    const std::vector<server_entry> lines = {{"127.0.0.1", port},  {"localhost", port},  {"127.1", port},
+                                             {"2130706433", port}, {"127.0.0.1", other}, {"127.0.0.2", port}};
+    std::copy(lines.begin(), lines.end(), server_list.begin());
+    server_count = int(lines.size());
+    const scoped_machine_role controller{machine_role::controller};
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(connect_to_display_machines());
+    const std::string log = testing::internal::GetCapturedStderr();
+
+    const display_link links[] = {display_link::open,     display_link::left_out, display_link::left_out,
+                                  display_link::left_out, display_link::open,     display_link::left_out};
+    const std::string p = std::to_string(port);
+    for (int i = 0; i < int(lines.size()); ++i) {
+        SCOPED_TRACE(lines[size_t(i)].host);
+        EXPECT_EQ(display_link_of(i), links[i]);
+        const std::string line =
+            "Display machine " + std::to_string(i) + " (" + lines[size_t(i)].host + ":" +
+            std::to_string(lines[size_t(i)].port) + ") is left out: it reaches 127.0.0." +
+            (i == 5 ? "2:" : "1:") + p + ", as display machine 0 (127.0.0.1:" + p +
+            ") does, and a second connection would take that machine over from the first\n";
+        EXPECT_EQ(log.find(line) != std::string::npos, links[i] == display_link::left_out) << log;
+    }
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 4) << log;
+    // Every connection made is waiting to be accepted by now: the first machine has one alone.
+    for (const socket_handle listener : {first, second}) {
+        ipv4_address peer;
+        close_socket(accept_connection(listener, peer));
+        bool readable = false;
+        EXPECT_FALSE(wait_readable(&listener, 1, &readable, 0));
+    }
+    close_display_connections();
+    close_socket(first);
+    close_socket(second);
+    server_list = saved.first;
+    server_count = saved.second;
 }
 
 }  // namespace

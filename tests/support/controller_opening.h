@@ -4,6 +4,7 @@
 // nothing for every command a record can name, so that a test process, which registers none, reads
 // command records as a program does.
 #include <cstdint>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -36,20 +37,70 @@ inline bytes refresh_record() {
     return archive_copy_bytes(record);
 }
 
-// One program and one language, each of empty texts; one interface text; no landing site and no
+// A program for each initial landing site, titled P0, P1 ...
+inline bytes programs_record(const std::vector<std::string>& initial_sites = {"S"}) {
+    kvl_archive record;
+    archive_write_byte(record, SNAPSHOT_PROGRAMS);
+    archive_write_u16(record, uint16_t(initial_sites.size()));
+    for (size_t i = 0; i < initial_sites.size(); ++i)
+        for (const std::string& text :
+             {"P" + std::to_string(i), std::string(), std::string(), std::string(), initial_sites[i]})
+            archive_write_string(record, text);
+    return archive_copy_bytes(record);
+}
+
+inline bytes locations_record(const std::vector<std::string>& keys = {"S"}) {
+    kvl_archive record;
+    archive_write_byte(record, SNAPSHOT_LOCATIONS);
+    archive_write_u16(record, uint16_t(keys.size()));
+    for (const std::string& key : keys) {
+        archive_write_string(record, key);
+        for (float value : {10.0f, 20.0f, 0.0f}) archive_write_float(record, value);
+        archive_write_byte(record, 0);  // no time zone of its own
+        archive_write_float(record, 0);
+        archive_write_string(record, "");                // no label
+        for (int skyline = 0; skyline < 2; ++skyline) {  // by day and by night: none, height and azimuth 0
+            archive_write_string(record, "");
+            for (float value : {0.0f, 0.0f}) archive_write_float(record, value);
+        }
+        archive_write_float(record, 0);  // the skylines' area
+    }
+    return archive_copy_bytes(record);
+}
+
+// A language of each name, its name key LANG_ and the name (none for no name), the id of its texts
+// and no fonts; the current language 0.
+inline bytes languages_record(const std::vector<std::string>& names = {"L"}) {
+    kvl_archive record;
+    archive_write_byte(record, SNAPSHOT_LANGUAGES);
+    archive_write_u16(record, uint16_t(names.size()));
+    for (const std::string& name : names) {
+        const std::string key = name.empty() ? "" : "LANG_" + name;
+        for (const std::string& text :
+             {name, key, std::string("xx"), std::string("xx"), std::string(), std::string(), std::string()})
+            archive_write_string(record, text);
+        archive_string_vector(record, {});
+    }
+    archive_write_u16(record, 0);
+    return archive_copy_bytes(record);
+}
+
+// By default the text of the language's name key, as every controller sets it.
+inline bytes ui_strings_record(const std::vector<std::string>& items = {"LANG_L:L"}) {
+    kvl_archive record;
+    archive_write_byte(record, SNAPSHOT_UI_STRINGS);
+    archive_string_vector(record, items);
+    return archive_copy_bytes(record);
+}
+
+// One program with its landing site, one language with its name and the text of its name; no
 // asterism.
 inline std::vector<bytes> records() {
-    const bytes empty_text{0, 0};
-    bytes program{SNAPSHOT_PROGRAMS, 1, 0};
-    for (int i = 0; i < 5; ++i) program = program + empty_text;
-    bytes language{SNAPSHOT_LANGUAGES, 1, 0};
-    for (int i = 0; i < 7; ++i) language = language + empty_text;
-    language = language + bytes{0, 0, 0, 0};  // no fonts; the current language 0
-    return {program,
-            {SNAPSHOT_LOCATIONS, 0, 0},
+    return {programs_record(),
+            locations_record(),
             base_orientation_record(),
-            language,
-            {SNAPSHOT_UI_STRINGS, 1, 0, 3, 0, 'K', ':', 'T'},
+            languages_record(),
+            ui_strings_record(),
             {SNAPSHOT_ASTERISMS, 0, 0},
             {SNAPSHOT_ASTERISM_COLLECTIONS, 0, 0},
             refresh_record()};
