@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "app/application.h"
 #include "app/main_window.h"
@@ -26,14 +27,33 @@
 #include "support/scratch_directory.h"
 #include "surface/skylines.h"
 
+// The program's INIT on the copy in the working directory starts its clock at `moment` (UT, as
+// SetDateTime takes it) in place of the present time, line for line as before: a run whose verdict
+// depends on the sky it draws sees the same one whatever the hour and the season the suite starts.
+inline void start_program_at(const std::string& moment) {
+    const std::filesystem::path kvd = std::filesystem::path("program") / "universe.kvd";
+    std::stringstream bytes;
+    bytes << std::ifstream(kvd, std::ios::binary).rdbuf();
+    std::string text = bytes.str();
+    const size_t init = text.find("DefCommandSet[INIT]\n");
+    const std::string present = "\tSetPresentTime()\n";
+    const size_t at = init == std::string::npos ? init : text.find(present, init);
+    ASSERT_NE(at, std::string::npos) << "the program's INIT sets no present time";
+    text.replace(at, present.size(), "\tSetDateTime(" + moment + " 0)\n");
+    std::ofstream(kvd, std::ios::binary | std::ios::trunc) << text;
+}
+
 class data_copy_run : public testing::Test {
   protected:
-    explicit data_copy_run(const std::string& prefix) : scratch_(prefix) {}
+    // With a moment, the program starts at it (start_program_at); else at the present time.
+    explicit data_copy_run(const std::string& prefix, std::string moment = {})
+        : scratch_(prefix), moment_(std::move(moment)) {}
 
     void SetUp() override {
         std::filesystem::copy(std::string(KVL_SOURCE_DIR) + "/data", scratch_.path(),
                               std::filesystem::copy_options::recursive);
         ensure_ring_tau_file(scratch_.path());  // a data set not built yet has none
+        if (!moment_.empty()) start_program_at(moment_);
         std::ifstream in("kovalu.ini");
         std::stringstream settings;
         settings << in.rdbuf();
@@ -42,6 +62,7 @@ class data_copy_run : public testing::Test {
     }
 
     scratch_directory scratch_;
+    std::string moment_;
 };
 
 // Command sets of the test's own, appended to the program's command file of the copy.

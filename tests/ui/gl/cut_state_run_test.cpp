@@ -26,9 +26,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Late morning at the landing site: the planetarium's day sky and Saturn's view in space share few
+// pixels, as a night sky and space do not.
 class CutStateRun : public x_input_run {
   protected:
-    CutStateRun() : x_input_run("kvl_cut_state_run") {}
+    CutStateRun() : x_input_run("kvl_cut_state_run", "2026/12/16 02:00:0.0") {}
 };
 
 // The share of the window's pixels (every other row and column) that kept their level.

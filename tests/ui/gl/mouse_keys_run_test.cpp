@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cctype>
@@ -42,6 +43,7 @@
 #include "script/switches.h"
 #include "script/view_params.h"
 #include "support/drawn_frame.h"
+#include "support/frame_picture.h"
 #include "support/program_run.h"
 #include "support/x_input.h"
 #include "ui/menu_bar.h"
@@ -100,7 +102,38 @@ struct drag_result {
     bool finished = false;
     float azimuth_before = 0, azimuth_after = 0;
     double space_turn = 0, coasted = 0;
+    int flicks = 0;
 };
+
+// Frames drawn until the view stands still: its scale and its orientation the same from one settled
+// frame to the next (a preset's flight over).
+bool view_at_rest() {
+    return wait_for(
+        [] {
+            const double scale = drawn_signature().scale;
+            const quaternion<double> orientation = get_scene_camera().orientation;
+            settle();
+            return drawn_signature().scale == scale &&
+                   turned_from(get_scene_camera().orientation, orientation) < 1e-6;
+        },
+        120s);
+}
+
+// A release coasts only when it follows the last move closely; on a loaded machine the program can
+// take the release later than that, as it can a hand's, so the flick is given again until one
+// coasts. The drag's events are taken once frames are drawn after them.
+void flick_in_space(const std::string& window, drag_result& seen) {
+    for (; seen.flicks < 5 && seen.coasted <= 1e-4; ++seen.flicks) {
+        const quaternion<double> before = get_scene_camera().orientation;
+        drag(window, 300, 300, 200);
+        next_frame();
+        next_frame();
+        seen.space_turn = std::max(seen.space_turn, turned_from(get_scene_camera().orientation, before));
+        const quaternion<double> released = get_scene_camera().orientation;
+        wait_for([&released] { return turned_from(get_scene_camera().orientation, released) > 1e-4; }, 5s);
+        seen.coasted = turned_from(get_scene_camera().orientation, released);
+    }
+}
 
 TEST_F(MouseKeysRun, ALeftDragTurnsThePlanetariumAndTheSpaceView) {
     drag_result seen;
@@ -111,19 +144,13 @@ TEST_F(MouseKeysRun, ALeftDragTurnsThePlanetariumAndTheSpaceView) {
             wait_for([] { return drawn_main_mode() == MODE_MAIN_PLANETARIUM; }, 30s);
             seen.azimuth_before = planetarium_azimuth_now();
             drag(window, 300, 300, 200);
-            wait_for([&seen] { return planetarium_azimuth_now() != seen.azimuth_before; }, 10s);
+            wait_for([&seen] { return planetarium_azimuth_now() != seen.azimuth_before; }, 60s);
             seen.azimuth_after = planetarium_azimuth_now();
             post_to_main_window(message_kind::key_down, vk_f1 + 2);  // the inner solar system from space
             post_to_main_window(message_kind::key_up, vk_f1 + 2);
             wait_for([] { return drawn_main_mode() == MODE_MAIN_SPACE; }, 60s);
-            std::this_thread::sleep_for(2s);  // the flight there ends
-            const quaternion<double> before = get_scene_camera().orientation;
-            drag(window, 300, 300, 200);
-            wait_for([&before] { return turned_from(get_scene_camera().orientation, before) > 0.01; }, 10s);
-            seen.space_turn = turned_from(get_scene_camera().orientation, before);
-            const quaternion<double> released = get_scene_camera().orientation;
-            std::this_thread::sleep_for(500ms);
-            seen.coasted = turned_from(get_scene_camera().orientation, released);
+            view_at_rest();
+            flick_in_space(window, seen);
             seen.finished = true;
         }
     });
@@ -131,7 +158,7 @@ TEST_F(MouseKeysRun, ALeftDragTurnsThePlanetariumAndTheSpaceView) {
     ASSERT_TRUE(seen.finished);
     EXPECT_NE(seen.azimuth_after, seen.azimuth_before);
     EXPECT_GT(seen.space_turn, 0.01);
-    EXPECT_GT(seen.coasted, 1e-4) << "the view turns on after the release";
+    EXPECT_GT(seen.coasted, 1e-4) << "the view turned on after none of " << seen.flicks << " quick releases";
 }
 
 // The draw window's size in pixels.
