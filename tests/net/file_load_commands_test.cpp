@@ -112,7 +112,8 @@ TEST_F(FileLoadCommands, APlaceFileThatDoesNotLoadIsNamedSafely) {
         const char* name;
         const char* line;
     } cases[] = {
-        {"no\xFFsuch\x1B.dat", "no\\xFFsuch\\x1B.dat: its named places are not shown\n"},
+        {"no\xFFsuch\x1B.dat",
+         "no\\xFFsuch\\x1B.dat: the name is no UTF-8 text: its named places are not shown\n"},
         {"../\xFE.dat", "../\\xFE.dat: refused: a place file is read from the data directory only\n"},
     };
     for (const auto& c : cases) {
