@@ -330,7 +330,8 @@ TEST_F(MediaCommands, AnItemThatShowsNothingIsNamedAndLeavesWhatWasShown) {
          "missing.med",
          {},
          true,
-         "OpenMediaFile(missing.med): the picture \"media/missing.png\" cannot be read (No such file or directory); "
+         "OpenMediaFile(missing.med): the picture \"media/missing.png\" cannot be read (No such file or "
+         "directory); "
          "the view stays as it was\n"},
         {asked::open_media_file,
          "gone.med",
