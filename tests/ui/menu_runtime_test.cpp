@@ -244,9 +244,10 @@ TEST_F(MenuRuntime, OpenMediaItemShowsAnItemOfTheList) {
     stderr_pipe err;
     for (const int index : {-1, 2, 0}) exec_int_command(COMMAND_OPEN_MEDIA_ITEM, index);
     EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_MENU);
-    EXPECT_TRUE(err.wait_for("Media list item 0 (\"ring\"): the picture \"ring.png\" cannot be read (it does "
-                             "not open); the view stays as it was\n",
-                             std::chrono::seconds(10)))
+    EXPECT_TRUE(
+        err.wait_for("Media list item 0 (\"ring\"): the picture \"ring.png\" cannot be read (No such file "
+                     "or directory); the view stays as it was\n",
+                     std::chrono::seconds(10)))
         << err.text();
     exec_int_command(COMMAND_OPEN_MEDIA_ITEM, 1);
     EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_IMAGE);
