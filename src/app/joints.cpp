@@ -6,6 +6,7 @@
 #include "deepsky/s_stars.h"
 #include "display/video_player.h"
 #include "platform/message_box.h"
+#include "platform/messages.h"
 #include "platform/timer.h"
 #include "platform/window.h"
 #include "script/platform_calls.h"
@@ -37,7 +38,7 @@ video_player_services video_player_calls = {
 
 platform_services platform_calls = {
     .now_100ns = clock_100ns,
-    .now_ms = tick_count_ms,
+    .input_time_ms = message_time_ms,
     .show_message_box = show_message_box,
     .capture_mouse = capture_mouse,
 };

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/display_connection.h"
+#include "platform/input_time.h"
 #include "platform/keycodes.h"
 #include "platform/main_thread_wake.h"
 #include "platform/menu_bar_internal.h"
@@ -29,6 +30,9 @@ posted_queue& posted() {
 
 // Main thread only.
 std::deque<message> input;
+uint32_t taken_input_time = 0;
+// The time of the SDL event being translated, stamped on the messages made of it.
+uint32_t translated_time = 0;
 mouse_input_state mouse;
 // The buttons of `mouse`, for the input timer's thread; atomic.
 std::atomic<int> buttons_held{0};
@@ -49,6 +53,7 @@ void push_input(window_handle window, message_kind kind, uintptr_t wparam = 0, i
     m.lparam = lparam;
     m.x = x;
     m.y = y;
+    m.time_ms = translated_time;
     input.push_back(m);
 }
 
@@ -149,9 +154,10 @@ void on_mouse_button(const SDL_MouseButtonEvent& e) {
     default:
         return;
     }
-    message m = mouse_button_message(mouse, button, e.state == SDL_PRESSED, e.timestamp, e.x, e.y);
+    message m = mouse_button_message(mouse, button, e.state == SDL_PRESSED, translated_time, e.x, e.y);
     buttons_held = mouse.buttons_down;
     m.window = window;
+    m.time_ms = translated_time;
     if (window) input.push_back(m);
 }
 
@@ -225,6 +231,8 @@ void pump_sdl_events() {
     SDL_Event e;
     bool any = false;
     while (input.empty() && SDL_PollEvent(&e)) {
+        note_event_time(e);
+        translated_time = input_time_of(e);
         translate(e);
         any = true;
     }
@@ -292,6 +300,7 @@ bool peek_message(message& m) {
     if (!input.empty()) {
         m = input.front();
         input.pop_front();
+        taken_input_time = m.time_ms;
         return true;
     }
     if (take_settled_sizing(m)) return true;
@@ -318,6 +327,10 @@ void wait_message(int timeout_ms) {
     // every millisecond.
     if (connection < 0 && video_ready() && (timeout_ms < 0 || timeout_ms > 1)) timeout_ms = 1;
     wait_for_wake(connection, timeout_ms);
+}
+
+uint32_t message_time_ms() {
+    return taken_input_time;
 }
 
 bool mouse_button_held() {

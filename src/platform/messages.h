@@ -47,6 +47,8 @@ struct message {
     uintptr_t wparam = 0;
     intptr_t lparam = 0;
     int x = 0, y = 0;
+    // Input messages: when the input happened (see message_time_ms).
+    uint32_t time_ms = 0;
 };
 
 constexpr uintptr_t size_restored = 0;
@@ -59,6 +61,9 @@ constexpr intptr_t key_repeat_bit = intptr_t(1) << 30;
 // Takes the next message, PeekMessage style with removal: posted messages, then input, then quit,
 // then one paint per invalidated window. False when there is none; never blocks. Main thread only.
 bool peek_message(message& m);
+// The time of the input message peek_message took last, as GetMessageTime: milliseconds on the one
+// clock of the input for the whole run, on which only differences mean anything. Main thread only.
+uint32_t message_time_ms();
 // Sleeps until a message may be there: input from the display, a message, task, paint or quit posted
 // by any thread, or a window's resizing settling; at most timeout_ms (negative: no limit). Main
 // thread only; call it after peek_message found nothing.

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "platform/input_time.h"
 #include "platform/messages.h"
 #include "platform/window_internal.h"
 #include "platform/x_errors.h"
@@ -73,6 +74,7 @@ bool ensure_video() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
         install_x_error_handlers();
+        start_input_times();
         return true;
     }
     set_platform_error(std::string("no display: ") + SDL_GetError());

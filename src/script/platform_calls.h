@@ -11,8 +11,9 @@
 struct platform_services {
     // The clock the animations and sequences advance by.
     int64_t (*now_100ns)() = nullptr;
-    // The clock that times drags and their coasting.
-    uint32_t (*now_ms)() = nullptr;
+    // The time of the input being handled, which times drags and their coasting: a release that a
+    // long frame kept waiting still follows its last move closely.
+    uint32_t (*input_time_ms)() = nullptr;
     message_box_answer (*show_message_box)(window_handle owner, std::string_view text,
                                            std::string_view caption, message_box_buttons buttons,
                                            message_box_icon icon, int default_button) = nullptr;

@@ -54,7 +54,7 @@ float seconds_since(uint32_t then_ms, uint32_t now_ms) {
 }
 
 bool coasts(uint32_t last_move_ms) {
-    return platform_calls.now_ms() - last_move_ms <= COAST_LIMIT_MS;
+    return platform_calls.input_time_ms() - last_move_ms <= COAST_LIMIT_MS;
 }
 
 quaternion<double> widened(const quaternion<float>& q) {
@@ -162,7 +162,7 @@ void on_left_button_down(int x, int y, int, int key_flags) {
     } else {
         start_view_drag(x, y, s.head_drag);
     }
-    s.last_move_ms = platform_calls.now_ms();
+    s.last_move_ms = platform_calls.input_time_ms();
     s.dragging = true;
     if (changed) mouse_repaint();
 }
@@ -174,7 +174,7 @@ void left_drag(int x, int y) {
         if (changed) mouse_repaint();
         return;
     }
-    const uint32_t now = platform_calls.now_ms();
+    const uint32_t now = platform_calls.input_time_ms();
     const float dt = seconds_since(s.last_move_ms, now);
     if (s.kind == left_drag_kind::planetarium)
         planetarium_drag(x, y, dt);
@@ -236,7 +236,7 @@ void on_right_button_down(int x, int y, int, int) {
     platform_calls.capture_mouse(true);
     s.previous_d = 0;
     s.velocity = 0;
-    s.last_move_ms = platform_calls.now_ms();
+    s.last_move_ms = platform_calls.input_time_ms();
     s.dragging = true;
 }
 
@@ -246,7 +246,7 @@ void right_drag(int, int y) {
     float d = (y - s.press_y) * RIGHT_DRAG_RATE;
     if (global_settings.mouse.zoom_reverse) d = -d;
     drag_scale(d, s.press_scale, s.press_view_angle);
-    const uint32_t now = platform_calls.now_ms();
+    const uint32_t now = platform_calls.input_time_ms();
     s.velocity = (d - s.previous_d) / seconds_since(s.last_move_ms, now);
     s.previous_d = d;
     s.last_move_ms = now;

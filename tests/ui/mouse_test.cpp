@@ -55,7 +55,7 @@ class Mouse : public command_engine_test {
         view_turn = {};
         saved_window_ = std::move(get_draw_window(current_display_mode()));
         get_draw_window(current_display_mode()) = one_window();
-        platform_calls.now_ms = [] { return clock_ms; };
+        platform_calls.input_time_ms = [] { return clock_ms; };
         platform_calls.capture_mouse = [](bool) {};
         clock_ms = 1000;
         // Full screen has no menu bar strip above the view, so client and view coordinates agree.
