@@ -45,7 +45,7 @@ frame_setup& mouse_scene() {
         get_draw_window(current_display_mode()) =
             laid_out_draw_window(std::move(scene), frame_width, frame_height);
         set_mode_if_valid(MODE_MAIN, MODE_MAIN_SPACE);
-        platform_calls.now_ms = [] { return bench_clock_ms; };
+        platform_calls.input_time_ms = [] { return bench_clock_ms; };
         platform_calls.capture_mouse = [](bool) {};
         return s;
     }();
