@@ -67,12 +67,9 @@ void parse_glrc_file(const std::string& text, render_camera& camera, bool& has_f
 bool read_glrc_file(const std::string& file_name, render_camera& camera, bool& has_frustum) {
     std::string why;
     const std::string path = expand_percent_m(file_name);
-    const unique_file file(open_named_file(path, TEXT_FILE, why));
-    if (!file && errno != ENOENT) report_unopened(path, why, "the scene keeps its own camera");
-    if (!file) return false;
-    std::string text;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, file.get())) > 0;) text.append(buffer, n);
-    parse_glrc_file(text, camera, has_frustum);
+    const std::optional<std::string> text = read_named_file(path, TEXT_FILE, why);
+    if (!text && errno != ENOENT) report_unopened(path, why, "the scene keeps its own camera");
+    if (!text) return false;
+    parse_glrc_file(*text, camera, has_frustum);
     return true;
 }

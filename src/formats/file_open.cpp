@@ -195,6 +195,19 @@ FILE* open_named_file(const std::string& path, const file_kind& kind, std::strin
     return file;
 }
 
+std::optional<std::string> read_named_file(const std::string& path, const file_kind& kind, std::string& why) {
+    const unique_file file{open_named_file(path, kind, why)};
+    if (!file) return std::nullopt;
+    std::string text;
+    char buffer[65536];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) text.append(buffer, n);
+    if (std::ferror(file.get())) {
+        why = std::strerror(errno);
+        return std::nullopt;
+    }
+    return text;
+}
+
 void report_unopened(const std::string& path, const char* lacking) {
     std::fprintf(stderr, "Cannot open %s: %s\n", printable_text(path, 400).c_str(), lacking);
 }

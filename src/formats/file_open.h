@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 // Opens `path` (strict UTF-8; "\" is taken as "/") with a C mode string ("rb", "rt", "wb", "wt").
@@ -37,6 +38,9 @@ inline constexpr file_kind MEDIA_FILE{"a movie or sound file", SIZE_MAX, false};
 // or directory") and errno as the failing call left it (ENOENT when nothing is there), or 0 for a
 // refusal; `why` is "" otherwise.
 FILE* open_named_file(const std::string& path, const file_kind& kind, std::string& why);
+// The whole of such a file; null, with `why` and errno as open_named_file leaves them, when it does
+// not open or is refused, or with `why` saying so when it cannot be read.
+std::optional<std::string> read_named_file(const std::string& path, const file_kind& kind, std::string& why);
 
 struct file_closer {
     void operator()(FILE* file) const { fclose(file); }

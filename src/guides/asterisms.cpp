@@ -1,7 +1,6 @@
 #include "guides/asterisms.h"
 
 #include <cmath>
-#include <cstdio>
 #include <mutex>
 #include <stdexcept>
 
@@ -110,17 +109,14 @@ std::pair<std::string, asterism> read_asterism(const json& element) {
 
 json parse_file(const std::string& path) {
     std::string why;
-    const unique_file file(open_named_file(path, TEXT_FILE, why));
-    if (!file) {
+    const std::optional<std::string> text = read_named_file(path, TEXT_FILE, why);
+    if (!text) {
         // Run by a command of a file, the line names that command first.
         report_running_command_problem("Cannot open " + printable_text(path, 400) + ": " + why +
                                        ": its constellation figures or asterisms are not drawn");
         return json(nullptr);
     }
-    std::string text;
-    char buffer[65536];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) text.append(buffer, n);
-    json document = json::parse(text, nullptr, false);
+    json document = json::parse(*text, nullptr, false);
     if (document.is_discarded())
         report_file_problem(path, "not valid JSON: its constellation figures or asterisms are not drawn");
     else if (!document.is_object() || document.empty())

@@ -1,10 +1,8 @@
 #include "scene/locations.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <mutex>
 
@@ -219,20 +217,6 @@ std::string read_location(const json& object, const std::string& lang_id, const 
     return {};
 }
 
-// Null, with `why` saying so, when the file does not open, is refused or cannot be read.
-std::optional<std::string> read_whole_file(const std::string& path, std::string& why) {
-    const unique_file file{open_named_file(path, TEXT_FILE, why)};
-    if (!file) return std::nullopt;
-    std::string text;
-    char buffer[65536];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) text.append(buffer, n);
-    if (std::ferror(file.get())) {
-        why = std::strerror(errno);
-        return std::nullopt;
-    }
-    return text;
-}
-
 }  // namespace
 
 location default_location() {
@@ -276,7 +260,7 @@ void start_location_files() {
 
 void load_location_file(const std::string& path, const std::string& lang_id) {
     std::string why;
-    const std::optional<std::string> text = read_whole_file(path, why);
+    const std::optional<std::string> text = read_named_file(path, TEXT_FILE, why);
     if (!text) {
         report_file_problem(path, "cannot be opened (" + why + "): its landing sites are missing");
         return;
