@@ -6,8 +6,9 @@
 // The "day" case turns the same view at noon, the daylight sky drawn behind the Sun, the planets and
 // the satellites, each of them dimmed by the sky in its direction. The "stars" and "labels" cases sweep the
 // star catalogue and the labelled stars. The "take_off" cases take off from points of the Earth (above
-// Sydney's harbour, a few km west of it, above Tokyo) and turn the space view there. Where a frame's time
-// goes is for a profiler to say (the README tells how). Needs a display.
+// Sydney's harbour, a few km west of it, above Tokyo, and 3 km above corners of the globe's grid) and
+// turn the space view there. Where a frame's time goes is for a profiler to say (the README tells how).
+// Needs a display.
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
@@ -83,6 +84,7 @@ struct frame_figures {
 struct run_options {
     bool space_view = false;
     std::optional<vector2<float>> take_off_from;  // longitude, latitude in degrees
+    double scale_after_take_off = 0;              // parsecs; 0 keeps the take-off's own
     // The space view turns about the camera's y axis; above a planet that fills the view the
     // arrow keys turn it about the z axis, so the camera stays above its point.
     vector3<double> space_turn_axis{0, 1, 0};
@@ -181,6 +183,8 @@ frame_figures run_frames(const run_options& options) {
         run_loop_for(1);  // the date made current first, so the Earth turns no more under the camera
         exec_command(COMMAND_SET_LON_LAT, *options.take_off_from);
         exec_command_no_param(COMMAND_TAKE_OFF);
+        if (options.scale_after_take_off > 0)
+            exec_double_command(COMMAND_SET_SCALE, options.scale_after_take_off);
     } else if (options.space_view && !run_command_set("OnKey_F3")) {
         return fail(f, "no F3 command set"), f;
     }
@@ -305,17 +309,22 @@ void BM_default_frame_labels(benchmark::State& state) {
 struct take_off_point {
     const char* name;
     vector2<float> lon_lat;
+    double scale = 0;  // parsecs after the take-off; 0 keeps its own
 };
+// The globe's quads lie 3 degrees apart: the points "corner", "pole" and "date_line" lie on their
+// corners, and at 1e-13 pc (3 km) the eye is within a kilometre of the plane of the quads around it.
 constexpr take_off_point TAKE_OFF_POINTS[] = {
-    {"sydney", {151.209f, -33.857f}},
-    {"near_sydney", {151.10f, -33.80f}},
-    {"tokyo", {139.6917f, 35.6895f}},
+    {"sydney", {151.209f, -33.857f}},       {"near_sydney", {151.10f, -33.80f}},
+    {"tokyo", {139.6917f, 35.6895f}},       {"corner", {-90.0f, 0.0f}, 1e-13},
+    {"pole", {3.0f, 87.0f}, 1e-13},         {"date_line", {180.0f, -60.0f}, 1e-13},
+    {"near_corner", {-88.5f, 1.5f}, 1e-13},
 };
 
 void BM_default_frame_take_off(benchmark::State& state) {
     const take_off_point& point = TAKE_OFF_POINTS[state.range(0)];
     run_options options = run_options::of(true);
     options.take_off_from = point.lon_lat;
+    options.scale_after_take_off = point.scale;
     options.space_turn_axis = {0, 0, 1};
     options.name = std::string("take_off_") + point.name;
     state.SetLabel(point.name);

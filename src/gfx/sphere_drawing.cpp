@@ -35,6 +35,41 @@ struct gl_sphere_sink {
     void end_strip() { glEnd(); }
 };
 
+// A body's map and its normal map.
+constexpr int SPHERE_TEXTURE_UNITS = 2;
+
+// The units whose bound 2-D texture filters anisotropically, and their most samples; quads seen
+// nearly edge-on are filled with the plain filter of those textures, restored afterwards.
+struct plain_filter_on_edge_on_quads : gl_sphere_sink {
+    GLenum units[SPHERE_TEXTURE_UNITS] = {};
+    float most[SPHERE_TEXTURE_UNITS] = {};
+    int count = 0;
+    GLint active = GL_TEXTURE0;
+
+    plain_filter_on_edge_on_quads() {
+        if (!GLEW_EXT_texture_filter_anisotropic) return;
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+        for (int k = 0; k < SPHERE_TEXTURE_UNITS; ++k) {
+            glActiveTexture(GLenum(GL_TEXTURE0 + k));
+            GLint bound = 0;
+            glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+            float samples = 1;
+            if (bound) glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, &samples);
+            if (samples <= 1) continue;
+            units[count] = GLenum(GL_TEXTURE0 + k);
+            most[count++] = samples;
+        }
+        glActiveTexture(GLenum(active));
+    }
+    void edge_on(bool seen_edge_on) {
+        for (int k = 0; k < count; ++k) {
+            glActiveTexture(units[k]);
+            glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, seen_edge_on ? 1.0f : most[k]);
+        }
+        if (count) glActiveTexture(GLenum(active));
+    }
+};
+
 int current_sphere_step() {
     double modelview[16];
     glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
@@ -71,11 +106,16 @@ int sphere_step_for_view(const double m[16]) {
 }
 
 void draw_sphere_fixed_step(int step, bool mirrored, bool inward_normals) {
-    gl_sphere_sink sink;
+    plain_filter_on_edge_on_quads sink;
+    if (sink.count == 0) {
+        emit_sphere_strips(step, mirrored, inward_normals, sink);
+        return;
+    }
     double modelview[16];
     glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-    edge_on_quad_filter filter(sink, modelview);
-    emit_sphere_strips(step, mirrored, inward_normals, filter);
+    edge_on_quad_splitter splitter(sink, modelview);
+    emit_sphere_strips(step, mirrored, inward_normals, splitter);
+    sink.edge_on(false);
 }
 
 void draw_textured_sphere_ex(bool from_inside, bool inward_normals) {

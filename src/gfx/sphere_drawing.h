@@ -60,37 +60,38 @@ void emit_sphere_strips(int step, bool mirrored, bool inward_normals, Sink& sink
 }
 
 // A quad whose plane passes this close to the eye, as the sine of the angle at which its centre is
-// seen above that plane, is left out: seen so nearly edge-on it covers a sliver of no more than this
-// part of its own size, across which its texture coordinates change without bound, and a software
-// rasteriser's anisotropic filter spent seconds on one such sliver of a globe seen from 10 km up.
+// seen above that plane, is seen nearly edge-on: it covers a sliver of no more than this part of its
+// own size, or, when the eye is low over it, runs to the horizon. Across such a quad the texture
+// coordinates change without bound from one pixel to the next: a software rasteriser's anisotropic
+// filter spent seconds on one sliver of a globe seen from 10 km up, where its plain filter costs what
+// any other quad does. Such quads are drawn with the plain filter, never left out.
 constexpr double EDGE_ON_QUAD_SINE = 0.01;
 
-// Passes the strips of emit_sphere_strips on to `sink`, less the quads seen nearly edge-on through a
-// column-major model-view matrix (the eye at its origin): a strip is ended before such a quad and a
-// new one begun after it. Each quad of a band is planar, its corners on two latitudes and two
+// Passes every strip of emit_sphere_strips on to `sink`, and before each run of quads tells it
+// whether they are seen nearly edge-on through a column-major model-view matrix (the eye at its
+// origin), by `sink.edge_on(bool)`: a strip is ended where the kind changes and a new one begun with
+// the quad's first pair. Each quad of a band is planar, its corners on two latitudes and two
 // longitudes.
 template <typename Sink>
-struct edge_on_quad_filter {
+struct edge_on_quad_splitter {
     Sink& sink;
     const double* modelview;
     sphere_vertex pair[2], previous[2];
     int in_pair = 0;
-    bool have_previous = false, open = false;
+    bool have_previous = false, open = false, open_edge_on = false;
 
-    edge_on_quad_filter(Sink& s, const double m[16]) : sink(s), modelview(m) {}
+    edge_on_quad_splitter(Sink& s, const double m[16]) : sink(s), modelview(m) {}
 
     void begin_strip() { have_previous = false; }
     void vertex(const sphere_vertex& v) {
         pair[in_pair++] = v;
         if (in_pair < 2) return;
         in_pair = 0;
-        if (have_previous && !seen_edge_on()) {
-            if (!open) emit_pair_opening(previous);
+        if (have_previous) {
+            const bool edge_on = seen_edge_on();
+            if (!open || edge_on != open_edge_on) begin_run(edge_on);
             sink.vertex(pair[0]);
             sink.vertex(pair[1]);
-        } else if (open) {
-            sink.end_strip();
-            open = false;
         }
         previous[0] = pair[0];
         previous[1] = pair[1];
@@ -102,11 +103,14 @@ struct edge_on_quad_filter {
     }
 
   private:
-    void emit_pair_opening(const sphere_vertex (&p)[2]) {
+    void begin_run(bool edge_on) {
+        if (open) sink.end_strip();
+        sink.edge_on(edge_on);
         sink.begin_strip();
-        sink.vertex(p[0]);
-        sink.vertex(p[1]);
+        sink.vertex(previous[0]);
+        sink.vertex(previous[1]);
         open = true;
+        open_edge_on = edge_on;
     }
     void to_eye(const sphere_vertex& v, double e[3]) const {
         const double* m = modelview;

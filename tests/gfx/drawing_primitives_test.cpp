@@ -100,62 +100,144 @@ TEST(SphereStrips, AStepThatDoesNotDivide180DrawsNothing) {
     }
 }
 
-// The eye's height over the plane of each quad of the recorded strips, over its distance from the
-// quad's first corner, with the eye at `eye` in the sphere's frame.
-std::vector<double> quad_sines(const recording_sink& sink, const vector3<double>& eye) {
-    const auto at = [](const sphere_vertex& v) {
-        return vector3<double>{v.position[0], v.position[1], v.position[2]};
-    };
-    std::vector<double> sines;
-    for (const recorded_strip& strip : sink.strips) {
-        for (size_t i = 3; i < strip.vertices.size(); i += 2) {
-            const vector3<double> upper = at(strip.vertices[i - 3]), lower = at(strip.vertices[i - 2]);
-            const vector3<double> next_upper = at(strip.vertices[i - 1]), next_lower = at(strip.vertices[i]);
-            // A quad closing at a pole has its upper corners in one point.
-            const vector3<double> n = (next_upper - upper).norm() > 1e-9
-                                          ? cross(lower - upper, next_upper - upper)
-                                          : cross(next_lower - lower, upper - lower);
-            sines.push_back(std::abs(dot(n.normalized(), eye - lower)) / (eye - lower).norm());
-        }
+struct quad {
+    sphere_vertex corners[4];  // upper, lower, then the next upper and lower
+};
+
+std::vector<quad> quads_of(const std::vector<recorded_strip>& strips) {
+    std::vector<quad> quads;
+    for (const recorded_strip& strip : strips)
+        for (size_t i = 3; i < strip.vertices.size(); i += 2)
+            quads.push_back(
+                {{strip.vertices[i - 3], strip.vertices[i - 2], strip.vertices[i - 1], strip.vertices[i]}});
+    return quads;
+}
+
+bool same_corners(const quad& a, const quad& b) {
+    for (int c = 0; c < 4; ++c)
+        for (int k = 0; k < 3; ++k)
+            if (a.corners[c].position[k] != b.corners[c].position[k] || a.corners[c].u != b.corners[c].u ||
+                a.corners[c].v != b.corners[c].v)
+                return false;
+    return true;
+}
+
+vector3<double> at(const sphere_vertex& v) {
+    return {v.position[0], v.position[1], v.position[2]};
+}
+
+// The sines of the angles at which the eye sees the quad's centre and its farthest corner above the
+// quad's plane.
+struct quad_sines {
+    double centre = 1, farthest = 1;
+};
+
+quad_sines seen_from(const quad& q, const vector3<double>& eye) {
+    const vector3<double> upper = at(q.corners[0]), lower = at(q.corners[1]);
+    const vector3<double> next_upper = at(q.corners[2]), next_lower = at(q.corners[3]);
+    // A quad closing at a pole has its upper corners in one point.
+    const vector3<double> n = ((next_upper - upper).norm() > 1e-9 ? cross(lower - upper, next_upper - upper)
+                                                                  : cross(next_lower - lower, upper - lower))
+                                  .normalized();
+    const vector3<double> centre = (upper + lower + next_upper + next_lower) * 0.25;
+    quad_sines s;
+    s.centre = std::abs(dot(n, eye - centre)) / (eye - centre).norm();
+    for (const vector3<double>& corner : {upper, lower, next_upper, next_lower})
+        s.farthest = std::min(s.farthest, std::abs(dot(n, eye - corner)) / (eye - corner).norm());
+    return s;
+}
+
+// Strips as a sink that filters its texture sees them: each begun after it was told whether its
+// quads are seen nearly edge-on.
+struct flagging_sink : recording_sink {
+    bool told = false, next = false;
+    std::vector<bool> edge_on_strips;
+    void edge_on(bool e) {
+        told = true;
+        next = e;
     }
-    return sines;
-}
+    void begin_strip() {
+        EXPECT_TRUE(told);
+        recording_sink::begin_strip();
+        edge_on_strips.push_back(next);
+        told = false;
+    }
+};
 
-// The eye in the sphere's frame, with the frame's origin moved to it.
-std::vector<double> frame_seen_from(const vector3<double>& eye) {
-    return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -eye.x, -eye.y, -eye.z, 1};
-}
-
-// Taken off above Sydney's harbour (151.209 E, 33.857 S), 9.84 km over the Earth's 3-degree globe,
-// whose map is turned half a turn about its axis: the plane of one quad passes about 500 m from the
-// eye, and a software GL with anisotropic filtering took seconds to fill that sliver.
-TEST(SphereStrips, AQuadSeenAlmostEdgeOnIsLeftOut) {
-    const double lon = (151.209 - 180) * std::numbers::pi / 180, lat = -33.857 * std::numbers::pi / 180;
-    const vector3<double> eye =
-        vector3<double>{std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon), std::sin(lat)} *
-        1.0015433;
+// Over the Earth's 3-degree globe (its map turned half a turn about the axis: longitude L of the map
+// is L - 180 here), looking north along the surface: every quad is drawn, and those seen so nearly
+// edge-on that a software GL's anisotropic filter took seconds over them are marked for the plain
+// filter, the quads under an eye low over a corner of the grid among them.
+TEST(SphereStrips, EveryQuadIsDrawnAndThoseSeenEdgeOnAreMarked) {
+    const struct {
+        const char* name;
+        double longitude, latitude, height;  // degrees of the map, radii
+        bool some_edge_on;
+    } eyes[] = {
+        {"above Sydney's harbour at take-off", 151.209, -33.857, 0.0015433, true},
+        {"low over a corner on the equator", -90, 0, 1e-4, true},
+        {"low over a corner near the pole", 3, 87, 1e-4, true},
+        {"low over the pole", 0, 90, 1e-4, true},
+        {"low over a corner on the date line", 180, -60, 1e-4, true},
+        {"low over the middle of a quad", -88.5, 1.5, 1e-4, false},
+    };
     recording_sink all;
     emit_sphere_strips(3, false, false, all);
-    const std::vector<double> before = quad_sines(all, eye);
-    ASSERT_EQ(before.size(), 60u * 120u);
-    EXPECT_LT(*std::min_element(before.begin(), before.end()), 0.3 * EDGE_ON_QUAD_SINE);
+    const std::vector<quad> every = quads_of(all.strips);
+    ASSERT_EQ(every.size(), 60u * 120u);
+    for (const auto& e : eyes) {
+        SCOPED_TRACE(e.name);
+        const double lon = (e.longitude - 180) * std::numbers::pi / 180,
+                     lat = e.latitude * std::numbers::pi / 180;
+        const vector3<double> up{std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon), std::sin(lat)};
+        const vector3<double> eye = up * (1 + e.height);
+        const vector3<double> east = std::abs(up.z) > 0.999
+                                         ? vector3<double>{0, 1, 0}
+                                         : cross(vector3<double>{0, 0, 1}, up).normalized();
+        const vector3<double> north = cross(up, east);
+        // Rows east, up, south: the eye looks north along the surface.
+        const vector3<double> rows[3] = {east, up, north * -1.0};
+        std::vector<double> modelview(16, 0.0);
+        for (int r = 0; r < 3; ++r) {
+            modelview[r] = rows[r].x;
+            modelview[4 + r] = rows[r].y;
+            modelview[8 + r] = rows[r].z;
+            modelview[12 + r] = -dot(rows[r], eye);
+        }
+        modelview[15] = 1;
 
-    const std::vector<double> modelview = frame_seen_from(eye);
-    recording_sink kept;
-    edge_on_quad_filter filter(kept, modelview.data());
-    emit_sphere_strips(3, false, false, filter);
-    EXPECT_EQ(kept.open, 0);
-    for (const recorded_strip& strip : kept.strips) {
-        EXPECT_GE(strip.vertices.size(), 4u);
-        EXPECT_EQ(strip.vertices.size() % 2, 0u);
+        flagging_sink sink;
+        edge_on_quad_splitter splitter(sink, modelview.data());
+        emit_sphere_strips(3, false, false, splitter);
+        EXPECT_EQ(sink.open, 0);
+        std::vector<quad> drawn;
+        std::vector<bool> marked;
+        for (size_t k = 0; k < sink.strips.size(); ++k) {
+            const recorded_strip& strip = sink.strips[k];
+            EXPECT_GE(strip.vertices.size(), 4u);
+            EXPECT_EQ(strip.vertices.size() % 2, 0u);
+            for (const quad& q : quads_of({strip})) {
+                drawn.push_back(q);
+                marked.push_back(sink.edge_on_strips[k]);
+            }
+        }
+        ASSERT_EQ(drawn.size(), every.size());
+        int edge_on = 0, clearly_edge_on = 0;
+        for (size_t i = 0; i < every.size(); ++i) {
+            ASSERT_TRUE(same_corners(drawn[i], every[i])) << i;
+            const quad_sines sines = seen_from(every[i], eye);
+            if (sines.centre < 0.5 * EDGE_ON_QUAD_SINE) {
+                ++clearly_edge_on;
+                EXPECT_TRUE(marked[i]) << i;
+            }
+            if (sines.farthest > 2 * EDGE_ON_QUAD_SINE) {
+                EXPECT_FALSE(marked[i]) << i;
+            }
+            edge_on += marked[i];
+        }
+        EXPECT_EQ(clearly_edge_on > 0, e.some_edge_on);
+        EXPECT_LT(edge_on, 7200 / 20);  // about the horizon and under a low eye, not the globe
     }
-    const std::vector<double> after = quad_sines(kept, eye);
-    for (double sine : after) EXPECT_GE(sine, 0.99 * EDGE_ON_QUAD_SINE);
-    // Only the quads seen edge-on go: a band of them around the eye's horizon.
-    const auto edge_on = std::count_if(before.begin(), before.end(),
-                                       [](double sine) { return sine < 1.01 * EDGE_ON_QUAD_SINE; });
-    EXPECT_GE(after.size(), before.size() - size_t(edge_on));
-    EXPECT_LT(edge_on, 10);
 }
 
 vector3<double> column(const facing_frame& f, int c) {

@@ -214,4 +214,57 @@ TEST_F(GlDrawing, TheSphereIsDrawnFromOutsideOnlyUnlessAskedForTheInside) {
     EXPECT_EQ(pixel_at(16, 16), (rgba{255, 255, 255, 255}));
 }
 
+// The eye 1e-4 radii (640 m on the Earth) over a corner of the 3-degree grid on the equator, looking
+// along the surface: the ground of a map filtered anisotropically reaches the horizon, just below the
+// middle row, and the map keeps its filter.
+TEST_F(GlDrawing, TheGroundUnderALowEyeOverAGridCornerIsDrawnToTheHorizon) {
+    if (!GLEW_EXT_texture_filter_anisotropic) GTEST_SKIP() << "no anisotropic filtering";
+    draw_offscreen(64, 64);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glFrustum(-1e-5, 1e-5, -1e-5, 1e-5, 1e-5, 10);
+    glMatrixMode(GL_MODELVIEW);
+    // Rows east (+y), up (+x), south (-z): the corner at longitude 0 on the equator.
+    const double h = 1 + 1e-4;
+    const double modelview[16] = {0, 1, 0, 0, 1, 0, 0, 0, 0, 0, -1, 0, 0, -h, 0, 1};
+    glLoadMatrixd(modelview);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    const unsigned char white[4 * 4 * 4] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                                            255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                                            255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                                            255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                                            255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, 4);
+    glEnable(GL_TEXTURE_2D);
+    // As a globe is drawn: the far side, seen from within, would fill any hole in the near one.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glColor3f(1, 1, 1);
+    clear_to(0, 0, 0, 1);
+    draw_sphere_fixed_step(3, false, false);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_TEXTURE_2D);
+    float samples = 0;
+    glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, &samples);
+    EXPECT_EQ(samples, 4);
+    GLint active = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    EXPECT_EQ(active, GL_TEXTURE0);
+    glDeleteTextures(1, &texture);
+    int ground = 0, sky = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const bool lit = pixel_at(x, y) == (rgba{255, 255, 255, 255});
+            if (y < 30) ground += lit;
+            if (y > 33) sky += lit;
+        }
+    EXPECT_EQ(ground, 30 * 64);
+    EXPECT_EQ(sky, 0);
+}
+
 }  // namespace
