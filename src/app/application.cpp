@@ -127,12 +127,12 @@ bool start_up(const kvl_command_line_params& params, int& exit_code) {
     select_language_by_code(directories[DIR_LOCALE]);
     // A display machine receives its programs from the controller.
     if (role != machine_role::display_machine) {
-        if (read_programs_dat(directories[DIR_PROGRAMS], current_lang_id()))
+        if (std::string why; read_programs_dat(directories[DIR_PROGRAMS], current_lang_id(), &why))
             add_program_menu_texts();
         else
-            std::fprintf(stderr, "Cannot open %s: there is no program to start; %s\n",
-                         make_path(directories[DIR_PROGRAMS], "programs.dat").c_str(),
-                         directory_source(DIR_PROGRAMS).c_str());
+            std::fprintf(stderr, "Cannot open %s: %s: there is no program to start; %s\n",
+                         printable_text(make_path(directories[DIR_PROGRAMS], "programs.dat"), 400).c_str(),
+                         why.c_str(), directory_source(DIR_PROGRAMS).c_str());
     }
     raise_process_priority();
     create_sky_work();

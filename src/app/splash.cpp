@@ -32,7 +32,8 @@ void load_splash_picture() {
     image picture;
     std::string fault;
     try {
-        if (!load_image(picture, path)) fault = "cannot be read as a picture";
+        if (std::string why; !load_image(picture, path, why))
+            fault = why.empty() ? "cannot be read as a picture" : "cannot be opened (" + why + ")";
     } catch (const img_err& error) {
         picture.clear();
         fault = std::string("cannot be decoded: ") + (error.message ? error.message : "");

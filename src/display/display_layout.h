@@ -46,6 +46,7 @@ struct kvl_window {
     bool distorted = false;
     warp_mesh mesh;
     std::string blend_map_file;
+    std::string blend_map_named_at;  // "<window configuration>:<line>: BlendMapFilename"
     unsigned blend_map_texture = 0;  // shared by copies
     dome_projector_config projector;
     std::vector<kvl_window_button_group> button_groups;

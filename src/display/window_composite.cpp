@@ -2,9 +2,12 @@
 // and the blend map multiplied over it; and the blend map's texture made at GL set-up.
 #include <GL/glew.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "display/display_layout.h"
+#include "formats/file_open.h"
+#include "gfx/image_stream.h"
 #include "gfx/mipmaps.h"
 #include "gfx/pixel_format.h"
 #include "gfx/png_file.h"
@@ -30,7 +33,13 @@ void load_blend_map(kvl_window& window) {
     if (window.blend_map_file.empty()) return;
     image im;
     try {
-        if (!load_png(im, window.blend_map_file)) return;
+        std::string why;
+        if (!read_image_path(im, window.blend_map_file, read_png, why)) {
+            if (errno != ENOENT)
+                report_unopened(window.blend_map_named_at, window.blend_map_file, why,
+                                "the window is not blended");
+            return;
+        }
     } catch (const img_err&) {
         std::fprintf(stderr, "Blend map %s is not a PNG image; the window is not blended\n",
                      window.blend_map_file.c_str());

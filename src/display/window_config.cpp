@@ -11,6 +11,7 @@
 #include "formats/key_data.h"
 #include "formats/number_reader.h"
 #include "formats/settings_file.h"
+#include "gfx/image_stream.h"
 #include "gfx/png_file.h"
 
 namespace {
@@ -41,6 +42,7 @@ bool is_group_of_type(const std::vector<key_value>& entries, const char* type) {
 
 struct window_group_values {
     std::string scene, distortion_map, blend_map;
+    int distortion_map_line = 0, blend_map_line = 0;
     int area[4] = {0, 0, 600, 600};
     bool has_area = false;
     int mesh_size[2] = {30, 30};
@@ -60,7 +62,14 @@ void read_window_entry(const key_value& e, window_group_values& w) {
         if (w.has_area) std::copy(area, area + 4, w.area);
         return;
     }
-    if (set_prm_val_str(e, "DistortionMapFilename", w.distortion_map)) return;
+    if (set_prm_val_str(e, "DistortionMapFilename", w.distortion_map)) {
+        w.distortion_map_line = e.line;
+        return;
+    }
+    if (set_prm_val_str(e, "BlendMapFilename", w.blend_map)) {
+        w.blend_map_line = e.line;
+        return;
+    }
     if (set_prm_val_array(e, "DistortionMapMeshSize", mesh, 2)) {
         if (warp_mesh_side_allowed(mesh[0]) && warp_mesh_side_allowed(mesh[1]))
             std::copy(mesh, mesh + 2, w.mesh_size);
@@ -71,8 +80,7 @@ void read_window_entry(const key_value& e, window_group_values& w) {
         p.offset_x = offset[0], p.offset_y = offset[1], p.offset_z = offset[2];
         return;
     }
-    set_prm_val_str(e, "BlendMapFilename", w.blend_map) || set_prm_val_bool(e, "Buttons", w.buttons) ||
-        set_prm_val(e, "DM_ProjElevAngle", p.elevation_angle) ||
+    set_prm_val_bool(e, "Buttons", w.buttons) || set_prm_val(e, "DM_ProjElevAngle", p.elevation_angle) ||
         set_prm_val(e, "DM_ProjAzimuth", p.azimuth) || set_prm_val(e, "DM_ProjSlue", p.slue) ||
         set_prm_val(e, "DM_ProjViewAngle", p.view_angle) || set_prm_val(e, "DM_ShiftX", p.shift_x) ||
         set_prm_val(e, "DM_ShiftY", p.shift_y) || set_prm_val_bool(e, "DM_UseDomeIntersection", w.aim) ||
@@ -82,12 +90,15 @@ void read_window_entry(const key_value& e, window_group_values& w) {
 }
 
 // The window's mesh from its distortion image; a missing file, or one that is not an RGB(A) PNG,
-// leaves it undistorted.
-void load_distortion_map(kvl_window& window, const std::string& name, const int* mesh_size) {
+// leaves it undistorted. One that is there and does not open is named after `named_at`.
+void load_distortion_map(kvl_window& window, const std::string& name, const int* mesh_size,
+                         const std::string& named_at) {
     image map;
     bool read = false, usable = false;
     try {
-        read = load_png(map, name);
+        std::string why;
+        read = read_image_path(map, name, read_png, why);
+        if (!read && errno != ENOENT) report_unopened(named_at, name, why, "the window is not distorted");
         usable = read && map.channels >= 3;
     } catch (const img_err&) {
         read = true;
@@ -168,6 +179,11 @@ void read_scene_entry(const key_value& e, scene_group_values& s) {
         set_prm_val(e, "DM_CameraRotationAngle", d.camera_rotation_angle);
 }
 
+// "<file>:<line>: <key>", or the key alone for groups read from no file.
+std::string where_named(const std::string& file_name, int line, const char* key) {
+    return file_name.empty() ? std::string(key) : file_name + ":" + std::to_string(line) + ": " + key;
+}
+
 }  // namespace
 
 bool set_prm_val(const key_value& entry, const char* key, int& out) {
@@ -210,7 +226,8 @@ bool set_prm_val_enum(const key_value& entry, const enum_name_table& table, int&
     return equal_ignoring_case(entry.key, table.key) && table.find(entry.value, out);
 }
 
-bool parse_window_group(const std::vector<key_value>& entries, windows_by_scene& windows) {
+bool parse_window_group(const std::vector<key_value>& entries, windows_by_scene& windows,
+                        const std::string& file_name) {
     window_group_values w;
     w.projector = get_dome_projector_config();
     for (const key_value& e : entries) read_window_entry(e, w);
@@ -218,8 +235,10 @@ bool parse_window_group(const std::vector<key_value>& entries, windows_by_scene&
     kvl_window window;
     window.area = window.pixel = {w.area[0], w.area[1], w.area[2], w.area[3]};
     if (!w.distortion_map.empty())
-        load_distortion_map(window, expand_percent_m(w.distortion_map), w.mesh_size);
+        load_distortion_map(window, expand_percent_m(w.distortion_map), w.mesh_size,
+                            where_named(file_name, w.distortion_map_line, "DistortionMapFilename"));
     window.blend_map_file = expand_percent_m(w.blend_map);
+    window.blend_map_named_at = where_named(file_name, w.blend_map_line, "BlendMapFilename");
     if (w.buttons) {
         window.add_horizontal_button_group();
         window.add_vertical_button_group();
@@ -268,10 +287,11 @@ bool parse_scene_group(const std::vector<key_value>& entries, std::vector<kvl_wi
     return true;
 }
 
-void build_scenes_from_config(const key_value_groups& groups, kvl_draw_window& draw_window) {
+void build_scenes_from_config(const key_value_groups& groups, kvl_draw_window& draw_window,
+                              const std::string& file_name) {
     windows_by_scene windows;
     for (const auto& [name, entries] : groups.square_groups)
-        if (is_group_of_type(entries, "Window")) parse_window_group(entries, windows);
+        if (is_group_of_type(entries, "Window")) parse_window_group(entries, windows, file_name);
     for (const auto& [name, entries] : groups.square_groups) {
         if (!is_group_of_type(entries, "Scene")) continue;
         const auto found = windows.find(name);
@@ -299,7 +319,7 @@ bool read_window_config_file(const std::string& file_name, kvl_draw_window& draw
         read_key_value_groups(file.get(), groups);
     }
     const size_t before = draw_window.scenes.size();
-    build_scenes_from_config(groups, draw_window);
+    build_scenes_from_config(groups, draw_window, file_name);
     if (draw_window.scenes.size() == before)
         std::fprintf(stderr, "Window configuration %s defines no scene; the default scene is used\n",
                      file_name.c_str());

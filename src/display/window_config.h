@@ -21,13 +21,15 @@ bool set_prm_val_enum(const key_value& entry, const enum_name_table& table, int&
 
 using windows_by_scene = std::map<std::string, std::vector<kvl_window>>;
 // One window appended to the list of its scene name; false when it is dropped (no scene name, no
-// usable area).
-bool parse_window_group(const std::vector<key_value>& entries, windows_by_scene& windows);
+// usable area). Its maps are named with `file_name` and their lines when they do not open.
+bool parse_window_group(const std::vector<key_value>& entries, windows_by_scene& windows,
+                        const std::string& file_name = {});
 // False (no scene) when the scene has no window.
 bool parse_scene_group(const std::vector<key_value>& entries, std::vector<kvl_window>& windows,
                        kvl_scene& scene);
 // Window groups, then scene groups, each in byte order of their group names.
-void build_scenes_from_config(const key_value_groups& groups, kvl_draw_window& draw_window);
+void build_scenes_from_config(const key_value_groups& groups, kvl_draw_window& draw_window,
+                              const std::string& file_name = {});
 
 // Draw window 0's scenes read from the file; false when there is no file name or it cannot be opened.
 bool read_window_config_file(const std::string& file_name, kvl_draw_window& draw_window, bool network_mode);

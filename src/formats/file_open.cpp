@@ -157,6 +157,7 @@ FILE* open_named_file(const std::string& path, const file_kind& kind, std::strin
     why.clear();
     if (!is_valid_utf8(path)) {
         why = "the name is no UTF-8 text";
+        errno = 0;
         return nullptr;
     }
     const std::string native = native_path(path.c_str());
@@ -214,4 +215,11 @@ void report_unopened(const std::string& path, const char* lacking) {
 
 void report_unopened(const std::string& path, const std::string& why, const char* lacking) {
     std::fprintf(stderr, "Cannot open %s: %s: %s\n", printable_text(path, 400).c_str(), why.c_str(), lacking);
+}
+
+void report_unopened(const std::string& named_by, const std::string& path, const std::string& why,
+                     const char* lacking) {
+    if (named_by.empty()) return report_unopened(path, why, lacking);
+    std::fprintf(stderr, "%s: Cannot open %s: %s: %s\n", printable_text(named_by, 400).c_str(),
+                 printable_text(path, 400).c_str(), why.c_str(), lacking);
 }

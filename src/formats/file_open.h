@@ -29,6 +29,10 @@ inline constexpr file_kind PICTURE_FILE{"a picture", size_t(256) << 20, false};
 inline constexpr file_kind TRAJECTORY_FILE{"a trajectory", size_t(256) << 20, false};
 // Streamed by its decoder, a movie or a sound of any length is read only as it plays.
 inline constexpr file_kind MEDIA_FILE{"a movie or sound file", SIZE_MAX, false};
+// A font, read by FreeType as it needs it: a whole CJK collection runs to tens of megabytes.
+inline constexpr file_kind FONT_FILE{"a font", size_t(256) << 20, false};
+// The settings file, taken as bytes: it may be UTF-16.
+inline constexpr file_kind SETTINGS_FILE{"a settings file", size_t(4) << 20, false};
 
 // The one opener of the files that commands, programs and data files name: a reader of the regular
 // file at `path` (strict UTF-8; "\" is taken as "/"), never waiting to open it. A FIFO, a device or
@@ -52,3 +56,7 @@ using unique_file = std::unique_ptr<FILE, file_closer>;
 // "Cannot open <path>: <why>: <lacking>".
 void report_unopened(const std::string& path, const char* lacking);
 void report_unopened(const std::string& path, const std::string& why, const char* lacking);
+// The same after what named the file, printed safely: "<named_by>: Cannot open <path>: <why>:
+// <lacking>", with `named_by` such as "locale/english.lang:9: CAUTION_TEXT"; without it, as above.
+void report_unopened(const std::string& named_by, const std::string& path, const std::string& why,
+                     const char* lacking);

@@ -60,10 +60,12 @@ line_parts& scratch() {
 }
 
 void note_line_without_end();
+void count_line();
 
 bool read_line(FILE* stream, line_parts& p) {
     const ssize_t length = getline(&p.line, &p.line_capacity, stream);
     if (length < 0) return false;
+    count_line();
     p.length = size_t(length);
     if (p.length > 0 && p.line[p.length - 1] == '\n')
         --p.length;
@@ -189,6 +191,10 @@ void note_line_without_end() {
     if (current_file_scope) current_file_scope->cut_inside_a_line = true;
 }
 
+void count_line() {
+    if (current_file_scope) ++current_file_scope->lines;
+}
+
 }  // namespace
 
 void drop_key_data_record(std::string_view what) {
@@ -242,6 +248,7 @@ bool read_key_data(FILE* stream, key_data& record) {
                              "\"");
     }
     record.key.assign(p.part(0));
+    record.line = current_file_scope ? current_file_scope->lines : 0;
     if (current_file_scope) ++current_file_scope->read;
     if (const std::string_view value_text = p.part(1); !value_text.empty()) {
         add_comma_values(value_text, values);

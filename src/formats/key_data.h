@@ -14,6 +14,7 @@ inline constexpr std::string_view TRIM_SET = " \t\n";
 struct key_data {
     std::string key;  // empty: end of file
     std::vector<std::string> values;
+    int line = 0;  // of its key, counted from 1 while a key_data_file_scope lives; else 0
 };
 
 // One whole line of any length, without its newline; false at end of file. Thread-safe: every
@@ -35,7 +36,8 @@ struct key_data_file_scope {
     key_data_file_scope(const key_data_file_scope&) = delete;
     key_data_file_scope& operator=(const key_data_file_scope&) = delete;
     dropped_records records;
-    int read = 0;  // records read_key_data gave
+    int read = 0;   // records read_key_data gave
+    int lines = 0;  // lines read on this thread
     std::string empty_means;
     // A line read on this thread ended without its line end: the end of the scope says the file may
     // be cut short.

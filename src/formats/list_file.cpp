@@ -3,14 +3,12 @@
 #include "formats/file_open.h"
 #include "formats/key_data.h"
 
-std::optional<std::vector<std::string>> read_name_list(const std::string& path) {
-    std::string why;
-    FILE* stream = open_named_file(path, TEXT_FILE, why);
+std::optional<std::vector<std::string>> read_name_list(const std::string& path, std::string& why) {
+    const unique_file stream(open_named_file(path, TEXT_FILE, why));
     if (!stream) return std::nullopt;
     std::vector<std::string> names;
     std::string line;
-    while (read_text_line(stream, line))
+    while (read_text_line(stream.get(), line))
         if (line.empty() || line.front() != '%') names.push_back(line);
-    std::fclose(stream);
     return names;
 }

@@ -5,5 +5,6 @@
 #include <string>
 #include <vector>
 
-// The names in file order, empty lines included; nothing when the file does not open.
-std::optional<std::vector<std::string>> read_name_list(const std::string& path);
+// The names in file order, empty lines included; nothing when the file does not open or is refused,
+// with `why` and errno as open_named_file leaves them.
+std::optional<std::vector<std::string>> read_name_list(const std::string& path, std::string& why);

@@ -66,8 +66,7 @@ bool apply_line(kvl_program& program, const directory_slot& directory, const key
 enum class definition_read { not_opened, no_program, loaded };
 
 definition_read read_definition(const directory_slot& directory, std::string_view file_name,
-                                std::string_view lang_id) {
-    std::string why;
+                                std::string_view lang_id, std::string& why) {
     FILE* stream = open_named_file(make_path(directory, file_name), TEXT_FILE, why);
     if (!stream) return definition_read::not_opened;
     std::vector<key_value> lines;
@@ -102,8 +101,10 @@ definition_read read_definition(const directory_slot& directory, std::string_vie
 
 }  // namespace
 
-bool read_programs_dat(directory_slot directory, const std::string& lang_id) {
-    std::optional<std::vector<std::string>> names = read_name_list(make_path(directory, "programs.dat"));
+bool read_programs_dat(directory_slot directory, const std::string& lang_id, std::string* why) {
+    std::string unsaid;
+    std::optional<std::vector<std::string>> names =
+        read_name_list(make_path(directory, "programs.dat"), why ? *why : unsaid);
     if (!names) return false;
     const std::lock_guard lock(scene_lock());
     definition_files = std::move(*names);
@@ -112,8 +113,8 @@ bool read_programs_dat(directory_slot directory, const std::string& lang_id) {
 }
 
 bool load_program_definition(const directory_slot& directory, std::string_view file_name,
-                             std::string_view lang_id) {
-    return read_definition(directory, file_name, lang_id) == definition_read::loaded;
+                             std::string_view lang_id, std::string& why) {
+    return read_definition(directory, file_name, lang_id, why) == definition_read::loaded;
 }
 
 void reload_program_definitions(const directory_slot& directory, const std::string& lang_id) {
@@ -121,11 +122,12 @@ void reload_program_definitions(const directory_slot& directory, const std::stri
     programs.clear();
     dropped_records missing{make_path(directory, "programs.dat"), 0, {}};
     int listed = 0;
+    std::string why;
     for (const std::string& name : definition_files) {
         if (name.empty()) continue;
         ++listed;
-        if (read_definition(directory, name, lang_id) == definition_read::not_opened)
-            drop_record(missing, "\"" + name + "\" does not open");
+        if (read_definition(directory, name, lang_id, why) == definition_read::not_opened)
+            drop_record(missing, "\"" + name + "\" does not open: " + why);
     }
     if (listed == 0)
         report_file_problem(missing.file,

@@ -21,14 +21,16 @@ struct kvl_program {
 };
 
 // Replaces the programs and the definition-file names from "programs.dat" ("%" lines are comments).
-// A missing "programs.dat" changes nothing and gives false.
-bool read_programs_dat(directory_slot programs, const std::string& lang_id);
+// A "programs.dat" that does not open or is refused changes nothing and gives false, with `why`
+// saying why (as open_named_file does).
+bool read_programs_dat(directory_slot programs, const std::string& lang_id, std::string* why = nullptr);
 // Appends the program of one definition file, read in the group `lang_id`; false when the file does
-// not open, and false with a line on stderr when it sets none of the program keys in that group.
+// not open, with `why` saying why, and false with a line on stderr when it sets none of the program
+// keys in that group.
 bool load_program_definition(const directory_slot& directory, std::string_view file_name,
-                             std::string_view lang_id);
+                             std::string_view lang_id, std::string& why);
 // The programs read again from the definition-file names in another language.
-// An empty list, and names that do not open, get one line on stderr.
+// An empty list, and names that do not open, get one line on stderr, with why the first did not.
 void reload_program_definitions(const directory_slot& programs, const std::string& lang_id);
 
 // The program at `index` clamped to the list; an empty record when there is none.

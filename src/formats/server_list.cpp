@@ -53,8 +53,8 @@ bool blank(const std::string& line) {
 
 }  // namespace
 
-bool read_servers_dat(std::string_view file_name) {
-    const unique_file stream(fopen_utf8(std::string(file_name).c_str(), "rt"));
+bool read_servers_dat(std::string_view file_name, std::string& why) {
+    const unique_file stream(open_named_file(std::string(file_name), TEXT_FILE, why));
     if (!stream) return false;
     server_count = 0;
     line_problems problems(file_name);

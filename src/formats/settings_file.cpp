@@ -3,9 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <initializer_list>
 #include <optional>
 #include <stdexcept>
@@ -22,6 +22,7 @@
 #include "formats/printable_text.h"
 #include "formats/server_list.h"
 #include "formats/settings.h"
+#include "formats/unicode.h"
 
 std::string computer_name;
 std::string user_language_code = "en";
@@ -561,55 +562,25 @@ void report_no_settings_file(const std::string& tried, const std::string& fallba
 
 // A controller without a display machine runs its show for itself alone: said, since a missing
 // or empty list is a set-up fault more often than a wish.
-void read_server_list() {
+void read_server_list(const profile_file& ini) {
     const std::string& name = global_settings.network.servers_dat_file_name;
-    if (!read_servers_dat(name)) {
+    if (std::string why; !read_servers_dat(name, why)) {
         server_count = 0;
-        report_unopened(name, "the controller has no display machine to drive");
+        const profile_entry* entry = profile_find_entry(ini, "Network", "ServersDatFileName");
+        const std::string named_at =
+            entry ? settings_path + ":" + std::to_string(entry->line) + ": [Network] ServersDatFileName"
+                  : "the built-in [Network] ServersDatFileName";
+        report_unopened(named_at, name, why, "the controller has no display machine to drive");
     } else if (server_count == 0) {
         std::fprintf(stderr, "%s names no display machine: the controller has none to drive\n",
                      printable_text(name, 400).c_str());
     }
 }
 
-}  // namespace
-
-bool read_settings(const std::string& settings_file_name) {
-    const std::string name =
-        expand_percent_m(settings_file_name.empty() ? "kovalu_%M.ini" : settings_file_name);
-    std::string path;
-    bool found = true;
-    if (!resolve_settings_path(name, path)) {
-        std::string fallback;
-        found = resolve_settings_path("kovalu.ini", fallback) || std::filesystem::exists(fallback);
-        if (!found)
-            report_no_settings_file(path, fallback);
-        else if (!settings_file_name.empty())
-            std::fprintf(stderr, "Cannot open the settings file \"%s\"; trying \"kovalu.ini\"\n",
-                         printable_text(path, 400).c_str());
-        path = fallback;
-    }
-    profile_file ini;
-    std::string failure;
-    settings_read = load_profile(path, ini, &failure);
-    settings_path = settings_read ? path : "";
-    if (!settings_read && found)
-        std::fprintf(stderr, "Cannot read the settings file %s: %s; every setting keeps its built-in value\n",
-                     printable_text(path, 400).c_str(), failure.c_str());
-    report_damaged_lines(ini);
-    global_settings = kvl_settings{};
-    server_count = 0;
-    settings_problems.reset();
-    read_all_sections(ini, global_settings);
-    if (settings_problems) settings_problems->finish("value", "values");
-    settings_problems.reset();
-    if (global_settings.network.network_mode && global_settings.network.controller) read_server_list();
-    return found;
-}
-
-bool resolve_settings_path(std::string_view name, std::string& path) {
+// A relative name is taken from the current directory, an absolute one as given.
+std::string settings_path_of(std::string_view name) {
     const bool absolute = !name.empty() && (name[0] == '/' || name[0] == '\\');
-    path.clear();
+    std::string path;
     if (!absolute) {
         char buffer[PATH_MAX];
         path = getcwd(buffer, sizeof buffer) ? buffer : ".";
@@ -617,7 +588,55 @@ bool resolve_settings_path(std::string_view name, std::string& path) {
     }
     path += name;
     std::replace(path.begin(), path.end(), '\\', '/');
-    return file_can_be_opened(path);
+    return path;
+}
+
+struct settings_attempt {
+    std::string path, why;
+    std::optional<std::string> text;
+    // Read, or there and refused; a name that is no UTF-8 text is never looked for, so never there.
+    bool there = false;
+};
+
+settings_attempt read_settings_file(std::string_view name) {
+    settings_attempt attempt;
+    attempt.path = settings_path_of(name);
+    attempt.text = read_named_file(attempt.path, SETTINGS_FILE, attempt.why);
+    attempt.there = attempt.text || (errno != ENOENT && is_valid_utf8(attempt.path));
+    return attempt;
+}
+
+}  // namespace
+
+bool read_settings(const std::string& settings_file_name) {
+    const std::string name =
+        expand_percent_m(settings_file_name.empty() ? "kovalu_%M.ini" : settings_file_name);
+    settings_attempt used = read_settings_file(name);
+    if (!used.text) {
+        const settings_attempt given = std::move(used);
+        used = given.path == settings_path_of("kovalu.ini") ? given : read_settings_file("kovalu.ini");
+        // A named file that is not there is no news when the fallback is; one that is there is.
+        if (used.path != given.path && used.there && (!settings_file_name.empty() || given.there))
+            std::fprintf(stderr, "Cannot open the settings file \"%s\": %s; trying \"kovalu.ini\"\n",
+                         printable_text(given.path, 400).c_str(), given.why.c_str());
+        if (!used.there && given.there) used = given;
+        if (!used.there) report_no_settings_file(given.path, used.path);
+    }
+    settings_read = used.text.has_value();
+    settings_path = settings_read ? used.path : "";
+    if (!settings_read && used.there)
+        std::fprintf(stderr, "Cannot read the settings file %s: %s; every setting keeps its built-in value\n",
+                     printable_text(used.path, 400).c_str(), used.why.c_str());
+    const profile_file ini = settings_read ? parse_profile(*used.text) : profile_file{};
+    report_damaged_lines(ini);
+    global_settings = kvl_settings{};
+    server_count = 0;
+    settings_problems.reset();
+    read_all_sections(ini, global_settings);
+    if (settings_problems) settings_problems->finish("value", "values");
+    settings_problems.reset();
+    if (global_settings.network.network_mode && global_settings.network.controller) read_server_list(ini);
+    return used.there;
 }
 
 std::string expand_percent_m(std::string_view text) {
@@ -634,13 +653,6 @@ std::string expand_percent_m(std::string_view text) {
         }
     }
     return result;
-}
-
-bool file_can_be_opened(const std::string& path) {
-    FILE* stream = fopen_utf8(path.c_str(), "rt");
-    if (!stream) return false;
-    std::fclose(stream);
-    return true;
 }
 
 float ini_get_float(const profile_file& ini, std::string_view section, std::string_view key,

@@ -12,7 +12,10 @@
 extern std::string computer_name;       // for "%M" in settings and window configuration names
 extern std::string user_language_code;  // ISO 639 code of the user's locale, for Language "Default"
 
-// The "-i" name, or "kovalu_%M.ini" when it is empty; "kovalu.ini" when that cannot be opened.
+// The "-i" name, or "kovalu_%M.ini" when it is empty; "kovalu.ini" when that cannot be opened. A
+// relative name is taken from the current directory. Each is read through the one opener
+// (open_named_file, SETTINGS_FILE): a FIFO, a device, a folder or a file over the limit is named with
+// why and taken as a file that is there but cannot be read.
 // Whatever is missing keeps its built-in default. On a controller the server list is read too.
 // Reported on stderr, each with the file and line, the rest read all the same: a file that is there
 // but cannot be read, lines that are no setting (one line for all), and a value that is no number
@@ -23,12 +26,8 @@ bool read_settings(const std::string& settings_file_name);
 // 'the directory "/srv/data/" is named by [Directory] Data at /home/x/kovalu.ini:20', or '... is the
 // built-in one: /home/x/kovalu.ini sets no [Directory] Data'.
 std::string directory_source(int slot);
-// A relative name is taken from the current directory, an absolute one as given; true when the
-// file can be opened for reading.
-bool resolve_settings_path(std::string_view name, std::string& path);
 // "%M" or "%m" becomes the computer name; "%" and any other character stay; a final "%" is dropped.
 std::string expand_percent_m(std::string_view text);
-bool file_can_be_opened(const std::string& path);
 
 // The value read whole as a number (C locale); the default when absent, not a number or not finite.
 float ini_get_float(const profile_file& ini, std::string_view section, std::string_view key,

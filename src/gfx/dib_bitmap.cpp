@@ -90,8 +90,7 @@ bool dib_bitmap::read_bmp(FILE* stream) {
     return true;
 }
 
-bool dib_bitmap::load_bmp(const std::string& path) {
-    std::string why;
+bool dib_bitmap::load_bmp(const std::string& path, std::string& why) {
     unique_file file(open_named_file(path, PICTURE_FILE, why));
     return file && read_bmp(file.get());
 }

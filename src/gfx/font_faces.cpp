@@ -3,8 +3,12 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cerrno>
+#include <cstdio>
+#include <limits>
 #include <mutex>
 
+#include "formats/file_open.h"
 #include "formats/locks.h"
 #include "formats/settings.h"
 #include "gfx/gl_font.h"
@@ -14,17 +18,59 @@ namespace {
 FT_Library library = nullptr;
 std::vector<FT_Face> opened_faces;  // every face of the current language, in opening order
 
-FT_Face new_face(const std::string& path, int face_index) {
+// FreeType reads the font through the one opener's stream, never by the name itself: a FIFO would
+// hold FreeType's open for good.
+unsigned long read_font(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+    FILE* file = static_cast<FILE*>(stream->descriptor.pointer);
+    const bool placed = offset <= uintmax_t(std::numeric_limits<off_t>::max()) &&
+                        (ftello(file) == off_t(offset) || fseeko(file, off_t(offset), SEEK_SET) == 0);
+    // A count of 0 asks for the seek alone, which gives 0 when it worked.
+    if (count == 0) return placed ? 0 : 1;
+    return placed ? std::fread(buffer, 1, count, file) : 0;
+}
+
+// FreeType calls it when the face is done with, or when it does not open; the record is ours.
+void close_font(FT_Stream stream) {
+    std::fclose(static_cast<FILE*>(stream->descriptor.pointer));
+    delete stream;
+}
+
+// Null when the file at `path` does not open or is not a face FreeType reads; a refusal (a FIFO, a
+// device, a folder, a file over the limit) is named when `named_at` is given.
+FT_Face new_face(const std::string& path, int face_index, const std::string* named_at) {
+    std::string why;
+    FILE* file = open_named_file(path, FONT_FILE, why);
+    if (!file) {
+        if (named_at && errno != ENOENT)
+            report_unopened(*named_at, path, why, "the texts take the language's other fonts");
+        return nullptr;
+    }
+    // Unbuffered: FreeType jumps from glyph to glyph, and a full buffer would be read at each.
+    setvbuf(file, nullptr, _IONBF, 0);
+    const off_t size = fseeko(file, 0, SEEK_END) == 0 ? ftello(file) : -1;
+    if (size <= 0 || fseeko(file, 0, SEEK_SET) != 0) {
+        std::fclose(file);
+        return nullptr;
+    }
+    FT_Stream stream = new FT_StreamRec{};
+    stream->size = static_cast<unsigned long>(size);
+    stream->descriptor.pointer = file;
+    stream->read = read_font;
+    stream->close = close_font;
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = stream;
     FT_Face face = nullptr;
-    if (FT_New_Face(library, path.c_str(), FT_Long(face_index), &face) != 0) return nullptr;
+    if (FT_Open_Face(library, &args, FT_Long(face_index), &face) != 0) return nullptr;
     return face;
 }
 
-FT_Face open_with_index(const std::vector<std::string>& folders, const std::string& file_name,
-                        int face_index) {
-    if (FT_Face face = new_face(file_name, face_index)) return face;
+// Refusals are named on the first pass over the places only.
+FT_Face open_with_index(const std::vector<std::string>& folders, const std::string& file_name, int face_index,
+                        const std::string* named_at) {
+    if (FT_Face face = new_face(file_name, face_index, named_at)) return face;
     for (const std::string& folder : folders)
-        if (FT_Face face = new_face(folder + "/" + file_name, face_index)) return face;
+        if (FT_Face face = new_face(folder + "/" + file_name, face_index, named_at)) return face;
     return nullptr;
 }
 
@@ -49,22 +95,25 @@ void release_font_faces() {
     library = nullptr;
 }
 
-FT_Face open_font_face(const std::vector<std::string>& folders, const std::string& file_name,
-                       int face_index) {
+FT_Face open_font_face(const std::vector<std::string>& folders, const std::string& file_name, int face_index,
+                       const std::string* named_at) {
     const std::lock_guard lock(font_lock());
     if (!library || file_name.empty()) return nullptr;
-    if (FT_Face face = open_with_index(folders, file_name, face_index)) return face;
-    return face_index != 0 ? open_with_index(folders, file_name, 0) : nullptr;
+    if (FT_Face face = open_with_index(folders, file_name, face_index, named_at)) return face;
+    return face_index != 0 ? open_with_index(folders, file_name, 0, nullptr) : nullptr;
 }
 
 bool reload_fonts(const std::vector<std::string>& folders, const std::vector<std::string>& font_files,
-                  int face_index) {
+                  int face_index, const std::map<std::string, std::string>& named_at) {
     const std::lock_guard lock(font_lock());
     release_opened_faces();
     create_font_atlas(glyph_font, global_settings.font.bitmap_size, global_settings.font.glyph_pixel_size);
     mark_font_textures_stale(glyph_font);
     for (const std::string& name : font_files) {
-        if (FT_Face face = open_font_face(folders, name, face_index)) {
+        const auto where = named_at.find(name);
+        const std::string plain = "the font list";
+        if (FT_Face face = open_font_face(folders, name, face_index,
+                                          where != named_at.end() ? &where->second : &plain)) {
             opened_faces.push_back(face);
             glyph_font.faces.push_back(face);
         }

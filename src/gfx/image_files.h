@@ -8,7 +8,8 @@
 
 // False, touching neither file nor image, for any other extension; false when the file cannot be
 // opened, and img_err from the format for a damaged file. Saving never throws: false for an image
-// without pixels or a file that could not be written whole (the old one then stays).
+// without pixels or a file that could not be written whole (the old one then stays). This form keeps
+// why to itself: the program's readers take the one below and name it.
 bool load_image(image& im, const std::string& path);
 // load_image that tells why the file did not open or was refused (open_named_file's `why`); "" when
 // it opened, or for another extension.

@@ -19,6 +19,8 @@ using image_writer = bool (*)(const image&, FILE*);
 // with `why` saying so; the file closed on every exit, a throw included. Writers give false for an image
 // without pixels, and for any failure of `write_image_file`, which they are.
 bool read_image_path(image& im, const std::string& path, image_reader read, std::string& why);
+// Keeps why to itself: for the format's own path form (load_png ...), which the program's readers
+// do not take.
 bool read_image_path(image& im, const std::string& path, image_reader read);
 bool read_image_path(image& im, std::u16string_view path, image_reader read);
 bool write_image_path(const image& im, const std::string& path, image_writer write);

@@ -1,5 +1,7 @@
 #include "gfx/languages.h"
 
+#include <algorithm>
+#include <iterator>
 #include <mutex>
 
 #include "formats/dropped_records.h"
@@ -39,17 +41,30 @@ constexpr list_key LIST_KEYS[] = {
     {"FONT", &language::fonts},
 };
 
-void apply_record(language& lang, const key_data& record) {
+// The keys whose values name files, each file with the record that named it.
+constexpr const char* FILE_KEYS[] = {"STRINGS", "FONT", "CAUTION_TEXT", "TITLE_IMAGE", "END_CREDITS"};
+
+void note_named_files(language& lang, const std::string& path, const key_data& record, size_t count) {
+    if (std::none_of(std::begin(FILE_KEYS), std::end(FILE_KEYS),
+                     [&record](const char* key) { return equal_ignoring_case(record.key, key); }))
+        return;
+    const std::string where = path + ":" + std::to_string(record.line) + ": " + record.key;
+    for (size_t i = 0; i < count; ++i) lang.named_at.emplace(record.values[i], where);
+}
+
+void apply_record(language& lang, const std::string& path, const key_data& record) {
     if (record.values.empty()) return;
     for (const single_key& k : SINGLE_KEYS) {
         if (!equal_ignoring_case(record.key, k.key)) continue;
         lang.*k.member = record.values.front();
+        note_named_files(lang, path, record, 1);
         return;
     }
     for (const list_key& k : LIST_KEYS) {
         if (!equal_ignoring_case(record.key, k.key)) continue;
         auto& list = lang.*k.member;
         list.insert(list.end(), record.values.begin(), record.values.end());
+        note_named_files(lang, path, record, record.values.size());
         return;
     }
     std::string keys;
@@ -63,15 +78,20 @@ void apply_record(language& lang, const key_data& record) {
 
 void load_languages(directory_slot locale) {
     const std::string path = make_path(locale, "languages.dat");
-    const std::optional<std::vector<std::string>> names = read_name_list(path);
-    if (!names) report_unopened(path, "the user interface is in English, its texts show as their keys");
+    std::string why;
+    const std::optional<std::vector<std::string>> names = read_name_list(path, why);
+    if (!names) report_unopened(path, why, "the user interface is in English, its texts show as their keys");
     const std::lock_guard lock(scene_lock());
     if (!names && !languages.empty()) return;
     languages.clear();
     dropped_records unloaded{path, 0, {}};
-    for (const std::string& name : names ? *names : std::vector<std::string>{})
-        if (!is_text_line(name) || !load_language_def(locale, name))
-            drop_record(unloaded, "\"" + name.substr(0, 200) + "\" does not load");
+    for (const std::string& name : names ? *names : std::vector<std::string>{}) {
+        const std::string shown = "\"" + name.substr(0, 200) + "\"";
+        if (!is_text_line(name))
+            drop_record(unloaded, shown + " does not load");
+        else if (!load_language_def(locale, name, why))
+            drop_record(unloaded, shown + (why.empty() ? " does not load" : " does not open: " + why));
+    }
     report_dropped_records(unloaded, int(names ? names->size() : 0));
     if (!languages.empty()) return;
     // Programs and string tables are read by language: without one nothing would start.
@@ -83,26 +103,31 @@ void load_languages(directory_slot locale) {
     languages.push_back(std::move(built_in));
 }
 
-bool load_language_def(const directory_slot& directory, std::string_view file_name) {
-    std::string why;
-    FILE* stream = open_named_file(make_path(directory, file_name), TEXT_FILE, why);
+bool load_language_def(const directory_slot& directory, std::string_view file_name, std::string& why) {
+    const std::string path = make_path(directory, file_name);
+    const unique_file stream(open_named_file(path, TEXT_FILE, why));
     if (!stream) return false;
     language lang;
     {
-        const key_data_file_scope report(make_path(directory, file_name));
-        for (key_data record = read_key_data(stream); !record.key.empty(); record = read_key_data(stream))
-            apply_record(lang, record);
+        const key_data_file_scope report(path);
+        for (key_data record = read_key_data(stream.get()); !record.key.empty();
+             record = read_key_data(stream.get()))
+            apply_record(lang, path, record);
     }
-    std::fclose(stream);
     if (lang.lang_id.empty()) lang.lang_id = lang.iso639;
     if (lang.lang_id.empty()) {
-        report_file_problem(make_path(directory, file_name), "defines no language (no ISO639 key)");
+        report_file_problem(path, "defines no language (no ISO639 key)");
         return false;
     }
     lang.fonts.push_back(fallback_font_file());
     const std::lock_guard lock(scene_lock());
     languages.push_back(std::move(lang));
     return true;
+}
+
+std::string where_named(const language& lang, const std::string& file_name) {
+    const auto found = lang.named_at.find(file_name);
+    return found != lang.named_at.end() ? found->second : "the language \"" + lang.name + "\"";
 }
 
 std::string current_lang_id() {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "formats/file_open.h"
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "gfx/gl_context_setup.h"
@@ -55,7 +56,8 @@ void draw_media_title(const kvl_draw_struct& draw, float e) {
 
 }  // namespace
 
-void overlay_image::set_path(const std::string& new_path) {
+void overlay_image::set_path(const std::string& new_path, const std::string& new_named_at) {
+    named_at = new_named_at;
     if (loaded && new_path == path) return;
     path = new_path;
     loaded = false;
@@ -69,7 +71,10 @@ void overlay_image::load_texture() {
     image im;
     bool read = false;
     try {
-        read = load_image(im, path);
+        std::string why;
+        read = load_image(im, path, why);
+        if (!read && !why.empty() && !named_at.empty())
+            report_unopened(named_at, path, why, "the picture is not shown");
     } catch (const img_err& e) {
         // A damaged picture is shown as none, once said.
         std::fprintf(stderr, "The picture %s cannot be read: %s\n", path.c_str(), e.message);

@@ -14,11 +14,14 @@
 struct overlay_image {
     bool loaded = false;
     std::string path;
+    // Where the path was named ("locale/english.lang:9: TITLE_IMAGE"), for the line that names a
+    // picture that does not open; empty when it was read before it was given here.
+    std::string named_at;
     int width = 0, height = 0;
     unsigned texture = 0;
 
     // A new path marks the image for loading; the path already loaded keeps its texture.
-    void set_path(const std::string& new_path);
+    void set_path(const std::string& new_path, const std::string& new_named_at = {});
     void load_texture();
     // Letter-boxed into an area of aspect a : b whose height spans -1 .. 1, at z = 0.
     void draw(float a, float b);

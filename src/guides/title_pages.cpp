@@ -79,7 +79,8 @@ bool refresh_title_image() {
         language_texts.title_image_stale = false;
         title_image.set_path(language_texts.title_image.empty()
                                  ? std::string()
-                                 : make_path(directories[DIR_LOCALE], language_texts.title_image));
+                                 : make_path(directories[DIR_LOCALE], language_texts.title_image),
+                             language_texts.title_image_named_at);
     }
     return !title_image.path.empty();
 }

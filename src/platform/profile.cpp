@@ -1,9 +1,6 @@
 #include "platform/profile.h"
 
-#include <cerrno>
 #include <climits>
-#include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -105,29 +102,6 @@ profile_file parse_profile(std::string_view text) {
         text.remove_prefix(end + 1);
     }
     return file;
-}
-
-bool load_profile(const std::string& path, profile_file& out, std::string* failure) {
-    out = {};
-    errno = 0;
-    FILE* stream = std::fopen(path.c_str(), "rb");
-    if (!stream) {
-        if (failure) *failure = std::strerror(errno);
-        return false;
-    }
-    std::string text;
-    char buffer[65536];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) text.append(buffer, got);
-    const int error = errno;
-    const bool failed = std::ferror(stream) != 0;  // a directory opens but cannot be read
-    std::fclose(stream);
-    if (failed) {
-        if (failure) *failure = error ? std::strerror(error) : "it cannot be read";
-        return false;
-    }
-    out = parse_profile(text);
-    return true;
 }
 
 const profile_entry* profile_find_entry(const profile_file& file, std::string_view section,

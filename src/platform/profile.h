@@ -26,12 +26,10 @@ struct profile_file {
     std::vector<int> damaged_lines;
 };
 
-// A UTF-8 byte-order mark and the CR of CR LF line ends are accepted; lines starting with ";" are
+// The text of a settings file (formats/settings_file.h reads it through the one opener). A UTF-8 or
+// UTF-16 byte-order mark and the CR of CR LF line ends are accepted; lines starting with ";" are
 // comments; a value keeps everything after "=", a ";" included.
 profile_file parse_profile(std::string_view text);
-// False when the file cannot be read, with the system's reason in `failure` when there is one;
-// `out` is then empty, so every read gives its default.
-bool load_profile(const std::string& path, profile_file& out, std::string* failure = nullptr);
 
 // Null when the section or the key is absent.
 const std::string* profile_find(const profile_file& file, std::string_view section, std::string_view key);

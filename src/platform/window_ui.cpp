@@ -72,11 +72,12 @@ std::string find_font_file(const std::string& name) {
 // glyphs of its ranges. The mapping stays for the life of the process, as the atlas keeps pointing
 // into it.
 std::pair<void*, size_t> map_font_file(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, a FIFO put where the font was found would hold the open for good.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return {nullptr, 0};
     struct stat info {};
     void* data = MAP_FAILED;
-    if (fstat(fd, &info) == 0 && info.st_size > 0 && info.st_size <= INT_MAX)
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 && info.st_size <= INT_MAX)
         data = mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
     close(fd);
     if (data == MAP_FAILED) return {nullptr, 0};

@@ -52,17 +52,17 @@ void wait_for_frame_end() {
 void read_string_tables(const directory_slot& locale, const language& chosen) {
     for (const std::string& table : chosen.string_tables) {
         const std::string path = make_path(locale, table);
-        FILE* stream = fopen_in_dir(locale, table, "rt");
+        std::string why;
+        const unique_file stream(open_named_file(path, TEXT_FILE, why));
         if (!stream) {
-            report_unopened(path, "its texts show as their keys");
+            report_unopened(where_named(chosen, table), path, why, "its texts show as their keys");
             continue;
         }
         int read = 0;
         {
             const key_data_file_scope report(path);
-            read = load_ui_string_file(stream, chosen.lang_id);
+            read = load_ui_string_file(stream.get(), chosen.lang_id);
         }
-        std::fclose(stream);
         if (read == 0)
             report_file_problem(path, "holds no text for the language \"" + chosen.lang_id +
                                           "\": its texts show as their keys");
@@ -72,7 +72,7 @@ void read_string_tables(const directory_slot& locale, const language& chosen) {
 // Language names first, so that a string table may give a name of its own.
 void fill_ui_strings(const directory_slot& locale, const language& chosen) {
     clear_ui_strings();
-    reload_fonts(fonts_folders(), chosen.fonts, 0);
+    reload_fonts(fonts_folders(), chosen.fonts, 0, chosen.named_at);
     for (const language& each : language_list()) set_ui_string(each.name_key, each.name);
     read_string_tables(locale, chosen);
     for (const formatted_text& f : FORMATTED_TEXTS)

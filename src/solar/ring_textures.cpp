@@ -143,7 +143,8 @@ std::vector<float> load_ring_colors(const std::string& path) {
     image picture;
     std::string fault;
     try {
-        if (!load_image(picture, path)) fault = "cannot be read as a picture";
+        if (std::string why; !load_image(picture, path, why))
+            fault = why.empty() ? "cannot be read as a picture" : "cannot be opened (" + why + ")";
     } catch (const img_err&) {
         fault = "cannot be read as a picture";
     }

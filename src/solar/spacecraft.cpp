@@ -1,5 +1,6 @@
 #include "solar/spacecraft.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <utility>
 
@@ -53,7 +54,11 @@ vector3<double> origin_position(int origin) {
 
 void load_spacecraft_list() {
     const directory_slot& directory = directories[DIR_SPACECRAFT];
-    const auto names = read_name_list(make_path(directory, "spacecraft.dat"));
+    const std::string list = make_path(directory, "spacecraft.dat");
+    std::string why;
+    const auto names = read_name_list(list, why);
+    // A data set without spacecraft leaves the list out.
+    if (!names && errno != ENOENT) report_unopened(list, why, "no spacecraft is shown");
     if (names)
         for (const std::string& name : *names) {
             const std::string file = without_cr(name);
@@ -115,6 +120,8 @@ void add_spacecraft_labels() {
 
 bool read_spacecraft_name(const directory_slot& directory, const std::string& file_name,
                           const std::string& lang_id, std::string& key, std::string& name) {
+    // A definition that does not open was named when the list was loaded; its names are read again
+    // for every program and language.
     std::string why;
     unique_file stream(open_definition(directory, without_cr(file_name), why));
     if (!stream) return false;

@@ -127,8 +127,6 @@ TEST_F(FileOpen, ARegularFileIsReadUpToItsLimit) {
     constexpr file_kind sixteen{"a file of text", 16, true};
     EXPECT_EQ(open_named_file(path, sixteen, why), nullptr);
     EXPECT_EQ(why, "it holds 17 bytes, more than the 16 a file of text may hold");
-    EXPECT_EQ(open_named_file(dir.string() + "/\xC3\x28.txt", eleven, why), nullptr);
-    EXPECT_EQ(why, "the name is no UTF-8 text");
 }
 
 // A binary kind reads the bytes as they are, seeks within them, and stops at its limit too.
@@ -148,7 +146,8 @@ TEST_F(FileOpen, ABinaryFileIsReadAsItIsUpToItsLimit) {
 // Whatever a name leads to that is no regular file within its kind's limit is refused at once, with
 // what it is, and never waited on or read: for every kind, a movie's too, which has no limit.
 TEST_F(FileOpen, WhatIsNoRegularFileWithinItsLimitIsRefusedAtOnce) {
-    for (const file_kind& kind : {TEXT_FILE, MODEL_FILE, PICTURE_FILE, TRAJECTORY_FILE, MEDIA_FILE}) {
+    for (const file_kind& kind :
+         {TEXT_FILE, MODEL_FILE, PICTURE_FILE, TRAJECTORY_FILE, MEDIA_FILE, FONT_FILE, SETTINGS_FILE}) {
         SCOPED_TRACE(kind.noun);
         const std::filesystem::path here = dir / kind.noun;
         std::filesystem::create_directories(here);
@@ -164,12 +163,42 @@ TEST_F(FileOpen, WhatIsNoRegularFileWithinItsLimitIsRefusedAtOnce) {
         ASSERT_NE(good, nullptr) << why;
         EXPECT_EQ(read_all(good), "good\n");
     }
-    std::string why;
-    const FILE* missing = open_named_file((dir / "missing.txt").string(), TEXT_FILE, why);
-    const int error = errno;
-    EXPECT_EQ(missing, nullptr);
-    EXPECT_EQ(why, "No such file or directory");
-    EXPECT_EQ(error, ENOENT);
+}
+
+// errno tells a file that is not there (ENOENT), which many readers pass over in silence, from a
+// refusal (0), which they name: a name that is no UTF-8 text is refused whatever errno was before.
+TEST_F(FileOpen, ErrnoTellsAMissingFileFromARefusal) {
+    const struct {
+        std::string path, why;
+        int error;
+    } cases[] = {
+        {(dir / "missing.txt").string(), "No such file or directory", ENOENT},
+        {dir.string() + "/\xC3\x28.txt", "the name is no UTF-8 text", 0},
+        {dir.string(), "it is a folder, not a file of text", 0},
+    };
+    for (const auto& c : cases) {
+        for (const bool whole : {false, true}) {
+            errno = c.error == ENOENT ? EACCES : ENOENT;
+            std::string why;
+            const bool opened = whole ? read_named_file(c.path, TEXT_FILE, why).has_value()
+                                      : unique_file(open_named_file(c.path, TEXT_FILE, why)) != nullptr;
+            const int error = errno;
+            EXPECT_FALSE(opened) << c.path;
+            EXPECT_EQ(why, c.why) << c.path;
+            EXPECT_EQ(error, c.error) << c.path << (whole ? " read whole" : " opened");
+        }
+    }
+}
+
+// The line for a file that does not open names what named it, printed safely, unless nothing did.
+TEST(ReportUnopened, NamesWhatNamedTheFile) {
+    testing::internal::CaptureStderr();
+    report_unopened("locale/x.lang:3: FONT", "fifo\x01.ttf", "it is a FIFO, not a font", "the texts lack it");
+    report_unopened("", "a.txt", "No such file or directory", "nothing is shown");
+    EXPECT_EQ(
+        testing::internal::GetCapturedStderr(),
+        "locale/x.lang:3: FONT: Cannot open fifo\\x01.ttf: it is a FIFO, not a font: the texts lack it\n"
+        "Cannot open a.txt: No such file or directory: nothing is shown\n");
 }
 
 }  // namespace

@@ -80,7 +80,8 @@ TEST(ReadServersDat, Table) {
     for (const Case& c : cases) {
         server_count = 7;
         testing::internal::CaptureStderr();
-        const bool opened = read_servers_dat(c.path);
+        std::string why;
+        const bool opened = read_servers_dat(c.path, why);
         const std::string log = testing::internal::GetCapturedStderr();
         ASSERT_TRUE(opened) << c.path;
         EXPECT_EQ(listed_servers(), c.expected) << c.path;
@@ -91,7 +92,9 @@ TEST(ReadServersDat, Table) {
 
 TEST(ReadServersDat, MissingFileIsReported) {
     server_count = 0;
-    EXPECT_FALSE(read_servers_dat(testing::TempDir() + "no_such_servers.dat"));
+    std::string why;
+    EXPECT_FALSE(read_servers_dat(testing::TempDir() + "no_such_servers.dat", why));
+    EXPECT_EQ(why, "No such file or directory");
     EXPECT_EQ(server_count, 0);
 }
 

@@ -514,7 +514,7 @@ TEST_F(SettingsFile, ASettingsFileThatIsThereButCannotBeReadIsReported) {
     read_settings("");
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Cannot read the settings file " + (directory_ / "kovalu.ini").string() +
-                  ": Is a directory; every setting keeps its built-in value\n");
+                  ": it is a folder, not a settings file; every setting keeps its built-in value\n");
     EXPECT_EQ(global_settings.window.width, 768);
 }
 

@@ -56,7 +56,8 @@ TEST(DibBitmap, WritesBmpFilesThatReadBack) {
     EXPECT_EQ(std::vector<int>(pixel(im, 2, 1), pixel(im, 2, 1) + 3), (std::vector<int>{1, 2, 3}));
 
     dib_bitmap back;
-    ASSERT_TRUE(back.load_bmp(dir / "dib.bmp"));
+    std::string why;
+    ASSERT_TRUE(back.load_bmp(dir / "dib.bmp", why)) << why;
     EXPECT_EQ(back.stride, 12);
     EXPECT_EQ(0, memcmp(back.bits.get(), bitmap.bits.get(), 24));
 }
@@ -82,7 +83,9 @@ TEST(DibBitmap, ReadsOnlyUncompressed24BitFilesOfPositiveSize) {
         dib_bitmap bitmap(2, 2, 24);
         bitmap.set_pixel(1, 1, 7, 8, 9);
         const unsigned char* before = bitmap.bits.get();
-        EXPECT_FALSE(bitmap.load_bmp(fixture(name)));
+        std::string why;
+        EXPECT_FALSE(bitmap.load_bmp(fixture(name), why));
+        EXPECT_EQ(why, "");  // it opened, and was refused by its reader
         EXPECT_EQ(bitmap.bits.get(), before);
         EXPECT_EQ(bitmap.bits[bitmap.stride + 3], 9);
     }

@@ -366,7 +366,8 @@ TEST_F(ProgramLoad, WithoutAnInitTheBuiltInViewStartsAndSaysSo) {
         {"programs.dat of junk",
          "\xFF\xFE\x01junk\nshow.def\n",
          "empty.kvd",
-         {list + ": 1 record dropped of 2; the first: \"\\xFF\\xFE\\x01junk\" does not open\n",
+         {list + ": 1 record dropped of 2; the first: \"\\xFF\\xFE\\x01junk\" does not open: the name is no "
+                 "UTF-8 text\n",
           kvd + ": the file is empty: it defines no command set\n", no_init}},
     };
     for (const auto& c : cases) {

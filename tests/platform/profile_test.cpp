@@ -82,24 +82,6 @@ TEST(Profile, IntegersTakeTheSignAndLeadingDigits) {
     EXPECT_EQ(profile_get_int(parse_profile(""), "S", "Key", -3), -3);
 }
 
-TEST(Profile, LoadsFilesAndRefusesWhatCannotBeRead) {
-    const std::string path = testing::TempDir() + "kvl_profile_test.ini";
-    FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    std::fputs("[Network]\nPort=5000\n", file);
-    std::fclose(file);
-
-    profile_file ini;
-    ASSERT_TRUE(load_profile(path, ini));
-    EXPECT_EQ(profile_get_int(ini, "Network", "Port", 1), 5000);
-    std::remove(path.c_str());
-
-    EXPECT_FALSE(load_profile(path, ini));
-    EXPECT_EQ(profile_get_int(ini, "Network", "Port", 1), 1);
-    EXPECT_FALSE(load_profile(testing::TempDir(), ini));
-    EXPECT_TRUE(ini.sections.empty());
-}
-
 // A settings file saved as UTF-16 is read as the same file in UTF-8, in either byte order, a
 // character beyond the BMP (a surrogate pair) and a lone surrogate included.
 TEST(Profile, UTF16TextWithItsByteOrderMarkIsRead) {

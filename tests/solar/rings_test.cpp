@@ -1,5 +1,6 @@
 // Ring systems: the polar mesh and the optical-depth and colour texels from their files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -146,6 +147,13 @@ TEST(RingColors, AMissingOrDamagedPictureGivesTheGreyRampAndOnlyTheDamagedOneALi
                       ? rings + name + ": cannot be read as a picture: Saturn's rings are drawn grey\n"
                       : "");
     }
+    // One that is there and is refused says why.
+    const scratch_directory scratch("kvl_ring_colors");
+    ASSERT_EQ(mkfifo("fifo.png", 0644), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(load_ring_colors("fifo.png"), grey_ring_colors());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "fifo.png: cannot be opened (it is a FIFO, not a picture): Saturn's rings are drawn grey\n");
     const std::vector<float> grey = grey_ring_colors();
     EXPECT_EQ(grey[0], grey[1]);
     EXPECT_LT(grey[0], grey[3 * 2047]);

@@ -103,7 +103,7 @@ inline std::vector<unusable_read> read_unusable_files(const std::filesystem::pat
                                                       const std::function<void(const std::string&)>& read) {
     std::vector<unusable_read> reads;
     for (const unusable_file& file : make_unusable_files(directory, stem, extension, kind)) {
-        unusable_read r{file, (directory / file.name).string()};
+        unusable_read r{file, (directory / file.name).string(), false, {}};
         r.at_once = done_without_waiting(
             [&] {
                 const reading_as_nobody nobody(file.unreadable);
