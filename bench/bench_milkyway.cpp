@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "data_set.h"
@@ -11,6 +12,7 @@
 #include "deepsky/galaxy_model.h"
 #include "deepsky/milkyway_faces.h"
 #include "deepsky/milkyway_maps.h"
+#include "formats/file_open.h"
 #include "platform/system.h"
 #include "platform/thread_pool.h"
 
@@ -48,7 +50,9 @@ BENCHMARK(BM_milkyway_face_rebuild)->Unit(benchmark::kMillisecond);
 // mipmap pyramid; bytes per second of the file.
 void BM_read_gaia_map(benchmark::State& state) {
     const auto path = bench_data_directory() / "Gaia_MW_intensity_map.dat";
-    FILE* file = std::fopen(path.c_str(), "rb");
+    std::string why;
+    const unique_file opened(open_named_file(path.string(), DATA_MAP_FILE, why));
+    FILE* file = opened.get();
     if (!file) return state.SkipWithError(no_data_set);
     intensity_map map;
     for (auto _ : state) {
@@ -56,7 +60,6 @@ void BM_read_gaia_map(benchmark::State& state) {
         if (!read_intensity_map(file, 3, map)) return state.SkipWithError("the map was refused");
     }
     state.SetBytesProcessed(state.iterations() * long(std::filesystem::file_size(path)));
-    std::fclose(file);
 }
 BENCHMARK(BM_read_gaia_map)->Unit(benchmark::kMillisecond);
 

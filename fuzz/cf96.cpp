@@ -3,7 +3,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cf96_ephemeris ephemeris;
-    if (!ephemeris.load(write_scratch_file("cf96.dat", data, size).c_str())) return 0;
+    const unique_file file = open_scratch_file(data, size, "rb");
+    if (!ephemeris.read(file.get())) return 0;
     for (int i = 0; i < int(ephemeris.bodies.size()); ++i) {
         const CF96_planet& body = ephemeris.bodies[size_t(i)];
         const double middle = body.t0 + 0.5 * body.dt * body.block_count;

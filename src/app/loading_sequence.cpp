@@ -1,5 +1,6 @@
 #include "app/loading_sequence.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "app/splash.h"
@@ -45,15 +46,8 @@
 
 namespace {
 
-// A catalogue that the caller opens; a missing one is skipped with a line saying what the sky lacks.
-unique_file open_catalogue(const std::string& path, const char* mode, const char* lacking) {
-    unique_file file(fopen_utf8(path.c_str(), mode));
-    if (!file) report_unopened(path, lacking);
-    return file;
-}
-
 void load_hip_file(const std::string& path) {
-    unique_file file = open_catalogue(path, "rb", "the catalogue stars are not shown");
+    const unique_file file = open_or_report(path, BINARY_CATALOGUE_FILE, "the catalogue stars are not shown");
     if (!file) return;
     report_hip_read(path, load_hip_stars(file.get()));
 }
@@ -74,11 +68,14 @@ void load_planet_stage(const directory_slot& data) {
 bool read_minor_body_file(const directory_slot& data, const char* name, void (*load)(FILE*),
                           const char* empty_means) {
     const std::string path = make_path(data, name);
-    unique_file file(fopen_utf8(path.c_str(), "rt"));
+    std::string why;
+    const unique_file file(open_named_file(path, CATALOGUE_FILE, why));
     if (!file) {
-        std::fprintf(stderr,
-                     "Cannot open %s: stars, galaxies, maps, topography and spacecraft are not loaded; %s\n",
-                     printable_text(path, 400).c_str(), directory_source(DIR_DATA).c_str());
+        // Usually the whole data set is not where the settings say: name the directory and what named it.
+        const std::string source = errno == ENOENT ? "; " + directory_source(DIR_DATA) : "";
+        std::fprintf(
+            stderr, "Cannot open %s: %s: stars, galaxies, maps, topography and spacecraft are not loaded%s\n",
+            printable_text(path, 400).c_str(), why.c_str(), source.c_str());
         return false;
     }
     const key_data_file_scope report(path, empty_means);
@@ -106,8 +103,8 @@ void load_star_stages(const directory_slot& data) {
     show_loading_message("LOADING_STARS");
     load_hip_file(make_path(data, "hip.dat"));
     const std::string text_stars = make_path(data, "stars_exoplanet.dat");
-    if (unique_file file = open_catalogue(text_stars, "rt",
-                                          "the exoplanet hosts without a catalogue number are not shown")) {
+    if (const unique_file file = open_or_report(
+            text_stars, CATALOGUE_FILE, "the exoplanet hosts without a catalogue number are not shown")) {
         const key_data_file_scope report(text_stars,
                                          "the exoplanet hosts without a catalogue number are not shown");
         load_text_stars(file.get());
@@ -194,5 +191,8 @@ void load_data_and_set_time() {
 }
 
 int load_cf96_file(const std::string& path) {
-    return cf96.load(path.c_str());
+    // The data set may leave the ephemeris out.
+    const unique_file file =
+        open_if_present(path, TRAJECTORY_FILE, "the planets' positions are computed without it");
+    return file ? cf96.read(file.get()) : 0;
 }

@@ -137,14 +137,6 @@ int cf96_ephemeris::read(FILE* file) {
     return 1;
 }
 
-int cf96_ephemeris::load(const char* path) {
-    FILE* file = std::fopen(path, "rb");
-    if (!file) return 0;
-    const int result = read(file);
-    std::fclose(file);
-    return result;
-}
-
 vector3<double> CF96_planet::position(double jd) const {
     const block_time b = locate(*this, jd);
     if (!b.block) return {};

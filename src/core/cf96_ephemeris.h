@@ -36,8 +36,6 @@ struct cf96_ephemeris {
     // or oversized count, dt <= 0 or subnormal, no block, a value that is not finite, a block whose
     // series could overflow inside its span) gives 0 and leaves the ephemeris empty and unloaded.
     int read(FILE* file);
-    // 0 when the file cannot be opened.
-    int load(const char* path);
 };
 
 extern cf96_ephemeris cf96;  // read once at start-up from "cf96.dat" when present

@@ -70,13 +70,10 @@ dropped_records read_ref_angles(FILE* file, deflection_table& table, const std::
 void load_ref_angles(const std::string& path) {
     add_sgr_a_star();
     ref_angles.min_x = ref_angles.max_x = 0;
-    FILE* file = fopen_utf8(path.c_str(), "rt");
-    if (!file) {
-        report_unopened(path, "the black hole at the galactic centre bends no light");
-        return;
-    }
-    const dropped_records dropped = read_ref_angles(file, ref_angles, path);
-    std::fclose(file);
+    const unique_file file =
+        open_or_report(path, CATALOGUE_FILE, "the black hole at the galactic centre bends no light");
+    if (!file) return;
+    const dropped_records dropped = read_ref_angles(file.get(), ref_angles, path);
     if (!report_dropped_records(dropped) && ref_angles.rows.empty())
         report_file_problem(path, "holds no row: the black hole at the galactic centre bends no light");
 }

@@ -207,12 +207,9 @@ bool read_galaxy_model(FILE* file) {
 
 void load_our_galaxy_model(const directory_slot& data) {
     const std::string path = make_path(data, "ourgalaxy_model.dat");
-    FILE* file = fopen_in_dir(data, "ourgalaxy_model.dat", "rb");
-    if (!file) {
-        report_unopened(path, "our galaxy seen from outside is not shown");
-        return;
-    }
-    if (!read_galaxy_model(file)) {
+    const unique_file file = open_or_report(path, DATA_MAP_FILE, "our galaxy seen from outside is not shown");
+    if (!file) return;
+    if (!read_galaxy_model(file.get())) {
         report_file_problem(path,
                             "not a galaxy model of 512 x 512 maps and four star lists: our galaxy seen from "
                             "outside is not shown");
@@ -228,7 +225,6 @@ void load_our_galaxy_model(const directory_slot& data) {
                                           " bytes follow the four star lists: their counts do not match the "
                                           "file");
     }
-    std::fclose(file);
 }
 
 namespace {

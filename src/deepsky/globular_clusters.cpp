@@ -102,15 +102,13 @@ bool globular_cluster_from_values(const std::string& key, const std::vector<std:
 }
 
 void load_globular_clusters(const directory_slot& data) {
-    FILE* file = fopen_in_dir(data, "globular_clusters.dat", "rt");
-    if (!file) {
-        report_unopened(make_path(data, "globular_clusters.dat"), "no globular cluster is shown");
-        return;
-    }
+    const std::string path = make_path(data, "globular_clusters.dat");
+    const unique_file file = open_or_report(path, CATALOGUE_FILE, "no globular cluster is shown");
+    if (!file) return;
     const std::lock_guard lock(scene_lock());
-    const key_data_file_scope report(make_path(data, "globular_clusters.dat"),
-                                     "no globular cluster is shown");
-    for (key_data record = read_key_data(file); !record.key.empty(); record = read_key_data(file)) {
+    const key_data_file_scope report(path, "no globular cluster is shown");
+    for (key_data record = read_key_data(file.get()); !record.key.empty();
+         record = read_key_data(file.get())) {
         globular_cluster c;
         if (!globular_cluster_from_values(record.key, record.values, c)) {
             drop_key_data_record("the record \"" + record.key + "\": its values do not convert");
@@ -120,7 +118,6 @@ void load_globular_clusters(const directory_slot& data) {
             register_object(kvl_object(OBJECT_GLOBULAR_CLUSTER, int(globular_clusters.size()), 0, 1), c.name);
         globular_clusters.push_back(std::move(c));
     }
-    std::fclose(file);
 }
 
 void generate_cluster_star_offsets() {
@@ -172,18 +169,16 @@ void load_gc_model(const directory_slot& data) {
                                     [](const globular_cluster& c) { return c.has_model == 1; });
     // Without its cluster the model has no scale.
     if (model == globular_clusters.end()) return;
-    FILE* file = fopen_in_dir(data, "GC_model.dat", "rb");
-    if (!file) {
-        report_unopened(make_path(data, "GC_model.dat"), "the modelled cluster shows no stars of its own");
-        return;
-    }
-    if (!read_gc_model(file, model->radius)) {
+    const std::string path = make_path(data, "GC_model.dat");
+    const unique_file file =
+        open_or_report(path, BINARY_CATALOGUE_FILE, "the modelled cluster shows no stars of its own");
+    if (!file) return;
+    if (!read_gc_model(file.get(), model->radius)) {
         clear_model();
-        report_file_problem(make_path(data, "GC_model.dat"),
+        report_file_problem(path,
                             "its star count does not match its size: the modelled cluster shows no stars of "
                             "its own");
     }
-    std::fclose(file);
 }
 
 void rebuild_globular_cluster_name_labels() {

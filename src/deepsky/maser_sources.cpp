@@ -67,15 +67,13 @@ int parse_keso_record(FILE* file, KESO_OBJ& source) {
 
 void load_keso_objects(const directory_slot& data) {
     keso_objects.clear();
-    FILE* file = fopen_in_dir(data, "KESO.dat", "rt");
-    if (!file) {
-        report_unopened(make_path(data, "KESO.dat"), "the maser sources are not shown");
-        return;
-    }
+    const std::string path = make_path(data, "KESO.dat");
+    const unique_file file = open_or_report(path, CATALOGUE_FILE, "the maser sources are not shown");
+    if (!file) return;
     const std::lock_guard lock(scene_lock());
-    const key_data_file_scope report(make_path(data, "KESO.dat"), "no maser source is shown");
+    const key_data_file_scope report(path, "no maser source is shown");
     KESO_OBJ source;
-    for (int r = parse_keso_record(file, source); r >= 0; r = parse_keso_record(file, source)) {
+    for (int r = parse_keso_record(file.get(), source); r >= 0; r = parse_keso_record(file.get(), source)) {
         if (r == 0) continue;
         source.selected = is_selected(source.name);
         const int index = int(keso_objects.size());
@@ -84,7 +82,6 @@ void load_keso_objects(const directory_slot& data) {
         add_label(source.name, object, "NameObject", 1.0f, global_settings.color.object_name_size, 0.0f,
                   LABEL_ANGLE, true);
     }
-    std::fclose(file);
 }
 
 void update_keso_selection() {

@@ -1,7 +1,6 @@
 #include "deepsky/milkyway_maps.h"
 
 #include <libdeflate.h>
-#include <sys/mman.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -104,33 +103,6 @@ struct decompressor_deleter {
     }
 };
 
-// The rest of the file from its current position, mapped rather than read: the inflater takes the
-// stream straight from the page cache, with no copy of it on the heap.
-class mapped_rest {
-  public:
-    explicit mapped_rest(FILE* file) {
-        const long start = std::ftell(file), rest = remaining_bytes(file);
-        if (start < 0 || rest <= 0) return;
-        const size_t length = size_t(start) + size_t(rest);
-        void* base = mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fileno(file), 0);
-        if (base == MAP_FAILED) return;
-        base_ = static_cast<unsigned char*>(base);
-        length_ = length;
-        start_ = size_t(start);
-    }
-    ~mapped_rest() {
-        if (base_) munmap(base_, length_);
-    }
-    mapped_rest(const mapped_rest&) = delete;
-    mapped_rest& operator=(const mapped_rest&) = delete;
-    const unsigned char* data() const { return base_ + start_; }
-    size_t size() const { return base_ ? length_ - start_ : 0; }
-
-  private:
-    unsigned char* base_ = nullptr;
-    size_t length_ = 0, start_ = 0;
-};
-
 bool peek_size(const unsigned char* compressed, size_t size, int32_t& n) {
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK) return false;
@@ -150,24 +122,28 @@ size_t usual_stream_bound(size_t content) {
 }
 
 // Inflates N and the faces in one call, much faster than row by row. False whenever it cannot tell:
-// the caller then lets the streaming reader decide, so that what is accepted stays the same.
+// the caller then lets the streaming reader decide, so that what is accepted stays the same. The
+// stream is read onto the heap: the one opener's readers have no descriptor to map.
 bool read_whole(FILE* file, int channels, intensity_map& map) {
-    const mapped_rest rest(file);
-    const long file_bytes = long(rest.size());
+    const long file_bytes = remaining_bytes(file);
     if (file_bytes <= 0) return false;
+    std::vector<unsigned char> compressed(std::min<size_t>(size_t(file_bytes), CHUNK_SIZE));
+    if (std::fread(compressed.data(), 1, compressed.size(), file) != compressed.size()) return false;
     int32_t n = 0;
-    if (!peek_size(rest.data(), std::min<size_t>(rest.size(), CHUNK_SIZE), n) ||
-        !acceptable_size(n, channels, file_bytes))
+    if (!peek_size(compressed.data(), compressed.size(), n) || !acceptable_size(n, channels, file_bytes))
         return false;
     const size_t values = size_t(6) * n * n * channels;
-    const size_t compressed_size = std::min(rest.size(), usual_stream_bound(4 + values * sizeof(float)));
+    const size_t have = compressed.size();
+    compressed.resize(std::min(size_t(file_bytes), usual_stream_bound(4 + values * sizeof(float))));
+    if (std::fread(compressed.data() + have, 1, compressed.size() - have, file) != compressed.size() - have)
+        return false;
     // N comes out first, in the slot before the faces.
     std::vector<float> level(values + 1);
     const std::unique_ptr<libdeflate_decompressor, decompressor_deleter> decompressor(
         libdeflate_alloc_decompressor());
     size_t used = 0;
     if (!decompressor ||
-        libdeflate_zlib_decompress_ex(decompressor.get(), rest.data(), compressed_size, level.data(),
+        libdeflate_zlib_decompress_ex(decompressor.get(), compressed.data(), compressed.size(), level.data(),
                                       level.size() * sizeof(float), &used, nullptr) != LIBDEFLATE_SUCCESS)
         return false;
     const float k = intensity_map_scale();
@@ -185,16 +161,11 @@ bool read_whole(FILE* file, int channels, intensity_map& map) {
 
 int load_map_file(const directory_slot& data, const char* name, int channels, intensity_map& map,
                   const char* lacking) {
-    FILE* file = fopen_in_dir(data, name, "rb");
-    if (!file) {
-        report_unopened(make_path(data, name), lacking);
-        return 0;
-    }
-    const bool ok = read_intensity_map(file, channels, map);
-    std::fclose(file);
-    if (!ok)
-        report_file_problem(make_path(data, name),
-                            std::string("not a compressed intensity map of its size: ") + lacking);
+    const std::string path = make_path(data, name);
+    const unique_file file = open_or_report(path, DATA_MAP_FILE, lacking);
+    if (!file) return 0;
+    const bool ok = read_intensity_map(file.get(), channels, map);
+    if (!ok) report_file_problem(path, std::string("not a compressed intensity map of its size: ") + lacking);
     return ok ? 1 : 0;
 }
 

@@ -127,16 +127,11 @@ void read_nearby_galaxies(FILE* file) {
 }
 
 void load_nearby_galaxies(const directory_slot& data) {
-    FILE* file = fopen_in_dir(data, "NBG.dat", "rb");
-    if (!file) {
-        report_unopened(make_path(data, "NBG.dat"), "the nearby galaxies are not shown");
-        return;
-    }
-    {
-        const key_data_file_scope report(make_path(data, "NBG.dat"), "no nearby galaxy is shown");
-        read_nearby_galaxies(file);
-    }
-    std::fclose(file);
+    const std::string path = make_path(data, "NBG.dat");
+    const unique_file file = open_or_report(path, CATALOGUE_FILE, "the nearby galaxies are not shown");
+    if (!file) return;
+    const key_data_file_scope report(path, "no nearby galaxy is shown");
+    read_nearby_galaxies(file.get());
 }
 
 void set_galaxy_axes(int galaxy, const vector3<float>& right, const vector3<float>& up) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/coordinate_conversions.h"
+#include "formats/file_open.h"
 #include "formats/little_endian.h"
 
 point_class_blocks sdss_blocks, qso_blocks;
@@ -93,16 +94,14 @@ int load_sdss_qsos(FILE* file) {
 }
 
 void load_sdss_galaxies(const directory_slot& data) {
-    FILE* file = fopen_in_dir(data, "SDSS_GAL.dat", "rb");
-    if (!file) return;
-    load_sdss_galaxies(file);
-    std::fclose(file);
+    // A data set may leave the surveys out.
+    if (const unique_file file = open_if_present(make_path(data, "SDSS_GAL.dat"), BINARY_CATALOGUE_FILE,
+                                                 "the distant galaxies are not shown"))
+        load_sdss_galaxies(file.get());
 }
 
 int load_sdss_qsos(const directory_slot& data) {
-    FILE* file = fopen_in_dir(data, "SDSS_QSO.dat", "rb");
-    if (!file) return 0;
-    const int result = load_sdss_qsos(file);
-    std::fclose(file);
-    return result;
+    const unique_file file =
+        open_if_present(make_path(data, "SDSS_QSO.dat"), BINARY_CATALOGUE_FILE, "the quasars are not shown");
+    return file ? load_sdss_qsos(file.get()) : 0;
 }

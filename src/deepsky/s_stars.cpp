@@ -80,17 +80,15 @@ int read_s_star_record(FILE* file, S_star& star, bool& ok) {
 void load_s_stars(const directory_slot& data) {
     s_stars.clear();
     s_star_frame = make_s_star_frame();
-    FILE* file = fopen_in_dir(data, "S_stars.dat", "rt");
-    if (!file) {
-        report_unopened(make_path(data, "S_stars.dat"),
-                        "the S stars around the galactic centre are not shown");
-        return;
-    }
+    const std::string path = make_path(data, "S_stars.dat");
+    const unique_file file =
+        open_or_report(path, CATALOGUE_FILE, "the S stars around the galactic centre are not shown");
+    if (!file) return;
     const std::lock_guard lock(scene_lock());
-    const key_data_file_scope report(make_path(data, "S_stars.dat"), "no S star is shown");
+    const key_data_file_scope report(path, "no S star is shown");
     S_star star;
     bool ok = false;
-    while (read_s_star_record(file, star, ok) == 1) {
+    while (read_s_star_record(file.get(), star, ok) == 1) {
         if (!ok) continue;
         const int index = int(s_stars.size());
         star.selected = is_selected(star.name);
@@ -104,7 +102,6 @@ void load_s_stars(const directory_slot& data) {
         curve.line_width = global_settings.color.orbit_width;
         add_space_curve(std::move(curve));
     }
-    std::fclose(file);
     brightness_reference = std::pow(80.0f, 1.0f / global_settings.star.image_pow_index);
 }
 

@@ -1,7 +1,5 @@
 #include "deepsky/star_catalogue.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -18,6 +16,7 @@
 #include "formats/number_range.h"
 #include "formats/number_reader.h"
 #include "formats/settings.h"
+#include "gfx/image_stream.h"
 
 std::set<int32_t> exoplanet_hosts;
 
@@ -193,10 +192,9 @@ hip_read load_hip_stars(FILE* file) {
     if (!file) return read;
     // Room for every record, and the few text stars read after them, at once: the list is large, and
     // growing it step by step copies it again and again.
-    struct stat info {};
-    if (fstat(fileno(file), &info) == 0 && info.st_size > 0) {
-        stars.reserve(size_t(info.st_size) / HIP_RECORD_SIZE + 1024);
-        read.cut_bytes = size_t(info.st_size) % HIP_RECORD_SIZE;
+    if (const int64_t bytes = stream_bytes_left(file); bytes > 0) {
+        stars.reserve(size_t(bytes) / HIP_RECORD_SIZE + 1024);
+        read.cut_bytes = size_t(bytes) % HIP_RECORD_SIZE;
     }
     kvl_star star;
     std::string damage;
@@ -254,16 +252,14 @@ void load_text_stars(FILE* file) {
 }
 
 int load_exoplanet_hosts(const std::string& path) {
-    FILE* file = fopen_utf8(path.c_str(), "rt");
-    if (!file) {
-        report_unopened(path, "no catalogue star is marked as an exoplanet host");
-        return 0;
-    }
+    const unique_file file =
+        open_or_report(path, CATALOGUE_FILE, "no catalogue star is marked as an exoplanet host");
+    if (!file) return 0;
     exoplanet_hosts.clear();
     dropped_records dropped{path, 0, {}};
     int lines = 0;
     std::string line;
-    while (read_text_line(file, line)) {
+    while (read_text_line(file.get(), line)) {
         const std::string number = trim(line, TRIM_SET);
         if (number.empty()) continue;
         ++lines;
@@ -273,7 +269,6 @@ int load_exoplanet_hosts(const std::string& path) {
             drop_record(dropped, "line " + std::to_string(lines) + ", \"" + number.substr(0, 200) +
                                      "\", is not a catalogue number");
     }
-    std::fclose(file);
     if (!report_dropped_records(dropped, lines) && exoplanet_hosts.empty())
         report_file_problem(path, "names no star: no catalogue star is marked as an exoplanet host");
     for (kvl_star& star : stars)

@@ -223,3 +223,17 @@ void report_unopened(const std::string& named_by, const std::string& path, const
     std::fprintf(stderr, "%s: Cannot open %s: %s: %s\n", printable_text(named_by, 400).c_str(),
                  printable_text(path, 400).c_str(), why.c_str(), lacking);
 }
+
+unique_file open_or_report(const std::string& path, const file_kind& kind, const char* lacking) {
+    std::string why;
+    unique_file file(open_named_file(path, kind, why));
+    if (!file) report_unopened(path, why, lacking);
+    return file;
+}
+
+unique_file open_if_present(const std::string& path, const file_kind& kind, const char* lacking) {
+    std::string why;
+    unique_file file(open_named_file(path, kind, why));
+    if (!file && errno != ENOENT) report_unopened(path, why, lacking);
+    return file;
+}

@@ -33,6 +33,12 @@ inline constexpr file_kind MEDIA_FILE{"a movie or sound file", SIZE_MAX, false};
 inline constexpr file_kind FONT_FILE{"a font", size_t(256) << 20, false};
 // The settings file, taken as bytes: it may be UTF-16.
 inline constexpr file_kind SETTINGS_FILE{"a settings file", size_t(4) << 20, false};
+// The data set's catalogues, text or binary, and its maps (of the galaxy, the sky's light, the
+// rings, the topography): the largest here, the Milky Way map, holds 16 MB; a full-size survey,
+// minor-body list or topography a few hundred.
+inline constexpr file_kind CATALOGUE_FILE{"a catalogue", size_t(1) << 30, true};
+inline constexpr file_kind BINARY_CATALOGUE_FILE{"a catalogue", size_t(1) << 30, false};
+inline constexpr file_kind DATA_MAP_FILE{"a map", size_t(1) << 30, false};
 
 // The one opener of the files that commands, programs and data files name: a reader of the regular
 // file at `path` (strict UTF-8; "\" is taken as "/"), never waiting to open it. A FIFO, a device or
@@ -60,3 +66,9 @@ void report_unopened(const std::string& path, const std::string& why, const char
 // <lacking>", with `named_by` such as "locale/english.lang:9: CAUTION_TEXT"; without it, as above.
 void report_unopened(const std::string& named_by, const std::string& path, const std::string& why,
                      const char* lacking);
+
+// open_named_file for a file that the show goes on without: one that does not open or is refused is
+// named at once with report_unopened, `why` and `lacking`.
+unique_file open_or_report(const std::string& path, const file_kind& kind, const char* lacking);
+// The same for a file that a data set may leave out: one that is not there is skipped quietly.
+unique_file open_if_present(const std::string& path, const file_kind& kind, const char* lacking);

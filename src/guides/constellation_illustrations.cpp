@@ -240,22 +240,19 @@ bool read_constellation_illustrations(FILE* file) {
 void load_constellation_illustrations(const directory_slot& data) {
     const std::lock_guard lock(scene_lock());
     illustration_map.clear();
-    FILE* file = fopen_in_dir(data, "cnst_illust.dat", "rb");
-    if (!file) {
-        report_unopened(make_path(data, "cnst_illust.dat"), "no constellation illustration is drawn");
-        return;
-    }
+    const std::string path = make_path(data, "cnst_illust.dat");
+    const unique_file file =
+        open_or_report(path, BINARY_CATALOGUE_FILE, "no constellation illustration is drawn");
+    if (!file) return;
     int records = 0;
     bool whole = true;
-    for (int c; (c = std::fgetc(file)) != EOF; ++records) {
-        std::ungetc(c, file);
-        if (!read_constellation_illustrations(file)) {
+    for (int c; (c = std::fgetc(file.get())) != EOF; ++records) {
+        std::ungetc(c, file.get());
+        if (!read_constellation_illustrations(file.get())) {
             whole = false;
             break;
         }
     }
-    std::fclose(file);
-    const std::string path = make_path(data, "cnst_illust.dat");
     if (!whole)
         report_file_problem(path, "illustration " + std::to_string(records + 1) +
                                       " is damaged: it and those after it are not drawn");

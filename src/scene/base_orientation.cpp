@@ -38,7 +38,9 @@ void read_and_post_base_orientation() {
         base_orientation = {1, 0, 0, 0};
     }
     // The file is optional; one that is there but unusable is told.
-    if (unique_file file{fopen_utf8(base_cfg_name, "rt")}; file && !read_base_cfg(file.get()))
+    const unique_file file =
+        open_if_present(base_cfg_name, TEXT_FILE, "the base orientation stays the identity");
+    if (file && !read_base_cfg(file.get()))
         report_file_problem(base_cfg_name, "not four numbers w x y z of a quaternion with a length: the base "
                                            "orientation stays the identity");
     post_base_orientation(get_base_orientation());

@@ -1,6 +1,5 @@
 #include "solar/ppi_file.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 
@@ -62,10 +61,8 @@ void report_file(const std::string& path, const dropped_records& dropped, size_t
 }  // namespace
 
 bool load_ppi_file(const std::string& path, kvl_trajectory& trajectory) {
-    std::string why;
-    unique_file file(open_named_file(path, TRAJECTORY_FILE, why));
-    // A data set may leave a trajectory out; one that is there and is refused is named.
-    if (!file && errno != ENOENT) report_unopened(path, why, "its trajectory is not read");
+    // A data set may leave a trajectory out.
+    const unique_file file = open_if_present(path, TRAJECTORY_FILE, "its trajectory is not read");
     if (!file) return false;
     trajectory = {};
     std::vector<trajectory_segment>& segments = trajectory.segments;

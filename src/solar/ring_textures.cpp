@@ -3,12 +3,14 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
 #include "formats/dropped_records.h"
+#include "formats/file_open.h"
 #include "formats/little_endian.h"
 #include "formats/paths.h"
 #include "formats/settings.h"
@@ -72,12 +74,15 @@ std::vector<std::vector<float>> box_mean_levels(const std::vector<float>& base, 
     return chain;
 }
 
-bool read_ring_tau_file(const std::string& path, std::array<float, RING_TEXELS>& tau) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+bool read_ring_tau_file(const std::string& path, std::array<float, RING_TEXELS>& tau, std::string* why,
+                        uintmax_t* size) {
+    std::string unused;
+    const unique_file file(open_named_file(path, DATA_MAP_FILE, why ? *why : unused));
     if (!file) return false;
     unsigned char bytes[4 * RING_TEXELS];
-    const size_t values = std::fread(bytes, 1, sizeof bytes, file) / 4;
-    std::fclose(file);
+    const size_t values = std::fread(bytes, 1, sizeof bytes, file.get()) / 4;
+    const long end = std::fseek(file.get(), 0, SEEK_END) == 0 ? std::ftell(file.get()) : -1;
+    if (size) *size = end < 0 ? 0 : uintmax_t(end);
     for (size_t i = 0; i < values; ++i) {
         const uint32_t bits = get_u32(bytes + 4 * i);
         std::memcpy(&tau[i], &bits, 4);
@@ -96,14 +101,15 @@ std::string ring_tau_fault(uintmax_t bytes, const std::array<float, RING_TEXELS>
 }
 
 void load_ring_tau(const std::string& path, std::array<float, RING_TEXELS>& tau) {
-    std::string fault;
-    if (!read_ring_tau_file(path, tau)) {
+    std::string fault, why;
+    uintmax_t bytes = 0;
+    if (!read_ring_tau_file(path, tau, &why, &bytes)) {
+        const bool missing = errno == ENOENT;
+        fault = "cannot be opened (" + why + ")";
         // Usually the whole data set is not where the settings say: name the directory and what named it.
-        fault = "cannot be opened; " + directory_source(DIR_DATA);
+        if (missing) fault += "; " + directory_source(DIR_DATA);
     } else {
-        std::error_code error;
-        const uintmax_t bytes = std::filesystem::file_size(path, error);
-        fault = ring_tau_fault(error ? 0 : bytes, tau);
+        fault = ring_tau_fault(bytes, tau);
     }
     if (fault.empty()) return;
     tau.fill(TAU_EVEN);

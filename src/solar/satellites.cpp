@@ -39,11 +39,8 @@ void add_rotation_entries() {
 
 bool load_satellites(const directory_slot& data) {
     const std::string path = make_path(data, "satellites.dat");
-    unique_file file(fopen_utf8(path.c_str(), "rt"));
-    if (!file) {
-        report_unopened(path, "no moon is shown, the Moon included");
-        return false;
-    }
+    unique_file file = open_or_report(path, CATALOGUE_FILE, "no moon is shown, the Moon included");
+    if (!file) return false;
     satellites.clear();
     satellite record;
     {

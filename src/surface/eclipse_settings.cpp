@@ -1,6 +1,6 @@
 #include "surface/eclipse_settings.h"
 
-#include <fstream>
+#include <istream>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -90,6 +90,20 @@ void add_target_entry(const json& entry) {
         for (const shadowing_obj_info& info : shadowing) add_eclipse_obj(*list, info);
 }
 
+bool add_eclipse_settings(const json& document) {
+    if (document.is_discarded() || !document.is_structured()) return false;
+    for (const json& group : document) {
+        if (!group.is_structured()) continue;
+        for (const json& entry : group) {
+            try {
+                add_target_entry(entry);
+            } catch (const std::exception&) {
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 eclipse_obj_info make_eclipse_obj_info(const shadowing_obj_info& info) {
@@ -106,25 +120,14 @@ eclipse_obj_info make_eclipse_obj_info(const shadowing_obj_info& info) {
 }
 
 bool load_eclipse_settings(std::istream& in) {
-    const json document = json::parse(in, nullptr, false);
-    if (document.is_discarded() || !document.is_structured()) return false;
-    for (const json& group : document) {
-        if (!group.is_structured()) continue;
-        for (const json& entry : group) {
-            try {
-                add_target_entry(entry);
-            } catch (const std::exception&) {
-            }
-        }
-    }
-    return true;
+    return add_eclipse_settings(json::parse(in, nullptr, false));
 }
 
 void load_eclipse_settings(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (in && !load_eclipse_settings(in))
+    const unique_file file = open_or_report(path, TEXT_FILE, "no eclipse shadow is drawn");
+    if (!file) return;
+    const json document = json::parse(file.get(), nullptr, false);
+    if (!add_eclipse_settings(document))
         report_file_problem(path,
                             "not a JSON object or array of eclipse settings: no eclipse shadow is drawn");
-    else if (!in)
-        report_unopened(path, "no eclipse shadow is drawn");
 }

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "core/approx_exp.h"
 #include "formats/dropped_records.h"
@@ -21,11 +20,6 @@ namespace {
 constexpr int ACOS_ENTRIES = 500;
 // Far beyond any table the data tool makes: a hostile header cannot ask for gigabytes.
 constexpr int64_t MAX_CELLS = 1 << 22;
-
-struct file_closer {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
-using file_ptr = std::unique_ptr<FILE, file_closer>;
 
 const std::array<double, ACOS_ENTRIES>& acos_table() {
     static const std::array<double, ACOS_ENTRIES> table = [] {
@@ -48,6 +42,40 @@ long file_length(FILE* f) {
     if (std::fseek(f, 0, SEEK_END) != 0) return -1;
     const long length = std::ftell(f);
     return std::fseek(f, 0, SEEK_SET) == 0 ? length : -1;
+}
+
+bool read_emmap(FILE* f, emmap_table& out, std::string& why) {
+    out = emmap_table{};
+    const long length = file_length(f);
+    emmap_table t;
+    int32_t counts[2];
+    double header[5];
+    if (std::fread(counts, 4, 2, f) != 2 || std::fread(header, 8, 5, f) != 5)
+        return why = "shorter than its header", false;
+    t.n = counts[0], t.m = counts[1];
+    t.r_min = header[0], t.r_max = header[1], t.H_e = header[2], t.N_e = header[3], t.chi_max = header[4];
+    if (!header_sound(t)) return why = "its header is out of range", false;
+    if (length != long(EMMAP_HEADER_BYTES + 12 * size_t(t.n) * size_t(t.m)))
+        return why = "its size does not match the " + std::to_string(t.n) + " x " + std::to_string(t.m) +
+                     " cells its header counts",
+               false;
+    t.S.resize(size_t(t.n) * size_t(t.m));
+    for (size_t i = 0; i < t.S.size(); ++i) {
+        float rgb[3];
+        if (std::fread(rgb, 4, 3, f) != 3) return false;
+        // Light, and far less of it than a whole sky of sunlight.
+        for (float c : rgb)
+            if (!(c >= 0 && c <= 1))
+                return why = "cell " + std::to_string(i) + " holds " + std::to_string(c) + ", outside 0 to 1",
+                       false;
+        t.S[i] = {rgb[0], rgb[1], rgb[2]};
+    }
+    t.axis.resize(size_t(t.n));
+    for (int i = 0; i < t.n; ++i) t.axis[size_t(i)] = t.r_min + (t.r_max - t.r_min) * i / (t.n - 1);
+    acos_table();  // built before any worker reads it
+    t.loaded = true;
+    out = std::move(t);
+    return true;
 }
 
 // One shell crossing at distance s along the ray: adds its segment from the previous crossing.
@@ -103,38 +131,8 @@ bool read_emmap(const std::string& path, emmap_table& out, std::string* fault) {
     out = emmap_table{};
     std::string unused;
     std::string& why = fault ? *fault : unused;
-    file_ptr f{fopen_utf8(path.c_str(), "rb")};
-    if (!f) return false;
-    const long length = file_length(f.get());
-    emmap_table t;
-    int32_t counts[2];
-    double header[5];
-    if (std::fread(counts, 4, 2, f.get()) != 2 || std::fread(header, 8, 5, f.get()) != 5)
-        return why = "shorter than its header", false;
-    t.n = counts[0], t.m = counts[1];
-    t.r_min = header[0], t.r_max = header[1], t.H_e = header[2], t.N_e = header[3], t.chi_max = header[4];
-    if (!header_sound(t)) return why = "its header is out of range", false;
-    if (length != long(EMMAP_HEADER_BYTES + 12 * size_t(t.n) * size_t(t.m)))
-        return why = "its size does not match the " + std::to_string(t.n) + " x " + std::to_string(t.m) +
-                     " cells its header counts",
-               false;
-    t.S.resize(size_t(t.n) * size_t(t.m));
-    for (size_t i = 0; i < t.S.size(); ++i) {
-        float rgb[3];
-        if (std::fread(rgb, 4, 3, f.get()) != 3) return false;
-        // Light, and far less of it than a whole sky of sunlight.
-        for (float c : rgb)
-            if (!(c >= 0 && c <= 1))
-                return why = "cell " + std::to_string(i) + " holds " + std::to_string(c) + ", outside 0 to 1",
-                       false;
-        t.S[i] = {rgb[0], rgb[1], rgb[2]};
-    }
-    t.axis.resize(size_t(t.n));
-    for (int i = 0; i < t.n; ++i) t.axis[size_t(i)] = t.r_min + (t.r_max - t.r_min) * i / (t.n - 1);
-    acos_table();  // built before any worker reads it
-    t.loaded = true;
-    out = std::move(t);
-    return true;
+    const unique_file file(open_named_file(path, DATA_MAP_FILE, why));
+    return file && read_emmap(file.get(), out, why);
 }
 
 bool write_emmap(const std::string& path, const emmap_table& t) {
@@ -155,11 +153,10 @@ bool write_emmap(const std::string& path, const emmap_table& t) {
 }
 
 void load_emmap(const std::string& path) {
-    if (!file_ptr{fopen_utf8(path.c_str(), "rb")})
-        report_unopened(path, "the Earth's sky lacks its twice-scattered light");
-    else if (std::string fault; !read_emmap(path, emission_map, &fault))
-        report_file_problem(path, "not an emission table (" + fault +
-                                      "): the Earth's sky lacks its twice-scattered light");
+    const char* lacking = "the Earth's sky lacks its twice-scattered light";
+    const unique_file file = open_or_report(path, DATA_MAP_FILE, lacking);
+    if (std::string fault; file && !read_emmap(file.get(), emission_map, fault))
+        report_file_problem(path, "not an emission table (" + fault + "): " + lacking);
 }
 
 void free_emission_map() {

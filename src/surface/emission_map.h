@@ -19,7 +19,8 @@ extern emmap_table emission_map;
 inline constexpr size_t EMMAP_HEADER_BYTES = 48;
 
 // Reads a table; false (and the table left unloaded) for a missing, short, long or inconsistent file
-// or a cell that is no light (outside 0 to 1), with what is wrong in `fault` when given.
+// or a cell that is no light (outside 0 to 1), with what is wrong in `fault` when given (why it does
+// not open, for one that does not).
 bool read_emmap(const std::string& path, emmap_table& out, std::string* fault = nullptr);
 // Writes one in the same layout (the data tool and test fixtures).
 bool write_emmap(const std::string& path, const emmap_table& table);

@@ -21,10 +21,6 @@ std::map<std::string, std::unique_ptr<TopoSphere>>& sphere_table() {
     return table;
 }
 
-struct topo_file_closer {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
-
 // Little-endian reads whatever the host order.
 bool read_u32(FILE* f, uint32_t& v) {
     unsigned char b[4];
@@ -142,8 +138,9 @@ bool load_topo_sphere(TopoSphere& sphere, FILE* f) {
 }
 
 bool load_topo_sphere(TopoSphere& sphere, const std::string& path) {
-    const std::unique_ptr<FILE, topo_file_closer> f(fopen_utf8(path.c_str(), "rb"));
-    return f && load_topo_sphere(sphere, f.get());
+    // A body may have no topography.
+    const unique_file file = open_if_present(path, DATA_MAP_FILE, "the body is drawn without its relief");
+    return file && load_topo_sphere(sphere, file.get());
 }
 
 TopoSphere* find_topo_sphere(const std::string& key) {

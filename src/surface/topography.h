@@ -17,6 +17,7 @@
 // A sphere read from an open file; false, with the sphere left empty, on any read past the end or
 // any count, level or value outside the format's limits.
 bool load_topo_sphere(TopoSphere& sphere, FILE* file);
+// The same from the file at `path`: one that is not there is no fault, one that is refused is named.
 bool load_topo_sphere(TopoSphere& sphere, const std::string& path);
 
 // The loaded sphere of an object key, or null.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -101,6 +102,11 @@ int read_bytes(cf96_ephemeris& e, const std::string& bytes) {
     const int result = e.read(f);
     std::fclose(f);
     return result;
+}
+
+int read_file(cf96_ephemeris& e, const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return read_bytes(e, std::string(std::istreambuf_iterator<char>(in), {}));
 }
 
 synthetic_file good_file() {
@@ -235,19 +241,15 @@ TEST(CF96, HostileCountsAndValuesAreRejected) {
 TEST(CF96, FuzzerFilesWithOverflowingSeriesAreRefused) {
     for (const char* name : {"cf96_subnormal_dt.dat", "cf96_huge_frequency.dat"}) {
         cf96_ephemeris e;
-        EXPECT_EQ(e.load((std::string(KVL_FIXTURES_DIR) + "/core/" + name).c_str()), 0) << name;
+        EXPECT_EQ(read_file(e, std::string(KVL_FIXTURES_DIR) + "/core/" + name), 0) << name;
         EXPECT_FALSE(e.loaded) << name;
         EXPECT_TRUE(e.bodies.empty()) << name;
     }
 }
 
-TEST(CF96, LoadAndDumpThroughFiles) {
-    const std::string dir = ::testing::TempDir(), path = dir + "cf96.dat";
-    cf96_ephemeris e;
-    EXPECT_EQ(e.load((dir + "absent.dat").c_str()), 0);
-    std::ofstream(path, std::ios::binary) << make_file(good_file());
-    ASSERT_EQ(cf96.load(path.c_str()), 1);
-    std::remove(path.c_str());
+TEST(CF96, DumpsThroughAFile) {
+    const std::string dir = ::testing::TempDir();
+    ASSERT_EQ(read_bytes(cf96, make_file(good_file())), 1);
 
     char previous[4096];
     ASSERT_NE(getcwd(previous, sizeof previous), nullptr);

@@ -12,6 +12,7 @@
 #include "core/spacecraft_positions.h"
 #include "deepsky/star_catalogue.h"
 #include "formats/paths.h"
+#include "formats/settings_file.h"
 #include "formats/switch_ids.h"
 #include "gfx/label.h"
 #include "gfx/model_mesh.h"
@@ -24,6 +25,7 @@
 #include "solar/model_files.h"
 #include "solar/oort_cloud.h"
 #include "solar/spacecraft.h"
+#include "support/data_set_files.h"
 #include "support/star_files.h"
 
 namespace {
@@ -64,6 +66,27 @@ class LoadingSequence : public ShellDirectory {
     static void write(const std::string& name, const std::string& content) {
         std::ofstream("data/" + name) << content;
     }
+    // The minor bodies and spacecraft of the fixtures, so that every stage runs.
+    static void copy_minor_body_fixtures() {
+        const std::string fixtures = std::string(KVL_FIXTURES_DIR) + "/solar/";
+        for (const char* name : {"small_objects.dat", "small_object_3d_models.dat"})
+            std::filesystem::copy_file(fixtures + name, std::string("data/") + name,
+                                       std::filesystem::copy_options::overwrite_existing);
+        set_directory(directories[DIR_SPACECRAFT], fixtures);
+    }
+    // What a whole loading leaves that the next would add to.
+    static void clear_loaded_data() {
+        small_objects.clear();
+        spacecraft_list.clear();
+        spacecraft_positions.clear();
+        model_list.clear();
+        model_paths.clear();
+        labels.clear();
+        fixed_objects.clear();
+        clear_scene_objects();
+        body_rotations.clear();
+        body_rotation_keys.clear();
+    }
 };
 
 TEST_F(LoadingSequence, AMissingMinorBodyCatalogueEndsTheLoadingButTheTimeIsStillApplied) {
@@ -99,6 +122,32 @@ TEST_F(LoadingSequence, AMissingMinorBodyCatalogueEndsTheLoadingButTheTimeIsStil
     }
 }
 
+// The loading sequence's own catalogues, each replaced by a FIFO, a device, a folder, a file over the
+// limit or one that cannot be read: named at once with the reason, and the loading goes on as without
+// the file: without the minor bodies it ends there, without the stars it runs to the last stage.
+TEST_F(LoadingSequence, ItsOwnCataloguesAreReadOnlyFromRegularFilesWithinTheirLimit) {
+    const std::string minor_bodies = "./data/small_objects.dat";
+    expect_refused_as_missing(
+        {minor_bodies, CATALOGUE_FILE, [] { load_all_data(); },
+         [&](const std::string& why) {
+             const std::string source =
+                 why == "No such file or directory" ? "; " + directory_source(DIR_DATA) : "";
+             return "Cannot open " + minor_bodies + ": " + why +
+                    ": stars, galaxies, maps, topography and spacecraft are not loaded" + source + "\n";
+         },
+         true, [] { return loading_message() == "LOADING_MINOR_PLANETS" && oort_particles.empty(); }, true});
+
+    copy_minor_body_fixtures();
+    expect_refused_as_missing({"./data/hip.dat", BINARY_CATALOGUE_FILE,
+                               [] {
+                                   load_all_data();
+                                   clear_loaded_data();
+                               },
+                               cannot_open("./data/hip.dat", "the catalogue stars are not shown"), true,
+                               [] { return loading_message() == "LOADING_SPACECRAFT" && stars.empty(); },
+                               true});
+}
+
 // The main star catalogue absent, or holding records that no star can be: either way a line says so.
 struct star_catalogue_case {
     const char* name;
@@ -117,11 +166,7 @@ class LoadingOverFixtures : public LoadingSequence,
 // is missing is skipped, each star catalogue with a line saying what the sky lacks, and the loading
 // reaches its last stage.
 TEST_P(LoadingOverFixtures, EveryStageRunsToTheLastOverTheFilesThatAreThere) {
-    const std::string fixtures = std::string(KVL_FIXTURES_DIR) + "/solar/";
-    for (const char* name : {"small_objects.dat", "small_object_3d_models.dat"})
-        std::filesystem::copy_file(fixtures + name, std::string("data/") + name,
-                                   std::filesystem::copy_options::overwrite_existing);
-    set_directory(directories[DIR_SPACECRAFT], fixtures);
+    copy_minor_body_fixtures();
     if (const int count = GetParam().records_no_star_can_be) {
         const std::vector<unsigned char> bytes =
             hip_bytes(std::vector<hip_record>(count, hip_record{.parallax = 1e-6f, .parallax_error = 0}));
@@ -132,7 +177,8 @@ TEST_P(LoadingOverFixtures, EveryStageRunsToTheLastOverTheFilesThatAreThere) {
     EXPECT_EQ(load_all_data(), 0) << "no quasar catalogue";
     const std::string note = testing::internal::GetCapturedStderr();
     EXPECT_NE(note.find(GetParam().line), std::string::npos) << note;
-    EXPECT_NE(note.find("Cannot open ./data/stars_exoplanet.dat: the exoplanet hosts without a catalogue "
+    EXPECT_NE(note.find("Cannot open ./data/stars_exoplanet.dat: No such file or directory: the exoplanet "
+                        "hosts without a catalogue "
                         "number are not shown\n"),
               std::string::npos)
         << note;
@@ -145,23 +191,15 @@ TEST_P(LoadingOverFixtures, EveryStageRunsToTheLastOverTheFilesThatAreThere) {
     EXPECT_EQ(spacecraft_count(), 4);
     EXPECT_GE(find_object_index("LABEL_SC_A"), 0);
     EXPECT_GE(find_object_index("LABEL_OORT_CLOUD"), 0);
-
-    small_objects.clear();
-    spacecraft_list.clear();
-    spacecraft_positions.clear();
-    model_list.clear();
-    model_paths.clear();
-    labels.clear();
-    fixed_objects.clear();
-    clear_scene_objects();
-    body_rotations.clear();
-    body_rotation_keys.clear();
+    clear_loaded_data();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     StarCatalogue, LoadingOverFixtures,
     testing::Values(
-        star_catalogue_case{"Absent", 0, "Cannot open ./data/hip.dat: the catalogue stars are not shown\n"},
+        star_catalogue_case{
+            "Absent", 0,
+            "Cannot open ./data/hip.dat: No such file or directory: the catalogue stars are not shown\n"},
         star_catalogue_case{"RecordsNoStarCanBe", 98,
                             "./data/hip.dat: 98 records dropped of 98; the first: record 0, off the sky or "
                             "brighter than magnitude -2 (absolute -15) as no star is\n"}),

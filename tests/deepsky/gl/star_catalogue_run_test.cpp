@@ -107,7 +107,8 @@ TEST_F(StarCatalogueRun, WithoutTheCatalogueALineSaysSoAndTheRestOfTheSkyIsDrawn
     stderr_pipe printed;
     const sky_views seen = run_at_midnight(moonless_midnights[0]);
     ASSERT_TRUE(seen.drawn) << "no capture of the midnight view came";
-    EXPECT_NE(printed.text().find("Cannot open ./hip.dat: the catalogue stars are not shown\n"),
+    EXPECT_NE(printed.text().find(
+                  "Cannot open ./hip.dat: No such file or directory: the catalogue stars are not shown\n"),
               std::string::npos);
     EXPECT_GT(seen.stars, 0) << "the exoplanet hosts of the text catalogue";
     // The horizon grid, in its blue, over a dark sky.
