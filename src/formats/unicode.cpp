@@ -141,7 +141,7 @@ bool wide_path_to_utf8(std::u16string_view wide, std::string& utf8) {
     return true;
 }
 
-bool is_valid_utf8(std::string_view text) {
+size_t first_invalid_utf8(std::string_view text) {
     size_t i = 0;
     while (i < text.size()) {
         const auto lead = uint8_t(text[i]);
@@ -156,15 +156,19 @@ bool is_valid_utf8(std::string_view text) {
         else if (lead >= 0xF0 && lead < 0xF5)
             n = 4, cp = lead & 0x07u, min = 0x10000;
         else
-            return false;
-        if (i + size_t(n) > text.size()) return false;
+            return i;
+        if (i + size_t(n) > text.size()) return i;
         for (int k = 1; k < n; ++k) {
             const auto c = uint8_t(text[i + size_t(k)]);
-            if ((c & 0xC0) != 0x80) return false;
+            if ((c & 0xC0) != 0x80) return i;
             cp = (cp << 6) | (c & 0x3Fu);
         }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return i;
         i += size_t(n);
     }
-    return true;
+    return std::string_view::npos;
+}
+
+bool is_valid_utf8(std::string_view text) {
+    return first_invalid_utf8(text) == std::string_view::npos;
 }

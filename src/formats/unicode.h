@@ -53,3 +53,5 @@ bool wide_path_to_utf8(std::u16string_view wide, std::string& utf8);
 
 // Strict validation: malformed or overlong sequences, surrogates and values above 0x10FFFF fail.
 bool is_valid_utf8(std::string_view text);
+// The first byte of the first sequence that fails it (its lead byte); npos when none does.
+size_t first_invalid_utf8(std::string_view text);

@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 #include <shared_mutex>
+#include <utility>
 
 #include "formats/key_data.h"
 #include "formats/key_value_groups.h"
@@ -166,9 +167,17 @@ void set_string_item(std::string_view item) {
     set_item(ui_strings, item);
 }
 
+void set_string_item(unicode_string_table& table, std::string_view item) {
+    set_item(table, item);
+}
+
 void copy_string_entry(std::string_view item) {
     const table_writer writer;
     copy_entry(ui_strings, item);
+}
+
+void copy_string_entry(unicode_string_table& table, std::string_view item) {
+    copy_entry(table, item);
 }
 
 void cmd_copy_strings(const std::vector<std::string>& items) {
@@ -176,8 +185,21 @@ void cmd_copy_strings(const std::vector<std::string>& items) {
     for (const std::string& item : items) copy_entry(ui_strings, item);
 }
 
-void replace_ui_strings(const std::vector<std::string>& items) {
+unicode_string_table string_table_of_items(const std::vector<std::string>& items) {
+    unicode_string_table table;
+    for (const std::string& item : items) {
+        const size_t colon = item.find(':');
+        if (colon != std::string::npos)
+            table.set_text(std::string_view(item).substr(0, colon), std::string_view(item).substr(colon + 1));
+    }
+    return table;
+}
+
+void replace_ui_string_table(unicode_string_table table) {
     const table_writer writer;
-    ui_strings.clear();
-    for (const std::string& item : items) set_item(ui_strings, item);
+    ui_strings = std::move(table);
+}
+
+void replace_ui_strings(const std::vector<std::string>& items) {
+    replace_ui_string_table(string_table_of_items(items));
 }

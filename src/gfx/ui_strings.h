@@ -49,8 +49,14 @@ std::vector<std::string> ui_string_items();
 // One SetStrings item "KEY:TEXT": split at colons outside double quotes (the quotes dropped), every
 // piece trimmed, the text re-joined with ":". An item without a colon is ignored.
 void set_string_item(std::string_view item);
+void set_string_item(unicode_string_table& table, std::string_view item);
 // One CopyStrings item "A:B": A gets the current text of key B, or B itself when B is no key.
 void copy_string_entry(std::string_view item);
+void copy_string_entry(unicode_string_table& table, std::string_view item);
 void cmd_copy_strings(const std::vector<std::string>& items);
-// The whole table replaced by SetStrings items, as a display machine receives it.
+// The table of items as ui_string_items gives them: each split at its first colon, the text kept as
+// it stands; an item without a colon is left out.
+unicode_string_table string_table_of_items(const std::vector<std::string>& items);
+// The whole table replaced, as a display machine receives it.
+void replace_ui_string_table(unicode_string_table table);
 void replace_ui_strings(const std::vector<std::string>& items);

@@ -2,13 +2,18 @@
 
 #include <cmath>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "core/constants.h"
 #include "formats/dropped_records.h"
 #include "formats/file_open.h"
+#include "formats/json_text.h"
+#include "formats/line_problems.h"
 #include "formats/locks.h"
 #include "formats/number_reader.h"
 #include "formats/printable_text.h"
@@ -76,9 +81,14 @@ void read_label_position(const json& element, asterism& a) {
     a.label_fade_in_to = at_distance ? to : 0;
 }
 
+// A string of the file that is a text: one with a byte that is no UTF-8 is read as no text.
+bool is_text(const json& value) {
+    return value.is_string() && json_mark_of(value.get_ref<const std::string&>()) == json_mark::none;
+}
+
 std::string string_or_empty(const json& element, const char* name) {
     const auto found = element.find(name);
-    return found != element.end() && found->is_string() ? found->get<std::string>() : std::string{};
+    return found != element.end() && is_text(*found) ? found->get<std::string>() : std::string{};
 }
 
 // A point that is not a text or does not convert is left out; the line stays, even empty.
@@ -86,7 +96,7 @@ kvl_space_line read_line(const json& line) {
     kvl_space_line out;
     if (!line.is_array()) return out;
     for (const json& point : line) {
-        if (!point.is_string()) continue;
+        if (!is_text(point)) continue;
         try {
             out.push_back(parse_space_point(point.get_ref<const std::string&>()));
         } catch (const std::logic_error&) {
@@ -104,7 +114,23 @@ std::pair<std::string, asterism> read_asterism(const json& element) {
     const auto width = element.find("LineWidth");
     if (width == element.end() || !read_float(*width, a.line_width)) a.line_width = 1;
     for (const json& line : element.at("Lines")) a.lines.push_back(read_line(line));
-    return {element.at("Key").get<std::string>(), std::move(a)};
+    const json& key = element.at("Key");
+    if (key.is_string() && !is_text(key)) throw std::invalid_argument("its \"Key\" is no UTF-8 text");
+    return {key.get<std::string>(), std::move(a)};
+}
+
+// A member's name in quotes; the line that named its byte that is no UTF-8 says where it stands.
+std::string member_name(const std::string& name) {
+    return json_mark_of(name) == json_mark::none ? "\"" + name + "\""
+                                                 : "a member whose name is no UTF-8 text";
+}
+
+// The first member's name in byte order that is a text, which names the group.
+std::optional<std::string> group_name(const json& document) {
+    if (!document.is_object()) return std::nullopt;
+    for (const auto& member : document.items())
+        if (json_mark_of(member.key()) == json_mark::none) return member.key();
+    return std::nullopt;
 }
 
 json parse_file(const std::string& path) {
@@ -116,7 +142,13 @@ json parse_file(const std::string& path) {
                                        ": its constellation figures or asterisms are not drawn");
         return json(nullptr);
     }
-    json document = json::parse(*text, nullptr, false);
+    std::vector<std::string> bad_texts;
+    json document = json::parse(json_text_for_parser(*text, &bad_texts), nullptr, false);
+    if (!document.is_discarded() && !bad_texts.empty()) {
+        line_problems named(path);
+        for (const std::string& bad : bad_texts) named.add(0, bad + "; it is read as no text");
+        named.finish("text", "texts");
+    }
     if (document.is_discarded())
         report_file_problem(path, "not valid JSON: its constellation figures or asterisms are not drawn");
     else if (!document.is_object() || document.empty())
@@ -152,9 +184,10 @@ kvl_space_point parse_space_point(std::string_view text) {
 
 void load_asterisms_json(const std::string& path) {
     const json document = parse_file(path);
-    if (!document.is_object() || document.empty()) return;
+    const std::optional<std::string> name = group_name(document);
+    if (!name) return;
     const std::lock_guard lock(scene_lock());
-    asterism_group& group = asterism_map[document.begin().key()];
+    asterism_group& group = asterism_map[*name];
     dropped_records dropped{path, 0, {}};
     int total = 0;
     for (const auto& member : document.items()) {
@@ -163,9 +196,9 @@ void load_asterisms_json(const std::string& path) {
             try {
                 auto [key, a] = read_asterism(element);
                 group.insert_or_assign(std::move(key), std::move(a));
-            } catch (const json::exception& e) {
-                drop_record(dropped, "asterism " + std::to_string(total) + " of \"" + member.key() +
-                                         "\": " + e.what());
+            } catch (const std::exception& e) {
+                drop_record(dropped, "asterism " + std::to_string(total) + " of " +
+                                         member_name(member.key()) + ": " + e.what());
             }
         }
     }

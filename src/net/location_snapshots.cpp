@@ -2,6 +2,9 @@
 
 #include <mutex>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "formats/locks.h"
 #include "net/snapshot_io.h"
@@ -60,15 +63,13 @@ bool write_locations_record(kvl_archive& record) {
     return true;
 }
 
-std::vector<std::pair<std::string, location>> read_location_list(kvl_archive& archive) {
+record_apply read_locations_record(kvl_archive& archive, staged_tables& staged) {
     const size_t count = read_count(archive, 45);
     std::vector<std::pair<std::string, location>> sites;
     for (size_t i = 0; i < count; ++i) sites.push_back(read_location(archive));
-    return sites;
-}
-
-record_apply read_locations_record(kvl_archive& archive) {
-    return [sites = read_location_list(archive)]() mutable {
+    staged.sites.emplace();
+    for (const auto& [key, site] : sites) staged.sites->insert(key);
+    return [sites = std::move(sites)]() mutable {
         {
             const std::lock_guard lock(scene_lock());
             location_list.clear();

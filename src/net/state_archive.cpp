@@ -13,53 +13,48 @@
 
 namespace {
 
-using snapshot_reader = record_apply (*)(kvl_archive&);
+using snapshot_reader = record_apply (*)(kvl_archive&, staged_tables&);
+
+// A reader of a record that changes no table the staged tables hold.
+template <record_apply (*read)(kvl_archive&)>
+record_apply unstaged(kvl_archive& archive, staged_tables&) {
+    return read(archive);
+}
 
 // By tag, 1 to 14.
 constexpr snapshot_reader snapshot_readers[] = {
     read_ui_strings_record,
-    read_selection_record,
-    read_user_key_groups_record,
-    read_system_key_groups_record,
+    unstaged<read_selection_record>,
+    unstaged<read_user_key_groups_record>,
+    unstaged<read_system_key_groups_record>,
     read_programs_record,
-    read_menus_record,
-    read_menu_stack_record,
+    unstaged<read_menus_record>,
+    unstaged<read_menu_stack_record>,
     read_languages_record,
-    read_media_list_record,
-    read_colors_record,
-    read_places_record,
-    read_asterisms_record,
-    read_asterism_collections_record,
+    unstaged<read_media_list_record>,
+    unstaged<read_colors_record>,
+    unstaged<read_places_record>,
+    unstaged<read_asterisms_record>,
+    unstaged<read_asterism_collections_record>,
     read_locations_record,
 };
 static_assert(std::size(snapshot_readers) == ARCHIVE_TAG_LAST_SNAPSHOT);
+static_assert(int(ARCHIVE_TAG_LAST_SNAPSHOT) == int(SNAPSHOT_LOCATIONS));
 
 bool known_tag(uint8_t tag) {
     return tag <= ARCHIVE_TAG_LAST_SNAPSHOT;
 }
 
-// The u16 at `at` bytes into what remains, 0 past the end (the reader then finds the record cut).
-size_t peek_u16(const kvl_archive& archive, size_t at) {
-    if (archive.bytes.size() < at + 2) return 0;
-    return size_t(archive.bytes[at]) | size_t(archive.bytes[at + 1]) << 8;
-}
-
-// The record after its tag, read whole. A command record's id follows its kind byte; every snapshot
-// body starts with its count.
-archive_record read_record(uint8_t tag, kvl_archive& archive, table_bounds& bounds) {
+// The record after its tag, read whole.
+archive_record read_record(uint8_t tag, kvl_archive& archive, staged_tables& staged) {
     archive_record record;
     record.tag = tag;
     if (tag == ARCHIVE_TAG_COMMAND) {
-        record.command_id = int(peek_u16(archive, 1));
-        record.apply = archive_read_command(archive, bounds);
-        note_command_bounds(bounds, record.command_id);
+        record.apply = archive_read_command(archive, staged);
         return record;
     }
-    record.entries = peek_u16(archive, 0);
-    record.apply = snapshot_readers[tag - 1](archive);
-    // These records replace their table whole.
-    if (tag == SNAPSHOT_PROGRAMS) bounds.programs = int(record.entries);
-    if (tag == SNAPSHOT_LANGUAGES) bounds.languages = int(record.entries);
+    record.apply = snapshot_readers[tag - 1](archive, staged);
+    staged.records.set(tag);
     return record;
 }
 
@@ -70,11 +65,12 @@ std::string record_at(uint8_t tag, size_t at) {
 }  // namespace
 
 archive_reading read_state_archive(kvl_archive archive) {
-    table_bounds bounds = current_table_bounds();
-    return read_state_archive(std::move(archive), bounds);
+    staged_tables staged;
+    staged.bounds = current_table_bounds();
+    return read_state_archive(std::move(archive), staged);
 }
 
-archive_reading read_state_archive(kvl_archive archive, table_bounds& bounds) {
+archive_reading read_state_archive(kvl_archive archive, staged_tables& staged) {
     archive_reading reading;
     const size_t size = archive.bytes.size();
     size_t at = 0;
@@ -87,7 +83,7 @@ archive_reading read_state_archive(kvl_archive archive, table_bounds& bounds) {
                                   ") begins no known kind of record";
                 break;
             }
-            reading.records.push_back(read_record(tag, archive, bounds));
+            reading.records.push_back(read_record(tag, archive, staged));
             reading.records.back().end = size - archive.bytes.size();
         }
     } catch (const archive_underflow&) {

@@ -10,6 +10,7 @@
 #include "formats/archive.h"
 #include "net/command_replay.h"
 #include "net/snapshot_io.h"
+#include "net/staged_tables.h"
 
 // The first byte of every record.
 enum archive_tag : uint8_t {
@@ -20,9 +21,7 @@ enum archive_tag : uint8_t {
 // One record read whole.
 struct archive_record {
     uint8_t tag = 0;
-    int command_id = -1;  // of a command record
-    size_t entries = 0;   // the count that leads a snapshot record's body
-    size_t end = 0;       // the byte of the archive after it
+    size_t end = 0;  // the byte of the archive after it
     record_apply apply;
 };
 
@@ -38,9 +37,9 @@ struct archive_reading {
 // indexes of the table-bounded modes are checked against the tables of this moment as the records
 // before them change them.
 archive_reading read_state_archive(kvl_archive archive);
-// The same from `bounds`, which is left as the records read leave the tables: the archives of an
-// opening are read one after the other before any of them is applied.
-archive_reading read_state_archive(kvl_archive archive, table_bounds& bounds);
+// The same from `staged`, which is left as the records read leave the tables: the archives of an
+// opening are read one after the other before any of them is applied, and it is judged on them.
+archive_reading read_state_archive(kvl_archive archive, staged_tables& staged);
 // The records' steps, in order.
 void apply_state_archive(const archive_reading& reading);
 // Reads `archive` through, then applies it, and leaves it empty. An archive with a problem is not

@@ -102,12 +102,11 @@ peer_result finish_archive(sync_peer& peer) {
         finish_controller_archive(peer, std::move(whole));
         return {};
     }
-    if (!peer.opening_bounds) peer.opening_bounds = current_table_bounds();
-    const archive_reading reading = read_state_archive(whole, *peer.opening_bounds);
+    if (!peer.opening_tables) peer.opening_tables.emplace().bounds = current_table_bounds();
+    const archive_reading reading = read_state_archive(whole, *peer.opening_tables);
     if (!reading.problem.empty())
         return end_with(peer_step::lost, "archive " + std::to_string(peer.opening.size() + 1) +
                                              " of its opening cannot be read: " + reading.problem);
-    note_opening_archive(peer.parts, reading, whole);
     peer.opening.push_back(std::move(whole));
     return {};
 }
@@ -175,7 +174,7 @@ peer_result handle_waiting_message(sync_peer& peer, uint8_t type, const uint8_t*
                         "the control value " + std::to_string(data[0]) + ", which no controller sends");
     if (!peer.index_seen || peer.opening.empty() || peer.archive_open)
         return end_with(peer_step::lost, "a ready message before its machine index and a whole archive");
-    if (const std::string missing = missing_opening_parts(peer.parts); !missing.empty())
+    if (const std::string missing = missing_opening_parts(*peer.opening_tables); !missing.empty())
         return end_with(peer_step::lost, "an opening without " + missing);
     return end_with(peer_step::opened, "");
 }
@@ -271,8 +270,7 @@ void promote_sync_peer(sync_peer& peer) {
     // Read again now that this machine's index is known: a media list picks its paths by it.
     for (kvl_archive& archive : peer.opening) finish_controller_archive(peer, std::move(archive));
     peer.opening.clear();
-    peer.parts = {};
-    peer.opening_bounds.reset();
+    peer.opening_tables.reset();
     peer.opening_bytes = 0;
     set_network_ready();
 }

@@ -27,9 +27,9 @@ struct sync_peer {
     bool index_seen = false;
     indexed_value_record index;
     std::vector<kvl_archive> opening;
-    opening_parts parts;  // what its archives carry
-    // The tables as its archives leave them, read one after the other: set by its first archive.
-    std::optional<table_bounds> opening_bounds;
+    // The tables as its archives leave them, read one after the other, on which it is judged: set by
+    // its first archive.
+    std::optional<staged_tables> opening_tables;
     size_t opening_bytes = 0;  // the whole archives and the one being assembled
     // The controller's archives and messages that are not applied, named a few a second.
     connection_log passed_over;

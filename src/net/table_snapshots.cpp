@@ -149,15 +149,10 @@ bool write_colors_record(kvl_archive& record) {
     return archive_write_color_list(record, pairs);
 }
 
-record_apply read_ui_strings_record(kvl_archive& archive) {
-    return [items = archive_read_string_list(archive)] {
-        const std::lock_guard lock(scene_lock());
-        clear_ui_strings();
-        for (const std::string& item : items) {
-            const size_t colon = item.find(':');
-            if (colon != std::string::npos) set_ui_text(item.substr(0, colon), item.substr(colon + 1));
-        }
-    };
+record_apply read_ui_strings_record(kvl_archive& archive, staged_tables& staged) {
+    unicode_string_table table = string_table_of_items(archive_read_string_list(archive));
+    staged.texts = table;
+    return [table = std::move(table)]() mutable { replace_ui_string_table(std::move(table)); };
 }
 
 record_apply read_selection_record(kvl_archive& archive) {
@@ -172,27 +167,22 @@ record_apply read_system_key_groups_record(kvl_archive& archive) {
     return read_key_groups(archive, key_group_kind::system);
 }
 
-std::vector<kvl_program> read_program_list(kvl_archive& archive) {
+record_apply read_programs_record(kvl_archive& archive, staged_tables& staged) {
     const size_t count = read_count(archive, 10);
     std::vector<kvl_program> programs;
     for (size_t i = 0; i < count; ++i) programs.push_back(read_program(archive));
-    return programs;
+    staged.bounds.programs = int(programs.size());
+    staged.programs = programs;
+    return [programs = std::move(programs)]() mutable { replace_program_list(std::move(programs)); };
 }
 
-std::vector<language> read_language_list(kvl_archive& archive) {
+record_apply read_languages_record(kvl_archive& archive, staged_tables& staged) {
     const size_t count = read_count(archive, 16);
     std::vector<language> languages;
     for (size_t i = 0; i < count; ++i) languages.push_back(read_language(archive));
-    return languages;
-}
-
-record_apply read_programs_record(kvl_archive& archive) {
-    return [programs = read_program_list(archive)]() mutable { replace_program_list(std::move(programs)); };
-}
-
-record_apply read_languages_record(kvl_archive& archive) {
-    std::vector<language> languages = read_language_list(archive);
     const int current = archive_read_u16(archive);
+    staged.bounds.languages = int(languages.size());
+    staged.languages = languages;
     return [languages = std::move(languages), current]() mutable {
         const std::lock_guard lock(scene_lock());
         if (current < int(languages.size())) set_mode_if_valid(LANGUAGE, current);

@@ -8,6 +8,7 @@
 #include "formats/programs.h"
 #include "gfx/languages.h"
 #include "net/snapshot_io.h"
+#include "net/staged_tables.h"
 
 bool write_ui_strings_record(kvl_archive& record);
 bool write_selection_record(kvl_archive& record);
@@ -17,19 +18,17 @@ bool write_programs_record(kvl_archive& record);
 bool write_languages_record(kvl_archive& record);
 bool write_colors_record(kvl_archive& record);
 
-// Each "KEY:TEXT" split at its first colon, the text kept as it stands.
-record_apply read_ui_strings_record(kvl_archive& archive);
+// The readers of the tables a show runs on stage them as they will stand (staged_tables.h).
+// Each "KEY:TEXT" read as string_table_of_items reads it.
+record_apply read_ui_strings_record(kvl_archive& archive, staged_tables& staged);
 record_apply read_selection_record(kvl_archive& archive);
 record_apply read_user_key_groups_record(kvl_archive& archive);
 record_apply read_system_key_groups_record(kvl_archive& archive);
-record_apply read_programs_record(kvl_archive& archive);
+record_apply read_programs_record(kvl_archive& archive, staged_tables& staged);
 // The LANGUAGE mode takes the value when both the list held before and the list received hold it.
-record_apply read_languages_record(kvl_archive& archive);
+record_apply read_languages_record(kvl_archive& archive, staged_tables& staged);
 // Applied only while [Network] SyncColors is on; read whole either way.
 record_apply read_colors_record(kvl_archive& archive);
-// The lists of the programs and the languages records, as their readers take them.
-std::vector<kvl_program> read_program_list(kvl_archive& archive);
-std::vector<language> read_language_list(kvl_archive& archive);
 
 void archive_string_table();
 void archive_selection();

@@ -1,7 +1,6 @@
 #include "scene/locations.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <mutex>
@@ -10,6 +9,7 @@
 
 #include "formats/dropped_records.h"
 #include "formats/file_open.h"
+#include "formats/json_text.h"
 #include "formats/key_data.h"
 #include "formats/line_problems.h"
 #include "formats/locks.h"
@@ -33,55 +33,27 @@ constexpr number_range TIME_ZONE = from_to(MIN_TIME_ZONE_HOURS, MAX_TIME_ZONE_HO
 // A skyline's image spans its height above the horizon; none spans nothing or more than up to the zenith.
 constexpr number_range SKYLINE_HEIGHT{0, bound::open, 90, bound::closed};
 
-bool is_number_char(char c) {
-    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
-}
-
-// A number token that the JSON parser would refuse as beyond a double (and not as too small,
-// which it reads as 0).
-bool beyond_double(std::string_view token) {
-    double value = 0;
-    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
-    return error == std::errc::result_out_of_range && end == token.data() + token.size() &&
-           !json::accept(token);
-}
-
-// The JSON parser drops the whole text at one number beyond a double ("1e400"). Each such number
-// becomes a string of a NUL and its text, which no site's value holds, so that the site that holds it
-// is named and the rest is read.
-std::string quote_huge_numbers(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        size_t end = i + 1;
-        if (text[i] == '"') {
-            while (end < text.size() && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
-            end = std::min(end + 1, text.size());
-        } else if (text[i] == '-' || (text[i] >= '0' && text[i] <= '9')) {
-            while (end < text.size() && is_number_char(text[end])) ++end;
-        }
-        const std::string_view piece = text.substr(i, end - i);
-        if (piece.size() > 1 && piece[0] != '"' && beyond_double(piece))
-            out.append("\"\\u0000").append(piece).append("\"");
-        else
-            out.append(piece);
-        i = end;
-    }
-    return out;
+json_mark mark_of(const json& value) {
+    return value.is_string() ? json_mark_of(value.get_ref<const std::string&>()) : json_mark::none;
 }
 
 bool is_huge_number(const json& value) {
-    return value.is_string() && value.get_ref<const std::string&>().starts_with('\0');
+    return mark_of(value) == json_mark::huge_number;
+}
+
+bool is_bad_text(const json& value) {
+    return mark_of(value) == json_mark::bad_text;
 }
 
 bool is_text(const json& value) {
-    return value.is_string() && !is_huge_number(value);
+    return value.is_string() && mark_of(value) == json_mark::none;
 }
 
 // A value as the file has it, printed safely.
 std::string value_text(const json& value) {
-    if (is_huge_number(value)) return printable_text(value.get_ref<const std::string&>().substr(1), 40);
+    if (is_huge_number(value)) return printable_text(json_mark_text(value.get_ref<const std::string&>()), 40);
+    // Already printed safely, line and byte with it.
+    if (is_bad_text(value)) return std::string(json_mark_text(value.get_ref<const std::string&>()));
     return printable_text(value.dump(-1, ' ', false, json::error_handler_t::replace), 40);
 }
 
@@ -121,6 +93,7 @@ std::string read_skyline(const json& object, const char* member, std::string& fi
     if (found == object.end()) return {};
     const std::string name = std::string("\"") + member + "\"";
     const json& a = *found;
+    if (a.is_array() && !a.empty() && is_bad_text(a[0])) return name + " file name " + value_text(a[0]);
     if (!a.is_array() || (!a.empty() && !is_text(a[0])))
         return fault(name, a, "is no skyline", "[file name, height, azimuth]");
     float h = height, az = azimuth;
@@ -148,6 +121,23 @@ std::string check_labels(const json& object) {
         for (const json& entry : *found) texts = texts && is_text(entry);
     return texts ? std::string()
                  : fault("\"Labels\"", *found, "is no list of texts", "[\"LANG_ID:text\", ...]");
+}
+
+// A site's name, in whichever language, holds no byte that is no UTF-8; else what holds one.
+std::string bad_label(const json& object) {
+    const auto found = object.find("Labels");
+    if (found != object.end() && found->is_array())
+        for (const json& entry : *found)
+            if (is_bad_text(entry)) return "\"Labels\" text " + value_text(entry);
+    return {};
+}
+
+// The members whose names hold a byte that is no UTF-8, each named: they are not read.
+void name_bad_members(const json& object, const std::string& site, std::vector<std::string>& named) {
+    for (const auto& [name, value] : object.items())
+        if (json_mark_of(name) == json_mark::bad_text)
+            named.push_back(site + "the member name " + std::string(json_mark_text(name)) +
+                            "; the member is not read");
 }
 
 // The text for `lang_id`, else the last text without a language, else "Undefined".
@@ -198,20 +188,26 @@ void read_optional(const json& object, location& site, std::vector<std::string>&
     note(check_labels(object));
 }
 
-// The site, or what leaves it out; `where` names it while it has no key. A wrong optional member is
-// described in `kept_without` and the site is read without it.
+// The site, or what leaves it out; `where` names it while it has no key. What of a site that is
+// read is not read with it is described in `named`, each with its consequence.
 std::string read_location(const json& object, const std::string& lang_id, const std::string& where,
-                          parsed_location& p, std::vector<std::string>& kept_without) {
+                          parsed_location& p, std::vector<std::string>& named) {
     constexpr const char* SITE = "a site {\"Key\": text, \"Pos\": [longitude, latitude], ...}";
     if (!object.is_object()) return fault(where + ":", object, "is no site", SITE);
     const auto key = object.find("Key");
-    if (key == object.end() || !is_text(*key)) return where + ": no \"Key\" text; " + SITE + " was expected";
+    if (key != object.end() && is_bad_text(*key)) return where + ": \"Key\" " + value_text(*key);
+    if (key == object.end() || !is_text(*key)) {
+        name_bad_members(object, where + ": ", named);
+        return where + ": no \"Key\" text; " + SITE + " was expected";
+    }
     p.key = key->get<std::string>();
     const std::string site = "the site \"" + printable_text(p.key, 40) + "\": ";
+    name_bad_members(object, site, named);
     if (std::string f = read_position(object, p.site); !f.empty()) return site + f;
+    if (std::string f = bad_label(object); !f.empty()) return site + f;
     std::vector<std::string> faults;
     read_optional(object, p.site, faults);
-    for (const std::string& f : faults) kept_without.push_back(site + f);
+    for (const std::string& f : faults) named.push_back(site + f + "; the site is read without it");
     p.site.label_key = LOCATION_LABEL_PREFIX + p.key;
     p.label_text = label_text(object, lang_id);
     return {};
@@ -230,10 +226,16 @@ location default_location() {
 
 std::optional<std::vector<parsed_location>> parse_locations(std::string_view text, const std::string& lang_id,
                                                             std::vector<std::string>* named) {
-    const json document = json::parse(quote_huge_numbers(text), nullptr, false);
+    const json document = json::parse(json_text_for_parser(text), nullptr, false);
     if (document.is_discarded() || !document.is_object()) return std::nullopt;
     std::vector<parsed_location> found;
     for (const auto& [name, group] : document.items()) {
+        if (json_mark_of(name) == json_mark::bad_text) {
+            if (named)
+                named->push_back("the group name " + std::string(json_mark_text(name)) +
+                                 "; its sites are left out");
+            continue;
+        }
         const std::string group_name = "\"" + printable_text(name, 40) + "\"";
         if (!group.is_array()) {
             if (named) named->push_back(fault(group_name, group, "is no list of sites", "[{site}, ...]"));
@@ -242,12 +244,12 @@ std::optional<std::vector<parsed_location>> parse_locations(std::string_view tex
         for (size_t i = 0; i < group.size(); ++i) {
             parsed_location p;
             const std::string where = "site " + std::to_string(i + 1) + " of " + group_name;
-            std::vector<std::string> kept_without;
-            const std::string f = read_location(group[i], lang_id, where, p, kept_without);
+            std::vector<std::string> not_read;
+            const std::string f = read_location(group[i], lang_id, where, p, not_read);
             if (f.empty()) found.push_back(std::move(p));
             if (!named) continue;
+            named->insert(named->end(), not_read.begin(), not_read.end());
             if (!f.empty()) named->push_back(f + "; the site is left out");
-            for (const std::string& k : kept_without) named->push_back(k + "; the site is read without it");
         }
     }
     return found;

@@ -46,8 +46,10 @@ struct parsed_location {
 // The location objects of a JSON text, in file order; nothing when the text is not a JSON object.
 // A site without a "Key" text or a "Pos" of two numbers in range (a number beyond a double included)
 // is left out, and so is a group that is no list; an optional member of the wrong type or out of its
-// range is read as if absent and its site kept. Each is described in `named` when given, and the rest
-// is read.
+// range is read as if absent and its site kept. A text with a byte that is no UTF-8 costs what holds
+// it: a skyline's file name is read as absent, a key or "Labels" text leaves its site out, a
+// member's name leaves the member unread and a group's name the group. Each is described in `named`
+// when given (a byte that is no UTF-8 with its line and its byte in the line), and the rest is read.
 std::optional<std::vector<parsed_location>> parse_locations(std::string_view text, const std::string& lang_id,
                                                             std::vector<std::string>* named = nullptr);
 

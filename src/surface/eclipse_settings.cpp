@@ -1,8 +1,10 @@
 #include "surface/eclipse_settings.h"
 
 #include <istream>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +14,8 @@
 #include "core/satellite_records.h"
 #include "formats/dropped_records.h"
 #include "formats/file_open.h"
+#include "formats/json_text.h"
+#include "formats/line_problems.h"
 #include "script/object_table.h"
 
 namespace {
@@ -77,14 +81,22 @@ std::vector<eclipse_obj_info>* target_list(const std::string& key) {
     return nullptr;
 }
 
+// A text of the file: a string with a byte that is no UTF-8 is read as no text, as a value of another
+// type is, and leaves its entry out.
+const std::string& text_of(const json& value) {
+    if (!value.is_string() || json_mark_of(value.get_ref<const std::string&>()) != json_mark::none)
+        throw std::invalid_argument("no text");
+    return value.get_ref<const std::string&>();
+}
+
 void add_target_entry(const json& entry) {
-    const std::string target = entry.at("Target").get<std::string>();
+    const std::string target = text_of(entry.at("Target"));
     const json& list = entry.at("ShadowingObjects");
     if (!list.is_array()) throw std::invalid_argument("ShadowingObjects");
     std::vector<shadowing_obj_info> shadowing;
     for (const json& element : list) {
         shadowing_obj_info info;
-        if (parse_shadowing(element.get<std::string>(), info)) shadowing.push_back(info);
+        if (parse_shadowing(text_of(element), info)) shadowing.push_back(info);
     }
     if (std::vector<eclipse_obj_info>* list = target_list(target))
         for (const shadowing_obj_info& info : shadowing) add_eclipse_obj(*list, info);
@@ -119,15 +131,20 @@ eclipse_obj_info make_eclipse_obj_info(const shadowing_obj_info& info) {
     return out;
 }
 
-bool load_eclipse_settings(std::istream& in) {
-    return add_eclipse_settings(json::parse(in, nullptr, false));
+bool load_eclipse_settings(std::istream& in, std::vector<std::string>* bad_texts) {
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    return add_eclipse_settings(json::parse(json_text_for_parser(text, bad_texts), nullptr, false));
 }
 
 void load_eclipse_settings(const std::string& path) {
-    const unique_file file = open_or_report(path, TEXT_FILE, "no eclipse shadow is drawn");
-    if (!file) return;
-    const json document = json::parse(file.get(), nullptr, false);
-    if (!add_eclipse_settings(document))
-        report_file_problem(path,
-                            "not a JSON object or array of eclipse settings: no eclipse shadow is drawn");
+    std::string why;
+    const std::optional<std::string> text = read_named_file(path, TEXT_FILE, why);
+    if (!text) return report_unopened(path, why, "no eclipse shadow is drawn");
+    std::vector<std::string> bad_texts;
+    if (!add_eclipse_settings(json::parse(json_text_for_parser(*text, &bad_texts), nullptr, false)))
+        return report_file_problem(
+            path, "not a JSON object or array of eclipse settings: no eclipse shadow is drawn");
+    line_problems named(path);
+    for (const std::string& bad : bad_texts) named.add(0, bad + "; it is read as no text");
+    named.finish("text", "texts");
 }

@@ -3,6 +3,7 @@
 // the planet and satellite records. Every failure is silent and costs only its own entry.
 #include <istream>
 #include <string>
+#include <vector>
 
 #include "core/eclipse_objects.h"
 #include "formats/color_table.h"
@@ -18,6 +19,8 @@ eclipse_obj_info make_eclipse_obj_info(const shadowing_obj_info& info);
 
 // Target entries stand two levels below the top, each {"Target": key, "ShadowingObjects":
 // ["KEY[:#RRGGBB[AA]]", ...]}; appends to the targets' lists in file order. A stream that does not
-// parse changes nothing and gives false; the path form reports it on stderr.
-bool load_eclipse_settings(std::istream& in);
+// parse changes nothing and gives false; the path form reports it on stderr. A string with a byte
+// that is no UTF-8 is read as no text, and described in `bad_texts` when given (the path form names
+// each on stderr).
+bool load_eclipse_settings(std::istream& in, std::vector<std::string>* bad_texts = nullptr);
 void load_eclipse_settings(const std::string& path);

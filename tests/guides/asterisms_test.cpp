@@ -141,6 +141,35 @@ TEST(AsterismFile, LoadingTwiceKeepsOnePerKeyAndOddFilesLoadNothing) {
     EXPECT_EQ(asterism_map.at("B").size(), 1u);
 }
 
+// A string with a byte that is no UTF-8 is named with its line and byte and read as no text, as a value
+// of another type is: a key so leaves its asterism out, a point its line, a label key its asterism
+// unlabelled, and a member's name never names the group. The rest of the file is read.
+TEST(AsterismFile, AByteThatIsNoUtf8CostsOnlyTheValueThatHoldsIt) {
+    reset_maps();
+    scratch_directory scratch("asterism_bad_bytes");
+    std::ofstream("bad.json", std::ios::binary) << "{\"\xFF\": [{\"Key\": \"K\xFF\", \"Lines\": []}],\n"
+                                                   "\"G\": [{\"Key\": \"FIG\", \"LabelKey\": \"L\xFF\",\n"
+                                                   "\"Lines\": [[\"HIP_1\", \"HIP_\xFF\", \"HIP_3\"]]}]}";
+    testing::internal::CaptureStderr();
+    load_asterisms_json("bad.json");
+    const std::string printed = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(asterism_map.size(), 1u);
+    const asterism_group& group = asterism_map.at("G");
+    ASSERT_EQ(group.size(), 1u);
+    const asterism& fig = group.at("FIG");
+    EXPECT_EQ(fig.label_key, "");
+    ASSERT_EQ(fig.lines.size(), 1u);
+    ASSERT_EQ(fig.lines[0].size(), 2u);
+    EXPECT_EQ(fig.lines[0][1].key, "HIP_3");
+    EXPECT_EQ(printed,
+              "bad.json: \"\\xFF\", whose byte 0xFF at line 1, byte 3 is no UTF-8; it is read as no text\n"
+              "bad.json: \"K\\xFF\", whose byte 0xFF at line 1, byte 18 is no UTF-8; it is read as no text\n"
+              "bad.json: \"L\\xFF\", whose byte 0xFF at line 2, byte 36 is no UTF-8; it is read as no text\n"
+              "bad.json: 1 more text like these passed over\n"
+              "bad.json: 1 record dropped of 2; the first: asterism 1 of a member whose name is no UTF-8 "
+              "text: its \"Key\" is no UTF-8 text\n");
+}
+
 TEST(AsterismFile, CommandStaysInsideDataDirectory) {
     reset_maps();
     scratch_directory scratch("asterism_command");

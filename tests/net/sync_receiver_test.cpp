@@ -97,10 +97,10 @@ class Receiver : public testing::Test {
         clear_network_ready();
     }
     void send(const bytes& b) { ASSERT_TRUE(send_all(controller_, b.data(), b.size())); }
-    // On a connection of its own, `sent` is served until it ends: it ends for `reason`, and it is
-    // announced as the controller with machine index 2 and its opening applied (Mars selected) only
-    // when `taken`.
-    void expect_opening(const bytes& sent, bool taken, const std::string& reason) {
+    // On a connection of its own, `sent` is served until it ends: it ends for `reason` (for one that
+    // holds it unless `whole_reason`), and it is announced as the controller with machine index 2 and
+    // its opening applied (Mars selected) only when `taken`.
+    void expect_opening(const bytes& sent, bool taken, const std::string& reason, bool whole_reason = false) {
         TearDown();
         SetUp();
         int announced = 0;
@@ -110,7 +110,10 @@ class Receiver : public testing::Test {
         EXPECT_EQ(serve_sync_connection(
                       display_, [&] { ++announced; }, {}, &ended),
                   serve_result::lost);
-        EXPECT_NE(ended.find(reason), std::string::npos) << ended;
+        if (whole_reason)
+            EXPECT_EQ(ended, reason);
+        else
+            EXPECT_NE(ended.find(reason), std::string::npos) << ended;
         EXPECT_EQ(announced, taken ? 1 : 0);
         EXPECT_EQ(is_selected("PLNT_MARS"), taken);
         EXPECT_EQ(own_display_index(), taken ? 2 : 0);
@@ -429,6 +432,73 @@ TEST_F(Receiver, AnOpeningTakesTheDisplayMachineOnlyWhenItCanRunAShow) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         expect_opening(c.sent, c.reason == taken, c.reason);
+    }
+}
+
+// The opening is judged on the tables as its records leave them: a later record of a kind replaces
+// what an earlier one brought, so the whole opening followed by an archive with an empty table that
+// its writer never sends empty is closed with what it lacks, and an empty one followed by the whole
+// opening is taken. The interface texts are those the record's items and the commands after it set,
+// as this machine's readers of them take them.
+TEST_F(Receiver, AnOpeningIsJudgedOnTheTablesAsItsLastRecordsLeaveThem) {
+    using namespace controller_opening;
+    const bytes ready = message(MESSAGE_CONTROL, {CONTROL_READY});
+    const bytes mars = selection_record("PLNT_MARS");
+    const auto sent = [&](const std::vector<bytes>& archives) {
+        bytes all = index_message(2);
+        for (const bytes& a : archives) all = all + message(MESSAGE_ARCHIVE, a);
+        return all + ready;
+    };
+    // The least opening with the texts record in place of its own, `before` ahead of it and `after`
+    // behind the rest.
+    const auto with_texts = [&](const std::vector<std::string>& items, const bytes& before,
+                                const bytes& after) {
+        std::vector<bytes> parts = records();
+        parts[4] = before + ui_strings_record(items);
+        bytes archive;
+        for (const bytes& part : parts) archive = archive + part;
+        return sent({archive + after + mars});
+    };
+    const auto set_strings = [](int id, const std::vector<std::string>& items) {
+        kvl_archive record;
+        build_command_record(record, id, items);
+        return archive_copy_bytes(record);
+    };
+    const bytes empty_languages{SNAPSHOT_LANGUAGES, 0, 0, 0, 0};
+    const std::string taken = "the controller closed it";
+    const std::string without = "an opening without ";
+    const struct {
+        const char* what;
+        bytes sent;
+        std::string reason;
+    } cases[] = {
+        {"an empty languages record after the whole opening", sent({archive() + mars, empty_languages}),
+         without + "the languages record with a language"},
+        {"an empty programs record after the whole opening",
+         sent({archive() + mars, {SNAPSHOT_PROGRAMS, 0, 0}}), without + "the programs record with a program"},
+        {"an empty texts record after the whole opening",
+         sent({archive() + mars, {SNAPSHOT_UI_STRINGS, 0, 0}}),
+         without + "the interface texts record with a text"},
+        {"no landing site after the whole opening", sent({archive() + mars, {SNAPSHOT_LOCATIONS, 0, 0}}),
+         without + "a program whose initial landing site is among its landing sites"},
+        {"an empty languages record, then the whole opening", sent({empty_languages, archive() + mars}),
+         taken},
+        {"a text whose key begins with a blank", with_texts({"K:V", " LANG_L:L"}, {}, {}),
+         without + "the interface texts of the language names LANG_L"},
+        {"a SetStrings item without a colon",
+         with_texts({"K:V"}, {}, set_strings(COMMAND_SET_STRINGS, {"LANG_L"})),
+         without + "the interface texts of the language names LANG_L"},
+        {"a SetStrings item before the texts record",
+         with_texts({"K:V"}, set_strings(COMMAND_SET_STRINGS, {"LANG_L: L"}), {}),
+         without + "the interface texts of the language names LANG_L"},
+        {"a SetStrings key ending in a line end",
+         with_texts({"K:V"}, {}, set_strings(COMMAND_SET_STRINGS, {"LANG_L\n: L"})), taken},
+        {"a CopyStrings item", with_texts({"K:V"}, {}, set_strings(COMMAND_COPY_STRINGS, {"LANG_L : K"})),
+         taken},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        expect_opening(c.sent, c.reason == taken, c.reason, true);
     }
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -176,6 +178,44 @@ TEST(LocationFile, ABadValueIsNamedAndItsSiteLeftOutOrReadWithoutIt) {
     }
 }
 
+// A byte that is no UTF-8 is named with its line and its byte in the line, and costs only what holds
+// it: an optional value (a skyline's file name) is read as absent, a site's key or name leaves the
+// site out, a member's name leaves the member unread, a group's name leaves the group out.
+TEST(LocationFile, AByteThatIsNoUtf8IsNamedAndOnlyWhatHoldsItIsLost) {
+    std::ifstream in(location_fixtures + "sites_bad_bytes.json", std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    std::vector<std::string> named;
+    const auto sites = parse_locations(text, "en", &named);
+    ASSERT_TRUE(sites.has_value());
+    EXPECT_EQ(keys_of(*sites), (std::vector<std::string>{"TOKYO", "PARANAL", "ROUND"}));
+    const struct {
+        const char* what;
+        int line, byte;
+        const char* then;
+    } bad_bytes[] = {
+        {R"(the site "TOKYO": "SkylineDay" file name "sky\xFFline.png")", 4, 25,
+         "the site is read without it"},
+        {R"(the site "GREENWICH": "Labels" text "en:Green\xFFwich")", 5, 73, "the site is left out"},
+        {R"(site 3 of "Sites": "Key" "MAUNA\xFFKEA")", 6, 19, "the site is left out"},
+        {R"(the site "PARANAL": the member name "Sky\xFFlineNight")", 7, 55, "the member is not read"},
+        {R"(the group name "South\xFFern")", 9, 9, "its sites are left out"},
+    };
+    std::vector<std::string> expected;
+    for (const auto& b : bad_bytes)
+        expected.push_back(std::string(b.what) + ", whose byte 0xFF at line " + std::to_string(b.line) +
+                           ", byte " + std::to_string(b.byte) + " is no UTF-8; " + b.then);
+    EXPECT_EQ(named, expected);
+    if (sites->size() != 3) return;
+    const location& tokyo = (*sites)[0].site;
+    EXPECT_EQ(tokyo.day_skyline, "");
+    EXPECT_EQ(tokyo.day_skyline_height, 10);
+    EXPECT_EQ(tokyo.night_skyline, "night.png");
+    EXPECT_EQ(tokyo.night_skyline_height, 30);
+    EXPECT_EQ((*sites)[0].label_text, "Tokyo");
+    EXPECT_EQ((*sites)[1].site.night_skyline, "");
+    EXPECT_EQ((*sites)[2].label_text, "R\xC3\xA9union");
+}
+
 TEST(LocationFile, NumbersAsJsonWritesThemAreRead) {
     std::vector<std::string> left_out;
     const auto sites = parse_locations(R"({"G": [{"Key": "P", "Pos": [ 1e1 , 10.0], "EllipsoidalHeight": 1E3,
@@ -277,6 +317,21 @@ TEST_F(LandingSites, AFileNamesWhatItCannotUseAndKeepsTheRest) {
                   R"(the site "NORTH": "Pos" latitude 95 is out of range; a latitude in degrees from -90 )" +
                   "to 90 was expected; the site is left out\n" + file +
                   "2 more sites or values like these passed over\n");
+}
+
+TEST_F(LandingSites, AFileWithAByteThatIsNoUtf8KeepsTheSitesItDoesNotTouch) {
+    start_location_files();
+    testing::internal::CaptureStderr();
+    load_location_file(location_fixtures + "sites_bad_bytes.json", "en");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(listed_keys(), (std::vector<std::string>{"TOKYO", "PARANAL", "ROUND"}));
+    const std::string file = location_fixtures + "sites_bad_bytes.json: ";
+    EXPECT_EQ(said.find(file +
+                        R"(the site "TOKYO": "SkylineDay" file name "sky\xFFline.png", whose byte 0xFF )"
+                        "at line 4, byte 25 is no UTF-8; the site is read without it\n"),
+              0u)
+        << said;
+    EXPECT_NE(said.find(file + "2 more sites or values like these passed over\n"), std::string::npos) << said;
 }
 
 TEST_F(LandingSites, ASiteComesWithItsNamesAndZone) {

@@ -82,6 +82,21 @@ TEST_F(EclipseSettings, ALoadedTwiceTargetDarkensTwice) {
     EXPECT_EQ(satellites[0].eclipse_objects.size(), 2u);
 }
 
+// A string with a byte that is no UTF-8 is read as no text, as a value of another type is: only its
+// entry is left out, and it is described with its line and byte.
+TEST_F(EclipseSettings, AByteThatIsNoUtf8LeavesOutOnlyItsEntry) {
+    std::istringstream in("{\"a\": [{\"Target\": \"SAT_E_MOON\", \"ShadowingObjects\": [\"PLNT_EARTH\"]},\n"
+                          "{\"Target\": \"PLNT_EARTH\xFF\", \"ShadowingObjects\": [\"SAT_E_MOON\"]},\n"
+                          "{\"Target\": \"PLNT_EARTH\", \"ShadowingObjects\": [\"SAT_E_\xFF\"]}]}");
+    std::vector<std::string> bad_texts;
+    EXPECT_TRUE(load_eclipse_settings(in, &bad_texts));
+    EXPECT_EQ(satellites[0].eclipse_objects.size(), 1u);
+    EXPECT_TRUE(planets[EARTH].eclipse_objects.empty());
+    EXPECT_EQ(bad_texts,
+              (std::vector<std::string>{"\"PLNT_EARTH\\xFF\", whose byte 0xFF at line 2, byte 23 is no UTF-8",
+                                        "\"SAT_E_\\xFF\", whose byte 0xFF at line 3, byte 54 is no UTF-8"}));
+}
+
 TEST_F(EclipseSettings, MalformedOrMissingFilesChangeNothing) {
     for (const std::string& text :
          {std::string(R"({"a": [{"Target": "PLNT_EARTH", "ShadowingObjects": ["SAT_E_MOON"]})"),

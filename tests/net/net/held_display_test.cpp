@@ -133,8 +133,9 @@ class HeldDisplay : public testing::Test {
 };
 
 // While the controller's show pauses, other connections send openings that lack what a controller's
-// opening carries: the 27 bytes of a bare one, an empty archive, and the controller's own opening cut
-// at record ends. Each is closed at its ready message with what it lacks. Then archives that cannot
+// opening carries: the 27 bytes of a bare one, an empty archive, the controller's own opening cut at
+// record ends, and the whole of it followed by an archive with an empty languages or programs record.
+// Each is closed at its ready message with what it lacks. Then archives that cannot
 // be applied whole, and a message of a type no controller sends, go to the display machine among the
 // controller's: each is named and none changes anything. No connection took the machine, and it
 // ends the show in the controller's state.
@@ -155,23 +156,47 @@ TEST_F(HeldDisplay, BareOpeningsAndArchivesThatCannotBeAppliedWholeChangeNothing
     const bytes ready = message(MESSAGE_CONTROL, {CONTROL_READY});
     const bytes bare = index + message(MESSAGE_ARCHIVE, {SNAPSHOT_UI_STRINGS, 0, 0}) + ready;
     ASSERT_EQ(bare.size(), 27u);
-    std::vector<std::pair<std::string, bytes>> openings = {
-        {"the bare opening", bare}, {"an empty archive", index + message(MESSAGE_ARCHIVE, {}) + ready}};
-    for (const size_t k :
-         {size_t(1), ends.size() / 4, ends.size() / 2, ends.size() * 3 / 4, ends.size() - 1}) {
-        bytes sent = index;
-        for_each_archive_payload(
-            bytes(real->begin(), real->begin() + std::ptrdiff_t(ends[k - 1])),
-            [&](const bytes& payload) { sent = sent + framed(int32_t(payload.size()), payload); });
-        openings.push_back({"the opening cut after record " + std::to_string(k), sent + ready});
-    }
+    const auto archives_of = [](const bytes& archive) {
+        bytes frames;
+        for_each_archive_payload(archive, [&](const bytes& payload) {
+            frames = frames + framed(int32_t(payload.size()), payload);
+        });
+        return frames;
+    };
+    // What it lacks, or only how the reason begins when that depends on the controller's data.
+    struct refused_opening {
+        std::string what;
+        bytes sent;
+        std::string reason;
+        bool whole_reason = false;
+    };
+    std::vector<refused_opening> openings = {
+        {"the bare opening", bare, "an opening without "},
+        {"an empty archive", index + message(MESSAGE_ARCHIVE, {}) + ready, "an opening without "}};
+    for (const size_t k : {size_t(1), ends.size() / 4, ends.size() / 2, ends.size() * 3 / 4, ends.size() - 1})
+        openings.push_back(
+            {"the opening cut after record " + std::to_string(k),
+             index + archives_of(bytes(real->begin(), real->begin() + std::ptrdiff_t(ends[k - 1]))) + ready,
+             "an opening without "});
+    // The controller's whole opening with one more archive that empties a table it always fills.
+    openings.push_back(
+        {"the opening, then an empty languages record",
+         index + archives_of(*real) + message(MESSAGE_ARCHIVE, {SNAPSHOT_LANGUAGES, 0, 0, 0, 0}) + ready,
+         "an opening without the languages record with a language", true});
+    openings.push_back(
+        {"the opening, then an empty programs record",
+         index + archives_of(*real) + message(MESSAGE_ARCHIVE, {SNAPSHOT_PROGRAMS, 0, 0}) + ready,
+         "an opening without the programs record with a program", true});
     // The display machine names five a second and only counts the rest: each waits its turn.
     const auto pace = [] { std::this_thread::sleep_for(std::chrono::milliseconds(250)); };
-    for (const auto& [what, opening] : openings) {
+    for (const refused_opening& o : openings) {
         pace();
-        const std::optional<std::string> closed = closed_for(*display.process, display.port, opening);
-        ASSERT_TRUE(closed) << what << "\n" << display.process->log();
-        EXPECT_EQ(closed->find("an opening without "), 0u) << what << ": " << *closed;
+        const std::optional<std::string> closed = closed_for(*display.process, display.port, o.sent);
+        ASSERT_TRUE(closed) << o.what << "\n" << display.process->log();
+        if (o.whole_reason)
+            EXPECT_EQ(*closed, o.reason) << o.what;
+        else
+            EXPECT_EQ(closed->find(o.reason), 0u) << o.what << ": " << *closed;
     }
 
     // Each archive selects a body the show never selects before it fails.
