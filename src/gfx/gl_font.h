@@ -31,13 +31,17 @@ struct glyph_batch {
     gl_font& font;
     int page = -1;
     bool drawing = false;
+    // Pixels a model-view unit along x and y at the origin; 0 where the view does not tell.
+    float pixels_x = 0, pixels_y = 0;
 
-    explicit glyph_batch(gl_font& font) : font(font) {}
+    explicit glyph_batch(gl_font& font);
     ~glyph_batch() { end(); }
     glyph_batch(const glyph_batch&) = delete;
     glyph_batch& operator=(const glyph_batch&) = delete;
 
-    // The glyph with its origin at (x, y), `scale` cells high; returns its entry.
+    // The glyph with its origin at (x, y), `scale` cells high; returns its entry. In text large enough
+    // to read, a glyph under a pixel across or high is drawn a pixel wide there, its texture keeping
+    // its place and scale, so that no glyph falls between pixel centres.
     const bmp_font_char_info& add(uint32_t code_point, float x, float y, float scale);
     void end();
 };

@@ -1,6 +1,7 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -64,6 +65,14 @@ class TextDrawing : public gl_test {
                     box.top = std::max(box.top, y);
                 }
         return box;
+    }
+    // Pixels of columns [x0, x1) with any ink of the white text on black.
+    static int inked_in_columns(const image& im, int x0, int x1) {
+        int count = 0;
+        for (int y = 0; y < im.height; ++y)
+            for (int x = std::max(x0, 0); x < std::min(x1, im.width); ++x)
+                count += im.data[(y * im.width + x) * 4] > 24;
+        return count;
     }
     static bool same_pixels(const image& a, const image& b) {
         return a.byte_size == b.byte_size && std::memcmp(a.data, b.data, size_t(a.byte_size)) == 0;
@@ -162,6 +171,35 @@ TEST_F(TextDrawing, NoGlyphOfTheOldAtlasIsDrawnAfterAReload) {
     const image fresh_mono = draw_frame([&] { draw_text_utf8(mono, "l", true); });
     EXPECT_FALSE(same_pixels(sans, fresh_mono));
     EXPECT_TRUE(same_pixels(after_switch, fresh_mono));
+}
+
+// Glyphs a stroke thin across or along the line, each drawn alone at a table of small scales with
+// the pen at every sixteenth of a pixel: their columns hold ink at each, as a user reads them in a
+// line drawn small, such as the credits at the bottom of a window (a cell 2.5 x 1.68 / 180 of the
+// window's height: 9.33 pixels at 400, 11.67 at 500, 14.93 at 640).
+TEST_F(TextDrawing, ThinGlyphsKeepTheirInkAtEverySmallScale) {
+    gl_font font(1024, 64);
+    faces.load(font, {"DejaVuSans.ttf"});
+    const char* const thin[] = {"-", "_", ".", "|", ",", "'", ":", "!", "i", "l", "1"};
+    const float cells[] = {4.5f, 5, 6, 7, 8, 9.33f, 11.67f, 12.5f, 14.93f, 17, 23};  // pixels
+    for (const float cell : cells)
+        for (const char* glyph : thin)
+            for (int sixteenths = 0; sixteenths < 16; ++sixteenths) {
+                const float shift = float(sixteenths) / 16;
+                const float x = origin_x + shift, y = origin_y + shift;
+                const image im = draw_frame([&] {
+                    glLoadIdentity();
+                    glTranslatef(x, y, 0);
+                    glScalef(cell, cell, 1);
+                    draw_text_spaced(font, glyph, 0);
+                });
+                const bmp_font_char_info& info = font.glyphs.at(uint8_t(glyph[0]));
+                const int left = int(std::floor(x + info.left * cell)) - 1;
+                const int right = int(std::ceil(x + info.right * cell)) + 1;
+                EXPECT_GT(inked_in_columns(im, left, right), 0)
+                    << "\"" << glyph << "\" at " << cell << " pixels a cell, the pen " << shift
+                    << " pixel past a pixel's corner";
+            }
 }
 
 TEST_F(TextDrawing, TextBlockDrawsItsLinesDownToTheOrigin) {
