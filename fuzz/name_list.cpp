@@ -1,4 +1,11 @@
 #include "formats/list_file.h"
 #include "fuzz_input.h"
 
-KVL_FUZZ_PATH_TARGET("programs.dat", read_name_list(path))
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string path = write_scratch_file("programs.dat", data, size);
+    std::string why;
+    read_name_list(path, why);
+    return 0;
+}

@@ -1,4 +1,11 @@
 #include "formats/server_list.h"
 #include "fuzz_input.h"
 
-KVL_FUZZ_PATH_TARGET("servers.dat", read_servers_dat(path))
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string path = write_scratch_file("servers.dat", data, size);
+    std::string why;
+    read_servers_dat(path, why);
+    return 0;
+}
