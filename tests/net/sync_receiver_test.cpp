@@ -28,6 +28,7 @@
 #include "support/controller_opening.h"
 #include "support/machine_role.h"
 #include "support/stderr_pipe.h"
+#include "support/text_counts.h"
 
 namespace {
 
@@ -63,12 +64,6 @@ bytes index_message(uint8_t index) {
 bytes opening(const bytes& archive = {}, uint8_t index = 0) {
     return index_message(index) + message(MESSAGE_ARCHIVE, controller_opening::archive() + archive) +
            message(MESSAGE_CONTROL, {CONTROL_READY});
-}
-
-size_t count_of(const std::string& text, const std::string& part) {
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
 }
 
 // Short limits, so that the tests of silence need not wait the real ones.

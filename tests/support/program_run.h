@@ -27,20 +27,27 @@
 #include "support/scratch_directory.h"
 #include "surface/skylines.h"
 
-// The program's INIT on the copy in the working directory starts its clock at `moment` (UT, as
-// SetDateTime takes it) in place of the present time, line for line as before: a run whose verdict
-// depends on the sky it draws sees the same one whatever the hour and the season the suite starts.
-inline void start_program_at(const std::string& moment) {
+// Replaces the first `line` of the program's INIT, on the copy in the working directory, with `with`;
+// false when the INIT holds no such line.
+inline bool replace_in_program_init(const std::string& line, const std::string& with) {
     const std::filesystem::path kvd = std::filesystem::path("program") / "universe.kvd";
     std::stringstream bytes;
     bytes << std::ifstream(kvd, std::ios::binary).rdbuf();
     std::string text = bytes.str();
     const size_t init = text.find("DefCommandSet[INIT]\n");
-    const std::string present = "\tSetPresentTime()\n";
-    const size_t at = init == std::string::npos ? init : text.find(present, init);
-    ASSERT_NE(at, std::string::npos) << "the program's INIT sets no present time";
-    text.replace(at, present.size(), "\tSetDateTime(" + moment + " 0)\n");
+    const size_t at = init == std::string::npos ? init : text.find(line, init);
+    if (at == std::string::npos) return false;
+    text.replace(at, line.size(), with);
     std::ofstream(kvd, std::ios::binary | std::ios::trunc) << text;
+    return true;
+}
+
+// The program's INIT on the copy starts its clock at `moment` (UT, as SetDateTime takes it) in place
+// of the present time, line for line as before: a run whose verdict depends on the sky it draws sees
+// the same one whatever the hour and the season the suite starts.
+inline void start_program_at(const std::string& moment) {
+    ASSERT_TRUE(replace_in_program_init("\tSetPresentTime()\n", "\tSetDateTime(" + moment + " 0)\n"))
+        << "the program's INIT sets no present time";
 }
 
 class data_copy_run : public testing::Test {

@@ -1,6 +1,7 @@
 #pragma once
 // The top-level windows of the test's X server as xdotool lists them: for whole-program runs whose
 // message boxes are windows of a process of their own.
+#include <gtest/gtest.h>
 #include <signal.h>
 
 #include <array>
@@ -59,4 +60,15 @@ inline std::unique_ptr<kovalu_process> kovalu_with_boxes_on_screen(std::string& 
     if (!window.empty()) xdotool("windowfocus --sync " + window);
     std::this_thread::sleep_for(2s);
     return kovalu;
+}
+
+// What a user meets first after a start that printed refusals: the window came, and it answers the
+// keyboard (Esc asks whether to quit), so its loop is not stuck on a file. Call through
+// ASSERT_NO_FATAL_FAILURE.
+inline void expect_window_that_answers(kovalu_process& kovalu, const std::string& window) {
+    ASSERT_FALSE(window.empty()) << "the first frame never showed: " << kovalu.log();
+    xdotool("key Escape");
+    EXPECT_TRUE(kovalu.wait_for_line("Quit: Quit Kovalu?", 120).has_value())
+        << "the window does not answer: " << kovalu.log();
+    EXPECT_TRUE(kovalu.running()) << kovalu.log();
 }

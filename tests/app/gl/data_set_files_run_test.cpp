@@ -17,6 +17,7 @@
 #include "support/kovalu_process.h"
 #include "support/scratch_directory.h"
 #include "support/screen_picture.h"
+#include "support/text_counts.h"
 #include "support/text_stream.h"
 
 namespace {
@@ -46,12 +47,6 @@ void make_data_set(const fs::path& target) {
         fs::remove(target / f.file);
         ASSERT_EQ(mkfifo((target / f.file).c_str(), 0644), 0) << f.file;
     }
-}
-
-size_t count_of(const std::string& text, const std::string& line) {
-    size_t n = 0;
-    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
-    return n;
 }
 
 TEST(UnusableDataFiles, FifosInPlaceOfACatalogueAndAMapAreNamedOnceAndTheViewDraws) {

@@ -15,6 +15,7 @@
 #include "support/default_data.h"
 #include "support/kovalu_process.h"
 #include "support/program_run.h"
+#include "support/text_counts.h"
 #include "support/top_windows.h"
 #include "support/x_input.h"
 
@@ -24,12 +25,6 @@ class LanguageFilesRun : public x_input_run {
   protected:
     LanguageFilesRun() : x_input_run("kvl_language_files_run") {}
 };
-
-size_t count_of(const std::string& text, const std::string& line) {
-    size_t count = 0;
-    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++count;
-    return count;
-}
 
 TEST_F(LanguageFilesRun, FilesALanguageNamesThatCannotBeReadAreNamedOnceAndTheWindowComes) {
     KVL_NEED(xdotool_installed(), "xdotool");
@@ -59,11 +54,7 @@ TEST_F(LanguageFilesRun, FilesALanguageNamesThatCannotBeReadAreNamedOnceAndTheWi
     std::string window;
     const std::unique_ptr<kovalu_process> started = kovalu_with_boxes_on_screen(window, "1");
     kovalu_process& kovalu = *started;
-    ASSERT_FALSE(window.empty()) << "the first frame never showed: " << kovalu.log();
-    xdotool("key Escape");
-    EXPECT_TRUE(kovalu.wait_for_line("Quit: Quit Kovalu?", 120).has_value())
-        << "the window does not answer: " << kovalu.log();
-    EXPECT_TRUE(kovalu.running()) << kovalu.log();
+    ASSERT_NO_FATAL_FAILURE(expect_window_that_answers(kovalu, window));
 
     const std::string log = kovalu.log();
     const std::string named = "./locale/english.lang:";

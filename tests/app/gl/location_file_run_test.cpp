@@ -16,6 +16,7 @@
 #include "support/drawn_frame.h"
 #include "support/program_run.h"
 #include "support/stderr_pipe.h"
+#include "support/text_counts.h"
 
 namespace {
 
@@ -31,12 +32,6 @@ class LocationFileRun : public data_copy_run {
 std::string file_text(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
-}
-
-size_t count_of(const std::string& text, const std::string& part) {
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
 }
 
 TEST_F(LocationFileRun, AByteThatIsNoUtf8InASkylineNameCostsOnlyThatSkyline) {

@@ -67,11 +67,7 @@ TEST_F(NamedFilesRun, FifosThatCommandsNameAreNamedAtOnceAndTheWindowAnswers) {
     std::string window;
     const std::unique_ptr<kovalu_process> started = kovalu_with_boxes_on_screen(window, "1");
     kovalu_process& kovalu = *started;
-    ASSERT_FALSE(window.empty()) << "the first frame never showed: " << kovalu.log();
-    xdotool("key Escape");
-    EXPECT_TRUE(kovalu.wait_for_line("Quit: Quit Kovalu?", 120).has_value())
-        << "the window does not answer: " << kovalu.log();
-    EXPECT_TRUE(kovalu.running()) << kovalu.log();
+    ASSERT_NO_FATAL_FAILURE(expect_window_that_answers(kovalu, window));
     const std::string log = kovalu.log();
     for (size_t i = 0; i < std::size(fifo_commands); ++i) {
         const std::string line = "universe.kvd:" + std::to_string(init_line + 1 + int(i)) + ": " +

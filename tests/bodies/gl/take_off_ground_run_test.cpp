@@ -4,14 +4,12 @@
 // corner, over the middle of a quad, the same.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 #include <string>
 
 #include "support/default_data.h"
 #include "support/frame_picture.h"
+#include "support/program_run.h"
 #include "support/x_input.h"
 
 namespace {
@@ -21,18 +19,11 @@ constexpr const char* NOON_AT_MINUS_90 = "2026/12/16 18:00:0.0";
 
 // The program's INIT on the copy, after its landing, takes off above `lon_lat` and comes down.
 void take_off_in_init(const std::string& lon_lat) {
-    const std::filesystem::path kvd = std::filesystem::path("program") / "universe.kvd";
-    std::stringstream bytes;
-    bytes << std::ifstream(kvd, std::ios::binary).rdbuf();
-    std::string text = bytes.str();
     const std::string landing = "\tLandingInit()\n";
-    const size_t init = text.find("DefCommandSet[INIT]\n");
-    const size_t at = init == std::string::npos ? init : text.find(landing, init);
-    ASSERT_NE(at, std::string::npos) << "the program's INIT does not land";
-    text.insert(at + landing.size(),
-                "\tSwitchOff(SUBTITLES_DISP, DATE_DISP, INFO_WINDOW_DISP)\n\tSetLonLat(" + lon_lat +
-                    ")\n\tLandingTakeoff()\n\tSetScale(1e-13)\n");
-    std::ofstream(kvd, std::ios::binary | std::ios::trunc) << text;
+    ASSERT_TRUE(replace_in_program_init(
+        landing, landing + "\tSwitchOff(SUBTITLES_DISP, DATE_DISP, INFO_WINDOW_DISP)\n\tSetLonLat(" +
+                     lon_lat + ")\n\tLandingTakeoff()\n\tSetScale(1e-13)\n"))
+        << "the program's INIT does not land";
 }
 
 struct take_off_point {
