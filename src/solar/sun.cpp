@@ -1,10 +1,12 @@
 #include "solar/sun.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "core/body_positions.h"
 #include "core/constants.h"
-#include "formats/dropped_records.h"
+#include "formats/file_open.h"
 #include "formats/settings.h"
 #include "gfx/label.h"
 #include "scene/label_objects.h"
@@ -33,9 +35,11 @@ int sun_object_index() {
 }
 
 void load_sun_trajectory(const std::string& path) {
-    std::error_code missing;
-    if (!load_ppi_file(path, sun_trajectory) && !std::filesystem::exists(path, missing))
-        report_file_problem(path, "cannot be opened; the Sun stays at the barycentre");
+    // A file that is there but refused has been named by the reader.
+    std::error_code error;
+    if (!load_ppi_file(path, sun_trajectory) && !std::filesystem::exists(path, error))
+        report_unopened(path, error ? error.message() : std::strerror(ENOENT),
+                        "the Sun stays at the barycentre");
 }
 
 void update_sun_position(double jd) {

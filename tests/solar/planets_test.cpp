@@ -191,8 +191,20 @@ TEST_F(SolarBodies, MarsTrajectoryFileDrivesItsPositionInsideItsSpan) {
 
 TEST_F(SolarBodies, MissingTrajectoryFilesLeaveTheSeries) {
     set_directory(directories[DIR_DATA], std::string(KVL_FIXTURES_DIR) + "/no_such_directory");
+    testing::internal::CaptureStderr();
     load_planet_trajectories();
-    load_sun_trajectory(make_path(directories[DIR_DATA], "Sun.ppi"));
+    const std::string sun_file = make_path(directories[DIR_DATA], "Sun.ppi");
+    load_sun_trajectory(sun_file);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    // Named with the reason, as every other file that does not open.
+    EXPECT_NE(printed.find("Cannot open " + sun_file +
+                           ": No such file or directory: the Sun stays at the barycentre\n"),
+              std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find("Cannot open " + make_path(directories[DIR_DATA], planet_trajectory_files[3]) +
+                           ": No such file or directory: the planet's positions are computed without it\n"),
+              std::string::npos)
+        << printed;
     EXPECT_FALSE(sun_trajectory.loaded);
     for (const kvl_trajectory& t : planet_trajectories) EXPECT_FALSE(t.loaded);
     vector3<double> point;
