@@ -33,6 +33,7 @@
 namespace {
 
 using controller_opening::bytes;
+using controller_opening::command_record_bytes;
 using controller_opening::operator+;
 
 // A selection snapshot of one key: its effect shows whether the archive was applied.
@@ -394,12 +395,7 @@ TEST_F(Receiver, AnOpeningTakesTheDisplayMachineOnlyWhenItCanRunAShow) {
         return index_message(2) + message(MESSAGE_ARCHIVE, archive + after + selection_record("PLNT_MARS")) +
                ready;
     };
-    const auto command = [](int id, const auto& value) {
-        kvl_archive record;
-        build_command_record(record, id, value);
-        return archive_copy_bytes(record);
-    };
-    const bytes choose_1 = command(COMMAND_SET_MODE, mode_option{PROGRAM, 1});
+    const bytes choose_1 = command_record_bytes(COMMAND_SET_MODE, mode_option{PROGRAM, 1});
     const std::string taken = "the controller closed it";
     const struct {
         const char* what;
@@ -421,7 +417,7 @@ TEST_F(Receiver, AnOpeningTakesTheDisplayMachineOnlyWhenItCanRunAShow) {
          "an opening without the interface texts of the language names LANG_L"},
         {"the name's text set by a command",
          with(4, ui_strings_record({"K:V"}),
-              command(COMMAND_SET_STRINGS, std::vector<std::string>{"LANG_L: L"})),
+              command_record_bytes(COMMAND_SET_STRINGS, std::vector<std::string>{"LANG_L: L"})),
          taken},
     };
     for (const auto& c : cases) {
@@ -455,9 +451,7 @@ TEST_F(Receiver, AnOpeningIsJudgedOnTheTablesAsItsLastRecordsLeaveThem) {
         return sent({archive + after + mars});
     };
     const auto set_strings = [](int id, const std::vector<std::string>& items) {
-        kvl_archive record;
-        build_command_record(record, id, items);
-        return archive_copy_bytes(record);
+        return command_record_bytes(id, items);
     };
     const bytes empty_languages{SNAPSHOT_LANGUAGES, 0, 0, 0, 0};
     const std::string taken = "the controller closed it";
@@ -502,11 +496,7 @@ TEST_F(Receiver, AnOpeningIsJudgedOnTheTablesAsItsLastRecordsLeaveThem) {
 // nothing, a message no controller sends is named, and the connection goes on to the next archive.
 TEST_F(Receiver, AnArchiveOfTheControllerIsAppliedWholeOrNotAtAll) {
     const bytes venus = selection_record("PLNT_VENUS");
-    const auto record = [](auto value, int id = COMMAND_SET_MODE) {
-        kvl_archive r;
-        build_command_record(r, id, value);
-        return archive_copy_bytes(r);
-    };
+    const auto record = [](auto value, int id = COMMAND_SET_MODE) { return command_record_bytes(id, value); };
     const bytes main_mode = record(mode_option{MODE_MAIN, MODE_MAIN_SPACE});
     const bytes scale = record(7.0, COMMAND_SET_SCALE);
     const bytes orientation = record(quaternion<double>{1, 0, 0, 0}, COMMAND_SET_ORIENTATION);

@@ -25,10 +25,16 @@ inline bytes operator+(bytes a, const bytes& b) {
     return a;
 }
 
-inline bytes base_orientation_record() {
+// The bytes of one command record, as a controller writes it into an archive.
+template <class T>
+bytes command_record_bytes(int id, const T& value) {
     kvl_archive record;
-    build_command_record(record, COMMAND_BASE_ORIENTATION, quaternion<double>{1, 0, 0, 0});
+    build_command_record(record, id, value);
     return archive_copy_bytes(record);
+}
+
+inline bytes base_orientation_record() {
+    return command_record_bytes(COMMAND_BASE_ORIENTATION, quaternion<double>{1, 0, 0, 0});
 }
 
 inline bytes refresh_record() {

@@ -29,6 +29,7 @@
 namespace {
 
 using namespace show_machines;
+using controller_opening::command_record_bytes;
 using controller_opening::operator+;
 
 // Stands between a controller and its display machine: passes every message on whole, keeps the
@@ -116,13 +117,6 @@ std::vector<size_t> record_ends(const bytes& archive) {
     return ends;
 }
 
-template <class T>
-bytes command_record(int id, const T& value) {
-    kvl_archive record;
-    build_command_record(record, id, value);
-    return archive_copy_bytes(record);
-}
-
 class HeldDisplay : public testing::Test {
   protected:
     void SetUp() override {
@@ -201,15 +195,17 @@ TEST_F(HeldDisplay, BareOpeningsAndArchivesThatCannotBeAppliedWholeChangeNothing
 
     // Each archive selects a body the show never selects before it fails.
     const bytes venus{SNAPSHOT_SELECTION, 1, 0, 10, 0, 'P', 'L', 'N', 'T', '_', 'V', 'E', 'N', 'U', 'S'};
-    const bytes orientation = command_record(COMMAND_SET_ORIENTATION, quaternion<double>{1, 0, 0, 0});
+    const bytes orientation = command_record_bytes(COMMAND_SET_ORIENTATION, quaternion<double>{1, 0, 0, 0});
     const std::vector<std::pair<bytes, std::string>> archives = {
-        {venus + command_record(COMMAND_SET_MODE, mode_option{MODE_MAIN, MODE_MAIN_SPACE}) +
-             command_record(COMMAND_SET_SCALE, 7.0) + bytes(orientation.begin(), orientation.begin() + 10),
+        {venus + command_record_bytes(COMMAND_SET_MODE, mode_option{MODE_MAIN, MODE_MAIN_SPACE}) +
+             command_record_bytes(COMMAND_SET_SCALE, 7.0) +
+             bytes(orientation.begin(), orientation.begin() + 10),
          "the record of kind 0 at byte 39 runs past the archive's end at byte 49"},
         {bytes{0xF0} + venus, "byte 0 (240) begins no known kind of record"},
         {venus + bytes{0, PARAM_FLOAT, 0x2C, 0x01, 0, 0, 0, 0}, "with the id 300, which no command"},
-        {venus + command_record(COMMAND_SET_MODE, mode_option{999, 0}), "no mode has the index 999"},
-        {venus + command_record(COMMAND_SET_MODE, mode_option{MODE_MAIN, 77}), "mode 0 takes 0..1, not 77"},
+        {venus + command_record_bytes(COMMAND_SET_MODE, mode_option{999, 0}), "no mode has the index 999"},
+        {venus + command_record_bytes(COMMAND_SET_MODE, mode_option{MODE_MAIN, 77}),
+         "mode 0 takes 0..1, not 77"},
     };
     for (const auto& [archive, reason] : archives) {
         pace();
