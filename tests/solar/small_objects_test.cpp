@@ -23,6 +23,7 @@
 #include "solar/oort_cloud.h"
 #include "solar/particle_ring.h"
 #include "solar/small_objects.h"
+#include "support/loaded_bodies.h"
 
 namespace {
 
@@ -48,18 +49,13 @@ class SmallObjects : public testing::Test {
         loader(file.get());
     }
     static void clear() {
-        small_objects.clear();
+        clear_loaded_small_objects();
         ring_list.clear();
         small_object_models.clear();
         small_object_model_index.clear();
         ryugu_trajectory = {};
         model_list.clear();
         model_paths.clear();
-        labels.clear();
-        fixed_objects.clear();
-        clear_scene_objects();
-        body_rotations.clear();
-        body_rotation_keys.clear();
         sun_position = {};
     }
     std::string notes;

@@ -26,6 +26,7 @@
 #include "solar/oort_cloud.h"
 #include "solar/spacecraft.h"
 #include "support/data_set_files.h"
+#include "support/loaded_bodies.h"
 #include "support/star_files.h"
 
 namespace {
@@ -76,16 +77,11 @@ class LoadingSequence : public ShellDirectory {
     }
     // What a whole loading leaves that the next would add to.
     static void clear_loaded_data() {
-        small_objects.clear();
+        clear_loaded_small_objects();
         spacecraft_list.clear();
         spacecraft_positions.clear();
         model_list.clear();
         model_paths.clear();
-        labels.clear();
-        fixed_objects.clear();
-        clear_scene_objects();
-        body_rotations.clear();
-        body_rotation_keys.clear();
     }
 };
 
