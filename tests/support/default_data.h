@@ -6,7 +6,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <string>
+
+#include "support/text_stream.h"
 
 inline bool default_data_required() {
     const char* value = std::getenv("KOVALU_REQUIRE_DEFAULT_DATA");
@@ -32,6 +36,18 @@ inline void link_default_data(const std::filesystem::path& target) {
         else
             std::filesystem::create_symlink(entry.path(), target / relative);
     }
+}
+
+// The copy's kovalu.ini written anew in place of its link: a second copy may start beside another
+// run, and the window is 480x300 in the upper left corner, clear of the splash window in the middle.
+inline void write_corner_window_settings(const std::filesystem::path& target) {
+    const std::filesystem::path file = target / "kovalu.ini";
+    std::string settings =
+        std::regex_replace(file_bytes(file), std::regex("MultipleLaunch=0"), "MultipleLaunch=1");
+    settings = std::regex_replace(settings, std::regex("WinX=\\d+\nWinY=\\d+\nWinW=\\d+\nWinH=\\d+"),
+                                  "WinX=0\nWinY=0\nWinW=480\nWinH=300");
+    std::filesystem::remove(file);  // the link, not the built data set's file
+    std::ofstream(file, std::ios::binary) << settings;
 }
 
 // In a test body: fails under scripts/test, skips elsewhere, when `present` is false.

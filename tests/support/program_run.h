@@ -23,6 +23,7 @@
 #include "gfx/texture_cache.h"
 #include "platform/messages.h"
 #include "script/exec_calls.h"
+#include "support/default_data.h"
 #include "support/ring_tau_file.h"
 #include "support/scratch_directory.h"
 #include "surface/skylines.h"
@@ -70,6 +71,16 @@ class data_copy_run : public testing::Test {
 
     scratch_directory scratch_;
     std::string moment_;
+};
+
+// A data_copy_run whose check needs the built data set: fails under scripts/test, skips elsewhere.
+class default_data_copy_run : public data_copy_run {
+  protected:
+    using data_copy_run::data_copy_run;
+    void SetUp() override {
+        data_copy_run::SetUp();
+        KVL_NEED(default_data_built("."), "the default data set");
+    }
 };
 
 // Command sets of the test's own, appended to the program's command file of the copy.

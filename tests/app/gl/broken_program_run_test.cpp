@@ -30,13 +30,9 @@ using namespace std::chrono_literals;
 // shows a lit sky and ground, a view that is not stays black.
 constexpr double TOKYO_NOON = 2460482.625;
 
-class BrokenProgramRun : public data_copy_run {
+class BrokenProgramRun : public default_data_copy_run {
   protected:
-    BrokenProgramRun() : data_copy_run("kvl_broken_program_run") {}
-    void SetUp() override {
-        data_copy_run::SetUp();
-        KVL_NEED(default_data_built("."), "the default data set");
-    }
+    BrokenProgramRun() : default_data_copy_run("kvl_broken_program_run") {}
 };
 
 struct run_outcome {

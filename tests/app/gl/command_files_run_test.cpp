@@ -319,11 +319,7 @@ asterism_run run_with_asterisms(const std::string& name,
                                 const std::function<std::string(std::string)>& change) {
     const scratch_directory scratch("kvl_asterisms_" + name);
     link_default_data(scratch.path());
-    rewrite(scratch.path() / "kovalu.ini", [](std::string b) {
-        b = std::regex_replace(b, std::regex("MultipleLaunch=0"), "MultipleLaunch=1");
-        return std::regex_replace(b, std::regex("WinX=\\d+\nWinY=\\d+\nWinW=\\d+\nWinH=\\d+"),
-                                  "WinX=0\nWinY=0\nWinW=480\nWinH=300");
-    });
+    write_corner_window_settings(scratch.path());
     rewrite(scratch.path() / "program" / "universe.kvd", [&change](std::string b) {
         return replace_first(
             change(b), "\tLandingInit()\n",

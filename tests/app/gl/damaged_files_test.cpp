@@ -154,14 +154,8 @@ std::string damaged(const std::string& bytes, damage how, const std::string& fil
 // allow a second copy and put the window in the upper left corner, clear of the splash window in the
 // middle of the screen.
 void make_data_set(const fs::path& target, const damaged_files& c) {
-    const fs::path source = fs::path(KVL_SOURCE_DIR) / "data";
     link_default_data(target);
-    std::string settings = std::regex_replace(file_bytes(source / "kovalu.ini"),
-                                              std::regex("MultipleLaunch=0"), "MultipleLaunch=1");
-    settings = std::regex_replace(settings, std::regex("WinX=\\d+\nWinY=\\d+\nWinW=\\d+\nWinH=\\d+"),
-                                  "WinX=0\nWinY=0\nWinW=480\nWinH=300");
-    fs::remove(target / "kovalu.ini");
-    std::ofstream(target / "kovalu.ini", std::ios::binary) << settings;
+    write_corner_window_settings(target);
     for (const std::string& file : c.files) {
         const std::string whole = file_bytes(target / file);
         fs::remove(target / file);

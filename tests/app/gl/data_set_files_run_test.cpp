@@ -8,8 +8,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <regex>
 #include <string>
 
 #include "app/first_frame_stop.h"
@@ -18,7 +16,6 @@
 #include "support/scratch_directory.h"
 #include "support/screen_picture.h"
 #include "support/text_counts.h"
-#include "support/text_stream.h"
 
 namespace {
 
@@ -37,12 +34,7 @@ const struct {
 // splash window in the middle of the screen.
 void make_data_set(const fs::path& target) {
     link_default_data(target);
-    std::string settings = std::regex_replace(file_bytes(target / "kovalu.ini"),
-                                              std::regex("MultipleLaunch=0"), "MultipleLaunch=1");
-    settings = std::regex_replace(settings, std::regex("WinX=\\d+\nWinY=\\d+\nWinW=\\d+\nWinH=\\d+"),
-                                  "WinX=0\nWinY=0\nWinW=480\nWinH=300");
-    fs::remove(target / "kovalu.ini");
-    std::ofstream(target / "kovalu.ini", std::ios::binary) << settings;
+    write_corner_window_settings(target);
     for (const auto& f : fifos) {
         fs::remove(target / f.file);
         ASSERT_EQ(mkfifo((target / f.file).c_str(), 0644), 0) << f.file;

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <mutex>
 #include <string>
 
@@ -20,23 +19,14 @@
 
 namespace {
 
-class LocationFileRun : public data_copy_run {
+class LocationFileRun : public default_data_copy_run {
   protected:
-    LocationFileRun() : data_copy_run("kvl_location_file_run") {}
-    void SetUp() override {
-        data_copy_run::SetUp();
-        KVL_NEED(default_data_built("."), "the default data set");
-    }
+    LocationFileRun() : default_data_copy_run("kvl_location_file_run") {}
 };
-
-std::string file_text(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 TEST_F(LocationFileRun, AByteThatIsNoUtf8InASkylineNameCostsOnlyThatSkyline) {
     const std::filesystem::path file = std::filesystem::path("program") / "locations.json";
-    std::string text = file_text(file);
+    std::string text = file_bytes(file);
     const std::string name = "\"skyline_day.png\"";
     const size_t at = text.find(name);
     ASSERT_NE(at, std::string::npos) << "the default data set's location file names no day skyline";

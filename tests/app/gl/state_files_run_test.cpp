@@ -101,13 +101,9 @@ const state_case cases[] = {
     {"junk.kvd", junk_bytes(), {"junk.kvd: cut short: nothing of it is applied"}},
 };
 
-class StateFilesRun : public data_copy_run {
+class StateFilesRun : public default_data_copy_run {
   protected:
-    StateFilesRun() : data_copy_run("kvl_state_files_run") {}
-    void SetUp() override {
-        data_copy_run::SetUp();
-        KVL_NEED(default_data_built("."), "the default data set");
-    }
+    StateFilesRun() : default_data_copy_run("kvl_state_files_run") {}
 };
 
 // Loaded on the main thread, as the dialog's choice is.
