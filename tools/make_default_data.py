@@ -28,7 +28,7 @@ import make_ref_angles  # noqa: E402
 import make_skyline  # noqa: E402
 
 # Raised whenever a generated file changes, so that every data set built before is made again.
-CONVERTER_VERSION = "10"
+CONVERTER_VERSION = "11"
 STAMP = "default_data.stamp"
 
 FIRST_JD, LAST_JD = 2378496.5, 2524593.5  # 1800-01-01 .. 2200-01-01
@@ -200,15 +200,12 @@ def make_star_names(cache, out, records, star_names):
     os.makedirs(locale, exist_ok=True)
     magnitudes = {record.hip: record.v for record in records}
     star_tables = names.star_name_tables(star_names, magnitudes)
-    for (language, _, constellation_field) in names.LANGUAGES:
-        constellation_table = {}
-        fields = [names.FALLBACK[language][1]] if language in names.FALLBACK else []
-        for constellation_from in fields + [constellation_field]:
-            constellation_table.update(names.constellation_name_table(constellation_names, constellation_from))
+    constellation_tables = names.constellation_name_tables(constellation_names)
+    for (language, _, _) in names.LANGUAGES:
         names.write_string_table(os.path.join(locale, STAR_TABLES[language]), language,
                                  "Star names by catalogue key, from d3-celestial. Generated.", star_tables[language])
         names.write_string_table(os.path.join(locale, CONSTELLATION_TABLES[language]), language,
-                                 "Constellation names, from d3-celestial. Generated.", constellation_table)
+                                 "Constellation names, from d3-celestial. Generated.", constellation_tables[language])
     selected = names.selected_named_stars(star_tables["en"], magnitudes)
     os.makedirs(os.path.join(out, "program"), exist_ok=True)
     names.write_selection(os.path.join(out, NAMED_STAR_SELECTION), "The named stars to V "

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 #include "core/julian_date.h"
 #include "core/time_scales.h"
@@ -24,13 +25,22 @@ void clear_seconds_after(time_dialog_model& m, time_field field) {
     m.time_text[SECOND_FIELD] = "0";
 }
 
+// Seconds are truncated, as the applied half second expects; they are counted from the nearest
+// millisecond, so that a time floating point puts a hair below a second still shows that second.
 void take_local_jd(time_dialog_model& m, double jd_local) {
-    const date_time d = jd_to_calendar_rounded(jd_local, 1);
+    const date_time d = jd_to_calendar_rounded(jd_local, 0.001);
     m.date = {int(d.year), int(d.month), int(d.day)};
     m.time[HOUR_FIELD] = d.hour;
     m.time[MINUTE_FIELD] = d.minute;
     m.time[SECOND_FIELD] = int(d.second);
     show_fields(m);
+}
+
+bool shows_opened_time(const time_dialog_model& m, double zone_hours) {
+    const calendar_date& d = m.date;
+    const calendar_date& o = m.opened_date;
+    return m.opened_jd_tt && zone_hours == m.opened_zone_hours && d.year == o.year && d.month == o.month &&
+           d.day == o.day && std::equal(std::begin(m.time), std::end(m.time), std::begin(m.opened_time));
 }
 
 }  // namespace
@@ -54,6 +64,10 @@ int time_field_limit(time_field field) {
 time_dialog_model time_dialog_at(double jd_tt, double zone_hours) {
     time_dialog_model m;
     take_local_jd(m, jd_tt_to_ut(jd_tt) + zone_hours / 24);
+    m.opened_jd_tt = jd_tt;
+    m.opened_zone_hours = zone_hours;
+    m.opened_date = m.date;
+    std::copy(std::begin(m.time), std::end(m.time), std::begin(m.opened_time));
     return m;
 }
 
@@ -118,6 +132,7 @@ void set_present_time(time_dialog_model& m, double jd_ut, double zone_hours) {
 }
 
 double applied_jd_tt(const time_dialog_model& m, double zone_hours) {
+    if (shows_opened_time(m, zone_hours)) return *m.opened_jd_tt;
     const double local = calendar_to_jd(m.date.year, m.date.month, m.date.day, m.time[HOUR_FIELD],
                                         m.time[MINUTE_FIELD], m.time[SECOND_FIELD] + 0.5);
     return jd_ut_to_tt(local - zone_hours / 24);

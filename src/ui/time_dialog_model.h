@@ -18,6 +18,12 @@ struct time_dialog_model {
     std::string year_text;
     std::string time_text[3];
     time_field spin_field = HOUR_FIELD;  // the field the shared spinner serves
+    // The time the dialog opened at and what it showed of it: confirmed unchanged, the dialog gives
+    // that time back, not the shown whole second, so that each OK leaves the clock where it was.
+    std::optional<double> opened_jd_tt;  // none for a dialog not opened at a time
+    double opened_zone_hours = 0;
+    calendar_date opened_date;
+    int opened_time[3] = {0, 0, 0};
 };
 
 // An integer and nothing but blanks after it; nothing for any other text.
@@ -25,7 +31,8 @@ std::optional<int> parse_int_field(std::string_view text);
 // The upper limit of a time field: 23 for the hour, 59 for minutes and seconds.
 int time_field_limit(time_field field);
 
-// The civil time east of UT by zone_hours at a JD(TT), whole seconds (truncated).
+// The civil time east of UT by zone_hours at a JD(TT), whole seconds (truncated; a time within half
+// a millisecond below a whole second shows that second).
 time_dialog_model time_dialog_at(double jd_tt, double zone_hours);
 // A typed time field: a value above its limit (or negative) puts the current value back, one in
 // range is taken, a text that does not parse changes nothing. An hour or minute taken, typed or
@@ -42,5 +49,6 @@ void pick_date(time_dialog_model& m, const calendar_date& date);
 void set_tonight(time_dialog_model& m);
 // The date and time of a JD(UT) in the zone (the system clock's present).
 void set_present_time(time_dialog_model& m, double jd_ut, double zone_hours);
-// The shown local time and half a second more, as JD(TT).
+// The time the dialog opened at while its fields and the zone are as they were then; otherwise
+// the shown local time and half a second more, as JD(TT).
 double applied_jd_tt(const time_dialog_model& m, double zone_hours);

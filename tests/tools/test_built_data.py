@@ -55,6 +55,21 @@ class BuiltStars(unittest.TestCase):
             spelled = [names.same_name(text) for text in texts]
             self.assertEqual(sorted(t for t in set(spelled) if spelled.count(t) > 1), [], language)
 
+    def test_each_constellation_named_apart_from_the_asterisms(self):
+        with open(os.path.join(DATA, make_default_data.ASTERISM_FILE), encoding="utf-8") as source:
+            keys = {figure["LabelKey"] for figure in json.load(source)[asterisms.GROUP]}
+        with open(os.path.join(DATA, "locale", "ui_strings_en.txt"), encoding="utf-8") as table:
+            asterism_names = {names.same_name(line.split(": ", 1)[1]) for line in table if line.startswith("AST_")}
+        tables = {}
+        for language in ("en", "ja"):
+            with open(os.path.join(DATA, "locale", f"constellation_names_{language}.txt"), encoding="utf-8") as f:
+                tables[language] = dict(line.rstrip("\n").split(": ", 1) for line in f if line.startswith("CNST_"))
+            self.assertEqual(set(tables[language]), keys, language)
+            spelled = [names.same_name(text) for text in tables[language].values()]
+            self.assertEqual(len(set(spelled)), 88, language)
+            self.assertEqual(set(spelled) & asterism_names, set(), language)
+        self.assertEqual([tables[language]["CNST_UMa"] for language in ("en", "ja")], ["Ursa Major", "おおぐま座"])
+
     def test_every_bright_source_star_is_present(self):
         try:
             d3 = stars.read_d3_stars(source_path(CACHE, "stars.14.json"))

@@ -192,6 +192,32 @@ class Names(unittest.TestCase):
         self.assertEqual(constellations["CNST_CMa"], "おおいぬ座")
 
 
+def asterism_names():
+    """The English names of the program's asterisms, compared as star names are."""
+    with open(os.path.join(ROOT, "data", "locale", "ui_strings_en.txt"), encoding="utf-8") as table:
+        return {names.same_name(line.split(": ", 1)[1]) for line in table if line.startswith("AST_")}
+
+
+class ConstellationNames(unittest.TestCase):
+    # The fixture's entries carry the source's faults: meanings that are asterisms' names ("Big Dipper"),
+    # one meaning on two constellations ("Compass"), Serpens in two parts, a spelling that is not the IAU's.
+    def test_english_labels_are_the_iau_names(self):
+        english = names.constellation_name_tables(load_json("constellations.json")["features"])["en"]
+        self.assertEqual(english, {"CNST_CMa": "Canis Major", "CNST_UMa": "Ursa Major", "CNST_Cir": "Circinus",
+                                   "CNST_Pyx": "Pyxis", "CNST_CrA": "Corona Australis", "CNST_Ser": "Serpens"})
+        spelled = [names.same_name(text) for text in english.values()]
+        self.assertEqual(len(spelled), len(set(spelled)))
+        self.assertEqual(set(spelled) & asterism_names(), set())
+
+    def test_other_languages_keep_their_own_names(self):
+        japanese = names.constellation_name_tables(load_json("constellations.json")["features"])["ja"]
+        cases = [("CNST_UMa", "おおぐま座"), ("CNST_Cir", "コンパス座"), ("CNST_Ser", "へび座"),
+                 ("CNST_Pyx", "Pyxis")]  # no name of its own: the English one
+        for key, name in cases:
+            self.assertEqual(japanese[key], name, key)
+        self.assertEqual(len(japanese), 6)
+
+
 class OneNamePerStar(unittest.TestCase):
     # Names as the source gives them: some on several stars, one only another star's name spelled
     # otherwise, one whose other spelling no catalogue star has.

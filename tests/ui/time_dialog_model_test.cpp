@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "core/time_scales.h"
@@ -15,8 +16,8 @@ namespace {
 constexpr double second = 1.0 / 86400;
 constexpr double j2000_noon_ut = 2451545.0;  // 2000-01-01 12:00:00 UT
 
-TEST(TimeDialogModel, ShowsLocalTimeAndAppliesHalfASecondLater) {
-    const time_dialog_model m = time_dialog_at(jd_ut_to_tt(j2000_noon_ut), 9);
+TEST(TimeDialogModel, ShowsLocalTimeAndAppliesAnEditedTimeHalfASecondLater) {
+    time_dialog_model m = time_dialog_at(jd_ut_to_tt(j2000_noon_ut), 9);
     EXPECT_EQ(m.date.year, 2000);
     EXPECT_EQ(m.date.month, 1);
     EXPECT_EQ(m.date.day, 1);
@@ -24,7 +25,50 @@ TEST(TimeDialogModel, ShowsLocalTimeAndAppliesHalfASecondLater) {
     EXPECT_EQ(m.time[MINUTE_FIELD], 0);
     EXPECT_EQ(m.time[SECOND_FIELD], 0);
     EXPECT_EQ(m.time_text[HOUR_FIELD], "21");
-    EXPECT_NEAR(jd_tt_to_ut(applied_jd_tt(m, 9)), j2000_noon_ut + 0.5 * second, 1e-4 * second);
+    edit_time_field(m, SECOND_FIELD, "10");
+    EXPECT_NEAR(jd_tt_to_ut(applied_jd_tt(m, 9)), j2000_noon_ut + 10.5 * second, 1e-4 * second);
+}
+
+// The time as the dialog opens at it again after each OK with nothing changed: the seconds shown
+// stay, and so does the time applied, to the last bit. A whole second, as floating point leaves it a
+// hair below (two steps of the double, some 80 microseconds), shows that second.
+TEST(TimeDialogModel, ConfirmedUnchangedLeavesTheTimeAsItWas) {
+    const double at_21_00_31 = jd_ut_to_tt(j2000_noon_ut + (9 * 3600 + 31) * second);
+    const double at_21_01 = jd_ut_to_tt(j2000_noon_ut + (9 * 3600 + 60) * second);
+    const struct {
+        const char* what;
+        double jd_tt;
+        int minute, seconds;
+    } cases[] = {
+        {"half a second past", at_21_00_31 + 0.5 * second, 0, 31},
+        {"on the second", at_21_00_31, 0, 31},
+        {"a hair below the second", std::nextafter(std::nextafter(at_21_00_31, 0.0), 0.0), 0, 31},
+        {"a hair below the minute", std::nextafter(std::nextafter(at_21_01, 0.0), 0.0), 1, 0},
+    };
+    for (const auto& c : cases) {
+        double jd_tt = c.jd_tt;
+        for (int ok = 1; ok <= 5; ++ok) {
+            const time_dialog_model m = time_dialog_at(jd_tt, 0);
+            EXPECT_EQ(m.time[HOUR_FIELD], 21) << c.what << ", open " << ok;
+            EXPECT_EQ(m.time[MINUTE_FIELD], c.minute) << c.what << ", open " << ok;
+            EXPECT_EQ(m.time[SECOND_FIELD], c.seconds) << c.what << ", open " << ok;
+            jd_tt = applied_jd_tt(m, 0);
+            EXPECT_EQ(jd_tt, c.jd_tt) << c.what << ", OK " << ok;
+        }
+    }
+}
+
+// Fields changed and put back, or a zone changed while the dialog is open: the fields' own time.
+TEST(TimeDialogModel, OnlyTheOpenedFieldsGiveTheOpenedTimeBack) {
+    const double at_noon_and_a_quarter = jd_ut_to_tt(j2000_noon_ut + 0.25 * second);
+    time_dialog_model m = time_dialog_at(at_noon_and_a_quarter, 0);
+    edit_time_field(m, SECOND_FIELD, "7");
+    edit_time_field(m, SECOND_FIELD, "0");
+    EXPECT_EQ(applied_jd_tt(m, 0), at_noon_and_a_quarter);
+    EXPECT_NEAR(jd_tt_to_ut(applied_jd_tt(m, 1)), j2000_noon_ut - 3600 * second + 0.5 * second,
+                1e-4 * second);
+    pick_date(m, {2000, 1, 2});
+    EXPECT_NEAR(jd_tt_to_ut(applied_jd_tt(m, 0)), j2000_noon_ut + 86400.5 * second, 1e-4 * second);
 }
 
 TEST(TimeDialogModel, TypedFieldsWithinTheirLimits) {

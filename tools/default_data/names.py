@@ -1,9 +1,13 @@
 """Star and constellation names as UI string tables ("KEY: text" under a language-id group)."""
 
 # Language id, field of the star names, field of the constellation names. A language without its own
-# name for a star shows the English one, so both tables hold the same keys.
-LANGUAGES = (("en", "name", "en"), ("ja", "ja", "ja"))
-FALLBACK = {"ja": ("name", "en")}
+# name for a star or constellation shows the English one, so both tables hold the same keys.
+LANGUAGES = (("en", "name", "name"), ("ja", "ja", "ja"))
+
+# English labels are the IAU names, which the source's "name" field gives but for these two: it names
+# Serpens' two parts apart and spells Corona Australis otherwise. (Its "en" field gives meanings, some
+# of them asterisms' names: Big Dipper for Ursa Major, Compass for both Circinus and Pyxis.)
+IAU_CONSTELLATION_NAMES = {"Ser": "Serpens", "CrA": "Corona Australis"}
 
 # Fields of starnames.json that give a star's name in another language; the source's main entry for a
 # name is the one it describes in the most languages.
@@ -104,6 +108,20 @@ def constellation_name_table(name_features, field):
         if text:
             table["CNST_" + feature["id"]] = text
     return table
+
+
+def constellation_name_tables(name_features):
+    """{language id: {"CNST_<abbreviation>": name}}: the IAU names in English, and in another language
+    its own name where the source has one, else the English."""
+    english = constellation_name_table(name_features, "name")
+    for abbreviation, name in IAU_CONSTELLATION_NAMES.items():
+        if "CNST_" + abbreviation in english:
+            english["CNST_" + abbreviation] = name
+    tables = {}
+    for language, _, field in LANGUAGES:
+        own = {} if language == "en" else constellation_name_table(name_features, field)
+        tables[language] = {**english, **own}
+    return tables
 
 
 def write_string_table(path, group, comment, table):
