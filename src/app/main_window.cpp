@@ -22,6 +22,7 @@
 #include "formats/modes.h"
 #include "formats/settings.h"
 #include "formats/version.h"
+#include "gfx/dialog_words.h"
 #include "gfx/gl_context_setup.h"
 #include "net/program_load.h"
 #include "platform/gamepad.h"
@@ -108,7 +109,8 @@ void on_window_create(window_handle window) {
     main_window = window;
     if (!choose_default_pixel_format(main_gl_context, window)) {
         std::fprintf(stderr, "%s: %s\n", product_name, platform_error().c_str());
-        show_gl_init_error(window, "OpenGL", "Failed to initialize OpenGL");
+        show_gl_init_error(window, "OpenGL", "%s",
+                           start_up_text("GL_INIT_FAILED", "Failed to initialize OpenGL").c_str());
     }
     // No GL call without a context: the user has been told.
     if (main_gl_context) {
@@ -135,7 +137,7 @@ void show_gl_init_error(window_handle owner, const char* caption, const char* fo
     va_start(arguments, format);
     std::vsnprintf(text, sizeof text, format, arguments);
     va_end(arguments);
-    show_message_box(owner, text, caption);
+    show_message_box(owner, text, caption, current_box_words());
 }
 
 void on_window_size(window_handle window, int width, int height) {

@@ -8,6 +8,7 @@
 #include "formats/command_ids.h"
 #include "formats/switch_ids.h"
 #include "formats/version.h"
+#include "gfx/dialog_words.h"
 #include "gfx/ui_strings.h"
 #include "platform/keycodes.h"
 #include "platform/message_box.h"
@@ -164,8 +165,8 @@ window_handle create_main_window(window_kind kind, const window_rect& rect, wind
     if (window) return window;
     close_splash();
     std::fprintf(stderr, "%s: %s\n", product_name, platform_error().c_str());
-    show_message_box(nullptr, window_creation_failed_text(), product_name, message_box_buttons::ok,
-                     message_box_icon::error);
+    show_message_box(nullptr, window_creation_failed_text(), product_name, current_box_words(),
+                     message_box_buttons::ok, message_box_icon::error);
     return nullptr;
 }
 

@@ -9,9 +9,11 @@
 
 #include "formats/settings.h"
 #include "formats/switch_ids.h"
+#include "gfx/dialog_words.h"
 #include "gfx/shader_program.h"
 #include "gfx/shader_sources.h"
 #include "gfx/shared_meshes.h"
+#include "gfx/ui_format.h"
 #include "platform/message_box.h"
 
 bool glsl_available = false;
@@ -62,11 +64,14 @@ bool build(const program_recipe& recipe) {
 
 // A program that does not build is a broken installation or driver: say which one and why.
 void report_failed_program(const char* name) {
-    const std::string text =
-        std::string("The GLSL program ") + name + " could not be built.\n" + shader_build_log();
-    std::fprintf(stderr, "%s\n", text.c_str());
-    if (dialogs_enabled())
-        show_message_box(nullptr, text, "OpenGL", message_box_buttons::ok, message_box_icon::error);
+    const std::string log = shader_build_log();
+    std::fprintf(stderr, "The GLSL program %s could not be built.\n%s\n", name, log.c_str());
+    if (!dialogs_enabled()) return;
+    const std::string failed =
+        format_ui_text(start_up_text("GL_PROGRAM_FAILED_FMT", "The GLSL program %s could not be built."),
+                       {std::string_view(name)});
+    show_message_box(nullptr, failed + "\n" + log, "OpenGL", current_box_words(), message_box_buttons::ok,
+                     message_box_icon::error);
 }
 
 void build_or_exit(const program_recipe& recipe, int exit_code) {

@@ -450,11 +450,7 @@ calendar_date add_months(calendar_date date, int months) {
 }
 
 bool dialog_month_calendar(std::string_view id, calendar_date& date, unsigned background_rgb,
-                           unsigned month_background_rgb) {
-    static constexpr const char* months[] = {"January",   "February", "March",    "April",
-                                             "May",       "June",     "July",     "August",
-                                             "September", "October",  "November", "December"};
-    static constexpr const char* weekdays[] = {"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"};
+                           unsigned month_background_rgb, const calendar_words& words) {
     bool changed = false;
     ImGui::PushID(std::string(id).c_str());
     ImGui::PushStyleColor(ImGuiCol_ChildBg, to_colour(background_rgb));
@@ -466,8 +462,7 @@ bool dialog_month_calendar(std::string_view id, calendar_date& date, unsigned ba
         changed = true;
     }
     ImGui::SameLine();
-    const int month_index = std::clamp(date.month, 1, 12) - 1;
-    ImGui::Text("%s %d", months[month_index], date.year);
+    dialog_text(words.heading ? words.heading(date.year, std::clamp(date.month, 1, 12)) : std::string());
     ImGui::SameLine(cell * 7 - ImGui::GetFrameHeight() + 8);
     if (ImGui::ArrowButton("##next", ImGuiDir_Right)) {
         date = add_months(date, 1);
@@ -477,7 +472,7 @@ bool dialog_month_calendar(std::string_view id, calendar_date& date, unsigned ba
     ImGui::BeginChild("##month", ImVec2(0, 0), false, ImGuiWindowFlags_NoScrollbar);
     for (int w = 0; w < 7; ++w) {
         if (w) ImGui::SameLine(cell * float(w));
-        ImGui::TextUnformatted(weekdays[w]);
+        dialog_text(words.weekdays[size_t(w)]);
     }
     const int first = weekday_of(date.year, date.month, 1);
     const int count = days_in_month(date.year, date.month);

@@ -5,6 +5,7 @@
 // the moment they are opened, keys typed before their first frame included, and leave the view
 // behind them as it is; non-modal ones take only the mouse over them. While any dialog is open every
 // key is the dialogs'. The widgets are called only from a draw function.
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -74,7 +75,12 @@ int days_in_month(int year, int month);
 int weekday_of(int year, int month, int day);
 // The date moved by whole months, its day kept inside the new month.
 calendar_date add_months(calendar_date date, int months);
+// The calendar's words, in the caller's language.
+struct calendar_words {
+    std::array<std::string, 7> weekdays;                      // Sunday first
+    std::function<std::string(int year, int month)> heading;  // the month shown, 1 .. 12
+};
 // A month grid with arrows to the previous and next month; true when a day was picked or the
 // month was changed (the date then holds the choice).
 bool dialog_month_calendar(std::string_view id, calendar_date& date, unsigned background_rgb,
-                           unsigned month_background_rgb);
+                           unsigned month_background_rgb, const calendar_words& words);

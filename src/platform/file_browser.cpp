@@ -75,6 +75,11 @@ void enter_directory(browser_state& s, const std::filesystem::path& to) {
     s.refresh();
 }
 
+// A caller that gave no text for the box still has the file named.
+std::string naming(const std::function<std::string(const std::string&)>& text, const std::string& file_name) {
+    return text ? text(file_name) : file_name;
+}
+
 // True when the dialog closes with this path.
 bool confirm(browser_state& s) {
     if (s.file_name.empty()) return false;
@@ -91,16 +96,13 @@ bool confirm(browser_state& s) {
         path = s.request.save ? std::filesystem::path(with_filter_extension(path.string(), filter))
                               : file_to_open(path, filter);
     }
-    const bool exists = std::filesystem::exists(path, error);
-    if (!s.request.save && !exists) {
-        show_message_box(nullptr, path.filename().string() + "\nFile not found.", s.request.title);
+    const file_browser_words& words = s.request.words;
+    if (!s.request.save && !std::filesystem::exists(path, error)) {
+        show_message_box(nullptr, naming(words.not_found, path.filename().string()), s.request.title,
+                         words.box);
         return false;
     }
-    if (s.request.save && exists &&
-        show_message_box(nullptr, path.filename().string() + " already exists.\nDo you want to replace it?",
-                         s.request.title, message_box_buttons::yes_no, message_box_icon::warning,
-                         1) != message_box_answer::yes)
-        return false;
+    if (s.request.save && !may_write(path, s.request.title, words)) return false;
     s.answer(path.string(), s.filter + 1);
     return true;
 }
@@ -139,15 +141,16 @@ bool draw_entries(browser_state& s) {
 bool draw_browser(browser_state& s) {
     dialog_text(s.directory_text);
     bool ok = draw_entries(s);
-    dialog_label(s.request.name_label);
+    const file_browser_words& words = s.request.words;
+    dialog_label(words.name_label);
     dialog_same_line(LABEL_WIDTH);
     dialog_text_field("##name", s.file_name, FIELD_WIDTH, true);
-    dialog_label(s.request.type_label);
+    dialog_label(words.type_label);
     dialog_same_line(LABEL_WIDTH);
     if (dialog_combo("##filter", s.filter_names, s.filter, FIELD_WIDTH)) s.refresh();
-    ok = dialog_button("OK", BUTTON_WIDTH) || dialog_enter_pressed() || ok;
+    ok = dialog_button(words.ok, BUTTON_WIDTH) || dialog_enter_pressed() || ok;
     dialog_same_line();
-    if (dialog_button("Cancel", BUTTON_WIDTH)) {
+    if (dialog_button(words.cancel, BUTTON_WIDTH)) {
         s.answer({}, -1);
         return false;
     }
@@ -155,6 +158,14 @@ bool draw_browser(browser_state& s) {
 }
 
 }  // namespace
+
+bool may_write(const std::filesystem::path& path, const std::string& title, const file_browser_words& words) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) return true;
+    return show_message_box(nullptr, naming(words.replace_question, path.filename().string()), title,
+                            words.box, message_box_buttons::yes_no, message_box_icon::warning,
+                            1) == message_box_answer::yes;
+}
 
 std::vector<file_filter> parse_filter_list(std::string_view text) {
     std::vector<std::string> pieces;

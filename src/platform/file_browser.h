@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/message_box.h"
+
 struct file_filter {
     std::string description;
     std::vector<std::string> patterns;  // "*.jpg" and the like, from a ";"-separated list
@@ -35,13 +37,25 @@ struct file_browser_entry {
 std::vector<file_browser_entry> list_directory(const std::filesystem::path& directory,
                                                const file_filter* filter);
 
+// Every word the dialog and its boxes show, in the caller's language.
+struct file_browser_words {
+    std::string ok, cancel, name_label, type_label;
+    message_box_words box;
+    // The box texts that name a file: the question before it is replaced, and the note that a file
+    // to open is not there.
+    std::function<std::string(const std::string&file_name)> replace_question, not_found;
+};
+
+// Before a save over `path`: false unless it does not exist or the user lets it be replaced (a box
+// titled `title`, No by default).
+bool may_write(const std::filesystem::path& path, const std::string& title, const file_browser_words& words);
+
 // The dialog opens at the view's top-left corner with the keyboard in its name field: what is typed
 // goes there, Enter is OK and Esc is Cancel.
 struct file_dialog_request {
     std::string title;
     std::string filter_text;  // as parse_filter_list reads it
-    std::string name_label = "File name";
-    std::string type_label = "Type";
+    file_browser_words words;
     bool save = false;
     std::filesystem::path directory;  // empty: the current directory
     std::function<void(const std::string& path, int filter_index)> done;

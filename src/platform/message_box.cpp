@@ -24,23 +24,31 @@ std::atomic<bool> dialogs_setting{true};
 
 struct button_text {
     message_box_answer answer;
-    const char* text;
+    std::string text;
 };
 
-std::vector<button_text> buttons_of(message_box_buttons buttons) {
+std::vector<button_text> buttons_of(message_box_buttons buttons, const message_box_words& words) {
     switch (buttons) {
     case message_box_buttons::ok:
-        return {{message_box_answer::ok, "OK"}};
+        return {{message_box_answer::ok, words.ok}};
     case message_box_buttons::ok_cancel:
-        return {{message_box_answer::ok, "OK"}, {message_box_answer::cancel, "Cancel"}};
+        return {{message_box_answer::ok, words.ok}, {message_box_answer::cancel, words.cancel}};
     case message_box_buttons::yes_no:
-        return {{message_box_answer::yes, "Yes"}, {message_box_answer::no, "No"}};
+        return {{message_box_answer::yes, words.yes}, {message_box_answer::no, words.no}};
     case message_box_buttons::yes_no_cancel:
-        return {{message_box_answer::yes, "Yes"},
-                {message_box_answer::no, "No"},
-                {message_box_answer::cancel, "Cancel"}};
+        return {{message_box_answer::yes, words.yes},
+                {message_box_answer::no, words.no},
+                {message_box_answer::cancel, words.cancel}};
     }
-    return {{message_box_answer::ok, "OK"}};
+    return {{message_box_answer::ok, words.ok}};
+}
+
+// " [Yes/No]": what a box that asks would have offered; nothing for a box with one button.
+std::string choices_note(const std::vector<button_text>& choices) {
+    if (choices.size() < 2) return {};
+    std::string note = " [";
+    for (size_t i = 0; i < choices.size(); ++i) note += (i ? "/" : "") + choices[i].text;
+    return note + "]";
 }
 
 Uint32 icon_flags(message_box_icon icon) {
@@ -107,8 +115,9 @@ bool dialogs_enabled() {
 }
 
 message_box_answer show_message_box(window_handle owner, std::string_view text, std::string_view caption,
-                                    message_box_buttons buttons, message_box_icon icon, int default_button) {
-    const std::vector<button_text> choices = buttons_of(buttons);
+                                    const message_box_words& words, message_box_buttons buttons,
+                                    message_box_icon icon, int default_button) {
+    const std::vector<button_text> choices = buttons_of(buttons, words);
     const int default_index = std::clamp(default_button, 0, int(choices.size()) - 1);
     const message_box_answer default_answer = choices[default_index].answer;
     const std::string caption_text(caption), message_text(text);
@@ -119,7 +128,7 @@ message_box_answer show_message_box(window_handle owner, std::string_view text, 
         for (int i = 0; i < int(choices.size()); ++i) {
             Uint32 flags = i == default_index ? Uint32(SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT) : 0u;
             if (choices[i].answer == escape_answer) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-            data.push_back({flags, int(choices[i].answer), choices[i].text});
+            data.push_back({flags, int(choices[i].answer), choices[i].text.c_str()});
         }
         const SDL_MessageBoxData box{icon_flags(icon),
                                      window_exists(owner) ? owner->sdl : nullptr,
@@ -147,6 +156,7 @@ message_box_answer show_message_box(window_handle owner, std::string_view text, 
             std::fprintf(stderr, "Message boxes cannot be shown here (%s); their texts follow.\n",
                          SDL_GetError());
     }
-    std::fprintf(stderr, "%s: %s\n", caption_text.c_str(), message_text.c_str());
+    std::fprintf(stderr, "%s: %s%s\n", caption_text.c_str(), message_text.c_str(),
+                 choices_note(choices).c_str());
     return default_answer;
 }

@@ -15,8 +15,9 @@ struct platform_services {
     // long frame kept waiting still follows its last move closely.
     uint32_t (*input_time_ms)() = nullptr;
     message_box_answer (*show_message_box)(window_handle owner, std::string_view text,
-                                           std::string_view caption, message_box_buttons buttons,
-                                           message_box_icon icon, int default_button) = nullptr;
+                                           std::string_view caption, const message_box_words& words,
+                                           message_box_buttons buttons, message_box_icon icon,
+                                           int default_button) = nullptr;
     void (*capture_mouse)(bool capture) = nullptr;
 };
 

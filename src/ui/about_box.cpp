@@ -19,9 +19,8 @@ bool processor_has_sse() {
 #endif
 }
 
-// The spelling of this line is kept as users know it.
 std::string extensions_line() {
-    std::string line = "Extentions:   ";
+    std::string line = ui_text("DLG_ABOUT_EXTENSIONS") + "   ";
     if (processor_has_sse()) line += "SSE  ";
     if (fbo_supported) line += "FBO  ";
     return line;
@@ -29,12 +28,12 @@ std::string extensions_line() {
 
 bool draw_about_box() {
     dialog_text(version_title.empty() ? std::string(product_name) : version_title);
-    dialog_text(joystick_available() ? "A joystick is available." : " ");
-    dialog_text(format_ui_text("CPU: %d", {(long long)processor_count()}));
+    dialog_text(joystick_available() ? ui_text("DLG_ABOUT_JOYSTICK") : " ");
+    dialog_text(format_ui_text(ui_text("DLG_ABOUT_CPU_FMT"), {(long long)processor_count()}));
     dialog_text(extensions_line());
-    dialog_text(format_ui_text("OpenGL Version: %s", {std::string_view(gl_version_string)}));
+    dialog_text(format_ui_text(ui_text("DLG_ABOUT_OPENGL_FMT"), {std::string_view(gl_version_string)}));
     dialog_separator();
-    return !(dialog_button("OK", 80) || dialog_enter_pressed());
+    return !(dialog_button(ui_text("DLG_ABOUT_OK"), 80) || dialog_enter_pressed());
 }
 
 }  // namespace

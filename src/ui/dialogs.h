@@ -17,7 +17,7 @@ void load_commands_dialog();
 void save_state_dialog();
 
 // What the file dialogs do with the chosen path. The view comes from the retained frame, so neither
-// the menu bar nor a dialog is in it; a failure shows the "Error" message box.
+// the menu bar nor a dialog is in it; a failure shows the error box.
 bool save_view_image(const std::string& path, int filter_index);
 // The sequence sub-mode left, the file loaded into the state slot and its "STATE" run, and the menu
 // bar rebuilt to list the file's flagged sets and sequences.
@@ -27,8 +27,8 @@ void load_command_file(const std::string& path);
 // 3 BMP, replacing the file at `path` whole or not at all: "" once written, else why not (any other
 // index, an image without pixels, a full disk ...).
 std::string write_image_by_filter(const image& im, const std::string& path, int filter_index);
-// A picture the image dialogs could not save: a line on stderr and the "Error" message box, both
-// naming the file and the reason.
+// A picture the image dialogs could not save: a line on stderr and the error box, both naming the
+// file and the reason.
 void report_unsaved_picture(const std::string& path, const std::string& reason);
 // The scene rendered off-screen at the size chosen in the image-size dialog and written to the
 // file chosen there; false when no file was chosen, and false, reported as report_unsaved_picture
@@ -38,5 +38,7 @@ bool render_and_save_image_at_size();
 void max_image_size(int& width, int& height);
 // The caution the image-size dialog shows for a size outside 1 .. maximum, or "" for a size it takes.
 std::string image_size_caution(int width, int height, int max_width, int max_height);
+// A box of the dialogs' failures, captioned "Error" in the current language.
+void show_error_box(const std::string& text);
 // The redraw asked for after a dialog's work.
 void redraw_after_dialog();

@@ -6,9 +6,11 @@
 #include "formats/paths.h"
 #include "formats/settings.h"
 #include "gfx/bmp_file.h"
+#include "gfx/dialog_words.h"
 #include "gfx/image_stream.h"
 #include "gfx/jpeg_file.h"
 #include "gfx/png_file.h"
+#include "gfx/ui_format.h"
 #include "gfx/ui_strings.h"
 #include "platform/dialogs.h"
 #include "platform/file_browser.h"
@@ -30,8 +32,7 @@ void ask_file(const char* title_key, const char* filter_key, bool save,
               std::function<void(const std::string&, int)> chosen) {
     show_file_dialog({.title = ui_text(title_key),
                       .filter_text = ui_text(filter_key),
-                      .name_label = ui_text("DLG_FILE_NAME"),
-                      .type_label = ui_text("DLG_FILE_TYPE"),
+                      .words = current_file_browser_words(),
                       .save = save,
                       .directory = {},
                       .done = [chosen = std::move(chosen)](const std::string& path, int filter_index) {
@@ -47,7 +48,7 @@ bool save_view_image(const std::string& path, int filter_index) {
     image im;
     im.channels = 3;
     if (!read_retained_frame(im)) {
-        show_message_box(nullptr, "The view could not be read.", "Error");
+        show_error_box(ui_text("DLG_VIEW_NOT_READ"));
         return false;
     }
     const std::string failure = write_image_by_filter(im, path, filter_index);
@@ -58,7 +59,8 @@ bool save_view_image(const std::string& path, int filter_index) {
 
 void report_unsaved_picture(const std::string& path, const std::string& reason) {
     report_unsaved("The picture", path, reason);
-    show_message_box(nullptr, "The picture could not be saved to " + path + ":\n" + reason, "Error");
+    show_error_box(format_ui_text(ui_text("DLG_PICTURE_NOT_SAVED_FMT"), {std::string_view(path)}) + "\n" +
+                   reason);
 }
 
 void load_command_file(const std::string& path) {
@@ -66,6 +68,10 @@ void load_command_file(const std::string& path) {
     load_state_file(path);
     if (current_machine_role() == machine_role::stand_alone) rebuild_menu_bar();
     redraw_after_dialog();
+}
+
+void show_error_box(const std::string& text) {
+    show_message_box(nullptr, text, ui_text("DLG_ERROR_CAPTION"), current_box_words());
 }
 
 void redraw_after_dialog() {
@@ -82,7 +88,7 @@ std::string write_image_by_filter(const image& im, const std::string& path, int 
     case BMP_FILTER:
         return write_image_file(im, path, save_bmp);
     default:
-        return "the chosen file type is not one of JPEG, PNG and BMP";
+        return ui_text("DLG_IMAGE_TYPE_UNKNOWN");
     }
 }
 

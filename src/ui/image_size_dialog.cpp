@@ -4,12 +4,12 @@
 
 #include "display/capture.h"
 #include "formats/paths.h"
+#include "gfx/dialog_words.h"
 #include "gfx/gl_context_setup.h"
 #include "gfx/ui_format.h"
 #include "gfx/ui_strings.h"
 #include "platform/dialogs.h"
 #include "platform/file_browser.h"
-#include "platform/message_box.h"
 #include "platform/window_ui.h"
 #include "scene/scene_state.h"
 #include "ui/dialogs.h"
@@ -70,8 +70,7 @@ void save_at_size(int dialog) {
 void choose_file(int dialog, int width, int height) {
     show_file_dialog({.title = ui_text("SAVEIMAGE_TITLE"),
                       .filter_text = ui_text("SAVEIMAGE_FILTER"),
-                      .name_label = ui_text("DLG_FILE_NAME"),
-                      .type_label = ui_text("DLG_FILE_TYPE"),
+                      .words = current_file_browser_words(),
                       .save = true,
                       .directory = {},
                       .done = [dialog, width, height](const std::string& path, int filter_index) {
@@ -94,7 +93,7 @@ void press_save(int dialog, const image_size_state& s) {
     max_image_size(max_width, max_height);
     const std::string caution = image_size_caution(s.width, s.height, max_width, max_height);
     if (!caution.empty())
-        show_message_box(nullptr, caution, "Error");
+        show_error_box(caution);
     else
         choose_file(dialog, s.width, s.height);
 }
@@ -156,7 +155,7 @@ bool render_and_save_image_at_size() {
     max_image_size(max_width, max_height);
     image im;
     im.channels = 3;
-    std::string failure = "the view could not be rendered at that size";
+    std::string failure = ui_text("DLG_IMAGE_NOT_RENDERED");
     if (capture_scene_offscreen(*frame, im, std::min(s.requested_width, max_width),
                                 std::min(s.requested_height, max_height)))
         failure = write_image_by_filter(im, s.path, s.filter_index);

@@ -3,6 +3,7 @@
 
 #include "core/current_time.h"
 #include "core/julian_date.h"
+#include "gfx/dialog_words.h"
 #include "gfx/ui_strings.h"
 #include "platform/dialogs.h"
 #include "script/time_commands.h"
@@ -25,7 +26,9 @@ void apply(const time_dialog_model& m) {
 void draw_date(time_dialog_model& m) {
     dialog_text(ui_text("DLG_TIME_DATE"));
     calendar_date date = m.date;
-    if (dialog_month_calendar("##calendar", date, calendar_background, month_background)) pick_date(m, date);
+    if (dialog_month_calendar("##calendar", date, calendar_background, month_background,
+                              current_calendar_words()))
+        pick_date(m, date);
     // The first field has the keyboard as the dialog opens.
     dialog_digit_field(
         "##year", m.year_text, 60,

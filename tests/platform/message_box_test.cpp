@@ -7,32 +7,38 @@
 
 namespace {
 
+// Words of no particular language: the box has none of its own.
+const message_box_words words{"Ok!", "Never mind", "Sure", "Nope"};
+
 struct box_case {
     message_box_buttons buttons;
     int default_button;
     message_box_answer expected;
+    const char* choices;  // printed after the text
 };
 
 constexpr box_case box_cases[] = {
-    {message_box_buttons::ok, 0, message_box_answer::ok},
-    {message_box_buttons::ok_cancel, 1, message_box_answer::cancel},
-    {message_box_buttons::yes_no, 0, message_box_answer::yes},
-    {message_box_buttons::yes_no, 1, message_box_answer::no},
-    {message_box_buttons::yes_no_cancel, 2, message_box_answer::cancel},
-    {message_box_buttons::yes_no_cancel, 7, message_box_answer::cancel},
-    {message_box_buttons::ok_cancel, -1, message_box_answer::ok},
+    {message_box_buttons::ok, 0, message_box_answer::ok, ""},
+    {message_box_buttons::ok_cancel, 1, message_box_answer::cancel, " [Ok!/Never mind]"},
+    {message_box_buttons::yes_no, 0, message_box_answer::yes, " [Sure/Nope]"},
+    {message_box_buttons::yes_no, 1, message_box_answer::no, " [Sure/Nope]"},
+    {message_box_buttons::yes_no_cancel, 2, message_box_answer::cancel, " [Sure/Nope/Never mind]"},
+    {message_box_buttons::yes_no_cancel, 7, message_box_answer::cancel, " [Sure/Nope/Never mind]"},
+    {message_box_buttons::ok_cancel, -1, message_box_answer::ok, " [Ok!/Never mind]"},
 };
 
-// With a display present, the switch alone must keep the box from opening.
+// With a display present, the switch alone must keep the box from opening; a box that asks names the
+// words of its answers.
 TEST(MessageBox, SwitchedOffItPrintsAndReturnsTheDefaultAtOnce) {
     scoped_env display("DISPLAY", ":0"), off("KOVALU_NO_DIALOGS", "1");
     EXPECT_FALSE(dialogs_enabled());
     for (const box_case& c : box_cases) {
         ::testing::internal::CaptureStderr();
-        EXPECT_EQ(show_message_box(nullptr, "Failed to initialize OpenGL", "OpenGL", c.buttons,
+        EXPECT_EQ(show_message_box(nullptr, "Failed to initialize OpenGL", "OpenGL", words, c.buttons,
                                    message_box_icon::error, c.default_button),
                   c.expected);
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "OpenGL: Failed to initialize OpenGL\n");
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  std::string("OpenGL: Failed to initialize OpenGL") + c.choices + "\n");
     }
 }
 
@@ -44,10 +50,10 @@ TEST(MessageBox, SettingAndSwitchBothTurnDialogsOff) {
         set_dialogs_enabled(false);
         EXPECT_FALSE(dialogs_enabled());
         ::testing::internal::CaptureStderr();
-        EXPECT_EQ(show_message_box(nullptr, "%s%n", "Kovalu", message_box_buttons::yes_no,
-                                   message_box_icon::question, 1),
+        EXPECT_EQ(show_message_box(nullptr, "%s%n", "Kovalu", {"OK", "Cancel", "%n", "%s"},
+                                   message_box_buttons::yes_no, message_box_icon::question, 1),
                   message_box_answer::no);
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Kovalu: %s%n\n");
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Kovalu: %s%n [%n/%s]\n");
         set_dialogs_enabled(true);
     }
     scoped_env unset("KOVALU_NO_DIALOGS", nullptr);
@@ -57,7 +63,7 @@ TEST(MessageBox, SettingAndSwitchBothTurnDialogsOff) {
 TEST(MessageBox, NoDisplayMeansStderr) {
     scoped_env on("KOVALU_NO_DIALOGS", nullptr), x11("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr);
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(show_message_box(nullptr, "ウィンドウを作成できませんでした", "Kovalu"),
+    EXPECT_EQ(show_message_box(nullptr, "ウィンドウを作成できませんでした", "Kovalu", words),
               message_box_answer::ok);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Kovalu: ウィンドウを作成できませんでした\n");
 }

@@ -28,6 +28,14 @@
 #include "support/scratch_directory.h"
 #include "surface/skylines.h"
 
+// The copy's settings ("run.ini") start in the language of that ISO 639 code in place of the system's.
+inline void set_start_language(const std::string& code) {
+    std::stringstream settings;
+    settings << std::ifstream("run.ini").rdbuf();
+    std::ofstream("run.ini") << std::regex_replace(settings.str(), std::regex("Language=[A-Za-z]+"),
+                                                   "Language=" + code);
+}
+
 // Replaces the first `line` of the program's INIT, on the copy in the working directory, with `with`;
 // false when the INIT holds no such line.
 inline bool replace_in_program_init(const std::string& line, const std::string& with) {

@@ -12,6 +12,7 @@
 #include "formats/command_ids.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
+#include "gfx/ui_format.h"
 #include "gfx/ui_strings.h"
 #include "platform/keycodes.h"
 #include "platform/messages.h"
@@ -28,6 +29,7 @@
 #include "support/command_effects.h"
 #include "support/machine_role.h"
 #include "support/scratch_directory.h"
+#include "support/ui_language.h"
 
 namespace {
 
@@ -208,23 +210,29 @@ TEST_F(Keys, FAndLToggleTheirSwitchesAndSendTheArrayFromAController) {
     }
 }
 
+// What the quit question's box was handed, and the answer it gives.
+struct asked {
+    std::string text, caption;
+    message_box_words words;
+    message_box_buttons buttons = message_box_buttons::ok;
+    int default_button = -1;
+};
+asked seen;
+message_box_answer answer = message_box_answer::no;
+
+message_box_answer ask(window_handle, std::string_view text, std::string_view caption,
+                       const message_box_words& words, message_box_buttons buttons, message_box_icon,
+                       int default_button) {
+    seen = {std::string(text), std::string(caption), words, buttons, default_button};
+    return answer;
+}
+
 // Full screen is left first, then a frame output stopped; only then is the user asked whether to
 // quit, and only Yes closes the window.
 TEST_F(Keys, EscLeavesFullScreenThenStopsTheFrameOutputThenAsksWhetherToQuit) {
-    struct asked {
-        std::string text, caption;
-        message_box_buttons buttons = message_box_buttons::ok;
-        int default_button = -1;
-    };
-    static asked seen;
-    static message_box_answer answer;
     seen = {};
     const seam_guard<platform_services> guard(platform_calls);
-    platform_calls.show_message_box = [](window_handle, std::string_view text, std::string_view caption,
-                                         message_box_buttons buttons, message_box_icon, int default_button) {
-        seen = {std::string(text), std::string(caption), buttons, default_button};
-        return answer;
-    };
+    platform_calls.show_message_box = ask;
     const auto closes_posted = [] {
         int closes = 0;
         message m;
@@ -257,6 +265,31 @@ TEST_F(Keys, EscLeavesFullScreenThenStopsTheFrameOutputThenAsksWhetherToQuit) {
     answer = message_box_answer::yes;
     EXPECT_EQ(press(vk_escape, false, false), 0);
     EXPECT_EQ(closes_posted(), 1);
+    clear_ui_strings();
+}
+
+// Every word of the quit box, its buttons' included, is the language's, as its string table gives it.
+TEST_F(Keys, TheQuitQuestionIsAskedInTheWordsOfTheLanguage) {
+    const struct {
+        const char* language;
+        asked expected;
+    } cases[] = {
+        {"en", {"Quit Kovalu?", "Quit", {"OK", "Cancel", "Yes", "No"}}},
+        {"ja", {"Kovaluを終了しますか？", "終了", {"OK", "キャンセル", "はい", "いいえ"}}},
+    };
+    const seam_guard<platform_services> guard(platform_calls);
+    platform_calls.show_message_box = ask;
+    answer = message_box_answer::no;
+    for (const auto& c : cases) {
+        use_language(c.language);
+        set_ui_text("DLG_MB_EXIT_QUERY",
+                    format_ui_text(ui_text("DLG_MB_EXIT_QUERY_FMT"), {std::string_view("Kovalu")}));
+        seen = {};
+        EXPECT_EQ(press(vk_escape, false, false), 0);
+        EXPECT_EQ(seen.text, c.expected.text) << c.language;
+        EXPECT_EQ(seen.caption, c.expected.caption) << c.language;
+        EXPECT_EQ(seen.words, c.expected.words) << c.language;
+    }
     clear_ui_strings();
 }
 

@@ -66,8 +66,8 @@ class MovieRun : public x_input_run {
 std::atomic<int> questions = 0;
 
 // No, as the message box answers when no one can: the run goes on.
-message_box_answer answer_no(window_handle, std::string_view, std::string_view, message_box_buttons,
-                             message_box_icon, int) {
+message_box_answer answer_no(window_handle, std::string_view, std::string_view, const message_box_words&,
+                             message_box_buttons, message_box_icon, int) {
     ++questions;
     return message_box_answer::no;
 }

@@ -4,11 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <regex>
-#include <sstream>
 #include <string>
 
 #include "formats/locks.h"
@@ -39,14 +36,6 @@ captions caption_texts() {
     captions texts;
     for (const auto& [key, window] : subtitle_windows()) texts[key] = window.text;
     return texts;
-}
-
-// The settings of the copy with the language given in place of the system's.
-void set_start_language(const std::string& code) {
-    std::stringstream settings;
-    settings << std::ifstream("run.ini").rdbuf();
-    std::ofstream("run.ini") << std::regex_replace(settings.str(), std::regex("Language=[A-Za-z]+"),
-                                                   "Language=" + code);
 }
 
 // As the Language menu's item does.

@@ -227,8 +227,8 @@ std::atomic<bool> say_yes = false;
 std::atomic<int> questions = 0;
 
 // No until the test says otherwise, as the message box answers when no one can.
-message_box_answer answer(window_handle, std::string_view, std::string_view, message_box_buttons,
-                          message_box_icon, int) {
+message_box_answer answer(window_handle, std::string_view, std::string_view, const message_box_words&,
+                          message_box_buttons, message_box_icon, int) {
     ++questions;
     return say_yes ? message_box_answer::yes : message_box_answer::no;
 }

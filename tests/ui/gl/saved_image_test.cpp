@@ -21,6 +21,7 @@
 #include "support/gl_test_context.h"
 #include "support/stderr_pipe.h"
 #include "support/text_stream.h"
+#include "support/ui_language.h"
 #include "ui/dialogs.h"
 
 namespace {
@@ -101,7 +102,9 @@ TEST_F(SavedImage, AnythingElseWritesNothingAndSaysSo) {
     EXPECT_FALSE(std::filesystem::exists(dir / "empty.png"));
 }
 
+// The box in the words of the language in use, English here.
 TEST_F(SavedImage, OnAFullDiskTheEarlierFileStaysAndTheBoxSaysWhy) {
+    use_language("en");
     draw_view_and_bar();
     setenv("KOVALU_NO_DIALOGS", "1", 1);
     const std::string png = (dir / "view.png").string();
@@ -124,6 +127,7 @@ TEST_F(SavedImage, OnAFullDiskTheEarlierFileStaysAndTheBoxSaysWhy) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()),
               1)
         << "no new file beside it";
+    clear_ui_strings();
 }
 
 }  // namespace
