@@ -50,7 +50,8 @@ double time_fgets_pass(const std::string& path, size_t& lines) {
 // Opened as the loaders open their catalogues: text mode, one record reused.
 double time_reader_pass(const std::string& path, size_t& records, int64_t& bytes) {
     const auto start = std::chrono::steady_clock::now();
-    FILE* stream = fopen_utf8(path.c_str(), "rt");
+    std::string why;
+    FILE* stream = open_named_file(path, CATALOGUE_FILE, why);
     key_data record;
     while (read_key_data(stream, record)) ++records;
     bytes += ftell(stream);
@@ -85,8 +86,9 @@ void BM_read_key_data_fresh_records(benchmark::State& state) {
     const std::string& path = catalogue_path();
     int64_t bytes = 0;
     size_t records = 0;
+    std::string why;
     for (auto _ : state) {
-        FILE* stream = fopen_utf8(path.c_str(), "rt");
+        FILE* stream = open_named_file(path, CATALOGUE_FILE, why);
         for (key_data record = read_key_data(stream); !record.key.empty(); record = read_key_data(stream))
             ++records;
         bytes += ftell(stream);

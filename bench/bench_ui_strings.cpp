@@ -18,7 +18,7 @@ void BM_ui_text(benchmark::State& state) {
         items.push_back(keys.back() + ": Menu item number " + std::to_string(i));
         keys.push_back("ABSENT_KEY_" + std::to_string(i));
     }
-    replace_ui_strings(items);
+    replace_ui_string_table(string_table_of_items(items));
     size_t next = 0;
     size_t bytes = 0;
     for (auto _ : state) {

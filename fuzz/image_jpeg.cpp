@@ -5,7 +5,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     image im;
     try {
-        load_image(im, write_scratch_file("input.jpg", data, size));
+        open_failure failure;
+        load_image(im, write_scratch_file("input.jpg", data, size), failure);
     } catch (const img_err&) {
     }
     return 0;

@@ -5,7 +5,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = write_scratch_file("programs.dat", data, size);
-    std::string why;
-    read_name_list(path, why);
+    open_failure failure;
+    read_name_list(path, failure);
     return 0;
 }

@@ -15,13 +15,15 @@
 namespace {
 
 bool load(image& im, const char* path) {
+    open_failure failure;
     try {
-        if (load_image(im, path) && im.width > 0 && im.height > 0) return true;
+        if (load_image(im, path, failure) && im.width > 0 && im.height > 0) return true;
     } catch (const img_err& error) {
         std::fprintf(stderr, "make_textures: %s: %s\n", path, error.message);
         return false;
     }
-    std::fprintf(stderr, "make_textures: cannot read %s\n", path);
+    std::fprintf(stderr, "make_textures: cannot read %s%s%s\n", path, failure.why.empty() ? "" : ": ",
+                 failure.why.c_str());
     return false;
 }
 

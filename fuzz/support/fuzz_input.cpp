@@ -30,8 +30,10 @@ std::string write_scratch_file(std::string_view name, const uint8_t* data, size_
 
 unique_file open_scratch_file(const uint8_t* data, size_t size, const char* mode) {
     const std::string path = write_scratch_file("input", data, size);
-    unique_file file(fopen_utf8(path.c_str(), mode));
-    if (!file) throw std::runtime_error("cannot open the scratch file " + path);
+    std::string why;
+    const file_kind& kind = std::string_view(mode) == "rt" ? CATALOGUE_FILE : BINARY_CATALOGUE_FILE;
+    unique_file file(open_named_file(path, kind, why));
+    if (!file) throw std::runtime_error("cannot open the scratch file " + path + ": " + why);
     return file;
 }
 

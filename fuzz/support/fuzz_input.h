@@ -13,7 +13,8 @@
 const std::string& scratch_directory();
 // The bytes as the file `name` of the scratch directory; its full path.
 std::string write_scratch_file(std::string_view name, const uint8_t* data, size_t size);
-// The bytes as a scratch file opened through fopen_utf8 with `mode` ("rb", "rt"); never null.
+// The bytes as a scratch file opened through the one opener as a catalogue, text for `mode` "rt" and
+// binary for "rb"; never null.
 unique_file open_scratch_file(const uint8_t* data, size_t size, const char* mode);
 // The directory slot of the scratch directory, for readers that take a slot and a name.
 directory_slot scratch_slot();

@@ -1,6 +1,5 @@
 #include "app/loading_sequence.h"
 
-#include <cerrno>
 #include <cstdio>
 
 #include "app/splash.h"
@@ -68,14 +67,14 @@ void load_planet_stage(const directory_slot& data) {
 bool read_minor_body_file(const directory_slot& data, const char* name, void (*load)(FILE*),
                           const char* empty_means) {
     const std::string path = make_path(data, name);
-    std::string why;
-    const unique_file file(open_named_file(path, CATALOGUE_FILE, why));
+    open_failure failure;
+    const unique_file file(open_named_file(path, CATALOGUE_FILE, failure));
     if (!file) {
         // Usually the whole data set is not where the settings say: name the directory and what named it.
-        const std::string source = errno == ENOENT ? "; " + directory_source(DIR_DATA) : "";
+        const std::string source = failure.missing ? "; " + directory_source(DIR_DATA) : "";
         std::fprintf(
             stderr, "Cannot open %s: %s: stars, galaxies, maps, topography and spacecraft are not loaded%s\n",
-            printable_text(path, 400).c_str(), why.c_str(), source.c_str());
+            printable_text(path, 400).c_str(), failure.why.c_str(), source.c_str());
         return false;
     }
     const key_data_file_scope report(path, empty_means);
@@ -194,5 +193,5 @@ int load_cf96_file(const std::string& path) {
     // The data set may leave the ephemeris out.
     const unique_file file =
         open_if_present(path, TRAJECTORY_FILE, "the planets' positions are computed without it");
-    return file ? cf96.read(file.get()) : 0;
+    return file ? cf96.read(file.get(), stream_bytes_left(file.get())) : 0;
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <mutex>
 
 #include "app/splash_text.h"
@@ -31,16 +30,17 @@ void load_splash_picture() {
     const std::string path = make_path(directories[DIR_DATA], splash_picture_name);
     image picture;
     std::string fault;
+    open_failure failure;
     try {
-        if (std::string why; !load_image(picture, path, why))
-            fault = why.empty() ? "cannot be read as a picture" : "cannot be opened (" + why + ")";
+        if (!load_image(picture, path, failure))
+            fault = failure.why.empty() ? "cannot be read as a picture"
+                                        : "cannot be opened (" + failure.why + ")";
     } catch (const img_err& error) {
         picture.clear();
         fault = std::string("cannot be decoded: ") + (error.message ? error.message : "");
     }
     // A data set may leave the picture out; one that is there and does not read is damaged.
-    std::error_code missing;
-    if (!fault.empty() && std::filesystem::exists(path, missing))
+    if (!fault.empty() && !failure.missing)
         report_file_problem(path, fault + ": the splash window shows no picture");
     load_splash_image(picture, splash_bitmap);
 }

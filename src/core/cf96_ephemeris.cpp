@@ -12,13 +12,7 @@ constexpr double UNIT = 1e-10;  // AU per file unit
 // Reads from a file whose size bounds every count before anything is allocated for it.
 class bounded_reader {
   public:
-    explicit bounded_reader(FILE* file) : file_(file) {
-        const long start = std::ftell(file);
-        if (start < 0 || std::fseek(file, 0, SEEK_END) != 0) return;
-        const long end = std::ftell(file);
-        if (end < start || std::fseek(file, start, SEEK_SET) != 0) return;
-        remaining_ = end - start;
-    }
+    bounded_reader(FILE* file, int64_t size) : file_(file), remaining_(size) {}
 
     bool bytes(void* out, long size) {
         if (size > remaining_ || std::fread(out, 1, size_t(size), file_) != size_t(size)) return false;
@@ -39,7 +33,7 @@ class bounded_reader {
 
   private:
     FILE* file_;
-    long remaining_ = -1;
+    int64_t remaining_;
 };
 
 bool read_coordinate(bounded_reader& in, const CF96_planet& body, CF96_block& block, int c) {
@@ -122,10 +116,10 @@ block_time locate(const CF96_planet& body, double jd) {
 
 }  // namespace
 
-int cf96_ephemeris::read(FILE* file) {
+int cf96_ephemeris::read(FILE* file, int64_t size) {
     bodies.clear();
     loaded = false;
-    bounded_reader in(file);
+    bounded_reader in(file, size);
     char magic[4];
     int32_t count = 0;
     if (!in.bytes(magic, 4) || std::memcmp(magic, "CF96", 4) != 0 || !in.int32(count) || count < 0) return 0;

@@ -35,7 +35,8 @@ struct cf96_ephemeris {
     // 1 on success. Anything but a complete, consistent file (wrong magic, a short read, a negative
     // or oversized count, dt <= 0 or subnormal, no block, a value that is not finite, a block whose
     // series could overflow inside its span) gives 0 and leaves the ephemeris empty and unloaded.
-    int read(FILE* file);
+    // `size`: the bytes left in the stream (stream_bytes_left), which bound every count; -1 gives 0.
+    int read(FILE* file, int64_t size);
 };
 
 extern cf96_ephemeris cf96;  // read once at start-up from "cf96.dat" when present

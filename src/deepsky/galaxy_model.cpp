@@ -82,7 +82,7 @@ bool read_value(FILE* file, T& value) {
 struct model_damage {
     dropped_records map_values{"", 0, {}};
     dropped_records points{"", 0, {}};
-    long bytes_after = 0;
+    int64_t bytes_after = 0;
 };
 model_damage damage;
 
@@ -112,17 +112,10 @@ bool read_map(FILE* file, std::vector<uint8_t>& map, bool emission) {
     return true;
 }
 
-long bytes_left(FILE* file) {
-    const long here = std::ftell(file);
-    if (here < 0 || std::fseek(file, 0, SEEK_END) != 0) return -1;
-    const long end = std::ftell(file);
-    return std::fseek(file, here, SEEK_SET) == 0 && end >= here ? end - here : -1;
-}
-
 bool read_star_list(FILE* file, std::vector<vector3<float>>& list) {
     int32_t n = 0;
     if (!read_value(file, n)) return false;
-    const long left = bytes_left(file);
+    const int64_t left = stream_bytes_left(file);
     if (n < 0 || left < 0 || int64_t(n) * 12 > left) return false;
     list.clear();
     list.reserve(size_t(n));
@@ -200,7 +193,7 @@ bool read_galaxy_model(FILE* file) {
     damage = {};
     bool ok = read_map(file, galaxy_emission_map, true) && read_map(file, galaxy_dust_map, false);
     for (auto& list : galaxy_star_lists) ok = ok && read_star_list(file, list);
-    if (ok) damage.bytes_after = bytes_left(file);
+    if (ok) damage.bytes_after = stream_bytes_left(file);
     if (!ok) clear_model();
     return ok;
 }

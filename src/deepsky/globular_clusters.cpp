@@ -143,11 +143,9 @@ bool read_gc_model(FILE* file, float radius) {
     unsigned char head[4];
     if (std::fread(head, 1, 4, file) != 4) return false;
     const int32_t n = int32_t(get_u32(head));
-    const long start = std::ftell(file);
-    if (start < 0 || std::fseek(file, 0, SEEK_END) != 0) return false;
-    const long end = std::ftell(file);
-    if (end < start || std::fseek(file, start, SEEK_SET) != 0) return false;
-    const size_t available = size_t(end - start) / MODEL_RECORD;
+    const int64_t left = stream_bytes_left(file);
+    if (left < 0) return false;
+    const size_t available = size_t(left) / MODEL_RECORD;
     if (n < 0 || size_t(n) > available) return false;
     std::vector<unsigned char> bytes(size_t(n) * MODEL_RECORD);
     if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) return false;

@@ -21,15 +21,7 @@ constexpr unsigned CHUNK_SIZE = 65536;
 // zlib never expands more than about 1032 times; a larger N cannot be in a file of this size.
 constexpr double MAX_INFLATE_RATIO = 1032;
 
-long remaining_bytes(FILE* file) {
-    const long here = std::ftell(file);
-    if (here < 0 || std::fseek(file, 0, SEEK_END) != 0) return -1;
-    const long end = std::ftell(file);
-    if (std::fseek(file, here, SEEK_SET) != 0 || end < here) return -1;
-    return end - here;
-}
-
-bool acceptable_size(int n, int channels, long file_bytes) {
+bool acceptable_size(int n, int channels, int64_t file_bytes) {
     if (n < INTENSITY_MAP_MIN_SIZE || n > INTENSITY_MAP_MAX_SIZE || n % 64 != 0) return false;
     const double content = 4.0 + 6.0 * n * n * channels * 4.0;
     return file_bytes >= 0 && content <= double(file_bytes) * MAX_INFLATE_RATIO;
@@ -79,7 +71,7 @@ bool read_faces(z_stream& stream, unsigned char* chunk, FILE* file, intensity_ma
 
 bool read_stream(z_stream& stream, FILE* file, int channels, intensity_map& map) {
     const auto chunk = std::make_unique<unsigned char[]>(CHUNK_SIZE);
-    const long file_bytes = remaining_bytes(file);
+    const int64_t file_bytes = stream_bytes_left(file);
     int32_t n = 0;
     if (!inflate_read(stream, chunk.get(), CHUNK_SIZE, reinterpret_cast<unsigned char*>(&n), 4, file))
         return false;
@@ -125,7 +117,7 @@ size_t usual_stream_bound(size_t content) {
 // the caller then lets the streaming reader decide, so that what is accepted stays the same. The
 // stream is read onto the heap: the one opener's readers have no descriptor to map.
 bool read_whole(FILE* file, int channels, intensity_map& map) {
-    const long file_bytes = remaining_bytes(file);
+    const int64_t file_bytes = stream_bytes_left(file);
     if (file_bytes <= 0) return false;
     std::vector<unsigned char> compressed(std::min<size_t>(size_t(file_bytes), CHUNK_SIZE));
     if (std::fread(compressed.data(), 1, compressed.size(), file) != compressed.size()) return false;

@@ -16,7 +16,6 @@
 #include "formats/number_range.h"
 #include "formats/number_reader.h"
 #include "formats/settings.h"
-#include "gfx/image_stream.h"
 
 std::set<int32_t> exoplanet_hosts;
 

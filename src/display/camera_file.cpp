@@ -1,6 +1,5 @@
 #include "display/camera_file.h"
 
-#include <cerrno>
 #include <cmath>
 #include <numbers>
 #include <sstream>
@@ -65,10 +64,10 @@ void parse_glrc_file(const std::string& text, render_camera& camera, bool& has_f
 }
 
 bool read_glrc_file(const std::string& file_name, render_camera& camera, bool& has_frustum) {
-    std::string why;
+    open_failure failure;
     const std::string path = expand_percent_m(file_name);
-    const std::optional<std::string> text = read_named_file(path, TEXT_FILE, why);
-    if (!text && errno != ENOENT) report_unopened(path, why, "the scene keeps its own camera");
+    const std::optional<std::string> text = read_named_file(path, TEXT_FILE, failure);
+    if (!text && !failure.missing) report_unopened(path, failure.why, "the scene keeps its own camera");
     if (!text) return false;
     parse_glrc_file(*text, camera, has_frustum);
     return true;

@@ -165,9 +165,11 @@ void build_draw_windows(bool network_mode) {
     constexpr auto L = eye_role::left, R = eye_role::right;
     constexpr auto SL = eye_shift::left, SR = eye_shift::right;
     const std::string& file = global_settings.window_config_file_name;
+    const std::string& named_at = global_settings.window_config_named_at;
     // A file that yields no window falls back to the default scene: an empty layout would draw
     // nothing and, in network mode, ask for a window of no size.
-    if (!read_window_config_file(file, draw_windows[0], network_mode) || !has_windows(draw_windows[0])) {
+    if (!read_window_config_file(file, draw_windows[0], network_mode, named_at) ||
+        !has_windows(draw_windows[0])) {
         draw_windows[0] = {};
         const int_rect area = network_mode ? int_rect{s.x, s.y, s.x + W, s.y + H} : A;
         add_default_scene(0, C, false, normal, role, shift, aspect, area, F1, true);

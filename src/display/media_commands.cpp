@@ -82,7 +82,8 @@ std::string picture_problem(const std::string& path) {
     if (!has_image_extension(path)) return "it is no .bmp, .jpg, .png or .tga file";
     image im;
     try {
-        if (std::string why; !load_image(im, path, why)) return why.empty() ? "it does not open" : why;
+        if (open_failure failure; !load_image(im, path, failure))
+            return failure.why.empty() ? "it does not open" : failure.why;
     } catch (const img_err& e) {
         return e.message;
     }

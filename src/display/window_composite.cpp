@@ -2,7 +2,6 @@
 // and the blend map multiplied over it; and the blend map's texture made at GL set-up.
 #include <GL/glew.h>
 
-#include <cerrno>
 #include <cstdio>
 
 #include "display/display_layout.h"
@@ -33,10 +32,10 @@ void load_blend_map(kvl_window& window) {
     if (window.blend_map_file.empty()) return;
     image im;
     try {
-        std::string why;
-        if (!read_image_path(im, window.blend_map_file, read_png, why)) {
-            if (errno != ENOENT)
-                report_unopened(window.blend_map_named_at, window.blend_map_file, why,
+        open_failure failure;
+        if (!read_image_path(im, window.blend_map_file, read_png, failure)) {
+            if (!failure.missing)
+                report_unopened(window.blend_map_named_at, window.blend_map_file, failure.why,
                                 "the window is not blended");
             return;
         }

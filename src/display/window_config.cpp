@@ -1,6 +1,5 @@
 #include "display/window_config.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <utility>
 
@@ -96,9 +95,10 @@ void load_distortion_map(kvl_window& window, const std::string& name, const int*
     image map;
     bool read = false, usable = false;
     try {
-        std::string why;
-        read = read_image_path(map, name, read_png, why);
-        if (!read && errno != ENOENT) report_unopened(named_at, name, why, "the window is not distorted");
+        open_failure failure;
+        read = read_image_path(map, name, read_png, failure);
+        if (!read && !failure.missing)
+            report_unopened(named_at, name, failure.why, "the window is not distorted");
         usable = read && map.channels >= 3;
     } catch (const img_err&) {
         read = true;
@@ -307,11 +307,13 @@ void build_scenes_from_config(const key_value_groups& groups, kvl_draw_window& d
     }
 }
 
-bool read_window_config_file(const std::string& file_name, kvl_draw_window& draw_window, bool) {
+bool read_window_config_file(const std::string& file_name, kvl_draw_window& draw_window, bool,
+                             const std::string& named_at) {
     if (file_name.empty()) return false;
-    std::string why;
-    const unique_file file(open_named_file(file_name, TEXT_FILE, why));
-    if (!file && errno != ENOENT) report_unopened(file_name, why, "the built-in window layout is used");
+    open_failure failure;
+    const unique_file file(open_named_file(file_name, TEXT_FILE, failure));
+    if (!file && !failure.missing)
+        report_unopened(named_at, file_name, failure.why, "the built-in window layout is used");
     if (!file) return false;
     key_value_groups groups;
     {

@@ -32,4 +32,7 @@ void build_scenes_from_config(const key_value_groups& groups, kvl_draw_window& d
                               const std::string& file_name = {});
 
 // Draw window 0's scenes read from the file; false when there is no file name or it cannot be opened.
-bool read_window_config_file(const std::string& file_name, kvl_draw_window& draw_window, bool network_mode);
+// A file that is there and does not open is named after `named_at` ("kovalu.ini:12: [WindowConfigFile]
+// WindowMode") when that is given.
+bool read_window_config_file(const std::string& file_name, kvl_draw_window& draw_window, bool network_mode,
+                             const std::string& named_at = {});

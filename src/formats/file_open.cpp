@@ -78,7 +78,7 @@ int bounded_close(void* cookie) {
     return result;
 }
 
-FILE* as_bounded_reader(FILE* raw, bool text, off_t limit = std::numeric_limits<off_t>::max()) {
+FILE* as_bounded_reader(FILE* raw, bool text, off_t limit) {
     const cookie_io_functions_t functions{bounded_read, nullptr, bounded_seek, bounded_close};
     // The buffer is left as it is: stdio fills it before reading from it.
     bounded_source* source = new bounded_source;
@@ -129,61 +129,33 @@ std::string refusal(const struct stat& info, const file_kind& kind) {
 
 }  // namespace
 
-FILE* fopen_utf8(const char* path, const char* mode) {
-    if (!path || !mode || !is_valid_utf8(path) || !is_valid_utf8(mode)) return nullptr;
-    const std::string native = native_path(path);
-
-    // As on the system the data files come from, a mode without "b" is text mode.
-    const bool text_mode = std::strchr(mode, 'b') == nullptr;
-    std::string binary_mode;
-    for (const char* c = mode; *c; ++c)
-        if (*c != 't') binary_mode += *c;
-    if (binary_mode.find('b') == std::string::npos) binary_mode += 'b';
-
-    FILE* file = std::fopen(native.c_str(), binary_mode.c_str());
-    if (!file) return nullptr;
-    struct stat info;
-    if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
-        fclose(file);
-        return nullptr;
-    }
-    skip_byte_order_mark(file);
-    const bool reading_only = mode[0] == 'r' && std::strchr(mode, '+') == nullptr;
-    if (text_mode && reading_only) return as_bounded_reader(file, true);
-    return file;
-}
-
-FILE* open_named_file(const std::string& path, const file_kind& kind, std::string& why) {
-    why.clear();
+FILE* open_named_file(const std::string& path, const file_kind& kind, open_failure& failure) {
+    failure = {};
     if (!is_valid_utf8(path)) {
-        why = "the name is no UTF-8 text";
-        errno = 0;
+        failure.why = "the name is no UTF-8 text";
         return nullptr;
     }
     const std::string native = native_path(path.c_str());
     // A device is not even opened: opening some does something. What is opened is looked at again,
     // in case the name was given to something else in between.
-    if (struct stat named; stat(native.c_str(), &named) == 0 && !(why = refusal(named, kind)).empty()) {
-        errno = 0;
+    if (struct stat named; stat(native.c_str(), &named) == 0 && !(failure.why = refusal(named, kind)).empty())
         return nullptr;
-    }
     // Without O_NONBLOCK, opening a FIFO would wait for a writer that may never come.
     const int fd = open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        why = std::strerror(errno);
+        const int error = errno;
+        failure = {std::strerror(error), error == ENOENT};
         return nullptr;
     }
     struct stat info;
     const bool status = fstat(fd, &info) == 0;
-    if (status) why = refusal(info, kind);
-    FILE* raw = status && why.empty() && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0
+    if (status) failure.why = refusal(info, kind);
+    FILE* raw = status && failure.why.empty() && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0
                     ? fdopen(fd, "rb")
                     : nullptr;
     if (!raw) {
-        const int error = why.empty() ? errno : 0;
-        if (why.empty()) why = std::strerror(error);
+        if (failure.why.empty()) failure.why = std::strerror(errno);
         close(fd);
-        errno = error;
         return nullptr;
     }
     if (kind.text) skip_byte_order_mark(raw);
@@ -192,25 +164,44 @@ FILE* open_named_file(const std::string& path, const file_kind& kind, std::strin
                             : off_t(kind.limit) - ftello(raw);
     // The reader closes the raw stream when it cannot be made.
     FILE* file = as_bounded_reader(raw, kind.text, limit);
-    if (!file) why = std::strerror(errno);
+    if (!file) failure.why = std::strerror(errno);
     return file;
 }
 
-std::optional<std::string> read_named_file(const std::string& path, const file_kind& kind, std::string& why) {
-    const unique_file file{open_named_file(path, kind, why)};
+FILE* open_named_file(const std::string& path, const file_kind& kind, std::string& why) {
+    open_failure failure;
+    FILE* file = open_named_file(path, kind, failure);
+    why = std::move(failure.why);
+    return file;
+}
+
+std::optional<std::string> read_named_file(const std::string& path, const file_kind& kind,
+                                           open_failure& failure) {
+    const unique_file file{open_named_file(path, kind, failure)};
     if (!file) return std::nullopt;
     std::string text;
     char buffer[65536];
     for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) text.append(buffer, n);
     if (std::ferror(file.get())) {
-        why = std::strerror(errno);
+        failure.why = std::strerror(errno);
         return std::nullopt;
     }
     return text;
 }
 
-void report_unopened(const std::string& path, const char* lacking) {
-    std::fprintf(stderr, "Cannot open %s: %s\n", printable_text(path, 400).c_str(), lacking);
+std::optional<std::string> read_named_file(const std::string& path, const file_kind& kind, std::string& why) {
+    open_failure failure;
+    std::optional<std::string> text = read_named_file(path, kind, failure);
+    why = std::move(failure.why);
+    return text;
+}
+
+int64_t stream_bytes_left(FILE* stream) {
+    const off_t here = ftello(stream);
+    if (here < 0 || fseeko(stream, 0, SEEK_END) != 0) return -1;
+    const off_t end = ftello(stream);
+    if (fseeko(stream, here, SEEK_SET) != 0) return -1;
+    return end > here ? int64_t(end - here) : 0;
 }
 
 void report_unopened(const std::string& path, const std::string& why, const char* lacking) {
@@ -225,15 +216,15 @@ void report_unopened(const std::string& named_by, const std::string& path, const
 }
 
 unique_file open_or_report(const std::string& path, const file_kind& kind, const char* lacking) {
-    std::string why;
-    unique_file file(open_named_file(path, kind, why));
-    if (!file) report_unopened(path, why, lacking);
+    open_failure failure;
+    unique_file file(open_named_file(path, kind, failure));
+    if (!file) report_unopened(path, failure.why, lacking);
     return file;
 }
 
 unique_file open_if_present(const std::string& path, const file_kind& kind, const char* lacking) {
-    std::string why;
-    unique_file file(open_named_file(path, kind, why));
-    if (!file && errno != ENOENT) report_unopened(path, why, lacking);
+    open_failure failure;
+    unique_file file(open_named_file(path, kind, failure));
+    if (!file && !failure.missing) report_unopened(path, failure.why, lacking);
     return file;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Every file named by a UTF-8 path is opened here.
+// Every file Kovalu reads is opened here.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -7,17 +7,12 @@
 #include <optional>
 #include <string>
 
-// Opens `path` (strict UTF-8; "\" is taken as "/") with a C mode string ("rb", "rt", "wb", "wt").
-// Text-mode reading turns CRLF into LF. A stream that begins with a UTF-8 byte-order mark is left
-// after it. Null for an invalid path or mode, a directory, or a failed open.
-FILE* fopen_utf8(const char* path, const char* mode);
-
 // What may be read of a file that a command, a program or a data file names: whatever such a name
 // leads to, a FIFO or a device among them, must neither stop the show nor fill the memory.
 struct file_kind {
     const char* noun;  // what the file should be, for the refusal: "a file of text"
     size_t limit;      // bytes: a larger file is refused, and no more is read of one that grows
-    bool text;         // read as fopen_utf8 "rt" reads, else as "rb"
+    bool text;         // CR LF read as LF, after a UTF-8 byte-order mark if any; else the bytes as they are
 };
 // Command files, place and asterism files, media descriptions, menus, programs, location and
 // selection lists: far more than any of them holds, and little to keep in memory.
@@ -40,27 +35,38 @@ inline constexpr file_kind CATALOGUE_FILE{"a catalogue", size_t(1) << 30, true};
 inline constexpr file_kind BINARY_CATALOGUE_FILE{"a catalogue", size_t(1) << 30, false};
 inline constexpr file_kind DATA_MAP_FILE{"a map", size_t(1) << 30, false};
 
+// Why a named file was not read: the words that follow "<path>: " ("it is a FIFO, not a file of
+// text", "No such file or directory"), and whether nothing is there by that name at all, which a
+// data set or a setting may mean, unlike a refusal or a failure.
+struct open_failure {
+    std::string why;  // "" when the file opened
+    bool missing = false;
+};
+
 // The one opener of the files that commands, programs and data files name: a reader of the regular
 // file at `path` (strict UTF-8; "\" is taken as "/"), never waiting to open it. A FIFO, a device or
 // a folder is refused, and so is a file of more than `kind.limit` bytes; of a file that grows while
-// it is read, no more than the limit is read. Null when it does not open or is refused, with `why`
-// saying so as the words that follow "<path>: " ("it is a FIFO, not a file of text", "No such file
-// or directory") and errno as the failing call left it (ENOENT when nothing is there), or 0 for a
-// refusal; `why` is "" otherwise.
+// it is read, no more than the limit is read. Null when it does not open or is refused, with
+// `failure` saying so.
+FILE* open_named_file(const std::string& path, const file_kind& kind, open_failure& failure);
+// The same for a caller that needs the reason alone.
 FILE* open_named_file(const std::string& path, const file_kind& kind, std::string& why);
-// The whole of such a file; null, with `why` and errno as open_named_file leaves them, when it does
-// not open or is refused, or with `why` saying so when it cannot be read.
+// The whole of such a file; null, with `failure` as open_named_file leaves it, when it does not
+// open or is refused, or with its `why` saying so when it cannot be read.
+std::optional<std::string> read_named_file(const std::string& path, const file_kind& kind,
+                                           open_failure& failure);
 std::optional<std::string> read_named_file(const std::string& path, const file_kind& kind, std::string& why);
+
+// Bytes from the stream's position to its end, the position kept; -1 when the stream cannot tell.
+int64_t stream_bytes_left(FILE* stream);
 
 struct file_closer {
     void operator()(FILE* file) const { fclose(file); }
 };
 using unique_file = std::unique_ptr<FILE, file_closer>;
 
-// The one line for a data file that cannot be opened: "Cannot open <path>: <lacking>", where
-// `lacking` says what will be missing from the sky; with `why` from open_named_file,
-// "Cannot open <path>: <why>: <lacking>".
-void report_unopened(const std::string& path, const char* lacking);
+// The one line for a data file that cannot be opened: "Cannot open <path>: <why>: <lacking>", where
+// `why` comes from open_named_file and `lacking` says what will be missing from the sky.
 void report_unopened(const std::string& path, const std::string& why, const char* lacking);
 // The same after what named the file, printed safely: "<named_by>: Cannot open <path>: <why>:
 // <lacking>", with `named_by` such as "locale/english.lang:9: CAUTION_TEXT"; without it, as above.

@@ -1,10 +1,9 @@
 #include "formats/list_file.h"
 
-#include "formats/file_open.h"
 #include "formats/key_data.h"
 
-std::optional<std::vector<std::string>> read_name_list(const std::string& path, std::string& why) {
-    const unique_file stream(open_named_file(path, TEXT_FILE, why));
+std::optional<std::vector<std::string>> read_name_list(const std::string& path, open_failure& failure) {
+    const unique_file stream(open_named_file(path, TEXT_FILE, failure));
     if (!stream) return std::nullopt;
     std::vector<std::string> names;
     std::string line;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/file_open.h"
+
 // The names in file order, empty lines included; nothing when the file does not open or is refused,
-// with `why` and errno as open_named_file leaves them.
-std::optional<std::vector<std::string>> read_name_list(const std::string& path, std::string& why);
+// with `failure` as open_named_file leaves it.
+std::optional<std::vector<std::string>> read_name_list(const std::string& path, open_failure& failure);

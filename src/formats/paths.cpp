@@ -4,8 +4,6 @@
 
 #include <climits>
 
-#include "formats/file_open.h"
-
 directory_slot directories[DIRECTORY_COUNT];
 std::string program_directory;
 
@@ -74,10 +72,6 @@ std::string make_path(const directory_slot& slot, std::string_view file_name) {
     if (!parts.extension.empty() && parts.extension.front() != '.') result += '.';
     result += parts.extension;
     return result;
-}
-
-FILE* fopen_in_dir(const directory_slot& slot, std::string_view file_name, const char* mode) {
-    return fopen_utf8(make_path(slot, file_name).c_str(), mode);
 }
 
 void restore_program_directory() {

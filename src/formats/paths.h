@@ -1,7 +1,6 @@
 #pragma once
 // The seven data directories and the joining of a directory and a file name. Slots are written at
 // start-up only (defaults, then the [Directory] settings) and read afterwards from any thread.
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -39,8 +38,6 @@ struct split_path {
 // Drive ("X:"), directory up to and including the last separator ("/" or "\"), name up to its
 // last ".", extension with its dot; views into `path`.
 split_path split_file_path(std::string_view path);
-// make_path, then fopen_utf8.
-FILE* fopen_in_dir(const directory_slot& slot, std::string_view file_name, const char* mode);
 void restore_program_directory();
 
 // Whether a name received from outside (a peer, a data file) stays inside the directory it is

@@ -102,9 +102,10 @@ definition_read read_definition(const directory_slot& directory, std::string_vie
 }  // namespace
 
 bool read_programs_dat(directory_slot directory, const std::string& lang_id, std::string* why) {
-    std::string unsaid;
+    open_failure failure;
     std::optional<std::vector<std::string>> names =
-        read_name_list(make_path(directory, "programs.dat"), why ? *why : unsaid);
+        read_name_list(make_path(directory, "programs.dat"), failure);
+    if (why) *why = failure.why;
     if (!names) return false;
     const std::lock_guard lock(scene_lock());
     definition_files = std::move(*names);

@@ -52,9 +52,10 @@ void store_halpha_brightness(int milky_way_mode, float brightness) {
         global_settings.milky_way.halpha_brightness[milky_way_mode - 1] = brightness;
 }
 
-void set_window_config_file_name(std::string_view name) {
+void set_window_config_file_name(std::string_view name, std::string_view named_at) {
     const std::lock_guard lock(scene_lock());
     global_settings.window_config_file_name = name;
+    global_settings.window_config_named_at = named_at;
 }
 
 int parse_screen_position(std::string_view text) {

@@ -71,6 +71,7 @@ struct kvl_settings {
         int width = 768, height = 768;  // 1..WINDOW_COORDINATE_LIMIT
     } window;
     std::string window_config_file_name;  // empty: the default scenes
+    std::string window_config_named_at;   // "kovalu.ini:12: [WindowConfigFile] WindowMode"
     struct {
         int buffer_size = 1024;   // 128..4096
         int capture_size = 2048;  // 100..10000
@@ -237,7 +238,8 @@ void set_cube_capture_factors(const cube_capture_factors& factors);  // line wid
 void set_font_bitmap_size(int bitmap_size, int char_pixel_size);
 // Milky Way mode 1 or 2; another mode is ignored.
 void store_halpha_brightness(int milky_way_mode, float brightness);
-void set_window_config_file_name(std::string_view name);
+// The window layout file and what named it, for a line about a file that does not open.
+void set_window_config_file_name(std::string_view name, std::string_view named_at = {});
 // "UR", "DL" and "DR" in any case; anything else is the top left corner.
 int parse_screen_position(std::string_view text);
 void set_logo_position(std::string_view text);

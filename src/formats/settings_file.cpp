@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
@@ -287,8 +286,11 @@ void report_damaged_lines(const profile_file& ini) {
 
 void read_layout_choices(const profile_file& ini, const kvl_settings& s) {
     const section files{ini, "WindowConfigFile"};
-    set_window_config_file_name(
-        expand_percent_m(files.text(s.network.network_mode ? "NetworkMode" : "WindowMode", "", 260)));
+    const char* key = s.network.network_mode ? "NetworkMode" : "WindowMode";
+    const profile_entry* entry = profile_find_entry(ini, "WindowConfigFile", key);
+    const std::string named_at =
+        entry ? settings_path + ":" + std::to_string(entry->line) + ": [WindowConfigFile] " + key : "";
+    set_window_config_file_name(expand_percent_m(files.text(key, "", 260)), named_at);
     const section mode{ini, "Mode"};
     set_initial_display_mode(mode.word("DisplayMode", "Normal",
                                        {"Normal", "Anaglyph", "ColorAnaglyph", "SideBySide", "TopAndBottom",
@@ -592,7 +594,8 @@ std::string settings_path_of(std::string_view name) {
 }
 
 struct settings_attempt {
-    std::string path, why;
+    std::string path;
+    open_failure failure;
     std::optional<std::string> text;
     // Read, or there and refused; a name that is no UTF-8 text is never looked for, so never there.
     bool there = false;
@@ -601,8 +604,8 @@ struct settings_attempt {
 settings_attempt read_settings_file(std::string_view name) {
     settings_attempt attempt;
     attempt.path = settings_path_of(name);
-    attempt.text = read_named_file(attempt.path, SETTINGS_FILE, attempt.why);
-    attempt.there = attempt.text || (errno != ENOENT && is_valid_utf8(attempt.path));
+    attempt.text = read_named_file(attempt.path, SETTINGS_FILE, attempt.failure);
+    attempt.there = attempt.text || (!attempt.failure.missing && is_valid_utf8(attempt.path));
     return attempt;
 }
 
@@ -618,7 +621,7 @@ bool read_settings(const std::string& settings_file_name) {
         // A named file that is not there is no news when the fallback is; one that is there is.
         if (used.path != given.path && used.there && (!settings_file_name.empty() || given.there))
             std::fprintf(stderr, "Cannot open the settings file \"%s\": %s; trying \"kovalu.ini\"\n",
-                         printable_text(given.path, 400).c_str(), given.why.c_str());
+                         printable_text(given.path, 400).c_str(), given.failure.why.c_str());
         if (!used.there && given.there) used = given;
         if (!used.there) report_no_settings_file(given.path, used.path);
     }
@@ -626,7 +629,7 @@ bool read_settings(const std::string& settings_file_name) {
     settings_path = settings_read ? used.path : "";
     if (!settings_read && used.there)
         std::fprintf(stderr, "Cannot read the settings file %s: %s; every setting keeps its built-in value\n",
-                     printable_text(used.path, 400).c_str(), used.why.c_str());
+                     printable_text(used.path, 400).c_str(), used.failure.why.c_str());
     const profile_file ini = settings_read ? parse_profile(*used.text) : profile_file{};
     report_damaged_lines(ini);
     global_settings = kvl_settings{};

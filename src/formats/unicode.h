@@ -47,7 +47,7 @@ std::string utf16_to_utf8(const string_unicode<char16_t>& text);
 // The UTF-16 units with the closing 0 unit kept inside the length, so that lists whose separators
 // are NUL bytes end in a double NUL.
 std::u16string utf8_to_wide(std::string_view utf8);
-// A wide path as UTF-8 for `fopen_utf8`: surrogate pairs are joined and the path ends at its first 0
+// A wide path as UTF-8 for the opener: surrogate pairs are joined and the path ends at its first 0
 // unit (so the output of `utf8_to_wide` converts back). False for a lone surrogate.
 bool wide_path_to_utf8(std::u16string_view wide, std::string& utf8);
 

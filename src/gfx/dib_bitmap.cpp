@@ -90,11 +90,6 @@ bool dib_bitmap::read_bmp(FILE* stream) {
     return true;
 }
 
-bool dib_bitmap::load_bmp(const std::string& path, std::string& why) {
-    unique_file file(open_named_file(path, PICTURE_FILE, why));
-    return file && read_bmp(file.get());
-}
-
 bool dib_bitmap::write_bmp(FILE* stream) const {
     if (!bits) return false;
     const int entries = colour_table_entries(header.bit_count);

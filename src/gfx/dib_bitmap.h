@@ -32,9 +32,6 @@ struct dib_bitmap {
     // A 24-bit uncompressed BMP of positive size, read into freshly created pixels. False for any
     // other file, leaving the bitmap as it was, or for short pixel data, leaving it released.
     bool read_bmp(FILE* stream);
-    // The same from the file at `path` (open_named_file, PICTURE_FILE): false, with `why` saying so,
-    // when it does not open or is refused; `why` is "" otherwise.
-    bool load_bmp(const std::string& path, std::string& why);
     // With 1, 4 or 8 bits per pixel a grey colour table (from black to white) precedes the pixels.
     // False when there are no pixels or a write fails.
     bool write_bmp(FILE* stream) const;

@@ -3,7 +3,6 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <cerrno>
 #include <cstdio>
 #include <limits>
 #include <mutex>
@@ -38,17 +37,17 @@ void close_font(FT_Stream stream) {
 // Null when the file at `path` does not open or is not a face FreeType reads; a refusal (a FIFO, a
 // device, a folder, a file over the limit) is named when `named_at` is given.
 FT_Face new_face(const std::string& path, int face_index, const std::string* named_at) {
-    std::string why;
-    FILE* file = open_named_file(path, FONT_FILE, why);
+    open_failure failure;
+    FILE* file = open_named_file(path, FONT_FILE, failure);
     if (!file) {
-        if (named_at && errno != ENOENT)
-            report_unopened(*named_at, path, why, "the texts take the language's other fonts");
+        if (named_at && !failure.missing)
+            report_unopened(*named_at, path, failure.why, "the texts take the language's other fonts");
         return nullptr;
     }
     // Unbuffered: FreeType jumps from glyph to glyph, and a full buffer would be read at each.
     setvbuf(file, nullptr, _IONBF, 0);
-    const off_t size = fseeko(file, 0, SEEK_END) == 0 ? ftello(file) : -1;
-    if (size <= 0 || fseeko(file, 0, SEEK_SET) != 0) {
+    const int64_t size = stream_bytes_left(file);
+    if (size <= 0) {
         std::fclose(file);
         return nullptr;
     }

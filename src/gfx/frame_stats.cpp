@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "formats/file_open.h"
-
 fps_counter frame_gap_stats;
 fps_counter render_time_stats;
 bool timing_log_first_write = true;
@@ -39,7 +37,7 @@ std::string frame_timing_line(const fps_counter& render, const fps_counter& gap)
 }
 
 void append_frame_timing_log(const fps_counter& render, const fps_counter& gap) {
-    FILE* file = fopen_utf8(timing_log_name, timing_log_first_write ? "wt" : "at");
+    FILE* file = std::fopen(timing_log_name, timing_log_first_write ? "w" : "a");
     if (!file) return;
     timing_log_first_write = false;
     std::fputs(frame_timing_line(render, gap).c_str(), file);

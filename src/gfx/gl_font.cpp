@@ -156,14 +156,6 @@ glyph_batch::glyph_batch(gl_font& font) : font(font) {
     pixels_per_unit(pixels_x, pixels_y);
 }
 
-float draw_glyph(gl_font& font, uint32_t code_point) {
-    glyph_batch batch(font);
-    const bmp_font_char_info& info = batch.add(code_point, 0, 0, 1);
-    batch.end();
-    glTranslatef(info.advance, info.advance_up, 0);
-    return info.advance;
-}
-
 const bmp_font_char_info& glyph_batch::add(uint32_t code_point, float x, float y, float scale) {
     const bmp_font_char_info& info = get_font_char_info(font, code_point);
     if (info.width <= 0 || info.rows <= 0 || !font.page(info.page)) return info;

@@ -20,10 +20,6 @@ struct gl_font : bmp_font {
 
 extern gl_font glyph_font;
 
-// Draws the glyph's quad at the pen (a missing glyph as "?") and moves the pen by its advance,
-// which it returns. Called inside the text drawing state of text_draw.h.
-float draw_glyph(gl_font& font, uint32_t code_point);
-
 // The quads of many glyphs in as few GL draws as page changes allow: each quad is placed by an
 // offset and a scale instead of a model-view move per glyph. Page textures are made or refilled
 // between draws, never inside one. Called inside the text drawing state of text_draw.h.

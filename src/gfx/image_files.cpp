@@ -40,15 +40,10 @@ bool has_image_extension(const std::string& path) {
     return format_of(path) != nullptr;
 }
 
-bool load_image(image& im, const std::string& path) {
-    std::string why;
-    return load_image(im, path, why);
-}
-
-bool load_image(image& im, const std::string& path, std::string& why) {
-    why.clear();
+bool load_image(image& im, const std::string& path, open_failure& failure) {
+    failure = {};
     const image_format* format = format_of(path);
-    return format && read_image_path(im, path, format->read, why);
+    return format && read_image_path(im, path, format->read, failure);
 }
 
 bool save_image(const image& im, const std::string& path) {
@@ -64,7 +59,8 @@ std::string save_image_file(const image& im, const std::string& path) {
 
 bool load_image_w(image& im, std::u16string_view path) {
     std::string utf8;
-    return wide_path_to_utf8(path, utf8) && load_image(im, utf8);
+    open_failure failure;
+    return wide_path_to_utf8(path, utf8) && load_image(im, utf8, failure);
 }
 
 bool save_image_w(const image& im, std::u16string_view path) {

@@ -8,14 +8,14 @@
 #include "formats/unicode.h"
 #include "gfx/image.h"
 
-bool read_image_path(image& im, const std::string& path, image_reader read, std::string& why) {
-    unique_file file(open_named_file(path, PICTURE_FILE, why));
+bool read_image_path(image& im, const std::string& path, image_reader read, open_failure& failure) {
+    unique_file file(open_named_file(path, PICTURE_FILE, failure));
     return file && read(im, file.get());
 }
 
 bool read_image_path(image& im, const std::string& path, image_reader read) {
-    std::string why;
-    return read_image_path(im, path, read, why);
+    open_failure failure;
+    return read_image_path(im, path, read, failure);
 }
 
 bool read_image_path(image& im, std::u16string_view path, image_reader read) {
@@ -55,12 +55,4 @@ bool write_bgr_rows(const image& im, FILE* stream, size_t row_bytes) {
         if (fwrite(row.data(), 1, row.size(), stream) != row.size()) return false;
     }
     return true;
-}
-
-int64_t stream_bytes_left(FILE* stream) {
-    const off_t here = ftello(stream);
-    if (here < 0 || fseeko(stream, 0, SEEK_END) != 0) return -1;
-    const off_t end = ftello(stream);
-    if (fseeko(stream, here, SEEK_SET) != 0) return -1;
-    return end > here ? int64_t(end - here) : 0;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// What the image readers and writers share: the path forms around their stream forms, the bytes
-// left in a stream, and little-endian fields.
+// What the image readers and writers share: the path forms around their stream forms, and
+// little-endian fields.
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -16,9 +16,9 @@ using image_reader = bool (*)(image&, FILE*);
 using image_writer = bool (*)(const image&, FILE*);
 
 // Path forms: false when the path cannot be opened or is refused (open_named_file, PICTURE_FILE),
-// with `why` saying so; the file closed on every exit, a throw included. Writers give false for an image
-// without pixels, and for any failure of `write_image_file`, which they are.
-bool read_image_path(image& im, const std::string& path, image_reader read, std::string& why);
+// with `failure` saying so; the file closed on every exit, a throw included. Writers give false for an
+// image without pixels, and for any failure of `write_image_file`, which they are.
+bool read_image_path(image& im, const std::string& path, image_reader read, open_failure& failure);
 // Keeps why to itself: for the format's own path form (load_png ...), which the program's readers
 // do not take.
 bool read_image_path(image& im, const std::string& path, image_reader read);
@@ -34,6 +34,3 @@ std::string write_image_file(const image& im, const std::string& path, image_wri
 // The image's rows bottom-up as blue, green, red, each padded with zeros to `row_bytes`; false when
 // a write fails.
 bool write_bgr_rows(const image& im, FILE* stream, size_t row_bytes);
-
-// Bytes from the current position to the end, or -1 when the stream cannot tell (a pipe).
-int64_t stream_bytes_left(FILE* stream);

@@ -78,9 +78,10 @@ void apply_record(language& lang, const std::string& path, const key_data& recor
 
 void load_languages(directory_slot locale) {
     const std::string path = make_path(locale, "languages.dat");
-    std::string why;
-    const std::optional<std::vector<std::string>> names = read_name_list(path, why);
-    if (!names) report_unopened(path, why, "the user interface is in English, its texts show as their keys");
+    open_failure failure;
+    const std::optional<std::vector<std::string>> names = read_name_list(path, failure);
+    if (!names)
+        report_unopened(path, failure.why, "the user interface is in English, its texts show as their keys");
     const std::lock_guard lock(scene_lock());
     if (!names && !languages.empty()) return;
     languages.clear();
@@ -89,7 +90,7 @@ void load_languages(directory_slot locale) {
         const std::string shown = "\"" + name.substr(0, 200) + "\"";
         if (!is_text_line(name))
             drop_record(unloaded, shown + " does not load");
-        else if (!load_language_def(locale, name, why))
+        else if (std::string why; !load_language_def(locale, name, why))
             drop_record(unloaded, shown + (why.empty() ? " does not load" : " does not open: " + why));
     }
     report_dropped_records(unloaded, int(names ? names->size() : 0));

@@ -1,6 +1,5 @@
 #include "gfx/mtl_file.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <type_traits>
 
@@ -97,13 +96,13 @@ struct mtl_reader {
 bool parse_mtl(std::string_view name, const std::string& directory, std::vector<mtl>& materials,
                material_name_map& names, int& malformed_lines) {
     const std::string path = directory + std::string(name);
-    std::string why;
-    FILE* stream = open_named_file(path, TEXT_FILE, why);
+    open_failure failure;
+    FILE* stream = open_named_file(path, TEXT_FILE, failure);
     if (!stream) {
-        if (errno == ENOENT)
+        if (failure.missing)
             std::fprintf(stderr, "Material library not found: %s\n", path.c_str());
         else
-            report_unopened(path, why, "the model's materials are missing");
+            report_unopened(path, failure.why, "the model's materials are missing");
         return false;
     }
     mtl_reader reader{materials, names, mtl{}, std::string(), true};

@@ -1,6 +1,5 @@
 #include "gfx/obj_file.h"
 
-#include <cerrno>
 #include <unordered_map>
 
 #include "formats/file_open.h"
@@ -219,9 +218,9 @@ int parse_obj(FILE* stream, const std::string& directory, model_mesh& mesh, line
 }
 
 bool load_obj_file(const std::string& path, model_mesh& mesh) {
-    std::string why;
-    FILE* stream = open_named_file(path, MODEL_FILE, why);
-    if (!stream && errno != ENOENT) report_unopened(path, why, "the model is not shown");
+    open_failure failure;
+    FILE* stream = open_named_file(path, MODEL_FILE, failure);
+    if (!stream && !failure.missing) report_unopened(path, failure.why, "the model is not shown");
     if (!stream) return false;
     const split_path parts = split_file_path(path);
     line_problems named(path);

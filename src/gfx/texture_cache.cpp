@@ -3,7 +3,6 @@
 #include <GL/glew.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 
 #include "formats/dropped_records.h"
@@ -17,19 +16,16 @@ texture_cache global_texture_cache;
 
 namespace {
 
-// A data set leaves out the maps it does not need (detail windows, normal and specular maps): a
-// picture that is simply not there is no fault to report.
-bool absent_picture(const std::string& path) {
-    std::error_code error;
-    return has_image_extension(path) && !std::filesystem::exists(path, error) && !error;
-}
-
-// "" once loaded, else why not. A damaged file is no worse than a missing one here.
-std::string load_texture_image(image& im, const std::string& path) {
+// "" once loaded, else why not; "" too, with `missing` set, for a picture that is simply not there:
+// a data set leaves out the maps it does not need (detail windows, normal and specular maps). A
+// damaged file is no worse than a missing one here.
+std::string load_texture_image(image& im, const std::string& path, bool& missing) {
+    open_failure failure;
     try {
-        std::string why;
-        if (load_image(im, path, why) && im.data) return "";
-        if (!why.empty()) return "cannot be opened (" + why + ")";
+        const bool loaded = load_image(im, path, failure) && im.data;
+        missing = failure.missing;
+        if (loaded || missing) return "";
+        if (!failure.why.empty()) return "cannot be opened (" + failure.why + ")";
         return has_image_extension(path) ? "cannot be opened"
                                          : "has no picture extension (.bmp, .jpg, .png, .tga)";
     } catch (const img_err& e) {
@@ -39,7 +35,6 @@ std::string load_texture_image(image& im, const std::string& path) {
 
 // Loads are tried again and again (each frame, say): a file that fails is named once.
 void report_failed_texture(texture_cache& cache, const std::string& path, const std::string& reason) {
-    if (absent_picture(path)) return;
     if (cache.reported.insert(path).second) report_file_problem(path, reason + "; the texture is not shown");
 }
 
@@ -63,9 +58,11 @@ unsigned load_and_upload(texture_cache& cache, const directory_slot& directory, 
     glGenTextures(1, &name);
     image im;
     const std::string path = make_path(directory, file_name);
-    if (const std::string failure = load_texture_image(im, path); !failure.empty()) {
+    bool missing = false;
+    const std::string failure = load_texture_image(im, path, missing);
+    if (missing || !failure.empty()) {
         glDeleteTextures(1, &name);
-        report_failed_texture(cache, path, failure);
+        if (!missing) report_failed_texture(cache, path, failure);
         return 0;
     }
     if (prepare) prepare(im);

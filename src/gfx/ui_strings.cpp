@@ -199,7 +199,3 @@ void replace_ui_string_table(unicode_string_table table) {
     const table_writer writer;
     ui_strings = std::move(table);
 }
-
-void replace_ui_strings(const std::vector<std::string>& items) {
-    replace_ui_string_table(string_table_of_items(items));
-}

@@ -59,4 +59,3 @@ void cmd_copy_strings(const std::vector<std::string>& items);
 unicode_string_table string_table_of_items(const std::vector<std::string>& items);
 // The whole table replaced, as a display machine receives it.
 void replace_ui_string_table(unicode_string_table table);
-void replace_ui_strings(const std::vector<std::string>& items);

@@ -71,10 +71,10 @@ void overlay_image::load_texture() {
     image im;
     bool read = false;
     try {
-        std::string why;
-        read = load_image(im, path, why);
-        if (!read && !why.empty() && !named_at.empty())
-            report_unopened(named_at, path, why, "the picture is not shown");
+        open_failure failure;
+        read = load_image(im, path, failure);
+        if (!read && !failure.why.empty() && !named_at.empty())
+            report_unopened(named_at, path, failure.why, "the picture is not shown");
     } catch (const img_err& e) {
         // A damaged picture is shown as none, once said.
         std::fprintf(stderr, "The picture %s cannot be read: %s\n", path.c_str(), e.message);

@@ -114,9 +114,9 @@ void reload_program_for_language() {
 void load_spacecraft_names_all(const std::string& lang_id) {
     const directory_slot& directory = directories[DIR_SPACECRAFT];
     // A list that does not open was named when the spacecraft were loaded.
-    std::string why;
+    open_failure failure;
     const std::optional<std::vector<std::string>> names =
-        read_name_list(make_path(directory, "spacecraft.dat"), why);
+        read_name_list(make_path(directory, "spacecraft.dat"), failure);
     if (!names) return;
     for (const std::string& name : *names)
         if (!name.empty()) load_spacecraft_names(directory, name, lang_id);

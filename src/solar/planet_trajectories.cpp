@@ -1,24 +1,16 @@
 #include "solar/planet_trajectories.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-
-#include "formats/file_open.h"
 #include "formats/paths.h"
 #include "solar/ppi_file.h"
 
 kvl_trajectory planet_trajectories[PLANET_COUNT];
 
 void load_planet_trajectories() {
-    std::error_code error;
     for (int i = 0; i < PLANET_COUNT; ++i) {
         const std::string path = make_path(directories[DIR_DATA], planet_trajectory_files[i]);
         // The default data set has no Pluto file by design: Pluto takes the branch without one.
-        if (!load_ppi_file(path, planet_trajectories[i]) && i != PLUTO_INDEX &&
-            !std::filesystem::exists(path, error))
-            report_unopened(path, error ? error.message() : std::strerror(ENOENT),
-                            "the planet's positions are computed without it");
+        load_ppi_file(path, planet_trajectories[i], "the planet's positions are computed without it",
+                      i == PLUTO_INDEX);
     }
 }
 

@@ -60,9 +60,10 @@ void report_file(const std::string& path, const dropped_records& dropped, size_t
 
 }  // namespace
 
-bool load_ppi_file(const std::string& path, kvl_trajectory& trajectory) {
-    // A data set may leave a trajectory out.
-    const unique_file file = open_if_present(path, TRAJECTORY_FILE, "its trajectory is not read");
+bool load_ppi_file(const std::string& path, kvl_trajectory& trajectory, const char* lacking,
+                   bool may_be_absent) {
+    const unique_file file = may_be_absent ? open_if_present(path, TRAJECTORY_FILE, lacking)
+                                           : open_or_report(path, TRAJECTORY_FILE, lacking);
     if (!file) return false;
     trajectory = {};
     std::vector<trajectory_segment>& segments = trajectory.segments;

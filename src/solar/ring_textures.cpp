@@ -3,11 +3,9 @@
 #include <GL/glew.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include "formats/dropped_records.h"
 #include "formats/file_open.h"
@@ -74,15 +72,15 @@ std::vector<std::vector<float>> box_mean_levels(const std::vector<float>& base, 
     return chain;
 }
 
-bool read_ring_tau_file(const std::string& path, std::array<float, RING_TEXELS>& tau, std::string* why,
+bool read_ring_tau_file(const std::string& path, std::array<float, RING_TEXELS>& tau, open_failure* failure,
                         uintmax_t* size) {
-    std::string unused;
-    const unique_file file(open_named_file(path, DATA_MAP_FILE, why ? *why : unused));
+    open_failure unused;
+    const unique_file file(open_named_file(path, DATA_MAP_FILE, failure ? *failure : unused));
     if (!file) return false;
+    const int64_t left = stream_bytes_left(file.get());
+    if (size) *size = left < 0 ? 0 : uintmax_t(left);
     unsigned char bytes[4 * RING_TEXELS];
     const size_t values = std::fread(bytes, 1, sizeof bytes, file.get()) / 4;
-    const long end = std::fseek(file.get(), 0, SEEK_END) == 0 ? std::ftell(file.get()) : -1;
-    if (size) *size = end < 0 ? 0 : uintmax_t(end);
     for (size_t i = 0; i < values; ++i) {
         const uint32_t bits = get_u32(bytes + 4 * i);
         std::memcpy(&tau[i], &bits, 4);
@@ -101,13 +99,13 @@ std::string ring_tau_fault(uintmax_t bytes, const std::array<float, RING_TEXELS>
 }
 
 void load_ring_tau(const std::string& path, std::array<float, RING_TEXELS>& tau) {
-    std::string fault, why;
+    std::string fault;
+    open_failure failure;
     uintmax_t bytes = 0;
-    if (!read_ring_tau_file(path, tau, &why, &bytes)) {
-        const bool missing = errno == ENOENT;
-        fault = "cannot be opened (" + why + ")";
+    if (!read_ring_tau_file(path, tau, &failure, &bytes)) {
+        fault = "cannot be opened (" + failure.why + ")";
         // Usually the whole data set is not where the settings say: name the directory and what named it.
-        if (missing) fault += "; " + directory_source(DIR_DATA);
+        if (failure.missing) fault += "; " + directory_source(DIR_DATA);
     } else {
         fault = ring_tau_fault(bytes, tau);
     }
@@ -148,9 +146,11 @@ std::vector<float> grey_ring_colors() {
 std::vector<float> load_ring_colors(const std::string& path) {
     image picture;
     std::string fault;
+    open_failure failure;
     try {
-        if (std::string why; !load_image(picture, path, why))
-            fault = why.empty() ? "cannot be read as a picture" : "cannot be opened (" + why + ")";
+        if (!load_image(picture, path, failure))
+            fault = failure.why.empty() ? "cannot be read as a picture"
+                                        : "cannot be opened (" + failure.why + ")";
     } catch (const img_err&) {
         fault = "cannot be read as a picture";
     }
@@ -159,9 +159,7 @@ std::vector<float> load_ring_colors(const std::string& path) {
         fault = "holds no picture";
     if (fault.empty()) return ring_colors_from_image(picture);
     // A missing picture is a choice of the data set; one that is there and does not read is damage.
-    std::error_code error;
-    if (std::filesystem::exists(path, error))
-        report_file_problem(path, fault + ": Saturn's rings are drawn grey");
+    if (!failure.missing) report_file_problem(path, fault + ": Saturn's rings are drawn grey");
     return grey_ring_colors();
 }
 

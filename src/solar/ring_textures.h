@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/file_open.h"
 #include "gfx/image.h"
 
 inline constexpr int RING_TEXELS = 2048;
@@ -23,10 +24,10 @@ float ring_tau_texel(float tau);
 std::vector<std::vector<float>> box_mean_levels(const std::vector<float>& base, int channels, int levels);
 
 // Reads up to 2048 values into `tau` (a short file leaves the rest as they were) and the file's size
-// into `size`; false, with `why` saying why and errno as open_named_file leaves it, when the file
-// does not open or is refused.
+// into `size`; false, with `failure` as open_named_file leaves it, when the file does not open or is
+// refused.
 bool read_ring_tau_file(const std::string& path, std::array<float, RING_TEXELS>& tau,
-                        std::string* why = nullptr, uintmax_t* size = nullptr);
+                        open_failure* failure = nullptr, uintmax_t* size = nullptr);
 // What is wrong with a profile read from a file of `bytes` bytes; "" when it is whole.
 std::string ring_tau_fault(uintmax_t bytes, const std::array<float, RING_TEXELS>& tau);
 // As read_ring_tau_file; a file that cannot be opened or is damaged gets one line on stderr and an

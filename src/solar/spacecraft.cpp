@@ -1,6 +1,5 @@
 #include "solar/spacecraft.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <utility>
 
@@ -55,10 +54,10 @@ vector3<double> origin_position(int origin) {
 void load_spacecraft_list() {
     const directory_slot& directory = directories[DIR_SPACECRAFT];
     const std::string list = make_path(directory, "spacecraft.dat");
-    std::string why;
-    const auto names = read_name_list(list, why);
+    open_failure failure;
+    const auto names = read_name_list(list, failure);
     // A data set without spacecraft leaves the list out.
-    if (!names && errno != ENOENT) report_unopened(list, why, "no spacecraft is shown");
+    if (!names && !failure.missing) report_unopened(list, failure.why, "no spacecraft is shown");
     if (names)
         for (const std::string& name : *names) {
             const std::string file = without_cr(name);

@@ -1,12 +1,7 @@
 #include "solar/sun.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-
 #include "core/body_positions.h"
 #include "core/constants.h"
-#include "formats/file_open.h"
 #include "formats/settings.h"
 #include "gfx/label.h"
 #include "scene/label_objects.h"
@@ -35,11 +30,7 @@ int sun_object_index() {
 }
 
 void load_sun_trajectory(const std::string& path) {
-    // A file that is there but refused has been named by the reader.
-    std::error_code error;
-    if (!load_ppi_file(path, sun_trajectory) && !std::filesystem::exists(path, error))
-        report_unopened(path, error ? error.message() : std::strerror(ENOENT),
-                        "the Sun stays at the barycentre");
+    load_ppi_file(path, sun_trajectory, "the Sun stays at the barycentre", false);
 }
 
 void update_sun_position(double jd) {

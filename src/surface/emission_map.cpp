@@ -38,15 +38,9 @@ bool header_sound(const emmap_table& t) {
            t.H_e > 0 && t.N_e > 0 && t.r_min > 0 && t.r_max > t.r_min;
 }
 
-long file_length(FILE* f) {
-    if (std::fseek(f, 0, SEEK_END) != 0) return -1;
-    const long length = std::ftell(f);
-    return std::fseek(f, 0, SEEK_SET) == 0 ? length : -1;
-}
-
 bool read_emmap(FILE* f, emmap_table& out, std::string& why) {
     out = emmap_table{};
-    const long length = file_length(f);
+    const int64_t length = stream_bytes_left(f);
     emmap_table t;
     int32_t counts[2];
     double header[5];
@@ -55,7 +49,7 @@ bool read_emmap(FILE* f, emmap_table& out, std::string& why) {
     t.n = counts[0], t.m = counts[1];
     t.r_min = header[0], t.r_max = header[1], t.H_e = header[2], t.N_e = header[3], t.chi_max = header[4];
     if (!header_sound(t)) return why = "its header is out of range", false;
-    if (length != long(EMMAP_HEADER_BYTES + 12 * size_t(t.n) * size_t(t.m)))
+    if (length != int64_t(EMMAP_HEADER_BYTES + 12 * size_t(t.n) * size_t(t.m)))
         return why = "its size does not match the " + std::to_string(t.n) + " x " + std::to_string(t.m) +
                      " cells its header counts",
                false;

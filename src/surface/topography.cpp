@@ -47,14 +47,6 @@ bool read_i16s(FILE* f, std::vector<int16_t>& out) {
     return true;
 }
 
-long bytes_left(FILE* f) {
-    const long here = std::ftell(f);
-    if (here < 0 || std::fseek(f, 0, SEEK_END) != 0) return -1;
-    const long end = std::ftell(f);
-    std::fseek(f, here, SEEK_SET);
-    return end - here;
-}
-
 void fill_trig(PatchGrid& g, const TopoPatch& p) {
     for (int r = -1; r <= g.ny + 1; ++r) {
         // Through the colatitude, so rows beyond a pole get a negative cosine.
@@ -113,7 +105,7 @@ bool load_topo_sphere(TopoSphere& sphere, FILE* f) {
     int32_t nx = 0, ny = 0;
     if (!read_f32(f, scale) || !read_f32(f, radius) || !read_i32(f, nx) || !read_i32(f, ny)) return false;
     if (nx < 1 || ny < 1 || !(radius > 0) || !std::isfinite(radius) || !std::isfinite(scale)) return false;
-    const long left = bytes_left(f);
+    const int64_t left = stream_bytes_left(f);
     if (left < 0 || int64_t(nx) * int64_t(ny) > left / min_patch_bytes) return false;
     std::vector<TopoPatch> patches(size_t(nx) * size_t(ny));
     for (TopoPatch& p : patches)

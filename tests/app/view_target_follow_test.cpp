@@ -103,7 +103,7 @@ class FollowedBodyDirection : public state_engine_test {
         location_list.append(default_location(), DEFAULT_LOCATION_KEY);
         make_landing_site_current(DEFAULT_LOCATION_KEY);
         location_list.clear();
-        replace_ui_strings(saved_strings);
+        replace_ui_string_table(string_table_of_items(saved_strings));
         move_location_to(float(saved_site.longitude), float(saved_site.latitude));
         set_current_jd(saved_jd);
         clear_loaded_planets();

@@ -99,7 +99,7 @@ int read_bytes(cf96_ephemeris& e, const std::string& bytes) {
     FILE* f = std::tmpfile();
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::rewind(f);
-    const int result = e.read(f);
+    const int result = e.read(f, int64_t(bytes.size()));
     std::fclose(f);
     return result;
 }

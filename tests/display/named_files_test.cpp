@@ -56,14 +56,16 @@ TEST(NamedFiles, MenuFilesAndTheirMediaDescriptionsAreReadOnlyFromRegularFilesWi
 
 TEST(NamedFiles, WindowAndCameraFilesAreReadOnlyFromRegularFilesWithinTheLimit) {
     const scratch_directory scratch("kvl_display_named_layouts");
+    // Named after the settings' line and key that named it.
+    const std::string named_at = "kovalu.ini:7: [WindowConfigFile] WindowMode";
     for (const unusable_read& r :
-         read_unusable_files(scratch.path(), "", ".cfg", TEXT_FILE, [](const std::string& path) {
+         read_unusable_files(scratch.path(), "", ".cfg", TEXT_FILE, [&named_at](const std::string& path) {
              kvl_draw_window window;
-             EXPECT_FALSE(read_window_config_file(path, window, false));
+             EXPECT_FALSE(read_window_config_file(path, window, false, named_at));
          })) {
         EXPECT_TRUE(r.at_once) << r.file.name << ": the window file waited";
-        EXPECT_EQ(r.printed,
-                  "Cannot open " + r.path + ": " + r.file.why + ": the built-in window layout is used\n");
+        EXPECT_EQ(r.printed, named_at + ": Cannot open " + r.path + ": " + r.file.why +
+                                 ": the built-in window layout is used\n");
     }
     for (const unusable_read& r :
          read_unusable_files(scratch.path(), "", ".glrc", TEXT_FILE, [](const std::string& path) {

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -28,6 +27,10 @@ class FileOpen : public ::testing::Test {
         std::ofstream(p, std::ios::binary) << bytes;
         return p.string();
     }
+    static FILE* open(const std::string& path, const file_kind& kind = TEXT_FILE) {
+        std::string why;
+        return open_named_file(path, kind, why);
+    }
     static std::string read_all(FILE* f) {
         std::string out;
         for (int c; (c = fgetc(f)) != EOF;) out += char(c);
@@ -48,11 +51,9 @@ TEST_F(FileOpen, ByteOrderMarkIsSkippedOnlyWhenWhole) {
         {"", ""},
     };
     for (const Case& c : cases) {
-        for (const char* mode : {"rb", "rt"}) {
-            FILE* f = fopen_utf8(write("bom.txt", c.bytes).c_str(), mode);
-            ASSERT_NE(f, nullptr);
-            EXPECT_EQ(read_all(f), c.expected) << mode;
-        }
+        FILE* f = open(write("bom.txt", c.bytes));
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(read_all(f), c.expected);
     }
 }
 
@@ -64,8 +65,8 @@ TEST_F(FileOpen, TextModeTurnsCrLfIntoLf) {
         lf += "line " + std::to_string(i) + "\n";
     }
     const std::string path = write("crlf.txt", "a\r\nb\rc\r\n" + crlf + big + "\r\n");
-    EXPECT_EQ(read_all(fopen_utf8(path.c_str(), "rt")), "a\nb\rc\n" + lf + big + "\n");
-    EXPECT_EQ(read_all(fopen_utf8(path.c_str(), "rb")).substr(0, 3), "a\r\n");
+    EXPECT_EQ(read_all(open(path)), "a\nb\rc\n" + lf + big + "\n");
+    EXPECT_EQ(read_all(open(path, PICTURE_FILE)).substr(0, 3), "a\r\n");
 }
 
 // A period of 7 against any power-of-two block size: over 7 blocks every byte of the pattern, a CR
@@ -76,41 +77,18 @@ TEST_F(FileOpen, TextModeCrLfAcrossEveryBlockEnd) {
         crlf += "\r\nb\r\rc\n";
         lf += "\nb\r\rc\n";
     }
-    EXPECT_EQ(read_all(fopen_utf8(write("phases.txt", crlf).c_str(), "rt")), lf);
+    EXPECT_EQ(read_all(open(write("phases.txt", crlf))), lf);
 }
 
 TEST_F(FileOpen, NonAsciiAndBackslashPaths) {
     write("\xE6\x98\x9F.dat", "star");
-    EXPECT_EQ(read_all(fopen_utf8((dir.string() + "/\xE6\x98\x9F.dat").c_str(), "rb")), "star");
+    EXPECT_EQ(read_all(open(dir.string() + "/\xE6\x98\x9F.dat", PICTURE_FILE)), "star");
     std::filesystem::create_directories(dir / "sub");
     write("sub/x.txt", "sub");
-    EXPECT_EQ(read_all(fopen_utf8((dir.string() + "\\sub\\x.txt").c_str(), "rt")), "sub");
+    EXPECT_EQ(read_all(open(dir.string() + "\\sub\\x.txt")), "sub");
 }
 
-TEST_F(FileOpen, RefusesInvalidPathsDirectoriesAndMissingFiles) {
-    write("ok.txt", "x");
-    const std::string invalid = dir.string() + "/\xC3\x28.txt";
-    EXPECT_EQ(fopen_utf8(invalid.c_str(), "rb"), nullptr);
-    EXPECT_EQ(fopen_utf8((dir.string() + "/\xED\xA0\x80").c_str(), "wb"), nullptr);
-    EXPECT_FALSE(std::filesystem::exists(dir / "\xED\xA0\x80"));
-    EXPECT_EQ(fopen_utf8(dir.string().c_str(), "rb"), nullptr);
-    EXPECT_EQ(fopen_utf8(dir.string().c_str(), "rt"), nullptr);
-    EXPECT_EQ(fopen_utf8((dir.string() + "/missing.txt").c_str(), "rt"), nullptr);
-    EXPECT_EQ(fopen_utf8(nullptr, "rb"), nullptr);
-}
-
-TEST_F(FileOpen, WritingStartsAtTheBeginning) {
-    const std::string path = (dir / "out.txt").string();
-    for (const char* mode : {"wt", "wb"}) {
-        FILE* f = fopen_utf8(path.c_str(), mode);
-        ASSERT_NE(f, nullptr);
-        fputs("one\ntwo\n", f);
-        fclose(f);
-        EXPECT_EQ(read_all(fopen_utf8(path.c_str(), "rb")), "one\ntwo\n") << mode;
-    }
-}
-
-// A regular file within the limit reads as "rt" reads it (byte-order mark skipped, CR LF made LF);
+// A regular file of a text kind is read without its byte-order mark and with CR LF made LF;
 // what is appended while it is read, past the limit, is not read; a file over the limit is refused
 // before a byte of it is read.
 TEST_F(FileOpen, ARegularFileIsReadUpToItsLimit) {
@@ -143,6 +121,19 @@ TEST_F(FileOpen, ABinaryFileIsReadAsItIsUpToItsLimit) {
     EXPECT_EQ(read_all(f), std::string("\xEF\xBB\xBF\r\n\x00\x01", 7));
 }
 
+// What is left of a stream is counted from where it stands, which stays.
+TEST_F(FileOpen, BytesLeftAreCountedFromThePosition) {
+    const std::string path = write("ten.bin", "0123456789");
+    FILE* f = open(path, PICTURE_FILE);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(stream_bytes_left(f), 10);
+    ASSERT_EQ(fgetc(f), '0');
+    ASSERT_EQ(fgetc(f), '1');
+    EXPECT_EQ(stream_bytes_left(f), 8);
+    EXPECT_EQ(fgetc(f), '2');
+    fclose(f);
+}
+
 // Whatever a name leads to that is no regular file within its kind's limit is refused at once, with
 // what it is, and never waited on or read: for every kind, a movie's too, which has no limit.
 TEST_F(FileOpen, WhatIsNoRegularFileWithinItsLimitIsRefusedAtOnce) {
@@ -153,9 +144,10 @@ TEST_F(FileOpen, WhatIsNoRegularFileWithinItsLimitIsRefusedAtOnce) {
         std::filesystem::create_directories(here);
         for (const unusable_file& file : make_unusable_files(here, "", ".file", kind)) {
             const reading_as_nobody nobody(file.unreadable);
-            std::string why;
-            EXPECT_EQ(open_named_file((here / file.name).string(), kind, why), nullptr) << file.name;
-            EXPECT_EQ(why, file.why) << file.name;
+            open_failure failure;
+            EXPECT_EQ(open_named_file((here / file.name).string(), kind, failure), nullptr) << file.name;
+            EXPECT_EQ(failure.why, file.why) << file.name;
+            EXPECT_FALSE(failure.missing) << file.name;
         }
         std::ofstream(here / "good.file") << "good\n";
         std::string why;
@@ -165,29 +157,33 @@ TEST_F(FileOpen, WhatIsNoRegularFileWithinItsLimitIsRefusedAtOnce) {
     }
 }
 
-// errno tells a file that is not there (ENOENT), which many readers pass over in silence, from a
-// refusal (0), which they name: a name that is no UTF-8 text is refused whatever errno was before.
-TEST_F(FileOpen, ErrnoTellsAMissingFileFromARefusal) {
+// The opener tells a file that is not there, which many readers pass over in silence, from a
+// refusal or a failure, which they name; reading the file whole tells the same.
+TEST_F(FileOpen, TellsAMissingFileFromARefusal) {
     const struct {
         std::string path, why;
-        int error;
+        bool missing;
     } cases[] = {
-        {(dir / "missing.txt").string(), "No such file or directory", ENOENT},
-        {dir.string() + "/\xC3\x28.txt", "the name is no UTF-8 text", 0},
-        {dir.string(), "it is a folder, not a file of text", 0},
+        {(dir / "missing.txt").string(), "No such file or directory", true},
+        {(dir / "missing" / "x.txt").string(), "No such file or directory", true},
+        {dir.string() + "/\xC3\x28.txt", "the name is no UTF-8 text", false},
+        {dir.string(), "it is a folder, not a file of text", false},
     };
     for (const auto& c : cases) {
         for (const bool whole : {false, true}) {
-            errno = c.error == ENOENT ? EACCES : ENOENT;
-            std::string why;
-            const bool opened = whole ? read_named_file(c.path, TEXT_FILE, why).has_value()
-                                      : unique_file(open_named_file(c.path, TEXT_FILE, why)) != nullptr;
-            const int error = errno;
+            open_failure failure{"left from before", !c.missing};
+            const bool opened = whole ? read_named_file(c.path, TEXT_FILE, failure).has_value()
+                                      : unique_file(open_named_file(c.path, TEXT_FILE, failure)) != nullptr;
             EXPECT_FALSE(opened) << c.path;
-            EXPECT_EQ(why, c.why) << c.path;
-            EXPECT_EQ(error, c.error) << c.path << (whole ? " read whole" : " opened");
+            EXPECT_EQ(failure.why, c.why) << c.path;
+            EXPECT_EQ(failure.missing, c.missing) << c.path << (whole ? " read whole" : " opened");
         }
     }
+    write("there.txt", "x");
+    open_failure failure{"left from before", true};
+    EXPECT_EQ(read_named_file((dir / "there.txt").string(), TEXT_FILE, failure), "x");
+    EXPECT_EQ(failure.why, "");
+    EXPECT_FALSE(failure.missing);
 }
 
 // The line for a file that does not open names what named it, printed safely, unless nothing did.

@@ -144,7 +144,8 @@ TEST(ReadKeyData, LongLinesAreReadWhole) {
 }
 
 TEST(ReadKeyData, CrlfFileReadsLikeLf) {
-    FILE* stream = fopen_utf8(fixture_path("records_crlf.dat").c_str(), "rt");
+    std::string why;
+    FILE* stream = open_named_file(fixture_path("records_crlf.dat"), CATALOGUE_FILE, why);
     ASSERT_NE(stream, nullptr);
     const std::vector<key_data> records = read_all_records(stream);
     std::fclose(stream);

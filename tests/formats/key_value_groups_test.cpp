@@ -85,7 +85,8 @@ TEST(ReadKeyValueGroup, LongLinesStayWhole) {
 }
 
 TEST(ReadKeyValueGroup, CrlfFileReadsLikeLf) {
-    FILE* stream = fopen_utf8(fixture_path("groups_crlf.txt").c_str(), "rt");
+    std::string why;
+    FILE* stream = open_named_file(fixture_path("groups_crlf.txt"), TEXT_FILE, why);
     ASSERT_NE(stream, nullptr);
     lines result;
     read_key_value_group(stream, "en", result);

@@ -25,17 +25,18 @@ namespace fs = std::filesystem;
 
 TEST(NamedFiles, ListsAndProgramDefinitionsAreReadOnlyFromRegularFilesWithinTheLimit) {
     const scratch_directory scratch("kvl_formats_named_files");
-    std::map<std::string, std::string> said;
+    std::map<std::string, open_failure> listed;
     for (const unusable_read& r :
-         read_unusable_files(scratch.path(), "list_", ".dat", TEXT_FILE, [&said](const std::string& path) {
-             EXPECT_FALSE(read_name_list(path, said[path])) << path;
+         read_unusable_files(scratch.path(), "list_", ".dat", TEXT_FILE, [&listed](const std::string& path) {
+             EXPECT_FALSE(read_name_list(path, listed[path])) << path;
          })) {
         EXPECT_TRUE(r.at_once) << r.file.name << ": the list waited";
-        EXPECT_EQ(said[r.path], r.file.why) << r.file.name;
+        EXPECT_EQ(listed[r.path].why, r.file.why) << r.file.name;
     }
-    std::string why;
+    open_failure failure;
     std::ofstream("good.dat") << "a\n%comment\nb\n";
-    EXPECT_EQ(read_name_list("good.dat", why), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(read_name_list("good.dat", failure), (std::vector<std::string>{"a", "b"}));
+    std::map<std::string, std::string> said;
 
     directory_slot directory;
     set_directory(directory, scratch.path().string() + "/");

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -573,6 +574,13 @@ TEST_F(SettingsFile, RolesAndTheServerList) {
         EXPECT_EQ(current_machine_role(), c.role) << c.ini;
         EXPECT_EQ(server_count, c.servers) << c.ini;
         EXPECT_EQ(global_settings.window_config_file_name, c.window_config) << c.ini;
+        // The layout file is named with the settings' line and key that named it.
+        const bool network = std::string(c.window_config).starts_with("net_");
+        const long line = std::count(c.ini, c.ini + std::strlen(c.ini), '\n') + (network ? 3 : 4);
+        EXPECT_EQ(global_settings.window_config_named_at, (directory_ / "given.ini").string() + ":" +
+                                                              std::to_string(line) + ": [WindowConfigFile] " +
+                                                              (network ? "NetworkMode" : "WindowMode"))
+            << c.ini;
     }
 }
 

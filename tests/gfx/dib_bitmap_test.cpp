@@ -57,7 +57,9 @@ TEST(DibBitmap, WritesBmpFilesThatReadBack) {
 
     dib_bitmap back;
     std::string why;
-    ASSERT_TRUE(back.load_bmp(dir / "dib.bmp", why)) << why;
+    const unique_file file(open_named_file(dir / "dib.bmp", PICTURE_FILE, why));
+    ASSERT_TRUE(file) << why;
+    ASSERT_TRUE(back.read_bmp(file.get()));
     EXPECT_EQ(back.stride, 12);
     EXPECT_EQ(0, memcmp(back.bits.get(), bitmap.bits.get(), 24));
 }
@@ -84,8 +86,9 @@ TEST(DibBitmap, ReadsOnlyUncompressed24BitFilesOfPositiveSize) {
         bitmap.set_pixel(1, 1, 7, 8, 9);
         const unsigned char* before = bitmap.bits.get();
         std::string why;
-        EXPECT_FALSE(bitmap.load_bmp(fixture(name), why));
-        EXPECT_EQ(why, "");  // it opened, and was refused by its reader
+        const unique_file file(open_named_file(fixture(name), PICTURE_FILE, why));
+        ASSERT_TRUE(file) << why;
+        EXPECT_FALSE(bitmap.read_bmp(file.get()));
         EXPECT_EQ(bitmap.bits.get(), before);
         EXPECT_EQ(bitmap.bits[bitmap.stride + 3], 9);
     }

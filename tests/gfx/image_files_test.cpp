@@ -43,7 +43,8 @@ TEST(ImageFiles, TheExtensionChoosesTheFormatWithoutRegardToCase) {
         }
         EXPECT_EQ(read_bytes(path).substr(0, c.magic.size()), c.magic);
         image back;
-        ASSERT_TRUE(load_image(back, path));
+        open_failure failure;
+        ASSERT_TRUE(load_image(back, path, failure)) << failure.why;
         EXPECT_EQ(back.width, 4);
         EXPECT_EQ(back.height, 2);
     }
@@ -115,7 +116,8 @@ TEST(ImageFiles, DamagedAndHostileFilesGiveFalseOrImgErr) {
         SCOPED_TRACE(c.file);
         image im;
         try {
-            EXPECT_FALSE(load_image(im, fixture(c.file)));
+            open_failure failure;
+            EXPECT_FALSE(load_image(im, fixture(c.file), failure));
             EXPECT_EQ(c.message, nullptr) << "returned false instead of throwing";
         } catch (const img_err& e) {
             ASSERT_NE(c.message, nullptr) << e.message;

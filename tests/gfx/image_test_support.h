@@ -91,7 +91,8 @@ inline FILE* open_full_device() {
 }
 
 inline outcome try_load_image(image& im, const std::string& path) {
-    return try_load([&] { return load_image(im, path); });
+    open_failure failure;
+    return try_load([&] { return load_image(im, path, failure); });
 }
 
 }  // namespace image_test

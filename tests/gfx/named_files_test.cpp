@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "formats/paths.h"
-#include "gfx/dib_bitmap.h"
 #include "gfx/font_faces.h"
 #include "gfx/image_files.h"
 #include "gfx/languages.h"
@@ -29,7 +28,7 @@ namespace {
 TEST(NamedFiles, PicturesAreReadOnlyFromRegularFilesWithinTheirLimit) {
     const scratch_directory scratch("kvl_gfx_named_pictures");
     for (const char* extension : {".png", ".jpg", ".bmp", ".tga"}) {
-        std::map<std::string, std::string> said;
+        std::map<std::string, open_failure> said;
         const std::vector<unusable_read> reads = read_unusable_files(
             scratch.path(), "", extension, PICTURE_FILE, [&said](const std::string& path) {
                 image im;
@@ -37,7 +36,8 @@ TEST(NamedFiles, PicturesAreReadOnlyFromRegularFilesWithinTheirLimit) {
             });
         for (const unusable_read& r : reads) {
             EXPECT_TRUE(r.at_once) << r.file.name << ": the picture waited";
-            EXPECT_EQ(said[r.path], r.file.why) << r.file.name;
+            EXPECT_EQ(said[r.path].why, r.file.why) << r.file.name;
+            EXPECT_FALSE(said[r.path].missing) << r.file.name;
         }
     }
     image im;
@@ -45,9 +45,11 @@ TEST(NamedFiles, PicturesAreReadOnlyFromRegularFilesWithinTheirLimit) {
     std::fill(im.data, im.data + im.byte_size, 200);
     ASSERT_TRUE(save_image(im, "good.png"));
     image read;
-    std::string why;
-    EXPECT_TRUE(load_image(read, "good.png", why)) << why;
+    open_failure failure;
+    EXPECT_TRUE(load_image(read, "good.png", failure)) << failure.why;
     EXPECT_EQ(read.width, 2);
+    EXPECT_FALSE(load_image(read, "missing.png", failure));
+    EXPECT_TRUE(failure.missing);
 }
 
 // A model's geometry and its materials are named with what they are and what is missing then.
@@ -136,19 +138,6 @@ TEST(NamedFiles, FontsAreReadOnlyFromRegularFilesWithinTheLimit) {
     EXPECT_GT(by_folder->glyph->bitmap.rows, 10u);
     FT_Done_Face(by_folder);
     release_font_faces();
-}
-
-TEST(NamedFiles, BitmapsSayWhyTheyAreRefused) {
-    const scratch_directory scratch("kvl_gfx_named_bitmaps");
-    std::map<std::string, std::string> said;
-    for (const unusable_read& r :
-         read_unusable_files(scratch.path(), "", ".bmp", PICTURE_FILE, [&said](const std::string& path) {
-             dib_bitmap bitmap;
-             EXPECT_FALSE(bitmap.load_bmp(path, said[path]));
-         })) {
-        EXPECT_TRUE(r.at_once) << r.file.name << ": the bitmap waited";
-        EXPECT_EQ(said[r.path], r.file.why) << r.file.name;
-    }
 }
 
 }  // namespace

@@ -82,7 +82,8 @@ TEST_F(UiStrings, CopyStringsItems) {
 }
 
 TEST_F(UiStrings, StringTableFileKeepsFirstPositionAndLastText) {
-    FILE* stream = fopen_utf8(locale_path("alpha_strings.txt").c_str(), "rt");
+    std::string why;
+    FILE* stream = open_named_file(locale_path("alpha_strings.txt"), TEXT_FILE, why);
     ASSERT_NE(stream, nullptr);
     EXPECT_TRUE(load_ui_string_file(stream, "QA_ID"));
     std::fclose(stream);
@@ -90,7 +91,7 @@ TEST_F(UiStrings, StringTableFileKeepsFirstPositionAndLastText) {
     EXPECT_EQ(ui_text_at(0), "Goodbye");
     EXPECT_EQ(ui_key_at(1), "GREETING");
 
-    stream = fopen_utf8(locale_path("shared_strings.txt").c_str(), "rt");
+    stream = open_named_file(locale_path("shared_strings.txt"), TEXT_FILE, why);
     ASSERT_NE(stream, nullptr);
     load_ui_string_file(stream, "qb");
     std::fclose(stream);
@@ -104,9 +105,9 @@ TEST_F(UiStrings, ItemsRoundTripThroughReplace) {
     set_string_item("A_KEY: a:text");
     const std::vector<std::string> items = ui_string_items();
     EXPECT_EQ(items, (std::vector<std::string>{"B_KEY:b text", "A_KEY:a:text"}));
-    replace_ui_strings({"ONLY: this"});
+    replace_ui_string_table(string_table_of_items({"ONLY: this"}));
     EXPECT_EQ(ui_string_count(), 1);
-    replace_ui_strings(items);
+    replace_ui_string_table(string_table_of_items(items));
     EXPECT_EQ(ui_string_items(), items);
 }
 

@@ -364,7 +364,7 @@ TEST_F(LandingSites, NamesFromDataAreNeverFormats) {
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.format ? r.format : "(none)");
-        replace_ui_strings({});
+        clear_ui_strings();
         if (r.format) set_ui_text("MENU_LANDING_POS_NAME_FMT", r.format);
         set_ui_text("LOCATION_LABEL_HARBOUR", r.label);
         make_landing_site_current("HARBOUR");

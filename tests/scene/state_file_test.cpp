@@ -70,7 +70,7 @@ class landed_at {
         location_list.append(default_location(), DEFAULT_LOCATION_KEY);
         make_landing_site_current(DEFAULT_LOCATION_KEY);
         location_list.clear();
-        replace_ui_strings(saved_strings_);
+        replace_ui_string_table(string_table_of_items(saved_strings_));
         set_time_zone(saved_zone_);
     }
 

@@ -226,7 +226,8 @@ TEST_F(CommandDefFiles, ALineWithANulByteIsNamedAndPassedOver) {
 
 TEST_F(CommandDefFiles, ALongLineIsReadWhole) {
     {
-        const unique_file file(fopen_utf8(script_fixture("long_line.kvd").c_str(), "rt"));
+        std::string why;
+        const unique_file file(open_named_file(script_fixture("long_line.kvd"), TEXT_FILE, why));
         ASSERT_TRUE(file);
         std::string header, line;
         ASSERT_TRUE(read_text_line(file.get(), header) && read_text_line(file.get(), line));

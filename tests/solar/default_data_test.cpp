@@ -122,7 +122,8 @@ TEST(DefaultData, SatellitesLoadMoonFirst) {
 TEST(DefaultData, CeresElementsAreTheSources) {
     SKIP_UNLESS_BUILT("small_objects.dat");
     clear_solar_tables();
-    unique_file file(fopen_utf8((data_dir + "small_objects.dat").c_str(), "rt"));
+    std::string why;
+    unique_file file(open_named_file(data_dir + "small_objects.dat", CATALOGUE_FILE, why));
     ASSERT_TRUE(file);
     testing::internal::CaptureStderr();
     load_small_objects(file.get());

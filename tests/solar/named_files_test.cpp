@@ -8,13 +8,16 @@
 #include <filesystem>
 #include <string>
 
+#include "core/planet_tables.h"
 #include "core/satellite_records.h"
 #include "formats/paths.h"
 #include "formats/settings_file.h"
+#include "solar/planet_trajectories.h"
 #include "solar/ppi_file.h"
 #include "solar/ring_textures.h"
 #include "solar/satellites.h"
 #include "solar/spacecraft.h"
+#include "solar/sun.h"
 #include "solar/trajectory.h"
 #include "support/data_set_files.h"
 #include "support/scratch_directory.h"
@@ -76,6 +79,25 @@ TEST(NamedFiles, TheSatelliteListAndRingProfileAreReadOnlyFromRegularFilesWithin
          ring_line, true, [&] { return tau[0] > 0 && tau[0] == tau[2047]; }},
     };
     for (const fixed_file_load& load : loads) expect_refused_as_missing(load);
+}
+
+// The Sun's and the planets' trajectories are named when they are missing too, and a refused one
+// with what the show lacks without it, as a missing one.
+TEST(NamedFiles, TheSunAndPlanetTrajectoriesAreNamedWithWhatTheyLeaveOut) {
+    const scratch_directory scratch("kvl_solar_named_sun_and_planets");
+    const directory_slot saved = directories[DIR_DATA];
+    set_directory(directories[DIR_DATA], "./");
+    const std::string mars = make_path(directories[DIR_DATA], planet_trajectory_files[3]);
+    const fixed_file_load loads[] = {
+        {"./Sun.ppi", TRAJECTORY_FILE, [] { load_sun_trajectory("./Sun.ppi"); },
+         cannot_open("./Sun.ppi", "the Sun stays at the barycentre"), true,
+         [] { return !sun_trajectory.loaded; }},
+        {mars, TRAJECTORY_FILE, [] { load_planet_trajectories(); },
+         cannot_open(mars, "the planet's positions are computed without it"), true,
+         [] { return !planet_trajectories[3].loaded; }, true},
+    };
+    for (const fixed_file_load& load : loads) expect_refused_as_missing(load);
+    directories[DIR_DATA] = saved;
 }
 
 }  // namespace

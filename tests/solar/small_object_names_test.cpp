@@ -32,7 +32,8 @@ class SmallObjectNames : public testing::Test {
   protected:
     void SetUp() override {
         clear();
-        unique_file file(fopen_utf8((fixtures + "small_objects.dat").c_str(), "rt"));
+        std::string why;
+        unique_file file(open_named_file(fixtures + "small_objects.dat", CATALOGUE_FILE, why));
         ASSERT_TRUE(file);
         testing::internal::CaptureStderr();
         load_small_objects(file.get());

@@ -44,7 +44,8 @@ class SmallObjects : public testing::Test {
         init_default_directories();
     }
     static void load(const char* name, void (*loader)(FILE*)) {
-        unique_file file(fopen_utf8((fixtures + name).c_str(), "rt"));
+        std::string why;
+        unique_file file(open_named_file(fixtures + name, CATALOGUE_FILE, why));
         ASSERT_TRUE(file) << name;
         loader(file.get());
     }

@@ -29,7 +29,7 @@ class landing_sites_fixture : public testing::Test {
         location_list.append(default_location(), DEFAULT_LOCATION_KEY);
         land(DEFAULT_LOCATION_KEY);
         location_list.clear();
-        replace_ui_strings(saved_strings);
+        replace_ui_string_table(string_table_of_items(saved_strings));
         set_time_zone(saved_zone);
     }
     // How the tested layer makes a site current, so that the default site comes back the same way.

@@ -116,7 +116,7 @@ TEST_F(TextDrawing, ThePenEndsAfterTheText) {
         EXPECT_EQ(m[13], 0) << text;
     }
     glLoadIdentity();
-    EXPECT_FLOAT_EQ(draw_glyph(font, 'W'), get_char_advance(font, 'W'));
+    draw_text_utf8(font, "W", true);
     double m[16];
     glGetDoublev(GL_MODELVIEW_MATRIX, m);
     EXPECT_FLOAT_EQ(float(m[12]), get_char_advance(font, 'W'));

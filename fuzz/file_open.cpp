@@ -7,10 +7,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     write_scratch_file("input", data, size);
-    const char* mode = data[0] & 1 ? "rt" : "rb";
+    const file_kind& kind = data[0] & 1 ? TEXT_FILE : PICTURE_FILE;
     const std::string path =
         scratch_directory() + "/" + std::string(reinterpret_cast<const char*>(data) + 1, size - 1);
-    unique_file file(fopen_utf8(path.c_str(), mode));
+    std::string why;
+    unique_file file(open_named_file(path, kind, why));
     if (file) std::fgetc(file.get());
     return 0;
 }
