@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "display/video_picture.h"
+#include "formats/file_open.h"
 #include "gfx/frame_buffer.h"
 #include "gl_bench_support.h"
 #include "platform/media_decoder.h"
@@ -38,10 +39,17 @@ const std::string& clip_path() {
     return path;
 }
 
+// The clip as the program reads it: through the one opener.
+FILE* open_clip(std::string& error) {
+    return open_named_file(clip_path(), MEDIA_FILE, error);
+}
+
 void BM_decode_picture(benchmark::State& state) {
     if (clip_path().empty()) return state.SkipWithError("no clip (is ffmpeg installed?)");
     std::string error;
-    const std::unique_ptr<media_decoder> decoder = media_decoder::open(clip_path(), error);
+    FILE* file = open_clip(error);
+    const std::unique_ptr<media_decoder> decoder =
+        file ? media_decoder::open(file, clip_path(), error) : nullptr;
     if (!decoder) return state.SkipWithError(error.c_str());
     video_picture picture;
     std::vector<int16_t> samples;
@@ -82,7 +90,9 @@ void BM_seek(benchmark::State& state) {
     if (clip_path().empty()) return state.SkipWithError("no clip (is ffmpeg installed?)");
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::string error;
-    const std::unique_ptr<kvl_video> video = open_video_file(clip_path(), nullptr, false, error);
+    FILE* file = open_clip(error);
+    const std::unique_ptr<kvl_video> video =
+        file ? open_video_file(file, clip_path(), nullptr, false, error) : nullptr;
     if (!video) return state.SkipWithError(error.c_str());
     // Positions spread over the clip, each at the end of a second: the worst case of a key frame a
     // second.

@@ -4,11 +4,12 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "formats/file_open.h"
 #include "formats/unicode.h"
+#include "gfx/font_stream.h"
 #include "platform/system.h"
 
 namespace {
@@ -24,8 +25,9 @@ class splash_fonts {
             library_ = nullptr;
             return;
         }
+        const std::vector<std::string> folders = fonts_folders();
         for (const char* file : face_files)
-            if (const std::string path = find_font_file(file); !path.empty()) open_face(path);
+            if (FT_Face face = open_splash_face(library_, folders, file)) size_face(face);
     }
     ~splash_fonts() {
         for (FT_Face face : faces_) FT_Done_Face(face);
@@ -45,18 +47,7 @@ class splash_fonts {
     }
 
   private:
-    static std::string find_font_file(const char* file) {
-        std::error_code error;
-        for (const std::string& folder : fonts_folders()) {
-            const std::filesystem::path path = std::filesystem::path(folder) / file;
-            if (std::filesystem::is_regular_file(path, error)) return path.string();
-        }
-        return {};
-    }
-
-    void open_face(const std::string& path) {
-        FT_Face face = nullptr;
-        if (FT_New_Face(library_, path.c_str(), 0, &face) != 0) return;
+    void size_face(FT_Face face) {
         // A cell (ascent + descent) of 14 pixels, as a window font of height 14 has.
         FT_Size_RequestRec request{FT_SIZE_REQUEST_TYPE_CELL, 0, cell_height * 64, 0, 0};
         if (FT_Request_Size(face, &request) != 0) {
@@ -95,6 +86,14 @@ void blend_glyph(dib_bitmap& canvas, const FT_Bitmap& glyph, int left, int top, 
 }
 
 }  // namespace
+
+FT_Face open_splash_face(FT_Library library, const std::vector<std::string>& folders, const char* file) {
+    for (const std::string& folder : folders)
+        if (unique_file opened =
+                open_if_present(folder + "/" + file, FONT_FILE, "the splash text is drawn without it"))
+            return open_face_on_file(library, opened.release(), 0);
+    return nullptr;
+}
 
 bool splash_font_available() {
     return !fonts().empty();

@@ -93,8 +93,8 @@ video_rect fit_video_rect(int video_width, int video_height, int left, int top, 
 
 std::unique_ptr<kvl_video> open_regular_video_file(const std::string& path, window_handle window, bool notify,
                                                    std::string& error) {
-    if (!unique_file(open_named_file(path, MEDIA_FILE, error))) return nullptr;
-    return open_video_file(path, window, notify, error);
+    FILE* file = open_named_file(path, MEDIA_FILE, error);
+    return file ? open_video_file(file, path, window, notify, error) : nullptr;
 }
 
 bool video_open_in(const std::string& path, window_handle window, int left, int top, int width, int height,

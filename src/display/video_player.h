@@ -19,9 +19,9 @@ struct video_rect {
 // A picture of video_width x video_height fitted into the area keeping its aspect, and centred.
 video_rect fit_video_rect(int video_width, int video_height, int left, int top, int width, int height);
 
-// The platform's player given a regular file only (open_named_file, MEDIA_FILE): its decoder opens
-// the path itself, and would wait on a FIFO for a writer that may never come. Null, with `error`
-// saying why, for anything else.
+// The platform's player reading the very file that the one opener gave (open_named_file,
+// MEDIA_FILE): a FIFO, a device or a folder is refused before anything waits on it, and the decoder
+// opens no file by name. Null, with `error` saying why, when it does not open or does not play.
 std::unique_ptr<kvl_video> open_regular_video_file(const std::string& path, window_handle window, bool notify,
                                                    std::string& error);
 

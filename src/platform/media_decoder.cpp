@@ -1,6 +1,8 @@
 #include "platform/media_decoder.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 
 #include "platform/media_libraries.h"
 
@@ -33,9 +35,32 @@ codec_ptr open_codec(AVStream* stream) {
     return context;
 }
 
+constexpr int READ_BLOCK = 1 << 16;
+
+int read_file(void* opaque, uint8_t* buffer, int size) {
+    FILE* file = static_cast<FILE*>(opaque);
+    const size_t got = std::fread(buffer, 1, size_t(size), file);
+    if (got > 0) return int(got);
+    return std::ferror(file) ? AVERROR(EIO) : AVERROR_EOF;
+}
+
+// AVSEEK_SIZE asks for the size alone, the position kept.
+int64_t seek_file(void* opaque, int64_t offset, int whence) {
+    FILE* file = static_cast<FILE*>(opaque);
+    if (whence & AVSEEK_SIZE) {
+        const off_t here = ftello(file);
+        const off_t size = fseeko(file, 0, SEEK_END) == 0 ? ftello(file) : -1;
+        return here >= 0 && fseeko(file, here, SEEK_SET) == 0 ? size : -1;
+    }
+    if (fseeko(file, off_t(offset), whence & ~AVSEEK_FORCE) != 0) return AVERROR(EIO);
+    return ftello(file);
+}
+
 }  // namespace
 
 struct media_decoder::state {
+    FILE* file = nullptr;
+    AVIOContext* io = nullptr;
     AVFormatContext* format = nullptr;
     int video_index = -1, audio_index = -1;
     codec_ptr video, audio;
@@ -54,6 +79,27 @@ struct media_decoder::state {
         video.reset();
         audio.reset();
         av->avformat_close_input(&format);
+        // The buffer may have been replaced by a larger one while the format was probed.
+        if (io) av->av_free(io->buffer);
+        av->avio_context_free(&io);
+        if (file) std::fclose(file);
+    }
+
+    // The demuxer reads `file` and nothing else: no other file that the media names (a list of
+    // clips, a playlist's segments) is opened, by name or by any protocol.
+    int open_input(const std::string& name) {
+        unsigned char* buffer = static_cast<unsigned char*>(av->av_malloc(READ_BLOCK));
+        if (buffer &&
+            !(io = av->avio_alloc_context(buffer, READ_BLOCK, 0, file, read_file, nullptr, seek_file)))
+            av->av_free(buffer);
+        if (!io || !(format = av->avformat_alloc_context())) return AVERROR(ENOMEM);
+        format->pb = io;
+        AVDictionary* options = nullptr;
+        av->av_dict_set(&options, "protocol_whitelist", "", 0);
+        // The name only hints at the format; a failed open frees the format context.
+        const int rc = av->avformat_open_input(&format, name.c_str(), nullptr, &options);
+        av->av_dict_free(&options);
+        return rc;
     }
 
     AVStream* stream(int index) const { return format->streams[index]; }
@@ -110,16 +156,15 @@ struct media_decoder::state {
     }
 };
 
-std::unique_ptr<media_decoder> media_decoder::open(const std::string& path, std::string& error) {
-    if (!(av = media_libraries(error))) return nullptr;
+std::unique_ptr<media_decoder> media_decoder::open(FILE* file, const std::string& name, std::string& error) {
+    if (!(av = media_libraries(error))) {
+        std::fclose(file);
+        return nullptr;
+    }
     av->av_log_set_level(AV_LOG_ERROR);
     auto s = std::make_unique<state>();
-    // Local files only: a path is never taken for a network address or another protocol.
-    AVDictionary* options = nullptr;
-    av->av_dict_set(&options, "protocol_whitelist", "file", 0);
-    const std::string url = "file:" + path;
-    int rc = av->avformat_open_input(&s->format, url.c_str(), nullptr, &options);
-    av->av_dict_free(&options);
+    s->file = file;
+    int rc = s->open_input(name);
     if (rc < 0) {
         error = av_error_text(rc);
         return nullptr;

@@ -3,6 +3,7 @@
 // RGB with libswscale, sound to interleaved 16-bit stereo with libswresample. Not thread-safe: the
 // player serialises its calls.
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,8 +16,10 @@ enum class decoded { picture, sound, end, error };
 
 class media_decoder {
   public:
-    // Null, with the reason in `error`, when the file does not open or has nothing to play.
-    static std::unique_ptr<media_decoder> open(const std::string& path, std::string& error);
+    // Decodes `file`, read from its start and closed with the decoder; its `name` only hints at the
+    // format. Null, with the file closed and the reason in `error`, when it is no media or has
+    // nothing to play.
+    static std::unique_ptr<media_decoder> open(FILE* file, const std::string& name, std::string& error);
     ~media_decoder();
     media_decoder(const media_decoder&) = delete;
     media_decoder& operator=(const media_decoder&) = delete;

@@ -17,7 +17,7 @@ extern "C" {
 #define KVL_AVUTIL_FUNCTIONS(X)                                                                       \
     X(av_strerror) X(av_frame_alloc) X(av_frame_free) X(av_frame_unref) X(av_rescale_q)             \
     X(av_rescale_q_rnd) X(av_channel_layout_default) X(av_channel_layout_uninit) X(av_log_set_level) \
-    X(av_dict_set) X(av_dict_free)
+    X(av_dict_set) X(av_dict_free) X(av_malloc) X(av_free)
 #define KVL_AVCODEC_FUNCTIONS(X)                                                                      \
     X(avcodec_find_decoder) X(avcodec_alloc_context3) X(avcodec_free_context)                        \
     X(avcodec_parameters_to_context) X(avcodec_open2) X(avcodec_send_packet)                         \
@@ -25,7 +25,8 @@ extern "C" {
     X(av_packet_unref)
 #define KVL_AVFORMAT_FUNCTIONS(X)                                                                     \
     X(avformat_open_input) X(avformat_close_input) X(avformat_find_stream_info)                      \
-    X(av_find_best_stream) X(av_read_frame) X(av_seek_frame) X(avformat_seek_file)
+    X(av_find_best_stream) X(av_read_frame) X(av_seek_frame) X(avformat_seek_file)                   \
+    X(avformat_alloc_context) X(avio_alloc_context) X(avio_context_free)
 #define KVL_SWSCALE_FUNCTIONS(X) X(sws_getCachedContext) X(sws_scale) X(sws_freeContext)
 #define KVL_SWRESAMPLE_FUNCTIONS(X)                                                                   \
     X(swr_alloc_set_opts2) X(swr_init) X(swr_free) X(swr_get_out_samples) X(swr_convert)

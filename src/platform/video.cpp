@@ -237,9 +237,9 @@ class ffmpeg_video final : public kvl_video {
 
 }  // namespace
 
-std::unique_ptr<kvl_video> open_video_file(const std::string& path, window_handle window, bool notify,
-                                           std::string& error) {
-    std::unique_ptr<media_decoder> decoder = media_decoder::open(path, error);
+std::unique_ptr<kvl_video> open_video_file(FILE* file, const std::string& name, window_handle window,
+                                           bool notify, std::string& error) {
+    std::unique_ptr<media_decoder> decoder = media_decoder::open(file, name, error);
     if (!decoder) return nullptr;
     return std::make_unique<ffmpeg_video>(std::move(decoder), window, notify);
 }

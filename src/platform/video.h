@@ -4,6 +4,7 @@
 // silently, when the machine has none). Positions are in 100-nanosecond units from the start of the
 // media. Every operation may be called from any thread.
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,7 +47,9 @@ class kvl_video {
     virtual void set_window(window_handle) {}
 };
 
-// `window` gets an invalidation whenever another picture is due and, when `notify` is set, a user
-// message for every event. Null, with the reason in `error`, when the file does not open.
-std::unique_ptr<kvl_video> open_video_file(const std::string& path, window_handle window, bool notify,
-                                           std::string& error);
+// Plays `file`, which the player reads from and closes (its `name` hints at the format); no file is
+// opened by name. `window` gets an invalidation whenever another picture is due and, when `notify`
+// is set, a user message for every event. Null, with the file closed and the reason in `error`,
+// when it does not play.
+std::unique_ptr<kvl_video> open_video_file(FILE* file, const std::string& name, window_handle window,
+                                           bool notify, std::string& error);

@@ -1,15 +1,21 @@
 #include "app/splash.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
 #include "app/splash_text.h"
 #include "gfx/ui_strings.h"
+#include "platform/system.h"
 #include "shell_fakes.h"
+#include "support/scratch_directory.h"
+#include "support/unusable_files.h"
 
 namespace {
 
@@ -122,6 +128,43 @@ TEST(SplashComposition, PictureFromTheTopAndBothTextLines) {
 
     compose_splash(canvas, dib_bitmap{}, "", "");
     EXPECT_EQ(lit_pixels(canvas, 0, 0, splash_width, splash_height), 0);
+}
+
+// The splash fonts are read only through the one opener: a copy in a fonts folder that is a FIFO, a
+// device, a folder, a file over the limit or unreadable is named once, without waiting, and the copy
+// of a later folder is read in its place; a folder without the font is passed over in silence.
+TEST(SplashFonts, ACopyThatIsNoRegularFileIsNamedAndALaterOneRead) {
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    const scratch_directory scratch("kvl_splash_fonts");
+    for (const unusable_file& file : make_unusable_files(scratch.path(), "", ".ttf", FONT_FILE)) {
+        SCOPED_TRACE(file.name);
+        // The copy found first, in a folder of its own as fontconfig lists them.
+        const std::filesystem::path folder = scratch.path() / (file.name + ".d");
+        std::filesystem::create_directory(folder);
+        std::filesystem::create_symlink(scratch.path() / file.name, folder / "DejaVuSans.ttf");
+        std::vector<std::string> folders = {(scratch.path() / "none").string(), folder.string()};
+        for (const std::string& later : fonts_folders()) folders.push_back(later);
+        FT_Face found = nullptr, alone = nullptr;
+        testing::internal::CaptureStderr();
+        const bool at_once = done_without_waiting(
+            [&] {
+                const reading_as_nobody nobody(file.unreadable);
+                found = open_splash_face(library, folders, "DejaVuSans.ttf");
+                alone = open_splash_face(library, {folder.string()}, "DejaVuSans.ttf");
+            },
+            (scratch.path() / file.name).string());
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(at_once) << "the font waited";
+        const std::string line = "Cannot open " + (folder / "DejaVuSans.ttf").string() + ": " + file.why +
+                                 ": the splash text is drawn without it\n";
+        EXPECT_EQ(printed, line + line);
+        ASSERT_NE(found, nullptr);
+        EXPECT_STREQ(found->family_name, "DejaVu Sans");
+        FT_Done_Face(found);
+        EXPECT_EQ(alone, nullptr);
+    }
+    FT_Done_FreeType(library);
 }
 
 TEST(LoadingMessage, NothingWithoutASplashAndTheKeyWithoutAText) {

@@ -1,14 +1,18 @@
 #include "platform/video.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/media_libraries.h"
 #include "support/test_clip.h"
+#include "support/unusable_files.h"
 
 namespace {
 
@@ -28,33 +32,58 @@ class VideoFiles : public testing::Test {
     static inline bool clip_made = false;
 };
 
-// Paths are UTF-8 of any length, and a colon in a name is no protocol.
-TEST_F(VideoFiles, AnyLocalFileNameOpens) {
-    const std::filesystem::path long_directory = directory / std::string(200, 'd') / std::string(200, 'e');
-    std::filesystem::create_directories(long_directory);
-    const std::string names[] = {(directory / "月の動画.avi").string(), (directory / "a:b.avi").string(),
-                                 (long_directory / "clip.avi").string()};
+// The player reads the file it is given and opens nothing by name: the file plays, and seeks, though
+// its name now leads to a FIFO that no one writes to or is no local path at all; the name only hints
+// at the format.
+TEST_F(VideoFiles, PlaysTheFileItIsGivenWhateverItsNameLeadsTo) {
+    const std::string given = (directory / "given.avi").string();
+    const std::string names[] = {given, (directory / "月の動画.avi").string(), "http://127.0.0.1:9/clip.avi",
+                                 "subfile:,,start,0,end,0,,:" + clip, "concat:" + clip + "|" + clip};
     for (const std::string& name : names) {
-        std::filesystem::copy_file(clip, name);
-        std::string error;
-        const std::unique_ptr<kvl_video> video = open_video_file(name, nullptr, false, error);
-        ASSERT_NE(video, nullptr) << name << ": " << error;
-        int width = 0, height = 0;
-        EXPECT_TRUE(video->native_size(width, height));
-        EXPECT_EQ(width, 32);
-        EXPECT_EQ(height, 24);
-        EXPECT_EQ(video->stop_position(), VIDEO_UNITS_PER_SECOND);
+        SCOPED_TRACE(name);
+        std::filesystem::copy_file(clip, given, std::filesystem::copy_options::overwrite_existing);
+        FILE* file = std::fopen(given.c_str(), "rb");
+        ASSERT_NE(file, nullptr);
+        std::filesystem::remove(given);
+        ASSERT_EQ(mkfifo(given.c_str(), 0644), 0);
+        const bool at_once = done_without_waiting(
+            [&] {
+                std::string error;
+                const std::unique_ptr<kvl_video> video = open_video_file(file, name, nullptr, false, error);
+                ASSERT_NE(video, nullptr) << error;
+                int width = 0, height = 0;
+                EXPECT_TRUE(video->native_size(width, height));
+                EXPECT_EQ(width, 32);
+                EXPECT_EQ(height, 24);
+                EXPECT_EQ(video->stop_position(), VIDEO_UNITS_PER_SECOND);
+                video_picture picture;
+                EXPECT_TRUE(video->seek(VIDEO_UNITS_PER_SECOND / 2));
+                ASSERT_TRUE(video->take_picture(picture));
+                EXPECT_EQ(test_clip_index(picture.rgb[0]), 5);
+            },
+            given);
+        EXPECT_TRUE(at_once) << "the player opened the name";
+        std::filesystem::remove(given);
     }
 }
 
-// A path is a local file and nothing else: no network address, no other protocol.
-TEST_F(VideoFiles, OtherProtocolsAreRefused) {
-    const std::string names[] = {"http://127.0.0.1:9/clip.avi", "tcp://127.0.0.1:9",
-                                 "subfile:,,start,0,end,0,,:" + clip, "concat:" + clip + "|" + clip, ""};
-    for (const std::string& name : names) {
+// A media file that names others (a list of clips, a playlist) opens none of them: only the file
+// given is read.
+TEST_F(VideoFiles, FilesThatTheMediaNamesAreNotOpened) {
+    const struct {
+        const char* name;
+        const char* text;
+    } lists[] = {
+        {"list.ffconcat", "ffconcat version 1.0\nfile 'clip.avi'\n"},
+        {"list.m3u8", "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1.0,\nclip.avi\n#EXT-X-ENDLIST\n"},
+    };
+    for (const auto& list : lists) {
+        const std::string path = (directory / list.name).string();
+        std::ofstream(path) << list.text;
         std::string error;
-        EXPECT_EQ(open_video_file(name, nullptr, false, error), nullptr) << name;
-        EXPECT_FALSE(error.empty()) << name;
+        EXPECT_EQ(open_video_file(std::fopen(path.c_str(), "rb"), path, nullptr, false, error), nullptr)
+            << list.name;
+        EXPECT_FALSE(error.empty()) << list.name;
     }
 }
 
