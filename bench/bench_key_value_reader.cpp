@@ -47,10 +47,12 @@ double time_fgets_pass(const std::string& path, size_t& lines) {
     return seconds(std::chrono::steady_clock::now() - start).count();
 }
 
-// Opened as the loaders open their catalogues: text mode, one record reused.
+// Opened as the loaders open their catalogues: text mode, in a file scope (which holds the line
+// buffers), one record reused.
 double time_reader_pass(const std::string& path, size_t& records, int64_t& bytes) {
     const auto start = std::chrono::steady_clock::now();
     FILE* stream = fopen_utf8(path.c_str(), "rt");
+    const key_data_file_scope scope(path);
     key_data record;
     while (read_key_data(stream, record)) ++records;
     bytes += ftell(stream);
@@ -87,6 +89,7 @@ void BM_read_key_data_fresh_records(benchmark::State& state) {
     size_t records = 0;
     for (auto _ : state) {
         FILE* stream = fopen_utf8(path.c_str(), "rt");
+        const key_data_file_scope scope(path);
         for (key_data record = read_key_data(stream); !record.key.empty(); record = read_key_data(stream))
             ++records;
         bytes += ftell(stream);
