@@ -101,7 +101,7 @@ bool parse_mtl(std::string_view name, const std::string& directory, std::vector<
     FILE* stream = open_named_file(path, TEXT_FILE, why);
     if (!stream) {
         if (errno == ENOENT)
-            std::fprintf(stderr, "Material library not found: %s\n", path.c_str());
+            std::fprintf(stderr, "Material library not found: %s\n", printable_text(path, 400).c_str());
         else
             report_unopened(path, why, "the model's materials are missing");
         return false;
