@@ -47,11 +47,13 @@ double time_fgets_pass(const std::string& path, size_t& lines) {
     return seconds(std::chrono::steady_clock::now() - start).count();
 }
 
-// Opened as the loaders open their catalogues: text mode, one record reused.
+// Opened as the loaders open their catalogues: text mode, in a file scope (which holds the line
+// buffers), one record reused.
 double time_reader_pass(const std::string& path, size_t& records, int64_t& bytes) {
     const auto start = std::chrono::steady_clock::now();
     std::string why;
     FILE* stream = open_named_file(path, CATALOGUE_FILE, why);
+    const key_data_file_scope scope(path);
     key_data record;
     while (read_key_data(stream, record)) ++records;
     bytes += ftell(stream);
@@ -89,6 +91,7 @@ void BM_read_key_data_fresh_records(benchmark::State& state) {
     std::string why;
     for (auto _ : state) {
         FILE* stream = open_named_file(path, CATALOGUE_FILE, why);
+        const key_data_file_scope scope(path);
         for (key_data record = read_key_data(stream); !record.key.empty(); record = read_key_data(stream))
             ++records;
         bytes += ftell(stream);

@@ -65,7 +65,7 @@ void load_planet_stage(const directory_slot& data) {
 
 // `empty_means`: what a file of no record lacks; empty when it may hold none.
 bool read_minor_body_file(const directory_slot& data, const char* name, void (*load)(FILE*),
-                          const char* empty_means) {
+                          const char* empty_means, size_t longest_line) {
     const std::string path = make_path(data, name);
     open_failure failure;
     const unique_file file(open_named_file(path, CATALOGUE_FILE, failure));
@@ -77,7 +77,7 @@ bool read_minor_body_file(const directory_slot& data, const char* name, void (*l
             printable_text(path, 400).c_str(), failure.why.c_str(), source.c_str());
         return false;
     }
-    const key_data_file_scope report(path, empty_means);
+    const key_data_file_scope report(path, empty_means, longest_line);
     load(file.get());
     return true;
 }
@@ -85,8 +85,11 @@ bool read_minor_body_file(const directory_slot& data, const char* name, void (*l
 bool load_minor_body_stage(const directory_slot& data) {
     show_loading_message("LOADING_MINOR_PLANETS");
     // The shape models are few and may be none.
-    if (!read_minor_body_file(data, "small_object_3d_models.dat", load_small_object_models, "")) return false;
-    if (!read_minor_body_file(data, "small_objects.dat", load_small_objects, "no minor body is shown"))
+    if (!read_minor_body_file(data, "small_object_3d_models.dat", load_small_object_models, "",
+                              SMALL_OBJECT_MODEL_LINE_LIMIT))
+        return false;
+    if (!read_minor_body_file(data, "small_objects.dat", load_small_objects, "no minor body is shown",
+                              SMALL_OBJECT_LINE_LIMIT))
         return false;
     load_ryugu_trajectory(make_path(data, "Ryugu.ppi"));
     return true;
@@ -104,8 +107,8 @@ void load_star_stages(const directory_slot& data) {
     const std::string text_stars = make_path(data, "stars_exoplanet.dat");
     if (const unique_file file = open_or_report(
             text_stars, CATALOGUE_FILE, "the exoplanet hosts without a catalogue number are not shown")) {
-        const key_data_file_scope report(text_stars,
-                                         "the exoplanet hosts without a catalogue number are not shown");
+        const key_data_file_scope report(
+            text_stars, "the exoplanet hosts without a catalogue number are not shown", TEXT_STAR_LINE_LIMIT);
         load_text_stars(file.get());
     }
     build_star_octree();

@@ -52,8 +52,15 @@ dropped_records read_ref_angles(FILE* file, deflection_table& table, const std::
     table = deflection_table{};
     dropped_records dropped{path, 0, {}};
     std::string line;
-    for (int number = 1; read_text_line(file, line); ++number) {
+    // Two numbers a line: one longer than this is no row, and is not held whole.
+    constexpr size_t LONGEST_LINE = 4096;
+    for (int number = 1; read_text_line(file, line, LONGEST_LINE); ++number) {
         double x = 0, angle = 0;
+        if (line.size() > LONGEST_LINE) {
+            drop_record(dropped, "line " + std::to_string(number) + ", longer than the " +
+                                     std::to_string(LONGEST_LINE) + " bytes a line of this file may hold");
+            continue;
+        }
         if (trim(line, TRIM_SET).empty()) continue;
         if (!is_text_line(line) || !read_number_pair(line, x, angle)) {
             drop_record(dropped, "line " + std::to_string(number) + ", \"" + line.substr(0, 200) +

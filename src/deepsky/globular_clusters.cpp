@@ -106,7 +106,8 @@ void load_globular_clusters(const directory_slot& data) {
     const unique_file file = open_or_report(path, CATALOGUE_FILE, "no globular cluster is shown");
     if (!file) return;
     const std::lock_guard lock(scene_lock());
-    const key_data_file_scope report(path, "no globular cluster is shown");
+    // A key and nine numbers and words.
+    const key_data_file_scope report(path, "no globular cluster is shown", 16 << 10);
     for (key_data record = read_key_data(file.get()); !record.key.empty();
          record = read_key_data(file.get())) {
         globular_cluster c;

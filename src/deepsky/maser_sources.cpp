@@ -71,7 +71,8 @@ void load_keso_objects(const directory_slot& data) {
     const unique_file file = open_or_report(path, CATALOGUE_FILE, "the maser sources are not shown");
     if (!file) return;
     const std::lock_guard lock(scene_lock());
-    const key_data_file_scope report(path, "no maser source is shown");
+    // A key and five numbers and words.
+    const key_data_file_scope report(path, "no maser source is shown", 16 << 10);
     KESO_OBJ source;
     for (int r = parse_keso_record(file.get(), source); r >= 0; r = parse_keso_record(file.get(), source)) {
         if (r == 0) continue;

@@ -130,7 +130,8 @@ void load_nearby_galaxies(const directory_slot& data) {
     const std::string path = make_path(data, "NBG.dat");
     const unique_file file = open_or_report(path, CATALOGUE_FILE, "the nearby galaxies are not shown");
     if (!file) return;
-    const key_data_file_scope report(path, "no nearby galaxy is shown");
+    // A key and ten numbers and words.
+    const key_data_file_scope report(path, "no nearby galaxy is shown", 16 << 10);
     read_nearby_galaxies(file.get());
 }
 

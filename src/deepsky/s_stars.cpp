@@ -85,7 +85,8 @@ void load_s_stars(const directory_slot& data) {
         open_or_report(path, CATALOGUE_FILE, "the S stars around the galactic centre are not shown");
     if (!file) return;
     const std::lock_guard lock(scene_lock());
-    const key_data_file_scope report(path, "no S star is shown");
+    // A key and nine numbers and words.
+    const key_data_file_scope report(path, "no S star is shown", 16 << 10);
     S_star star;
     bool ok = false;
     while (read_s_star_record(file.get(), star, ok) == 1) {

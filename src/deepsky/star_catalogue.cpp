@@ -258,10 +258,17 @@ int load_exoplanet_hosts(const std::string& path) {
     dropped_records dropped{path, 0, {}};
     int lines = 0;
     std::string line;
-    while (read_text_line(file.get(), line)) {
+    // One catalogue number a line: one longer than this is none, and is not held whole.
+    constexpr size_t LONGEST_LINE = 4096;
+    while (read_text_line(file.get(), line, LONGEST_LINE)) {
         const std::string number = trim(line, TRIM_SET);
         if (number.empty()) continue;
         ++lines;
+        if (line.size() > LONGEST_LINE) {
+            drop_record(dropped, "line " + std::to_string(lines) + ", longer than the " +
+                                     std::to_string(LONGEST_LINE) + " bytes a line of this file may hold");
+            continue;
+        }
         if (int n = 0; read_whole_number(number, n))
             exoplanet_hosts.insert(int32_t(n));
         else

@@ -6,6 +6,7 @@
 
 #include "display/display_layout.h"
 #include "formats/file_open.h"
+#include "formats/printable_text.h"
 #include "gfx/image_stream.h"
 #include "gfx/mipmaps.h"
 #include "gfx/pixel_format.h"
@@ -41,7 +42,7 @@ void load_blend_map(kvl_window& window) {
         }
     } catch (const img_err&) {
         std::fprintf(stderr, "Blend map %s is not a PNG image; the window is not blended\n",
-                     window.blend_map_file.c_str());
+                     printable_text(window.blend_map_file, 400).c_str());
         return;
     }
     if (window.blend_map_texture) glDeleteTextures(1, &window.blend_map_texture);

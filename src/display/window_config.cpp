@@ -9,6 +9,7 @@
 #include "formats/file_open.h"
 #include "formats/key_data.h"
 #include "formats/number_reader.h"
+#include "formats/printable_text.h"
 #include "formats/settings_file.h"
 #include "gfx/image_stream.h"
 #include "gfx/png_file.h"
@@ -106,7 +107,7 @@ void load_distortion_map(kvl_window& window, const std::string& name, const int*
     if (!usable) {
         if (read)
             std::fprintf(stderr, "Distortion map %s is not an RGB PNG image; the window is not distorted\n",
-                         name.c_str());
+                         printable_text(name, 400).c_str());
         return;
     }
     window.mesh.resize(mesh_size[0], mesh_size[1]);
@@ -324,6 +325,6 @@ bool read_window_config_file(const std::string& file_name, kvl_draw_window& draw
     build_scenes_from_config(groups, draw_window, file_name);
     if (draw_window.scenes.size() == before)
         std::fprintf(stderr, "Window configuration %s defines no scene; the default scene is used\n",
-                     file_name.c_str());
+                     printable_text(file_name, 400).c_str());
     return true;
 }

@@ -12,6 +12,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "formats/printable_text.h"
 #include "formats/unicode.h"
 
 namespace {
@@ -165,10 +166,12 @@ int remove_leftover_new_files(const std::string& directory) {
     if (removed > 0)
         std::fprintf(stderr,
                      "Removed %d new file%s that an ended run left unfinished in %s (the first: %s)\n",
-                     removed, removed == 1 ? "" : "s", directory.c_str(), first.c_str());
+                     removed, removed == 1 ? "" : "s", printable_text(directory, 400).c_str(),
+                     printable_text(first, 400).c_str());
     return removed;
 }
 
 void report_unsaved(const std::string& what, const std::string& path, const std::string& failure) {
-    std::fprintf(stderr, "%s could not be saved to %s: %s\n", what.c_str(), path.c_str(), failure.c_str());
+    std::fprintf(stderr, "%s could not be saved to %s: %s\n", what.c_str(), printable_text(path, 400).c_str(),
+                 failure.c_str());
 }

@@ -98,6 +98,32 @@ std::string json_text_for_parser(std::string_view text, std::vector<std::string>
     return out;
 }
 
+json_token_lines json_lines_of(std::string_view text) {
+    json_token_lines lines;
+    int line = 1;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+        } else if (text[i] == '{') {
+            lines.objects.push_back(line);
+        } else if (text[i] == '"') {
+            const int start = line;
+            for (++i; i < text.size() && text[i] != '"'; ++i) {
+                if (text[i] == '\\')
+                    ++i;
+                else if (text[i] == '\n')
+                    ++line;
+            }
+            size_t next = i + 1;
+            while (next < text.size() &&
+                   (text[next] == ' ' || text[next] == '\t' || text[next] == '\r' || text[next] == '\n'))
+                ++next;
+            if (next < text.size() && text[next] == ':') lines.members.push_back(start);
+        }
+    }
+    return lines;
+}
+
 json_mark json_mark_of(std::string_view value) {
     if (value.empty() || value[0] != MARK) return json_mark::none;
     return value.size() > 1 && value[1] == BAD_TEXT ? json_mark::bad_text : json_mark::huge_number;

@@ -12,6 +12,14 @@
 // json_mark_text describes it.
 std::string json_text_for_parser(std::string_view text, std::vector<std::string>* bad_texts = nullptr);
 
+// The lines (from 1) of a JSON text's objects (each "{" outside strings) and of its member names (a
+// string followed by ":"), each in text order: the order in which a parser meets them.
+struct json_token_lines {
+    std::vector<int> objects;
+    std::vector<int> members;
+};
+json_token_lines json_lines_of(std::string_view text);
+
 enum class json_mark {
     none,         // a string as the file has it
     huge_number,  // a number beyond a double

@@ -1,9 +1,7 @@
 #include "formats/key_data.h"
 
-#include <stdio.h>
-
 #include <algorithm>
-#include <cstdlib>
+#include <cstring>
 
 #include "formats/printable_text.h"
 
@@ -35,51 +33,159 @@ struct span {
     size_t begin, end;
 };
 
-// One per thread and reused from line to line, so that a line costs no allocation once the
-// buffers have grown: the line as read, its text without quotes and comment, and its parts.
-struct line_parts {
-    char* line = nullptr;
-    size_t line_capacity = 0;
-    size_t length = 0;
+}  // namespace
+
+namespace {
+
+// Lines are read in pieces of at most PIECE - 1 bytes, so that no more of a line is held than its
+// reader keeps.
+constexpr size_t PIECE = 4096;
+
+// fgets gives no length, and a line may hold NUL bytes: the PIECE bytes it is given are all '\n', so
+// the first '\n' is either the line's end (fgets' NUL follows it) or the first byte fgets left alone.
+struct piece_read {
+    bool read = false;     // false at end of file
+    bool more = false;     // the line goes on in the next piece
+    bool newline = false;  // the piece ends the line with its newline
+    size_t length = 0;     // bytes of the line in the piece
+    size_t written() const { return std::min(PIECE, length + (newline ? 2 : 1)); }
+};
+
+piece_read read_piece(FILE* stream, char* bytes) {
+    if (!std::fgets(bytes, int(PIECE), stream)) {
+        // On an error fgets may have written anything.
+        if (std::ferror(stream)) std::memset(bytes, '\n', PIECE);
+        return {};
+    }
+    const char* found = static_cast<const char*>(std::memchr(bytes, '\n', PIECE));
+    const bool newline = found && found + 1 < bytes + PIECE && found[1] == '\0';
+    const size_t length = !found ? PIECE - 1 : size_t(found - bytes) - (newline ? 0 : 1);
+    return {true, !newline && length == PIECE - 1, newline, length};
+}
+
+// A piece of each thread for the lines that are copied out or dropped: the bytes a read wrote are set
+// back at once, so that no byte of a file stays here. Plain thread-locals, so that a read pays no
+// check of their construction.
+thread_local char piece_bytes[PIECE];
+thread_local bool piece_ready = false;
+
+// One piece, appended to `line` while that holds fewer than `keep` bytes.
+piece_read copy_piece(FILE* stream, std::string& line, size_t keep) {
+    if (!piece_ready) std::memset(piece_bytes, '\n', PIECE), piece_ready = true;
+    const piece_read piece = read_piece(stream, piece_bytes);
+    if (!piece.read) return piece;
+    if (line.size() < keep) line.append(piece_bytes, std::min(piece.length, keep - line.size()));
+    std::memset(piece_bytes, '\n', piece.written());
+    return piece;
+}
+
+// The next line without its newline, of which the first `keep` bytes are kept and the rest read and
+// dropped; false at end of file.
+bool copy_line(FILE* stream, std::string& line, size_t keep, bool& newline) {
+    line.clear();
+    piece_read piece = copy_piece(stream, line, keep);
+    if (!piece.read) return false;
+    while (piece.more) piece = copy_piece(stream, line, keep);
+    newline = piece.newline;
+    return true;
+}
+
+// A line read where it stays: every byte of `bytes` past what the last line wrote is '\n'.
+struct line_buffer {
+    std::string bytes;
+    size_t length = 0;   // of the line
+    size_t written = 0;  // bytes the last line wrote
+    std::string_view view() const { return {bytes.data(), length}; }
+};
+
+// Reads a line into `b`, in place while it holds fewer than `keep` bytes; the rest of a longer one is
+// read and dropped. False at end of file.
+bool read_line_in_place(FILE* stream, line_buffer& b, size_t keep, bool& newline) {
+    std::memset(b.bytes.data(), '\n', b.written);
+    b.length = b.written = 0;
+    piece_read piece;
+    bool any = false;
+    do {
+        if (b.length >= keep) {
+            std::string dropped;
+            const bool rest = copy_line(stream, dropped, 0, newline);
+            return any || rest;
+        }
+        if (b.bytes.size() < b.length + PIECE)
+            b.bytes.resize(std::max(b.length + PIECE, 2 * b.bytes.size()), '\n');
+        piece = read_piece(stream, b.bytes.data() + b.length);
+        if (!piece.read) break;
+        any = true;
+        b.written = b.length + piece.written();
+        b.length += piece.length;
+    } while (piece.more);
+    newline = piece.newline;
+    return any;
+}
+
+}  // namespace
+
+// The buffers of one file's lines, reused from line to line so that a line costs no allocation once
+// they have grown: the line as read, its text without quotes and comment, and its parts.
+struct key_data_scratch {
+    line_buffer line;
     std::string text;
     std::vector<span> parts;
-
-    line_parts() = default;
-    line_parts(const line_parts&) = delete;
-    line_parts& operator=(const line_parts&) = delete;
-    ~line_parts() { std::free(line); }
 
     std::string_view part(size_t i) const {
         return {text.data() + parts[i].begin, parts[i].end - parts[i].begin};
     }
 };
 
-line_parts& scratch() {
-    thread_local line_parts parts;
-    return parts;
+namespace {
+
+thread_local key_data_file_scope* current_file_scope = nullptr;
+
+// Only the last line of a file can lack its line end: a text file cut inside a line.
+void note_line_without_end() {
+    if (current_file_scope) current_file_scope->cut_inside_a_line = true;
 }
 
-void note_line_without_end();
-void count_line();
+void count_line() {
+    if (current_file_scope) ++current_file_scope->lines;
+}
 
-bool read_line(FILE* stream, line_parts& p) {
-    const ssize_t length = getline(&p.line, &p.line_capacity, stream);
-    if (length < 0) return false;
+// The scope's buffers, else a reader's own for the one call.
+template <class Read>
+auto with_scratch(Read read) {
+    if (current_file_scope) return read(*current_file_scope->scratch);
+    key_data_scratch own;
+    return read(own);
+}
+
+enum class line_kind { end_of_file, line, too_long };
+
+void drop_long_line(std::string_view start, size_t longest) {
+    const std::string where =
+        current_file_scope ? "line " + std::to_string(current_file_scope->lines) : "a line";
+    drop_key_data_record(where + ", longer than the " + std::to_string(longest) +
+                         " bytes a line of this file may hold: \"" + std::string(start.substr(0, 60)) + "\"");
+}
+
+// A line longer than the scope allows is named, and only its first bytes were held.
+line_kind read_line(FILE* stream, key_data_scratch& p) {
+    const size_t longest = current_file_scope ? current_file_scope->longest_line : SIZE_MAX;
+    bool newline = false;
+    if (!read_line_in_place(stream, p.line, longest == SIZE_MAX ? longest : longest + 1, newline))
+        return line_kind::end_of_file;
     count_line();
-    p.length = size_t(length);
-    if (p.length > 0 && p.line[p.length - 1] == '\n')
-        --p.length;
-    else
-        note_line_without_end();
-    return true;
+    if (!newline) note_line_without_end();
+    if (p.line.length <= longest) return line_kind::line;
+    drop_long_line(p.line.view(), longest);
+    return line_kind::too_long;
 }
 
 // split_quoted(strip_line_comment(line)) in one pass: both keep the same inside-quotes flag.
-void split_line(line_parts& p, const line_splitter& splitter) {
-    if (p.text.size() < p.length) p.text.resize(p.length);
+void split_line(key_data_scratch& p, const line_splitter& splitter) {
+    const size_t n = p.line.length;
+    if (p.text.size() < n) p.text.resize(n);
     char* out = p.text.data();
-    const char* in = p.line;
-    const size_t n = p.length;
+    const char* in = p.line.bytes.data();
     p.parts.clear();
     size_t written = 0, start = 0;
     bool quoted = false;
@@ -111,13 +217,18 @@ std::string_view trimmed(std::string_view text, const char_set& set) {
 }
 
 // The trimmed parts of the next line that splits into at least two; false at end of file. With
-// `count_junk`, a line passed over that is not text is dropped and counted.
-bool next_split_line(FILE* stream, line_parts& p, const line_splitter& splitter, const char_set& trim_set,
-                     bool count_junk = false) {
-    while (read_line(stream, p)) {
+// `count_junk`, a line passed over that is not text is dropped and counted. A line too long is passed
+// over, or with `stop_at_long` ends the reading as the end of file does.
+bool next_split_line(FILE* stream, key_data_scratch& p, const line_splitter& splitter,
+                     const char_set& trim_set, bool count_junk = false, bool stop_at_long = false) {
+    for (line_kind kind; (kind = read_line(stream, p)) != line_kind::end_of_file;) {
+        if (kind == line_kind::too_long) {
+            if (stop_at_long) return false;
+            continue;
+        }
         split_line(p, splitter);
         if (p.parts.size() < 2) {
-            if (count_junk && !is_text_line({p.line, p.length})) drop_line_not_text({p.line, p.length});
+            if (count_junk && !is_text_line(p.line.view())) drop_line_not_text(p.line.view());
             continue;
         }
         for (span& s : p.parts) {
@@ -164,12 +275,12 @@ void add_comma_values(std::string_view text, value_writer& values) {
 }
 
 // Values of continuation lines: each line is split at commas only, and one that ends with a comma
-// announces another.
-void read_continuation(FILE* stream, line_parts& p, value_writer& values) {
+// announces another. A line too long ends the record.
+void read_continuation(FILE* stream, key_data_scratch& p, value_writer& values) {
     for (;;) {
-        if (!next_split_line(stream, p, at_commas, trim_chars, true)) return;
-        if (!is_text_line({p.line, p.length})) {
-            drop_line_not_text({p.line, p.length});
+        if (!next_split_line(stream, p, at_commas, trim_chars, true, true)) return;
+        if (!is_text_line(p.line.view())) {
+            drop_line_not_text(p.line.view());
             return;
         }
         size_t count = p.parts.size();
@@ -178,21 +289,6 @@ void read_continuation(FILE* stream, line_parts& p, value_writer& values) {
         for (size_t i = 0; i < count; ++i) values.add(p.part(i));
         if (!another) return;
     }
-}
-
-}  // namespace
-
-namespace {
-
-thread_local key_data_file_scope* current_file_scope = nullptr;
-
-// Only the last line of a file can lack its line end: a text file cut inside a line.
-void note_line_without_end() {
-    if (current_file_scope) current_file_scope->cut_inside_a_line = true;
-}
-
-void count_line() {
-    if (current_file_scope) ++current_file_scope->lines;
 }
 
 }  // namespace
@@ -208,8 +304,9 @@ void drop_line_not_text(std::string_view line) {
     drop_key_data_record("the line \"" + std::string(line.substr(0, 200)) + "\", which is not text");
 }
 
-key_data_file_scope::key_data_file_scope(std::string path, std::string empty_means)
-    : records{std::move(path), 0, {}}, empty_means(std::move(empty_means)), outer(current_file_scope) {
+key_data_file_scope::key_data_file_scope(std::string path, std::string empty_means, size_t longest_line)
+    : records{std::move(path), 0, {}}, empty_means(std::move(empty_means)), longest_line(longest_line),
+      scratch(std::make_unique<key_data_scratch>()), outer(current_file_scope) {
     current_file_scope = this;
 }
 
@@ -222,10 +319,11 @@ key_data_file_scope::~key_data_file_scope() {
         report_file_problem(records.file, "holds no record: " + empty_means);
 }
 
-bool read_text_line(FILE* stream, std::string& line) {
-    line_parts& p = scratch();
-    if (!read_line(stream, p)) return false;
-    line.assign(p.line, p.length);
+bool read_text_line(FILE* stream, std::string& line, size_t longest) {
+    bool newline = false;
+    if (!copy_line(stream, line, longest == SIZE_MAX ? longest : longest + 1, newline)) return false;
+    count_line();
+    if (!newline) note_line_without_end();
     return true;
 }
 
@@ -236,37 +334,38 @@ key_data read_key_data(FILE* stream) {
 }
 
 bool read_key_data(FILE* stream, key_data& record) {
-    line_parts& p = scratch();
-    value_writer values(record.values);
-    for (;;) {
-        if (!next_split_line(stream, p, at_colons, trim_chars, true)) {
-            record.key.clear();
-            return false;
+    return with_scratch([&](key_data_scratch& p) {
+        value_writer values(record.values);
+        for (;;) {
+            if (!next_split_line(stream, p, at_colons, trim_chars, true)) {
+                record.key.clear();
+                return false;
+            }
+            if (p.parts.size() == 2 && !p.part(0).empty() && is_text_line(p.line.view())) break;
+            drop_key_data_record("the malformed line \"" + std::string(p.line.view().substr(0, 200)) + "\"");
         }
-        if (p.parts.size() == 2 && !p.part(0).empty() && is_text_line({p.line, p.length})) break;
-        drop_key_data_record("the malformed line \"" + std::string(p.line, std::min<size_t>(p.length, 200)) +
-                             "\"");
-    }
-    record.key.assign(p.part(0));
-    record.line = current_file_scope ? current_file_scope->lines : 0;
-    if (current_file_scope) ++current_file_scope->read;
-    if (const std::string_view value_text = p.part(1); !value_text.empty()) {
-        add_comma_values(value_text, values);
-        if (!values.last_is_empty()) return true;
-        values.drop_last();
-    }
-    read_continuation(stream, p, values);
-    return true;
+        record.key.assign(p.part(0));
+        record.line = current_file_scope ? current_file_scope->lines : 0;
+        if (current_file_scope) ++current_file_scope->read;
+        if (const std::string_view value_text = p.part(1); !value_text.empty()) {
+            add_comma_values(value_text, values);
+            if (!values.last_is_empty()) return true;
+            values.drop_last();
+        }
+        read_continuation(stream, p, values);
+        return true;
+    });
 }
 
 std::vector<std::string> read_split_line(FILE* stream, std::string_view separators,
                                          std::string_view trim_set) {
-    line_parts& p = scratch();
-    if (!next_split_line(stream, p, line_splitter(separators), char_set(trim_set))) return {};
-    std::vector<std::string> parts;
-    parts.reserve(p.parts.size());
-    for (size_t i = 0; i < p.parts.size(); ++i) parts.emplace_back(p.part(i));
-    return parts;
+    return with_scratch([&](key_data_scratch& p) {
+        std::vector<std::string> parts;
+        if (!next_split_line(stream, p, line_splitter(separators), char_set(trim_set))) return parts;
+        parts.reserve(p.parts.size());
+        for (size_t i = 0; i < p.parts.size(); ++i) parts.emplace_back(p.part(i));
+        return parts;
+    });
 }
 
 std::vector<std::string> split_quoted(std::string_view text, std::string_view separators) {

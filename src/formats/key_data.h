@@ -2,7 +2,9 @@
 // Key:value record files ("KEY : v1, v2", a trailing comma continuing the values on the next line)
 // and the text helpers that the other text readers share: comments cut at "//" outside double
 // quotes, quote-aware splitting and trimming.
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,21 +19,26 @@ struct key_data {
     int line = 0;  // of its key, counted from 1 while a key_data_file_scope lives; else 0
 };
 
-// One whole line of any length, without its newline; false at end of file. Thread-safe: every
-// caller has its own buffer.
-bool read_text_line(FILE* stream, std::string& line);
+// The next line, without its newline; false at end of file. Of a line longer than `longest` bytes
+// only the first longest + 1 are kept (the caller sees it by its size) and the rest is read in pieces
+// and dropped. Thread-safe; nothing of the line is held but in `line`.
+bool read_text_line(FILE* stream, std::string& line, size_t longest = SIZE_MAX);
 
 // The next record. A malformed record line (more than one colon outside quotes, or no key before
-// the colon) is skipped, so an empty key means end of file only; it is reported on stderr, printed
-// safely: counted for the file of the key_data_file_scope alive on this thread, else by itself.
+// the colon), or one longer than the scope's `longest_line`, is skipped, so an empty key means end of file
+// only; it is reported on stderr, printed safely: counted for the file of the key_data_file_scope alive on
+// this thread, else by itself.
 key_data read_key_data(FILE* stream);
 // While one lives, the lines read_key_data skips on this thread, and the records its readers drop,
 // are counted for `path`, and its end writes one line for them all (the count and the first); scopes
 // nest, the innermost counts.
 // With `empty_means` given, a file of no record at all gets a line too: "<path>: holds no record:
-// <empty_means>".
+// <empty_means>". A line longer than `longest_line` is passed over without being held whole (within a
+// record's continuation it ends the record). The buffers of its lines are the scope's, and go with it.
+struct key_data_scratch;
 struct key_data_file_scope {
-    explicit key_data_file_scope(std::string path, std::string empty_means = {});
+    explicit key_data_file_scope(std::string path, std::string empty_means = {},
+                                 size_t longest_line = SIZE_MAX);
     ~key_data_file_scope();
     key_data_file_scope(const key_data_file_scope&) = delete;
     key_data_file_scope& operator=(const key_data_file_scope&) = delete;
@@ -42,6 +49,8 @@ struct key_data_file_scope {
     // A line read on this thread ended without its line end: the end of the scope says the file may
     // be cut short.
     bool cut_inside_a_line = false;
+    size_t longest_line;
+    std::unique_ptr<key_data_scratch> scratch;
     key_data_file_scope* outer = nullptr;
 };
 // A record a reader drops, described by `what` ("the record KEY: its fault"): counted in the scope

@@ -7,6 +7,7 @@
 
 #include "formats/little_endian.h"
 #include "formats/locks.h"
+#include "formats/printable_text.h"
 #include "formats/send_queue.h"
 
 namespace {
@@ -232,9 +233,8 @@ std::vector<uint8_t> write_key_groups_record(key_group_kind kind) {
     size_t written = 0;
     for (const auto& [name, group] : map) {
         if (written == U16_MAX || !fits_record(name, group)) {
-            std::fprintf(stderr,
-                         "Key group %.80s left out of its record: over 65535 groups, members or bytes\n",
-                         name.c_str());
+            std::fprintf(stderr, "Key group %s left out of its record: over 65535 groups, members or bytes\n",
+                         printable_text(name).c_str());
             continue;
         }
         append_string(record, name);

@@ -11,6 +11,7 @@
 
 #include "formats/color_table.h"
 #include "formats/dome_config.h"
+#include "formats/dropped_records.h"
 #include "formats/file_open.h"
 #include "formats/key_data.h"
 #include "formats/line_problems.h"
@@ -262,15 +263,16 @@ void read_directories(const profile_file& ini) {
         const std::string path = directory.text(DIRECTORY_KEYS[slot], "", 260);
         const profile_entry* entry = profile_find_entry(ini, "Directory", DIRECTORY_KEYS[slot]);
         if (path.empty()) {
-            directory_sources[slot] =
-                std::string("the built-in one: ") +
-                (settings_read ? settings_path + " sets no" : "no settings file was read for") +
-                " [Directory] " + DIRECTORY_KEYS[slot];
+            directory_sources[slot] = std::string("the built-in one: ") +
+                                      (settings_read ? printable_text(settings_path, 400) + " sets no"
+                                                     : "no settings file was read for") +
+                                      " [Directory] " + DIRECTORY_KEYS[slot];
             continue;
         }
         set_directory(directories[slot], path);
         directory_sources[slot] = "named by [Directory] " + std::string(DIRECTORY_KEYS[slot]) + " at " +
-                                  settings_path + ":" + std::to_string(entry ? entry->line : 0);
+                                  printable_text(settings_path, 400) + ":" +
+                                  std::to_string(entry ? entry->line : 0);
     }
 }
 
@@ -279,9 +281,42 @@ void report_damaged_lines(const profile_file& ini) {
     if (ini.damaged_lines.empty()) return;
     const size_t more = ini.damaged_lines.size() - 1;
     std::fprintf(stderr, "%s:%d: not a setting (neither \"[Section]\" nor \"Key=Value\"); passed over",
-                 settings_path.c_str(), ini.damaged_lines.front());
+                 printable_text(settings_path, 400).c_str(), ini.damaged_lines.front());
     if (more) std::fprintf(stderr, " with %zu more such line%s", more, more == 1 ? "" : "s");
     std::fputs("\n", stderr);
+}
+
+std::string byte_not_utf8(std::string_view name) {
+    char byte[8];
+    std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(name[first_invalid_utf8(name)]));
+    return std::string("whose byte ") + byte + " is no UTF-8";
+}
+
+// No setting has such a name: a section or key name with a byte that is no UTF-8 is a damaged name,
+// which would take its settings with it in silence. Unknown names that are text stay quiet.
+void report_names_not_utf8(const profile_file& ini) {
+    line_problems named(settings_path);
+    for (const profile_section& s : ini.sections) {
+        const std::string section = "[" + printable_text(s.name, 60) + "]";
+        if (!is_valid_utf8(s.name)) {
+            named.add(s.line, "the section " + section + ", " + byte_not_utf8(s.name) +
+                                  "; its settings are not read");
+            continue;
+        }
+        for (const profile_entry& entry : s.entries)
+            if (!is_valid_utf8(entry.key))
+                named.add(entry.line, section + " the key \"" + printable_text(entry.key, 60) + "\", " +
+                                          byte_not_utf8(entry.key) + "; its setting is not read");
+    }
+    named.finish();
+}
+
+void report_file_faults(const profile_file& ini) {
+    report_damaged_lines(ini);
+    report_names_not_utf8(ini);
+    if (ini.ends_inside_a_line)
+        report_file_problem(settings_path,
+                            "ends inside a line (its last line has no line end): it may be cut short");
 }
 
 void read_layout_choices(const profile_file& ini, const kvl_settings& s) {
@@ -631,7 +666,7 @@ bool read_settings(const std::string& settings_file_name) {
         std::fprintf(stderr, "Cannot read the settings file %s: %s; every setting keeps its built-in value\n",
                      printable_text(used.path, 400).c_str(), used.failure.why.c_str());
     const profile_file ini = settings_read ? parse_profile(*used.text) : profile_file{};
-    report_damaged_lines(ini);
+    report_file_faults(ini);
     global_settings = kvl_settings{};
     server_count = 0;
     settings_problems.reset();
@@ -669,7 +704,7 @@ float ini_get_float(const profile_file& ini, std::string_view section, std::stri
 std::string directory_source(int slot) {
     if (slot < 0 || slot >= DIRECTORY_COUNT) return {};
     const directory_slot& d = directories[slot];
-    std::string text = "the directory \"" + d.drive + d.directory + "\" is ";
+    std::string text = "the directory \"" + printable_text(d.drive + d.directory, 400) + "\" is ";
     return text + (directory_sources[slot].empty() ? "the built-in one" : directory_sources[slot]);
 }
 

@@ -7,6 +7,7 @@
 
 #include "formats/file_open.h"
 #include "formats/modes.h"
+#include "formats/printable_text.h"
 #include "formats/settings.h"
 #include "gfx/gl_context_setup.h"
 #include "gfx/image_files.h"
@@ -77,7 +78,8 @@ void overlay_image::load_texture() {
             report_unopened(named_at, path, failure.why, "the picture is not shown");
     } catch (const img_err& e) {
         // A damaged picture is shown as none, once said.
-        std::fprintf(stderr, "The picture %s cannot be read: %s\n", path.c_str(), e.message);
+        std::fprintf(stderr, "The picture %s cannot be read: %s\n", printable_text(path, 400).c_str(),
+                     e.message);
     }
     if (read && im.data) {
         create_mipmap_texture(texture, im);

@@ -11,6 +11,7 @@
 
 #include "formats/locks.h"
 #include "formats/modes.h"
+#include "formats/printable_text.h"
 #include "guides/list_items.h"
 #include "scene/navigation.h"
 #include "script/argument_converters.h"
@@ -213,7 +214,8 @@ void cmd_delete_subtitle_windows(const std::vector<std::string>& keys) {
     auto& windows = subtitle_windows();
     for (const std::string& key : keys) {
         if (windows.erase(key) == 0) {
-            std::fprintf(stderr, "DeleteSubtitleWindows: no subtitle window \"%s\"\n", key.c_str());
+            std::fprintf(stderr, "DeleteSubtitleWindows: no subtitle window \"%s\"\n",
+                         printable_text(key).c_str());
             break;
         }
     }

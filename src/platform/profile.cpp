@@ -36,7 +36,7 @@ bool parse_line(std::string_view line, int number, profile_file& file) {
     if (line.front() == '[') {
         const size_t close = line.find(']');
         if (close == std::string_view::npos) return false;
-        file.sections.push_back({std::string(trimmed(line.substr(1, close - 1))), {}});
+        file.sections.push_back({std::string(trimmed(line.substr(1, close - 1))), {}, number});
         return true;
     }
     const size_t equals = line.find('=');
@@ -98,7 +98,10 @@ profile_file parse_profile(std::string_view text) {
     for (int number = 1; !text.empty(); ++number) {
         const size_t end = text.find('\n');
         if (!parse_line(text.substr(0, end), number, file)) file.damaged_lines.push_back(number);
-        if (end == std::string_view::npos) break;
+        if (end == std::string_view::npos) {
+            file.ends_inside_a_line = true;
+            break;
+        }
         text.remove_prefix(end + 1);
     }
     return file;

@@ -17,6 +17,7 @@ struct profile_entry {
 struct profile_section {
     std::string name;
     std::vector<profile_entry> entries;
+    int line = 0;  // of its "[Section]" line
 };
 
 struct profile_file {
@@ -24,6 +25,8 @@ struct profile_file {
     // Lines that are none of a section, a "Key=Value" line, a comment and a blank line, or a
     // "Key=Value" line before any section: a damaged file. Windows passes over them; so do the reads.
     std::vector<int> damaged_lines;
+    // The last line has no line end: the file may be cut short.
+    bool ends_inside_a_line = false;
 };
 
 // The text of a settings file (formats/settings_file.h reads it through the one opener). A UTF-8 or

@@ -27,6 +27,77 @@ using json = nlohmann::ordered_json;
 
 bool empty_pending = false;
 
+// A site's own member that the parser adds: the line of its "{" and the members it gave twice. No
+// member of the file begins with a NUL.
+const std::string SITE_NOTE("\0\2site", 6);
+
+// Follows the parser through the text: a member given again in one object is not read, so that the
+// first stands, as a reader of the file expects; each site is noted with its line.
+struct member_check {
+    struct open_value {
+        bool object = false;
+        int line = 0;
+        std::vector<std::string> names;
+        std::vector<std::string> twice;  // of a site
+    };
+    json_token_lines lines;
+    std::vector<std::string>* named;
+    std::vector<open_value> open;
+    size_t objects = 0, members = 0;
+
+    static int line_of(const std::vector<int>& lines, size_t& seen) {
+        return seen < lines.size() ? lines[seen++] : 0;
+    }
+    // The objects of a group's list are its sites.
+    bool is_site(size_t depth) const { return depth == 2 && open.size() > 2 && !open[1].object; }
+
+    bool operator()(int depth, json::parse_event_t event, json& parsed) {
+        const size_t d = size_t(std::max(depth, 0));
+        switch (event) {
+        case json::parse_event_t::object_start:
+        case json::parse_event_t::array_start:
+            open.resize(d + 1);
+            open[d] = open_value{};
+            open[d].object = event == json::parse_event_t::object_start;
+            if (open[d].object) open[d].line = line_of(lines.objects, objects);
+            return true;
+        case json::parse_event_t::key:
+            return first_member(d, parsed.get<std::string>(), line_of(lines.members, members));
+        case json::parse_event_t::object_end:
+            if (is_site(d)) parsed[SITE_NOTE] = json::array({open[d].line, open[d].twice});
+            return true;
+        default:
+            return true;
+        }
+    }
+
+    bool first_member(size_t depth, const std::string& name, int line) {
+        // A name that is no UTF-8 is named as such.
+        if (depth == 0 || depth > open.size() || json_mark_of(name) != json_mark::none) return true;
+        open_value& in = open[depth - 1];
+        if (std::find(in.names.begin(), in.names.end(), name) == in.names.end()) {
+            in.names.push_back(name);
+            return true;
+        }
+        const std::string shown = "\"" + printable_text(name, 40) + "\" at line " + std::to_string(line);
+        if (depth == 1) {
+            if (named)
+                named->push_back("the group name " + shown + " is given again; its sites are left out");
+        } else if (depth >= 3 && is_site(2)) {
+            open[2].twice.push_back("the member " + shown + " is given again; the first is read");
+        }
+        return false;
+    }
+};
+
+// The line of a site's "{" and the members it gave twice, each described.
+int site_note(const json& object, std::vector<std::string>& twice) {
+    const auto note = object.find(SITE_NOTE);
+    if (note == object.end() || !note->is_array() || note->size() != 2) return 0;
+    for (const json& what : (*note)[1]) twice.push_back(what.get<std::string>());
+    return (*note)[0].get<int>();
+}
+
 constexpr number_range LONGITUDE = from_to(-360, 360);
 constexpr number_range LATITUDE = from_to(-90, 90);
 constexpr number_range TIME_ZONE = from_to(MIN_TIME_ZONE_HOURS, MAX_TIME_ZONE_HOURS);
@@ -194,15 +265,19 @@ std::string read_location(const json& object, const std::string& lang_id, const 
                           parsed_location& p, std::vector<std::string>& named) {
     constexpr const char* SITE = "a site {\"Key\": text, \"Pos\": [longitude, latitude], ...}";
     if (!object.is_object()) return fault(where + ":", object, "is no site", SITE);
+    std::vector<std::string> twice;
+    p.line = site_note(object, twice);
     const auto key = object.find("Key");
     if (key != object.end() && is_bad_text(*key)) return where + ": \"Key\" " + value_text(*key);
     if (key == object.end() || !is_text(*key)) {
         name_bad_members(object, where + ": ", named);
+        for (const std::string& t : twice) named.push_back(where + ": " + t);
         return where + ": no \"Key\" text; " + SITE + " was expected";
     }
     p.key = key->get<std::string>();
     const std::string site = "the site \"" + printable_text(p.key, 40) + "\": ";
     name_bad_members(object, site, named);
+    for (const std::string& t : twice) named.push_back(site + t);
     if (std::string f = read_position(object, p.site); !f.empty()) return site + f;
     if (std::string f = bad_label(object); !f.empty()) return site + f;
     std::vector<std::string> faults;
@@ -224,10 +299,18 @@ location default_location() {
     return site;
 }
 
+std::string site_at(const parsed_location& p) {
+    return "the site \"" + printable_text(p.key, 40) + "\" at line " + std::to_string(p.line);
+}
+
 std::optional<std::vector<parsed_location>> parse_locations(std::string_view text, const std::string& lang_id,
                                                             std::vector<std::string>* named) {
-    const json document = json::parse(json_text_for_parser(text), nullptr, false);
+    // Named only when the text parses.
+    std::vector<std::string> groups_twice;
+    member_check check{json_lines_of(text), &groups_twice, {}, 0, 0};
+    const json document = json::parse(json_text_for_parser(text), std::ref(check), false);
     if (document.is_discarded() || !document.is_object()) return std::nullopt;
+    if (named) named->insert(named->end(), groups_twice.begin(), groups_twice.end());
     std::vector<parsed_location> found;
     for (const auto& [name, group] : document.items()) {
         if (json_mark_of(name) == json_mark::bad_text) {
@@ -245,7 +328,12 @@ std::optional<std::vector<parsed_location>> parse_locations(std::string_view tex
             parsed_location p;
             const std::string where = "site " + std::to_string(i + 1) + " of " + group_name;
             std::vector<std::string> not_read;
-            const std::string f = read_location(group[i], lang_id, where, p, not_read);
+            std::string f = read_location(group[i], lang_id, where, p, not_read);
+            const auto same_key =
+                std::find_if(found.begin(), found.end(),
+                             [&](const parsed_location& before) { return before.key == p.key; });
+            if (f.empty() && same_key != found.end())
+                f = site_at(p) + " has the key of the site at line " + std::to_string(same_key->line);
             if (f.empty()) found.push_back(std::move(p));
             if (!named) continue;
             named->insert(named->end(), not_read.begin(), not_read.end());
@@ -273,17 +361,23 @@ void load_location_file(const std::string& path, const std::string& lang_id) {
         report_file_problem(path, "not a JSON object of location groups: its landing sites are missing");
         return;
     }
-    line_problems named(path);
-    for (const std::string& what : faults) named.add(0, what);
-    named.finish("site or value", "sites or values");
     const std::lock_guard lock(scene_lock());
     if (empty_pending) location_list.clear();
     empty_pending = false;
     for (const parsed_location& p : *sites) {
+        // The first of a program's files to give a key keeps it, as within one file.
+        if (location_list.find(p.key) >= 0) {
+            faults.push_back(site_at(p) +
+                             " has the key of a site of an earlier location file; the site is left out");
+            continue;
+        }
         set_ui_text(p.site.label_key, p.label_text);
         location_list.append(p.site, p.key);
     }
     if (location_list.size() == 0) location_list.append(default_location(), DEFAULT_LOCATION_KEY);
+    line_problems named(path);
+    for (const std::string& what : faults) named.add(0, what);
+    named.finish("site or value", "sites or values");
 }
 
 int location_count() {

@@ -41,6 +41,7 @@ struct parsed_location {
     std::string key;
     location site;
     std::string label_text;
+    int line = 0;  // of the site's "{"
 };
 
 // The location objects of a JSON text, in file order; nothing when the text is not a JSON object.
@@ -48,8 +49,10 @@ struct parsed_location {
 // is left out, and so is a group that is no list; an optional member of the wrong type or out of its
 // range is read as if absent and its site kept. A text with a byte that is no UTF-8 costs what holds
 // it: a skyline's file name is read as absent, a key or "Labels" text leaves its site out, a
-// member's name leaves the member unread and a group's name the group. Each is described in `named`
-// when given (a byte that is no UTF-8 with its line and its byte in the line), and the rest is read.
+// member's name leaves the member unread and a group's name the group. A member given twice in one
+// object (a group, a site's "Key" or any other) is read as the file gives it first, and a site with the
+// key of a site before it is left out. Each is described in `named` when given (a byte that is no
+// UTF-8 with its line and its byte in the line, a name given again with its line), and the rest is read.
 std::optional<std::vector<parsed_location>> parse_locations(std::string_view text, const std::string& lang_id,
                                                             std::vector<std::string>* named = nullptr);
 
@@ -57,8 +60,9 @@ std::optional<std::vector<parsed_location>> parse_locations(std::string_view tex
 // whose files cannot be read keeps the sites it had.
 void start_location_files();
 // Appends the file's sites and sets their label texts as UI strings; the default site when the list
-// is still empty after it. The sites, groups and values left out are named on stderr with the file. An
-// unreadable or malformed file changes nothing.
+// is still empty after it. A site with the key of a site an earlier file of the program gave is left
+// out. The sites, groups and values left out are named on stderr with the file. An unreadable or
+// malformed file changes nothing.
 void load_location_file(const std::string& path, const std::string& lang_id);
 
 int location_count();

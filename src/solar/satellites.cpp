@@ -44,7 +44,8 @@ bool load_satellites(const directory_slot& data) {
     satellites.clear();
     satellite record;
     {
-        const key_data_file_scope report(path, "no satellite is shown");
+        // 22 values, two of them file names (paths of at most 4096 bytes): the rest is room to spare.
+        const key_data_file_scope report(path, "no satellite is shown", 64 << 10);
         while (parse_satellites(record, file.get())) {
             const std::string key = record.key;
             add_satellite_object(satellites.append(std::move(record), key));

@@ -8,6 +8,7 @@
 #include "formats/command_ids.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
+#include "formats/printable_text.h"
 #include "gfx/languages.h"
 #include "platform/messages.h"
 #include "scene/locations.h"
@@ -200,7 +201,7 @@ void start_menu_sequence(const std::string& name) {
         enter_submode(SUBMODE_SEQUENCE);
         start_sequence(name);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "Sequence %s: %s\n", name.c_str(), e.what());
+        std::fprintf(stderr, "Sequence %s: %s\n", printable_text(name).c_str(), e.what());
     }
 }
 

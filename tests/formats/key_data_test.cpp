@@ -141,6 +141,66 @@ TEST(ReadKeyData, LongLinesAreReadWhole) {
     EXPECT_EQ(records[1].values.size(), 400u);
     EXPECT_EQ(records[1].values.back(), "v399");
     EXPECT_EQ(records[2].key, "NEXT");
+    // Values that end the line on and around the edges of the pieces it is read in.
+    for (const size_t length : {4086, 4087, 4088, 4089, 8183, 8184, 8185}) {
+        const std::string edge(length, 'e');
+        const std::vector<key_data> edges = read_all_records("EDGE : " + edge + "\nNEXT : 1\nLAST : " + edge);
+        ASSERT_EQ(edges.size(), 3u) << length;
+        EXPECT_EQ(edges[0].values, strings{edge}) << length;
+        EXPECT_EQ(edges[1].key, "NEXT") << length;
+        EXPECT_EQ(edges[2].values, strings{edge}) << length;
+    }
+}
+
+// A line longer than any record of its file can be is named with its line and passed over, and the
+// records around it are read; within a record's continuation it ends that record.
+TEST(ReadKeyData, ALineLongerThanItsFileAllowsIsNamedAndPassedOver) {
+    const std::string text = "A : 1\nLONG : " + std::string(100000, 'x') + "\nB : 2\nLIST : a,\n" +
+                             std::string(5000, 'y') + ",\nC : 3\n" + std::string(9000, 'z');
+    testing::internal::CaptureStderr();
+    std::vector<key_data> records;
+    {
+        const key_data_file_scope scope("big.dat", "", 64);
+        records = read_all_records(text);
+    }
+    const std::string notes = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0].key, "A");
+    EXPECT_EQ(records[1].key, "B");
+    EXPECT_EQ(records[1].line, 3);
+    EXPECT_EQ(records[2].key, "LIST");
+    EXPECT_EQ(records[2].values, strings{"a"});
+    EXPECT_EQ(records[3].key, "C");
+    EXPECT_EQ(records[3].values, strings{"3"});
+    EXPECT_EQ(notes, "big.dat: ends inside a line (its last line has no line end): it may be cut short\n"
+                     "big.dat: 3 records dropped; the first: line 2, longer than the 64 bytes a line of this "
+                     "file may hold: \"LONG : " +
+                         std::string(53, 'x') + "\"\n");
+}
+
+// Lines are read in pieces: a line of any length, NUL bytes and all, comes whole whether its end falls
+// on a piece's edge or the file ends inside it; one over the given length keeps one byte more than it.
+TEST(ReadTextLine, LinesOfAnyLengthAroundThePiecesRead) {
+    for (const size_t length : {0, 1, 4093, 4094, 4095, 4096, 4097, 8190, 8191, 8192, 12289}) {
+        std::string line(length, 'a');
+        for (size_t i = 0; i < length; i += 1000) line[i] = '\0';
+        for (const bool last_line_end : {true, false}) {
+            const text_stream stream(line + "\n" + line + "\nnext\n" + line + (last_line_end ? "\n" : ""));
+            std::string read;
+            ASSERT_TRUE(read_text_line(stream.get(), read)) << length;
+            EXPECT_EQ(read, line) << length;
+            ASSERT_TRUE(read_text_line(stream.get(), read, 100)) << length;
+            EXPECT_EQ(read, line.substr(0, 101)) << length;
+            ASSERT_TRUE(read_text_line(stream.get(), read)) << length;
+            EXPECT_EQ(read, "next") << length;
+            const bool last = read_text_line(stream.get(), read);
+            EXPECT_EQ(last, length > 0 || last_line_end) << length;
+            if (last) {
+                EXPECT_EQ(read, line) << length;
+            }
+            EXPECT_FALSE(read_text_line(stream.get(), read)) << length;
+        }
+    }
 }
 
 TEST(ReadKeyData, CrlfFileReadsLikeLf) {

@@ -485,7 +485,7 @@ TEST_F(SettingsFile, AValueAKeyCannotTakeIsReportedAndTheBuiltInOneUsed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         testing::internal::CaptureStderr();
-        read_text(c.line);
+        read_text(std::string(c.line) + "\n");
         const std::string printed = testing::internal::GetCapturedStderr();
         if (c.message.empty())
             EXPECT_EQ(printed, "");
@@ -509,6 +509,26 @@ TEST_F(SettingsFile, DamagedLinesAreReportedInOneLineAndTheRestIsRead) {
     EXPECT_EQ(global_settings.window.width, 768) << "WinW=900 stands in the section \"[Sun]\"";
 }
 
+// A section or key name with a byte that is no UTF-8 loses its settings, and a last line without its
+// line end may be what is left of a longer file: each is named with the file and line, while names
+// that are text and unknown stay quiet and the rest is read.
+TEST_F(SettingsFile, NamesThatAreNoUtf8AndALastLineCutShortAreNamed) {
+    testing::internal::CaptureStderr();
+    read_text("[Ligh\xFFting]\nAmbient=0.5\n[Window]\nWin\xFEW=900\nWinH=700\nUnknownKey=1\n[Unknown]\nX=1\n"
+              "[Sun]\nGlareSize=7");
+    const std::string file = (directory_ / "given.ini").string();
+    EXPECT_EQ(
+        testing::internal::GetCapturedStderr(),
+        file + ":1: the section [Ligh\\xFFting], whose byte 0xFF is no UTF-8; its settings are not read\n" +
+            file +
+            ":4: [Window] the key \"Win\\xFEW\", whose byte 0xFE is no UTF-8; its setting is not read\n" +
+            file + ": ends inside a line (its last line has no line end): it may be cut short\n");
+    EXPECT_EQ(global_settings.lighting.ambient, kvl_settings{}.lighting.ambient);
+    EXPECT_EQ(global_settings.window.width, 768);
+    EXPECT_EQ(global_settings.window.height, 700);
+    EXPECT_EQ(global_settings.sun.glare_size, 7);
+}
+
 TEST_F(SettingsFile, ASettingsFileThatIsThereButCannotBeReadIsReported) {
     fs::create_directory(directory_ / "kovalu.ini");
     testing::internal::CaptureStderr();
@@ -526,6 +546,10 @@ TEST_F(SettingsFile, TheDirectoriesSayWhatNamedThem) {
     EXPECT_EQ(directory_source(DIR_PROGRAMS),
               "the directory \"./program/\" is the built-in one: " + (directory_ / "given.ini").string() +
                   " sets no [Directory] Programs");
+    // Printed as every other name from outside is.
+    read_text("[Directory]\nData=./\xFF/\n");
+    EXPECT_EQ(directory_source(DIR_DATA), "the directory \"./\\xFF/\" is named by [Directory] Data at " +
+                                              (directory_ / "given.ini").string() + ":2");
     read_settings("");
     EXPECT_EQ(directory_source(DIR_DATA).substr(directory_source(DIR_DATA).find(" is ")),
               " is the built-in one: no settings file was read for [Directory] Data");

@@ -27,6 +27,16 @@ const char* const sample = "\xEF\xBB\xBF"
                            "[SYSTEM]\r\n"
                            "VSYNC=0\r\n";
 
+TEST(Profile, AFileWhoseLastLineHasNoLineEndMayBeCutShort) {
+    EXPECT_FALSE(parse_profile("[A]\nB=1\n").ends_inside_a_line);
+    EXPECT_FALSE(parse_profile("").ends_inside_a_line);
+    const profile_file cut = parse_profile("[A]\n[B]\nC=1");
+    EXPECT_TRUE(cut.ends_inside_a_line);
+    ASSERT_EQ(cut.sections.size(), 2u);
+    EXPECT_EQ(cut.sections[1].line, 2);
+    EXPECT_EQ(*profile_find(cut, "B", "C"), "1");
+}
+
 TEST(Profile, StringReadsFollowTheWindowsRules) {
     const profile_file ini = parse_profile(sample);
     struct Case {

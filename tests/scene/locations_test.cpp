@@ -216,6 +216,41 @@ TEST(LocationFile, AByteThatIsNoUtf8IsNamedAndOnlyWhatHoldsItIsLost) {
     EXPECT_EQ((*sites)[2].label_text, "R\xC3\xA9union");
 }
 
+// A name given twice is named with its line: a member given again (a copied "Key" among them) and a
+// group given again are not read, the first standing, and a site with the key of a site before it
+// is left out, so that neither a menu item nor a key is lost to a copy without a word.
+TEST(LocationFile, ANameGivenAgainIsNamedWithItsLineAndTheFirstStands) {
+    const std::string text = R"({
+  "G": [
+    {"Key": "A", "Pos": [1, 2],
+     "Key": "B", "Pos": [3, 4]},
+    {"Key": "C", "Pos": [5, 6], "Labels": ["en:First"]},
+    {"Key": "C", "Pos": [7, 8], "Labels": ["en:Copy"]},
+    {"Pos": [0, 0], "Pos": [1, 1]}
+  ],
+  "H": [{"Key": "D", "Pos": [9, 9]}],
+  "G": [{"Key": "E", "Pos": [0, 0]}]
+})";
+    std::vector<std::string> named;
+    const auto sites = parse_locations(text, "en", &named);
+    ASSERT_TRUE(sites.has_value());
+    EXPECT_EQ(keys_of(*sites), (std::vector<std::string>{"A", "C", "D"}));
+    const std::string no_key = R"(no "Key" text; a site {"Key": text, "Pos": [longitude, latitude], ...})";
+    EXPECT_EQ(named, (std::vector<std::string>{
+                         R"(the group name "G" at line 10 is given again; its sites are left out)",
+                         R"(the site "A": the member "Key" at line 4 is given again; the first is read)",
+                         R"(the site "A": the member "Pos" at line 4 is given again; the first is read)",
+                         R"(the site "C" at line 6 has the key of the site at line 5; the site is left out)",
+                         R"(site 4 of "G": the member "Pos" at line 7 is given again; the first is read)",
+                         R"(site 4 of "G": )" + no_key + " was expected; the site is left out",
+                     }));
+    if (sites->size() != 3) return;
+    EXPECT_EQ((*sites)[0].site.longitude, 1);
+    EXPECT_EQ((*sites)[1].site.longitude, 5);
+    EXPECT_EQ((*sites)[1].label_text, "First");
+    EXPECT_EQ((*sites)[1].line, 5);
+}
+
 TEST(LocationFile, NumbersAsJsonWritesThemAreRead) {
     std::vector<std::string> left_out;
     const auto sites = parse_locations(R"({"G": [{"Key": "P", "Pos": [ 1e1 , 10.0], "EllipsoidalHeight": 1E3,
@@ -317,6 +352,19 @@ TEST_F(LandingSites, AFileNamesWhatItCannotUseAndKeepsTheRest) {
                   R"(the site "NORTH": "Pos" latitude 95 is out of range; a latitude in degrees from -90 )" +
                   "to 90 was expected; the site is left out\n" + file +
                   "2 more sites or values like these passed over\n");
+}
+
+// Across a program's files too, the first to give a key keeps it with its name.
+TEST_F(LandingSites, ASiteWithTheKeyOfAnEarlierFilesSiteIsNamedAndLeftOut) {
+    testing::internal::CaptureStderr();
+    load_location_file(location_fixtures + "sites_copy.json", "en");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              location_fixtures +
+                  "sites_copy.json: the site \"HARBOUR\" at line 2 has the key of a site of an earlier "
+                  "location file; the site is left out\n");
+    EXPECT_EQ(listed_keys(), (std::vector<std::string>{"HARBOUR", "CAPE", "SUMMIT", "BAY"}));
+    EXPECT_EQ(ui_text("LOCATION_LABEL_HARBOUR"), "Harbour");
+    EXPECT_NEAR(location_at(0).longitude, 139.77, 1e-4);
 }
 
 TEST_F(LandingSites, AFileWithAByteThatIsNoUtf8KeepsTheSitesItDoesNotTouch) {
