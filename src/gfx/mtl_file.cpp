@@ -100,8 +100,7 @@ bool parse_mtl(std::string_view name, const std::string& directory, std::vector<
     FILE* stream = open_named_file(path, TEXT_FILE, failure);
     if (!stream) {
         if (failure.missing)
-            std::fprintf(stderr, "Material library not found: %s
-", printable_text(path, 400).c_str());
+            std::fprintf(stderr, "Material library not found: %s\n", printable_text(path, 400).c_str());
         else
             report_unopened(path, failure.why, "the model's materials are missing");
         return false;
