@@ -1,5 +1,6 @@
-// Decoding a 4096 x 2048 PNG and JPEG through our readers against a bare library decode of the same
-// file. The reader benchmarks report "vs_bare": their time per decode over the bare decode's.
+// Decoding a 4096 x 2048 PNG and JPEG through load_image, as the program reads pictures, against a
+// bare library decode of the same file. The reader benchmarks report "vs_bare": their time per
+// decode over the bare decode's.
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
 #include <png.h>
@@ -13,8 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/file_open.h"
 #include "gfx/image.h"
-#include "gfx/jpeg_file.h"
+#include "gfx/image_files.h"
 #include "gfx/png_file.h"
 
 namespace {
@@ -41,7 +43,7 @@ struct sample_files {
             im.data[i] = uint8_t((x / 7 + y / 5 + (i % 3) * 60) % 200 + (noise >> 28));
         }
         save_png(im, png);
-        save_jpeg(im, jpeg);
+        save_image_file(im, jpeg);
     }
     ~sample_files() { std::filesystem::remove_all(dir); }
 };
@@ -94,12 +96,12 @@ double seconds_per_call(void (*decode)(const std::string&), const std::string& p
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / calls;
 }
 
-void load_with(benchmark::State& state, bool (*load)(image&, const std::string&), const std::string& path,
-               void (*bare)(const std::string&)) {
+void load_with(benchmark::State& state, const std::string& path, void (*bare)(const std::string&)) {
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         image im;
-        load(im, path);
+        open_failure failure;
+        load_image(im, path, failure);
         benchmark::DoNotOptimize(im.data);
     }
     const double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
@@ -116,10 +118,10 @@ void BM_png_bare_libpng(benchmark::State& state) {
 }
 BENCHMARK(BM_png_bare_libpng)->Unit(benchmark::kMillisecond);
 
-void BM_png_load_png(benchmark::State& state) {
-    load_with(state, load_png, samples().png, bare_png_decode);
+void BM_png_load_image(benchmark::State& state) {
+    load_with(state, samples().png, bare_png_decode);
 }
-BENCHMARK(BM_png_load_png)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_png_load_image)->Unit(benchmark::kMillisecond);
 
 void BM_jpeg_bare_libjpeg(benchmark::State& state) {
     const std::string& path = samples().jpeg;
@@ -128,9 +130,9 @@ void BM_jpeg_bare_libjpeg(benchmark::State& state) {
 }
 BENCHMARK(BM_jpeg_bare_libjpeg)->Unit(benchmark::kMillisecond);
 
-void BM_jpeg_load_jpeg(benchmark::State& state) {
-    load_with(state, load_jpeg, samples().jpeg, bare_jpeg_decode);
+void BM_jpeg_load_image(benchmark::State& state) {
+    load_with(state, samples().jpeg, bare_jpeg_decode);
 }
-BENCHMARK(BM_jpeg_load_jpeg)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_jpeg_load_image)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -176,12 +176,10 @@ int write_sphere_picture(const char* path, int width, int height, F&& colour) {
             const vec d{std::sin(theta) * std::cos(l), std::sin(theta) * std::sin(l), std::cos(theta)};
             colour(d, im.data + (size_t(m) * width + c) * 3);
         }
-    try {
-        return save_image(im, path) ? 0 : 1;
-    } catch (const img_err& error) {
-        std::fprintf(stderr, "make_milkyway_maps: %s: %s\n", path, error.message);
-        return 1;
-    }
+    const std::string failure = save_image_file(im, path);
+    if (failure.empty()) return 0;
+    std::fprintf(stderr, "make_milkyway_maps: cannot write %s: %s\n", path, failure.c_str());
+    return 1;
 }
 
 // The infrared sees through the dust: the model's light from the Sun with the dust ten times thinner.

@@ -28,13 +28,9 @@ bool load(image& im, const char* path) {
 }
 
 bool save(const image& im, const char* path) {
-    try {
-        if (save_image(im, path)) return true;
-    } catch (const img_err& error) {
-        std::fprintf(stderr, "make_textures: %s: %s\n", path, error.message);
-        return false;
-    }
-    std::fprintf(stderr, "make_textures: cannot write %s\n", path);
+    const std::string failure = save_image_file(im, path);
+    if (failure.empty()) return true;
+    std::fprintf(stderr, "make_textures: cannot write %s: %s\n", path, failure.c_str());
     return false;
 }
 

@@ -47,13 +47,6 @@ bool read_bmp(image& im, FILE* stream) {
     return true;
 }
 
-bool load_bmp(image& im, const std::string& path) {
-    return read_image_path(im, path, read_bmp);
-}
-bool load_bmp_w(image& im, std::u16string_view path) {
-    return read_image_path(im, path, read_bmp);
-}
-
 bool save_bmp(const image& im, FILE* stream) {
     if (!image_is_consistent(im)) throw img_err{"error in BMP save"};
     const int64_t row_bytes = bitmap_row_bytes(im.width, 24);
@@ -67,11 +60,4 @@ bool save_bmp(const image& im, FILE* stream) {
     if (!write_bitmap_info_header(stream, info)) throw img_err{"Can't write BITMAPINFOHEADER"};
     if (!write_bgr_rows(im, stream, size_t(row_bytes))) throw img_err{"error in BMP save"};
     return true;
-}
-
-bool save_bmp_path(const image& im, const std::string& path) {
-    return write_image_path(im, path, save_bmp);
-}
-bool save_bmp_w(const image& im, std::u16string_view path) {
-    return write_image_path(im, path, save_bmp);
 }

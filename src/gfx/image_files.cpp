@@ -2,7 +2,6 @@
 
 #include <strings.h>
 
-#include "formats/unicode.h"
 #include "gfx/bmp_file.h"
 #include "gfx/image_stream.h"
 #include "gfx/jpeg_file.h"
@@ -46,24 +45,8 @@ bool load_image(image& im, const std::string& path, open_failure& failure) {
     return format && read_image_path(im, path, format->read, failure);
 }
 
-bool save_image(const image& im, const std::string& path) {
-    const image_format* format = format_of(path);
-    return format && write_image_path(im, path, format->write);
-}
-
 std::string save_image_file(const image& im, const std::string& path) {
     const image_format* format = format_of(path);
     if (!format) return "the name has no picture extension (.bmp, .jpg, .png, .tga)";
     return write_image_file(im, path, format->write);
-}
-
-bool load_image_w(image& im, std::u16string_view path) {
-    std::string utf8;
-    open_failure failure;
-    return wide_path_to_utf8(path, utf8) && load_image(im, utf8, failure);
-}
-
-bool save_image_w(const image& im, std::u16string_view path) {
-    std::string utf8;
-    return wide_path_to_utf8(path, utf8) && save_image(im, utf8);
 }

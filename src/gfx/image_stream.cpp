@@ -5,22 +5,11 @@
 
 #include "formats/file_open.h"
 #include "formats/file_replace.h"
-#include "formats/unicode.h"
 #include "gfx/image.h"
 
 bool read_image_path(image& im, const std::string& path, image_reader read, open_failure& failure) {
     unique_file file(open_named_file(path, PICTURE_FILE, failure));
     return file && read(im, file.get());
-}
-
-bool read_image_path(image& im, const std::string& path, image_reader read) {
-    open_failure failure;
-    return read_image_path(im, path, read, failure);
-}
-
-bool read_image_path(image& im, std::u16string_view path, image_reader read) {
-    std::string utf8;
-    return wide_path_to_utf8(path, utf8) && read_image_path(im, utf8, read);
 }
 
 bool write_image_path(const image& im, const std::string& path, image_writer write) {
@@ -41,11 +30,6 @@ std::string write_image_file(const image& im, const std::string& path, image_wri
         },
         failure);
     return failure;
-}
-
-bool write_image_path(const image& im, std::u16string_view path, image_writer write) {
-    std::string utf8;
-    return wide_path_to_utf8(path, utf8) && write_image_path(im, utf8, write);
 }
 
 bool write_bgr_rows(const image& im, FILE* stream, size_t row_bytes) {

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "formats/file_open.h"
 #include "formats/little_endian.h"
@@ -16,15 +15,10 @@ using image_reader = bool (*)(image&, FILE*);
 using image_writer = bool (*)(const image&, FILE*);
 
 // Path forms: false when the path cannot be opened or is refused (open_named_file, PICTURE_FILE),
-// with `failure` saying so; the file closed on every exit, a throw included. Writers give false for an
-// image without pixels, and for any failure of `write_image_file`, which they are.
+// with `failure` saying so; the file closed on every exit, a throw included. The writer gives false
+// for an image without pixels, and for any failure of `write_image_file`, which it is.
 bool read_image_path(image& im, const std::string& path, image_reader read, open_failure& failure);
-// Keeps why to itself: for the format's own path form (load_png ...), which the program's readers
-// do not take.
-bool read_image_path(image& im, const std::string& path, image_reader read);
-bool read_image_path(image& im, std::u16string_view path, image_reader read);
 bool write_image_path(const image& im, const std::string& path, image_writer write);
-bool write_image_path(const image& im, std::u16string_view path, image_writer write);
 
 // The file at `path` replaced by the image as `write` encodes it, whole or not at all (replace_file):
 // "" once it is saved, else why not, the old file then left as it was. Never throws: the encoder's

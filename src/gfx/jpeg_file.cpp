@@ -105,13 +105,6 @@ bool read_jpeg(image& im, FILE* stream) {
     return true;
 }
 
-bool load_jpeg(image& im, const std::string& path) {
-    return read_image_path(im, path, read_jpeg);
-}
-bool load_jpeg_w(image& im, std::u16string_view path) {
-    return read_image_path(im, path, read_jpeg);
-}
-
 bool write_jpeg(const image& im, FILE* stream) {
     return write_jpeg_at_quality(im, stream, 0);
 }
@@ -144,12 +137,4 @@ bool write_jpeg_at_quality(const image& im, FILE* stream, int quality) {
     });
     if (!written) throw img_err{"error in JPEG save"};
     return true;
-}
-
-bool save_jpeg(const image& im, const std::string& path) {
-    return write_image_path(im, path, write_jpeg);
-}
-bool save_jpeg_w(const image& im, std::u16string_view path) {
-    return write_image_path(
-        im, path, [](const image& i, FILE* stream) { return write_jpeg_at_quality(i, stream, 90); });
 }

@@ -131,13 +131,6 @@ bool read_png(image& im, FILE* stream) {
     return true;
 }
 
-bool load_png(image& im, const std::string& path) {
-    return read_image_path(im, path, read_png);
-}
-bool load_png_w(image& im, std::u16string_view path) {
-    return read_image_path(im, path, read_png);
-}
-
 bool write_png(const image& im, FILE* stream) {
     png_writer writer;
     writer.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &writer.point, error_handler, nullptr);
@@ -167,8 +160,5 @@ bool write_png(const image& im, FILE* stream) {
 }
 
 bool save_png(const image& im, const std::string& path) {
-    return write_image_path(im, path, write_png);
-}
-bool save_png_w(const image& im, std::u16string_view path) {
     return write_image_path(im, path, write_png);
 }

@@ -5,17 +5,13 @@
 // colour type by channel count, every row filter, compression level 9, gamma 0.45455.
 #include <cstdio>
 #include <string>
-#include <string_view>
 
 #include "gfx/image.h"
 
-// Stream forms: true, or img_err. `write_png` gives false when libpng cannot set itself up. Path
-// forms: false when the file cannot be opened; the writers, which never throw, give false for an
-// image without pixels and when the file could not be written whole (the old one then stays).
+// Stream forms: true, or img_err. `write_png` gives false when libpng cannot set itself up.
+// `save_png`, which never throws, gives false for an image without pixels and when the file could
+// not be written whole (the old one then stays).
 bool read_png(image& im, FILE* stream);
-bool load_png(image& im, const std::string& path);
-bool load_png_w(image& im, std::u16string_view path);
 
 bool write_png(const image& im, FILE* stream);
 bool save_png(const image& im, const std::string& path);
-bool save_png_w(const image& im, std::u16string_view path);

@@ -111,13 +111,6 @@ bool read_tga(image& im, FILE* stream) {
     return true;
 }
 
-bool load_tga(image& im, const std::string& path) {
-    return read_image_path(im, path, read_tga);
-}
-bool load_tga_w(image& im, std::u16string_view path) {
-    return read_image_path(im, path, read_tga);
-}
-
 bool write_tga(const image& im, FILE* stream) {
     if (!image_is_consistent(im) || im.width > 0xFFFF || im.height > 0xFFFF)
         throw img_err{"error in TGA save"};
@@ -129,11 +122,4 @@ bool write_tga(const image& im, FILE* stream) {
     if (fwrite(b, 1, header_size, stream) != header_size) throw img_err{"error in TGA save"};
     if (!write_bgr_rows(im, stream, size_t(im.width) * 3)) throw img_err{"error in TGA save"};
     return true;
-}
-
-bool save_tga(const image& im, const std::string& path) {
-    return write_image_path(im, path, write_tga);
-}
-bool save_tga_w(const image& im, std::u16string_view path) {
-    return write_image_path(im, path, write_tga);
 }

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "formats/unicode.h"
 #include "gfx/bmp_file.h"
 #include "image_test_support.h"
+#include "support/picture_files.h"
 
 using namespace image_test;
 
@@ -30,7 +30,7 @@ TEST(BmpFile, WritesTheHeadersAndPaddedBgrRowsBottomUpForEveryChannelCount) {
         image im;
         fill_pattern(im, 3, 2, channels);
         const std::string path = dir / "out.bmp";
-        ASSERT_TRUE(save_bmp_path(im, path));
+        ASSERT_EQ(write_image_file(im, path, save_bmp), "");
         const std::string bytes = read_bytes(path);
         ASSERT_EQ(bytes.size(), 54u + 12 * 2);  // 9 bytes of pixels and 3 of padding a row
         EXPECT_EQ(bytes.substr(0, 54), bmp_headers(3, 2, 24, 0, 54 + 24));
@@ -48,7 +48,7 @@ TEST(BmpFile, WritesTheHeadersAndPaddedBgrRowsBottomUpForEveryChannelCount) {
         }
 
         image back;
-        ASSERT_TRUE(load_bmp(back, path));
+        ASSERT_TRUE(read_picture_file_as(back, path, read_bmp));
         ASSERT_EQ(back.channels, 3);
         ASSERT_EQ(back.width, 3);
         ASSERT_EQ(back.height, 2);
@@ -64,7 +64,7 @@ TEST(BmpFile, ThirtyTwoBitPixelsLoseTheirFourthByte) {
     const std::string path = dir / "rgba.bmp";
     write_bytes(path, bmp_headers(2, 1, 32, 0, 62) + std::string("\x01\x02\x03\x04\x05\x06\x07\x08", 8));
     image im;
-    ASSERT_TRUE(load_bmp(im, path));
+    ASSERT_TRUE(read_picture_file_as(im, path, read_bmp));
     ASSERT_EQ(im.channels, 3);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(im.data), 6), std::string("\x03\x02\x01\x07\x06\x05", 6));
 }
@@ -77,7 +77,7 @@ TEST(BmpFile, PixelDataIsFoundThroughItsOffset) {
     const std::string path = dir / "offset.bmp";
     write_bytes(path, bytes);
     image im;
-    ASSERT_TRUE(load_bmp_w(im, utf8_to_wide(path)));
+    ASSERT_TRUE(read_picture_file_as(im, path, read_bmp));
     EXPECT_EQ(std::string(reinterpret_cast<char*>(im.data), 3), "\x0C\x0B\x0A");
 }
 

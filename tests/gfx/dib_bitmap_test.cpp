@@ -6,6 +6,7 @@
 #include "gfx/bmp_file.h"
 #include "gfx/dib_bitmap.h"
 #include "image_test_support.h"
+#include "support/picture_files.h"
 
 using namespace image_test;
 
@@ -51,7 +52,7 @@ TEST(DibBitmap, WritesBmpFilesThatReadBack) {
     EXPECT_EQ(uint8_t(bytes[10]), 54);
 
     image im;
-    ASSERT_TRUE(load_bmp(im, dir / "dib.bmp"));
+    ASSERT_TRUE(read_picture_file_as(im, dir / "dib.bmp", read_bmp));
     EXPECT_EQ(std::vector<int>(pixel(im, 0, 0), pixel(im, 0, 0) + 3), (std::vector<int>{200, 100, 50}));
     EXPECT_EQ(std::vector<int>(pixel(im, 2, 1), pixel(im, 2, 1) + 3), (std::vector<int>{1, 2, 3}));
 

@@ -9,6 +9,7 @@
 #include "gfx/bmp_font.h"
 #include "gfx/gl_font.h"
 #include "gfx/png_file.h"
+#include "support/picture_files.h"
 
 namespace {
 
@@ -262,7 +263,7 @@ TEST(FontFaces, SavedPageLevelIsTheLevelsBytes) {
     EXPECT_FALSE(save_font_page(path, 0, 2));
     ASSERT_TRUE(save_font_page(path, 0, 1));
     image im;
-    ASSERT_TRUE(load_png(im, path));
+    ASSERT_TRUE(read_picture_file_as(im, path, read_png));
     std::filesystem::remove(path);
     ASSERT_EQ(im.width, 512);
     ASSERT_EQ(im.height, 512);

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "formats/unicode.h"
 #include "gfx/image_stream.h"
 #include "gfx/png_file.h"
 #include "gfx/tga_file.h"
 #include "image_test_support.h"
+#include "support/picture_files.h"
 
 using namespace image_test;
 
@@ -30,7 +30,7 @@ TEST(ImageFiles, TheExtensionChoosesTheFormatWithoutRegardToCase) {
         image im;
         fill_pattern(im, 4, 2, 3);
         const std::string path = dir / c.name;
-        EXPECT_EQ(save_image(im, path), !c.magic.empty());
+        EXPECT_EQ(save_image_file(im, path).empty(), !c.magic.empty());
         if (c.magic.empty()) {
             EXPECT_FALSE(std::filesystem::exists(path));
             fill_pattern(im, 1, 1, 2);
@@ -50,25 +50,24 @@ TEST(ImageFiles, TheExtensionChoosesTheFormatWithoutRegardToCase) {
     }
 }
 
-TEST(ImageFiles, WidePathsNameTheSameFiles) {
+TEST(ImageFiles, NamesBeyondAsciiNameTheSameFiles) {
     scratch_dir dir;
     const std::string path = dir / "bild_\xC3\xA4_\xF0\x9F\x98\x80.png";
     image im;
     fill_pattern(im, 3, 3, 4);
-    ASSERT_TRUE(save_image_w(im, utf8_to_wide(path)));  // the closing 0 unit ends the path
+    ASSERT_EQ(save_image_file(im, path), "");
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path(path)));
     image back;
-    ASSERT_TRUE(load_image_w(back, utf8_to_wide(path)));
+    ASSERT_TRUE(read_picture_file(back, path));
     EXPECT_EQ(back.byte_size, im.byte_size);
-    EXPECT_FALSE(load_image_w(back, u"lone_\xD800.png"));
-    EXPECT_FALSE(load_image_w(back, utf8_to_wide(dir / "missing.png")));
+    EXPECT_FALSE(read_picture_file(back, dir / "missing.png"));
 }
 
 TEST(ImageFiles, AnImageWithoutPixelsIsNeverSaved) {
     scratch_dir dir;
     for (const char* name : {"e.bmp", "e.jpg", "e.png", "e.tga"}) {
         image empty;
-        EXPECT_FALSE(save_image(empty, dir / name)) << name;
+        EXPECT_NE(save_image_file(empty, dir / name), "") << name;
         EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
     }
 }
@@ -138,7 +137,7 @@ TEST(ImageFiles, TruncatedAndBitFlippedCopiesOfWrittenFilesNeverCrash) {
     fill_pattern(source, 21, 13, 3);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(save_image(source, dir / c.name));
+        ASSERT_EQ(save_image_file(source, dir / c.name), "");
         const std::string good = read_bytes(dir / c.name);
         const std::string path = dir / (std::string("damaged_") + c.name);
         for (size_t cut = 0; cut < good.size(); cut += 1 + cut / 16) {

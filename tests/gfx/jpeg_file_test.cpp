@@ -9,6 +9,7 @@
 
 #include "gfx/jpeg_file.h"
 #include "image_test_support.h"
+#include "support/picture_files.h"
 
 using namespace image_test;
 
@@ -53,7 +54,7 @@ TEST(JpegFile, WritesWhatTheLibraryWritesByDefaultWithRowsTopFirst) {
     scratch_dir dir;
     image im;
     fill_gradient(im, 40, 24, 3);
-    ASSERT_TRUE(save_jpeg(im, dir / "out.jpg"));
+    ASSERT_EQ(write_image_file(im, dir / "out.jpg", write_jpeg), "");
     EXPECT_EQ(read_bytes(dir / "out.jpg"), written_by_libjpeg(im));
 }
 
@@ -63,9 +64,9 @@ TEST(JpegFile, RoundTripsEveryChannelCountAsColourWithinATolerance) {
         SCOPED_TRACE(channels);
         image im;
         fill_gradient(im, 64, 48, channels);
-        ASSERT_TRUE(save_jpeg(im, dir / "out.jpg"));
+        ASSERT_EQ(write_image_file(im, dir / "out.jpg", write_jpeg), "");
         image back;
-        ASSERT_TRUE(load_jpeg(back, dir / "out.jpg"));
+        ASSERT_TRUE(read_picture_file_as(back, dir / "out.jpg", read_jpeg));
         ASSERT_EQ(back.width, 64);
         ASSERT_EQ(back.height, 48);
         ASSERT_EQ(back.channels, 3);
@@ -85,7 +86,7 @@ TEST(JpegFile, RoundTripsEveryChannelCountAsColourWithinATolerance) {
 
 TEST(JpegFile, GreyscaleFilesReadAsOneChannel) {
     image im;
-    ASSERT_TRUE(load_jpeg(im, fixture("jpeg_grey_16x16.jpg")));
+    ASSERT_TRUE(read_picture_file_as(im, fixture("jpeg_grey_16x16.jpg"), read_jpeg));
     ASSERT_EQ(im.channels, 1);
     ASSERT_EQ(im.width, 16);
     ASSERT_EQ(im.height, 16);
@@ -108,9 +109,9 @@ TEST(JpegFile, AHeaderLargerThanTheDataIsRefusedBeforeAllocating) {
     image flat;
     flat.resize(1024, 1024, 3);
     std::fill(flat.data, flat.data + flat.byte_size, 128);
-    ASSERT_TRUE(save_jpeg(flat, dir / "flat.jpg"));
+    ASSERT_EQ(write_image_file(flat, dir / "flat.jpg", write_jpeg), "");
     image im;
-    ASSERT_TRUE(load_jpeg(im, dir / "flat.jpg"));
+    ASSERT_TRUE(read_picture_file_as(im, dir / "flat.jpg", read_jpeg));
     EXPECT_EQ(im.width, 1024);
 
     const std::string bytes = read_bytes(dir / "flat.jpg");
@@ -118,7 +119,7 @@ TEST(JpegFile, AHeaderLargerThanTheDataIsRefusedBeforeAllocating) {
     ASSERT_NE(scan, std::string::npos);
     write_bytes(dir / "cut.jpg", bytes.substr(0, scan + 40));
     image cut;
-    expect_img_err([&] { load_jpeg(cut, dir / "cut.jpg"); }, "error in JPEG load");
+    expect_img_err([&] { read_picture_file_as(cut, dir / "cut.jpg", read_jpeg); }, "error in JPEG load");
     EXPECT_EQ(cut.data, nullptr);
 }
 

@@ -43,7 +43,7 @@ TEST(NamedFiles, PicturesAreReadOnlyFromRegularFilesWithinTheirLimit) {
     image im;
     im.resize(2, 2, 3);
     std::fill(im.data, im.data + im.byte_size, 200);
-    ASSERT_TRUE(save_image(im, "good.png"));
+    ASSERT_EQ(save_image_file(im, "good.png"), "");
     image read;
     open_failure failure;
     EXPECT_TRUE(load_image(read, "good.png", failure)) << failure.why;

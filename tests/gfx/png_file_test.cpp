@@ -7,6 +7,7 @@
 
 #include "gfx/png_file.h"
 #include "image_test_support.h"
+#include "support/picture_files.h"
 
 using namespace image_test;
 
@@ -108,7 +109,7 @@ TEST(PngFile, LibraryWrittenVariantsReadWithTheirTransformations) {
         SCOPED_TRACE(c.what);
         write_with_libpng(dir / "in.png", c.source);
         image im;
-        ASSERT_TRUE(load_png(im, dir / "in.png"));
+        ASSERT_TRUE(read_picture_file_as(im, dir / "in.png", read_png));
         EXPECT_EQ(im.width, c.source.width);
         EXPECT_EQ(im.height, c.source.height);
         EXPECT_EQ(im.channels, c.channels);
@@ -155,7 +156,7 @@ TEST(PngFile, WrittenFilesKeepEveryChannelCountTopRowFirstAndPassPngfix) {
                 0, memcmp(&top_first[size_t(r) * 5 * channels], pixel(im, 0, 2 - r), size_t(5 * channels)));
 
         image back;
-        ASSERT_TRUE(load_png(back, path));
+        ASSERT_TRUE(read_picture_file_as(back, path, read_png));
         EXPECT_EQ(back.channels, channels);
         EXPECT_EQ(samples(back), samples(im));
     }
@@ -182,12 +183,12 @@ TEST(PngFile, AHeaderLargerThanTheDataIsRefusedBeforeAllocating) {
     flat.rows.assign(2000, std::vector<png_byte>(2000, 0));
     write_with_libpng(dir / "flat.png", flat);
     image im;
-    ASSERT_TRUE(load_png(im, dir / "flat.png"));
+    ASSERT_TRUE(read_picture_file_as(im, dir / "flat.png", read_png));
     EXPECT_EQ(im.width, 2000);
 
     write_bytes(dir / "cut.png", read_bytes(dir / "flat.png").substr(0, 200));
     image cut;
-    expect_img_err([&] { load_png(cut, dir / "cut.png"); }, "error in PNG load");
+    expect_img_err([&] { read_picture_file_as(cut, dir / "cut.png", read_png); }, "error in PNG load");
     EXPECT_EQ(cut.data, nullptr);
 }
 

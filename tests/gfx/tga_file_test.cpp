@@ -2,6 +2,7 @@
 
 #include "gfx/tga_file.h"
 #include "image_test_support.h"
+#include "support/picture_files.h"
 
 using namespace image_test;
 
@@ -35,7 +36,7 @@ TEST(TgaFile, WritesAType2HeaderAndBgrPixelsInBufferOrderForEveryChannelCount) {
         image im;
         fill_pattern(im, 3, 2, channels);
         const std::string path = dir / "out.tga";
-        ASSERT_TRUE(save_tga(im, path));
+        ASSERT_EQ(write_image_file(im, path, write_tga), "");
         const std::string bytes = read_bytes(path);
         ASSERT_EQ(bytes.size(), 18u + 3 * 2 * 3);
         EXPECT_EQ(bytes.substr(0, 18), tga_header(0, 0, 2, 0, 0, 3, 2, 24));
@@ -47,7 +48,7 @@ TEST(TgaFile, WritesAType2HeaderAndBgrPixelsInBufferOrderForEveryChannelCount) {
             EXPECT_EQ(uint8_t(bytes[18 + 3 * i + 2]), rgb[0]);
         }
         image back;
-        ASSERT_TRUE(load_tga(back, path));
+        ASSERT_TRUE(read_picture_file_as(back, path, read_tga));
         ASSERT_EQ(back.channels, 3);
         for (int i = 0; i < 6; ++i)
             for (int k = 0; k < 3; ++k)
@@ -81,7 +82,7 @@ TEST(TgaFile, ReadsPixelDepthsPacketsAndSkipsIdAndColourMap) {
         SCOPED_TRACE(c.what);
         write_bytes(dir / "in.tga", c.bytes);
         image im;
-        ASSERT_TRUE(load_tga(im, dir / "in.tga"));
+        ASSERT_TRUE(read_picture_file_as(im, dir / "in.tga", read_tga));
         EXPECT_EQ(im.channels, 3);
         EXPECT_EQ(rgb_of(im), c.rgb);
     }
@@ -104,7 +105,7 @@ TEST(TgaFile, OtherKindsOfHeaderAreRefusedWithoutTouchingTheImage) {
         image im;
         fill_pattern(im, 2, 2, 4);
         const unsigned char* before = im.data;
-        EXPECT_FALSE(load_tga(im, dir / "in.tga"));
+        EXPECT_FALSE(read_picture_file_as(im, dir / "in.tga", read_tga));
         EXPECT_EQ(im.data, before);
         EXPECT_EQ(im.channels, 4);
         EXPECT_EQ(im.data[5], pattern(1, 0, 1));
@@ -115,7 +116,7 @@ TEST(TgaFile, AnEmptyImageIsReadAndSidesBeyondTheFormatAreNotWritten) {
     scratch_dir dir;
     write_bytes(dir / "empty.tga", tga_header(0, 0, 2, 0, 0, 0, 5, 24));
     image im;
-    EXPECT_TRUE(load_tga(im, dir / "empty.tga"));
+    EXPECT_TRUE(read_picture_file_as(im, dir / "empty.tga", read_tga));
     EXPECT_EQ(im.data, nullptr);
 
     image wide;

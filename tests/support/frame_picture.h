@@ -12,9 +12,9 @@
 #include "display/screen_capture.h"
 #include "formats/command_ids.h"
 #include "gfx/image.h"
-#include "gfx/png_file.h"
 #include "script/exec_calls.h"
 #include "solar/view_target_change.h"
+#include "support/picture_files.h"
 #include "support/program_run.h"
 
 // Waits for the next frame.
@@ -56,7 +56,7 @@ struct picture {
 // False while the file is still being written.
 inline bool read_picture(image& im) {
     try {
-        return load_png(im, "capture.png");
+        return read_picture_file(im, "capture.png");
     } catch (const img_err&) {
         return false;
     }

@@ -13,12 +13,12 @@
 #include "display/screen_capture.h"
 #include "formats/command_ids.h"
 #include "gfx/image.h"
-#include "gfx/png_file.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "script/exec_calls.h"
 #include "support/default_data.h"
 #include "support/drawn_frame.h"
+#include "support/picture_files.h"
 #include "support/program_run.h"
 #include "support/stderr_pipe.h"
 
@@ -53,7 +53,7 @@ double lit_share(const image& im) {
 
 bool read_picture(image& im) {
     try {
-        return load_png(im, "capture.png");
+        return read_picture_file(im, "capture.png");
     } catch (const img_err&) {
         return false;
     }

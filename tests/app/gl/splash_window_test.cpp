@@ -29,7 +29,7 @@ TEST_F(SplashWindow, ShowsThePictureAndItsMessagesUntilClosed) {
     image picture;
     picture.resize(16, 8, 1);  // grey
     std::memset(picture.data, 128, size_t(picture.byte_size));
-    ASSERT_TRUE(save_image(picture, "data/kovalu_splash.png"));
+    ASSERT_EQ(save_image_file(picture, "data/kovalu_splash.png"), "");
 
     open_splash_window();
     window_handle window = splash_window;

@@ -25,7 +25,7 @@ void write_picture(const std::string& path) {
     image im;
     im.resize(64, 32, 3);
     for (int64_t i = 0; i < im.byte_size; ++i) im.data[i] = LEVEL;
-    ASSERT_TRUE(save_image(im, path));
+    ASSERT_EQ(save_image_file(im, path), "");
 }
 
 class MilkywayImages : public gl_test {

@@ -17,11 +17,11 @@
 #include "formats/command_ids.h"
 #include "formats/switch_ids.h"
 #include "gfx/image.h"
-#include "gfx/png_file.h"
 #include "platform/window.h"
 #include "script/exec_calls.h"
 #include "script/switches.h"
 #include "support/drawn_frame.h"
+#include "support/picture_files.h"
 #include "support/program_run.h"
 #include "support/star_files.h"
 #include "support/stderr_pipe.h"
@@ -58,7 +58,7 @@ bool capture_view(image& view) {
     exec_command_no_param(COMMAND_CAPTURE_SCREEN);
     invalidate_window(main_window);
     if (!wait_for([] { return std::filesystem::exists("capture.png"); }, 60s)) return false;
-    return load_png(view, "capture.png");
+    return read_picture_file(view, "capture.png");
 }
 
 // The default program at a moonless midnight, captured with its stars and without them.

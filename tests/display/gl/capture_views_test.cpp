@@ -50,6 +50,7 @@
 #include "script/view_params.h"
 #include "six_colour_sky.h"
 #include "solar/sun.h"
+#include "support/picture_files.h"
 #include "support/scratch_directory.h"
 #include "support/x_selection_reader.h"
 
@@ -93,7 +94,7 @@ bool near_colour(const rgba& a, const rgba& b) {
 
 image read_png_file(const std::string& path) {
     image im;
-    EXPECT_TRUE(load_png(im, path)) << path;
+    EXPECT_TRUE(read_picture_file(im, path)) << path;
     return im;
 }
 
@@ -119,7 +120,8 @@ class CaptureViews : public gl_test {
         setup_windows_and_scenes(false);
         for (int w = 0; w < DRAW_WINDOW_COUNT; ++w) resize_draw_window(w, W, H);
         init_dome_master_buffer();
-        ASSERT_TRUE(save_image(six_colour_sky_picture(256, 128), testing::TempDir() + "milkyway_IR.jpg"));
+        ASSERT_EQ(save_image_file(six_colour_sky_picture(256, 128), testing::TempDir() + "milkyway_IR.jpg"),
+                  "");
         set_directory(directories[DIR_TEXTURES], testing::TempDir());
         set_mode_if_valid(MILKYWAY, 3);
         mark_milkyway_textures_stale();

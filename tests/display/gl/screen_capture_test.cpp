@@ -4,9 +4,9 @@
 
 #include "display/display_command_handlers.h"
 #include "formats/command_ids.h"
-#include "gfx/png_file.h"
 #include "script/command.h"
 #include "support/gl_test_context.h"
+#include "support/picture_files.h"
 #include "support/scratch_directory.h"
 
 namespace {
@@ -28,7 +28,7 @@ TEST_F(ScreenCapture, TheDrawnFrameIsSavedAsCapturePng) {
     EXPECT_FALSE(capture_pending());
 
     image saved;
-    ASSERT_TRUE(load_png(saved, "capture.png"));
+    ASSERT_TRUE(read_picture_file(saved, "capture.png"));
     ASSERT_EQ(saved.width, 64);
     ASSERT_EQ(saved.height, 64);
     ASSERT_EQ(saved.channels, 3);

@@ -45,7 +45,7 @@ class GlResources : public gl_test {
     void write_png(const scratch_dir& dir, const std::string& name) {
         image im;
         fill_pattern(im, 16, 2, 4);
-        ASSERT_TRUE(save_image(im, dir / name));
+        ASSERT_EQ(save_image_file(im, dir / name), "");
     }
 };
 

@@ -98,7 +98,7 @@ class ModelDrawing : public gl_test {
             im.data[i * 3 + 1] = static_cast<unsigned char>(colour.g);
             im.data[i * 3 + 2] = static_cast<unsigned char>(colour.b);
         }
-        ASSERT_TRUE(save_image(im, spacecraft / name));
+        ASSERT_EQ(save_image_file(im, spacecraft / name), "");
     }
 
     static void build_programs() {

@@ -30,7 +30,7 @@ class TextureCache : public gl_test {
     void write_png(const std::string& name, int width, int height, int channels) {
         image im;
         fill_pattern(im, width, height, channels);
-        ASSERT_TRUE(save_image(im, dir / name));
+        ASSERT_EQ(save_image_file(im, dir / name), "");
     }
 
     static GLint bound_parameter(GLenum name) {
@@ -195,7 +195,7 @@ TEST_F(TextureCache, UploadedPixelsSampleBackWithTheirChannels) {
         im.resize(1, 1, c.channels);
         for (int k = 0; k < c.channels; ++k) im.data[k] = c.bytes[k];
         const std::string name = "pixel" + std::to_string(c.channels) + ".png";
-        ASSERT_TRUE(save_image(im, dir / name));
+        ASSERT_EQ(save_image_file(im, dir / name), "");
         const unsigned texture = load_texture_file(cache, name, 1, false);
         ASSERT_NE(texture, 0u);
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -217,7 +217,7 @@ TEST_F(TextureCache, AnisotropicFilteringKeepsDetailAcrossASqueezedMap) {
     im.resize(512, 64, 1);
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 512; ++x) im.data[y * 512 + x] = (y / 4) % 2 ? 255 : 0;
-    ASSERT_TRUE(save_image(im, dir / "bands.png"));
+    ASSERT_EQ(save_image_file(im, dir / "bands.png"), "");
     const unsigned texture = load_texture_file(cache, "bands.png", 1, false);
     ASSERT_NE(texture, 0u);
     draw_offscreen(64, 64);

@@ -79,7 +79,7 @@ class InfoOverlays : public overlay_gl_test {
         const std::string path = (std::filesystem::temp_directory_path() /
                                   ("k45_" + std::to_string(w) + "x" + std::to_string(h) + ".png"))
                                      .string();
-        EXPECT_TRUE(save_image(im, path));
+        EXPECT_EQ(save_image_file(im, path), "");
         return path;
     }
 };

@@ -85,7 +85,7 @@ TEST_F(Ground, SkylineSlotsLoadKeepAndClear) {
     image im;
     im.resize(8, 4, 4);
     for (int64_t i = 0; i < im.byte_size; ++i) im.data[i] = 255;
-    ASSERT_TRUE(save_image(im, (scratch.path() / "day.png").string()));
+    ASSERT_EQ(save_image_file(im, (scratch.path() / "day.png").string()), "");
     set_directory(directories[DIR_SKYLINE], scratch.path().string());
     const directory_slot textures_before = global_texture_cache.directory;
     set_skylines("day.png", "", 20, 10, 0, 0);
@@ -111,7 +111,7 @@ TEST_F(Ground, ASkylineIsReadWhenItFirstShows) {
     im.resize(8, 4, 4);
     for (int64_t i = 0; i < im.byte_size; ++i) im.data[i] = 255;
     for (const char* name : {"day.png", "night.png"})
-        ASSERT_TRUE(save_image(im, (scratch.path() / name).string()));
+        ASSERT_EQ(save_image_file(im, (scratch.path() / name).string()), "");
     set_directory(directories[DIR_SKYLINE], scratch.path().string());
     set_skylines("day.png", "night.png", 20, 10, 0, 0);
     draw_skylines(1, 1);
@@ -140,7 +140,7 @@ TEST_F(Ground, LeavingOutClearCellsChangesNoPixel) {
             p[0] = (unsigned char)(x * 7), p[1] = (unsigned char)(y * 13), p[2] = 200;
             p[3] = solid ? (unsigned char)(128 + (x + y) % 128) : 0;
         }
-    ASSERT_TRUE(save_image(im, (scratch.path() / "post.png").string()));
+    ASSERT_EQ(save_image_file(im, (scratch.path() / "post.png").string()), "");
     set_directory(directories[DIR_SKYLINE], scratch.path().string());
     set_skylines("post.png", "", 30, 10, 0, 0);
     struct view {

@@ -26,7 +26,6 @@
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "formats/switch_ids.h"
-#include "gfx/jpeg_file.h"
 #include "platform/dialogs.h"
 #include "platform/task_queue.h"
 #include "scene/navigation.h"
@@ -35,6 +34,7 @@
 #include "script/switches.h"
 #include "support/default_data.h"
 #include "support/drawn_frame.h"
+#include "support/picture_files.h"
 #include "support/program_run.h"
 #include "support/screen_picture.h"
 #include "support/x_input.h"
@@ -244,7 +244,7 @@ cancel_seen cancel_dialog(dialog_use u) {
 
 int jpeg_width(const std::string& path) {
     image im;
-    return load_jpeg(im, path) ? im.width : 0;
+    return read_picture_file(im, path) ? im.width : 0;
 }
 
 int year_now() {

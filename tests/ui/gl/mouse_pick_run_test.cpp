@@ -20,7 +20,6 @@
 #include "formats/locks.h"
 #include "formats/modes.h"
 #include "gfx/image.h"
-#include "gfx/png_file.h"
 #include "platform/keycodes.h"
 #include "platform/messages.h"
 #include "scene/object_positions.h"
@@ -31,6 +30,7 @@
 #include "script/time_commands.h"
 #include "script/view_params.h"
 #include "support/drawn_frame.h"
+#include "support/picture_files.h"
 #include "support/program_run.h"
 #include "ui/menu_bar.h"
 
@@ -93,7 +93,7 @@ screen_point lone_planet() {
 // A PNG still being written throws.
 bool loads(image& im, const std::string& file) {
     try {
-        return load_png(im, file);
+        return read_picture_file(im, file);
     } catch (const img_err&) {
         return false;
     }

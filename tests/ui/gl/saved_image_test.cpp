@@ -12,13 +12,11 @@
 #include <string>
 
 #include "display/retained_frame.h"
-#include "gfx/bmp_file.h"
-#include "gfx/jpeg_file.h"
-#include "gfx/png_file.h"
 #include "platform/menu_bar.h"
 #include "platform/window_ui.h"
 #include "support/full_disk.h"
 #include "support/gl_test_context.h"
+#include "support/picture_files.h"
 #include "support/stderr_pipe.h"
 #include "support/text_stream.h"
 #include "support/ui_language.h"
@@ -82,11 +80,11 @@ TEST_F(SavedImage, EachFilterIndexWritesItsFormatWithoutTheBar) {
     ASSERT_TRUE(save_view_image(png, 2));
     ASSERT_TRUE(save_view_image(bmp, 3));
     image read;
-    ASSERT_TRUE(load_jpeg(read, jpeg));
+    ASSERT_TRUE(read_picture_file(read, jpeg));
     expect_view_colour(read, 6);
-    ASSERT_TRUE(load_png(read, png));
+    ASSERT_TRUE(read_picture_file(read, png));
     expect_view_colour(read, 0);
-    ASSERT_TRUE(load_bmp(read, bmp));
+    ASSERT_TRUE(read_picture_file(read, bmp));
     expect_view_colour(read, 0);
 }
 
