@@ -16,6 +16,8 @@
 #include <string>
 #include <thread>
 
+#include <unistd.h>
+
 #include "core/cube_face_table.h"
 #include "core/current_time.h"
 #include "deepsky/milkyway_sky.h"
@@ -103,6 +105,7 @@ class CaptureViews : public gl_test {
     kvl_settings saved = global_settings;
     const int saved_milkyway = get_mode(MILKYWAY);
     const directory_slot saved_textures = directories[DIR_TEXTURES];
+    const std::string textures = testing::TempDir() + "capture_views_" + std::to_string(getpid()) + "/";
     frame_parameters frame;
 
     void SetUp() override {
@@ -120,9 +123,10 @@ class CaptureViews : public gl_test {
         setup_windows_and_scenes(false);
         for (int w = 0; w < DRAW_WINDOW_COUNT; ++w) resize_draw_window(w, W, H);
         init_dome_master_buffer();
-        ASSERT_EQ(save_image_file(six_colour_sky_picture(256, 128), testing::TempDir() + "milkyway_IR.jpg"),
-                  "");
-        set_directory(directories[DIR_TEXTURES], testing::TempDir());
+        // A folder of this process's own: ctest runs these cases side by side, each writing the map.
+        std::filesystem::create_directories(textures);
+        ASSERT_EQ(save_image_file(six_colour_sky_picture(256, 128), textures + "milkyway_IR.jpg"), "");
+        set_directory(directories[DIR_TEXTURES], textures);
         set_mode_if_valid(MILKYWAY, 3);
         mark_milkyway_textures_stale();
         draw_offscreen(W, H);
@@ -138,6 +142,7 @@ class CaptureViews : public gl_test {
         release_retained_frame();
         release_clipboard_owner();
         free_milkyway_textures();
+        std::filesystem::remove_all(textures);
         set_mode_if_valid(MILKYWAY, saved_milkyway);
         milkyway_texture_loaded = false;
         directories[DIR_TEXTURES] = saved_textures;
