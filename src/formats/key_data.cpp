@@ -33,10 +33,6 @@ struct span {
     size_t begin, end;
 };
 
-}  // namespace
-
-namespace {
-
 // Lines are read in pieces of at most PIECE - 1 bytes, so that no more of a line is held than its
 // reader keeps.
 constexpr size_t PIECE = 4096;
