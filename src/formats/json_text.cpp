@@ -58,9 +58,18 @@ std::string bad_text_phrase(std::string_view content, size_t bad, const text_pla
            " is no UTF-8";
 }
 
+// A string followed, past blanks, by ":" names a member.
+bool names_member(std::string_view text, size_t after) {
+    while (after < text.size() &&
+           (text[after] == ' ' || text[after] == '\t' || text[after] == '\r' || text[after] == '\n'))
+        ++after;
+    return after < text.size() && text[after] == ':';
+}
+
 }  // namespace
 
-std::string json_text_for_parser(std::string_view text, std::vector<std::string>* bad_texts) {
+std::string json_text_for_parser(std::string_view text, std::vector<std::string>* bad_texts,
+                                 json_token_lines* lines) {
     std::string out;
     out.reserve(text.size());
     text_place place;
@@ -76,6 +85,8 @@ std::string json_text_for_parser(std::string_view text, std::vector<std::string>
             while (end < text.size() && is_number_char(text[end])) ++end;
         }
         const std::string_view piece = text.substr(i, end - i);
+        if (lines && text[i] == '{') lines->objects.push_back(int(place.line));
+        if (lines && closed_string && names_member(text, end)) lines->members.push_back(int(place.line));
         // A string left open is a fault of the text, which the parser names.
         const std::string_view content =
             closed_string ? piece.substr(1, piece.size() - 2) : std::string_view();
@@ -96,32 +107,6 @@ std::string json_text_for_parser(std::string_view text, std::vector<std::string>
         i = end;
     }
     return out;
-}
-
-json_token_lines json_lines_of(std::string_view text) {
-    json_token_lines lines;
-    int line = 1;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-        } else if (text[i] == '{') {
-            lines.objects.push_back(line);
-        } else if (text[i] == '"') {
-            const int start = line;
-            for (++i; i < text.size() && text[i] != '"'; ++i) {
-                if (text[i] == '\\')
-                    ++i;
-                else if (text[i] == '\n')
-                    ++line;
-            }
-            size_t next = i + 1;
-            while (next < text.size() &&
-                   (text[next] == ' ' || text[next] == '\t' || text[next] == '\r' || text[next] == '\n'))
-                ++next;
-            if (next < text.size() && text[next] == ':') lines.members.push_back(start);
-        }
-    }
-    return lines;
 }
 
 json_mark json_mark_of(std::string_view value) {

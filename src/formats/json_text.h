@@ -7,18 +7,18 @@
 #include <string_view>
 #include <vector>
 
-// `text` with those values marked; every other byte as it stands, so that every other fault of the
-// text still fails the parser. Each string marked is described in `bad_texts` when given, as
-// json_mark_text describes it.
-std::string json_text_for_parser(std::string_view text, std::vector<std::string>* bad_texts = nullptr);
-
 // The lines (from 1) of a JSON text's objects (each "{" outside strings) and of its member names (a
 // string followed by ":"), each in text order: the order in which a parser meets them.
 struct json_token_lines {
     std::vector<int> objects;
     std::vector<int> members;
 };
-json_token_lines json_lines_of(std::string_view text);
+
+// `text` with those values marked; every other byte as it stands, so that every other fault of the
+// text still fails the parser. Each string marked is described in `bad_texts` when given, as
+// json_mark_text describes it, and the lines of objects and members are noted in `lines` when given.
+std::string json_text_for_parser(std::string_view text, std::vector<std::string>* bad_texts = nullptr,
+                                 json_token_lines* lines = nullptr);
 
 enum class json_mark {
     none,         // a string as the file has it

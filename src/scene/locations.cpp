@@ -307,8 +307,10 @@ std::optional<std::vector<parsed_location>> parse_locations(std::string_view tex
                                                             std::vector<std::string>* named) {
     // Named only when the text parses.
     std::vector<std::string> groups_twice;
-    member_check check{json_lines_of(text), &groups_twice, {}, 0, 0};
-    const json document = json::parse(json_text_for_parser(text), std::ref(check), false);
+    json_token_lines lines;
+    const std::string parser_text = json_text_for_parser(text, nullptr, &lines);
+    member_check check{std::move(lines), &groups_twice, {}, 0, 0};
+    const json document = json::parse(parser_text, std::ref(check), false);
     if (document.is_discarded() || !document.is_object()) return std::nullopt;
     if (named) named->insert(named->end(), groups_twice.begin(), groups_twice.end());
     std::vector<parsed_location> found;
