@@ -15,9 +15,16 @@
 
 #include "app/first_frame_stop.h"
 #include "app/loading_sequence.h"
+#include "app/splash.h"
 #include "formats/paths.h"
+#include "formats/settings.h"
+#include "formats/version.h"
+#include "gfx/font_faces.h"
+#include "gfx/languages.h"
+#include "gfx/ui_strings.h"
 #include "platform/huge_page_heap.h"
 #include "process_bench_support.h"
+#include "script/language_switch.h"
 
 namespace {
 
@@ -229,5 +236,72 @@ BENCHMARK(BM_load_data_and_set_time)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(7);
+
+struct splash_times {
+    double wall = -1, language = -1, window = -1, lines = -1;
+    int lines_shown = 0;
+};
+
+// Every loading line of the language (its keys begin "LOADING_" or "INIT_") painted in turn, as a
+// start paints them.
+int paint_loading_lines() {
+    int shown = 0;
+    for (int i = 0; i < ui_string_count(); ++i) {
+        const std::string key = ui_key_at(i);
+        if (key.rfind("LOADING_", 0) != 0 && key.rfind("INIT_", 0) != 0) continue;
+        set_loading_message(ui_text_at(i));
+        ++shown;
+    }
+    return shown;
+}
+
+// The splash window as a start sets it up, from the choice of the language (its strings and its
+// texts' fonts, which the splash text's fonts follow) to its last loading line: the language, the
+// window with its picture and title, then the lines. Language 0 is English, 1 Japanese. Needs a
+// display.
+void BM_splash_set_up(benchmark::State& state) {
+    const in_data_directory directory;
+    if (!directory.ok()) return state.SkipWithError(no_data_set);
+    const char* language = state.range(0) == 0 ? "en" : "ja";
+    for (auto _ : state) {
+        const splash_times times = in_fresh_process([language] {
+            init_default_directories();
+            set_directory(directories[DIR_DATA], "./");
+            init_freetype();
+            format_version_title();
+            load_languages(directories[DIR_LOCALE]);
+            global_settings.system.language = language;
+            splash_times t;
+            const auto start = std::chrono::steady_clock::now();
+            const auto since_start = [start] {
+                return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            };
+            select_language_by_code(directories[DIR_LOCALE]);
+            t.language = since_start();
+            open_splash_window();
+            if (!splash_window) return splash_times{};
+            t.window = since_start() - t.language;
+            t.lines_shown = paint_loading_lines();
+            t.wall = since_start();
+            t.lines = t.wall - t.window - t.language;
+            close_splash();
+            return t;
+        });
+        if (times.wall < 0) return state.SkipWithError("no splash window: is there a display?");
+        state.SetIterationTime(times.wall);
+        state.counters["language_s"] = times.language;
+        state.counters["window_s"] = times.window;
+        state.counters["lines_s"] = times.lines;
+        state.counters["lines"] = times.lines_shown;
+    }
+}
+BENCHMARK(BM_splash_set_up)
+    ->ArgNames({"japanese"})
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(8);
 
 }  // namespace
