@@ -23,6 +23,7 @@
 #include "formats/switch_ids.h"
 #include "formats/version.h"
 #include "gfx/font_faces.h"
+#include "gfx/font_file.h"
 #include "gfx/frame_stats.h"
 #include "gfx/gl_context_setup.h"
 #include "gfx/languages.h"
@@ -78,6 +79,13 @@ void hand_on_settings() {
     set_dome_projector_config(global_settings.dome_master.projector);
 }
 
+// The interface font is every language's last font, whose bytes the texts have already taken.
+void give_ui_font() {
+    const font_file font = find_font_file(fonts_folders(), fallback_font_file(),
+                                          "the menus and dialogs show Latin letters alone");
+    set_ui_font_file(font.data, font.size);
+}
+
 }  // namespace
 
 int kovalu_main(int argc, const char* const* argv) {
@@ -125,6 +133,7 @@ bool start_up(const kvl_command_line_params& params, int& exit_code) {
     init_joystick_defaults();
     load_languages(directories[DIR_LOCALE]);
     select_language_by_code(directories[DIR_LOCALE]);
+    give_ui_font();
     // A display machine receives its programs from the controller.
     if (role != machine_role::display_machine) {
         if (std::string why; read_programs_dat(directories[DIR_PROGRAMS], current_lang_id(), &why))

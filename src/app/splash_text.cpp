@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "formats/file_open.h"
 #include "formats/unicode.h"
-#include "gfx/font_stream.h"
+#include "gfx/font_file.h"
 #include "platform/system.h"
 
 namespace {
@@ -88,11 +87,7 @@ void blend_glyph(dib_bitmap& canvas, const FT_Bitmap& glyph, int left, int top, 
 }  // namespace
 
 FT_Face open_splash_face(FT_Library library, const std::vector<std::string>& folders, const char* file) {
-    for (const std::string& folder : folders)
-        if (unique_file opened =
-                open_if_present(folder + "/" + file, FONT_FILE, "the splash text is drawn without it"))
-            return open_face_on_file(library, opened.release(), 0);
-    return nullptr;
+    return open_face(library, find_font_file(folders, file, "the splash text is drawn without it"), 0);
 }
 
 bool splash_font_available() {

@@ -24,7 +24,8 @@ inline constexpr file_kind PICTURE_FILE{"a picture", size_t(256) << 20, false};
 inline constexpr file_kind TRAJECTORY_FILE{"a trajectory", size_t(256) << 20, false};
 // Streamed by its decoder, a movie or a sound of any length is read only as it plays.
 inline constexpr file_kind MEDIA_FILE{"a movie or sound file", SIZE_MAX, false};
-// A font, read by FreeType as it needs it: a whole CJK collection runs to tens of megabytes.
+// A font, read whole once in a run and kept for its faces: a whole CJK collection runs to tens of
+// megabytes.
 inline constexpr file_kind FONT_FILE{"a font", size_t(256) << 20, false};
 // The settings file, taken as bytes: it may be UTF-16.
 inline constexpr file_kind SETTINGS_FILE{"a settings file", size_t(4) << 20, false};

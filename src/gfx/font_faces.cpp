@@ -9,7 +9,7 @@
 #include "formats/file_open.h"
 #include "formats/locks.h"
 #include "formats/settings.h"
-#include "gfx/font_stream.h"
+#include "gfx/font_file.h"
 #include "gfx/gl_font.h"
 
 namespace {
@@ -27,7 +27,7 @@ FT_Face new_face(const std::string& path, int face_index, const std::string* nam
             report_unopened(*named_at, path, failure.why, "the texts take the language's other fonts");
         return nullptr;
     }
-    return open_face_on_file(library, file, face_index);
+    return open_face(library, read_font_file(path, file), face_index);
 }
 
 // Refusals are named on the first pass over the places only.

@@ -5,16 +5,9 @@
 #include <imgui_impl_sdl.h>
 #include <imgui_internal.h>
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <bitset>
-#include <climits>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <utility>
@@ -24,7 +17,6 @@
 #include "platform/dialogs_internal.h"
 #include "platform/menu_bar_internal.h"
 #include "platform/messages.h"
-#include "platform/system.h"
 #include "platform/window_internal.h"
 
 namespace {
@@ -59,37 +51,11 @@ SDL_Cursor* wait_cursor = nullptr;
 std::atomic<bool> ui_repaint{false};
 std::atomic<bool> scene_repaint{false};
 
-std::string find_font_file(const std::string& name) {
-    for (const std::string& folder : fonts_folders()) {
-        std::error_code error;
-        const std::filesystem::path path = std::filesystem::path(folder) / name;
-        if (std::filesystem::is_regular_file(path, error)) return path.string();
-    }
-    return {};
-}
-
-// The font file mapped, not read: it is large (a whole CJK collection) and the atlas reads only the
-// glyphs of its ranges. The mapping stays for the life of the process, as the atlas keeps pointing
-// into it.
-std::pair<void*, size_t> map_font_file(const std::string& path) {
-    // Without O_NONBLOCK, a FIFO put where the font was found would hold the open for good.
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return {nullptr, 0};
-    struct stat info {};
-    void* data = MAP_FAILED;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 && info.st_size <= INT_MAX)
-        data = mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    close(fd);
-    if (data == MAP_FAILED) return {nullptr, 0};
-    return {data, size_t(info.st_size)};
-}
-
 // The UI font's atlas holds Latin and the Japanese characters the menus use, until a dialog first
 // shows: from then on the whole Japanese range, as a dialog may show any text. Rasterising the whole
 // range takes longer than all the rest of the first UI frame. Main thread only.
 struct ui_font_state {
-    std::pair<void*, size_t> file{};  // mapped once, for the life of the process: the atlas reads it
-    bool file_tried = false;
+    std::pair<void*, size_t> file{};  // the bytes of set_ui_font_file: the atlas reads them
     bool built = false;
     bool whole_range = false;
     uint64_t menu_version = 0;
@@ -128,23 +94,17 @@ bool same_ranges(const ImVector<ImWchar>& a, const ImVector<ImWchar>& b) {
 
 void load_ui_font(ImGuiIO& io, const ImWchar* ranges) {
     io.Fonts->Clear();
-    if (!ui_font.file_tried) {
-        ui_font.file_tried = true;
-        const std::string path = find_font_file(fallback_font_file());
-        if (!path.empty()) ui_font.file = map_font_file(path);
-    }
     if (const auto [data, size] = ui_font.file; data) {
         ImFontConfig config;
         config.OversampleH = 1;
         config.OversampleV = 1;
         // Given as the atlas's own so that it is not copied (twenty megabytes), then taken back, so
-        // that clearing the atlas never frees the mapping.
+        // that clearing the atlas never frees the bytes.
         config.FontDataOwnedByAtlas = true;
         if (io.Fonts->AddFontFromMemoryTTF(data, int(size), menu_ui_font_pixels, &config, ranges)) {
             io.Fonts->ConfigData.back().FontDataOwnedByAtlas = false;
             return;
         }
-        munmap(data, size);
         ui_font.file = {};
     }
     ImFontConfig config;
@@ -519,6 +479,10 @@ void draw_window_ui(window_handle window) {
         --frames_wanted;
         if (frames_wanted > 0) ask_frames(frames_wanted);
     }
+}
+
+void set_ui_font_file(const void* data, size_t size) {
+    ui_font.file = {const_cast<void*>(data), size};
 }
 
 bool window_ui_open() {

@@ -3,6 +3,8 @@
 // menus and dialogs (platform/dialogs.h). Events over them go to the UI and never become messages;
 // each one the UI takes asks for a repaint, which may redraw the view from its retained picture.
 // Main thread only, with the window's GL context current when drawing.
+#include <cstddef>
+
 #include "platform/window.h"
 
 // The bar, an open pop-up menu and the open dialogs drawn over whatever the frame holds now.
@@ -15,5 +17,8 @@ bool take_ui_only_repaint();
 void note_scene_repaint();
 // The UI's GL objects and state freed, before the window's context goes.
 void shutdown_window_ui();
+// The interface font: the bytes of a font file, which the caller keeps for the life of the process.
+// Given before the UI's first frame; without them the UI draws Latin letters alone.
+void set_ui_font_file(const void* data, size_t size);
 // The busy cursor while long work runs on the main thread.
 void show_wait_cursor(bool waiting);

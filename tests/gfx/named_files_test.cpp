@@ -126,8 +126,8 @@ TEST(NamedFiles, FontsAreReadOnlyFromRegularFilesWithinTheLimit) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(open_font_face({}, "missing.ttf", 0, &named_at), nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    // A good font reads through the opener's stream, glyphs and all, from a folder or by its path,
-    // a face index it lacks falling back to face 0.
+    // A good font is read through the opener, glyphs and all, from a folder or by its path, a face
+    // index it lacks falling back to face 0.
     FT_Face by_folder = open_font_face(fonts_folders(), "DejaVuSans.ttf", 3, &named_at);
     ASSERT_NE(by_folder, nullptr);
     EXPECT_STREQ(by_folder->family_name, "DejaVu Sans");

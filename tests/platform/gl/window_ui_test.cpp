@@ -10,12 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "gfx/font_file.h"
 #include "gfx/gl_context_setup.h"
 #include "platform/dialogs.h"
 #include "platform/gl_context.h"
 #include "platform/keycodes.h"
 #include "platform/menu_bar.h"
 #include "platform/messages.h"
+#include "platform/system.h"
 #include "platform/window.h"
 #include "support/private_x_display.h"
 
@@ -41,6 +43,10 @@ class WindowUi : public testing::Test {
     void SetUp() override {
         static private_x_display display;
         ASSERT_TRUE(display.ready()) << "no Xvfb of its own";
+        // The interface font the program gives, as it gives it.
+        static const font_file font = find_font_file(fonts_folders(), fallback_font_file(), "");
+        ASSERT_TRUE(font) << "the fonts of scripts/install-deps are missing";
+        set_ui_font_file(font.data, font.size);
         window_params params;
         params.title = "kovalu UI test";
         params.rect = {0, 0, width, height};
