@@ -22,8 +22,8 @@ bool add_text_glyphs(glyph_set& set, std::string_view text);
 // As the atlas takes them: pairs of first and last character, closed by 0.
 std::vector<ImWchar> glyph_ranges(const glyph_set& set);
 
-// The UI's own set, from any thread. A text noted before the frame that draws it first is drawn
-// right in that frame.
+// The UI's own set, from any thread. Whatever draws a text in the UI notes it first (the dialogs'
+// widgets do); a text noted before the frame that first draws it shows right in that frame.
 void note_ui_text(std::string_view text);
 // Whether characters came into the set since its ranges were last taken.
 bool ui_glyphs_grown();
