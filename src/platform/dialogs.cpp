@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/dialogs_internal.h"
+#include "platform/ui_glyphs.h"
 
 namespace {
 
@@ -217,11 +218,6 @@ bool dialogs_open() {
                        [](const auto& d) { return !d->closing; });
 }
 
-bool dialogs_registered() {
-    std::lock_guard guard(registry().lock);
-    return !registry().dialogs.empty();
-}
-
 void run_after_ui_frame(std::function<void()> task) {
     std::lock_guard guard(registry().lock);
     registry().after_frame.push_back(std::move(task));
@@ -268,6 +264,7 @@ void note_covered(const std::vector<std::shared_ptr<dialog_entry>>& entries) {
 void draw_dialogs() {
     const std::vector<std::shared_ptr<dialog_entry>> entries = open_entries();
     note_covered(entries);
+    for (const auto& d : entries) note_ui_text(d->spec.title);
     for (const auto& d : entries)
         if (!d->spec.modal && !d->closing) draw_modeless(*d);
     draw_modals(entries, 0);
@@ -298,6 +295,7 @@ bool dialog_enter_pressed() {
 }
 
 void dialog_text(std::string_view text) {
+    note_ui_text(text);
     ImGui::TextUnformatted(text.data(), text.data() + text.size());
 }
 
@@ -315,6 +313,7 @@ void dialog_separator() {
 }
 
 bool dialog_button(std::string_view label, float width) {
+    note_ui_text(label);
     return ImGui::Button(std::string(label).c_str(), ImVec2(width, 0));
 }
 
@@ -380,6 +379,7 @@ int dialog_spin_buttons(std::string_view id) {
 }
 
 bool dialog_text_field(std::string_view id, std::string& text, float width, bool takes_typing) {
+    note_ui_text(text);
     std::vector<char> buffer(std::max<size_t>(text.size() + 512, 1024), '\0');
     text.copy(buffer.data(), buffer.size() - 1);
     ImGui::SetNextItemWidth(width);
@@ -393,6 +393,7 @@ bool dialog_text_field(std::string_view id, std::string& text, float width, bool
 }
 
 bool dialog_combo(std::string_view id, const std::vector<std::string>& items, int& index, float width) {
+    for (const std::string& item : items) note_ui_text(item);
     ImGui::SetNextItemWidth(width);
     const char* preview = index >= 0 && size_t(index) < items.size() ? items[size_t(index)].c_str() : "";
     bool changed = false;
@@ -419,6 +420,7 @@ void dialog_end_list() {
 }
 
 bool dialog_list_row(std::string_view text, bool selected, bool& activated) {
+    note_ui_text(text);
     const bool clicked =
         ImGui::Selectable(std::string(text).c_str(), selected, ImGuiSelectableFlags_AllowDoubleClick);
     activated = clicked && ImGui::IsMouseDoubleClicked(0);

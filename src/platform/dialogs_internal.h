@@ -9,8 +9,6 @@ void run_after_ui_frame_tasks();
 // Whether a dialog opened, was raised or closed since the last call: the UI then draws a few more
 // frames, as a new window takes one frame to measure itself before it shows.
 bool take_dialogs_changed();
-// Whether any dialog is registered, one closing included: its texts may still be drawn.
-bool dialogs_registered();
 // Whether an ImGui window of that name is a dialog's.
 bool is_dialog_window(std::string_view window_name);
 // Esc or Enter went down while the UI had the keyboard: the next UI frame gives it to the dialog

@@ -5,6 +5,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/message_box.h"
+#include "platform/ui_glyphs.h"
 
 namespace {
 
@@ -56,9 +57,13 @@ struct browser_state {
     std::string file_name;
     bool answered = false;
 
+    // The names go to the UI font as they are listed, so that the rows draw with their own glyphs
+    // from the frame that first shows them.
     void refresh() {
         entries = list_directory(directory, filters.empty() ? nullptr : &filters[size_t(filter)]);
         directory_text = directory.string();
+        note_ui_text(directory_text);
+        for (const file_browser_entry& e : entries) note_ui_text(e.name);
     }
     void answer(const std::string& path, int index) {
         if (answered) return;

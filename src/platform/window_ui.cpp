@@ -17,6 +17,7 @@
 #include "platform/dialogs_internal.h"
 #include "platform/menu_bar_internal.h"
 #include "platform/messages.h"
+#include "platform/ui_glyphs.h"
 #include "platform/window_internal.h"
 
 namespace {
@@ -51,46 +52,15 @@ SDL_Cursor* wait_cursor = nullptr;
 std::atomic<bool> ui_repaint{false};
 std::atomic<bool> scene_repaint{false};
 
-// The UI font's atlas holds Latin and the Japanese characters the menus use, until a dialog first
-// shows: from then on the whole Japanese range, as a dialog may show any text. Rasterising the whole
-// range takes longer than all the rest of the first UI frame. Main thread only.
+// Main thread only.
 struct ui_font_state {
     std::pair<void*, size_t> file{};  // the bytes of set_ui_font_file: the atlas reads them
     bool built = false;
-    bool whole_range = false;
+    bool built_in = false;  // no font file: the built-in font has Latin only, whatever is asked
     uint64_t menu_version = 0;
-    ImVector<ImWchar> ranges;  // the atlas points at them
+    std::vector<ImWchar> ranges;  // the atlas points at them
 };
 ui_font_state ui_font;
-
-bool in_ranges(const ImWchar* ranges, unsigned c) {
-    for (; ranges[0]; ranges += 2)
-        if (c >= ranges[0] && c <= ranges[1]) return true;
-    return false;
-}
-
-// Latin, the fallback glyph and the characters of the menus that the whole range has.
-void build_menu_ranges(const ImWchar* whole, ImVector<ImWchar>& ranges) {
-    ImFontGlyphRangesBuilder builder;
-    builder.AddRanges(ImGui::GetIO().Fonts->GetGlyphRangesDefault());
-    builder.AddChar(ImWchar(IM_UNICODE_CODEPOINT_INVALID));
-    for (const std::string& text : all_menu_texts()) {
-        const char* end = text.data() + text.size();
-        for (const char* p = text.data(); p < end;) {
-            unsigned c = 0;
-            const int length = ImTextCharFromUtf8(&c, p, end);
-            if (length <= 0) break;
-            p += length;
-            if (in_ranges(whole, c)) builder.AddChar(ImWchar(c));
-        }
-    }
-    ranges.clear();
-    builder.BuildRanges(&ranges);
-}
-
-bool same_ranges(const ImVector<ImWchar>& a, const ImVector<ImWchar>& b) {
-    return a.Size == b.Size && std::equal(a.begin(), a.end(), b.begin());
-}
 
 void load_ui_font(ImGuiIO& io, const ImWchar* ranges) {
     io.Fonts->Clear();
@@ -110,29 +80,21 @@ void load_ui_font(ImGuiIO& io, const ImWchar* ranges) {
     ImFontConfig config;
     config.SizePixels = menu_ui_font_pixels;
     io.Fonts->AddFontDefault(&config);
-    ui_font.whole_range = true;  // the built-in font has Latin only, whatever is asked
+    ui_font.built_in = true;
 }
 
-// Before a UI frame: a new atlas when the frame may need glyphs the present one lacks. The GL
-// texture goes with the old atlas; the frame's start makes the new one.
+// Before a UI frame: a new atlas when characters came that the present one lacks. The GL texture
+// goes with the old atlas; the frame's start makes the new one.
 void refresh_ui_font() {
-    if (ui_font.whole_range) return;
-    const bool whole = dialogs_registered();
-    const uint64_t version = menu_text_version();
-    if (ui_font.built && !whole && version == ui_font.menu_version) return;
-    ImGuiIO& io = ImGui::GetIO();
-    const ImWchar* whole_ranges = io.Fonts->GetGlyphRangesJapanese();
-    ui_font.menu_version = version;
-    if (whole) {
-        ui_font.whole_range = true;
-    } else {
-        ImVector<ImWchar> wanted;
-        build_menu_ranges(whole_ranges, wanted);
-        if (ui_font.built && same_ranges(wanted, ui_font.ranges)) return;
-        ui_font.ranges.swap(wanted);
+    if (ui_font.built_in) return;
+    if (const uint64_t version = menu_text_version(); !ui_font.built || version != ui_font.menu_version) {
+        ui_font.menu_version = version;
+        for (const std::string& text : all_menu_texts()) note_ui_text(text);
     }
+    if (ui_font.built && !ui_glyphs_grown()) return;
+    ui_font.ranges = take_ui_glyph_ranges();
     if (ui_font.built) ImGui_ImplOpenGL2_DestroyFontsTexture();
-    load_ui_font(io, ui_font.whole_range ? whole_ranges : ui_font.ranges.Data);
+    load_ui_font(ImGui::GetIO(), ui_font.ranges.data());
     ui_font.built = true;
 }
 
@@ -322,9 +284,12 @@ bool take_event(const SDL_Event& e) {
         ask_frames(2);
         return true;
     }
+    case SDL_TEXTINPUT:
+        // Into the atlas before the frame that draws it, whether it is taken now or waits.
+        note_ui_text(e.text.text);
+        [[fallthrough]];
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-    case SDL_TEXTINPUT:
         if (dialog_keyboard_settling()) {
             held_keys.push_back(e);
             ask_frames(2);
@@ -474,6 +439,7 @@ void draw_window_ui(window_handle window) {
     note_open_state();
     run_after_ui_frame_tasks();
     if (take_dialogs_changed()) frames_wanted = std::max(frames_wanted, 3);
+    if (ui_glyphs_grown()) frames_wanted = std::max(frames_wanted, 2);
     if (popup_open || modal_open) frames_wanted = std::max(frames_wanted, 1);
     if (frames_wanted > 0) {
         --frames_wanted;
@@ -506,7 +472,8 @@ void shutdown_window_ui() {
     ImGui_ImplSDL2_Shutdown();
     waiting_keys.clear();
     ImGui::DestroyContext();
-    ui_font.built = ui_font.whole_range = false;
+    ui_font.built = ui_font.built_in = false;
+    reset_ui_glyphs();
     close_all_dialogs();
     ui_ready = false;
     ui_window = nullptr;

@@ -6,20 +6,28 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "gfx/font_file.h"
 #include "gfx/gl_context_setup.h"
+#include "gfx/ui_strings.h"
 #include "platform/dialogs.h"
+#include "platform/file_browser.h"
 #include "platform/gl_context.h"
 #include "platform/keycodes.h"
 #include "platform/menu_bar.h"
 #include "platform/messages.h"
 #include "platform/system.h"
+#include "platform/ui_glyphs.h"
 #include "platform/window.h"
 #include "support/private_x_display.h"
+#include "support/scratch_directory.h"
+#include "support/ui_language.h"
 
 namespace {
 
@@ -184,6 +192,54 @@ class WindowUi : public testing::Test {
         return rgb;
     }
 
+    static std::string code_point_name(unsigned c) {
+        char name[16];
+        std::snprintf(name, sizeof name, "U+%04X", c);
+        return name;
+    }
+
+    static const ImFont& ui_font() { return *ImGui::GetIO().Fonts->Fonts[0]; }
+
+    // How many times the last UI frame drew the glyph.
+    static int times_drawn(const ImFontGlyph& glyph) {
+        const ImDrawData* drawn = ImGui::GetDrawData();
+        int count = 0;
+        for (int i = 0; drawn && i < drawn->CmdListsCount; ++i)
+            for (const ImDrawVert& v : drawn->CmdLists[i]->VtxBuffer)
+                if (v.uv.x == glyph.U0 && v.uv.y == glyph.V0) ++count;  // a glyph's first corner
+        return count;
+    }
+
+    // The letters of the last UI frame drawn with the fallback glyph, which stands for what the UI
+    // font's atlas lacks.
+    static int fallback_glyphs_drawn() { return times_drawn(*ui_font().FallbackGlyph); }
+
+    // The characters of the text that the last UI frame did not draw with a glyph of their own.
+    static std::string not_drawn(const std::string& text) {
+        glyph_set characters;
+        add_text_glyphs(characters, text);
+        std::string missing;
+        for (unsigned c = 0; c < characters.characters.size(); ++c)
+            if (characters.characters.test(c))
+                if (const ImFontGlyph* glyph = ui_font().FindGlyphNoFallback(ImWchar(c));
+                    !glyph || !times_drawn(*glyph))
+                    missing += " " + code_point_name(c);
+        return missing;
+    }
+
+    // The characters of the texts, Latin aside, that the UI font's atlas lacks.
+    static std::string missing_from_atlas(const std::string& texts) {
+        const glyph_set latin = base_glyph_set();
+        glyph_set wanted = latin;
+        add_text_glyphs(wanted, texts);
+        std::string missing;
+        for (unsigned c = 0; c < wanted.characters.size(); ++c)
+            if (wanted.characters.test(c) && !latin.characters.test(c) &&
+                !ui_font().FindGlyphNoFallback(ImWchar(c)))
+                missing += " " + code_point_name(c);
+        return missing;
+    }
+
     // Red, green and blue of a pixel counted from the window's top edge.
     std::vector<int> pixel_from_top(int x, int y) {
         unsigned char rgb[3] = {};
@@ -326,19 +382,95 @@ TEST_F(WindowUi, KeysTypedBetweenTwoFramesAreTakenInOrderWithTheirModifiers) {
 }
 
 // A Japanese title that comes after the first frame draws with its own glyphs, not the fallback's,
-// and exactly as once a dialog has had the UI font take its whole range.
+// and exactly so once a dialog's title has grown the UI font's atlas.
 TEST_F(WindowUi, AJapaneseTitleDrawsItsOwnGlyphs) {
     show_bar("\u65E5\u672C\u8A9E");
     const std::vector<unsigned char> japanese = strip_pixels();
     show_bar("\uFFFD\uFFFD\uFFFD");
     EXPECT_TRUE(strip_pixels() != japanese) << "not the fallback glyph";
     open_dialog(
-        {.title = "Any text", .modal = false, .width = 200, .draw = [] { return true; }, .cancel = {}});
+        {.title = "\u03A9\u0101", .modal = false, .width = 200, .draw = [] { return true; }, .cancel = {}});
     for (int i = 0; i < 3; ++i) frame();
     close_all_dialogs();
     for (int i = 0; i < 3; ++i) frame();
     show_bar("\u65E5\u672C\u8A9E");
-    EXPECT_TRUE(strip_pixels() == japanese) << "as with the whole range";
+    EXPECT_TRUE(strip_pixels() == japanese) << "as before the atlas grew";
+}
+
+// The atlas built for the Japanese menus holds every character of their texts, the alpha (U+03B1) of
+// Target > Stars > Alpha Centauri and of View > Milky Way > H-alpha brightness among them, and those
+// two items draw no letter with the fallback glyph.
+TEST_F(WindowUi, TheJapaneseMenusDrawEveryCharacterOfTheirTexts) {
+    use_language("ja");
+    destroy_menu(bar);
+    bar = create_menu();
+    file = create_menu();
+    insert_menu_command(file, 0, 101, ui_text("MENUB_TARGET_ALPHA_CEN"));
+    insert_menu_command(file, 1, 102, ui_text("MENUB_VIEW_H_ALPHA_BRIGHTNESS"));
+    insert_submenu(bar, 0, file, "File");
+    const menu_handle others = create_menu();
+    std::string texts;
+    for (int i = 0; i < ui_string_count(); ++i)
+        if (ui_key_at(i).starts_with("MENU")) {
+            insert_menu_command(others, i, 200 + i, ui_text_at(i));
+            texts += ui_text_at(i);
+        }
+    insert_submenu(bar, 1, others, "Others");
+    set_window_menu(window, bar);
+    clear_ui_strings();
+    frame();
+    ASSERT_NE(texts.find("\u03B1"), std::string::npos) << "the Japanese menus hold an alpha";
+    EXPECT_EQ(missing_from_atlas(texts), "");
+    click(15, menu_strip_height() / 2);  // opens File
+    ASSERT_TRUE(window_ui_open());
+    EXPECT_EQ(fallback_glyphs_drawn(), 0);
+}
+
+// A file dialog draws the Greek letters and the Latin letters with macrons of the names it lists and
+// of the name typed with their own glyphs, never the fallback, in every frame from its first: in the
+// folder it opens in, in a folder entered from it and as the letters are typed.
+TEST_F(WindowUi, AFileDialogDrawsEveryLetterOfTheNamesItShows) {
+    const scratch_directory scratch("kvl_glyphs");
+    const std::filesystem::path& folder = scratch.path();
+    std::filesystem::create_directory(folder / "inner");
+    std::ofstream(folder / "\u03A9mega_\u0101.kvd").put('\n');
+    std::ofstream(folder / "inner" / "\u03A8_\u0113ta.kvd").put('\n');
+    show_file_dialog({.title = "Open",
+                      .filter_text = R"(Commands (*.kvd)\0*.kvd\0)",
+                      .words = {.ok = "OK",
+                                .cancel = "Cancel",
+                                .name_label = "Name",
+                                .type_label = "Type",
+                                .box = {},
+                                .replace_question = {},
+                                .not_found = {}},
+                      .save = false,
+                      .directory = folder,
+                      .done = {}});
+    int fallbacks = 0;
+    // Frames, each after the events before it, until the letters show; false when they never do.
+    const auto frames_until_drawn = [&](const std::string& letters) {
+        for (int i = 0; i < 60; ++i) {
+            frame();
+            pump();
+            fallbacks += fallback_glyphs_drawn();
+            if (not_drawn(letters).empty()) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(frames_until_drawn("\u03A9\u0101"))
+        << "the name listed as it opens:" << not_drawn("\u03A9\u0101");
+    push_typing("inner");
+    push_key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, 0);
+    push_key(SDL_KEYUP, SDL_SCANCODE_RETURN, 0);
+    pump();
+    EXPECT_TRUE(frames_until_drawn("\u03A8\u0113"))
+        << "the name of the folder entered:" << not_drawn("\u03A8\u0113");
+    push_text("\u039B\u012B");
+    pump();
+    EXPECT_TRUE(frames_until_drawn("\u039B\u012B")) << "the letters typed:" << not_drawn("\u039B\u012B");
+    EXPECT_EQ(fallbacks, 0) << "letters drawn with the fallback glyph";
+    close_all_dialogs();
 }
 
 // A modal dialog has the keys from the moment it is opened: what is typed before its first frame
