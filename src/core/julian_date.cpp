@@ -80,6 +80,12 @@ date_time jd_to_calendar_rounded(double jd, double unit_seconds) {
             double(ms % 60000) / 1000};
 }
 
+date_time jd_to_clock_time(double jd) {
+    date_time d = jd_to_calendar_rounded(jd, 0.001);
+    d.second = std::floor(d.second);
+    return d;
+}
+
 double jd_add_calendar(double jd, const date_time& offset) {
     date_time d = jd_to_calendar(jd);
     d.year = saturated_sum(d.year, offset.year);

@@ -18,10 +18,12 @@ double date_to_jd(const date_time& d, bool force_julian);
 // Julian calendar below JDN 2299161, Gregorian from it; the JD is clamped to the supported span.
 // The seconds may round to 60.0.
 date_time jd_to_calendar(double jd);
-// For a clock that shows whole units of unit_seconds (a divisor of a day, a millisecond or more):
-// the nearest whole unit, carried into the next day at midnight, so that 00:59:59.9997 reads 01:00
-// and never 00:59.
+// The nearest whole unit of unit_seconds (a divisor of a day, a millisecond or more), carried into
+// the next day at midnight, so that 00:59:59.97 to the tenth of a second is 01:00:00.0, never 60.0.
 date_time jd_to_calendar_rounded(double jd, double unit_seconds);
+// What a clock shows: the whole second the time is in. It is counted from the nearest millisecond,
+// so that a time floating point puts a hair below a whole second shows that second.
+date_time jd_to_clock_time(double jd);
 
 inline bool is_gregorian_jd(double jd) {
     return is_gregorian_jdn(int64_t(std::floor(clamp_to_supported_jd(jd) + 0.5)));

@@ -9,7 +9,6 @@
 
 #include "core/constants.h"
 #include "core/current_time.h"
-#include "core/julian_date.h"
 #include "core/small_body_records.h"
 #include "core/time_scales.h"
 #include "deepsky/nearby_galaxies.h"
@@ -112,14 +111,14 @@ RGBAf named_color(const char* key) {
     return color_at(resolve_color_index(key));
 }
 
-void draw_date_text(const date_time& t, bool seconds) {
-    const std::string zero_time = seconds ? line("%02d:%02d:%02d", 0, 0, 0) : line("%02d:%02d", 0, 0);
-    const float wd = text_width(format_date(0, t.month, 0)), wt = text_width(zero_time);
+// Centred by the widths of the month's name and of zero digits, so that it stands still as the
+// digits change.
+void draw_date_text(const date_readout& r, bool seconds) {
+    const float wd = text_width(format_date(0, r.clock.month, 0)), wt = text_width(clock_text({}, seconds));
     glTranslatef(-(wd + wt + 1) / 2 - 0.5f, 0, 0);
-    draw_line_at_pen(format_date(t.year, t.month, t.day));
+    draw_line_at_pen(r.date);
     glTranslatef(1, 0, 0);
-    draw_line_at_pen(seconds ? line("%02d:%02d:%02d", t.hour, t.minute, int(t.second))
-                             : line("%02d:%02d", t.hour, t.minute));
+    draw_line_at_pen(r.time);
 }
 
 std::string info_position_line(const char* key, const vector3<double>& p) {
@@ -272,7 +271,7 @@ void draw_date_time(const kvl_draw_struct& draw) {
     const RGBAf c = named_color(realtime ? "DateRealTime" : "Date");
     glColor4f(c.r, c.g, c.b, c.a * alpha);
     const double local = jd_tt_to_ut(draw.julian_date) + time_zone() / 24;
-    draw_date_text(jd_to_calendar_rounded(local, seconds ? 1 : 60), seconds);
+    draw_date_text(date_readout_at(local, seconds), seconds);
 }
 
 void draw_app_title(const kvl_draw_struct& draw) {

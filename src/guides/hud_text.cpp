@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "core/constants.h"
+#include "core/julian_date.h"
 #include "core/time_scales.h"
 #include "gfx/ui_format.h"
 #include "gfx/ui_strings.h"
@@ -61,6 +62,16 @@ std::string format_date(int year, int month, int day) {
             out += {'%', c};
     }
     return out;
+}
+
+date_readout date_readout_at(double local_jd, bool seconds) {
+    const date_time t = jd_to_clock_time(local_jd);
+    return {t, format_date(t.year, t.month, t.day), clock_text(t, seconds)};
+}
+
+std::string clock_text(const date_time& t, bool seconds) {
+    return seconds ? printed(16, "%02d:%02d:%02d", int(t.hour), int(t.minute), int(t.second))
+                   : printed(16, "%02d:%02d", int(t.hour), int(t.minute));
 }
 
 float date_alpha(float date_alpha_setting, const date_fade_state& fade, bool space_view, double extent_ly) {

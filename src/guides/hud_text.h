@@ -5,12 +5,23 @@
 #include <string>
 #include <vector>
 
+#include "core/calendar.h"
 #include "core/quaternion.h"
 
 // The "DATE_FMT" pattern: %Y the year ("%4d"), %M the UI text of MONTH_1..MONTH_12 (the month
 // clamped into 1..12), %D the day ("%2d"), letters in either case; any other "%x" is kept as it
 // stands and a "%" at the very end ends the text.
 std::string format_date(int year, int month, int day);
+
+// The date overlay's texts at a local civil JD, both of the second the time is in
+// (jd_to_clock_time): the date as format_date gives it and the time as hh:mm, or hh:mm:ss.
+struct date_readout {
+    date_time clock;
+    std::string date, time;
+};
+date_readout date_readout_at(double local_jd, bool seconds);
+// The time text of a clock time.
+std::string clock_text(const date_time& t, bool seconds);
 
 // The date's alpha factor: DateAlpha, times the fade value while DATE_FADE is on; in the space view
 // falling from full at a view extent of 2 light years to nothing above 20. 0: not drawn.

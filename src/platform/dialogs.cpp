@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -53,8 +54,13 @@ void forget_closed() {
 
 constexpr const char* DIALOG_ID_MARK = "###dialog";
 
+std::string shown_title(const dialog_spec& spec) {
+    return spec.current_title ? spec.current_title() : spec.title;
+}
+
+// The mark keeps the window one and the same when its title changes.
 std::string window_name(const dialog_entry& d) {
-    return d.spec.title + DIALOG_ID_MARK + std::to_string(d.id);
+    return shown_title(d.spec) + DIALOG_ID_MARK + std::to_string(d.id);
 }
 
 // An Esc or Enter press waiting for the dialog that has the keyboard. Latched by the event
@@ -243,6 +249,19 @@ int open_dialog_count() {
                              [](const auto& d) { return !d->closing; }));
 }
 
+std::vector<std::string> open_dialog_titles() {
+    std::vector<std::shared_ptr<dialog_entry>> open;
+    {
+        std::lock_guard guard(registry().lock);
+        std::copy_if(registry().dialogs.begin(), registry().dialogs.end(), std::back_inserter(open),
+                     [](const auto& d) { return !d->closing; });
+    }
+    // Asked outside the lock: a title may take the language's own lock.
+    std::vector<std::string> titles;
+    for (const auto& d : open) titles.push_back(shown_title(d->spec));
+    return titles;
+}
+
 void close_all_dialogs() {
     std::lock_guard guard(registry().lock);
     registry().dialogs.clear();
@@ -264,7 +283,7 @@ void note_covered(const std::vector<std::shared_ptr<dialog_entry>>& entries) {
 void draw_dialogs() {
     const std::vector<std::shared_ptr<dialog_entry>> entries = open_entries();
     note_covered(entries);
-    for (const auto& d : entries) note_ui_text(d->spec.title);
+    for (const auto& d : entries) note_ui_text(shown_title(d->spec));
     for (const auto& d : entries)
         if (!d->spec.modal && !d->closing) draw_modeless(*d);
     draw_modals(entries, 0);

@@ -17,6 +17,9 @@ using dialog_id = int;  // 0 is none
 
 struct dialog_spec {
     std::string title;
+    // When set, asked on every frame for the title in place of `title`: a title that follows a
+    // language chosen while the dialog is open.
+    std::function<std::string()> current_title = {};
     bool modal = false;
     float width = 0;  // pixels; 0 fits the contents
     // At the top-left corner of the view, below the menu bar, so that the middle of the view stays
@@ -35,6 +38,8 @@ void raise_dialog(dialog_id dialog);
 void close_dialog(dialog_id dialog);
 bool dialogs_open();
 int open_dialog_count();
+// The titles the open dialogs show now, in the order they opened.
+std::vector<std::string> open_dialog_titles();
 void close_all_dialogs();
 // Work that a dialog's answer starts, run once the current UI frame is drawn: on the main thread,
 // with the window's GL context still current (reading the view, rendering off-screen).

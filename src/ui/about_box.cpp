@@ -39,7 +39,8 @@ bool draw_about_box() {
 }  // namespace
 
 void open_about_box() {
-    open_dialog({.title = ui_text("DLG_ABOUT_TITLE"),
+    open_dialog({.title = {},
+                 .current_title = [] { return ui_text("DLG_ABOUT_TITLE"); },
                  .modal = true,
                  .width = 0,
                  .draw = draw_about_box,

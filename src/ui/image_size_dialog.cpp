@@ -138,7 +138,8 @@ void save_image_with_size() {
     limit_to_maximum(state());
     state().path.clear();
     auto dialog = std::make_shared<int>(0);
-    *dialog = open_dialog({.title = ui_text("DLG_IMAGE_TITLE"),
+    *dialog = open_dialog({.title = {},
+                           .current_title = [] { return ui_text("DLG_IMAGE_TITLE"); },
                            .modal = true,
                            .width = 0,
                            .at_corner = true,

@@ -92,7 +92,8 @@ void open_time_dialog() {
         return;
     }
     auto model = std::make_shared<time_dialog_model>(time_dialog_at(current_jd(), time_zone()));
-    time_dialog = open_dialog({.title = ui_text("DLG_TIME_TITLE"),
+    time_dialog = open_dialog({.title = {},
+                               .current_title = [] { return ui_text("DLG_TIME_TITLE"); },
                                .modal = false,
                                .width = 0,
                                .draw = [model] { return draw_time_dialog(*model); },

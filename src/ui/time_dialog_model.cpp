@@ -17,18 +17,9 @@ void show_fields(time_dialog_model& m) {
     for (int i = 0; i < 3; ++i) m.time_text[i] = std::to_string(m.time[i]);
 }
 
-// A time set to the hour or minute means that time on the dot: seconds the view's clock never shows
-// would otherwise carry over into it.
-void clear_seconds_after(time_dialog_model& m, time_field field) {
-    if (field == SECOND_FIELD) return;
-    m.time[SECOND_FIELD] = 0;
-    m.time_text[SECOND_FIELD] = "0";
-}
-
-// Seconds are truncated, as the applied half second expects; they are counted from the nearest
-// millisecond, so that a time floating point puts a hair below a second still shows that second.
+// Whole seconds, as the applied half second expects, and the ones the view's clock shows.
 void take_local_jd(time_dialog_model& m, double jd_local) {
-    const date_time d = jd_to_calendar_rounded(jd_local, 0.001);
+    const date_time d = jd_to_clock_time(jd_local);
     m.date = {int(d.year), int(d.month), int(d.day)};
     m.time[HOUR_FIELD] = d.hour;
     m.time[MINUTE_FIELD] = d.minute;
@@ -84,7 +75,6 @@ void edit_time_field(time_dialog_model& m, time_field field, const std::string& 
     }
     m.time[field] = *value;
     m.time_text[field] = text;
-    clear_seconds_after(m, field);
 }
 
 void edit_year_field(time_dialog_model& m, const std::string& text) {
@@ -107,7 +97,6 @@ void spin_time_field(time_dialog_model& m, time_field field, int step) {
     m.time[field] = std::clamp(position + step, 0, limit);
     m.time_text[field] = std::to_string(m.time[field]);
     m.spin_field = field;
-    clear_seconds_after(m, field);
 }
 
 void spin_year_field(time_dialog_model& m, int step) {

@@ -31,12 +31,11 @@ std::optional<int> parse_int_field(std::string_view text);
 // The upper limit of a time field: 23 for the hour, 59 for minutes and seconds.
 int time_field_limit(time_field field);
 
-// The civil time east of UT by zone_hours at a JD(TT), whole seconds (truncated; a time within half
-// a millisecond below a whole second shows that second).
+// The civil time east of UT by zone_hours at a JD(TT), as a clock shows it (jd_to_clock_time).
 time_dialog_model time_dialog_at(double jd_tt, double zone_hours);
 // A typed time field: a value above its limit (or negative) puts the current value back, one in
-// range is taken, a text that does not parse changes nothing. An hour or minute taken, typed or
-// stepped, sets the seconds to 0.
+// range is taken, a text that does not parse changes nothing. Typed or stepped, a field changes
+// only itself.
 void edit_time_field(time_dialog_model& m, time_field field, const std::string& text);
 // A typed year: 0 .. 2999 becomes the date's year, anything else puts the year back.
 void edit_year_field(time_dialog_model& m, const std::string& text);

@@ -122,8 +122,9 @@ TEST(Calendar, AddingAnOffsetKeepsTheScaleAndTheCalendar) {
               calendar_to_jd(1582, 10, 15, 0, 0, 0));
 }
 
-// A clock rounds to the unit it shows: a step that lands a hair short of the hour reads the hour.
-TEST(Calendar, AClockRoundsToItsUnit) {
+// A time rounded to a unit (a saved state writes tenths of a second): a hair short of the hour is
+// the hour.
+TEST(Calendar, RoundingToAUnitCarries) {
     constexpr double second = 1.0 / 86400;
     const double one_am = calendar_to_jd(2026, 12, 17, 1, 0, 0);
     struct row {

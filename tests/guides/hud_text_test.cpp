@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "core/constants.h"
+#include "core/julian_date.h"
 #include "core/time_scales.h"
 #include "formats/settings.h"
 #include "gfx/ui_strings.h"
@@ -42,6 +43,32 @@ TEST_F(HudText, FormatDate) {
     for (const auto& c : cases) {
         set_ui_text("DATE_FMT", c.pattern);
         EXPECT_EQ(format_date(c.year, c.month, c.day), c.expected) << c.pattern;
+    }
+}
+
+// The overlay shows the minute and second the time is in; a time floating point puts a hair below
+// a whole second (two steps of the double, some 80 microseconds) counts as that second, and one that
+// close to midnight as the next day, date and all.
+TEST_F(HudText, DateOverlayShowsTheSecondTheTimeIsIn) {
+    set_ui_text("DATE_FMT", "%Y/%M/%D");
+    const auto hair_below = [](double jd) { return std::nextafter(std::nextafter(jd, 0.0), 0.0); };
+    const struct {
+        double local_jd;
+        bool seconds;
+        const char *date, *time;
+    } cases[] = {
+        {calendar_to_jd(2027, 1, 15, 21, 3, 45.5), false, "2027/Jan/15", "21:03"},
+        {calendar_to_jd(2027, 1, 15, 21, 3, 59.9), false, "2027/Jan/15", "21:03"},
+        {calendar_to_jd(2027, 1, 15, 21, 3, 7.5), true, "2027/Jan/15", "21:03:07"},
+        {hair_below(calendar_to_jd(2027, 1, 15, 21, 3, 8)), true, "2027/Jan/15", "21:03:08"},
+        {calendar_to_jd(2026, 12, 31, 23, 59, 59.9994), true, "2026/Dec/31", "23:59:59"},
+        {calendar_to_jd(2026, 12, 31, 23, 59, 59.9996), true, "2027/Jan/ 1", "00:00:00"},
+        {calendar_to_jd(2026, 12, 31, 23, 59, 59.9996), false, "2027/Jan/ 1", "00:00"},
+    };
+    for (const auto& c : cases) {
+        const date_readout r = date_readout_at(c.local_jd, c.seconds);
+        EXPECT_EQ(r.date, c.date) << c.time;
+        EXPECT_EQ(r.time, c.time) << c.date;
     }
 }
 

@@ -58,7 +58,8 @@ TEST(TimeDialogModel, ConfirmedUnchangedLeavesTheTimeAsItWas) {
     }
 }
 
-// Fields changed and put back, or a zone changed while the dialog is open: the fields' own time.
+// Fields changed and put back give the opened time itself; a zone changed while the dialog is open,
+// or another date, the fields' own time and half a second.
 TEST(TimeDialogModel, OnlyTheOpenedFieldsGiveTheOpenedTimeBack) {
     const double at_noon_and_a_quarter = jd_ut_to_tt(j2000_noon_ut + 0.25 * second);
     time_dialog_model m = time_dialog_at(at_noon_and_a_quarter, 0);
@@ -118,31 +119,31 @@ TEST(TimeDialogModel, TheSpinnerWraps) {
     }
 }
 
-// At 23:00:31 the view shows 23:00 or 23:01; 23:00 typed, or an hour stepped, means that time on the
-// dot. The seconds typed after it stay.
-TEST(TimeDialogModel, AnHourOrMinuteSetClearsTheSeconds) {
+// Each field, typed or stepped, sets only itself: seconds typed before the minute stay.
+TEST(TimeDialogModel, ATypedFieldChangesOnlyItself) {
     const double at_23_00_31 = j2000_noon_ut + (11 * 3600 + 31) * second;
     const struct {
         const char* what;
         std::function<void(time_dialog_model&)> change;
         int hour, minute, seconds;
     } cases[] = {
-        {"hour typed as it was", [](auto& m) { edit_time_field(m, HOUR_FIELD, "23"); }, 23, 0, 0},
-        {"minute typed as it was", [](auto& m) { edit_time_field(m, MINUTE_FIELD, "0"); }, 23, 0, 0},
+        {"hour typed as it was", [](auto& m) { edit_time_field(m, HOUR_FIELD, "23"); }, 23, 0, 31},
+        {"minute typed", [](auto& m) { edit_time_field(m, MINUTE_FIELD, "5"); }, 23, 5, 31},
         {"two hour steps",
          [](auto& m) {
              spin_time_field(m, HOUR_FIELD, 1);
              spin_time_field(m, HOUR_FIELD, 1);
          },
-         1, 0, 0},
-        {"minute stepped down", [](auto& m) { spin_time_field(m, MINUTE_FIELD, -1); }, 23, 59, 0},
+         1, 0, 31},
+        {"minute stepped down", [](auto& m) { spin_time_field(m, MINUTE_FIELD, -1); }, 23, 59, 31},
         {"refused hour", [](auto& m) { edit_time_field(m, HOUR_FIELD, "25"); }, 23, 0, 31},
-        {"seconds typed last",
+        {"seconds typed, then the minute and the hour",
          [](auto& m) {
-             edit_time_field(m, MINUTE_FIELD, "5");
              edit_time_field(m, SECOND_FIELD, "12");
+             edit_time_field(m, MINUTE_FIELD, "5");
+             edit_time_field(m, HOUR_FIELD, "22");
          },
-         23, 5, 12},
+         22, 5, 12},
     };
     for (const auto& c : cases) {
         time_dialog_model m = time_dialog_at(jd_ut_to_tt(at_23_00_31), 0);
@@ -152,6 +153,11 @@ TEST(TimeDialogModel, AnHourOrMinuteSetClearsTheSeconds) {
         EXPECT_EQ(m.time[MINUTE_FIELD], c.minute) << c.what;
         EXPECT_EQ(m.time[SECOND_FIELD], c.seconds) << c.what;
         EXPECT_EQ(m.time_text[SECOND_FIELD], std::to_string(c.seconds)) << c.what;
+        // Fields as they opened give that time back; others their own time and half a second.
+        const double shown = j2000_noon_ut + ((c.hour - 12) * 3600 + c.minute * 60 + c.seconds) * second;
+        const bool as_opened = c.hour == 23 && c.minute == 0 && c.seconds == 31;
+        EXPECT_NEAR(jd_tt_to_ut(applied_jd_tt(m, 0)), shown + (as_opened ? 0 : 0.5) * second, 1e-4 * second)
+            << c.what;
     }
 }
 
