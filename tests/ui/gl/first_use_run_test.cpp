@@ -1,7 +1,7 @@
 // Kovalu on a copy of the default data set, used as a first-time user does through the X server:
 // a start and a look at the bodies whose optional maps the data set leaves out say nothing on
-// stderr; Esc closes an open drop-down of the menu bar; the time dialog sets a time to the minute
-// without the seconds the view's clock hides; a view chosen from the on-screen menus closes them.
+// stderr; Esc closes an open drop-down of the menu bar; each field of the time dialog sets only
+// itself; a view chosen from the on-screen menus closes them.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -196,9 +196,10 @@ dialog_box open_time_dialog_seen(const window_geometry& g) {
     return opened_dialog(closed, open);
 }
 
-// Where the dialog's controls are, from its bottom-left corner: the hour field, the time spinner's
-// up arrow and OK.
-constexpr int HOUR_FIELD_X = 25, TIME_ROW_UP = 74, SPIN_UP_X = 197, OK_X = 46, OK_ROW_UP = 18;
+// Where the dialog's controls are, from its bottom-left corner: the hour, minute and second
+// fields, the time spinner's up arrow and OK.
+constexpr int HOUR_FIELD_X = 25, MINUTE_FIELD_X = 84, SECOND_FIELD_X = 146, TIME_ROW_UP = 74, SPIN_UP_X = 197,
+              OK_X = 46, OK_ROW_UP = 18;
 
 bool applied(const local_clock& before) {
     return wait_for(
@@ -210,7 +211,14 @@ bool applied(const local_clock& before) {
         30s);
 }
 
-TEST_F(FirstUseRun, TheTimeDialogSetsATimeToTheMinuteWithoutHiddenSeconds) {
+bool type_into(const std::string& window, const dialog_box& box, int field_x, const std::string& digits) {
+    return click_at(window, box.left + field_x, box.bottom - TIME_ROW_UP) && xdotool("key ctrl+a") &&
+           ui_took_it() && xdotool("type " + digits) && ui_took_it();
+}
+
+// The clock at 23:00:31: the seconds typed before the minute stay; then two steps of the hour's
+// spinner change the hour alone, within its date. OK applies the fields and half a second.
+TEST_F(FirstUseRun, EachFieldOfTheTimeDialogSetsOnlyItself) {
     KVL_NEED(xdotool_installed(), "xdotool");
     KVL_NEED(default_data_built("."), "the default data set");
     struct {
@@ -228,22 +236,17 @@ TEST_F(FirstUseRun, TheTimeDialogSetsATimeToTheMinuteWithoutHiddenSeconds) {
         seen.start = clock_now();
         if (seen.start.hour != 23) return;
 
-        // 23 typed over the hour that is 23 already, then OK.
         dialog_box box = open_time_dialog_seen(g);
         if (box.left < 0) return;
         ++seen.dialogs_found;
-        click_at(window, box.left + HOUR_FIELD_X, box.bottom - TIME_ROW_UP);
-        xdotool("key ctrl+a");
-        ui_took_it();
-        xdotool("type 23");
-        ui_took_it();
+        type_into(window, box, SECOND_FIELD_X, "12");
+        type_into(window, box, MINUTE_FIELD_X, "5");
         click_at(window, box.left + OK_X, box.bottom - OK_ROW_UP);
         applied(seen.start);
         wait_for([] { return open_dialog_count() == 0; }, 30s);
         next_frame();  // the view without the dialog, to find the next one against
         seen.typed = clock_now();
 
-        // Two steps of the hour's spinner.
         box = open_time_dialog_seen(g);
         if (box.left < 0) return;
         ++seen.dialogs_found;
@@ -262,12 +265,12 @@ TEST_F(FirstUseRun, TheTimeDialogSetsATimeToTheMinuteWithoutHiddenSeconds) {
     EXPECT_EQ(seen.dialogs_found, 2) << "the time dialog was not seen on the screen";
     ASSERT_TRUE(seen.finished) << "the run never set the clock, or a dialog stayed open";
     EXPECT_EQ(seen.typed.hour, 23);
-    EXPECT_EQ(seen.typed.minute, 0);
-    EXPECT_NEAR(seen.typed.second, 0.5, 0.1) << "23:00 typed kept the seconds";
+    EXPECT_EQ(seen.typed.minute, 5);
+    EXPECT_NEAR(seen.typed.second, 12.5, 0.1) << "the minute typed after the seconds lost them";
     EXPECT_EQ(seen.stepped.day, seen.typed.day) << "the hour wraps within its date";
     EXPECT_EQ(seen.stepped.hour, 1);
-    EXPECT_EQ(seen.stepped.minute, 0);
-    EXPECT_NEAR(seen.stepped.second, 0.5, 0.1) << "two hour steps kept the seconds";
+    EXPECT_EQ(seen.stepped.minute, 5);
+    EXPECT_NEAR(seen.stepped.second, 12.5, 0.1) << "the hour's steps changed the seconds";
 }
 
 // The light pixels of the dialog that opened between the two screens: the share that has the
