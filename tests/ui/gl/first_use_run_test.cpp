@@ -4,11 +4,13 @@
 // itself; a view chosen from the on-screen menus closes them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/main_window.h"
 #include "core/current_time.h"
@@ -165,21 +167,29 @@ local_clock clock_now() {
     return c;
 }
 
-// The open dialog's box: the light pixels that came with it. Left and bottom, on the window.
+// The open dialog's box: the light pixels that came with it. Left and bottom, on the window. Only
+// the columns and rows that the dialog's ground fills count, not a label of the view that changed
+// meanwhile.
 struct dialog_box {
     int left = -1, bottom = -1;
 };
 
 dialog_box opened_dialog(const picture& closed, const picture& open) {
-    dialog_box box;
-    int left = open.width();
+    std::vector<int> columns(size_t(open.width()), 0), rows(size_t(open.height()), 0);
     for (int y = 0; y < open.height(); ++y)
         for (int x = 0; x < open.width(); ++x)
             if (std::abs(open.level(x, y) - closed.level(x, y)) > 48 && open.level(x, y) > 200) {
-                left = std::min(left, x);
-                box.bottom = std::max(box.bottom, y);
+                ++columns[size_t(x)];
+                ++rows[size_t(y)];
             }
-    if (box.bottom >= 0) box.left = left;
+    const int column_share = *std::max_element(columns.begin(), columns.end()) / 2;
+    const int row_share = *std::max_element(rows.begin(), rows.end()) / 2;
+    dialog_box box;
+    if (column_share == 0 || row_share == 0) return box;
+    for (int x = 0; x < open.width() && box.left < 0; ++x)
+        if (columns[size_t(x)] > column_share) box.left = x;
+    for (int y = open.height() - 1; y >= 0 && box.bottom < 0; --y)
+        if (rows[size_t(y)] > row_share) box.bottom = y;
     return box;
 }
 
@@ -222,7 +232,7 @@ TEST_F(FirstUseRun, EachFieldOfTheTimeDialogSetsOnlyItself) {
     KVL_NEED(xdotool_installed(), "xdotool");
     KVL_NEED(default_data_built("."), "the default data set");
     struct {
-        bool finished = false;
+        bool first_closed = false, finished = false;
         local_clock start, typed, stepped;
         int dialogs_found = 0;
     } seen;
@@ -243,7 +253,7 @@ TEST_F(FirstUseRun, EachFieldOfTheTimeDialogSetsOnlyItself) {
         type_into(window, box, MINUTE_FIELD_X, "5");
         click_at(window, box.left + OK_X, box.bottom - OK_ROW_UP);
         applied(seen.start);
-        wait_for([] { return open_dialog_count() == 0; }, 30s);
+        seen.first_closed = wait_for([] { return open_dialog_count() == 0; }, 30s);
         next_frame();  // the view without the dialog, to find the next one against
         seen.typed = clock_now();
 
@@ -263,10 +273,11 @@ TEST_F(FirstUseRun, EachFieldOfTheTimeDialogSetsOnlyItself) {
     EXPECT_EQ(seen.start.hour, 23);
     EXPECT_NEAR(seen.start.second, 31, 0.75) << "the clock did not stand at 23:00:31";
     EXPECT_EQ(seen.dialogs_found, 2) << "the time dialog was not seen on the screen";
-    ASSERT_TRUE(seen.finished) << "the run never set the clock, or a dialog stayed open";
+    EXPECT_TRUE(seen.first_closed) << "OK left the first dialog open";
     EXPECT_EQ(seen.typed.hour, 23);
     EXPECT_EQ(seen.typed.minute, 5);
     EXPECT_NEAR(seen.typed.second, 12.5, 0.1) << "the minute typed after the seconds lost them";
+    ASSERT_TRUE(seen.finished) << "the run never set the clock, or a dialog stayed open";
     EXPECT_EQ(seen.stepped.day, seen.typed.day) << "the hour wraps within its date";
     EXPECT_EQ(seen.stepped.hour, 1);
     EXPECT_EQ(seen.stepped.minute, 5);
