@@ -301,6 +301,12 @@ void note_enter_press() {
     enter_pending = true;
 }
 
+bool settling_dialog_drops_early_keys() {
+    std::lock_guard guard(registry().lock);
+    return std::any_of(registry().dialogs.begin(), registry().dialogs.end(),
+                       [](const auto& d) { return !d->spec.takes_early_keys && settling(*d); });
+}
+
 bool dialog_keyboard_settling() {
     std::lock_guard guard(registry().lock);
     return std::any_of(registry().dialogs.begin(), registry().dialogs.end(),
@@ -334,6 +340,29 @@ void dialog_separator() {
 bool dialog_button(std::string_view label, float width) {
     note_ui_text(label);
     return ImGui::Button(std::string(label).c_str(), ImVec2(width, 0));
+}
+
+int dialog_button_row(const std::vector<std::string>& labels, int default_index, float min_width) {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    float width = min_width;
+    for (const std::string& label : labels) {
+        note_ui_text(label);
+        width = std::max(width, ImGui::CalcTextSize(label.c_str()).x + 2 * style.FramePadding.x);
+    }
+    const float row = width * float(labels.size()) + style.ItemSpacing.x * float(labels.size() - 1);
+    const float room = ImGui::GetContentRegionAvail().x;
+    if (room > row) ImGui::SetCursorPosX(ImGui::GetCursorPosX() + (room - row) / 2);
+    int pressed = -1;
+    for (size_t i = 0; i < labels.size(); ++i) {
+        if (i) ImGui::SameLine();
+        ImGui::PushID(int(i));
+        const bool framed = int(i) == default_index;
+        if (framed) ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
+        if (ImGui::Button(labels[i].c_str(), ImVec2(width, 0))) pressed = int(i);
+        if (framed) ImGui::PopStyleVar();
+        ImGui::PopID();
+    }
+    return pressed;
 }
 
 namespace {

@@ -29,6 +29,9 @@ struct dialog_spec {
     std::function<bool()> draw;
     // Esc closes the dialog that has the keyboard; this then answers as its Cancel button would.
     std::function<void()> cancel;
+    // False for a question that must be seen before it is answered: keys typed before it showed are
+    // dropped, not taken.
+    bool takes_early_keys = true;
 };
 
 // Any thread may open, raise or close a dialog; it appears at the next UI frame.
@@ -52,6 +55,9 @@ void dialog_same_line(float offset = 0);
 void dialog_separator();
 // True when pressed.
 bool dialog_button(std::string_view label, float width = 0);
+// A row of buttons as wide as the widest label (at least `min_width`), centred in the dialog, the
+// default one framed as the one Enter presses. The index of the one pressed, -1 for none.
+int dialog_button_row(const std::vector<std::string>& labels, int default_index, float min_width);
 // A field that takes digits only. Each edit hands the new text to `edited`, which answers the text
 // the field shows (the same text, or the value it had when the new one is refused). One that
 // `takes_typing` is as in dialog_text_field.

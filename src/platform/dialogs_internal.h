@@ -18,3 +18,6 @@ void note_enter_press();
 // A dialog has opened but is not yet ready for keys (not drawn yet, or its field not yet
 // holding the keyboard): what is typed meanwhile waits for it.
 bool dialog_keyboard_settling();
+// One that is settling takes no key typed before it showed (a message box, which must not be
+// answered unseen): keys pressed meanwhile are dropped, not held.
+bool settling_dialog_drops_early_keys();

@@ -85,8 +85,10 @@ std::string naming(const std::function<std::string(const std::string&)>& text, c
     return text ? text(file_name) : file_name;
 }
 
-// True when the dialog closes with this path.
-bool confirm(browser_state& s) {
+// True when the dialog closes with this path. A save over a file asks first; the dialog closes
+// once Yes is the answer.
+bool confirm(const std::shared_ptr<browser_state>& state) {
+    browser_state& s = *state;
     if (s.file_name.empty()) return false;
     std::filesystem::path path(s.file_name);
     if (path.is_relative()) path = s.directory / path;
@@ -103,13 +105,21 @@ bool confirm(browser_state& s) {
     }
     const file_browser_words& words = s.request.words;
     if (!s.request.save && !std::filesystem::exists(path, error)) {
-        show_message_box(nullptr, naming(words.not_found, path.filename().string()), s.request.title,
-                         words.box);
+        open_message_box({.text = naming(words.not_found, path.filename().string()),
+                          .caption = s.request.title,
+                          .words = words.box},
+                         nullptr);
         return false;
     }
-    if (s.request.save && !may_write(path, s.request.title, words)) return false;
-    s.answer(path.string(), s.filter + 1);
-    return true;
+    if (!s.request.save) {
+        s.answer(path.string(), s.filter + 1);
+        return true;
+    }
+    const int index = s.filter + 1;
+    ask_may_write(path, s.request.title, words, [state, path, index](bool yes) {
+        if (yes) state->answer(path.string(), index);
+    });
+    return s.answered;
 }
 
 // Small enough to leave the middle of a window of 1024 by 640 pixels in sight beside and below it.
@@ -143,7 +153,10 @@ bool draw_entries(browser_state& s) {
 }
 
 // False when the dialog closes.
-bool draw_browser(browser_state& s) {
+bool draw_browser(const std::shared_ptr<browser_state>& state) {
+    browser_state& s = *state;
+    // Answered by the question before a save over a file.
+    if (s.answered) return false;
     dialog_text(s.directory_text);
     bool ok = draw_entries(s);
     const file_browser_words& words = s.request.words;
@@ -159,17 +172,25 @@ bool draw_browser(browser_state& s) {
         s.answer({}, -1);
         return false;
     }
-    return !(ok && confirm(s));
+    return !(ok && confirm(state));
 }
 
 }  // namespace
 
-bool may_write(const std::filesystem::path& path, const std::string& title, const file_browser_words& words) {
+void ask_may_write(const std::filesystem::path& path, const std::string& title,
+                   const file_browser_words& words, const std::function<void(bool)>& then) {
     std::error_code error;
-    if (!std::filesystem::exists(path, error)) return true;
-    return show_message_box(nullptr, naming(words.replace_question, path.filename().string()), title,
-                            words.box, message_box_buttons::yes_no, message_box_icon::warning,
-                            1) == message_box_answer::yes;
+    if (!std::filesystem::exists(path, error)) {
+        then(true);
+        return;
+    }
+    open_message_box({.text = naming(words.replace_question, path.filename().string()),
+                      .caption = title,
+                      .words = words.box,
+                      .buttons = message_box_buttons::yes_no,
+                      .icon = message_box_icon::warning,
+                      .default_button = 1},
+                     [then](message_box_answer answer) { then(answer == message_box_answer::yes); });
 }
 
 std::vector<file_filter> parse_filter_list(std::string_view text) {
@@ -247,7 +268,7 @@ void show_file_dialog(file_dialog_request request) {
                  .at_corner = true,
                  .draw =
                      [state] {
-                         const bool open = draw_browser(*state);
+                         const bool open = draw_browser(state);
                          if (!open) state->answer({}, -1);
                          return open;
                      },

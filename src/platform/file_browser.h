@@ -46,9 +46,10 @@ struct file_browser_words {
     std::function<std::string(const std::string&file_name)> replace_question, not_found;
 };
 
-// Before a save over `path`: false unless it does not exist or the user lets it be replaced (a box
-// titled `title`, No by default).
-bool may_write(const std::filesystem::path& path, const std::string& title, const file_browser_words& words);
+// Before a save over `path`: `then` gets false unless it does not exist or the user lets it be
+// replaced (a box titled `title`, No by default). Asked from a dialog's drawing, the box answers later.
+void ask_may_write(const std::filesystem::path& path, const std::string& title,
+                   const file_browser_words& words, const std::function<void(bool)>& then);
 
 // The dialog opens at the view's top-left corner with the keyboard in its name field: what is typed
 // goes there, Enter is OK and Esc is Cancel.

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "platform/box_focus.h"
+#include "platform/message_box_choices.h"
+#include "platform/window_box.h"
 #include "platform/window_internal.h"
 #include "platform/x_errors.h"
 
@@ -21,35 +23,6 @@ namespace {
 
 // Written by set_dialogs_enabled, read by a message box on any thread; atomic.
 std::atomic<bool> dialogs_setting{true};
-
-struct button_text {
-    message_box_answer answer;
-    std::string text;
-};
-
-std::vector<button_text> buttons_of(message_box_buttons buttons, const message_box_words& words) {
-    switch (buttons) {
-    case message_box_buttons::ok:
-        return {{message_box_answer::ok, words.ok}};
-    case message_box_buttons::ok_cancel:
-        return {{message_box_answer::ok, words.ok}, {message_box_answer::cancel, words.cancel}};
-    case message_box_buttons::yes_no:
-        return {{message_box_answer::yes, words.yes}, {message_box_answer::no, words.no}};
-    case message_box_buttons::yes_no_cancel:
-        return {{message_box_answer::yes, words.yes},
-                {message_box_answer::no, words.no},
-                {message_box_answer::cancel, words.cancel}};
-    }
-    return {{message_box_answer::ok, words.ok}};
-}
-
-// " [Yes/No]": what a box that asks would have offered; nothing for a box with one button.
-std::string choices_note(const std::vector<button_text>& choices) {
-    if (choices.size() < 2) return {};
-    std::string note = " [";
-    for (size_t i = 0; i < choices.size(); ++i) note += (i ? "/" : "") + choices[i].text;
-    return note + "]";
-}
 
 Uint32 icon_flags(message_box_icon icon) {
     switch (icon) {
@@ -71,13 +44,6 @@ bool display_available() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
-}
-
-// The answer of a box closed without a button: Cancel or No where there is one, as Esc gives.
-message_box_answer closed_answer(const std::vector<button_text>& choices, message_box_answer fallback) {
-    for (const button_text& choice : choices)
-        if (choice.answer == message_box_answer::cancel) return choice.answer;
-    return choices.size() > 1 ? choices.back().answer : fallback;
 }
 
 // The box may run in a child process that the video system forks and waits for: a child forked while a
@@ -114,41 +80,48 @@ bool dialogs_enabled() {
     return dialogs_setting && !(off && *off && std::strcmp(off, "0") != 0);
 }
 
-message_box_answer show_message_box(window_handle owner, std::string_view text, std::string_view caption,
-                                    const message_box_words& words, message_box_buttons buttons,
-                                    message_box_icon icon, int default_button) {
-    const std::vector<button_text> choices = buttons_of(buttons, words);
-    const int default_index = std::clamp(default_button, 0, int(choices.size()) - 1);
-    const message_box_answer default_answer = choices[default_index].answer;
-    const std::string caption_text(caption), message_text(text);
+namespace {
+
+// The platform's own box; false when it could not be shown.
+bool show_platform_box(window_handle owner, const message_box_request& request,
+                       const std::vector<box_choice>& choices, message_box_answer& answer) {
+    const int default_index = default_choice(choices, request.default_button);
+    // Esc answers as closing the box does: Cancel or No.
+    const message_box_answer escape = escape_answer(choices);
+    std::vector<SDL_MessageBoxButtonData> data;
+    for (int i = 0; i < int(choices.size()); ++i) {
+        Uint32 flags = i == default_index ? Uint32(SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT) : 0u;
+        if (choices[i].answer == escape) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        data.push_back({flags, int(choices[i].answer), choices[i].text.c_str()});
+    }
+    const SDL_MessageBoxData box{icon_flags(request.icon),
+                                 window_exists(owner) ? owner->sdl : nullptr,
+                                 request.caption.c_str(),
+                                 request.text.c_str(),
+                                 int(data.size()),
+                                 data.data(),
+                                 nullptr};
+    int pressed = -1;
+    bool shown = false;
+    {
+        install_x_error_handlers();
+        const box_child_guard child;
+        const box_focus focus;
+        shown = SDL_ShowMessageBox(&box, &pressed) == 0;
+    }
+    // What was typed while the box was up was typed at it: none of it reaches the view, nor asks
+    // the question again.
+    drop_keys_typed_meanwhile();
+    if (shown) answer = pressed < 0 ? escape : message_box_answer(pressed);
+    return shown;
+}
+
+message_box_answer show_box(window_handle owner, const message_box_request& request) {
+    const std::vector<box_choice> choices = box_choices(request.buttons, request.words);
     if (dialogs_enabled() && display_available()) {
-        // Esc answers as closing the box does: Cancel or No.
-        const message_box_answer escape_answer = closed_answer(choices, default_answer);
-        std::vector<SDL_MessageBoxButtonData> data;
-        for (int i = 0; i < int(choices.size()); ++i) {
-            Uint32 flags = i == default_index ? Uint32(SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT) : 0u;
-            if (choices[i].answer == escape_answer) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-            data.push_back({flags, int(choices[i].answer), choices[i].text.c_str()});
-        }
-        const SDL_MessageBoxData box{icon_flags(icon),
-                                     window_exists(owner) ? owner->sdl : nullptr,
-                                     caption_text.c_str(),
-                                     message_text.c_str(),
-                                     int(data.size()),
-                                     data.data(),
-                                     nullptr};
-        int pressed = -1;
-        bool shown = false;
-        {
-            install_x_error_handlers();
-            const box_child_guard child;
-            const box_focus focus;
-            shown = SDL_ShowMessageBox(&box, &pressed) == 0;
-        }
-        // What was typed while the box was up was typed at it: none of it reaches the view, nor asks
-        // the question again.
-        drop_keys_typed_meanwhile();
-        if (shown) return pressed < 0 ? escape_answer : message_box_answer(pressed);
+        if (window_box_can_wait()) return run_window_box(request);
+        message_box_answer answer = message_box_answer::ok;
+        if (show_platform_box(owner, request, choices, answer)) return answer;
         // Switched on, yet not shown (on X, for one, when the server has no font for the box): said
         // once, so that the box's text on stderr is not taken for the switch at work.
         static std::atomic<bool> told{false};
@@ -156,7 +129,24 @@ message_box_answer show_message_box(window_handle owner, std::string_view text, 
             std::fprintf(stderr, "Message boxes cannot be shown here (%s); their texts follow.\n",
                          SDL_GetError());
     }
-    std::fprintf(stderr, "%s: %s%s\n", caption_text.c_str(), message_text.c_str(),
+    std::fprintf(stderr, "%s: %s%s\n", request.caption.c_str(), request.text.c_str(),
                  choices_note(choices).c_str());
-    return default_answer;
+    return choices[size_t(default_choice(choices, request.default_button))].answer;
+}
+
+}  // namespace
+
+message_box_answer show_message_box(window_handle owner, std::string_view text, std::string_view caption,
+                                    const message_box_words& words, message_box_buttons buttons,
+                                    message_box_icon icon, int default_button) {
+    return show_box(owner, {std::string(text), std::string(caption), words, buttons, icon, default_button});
+}
+
+void open_message_box(message_box_request request, std::function<void(message_box_answer)> answered) {
+    if (dialogs_enabled() && display_available() && window_box_can_open()) {
+        open_window_box(request, std::move(answered));
+        return;
+    }
+    const message_box_answer answer = show_box(nullptr, request);
+    if (answered) answered(answer);
 }

@@ -30,6 +30,7 @@ posted_queue& posted() {
 
 // Main thread only.
 std::deque<message> input;
+int paints_running = 0;
 uint32_t taken_input_time = 0;
 // The time of the SDL event being translated, stamped on the messages made of it.
 uint32_t translated_time = 0;
@@ -329,6 +330,10 @@ void wait_message(int timeout_ms) {
     wait_for_wake(connection, timeout_ms);
 }
 
+bool painting() {
+    return paints_running > 0;
+}
+
 uint32_t message_time_ms() {
     return taken_input_time;
 }
@@ -339,7 +344,10 @@ bool mouse_button_held() {
 
 intptr_t dispatch_message(const message& m) {
     window_procedure procedure = procedure_of(m.window);
+    const bool paint = m.kind == message_kind::paint;
+    paints_running += paint;
     const intptr_t result = procedure ? procedure(m.window, m) : 0;
+    paints_running -= paint;
     // The handlers set what the input timer reads (stick rates, the input flag, the cursor count-down).
     if (m.kind != message_kind::paint) wake_resting_timers();
     return result;

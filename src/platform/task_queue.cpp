@@ -22,6 +22,8 @@ task_queue& queue() {
     return *q;
 }
 
+int tasks_running = 0;  // main thread only: nested when a task pumps messages
+
 }  // namespace
 
 bool is_main_thread() {
@@ -60,6 +62,12 @@ int run_main_thread_tasks() {
         std::lock_guard guard(queue().lock);
         batch.swap(queue().tasks);
     }
+    ++tasks_running;
     for (std::function<void()>& task : batch) task();
+    --tasks_running;
     return int(batch.size());
+}
+
+bool running_main_thread_task() {
+    return tasks_running > 0;
 }

@@ -16,3 +16,6 @@ void run_or_post_on_main_thread(std::function<void()> task);
 void run_on_main_thread(std::function<void()> task);
 // Runs every task queued so far, in order; returns how many ran. Main thread only.
 int run_main_thread_tasks();
+// Main thread: whether one of those tasks is running now (its poster may be waiting for it, holding
+// a lock that a frame needs).
+bool running_main_thread_task();

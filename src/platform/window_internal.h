@@ -33,6 +33,8 @@ void mark_paint_pending(window_handle window);
 window_handle take_paint_pending();
 void remember_normal_rect(window_handle window);
 
+// Main thread: whether a paint message is being handled (its frame drawn) now.
+bool painting();
 // Messages of a window that is being destroyed.
 void drop_messages_for(window_handle window);
 // After a box that held the main thread: the keys and text typed meanwhile (at the box, or at a window

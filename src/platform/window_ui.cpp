@@ -15,6 +15,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/dialogs_internal.h"
+#include "platform/main_thread_wake.h"
 #include "platform/menu_bar_internal.h"
 #include "platform/messages.h"
 #include "platform/ui_glyphs.h"
@@ -291,6 +292,8 @@ bool take_event(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (dialog_keyboard_settling()) {
+            // A key let go still reaches the UI that may have seen it go down.
+            if (e.type != SDL_KEYUP && settling_dialog_drops_early_keys()) return true;
             held_keys.push_back(e);
             ask_frames(2);
             return true;
@@ -453,6 +456,15 @@ void set_ui_font_file(const void* data, size_t size) {
 
 bool window_ui_open() {
     return popup_open || modal_open || dialogs_open();
+}
+
+bool window_ui_shown() {
+    return ui_ready && window_exists(ui_window);
+}
+
+void ask_window_ui_frames() {
+    ask_frames(3);
+    wake_main_thread();
 }
 
 bool take_ui_only_repaint() {

@@ -11,6 +11,10 @@
 void draw_window_ui(window_handle window);
 // A menu, a pop-up menu or a dialog is open.
 bool window_ui_open();
+// The UI has drawn in a window that is still there: a dialog opened now shows in it.
+bool window_ui_shown();
+// UI frames over the view as it is, for a dialog opened by other than the UI's own events.
+void ask_window_ui_frames();
 // Whether the pending paint was asked for by the UI alone (an event it took, an open menu); cleared.
 // A paint for any other reason clears it too.
 bool take_ui_only_repaint();

@@ -70,8 +70,10 @@ void load_command_file(const std::string& path) {
     redraw_after_dialog();
 }
 
+// Shown from a dialog's drawing or from the work its answer starts, where no one can wait for it.
 void show_error_box(const std::string& text) {
-    show_message_box(nullptr, text, ui_text("DLG_ERROR_CAPTION"), current_box_words());
+    open_message_box({.text = text, .caption = ui_text("DLG_ERROR_CAPTION"), .words = current_box_words()},
+                     nullptr);
 }
 
 void redraw_after_dialog() {

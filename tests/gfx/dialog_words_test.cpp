@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "gfx/ui_strings.h"
@@ -71,12 +72,15 @@ TEST(DialogWords, TheReplaceQuestionIsAskedInTheLanguage) {
         SCOPED_TRACE(l.language);
         use_language(l.language);
         const file_browser_words words = current_file_browser_words();
-        ::testing::internal::CaptureStderr();
-        EXPECT_FALSE(may_write(dir / "a.kvd", ui_text("SAVE_STATE_TITLE"), words));
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(), l.replace);
-        ::testing::internal::CaptureStderr();
-        EXPECT_TRUE(may_write(dir / "b.kvd", ui_text("SAVE_STATE_TITLE"), words));
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "asked about a file that is not there";
+        for (const char* name : {"a.kvd", "b.kvd"}) {
+            const bool there = std::string(name) == "a.kvd";
+            std::optional<bool> may;
+            ::testing::internal::CaptureStderr();
+            ask_may_write(dir / name, ui_text("SAVE_STATE_TITLE"), words, [&may](bool yes) { may = yes; });
+            EXPECT_EQ(::testing::internal::GetCapturedStderr(), there ? l.replace : "")
+                << "asked about " << name;
+            EXPECT_EQ(may, std::optional<bool>(!there)) << "the answer about " << name << " came at once";
+        }
     }
     clear_ui_strings();
     std::filesystem::remove_all(dir);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/message_box.h"
+#include "platform/message_box_choices.h"
 #include "support/scoped_env.h"
 
 namespace {
@@ -58,6 +59,24 @@ TEST(MessageBox, SettingAndSwitchBothTurnDialogsOff) {
     }
     scoped_env unset("KOVALU_NO_DIALOGS", nullptr);
     EXPECT_TRUE(dialogs_enabled());
+}
+
+// Esc, or a box closed without a button, must never say Yes or OK where the box offers a way out:
+// the quit question would end the program.
+TEST(MessageBox, EscapeAnswersCancelOrNoWhereThereIsOne) {
+    const struct {
+        message_box_buttons buttons;
+        message_box_answer escape;
+    } cases[] = {
+        {message_box_buttons::ok, message_box_answer::ok},
+        {message_box_buttons::ok_cancel, message_box_answer::cancel},
+        {message_box_buttons::yes_no, message_box_answer::no},
+        {message_box_buttons::yes_no_cancel, message_box_answer::cancel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.buttons));
+        EXPECT_EQ(escape_answer(box_choices(c.buttons, words)), c.escape);
+    }
 }
 
 TEST(MessageBox, NoDisplayMeansStderr) {

@@ -1,6 +1,6 @@
 #pragma once
-// The top-level windows of the test's X server as xdotool lists them: for whole-program runs whose
-// message boxes are windows of a process of their own.
+// The top-level windows of the test's X server as xdotool lists them, and a whole-program run as a
+// process of its own with its message boxes shown.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -31,8 +31,8 @@ inline std::vector<std::string> output_lines(const std::string& command) {
     return lines;
 }
 
-// The top-level X window of that name, "" while there is none. Asked window by window: a message box
-// names itself in UTF-8 only, which a search by name does not match, and has no class (but an empty
+// The top-level X window of that name, "" while there is none. Asked window by window: a window may
+// name itself in UTF-8 only, which a search by name does not match, and have no class (but an empty
 // class name matches).
 inline std::string top_window_named(const std::string& name) {
     for (const std::string& window : output_lines("xdotool search --maxdepth 1 --classname ''"))

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,11 +22,13 @@
 #include "platform/gl_context.h"
 #include "platform/keycodes.h"
 #include "platform/menu_bar.h"
+#include "platform/message_box.h"
 #include "platform/messages.h"
 #include "platform/system.h"
 #include "platform/ui_glyphs.h"
 #include "platform/window.h"
 #include "support/private_x_display.h"
+#include "support/scoped_env.h"
 #include "support/scratch_directory.h"
 #include "support/ui_language.h"
 
@@ -511,6 +514,60 @@ TEST_F(WindowUi, KeysTypedAsAModalDialogOpensGoToItsField) {
     pump();
     for (int i = 0; i < 3; ++i) frame();
     EXPECT_EQ(name, "abc") << "the field lost the keyboard";
+    close_all_dialogs();
+}
+
+// A box asked from a dialog's drawing, as the file dialog asks before it writes over a file: it
+// shows over the dialog, answers through its callback, and leaves the dialog open. An Esc typed
+// before it showed does not answer it; one typed at it gives No, and Enter its default button.
+TEST_F(WindowUi, ABoxAskedFromADialogAnswersLaterAndOnlyWhatIsTypedAtIt) {
+    const scoped_env shown("KOVALU_NO_DIALOGS", "0");
+    std::optional<message_box_answer> answer;
+    int default_button = 1;
+    open_dialog({.title = "Save",
+                 .modal = true,
+                 .width = 300,
+                 .draw =
+                     [&] {
+                         if (dialog_enter_pressed())
+                             open_message_box({.text = "Replace it?",
+                                               .caption = "Save",
+                                               .words = {"OK", "Cancel", "Yes", "No"},
+                                               .buttons = message_box_buttons::yes_no,
+                                               .default_button = default_button},
+                                              [&](message_box_answer a) { answer = a; });
+                         return true;
+                     },
+                 .cancel = {}});
+    for (int i = 0; i < 3; ++i) frame();
+    const auto press = [](SDL_Scancode key) {
+        push_key(SDL_KEYDOWN, key, 0);
+        push_key(SDL_KEYUP, key, 0);
+    };
+    press(SDL_SCANCODE_RETURN);
+    pump();
+    frame();  // the box is asked for
+    ASSERT_EQ(open_dialog_count(), 2);
+    press(SDL_SCANCODE_ESCAPE);
+    pump();
+    for (int i = 0; i < 4; ++i) frame();
+    EXPECT_FALSE(answer.has_value()) << "an Esc typed before the box showed answered it";
+    EXPECT_EQ(open_dialog_count(), 2);
+    press_escape();
+    EXPECT_EQ(answer, message_box_answer::no);
+    EXPECT_EQ(open_dialog_count(), 1) << "the dialog went with the box, or the box stayed";
+
+    answer.reset();
+    default_button = 0;
+    press(SDL_SCANCODE_RETURN);
+    pump();
+    for (int i = 0; i < 4; ++i) frame();
+    press(SDL_SCANCODE_RETURN);
+    pump();
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(answer, message_box_answer::yes);
+    EXPECT_EQ(open_dialog_count(), 1);
+    EXPECT_FALSE(saw(message_kind::key_down)) << "a key reached the view";
     close_all_dialogs();
 }
 

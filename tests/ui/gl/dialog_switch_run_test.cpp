@@ -1,9 +1,10 @@
 // The real program on a copy of the default data set, asked to quit with Esc under each value of the
-// switch KOVALU_NO_DIALOGS: with "0" the question shows as a box on the X server, and Enter there
+// switch KOVALU_NO_DIALOGS: with "0" the question shows as a box in the window, and Enter there
 // answers No, so the program goes on; with "1" (as with any other non-empty value) no box shows, the
 // question goes to stderr with its default answer, No, and the program goes on as well. Esc pressed
-// again while the question shows answers No, and the question is never asked twice. The program
-// runs as a process of its own, as the box is a child it forks.
+// again while the question shows answers No, and the question is never asked twice; an Esc typed
+// before the box showed does not answer it. The program runs as a process of its own, as a user
+// starts it, the switch in its environment.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,6 +18,7 @@
 #include "support/kovalu_process.h"
 #include "support/program_run.h"
 #include "support/top_windows.h"
+#include "support/window_box.h"
 #include "support/x_input.h"
 
 namespace {
@@ -45,38 +47,35 @@ TEST_F(DialogSwitchRun, ZeroShowsTheQuitQuestionAndOneKeepsItOnStderr) {
         kovalu_process& kovalu = *started;
         ASSERT_FALSE(window.empty()) << "the first frame never showed: " << kovalu.log();
         xdotool("key Escape");
-        std::string box;
-        bool on_stderr = false;
+        bool box = false, on_stderr = false;
         wait_for(
             [&] {
-                box = top_window_named("Quit");
-                on_stderr = box.empty() && kovalu.wait_for_line("Quit: Quit Kovalu?", 1).has_value();
-                return !box.empty() || on_stderr;
+                box = box_on_screen(window).has_value();
+                on_stderr = !box && kovalu.wait_for_line("Quit: Quit Kovalu?", 1).has_value();
+                return box || on_stderr;
             },
             60s);
-        EXPECT_EQ(!box.empty(), c.box_shows) << kovalu.log();
+        EXPECT_EQ(box, c.box_shows) << kovalu.log();
         EXPECT_EQ(on_stderr, !c.box_shows) << kovalu.log();
-        if (!box.empty()) {
-            xdotool("windowfocus --sync " + box);
+        if (box) {
+            std::this_thread::sleep_for(1s);
             xdotool("key Return");
-            EXPECT_TRUE(wait_for([] { return top_window_named("Quit").empty(); }, 30s))
-                << "Enter left it open";
+            EXPECT_TRUE(box_gone(window, 30s)) << "Enter left it open";
         }
         std::this_thread::sleep_for(2s);
         EXPECT_TRUE(kovalu.running()) << "the answer was not No: " << kovalu.log();
     }
 }
 
-// `keys` at the window until the question shows; the box's window, or "" when it never showed.
-std::string ask_to_quit(const std::string& window, const std::string& keys) {
+// `keys` at the window until the question shows; false when it never showed.
+bool ask_to_quit(const std::string& window, const std::string& keys) {
     for (int attempt = 0; attempt < 8; ++attempt) {
         xdotool("windowfocus --sync " + window);
         std::this_thread::sleep_for(2s);
         xdotool("key " + keys);
-        std::string box;
-        if (wait_for([&box] { return !(box = top_window_named("Quit")).empty(); }, 10s)) return box;
+        if (box_shows(window, 10s)) return true;
     }
-    return {};
+    return false;
 }
 
 struct second_escape_case {
@@ -98,28 +97,24 @@ TEST_F(DialogSwitchRun, EscAtTheQuitQuestionAnswersNoAndTheQuestionIsAskedOnce) 
     ASSERT_FALSE(window.empty()) << "the first frame never showed: " << kovalu.log();
     for (const second_escape_case& c : second_escape_cases) {
         SCOPED_TRACE(c.name);
-        const std::string box = ask_to_quit(window, c.with_the_first ? "Escape Escape" : "Escape");
-        ASSERT_FALSE(box.empty()) << "the question never showed: " << kovalu.log();
+        ASSERT_TRUE(ask_to_quit(window, c.with_the_first ? "Escape Escape" : "Escape"))
+            << "the question never showed: " << kovalu.log();
+        std::this_thread::sleep_for(1s);
         if (!c.with_the_first) {
             xdotool("key Escape");
         } else {
-            std::this_thread::sleep_for(1s);
-            EXPECT_FALSE(top_window_named("Quit").empty()) << "the box went without an answer";
-            xdotool("windowfocus --sync " + box);
+            EXPECT_TRUE(box_on_screen(window).has_value()) << "the box went without an answer";
             xdotool("key Return");
         }
-        EXPECT_TRUE(wait_for([] { return top_window_named("Quit").empty(); }, 30s)) << "the box stayed";
+        EXPECT_TRUE(box_gone(window, 30s)) << "the box stayed";
         // A second question would show by now.
         std::this_thread::sleep_for(5s);
-        EXPECT_TRUE(top_window_named("Quit").empty()) << "the question was asked again";
+        EXPECT_FALSE(box_on_screen(window).has_value()) << "the question was asked again";
         EXPECT_TRUE(kovalu.running()) << "the answer was not No: " << kovalu.log();
         // Whatever the case left open goes, so that the next case starts on the view.
-        for (int i = 0; i < 4; ++i) {
-            const std::string again = top_window_named("Quit");
-            if (again.empty()) break;
-            xdotool("windowfocus --sync " + again);
+        for (int i = 0; i < 4 && box_on_screen(window); ++i) {
             xdotool("key Return");
-            wait_for([] { return top_window_named("Quit").empty(); }, 30s);
+            box_gone(window, 30s);
             std::this_thread::sleep_for(3s);
         }
     }

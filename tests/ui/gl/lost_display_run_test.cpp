@@ -1,9 +1,9 @@
 // The real program on a copy of the default data set, on an X server of the test's own that is killed
-// while a dialog is open or while a message box is up: the program ends at once with one line that
-// says why, and leaves no process behind (a box runs in a child process of its own). Before the fix
-// the box's child ran the static destructors of its parent and waited for a timer thread it does not
-// have, and the program waited for the child; a display machine waiting for its controller never
-// noticed.
+// while a dialog is open or while a message box is up in the window, waiting for its answer: the
+// program ends at once with one line that says why, and leaves no process behind. Before the fix a
+// box ran in a child process of its own, which ran the static destructors of its parent and waited
+// for a timer thread it does not have, and the program waited for the child; a display machine
+// waiting for its controller never noticed.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -25,6 +25,7 @@
 #include "support/program_run.h"
 #include "support/screen_picture.h"
 #include "support/top_windows.h"
+#include "support/window_box.h"
 #include "support/x_input.h"
 
 namespace {
@@ -76,7 +77,6 @@ struct lost_case {
     const char* name;
     // False when the state was never reached: given the window and the screen file of its X server.
     std::function<bool(const std::string&, const std::string&)> reach;
-    bool box = false;  // a message box's process of its own is up
 };
 
 const lost_case cases[] = {
@@ -89,14 +89,18 @@ const lost_case cases[] = {
          return wait_for([&] { return dialog_on_screen(g, closed, screen); }, 30s);
      }},
     {"the box \"File not found\" up",
-     [](const std::string&, const std::string&) {
+     [](const std::string& window, const std::string& screen) {
          xdotool("key ctrl+o");
          std::this_thread::sleep_for(3s);
          xdotool("type --delay 50 nothere");
          xdotool("key Return");
-         return wait_for([] { return !top_window_named("Load a command file").empty(); }, 30s);
-     },
-     true},
+         return wait_for([&] { return box_on_screen(window, screen).has_value(); }, 30s);
+     }},
+    {"the quit question up, the program waiting for its answer",
+     [](const std::string& window, const std::string& screen) {
+         xdotool("key Escape");
+         return wait_for([&] { return box_on_screen(window, screen).has_value(); }, 30s);
+     }},
 };
 
 TEST_F(LostDisplayRun, AnXServerThatGoesAwayEndsTheProgramAndItsBox) {
@@ -112,7 +116,6 @@ TEST_F(LostDisplayRun, AnXServerThatGoesAwayEndsTheProgramAndItsBox) {
         ASSERT_FALSE(window.empty()) << "the first frame never showed: " << kovalu.log();
         ASSERT_TRUE(c.reach(window, screen.screen_file())) << "never reached: " << kovalu.log();
         const std::vector<pid_t> children = children_of(kovalu.pid());
-        EXPECT_EQ(!children.empty(), c.box) << "the box is a process of its own";
         screen.kill_server();
         const std::optional<std::string> line = kovalu.wait_for_line("X connection to ", 30);
         EXPECT_TRUE(line && line->ends_with(" broken: Kovalu ends")) << kovalu.log();

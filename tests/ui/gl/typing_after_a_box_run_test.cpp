@@ -12,13 +12,13 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "support/default_data.h"
 #include "support/kovalu_process.h"
 #include "support/program_run.h"
 #include "support/screen_picture.h"
 #include "support/top_windows.h"
+#include "support/window_box.h"
 #include "support/x_input.h"
 
 namespace {
@@ -51,50 +51,22 @@ bool screen_shows(const std::string& window, colour c) {
     return read_screen(geometry_of(window), p) && share_of(p, c) > 0.5;
 }
 
-// A left click at the middle of the last of the lighter buttons on the box's bottom half: "No" of
-// Yes and No.
-bool click_last_button(const std::string& box) {
-    const window_geometry g = geometry_of(box);
-    picture p;
-    if (!read_screen(g, p)) return false;
-    for (int y = p.height() - 1; y > p.height() / 2; --y) {
-        std::vector<std::pair<int, int>> runs;  // lighter than the box's ground, from x to x
-        for (int x = 0; x < p.width(); ++x) {
-            const bool light = p.level(x, y) > p.level(1, 1) + 24;
-            if (light && (runs.empty() || runs.back().second != x - 1))
-                runs.push_back({x, x});
-            else if (light)
-                runs.back().second = x;
-        }
-        std::erase_if(runs, [](const auto& r) { return r.second - r.first < 30; });
-        if (runs.size() != 2) continue;
-        const int x = (runs[1].first + runs[1].second) / 2;
-        return xdotool("mousemove --sync " + std::to_string(g.x + x) + " " + std::to_string(g.y + y) +
-                       " click 1");
-    }
-    return false;
-}
-
-bool box_went(const std::string& caption) {
-    return wait_for([&caption] { return top_window_named(caption).empty(); }, 30s);
-}
-
-// The box of that caption answered by `answer` once it shows; false when it never showed or stayed.
-bool answer_box(const std::string& caption, const std::function<bool(const std::string&)>& answer) {
-    std::string box;
-    if (!wait_for([&] { return !(box = top_window_named(caption)).empty(); }, 30s)) return false;
-    std::this_thread::sleep_for(1s);  // it has the keyboard by now
-    const bool answered = answer(box) && box_went(caption);
-    // What is typed before the program has taken the box's answer is typed at the box: the program
-    // gives its window the keyboard back as it takes it.
-    const std::string window = top_window_named("Kovalu");
-    wait_for([&window] { return output_lines("xdotool getwindowfocus") == std::vector{window}; }, 30s);
+// The box once it shows answered by `answer`; false when it never showed or stayed.
+bool answer_box(const std::string& window, bool (*answer)(const std::string&)) {
+    if (!box_shows(window, 30s)) return false;
+    std::this_thread::sleep_for(1s);  // a key typed before it showed would not answer it
+    const bool answered = answer(window) && box_gone(window, 30s);
     std::this_thread::sleep_for(2s);
     return answered;
 }
 
 bool enter(const std::string&) {
     return xdotool("key Return");
+}
+
+// "No" of Yes and No.
+bool click_last_button(const std::string& window) {
+    return click_box_button(window, 1);
 }
 
 void open_load_dialog() {
@@ -109,10 +81,10 @@ void type_name(const std::string& name) {
 }
 
 // The quit question asked with Esc and answered No by `answer`, then the load dialog opened.
-std::function<bool()> quit_answered_no(bool (*answer)(const std::string&)) {
-    return [answer] {
+std::function<bool(const std::string&)> quit_answered_no(bool (*answer)(const std::string&)) {
+    return [answer](const std::string& window) {
         xdotool("key Escape");
-        const bool answered = answer_box("Quit", answer);
+        const bool answered = answer_box(window, answer);
         open_load_dialog();
         return answered;
     };
@@ -122,19 +94,19 @@ struct box_case {
     const char* name;
     const char* file;
     colour painted;
-    // Asks for the box and answers it, leaving the load dialog open; false when the box never
-    // showed or never went.
-    std::function<bool()> box;
+    // Asks for the box in the window and answers it, leaving the load dialog open; false when the
+    // box never showed or never went.
+    std::function<bool(const std::string&)> box;
 };
 
 const box_case cases[] = {
     {"File not found answered with Enter, then the same dialog",
      "red.kvd",
      {240, 40, 80},
-     [] {
+     [](const std::string& window) {
          open_load_dialog();
          type_name("nothere");
-         const bool answered = answer_box("Load a command file", enter);
+         const bool answered = answer_box(window, enter);
          xdotool("key --delay 50 BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace");
          return answered;
      }},
@@ -166,16 +138,15 @@ TEST_F(TypingAfterABoxRun, TheDialogsTakeTypedNamesAfterABoxIsAnswered) {
     ASSERT_FALSE(window.empty()) << "the first frame never showed: " << kovalu.log();
     for (const box_case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_TRUE(c.box()) << "the box never showed, or stayed";
+        EXPECT_TRUE(c.box(window)) << "the box never showed, or stayed";
         type_name(c.file);
         EXPECT_TRUE(wait_for([&] { return screen_shows(window, c.painted); }, 30s))
             << "the name typed did not load " << c.file;
         // A box asking about a name again would show by now.
-        for (const char* caption : {"Load a command file", "Quit"})
-            if (!top_window_named(caption).empty()) {
-                ADD_FAILURE() << "a box \"" << caption << "\" showed after the name was typed";
-                answer_box(caption, enter);
-            }
+        if (box_on_screen(window)) {
+            ADD_FAILURE() << "a box showed after the name was typed";
+            answer_box(window, enter);
+        }
         ASSERT_TRUE(kovalu.running()) << kovalu.log();
     }
 }
