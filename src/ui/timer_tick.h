@@ -16,7 +16,7 @@ unsigned tick_ms();
 // The timer's period, the settings' TimerInterval, in milliseconds.
 unsigned tick_period_ms();
 // After a stall (a long load on the main thread) an animation goes on from where it was, not far on.
-inline constexpr unsigned longest_tick_ms = 250;
+inline constexpr unsigned longest_tick_ms = 1000;
 // The running tick cut into the timer periods it stands for, the last one what is left, each given to
 // `step` in seconds: an inertia stepped so coasts the same however late the ticks come.
 template <class Step>
