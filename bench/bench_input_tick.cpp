@@ -35,7 +35,7 @@ void input_tick(benchmark::State& state) {
     gamepad_acquire(true);
     set_key_down(vk_right, true);
     set_key_down(vk_next, true);
-    run_draining_records(state, state.range(0) == 1, [] { timer_tick(); });
+    run_draining_records(state, state.range(0) == 1, [] { timer_tick(tick_period_ms()); });
     release_all_keys();
     gamepad_acquire(false);
     clear_scene_objects();

@@ -40,7 +40,7 @@ void start_endless_navigation() {
 
 void navigation_tick(benchmark::State& state) {
     start_endless_navigation();
-    run_draining_records(state, state.range(0) == 1, [] { timer_tick(); });
+    run_draining_records(state, state.range(0) == 1, [] { timer_tick(tick_period_ms()); });
     scale_transition = {};
     view_turn = {};
     clear_scene_objects();

@@ -56,17 +56,25 @@ std::atomic<bool> timer_thread_done{false};
 namespace {
 
 periodic_timer frame_timer;
+// The timer thread's: when the last tick began, and whether the timer started or rested since.
+uint32_t last_tick_start_ms = 0;
+bool ticks_paused = true;
 
-// With nothing to step, poll or count, the timer sleeps until input or a command wakes it.
+// With nothing to step, poll or count, the timer sleeps until input or a command wakes it. The tick
+// after a start or a rest counts as one on time: nothing was moving.
 void tick_then_rest_when_idle() {
-    timer_tick();
+    const uint32_t now = tick_count_ms();
+    timer_tick(ticks_paused ? tick_period_ms() : uint32_t(now - last_tick_start_ms));
+    last_tick_start_ms = now;
     const int rest_ms = input_timer_rest_ms(input_tick_activity_now(tick_count_ms()));
+    ticks_paused = rest_ms >= 0;
     if (rest_ms >= 0) frame_timer.rest(unsigned(rest_ms));
 }
 
 void start_frame_timer() {
     // Without a joystick subsystem the mapped keys still drive the tick.
     gamepad_init();
+    ticks_paused = true;
     frame_timer.start(unsigned(global_settings.joystick.timer_interval), tick_then_rest_when_idle);
     frame_timer_active = true;
 }

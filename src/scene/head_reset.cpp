@@ -66,11 +66,10 @@ bool head_reset_running() {
     return head_reset.running;
 }
 
-void step_head_reset() {
+void step_head_reset(float dt) {
     const std::lock_guard lock(scene_lock());
     if (!head_reset.running) return;
     if (head_reset.progress >= 1) return end_head_reset();
-    const float step = float(global_settings.joystick.timer_interval) / 1000 / head_reset.duration;
-    head_reset.progress = std::min(1.0f, head_reset.progress + step);
+    head_reset.progress = std::min(1.0f, head_reset.progress + dt / head_reset.duration);
     write_head_orientation(slerp(head_reset.start, head_reset.end, double(head_reset.progress)));
 }

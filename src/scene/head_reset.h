@@ -15,5 +15,6 @@ extern head_reset_state head_reset;
 // Nothing while one runs. A rotation too small to last a tick ends at once.
 void start_head_reset();
 bool head_reset_running();
-// One tick: the head orientation moved on and written as the record of COMMAND_SET_HEAD_ORIENTATION.
-void step_head_reset();
+// One tick of dt seconds: the head orientation moved on and written as the record of
+// COMMAND_SET_HEAD_ORIENTATION.
+void step_head_reset(float dt);

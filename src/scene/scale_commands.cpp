@@ -7,7 +7,6 @@
 #include "formats/command_ids.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
-#include "formats/settings.h"
 #include "formats/switch_ids.h"
 #include "scene/navigation.h"
 #include "script/command.h"
@@ -47,14 +46,14 @@ void start_scale_transition() {
     start_scale_change(object_view_distance(get_mode(TARGET)));
 }
 
-float next_transition_progress(float progress, double duration) {
-    const double step = global_settings.joystick.timer_interval / 1000.0 / duration;
+float next_transition_progress(float progress, double duration, double seconds) {
+    const double step = seconds / duration;
     // A zero duration ends at once; a NaN one must not keep an animation alive.
     if (!(step >= 0 && step < 1)) return 1;
     return std::min(1.0f, float(progress + step));
 }
 
-bool advance_transition() {
+bool advance_transition(double seconds) {
     double scale = 0;
     {
         const std::lock_guard lock(scene_lock());
@@ -64,7 +63,8 @@ bool advance_transition() {
             t.scale_change_running = false;
             return true;
         }
-        t.transition_progress = next_transition_progress(t.transition_progress, t.transition_duration);
+        t.transition_progress =
+            next_transition_progress(t.transition_progress, t.transition_duration, seconds);
         const double p = t.transition_progress;
         t.current_scale = std::exp((1 - p) * t.log_scale_from + p * t.log_scale_to);
         scale = t.current_scale;

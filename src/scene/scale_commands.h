@@ -25,11 +25,11 @@ double scale_transition_duration(double from, double to);
 void start_scale_change(double to);
 // A change to the viewing distance of the current target.
 void start_scale_transition();
-// One input-timer tick of the scale change: the scale for the new progress issued as "SetScale", or,
-// a tick after the progress reached 1, the end. False when no scale change runs.
-bool advance_transition();
-// The progress moved on by one input-timer tick, up to 1.
-float next_transition_progress(float progress, double duration);
+// One input-timer tick of `seconds`: the scale for the new progress issued as "SetScale", or, a tick
+// after the progress reached 1, the end. False when no scale change runs.
+bool advance_transition(double seconds);
+// The progress moved on by `seconds` of a change of `duration`, up to 1.
+float next_transition_progress(float progress, double duration, double seconds);
 
 // Each threshold opens an image pop-up when the scale crosses it while its flag is set. Armed by
 // commands, tested and cleared by the frame: under the scene lock.

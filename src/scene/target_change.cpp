@@ -62,7 +62,7 @@ void step_target_change(float x) {
     t.current_scale = std::exp(t.log_scale_from) * e;
 }
 
-bool advance_target_change() {
+bool advance_target_change(double seconds) {
     std::unique_lock lock(scene_lock());
     scale_transition_state& t = scale_transition;
     if (!t.target_change_running) return false;
@@ -73,7 +73,7 @@ bool advance_target_change() {
         exec_mode_option(TARGET, to);
         return true;
     }
-    t.transition_progress = next_transition_progress(t.transition_progress, t.transition_duration);
+    t.transition_progress = next_transition_progress(t.transition_progress, t.transition_duration, seconds);
     step_target_change(t.transition_progress);
     pointed_object = -1;
     const vector3<double> position = floating_position;

@@ -12,6 +12,6 @@ void start_target_transition(int from, int to);
 // The floating point placed and the scale computed for progress x (0 .. 1), weighted by the change
 // of scale rather than of time. Under the scene lock.
 void step_target_change(float x);
-// One input-timer tick; a tick after the progress reached 1, the target becomes the new object.
-// False when no target change runs.
-bool advance_target_change();
+// One input-timer tick of `seconds`; a tick after the progress reached 1, the target becomes the new
+// object. False when no target change runs.
+bool advance_target_change(double seconds);

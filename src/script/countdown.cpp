@@ -1,5 +1,6 @@
 #include "script/countdown.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "formats/command_ids.h"
@@ -23,14 +24,18 @@ float progress_fraction() {
     return countdown.total == 0 ? 1.0f : 1.0f - float(countdown.remaining) / float(countdown.total);
 }
 
-void step_countdown() {
+void step_countdown(int ticks) {
     int remaining = 0;
     {
         const std::lock_guard lock(scene_lock());
-        if (countdown.remaining < 1) return;
-        if (++countdown.tick_counter < countdown.ticks_per_step) return;
-        countdown.tick_counter = 0;
-        remaining = countdown.remaining - 1;
+        if (countdown.remaining < 1 || ticks < 1) return;
+        countdown.tick_counter += ticks;
+        // A divisor below 1 makes every period a step.
+        const int per_step = std::max(1, countdown.ticks_per_step);
+        if (countdown.tick_counter < per_step) return;
+        const int steps = countdown.tick_counter / per_step;
+        countdown.tick_counter %= per_step;
+        remaining = std::max(0, countdown.remaining - steps);
     }
     exec_int_command(COMMAND_COUNTDOWN_STEP, remaining);
 }

@@ -17,8 +17,8 @@ void set_progress_steps(int steps);
 void set_progress_display(int kind);
 // 1 - remaining / total; 1 when the total is 0, which is a count-down already done.
 float progress_fraction();
-// One input-timer tick: every ticks_per_step ticks while steps remain, int COMMAND_COUNTDOWN_STEP with one
-// step fewer.
-void step_countdown();
+// An input-timer tick that stands for `ticks` timer periods (more than one when it came late): every
+// ticks_per_step periods while steps remain one step fewer, issued as int COMMAND_COUNTDOWN_STEP.
+void step_countdown(int ticks);
 // Whether steps remain, so that the ticks still count.
 bool countdown_running();

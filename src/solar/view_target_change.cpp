@@ -86,7 +86,7 @@ bool view_turn_running() {
     return view_turn.view_turn_running;
 }
 
-bool advance_view_target_change() {
+bool advance_view_target_change(double seconds) {
     std::unique_lock lock(scene_lock());
     view_turn_state& t = view_turn;
     if (!t.view_turn_running) return false;
@@ -98,7 +98,7 @@ bool advance_view_target_change() {
         if (get_mode(MODE_MAIN) == MODE_MAIN_PLANETARIUM) face_view_target();
         return true;
     }
-    t.view_turn_progress = next_transition_progress(t.view_turn_progress, t.view_turn_duration);
+    t.view_turn_progress = next_transition_progress(t.view_turn_progress, t.view_turn_duration, seconds);
     const quaternion<double> q = slerp(t.view_turn_start, t.view_turn_end, double(t.view_turn_progress));
     lock.unlock();
     set_view_change_orientation(q);

@@ -17,9 +17,9 @@ extern view_turn_state view_turn;
 // With the animation off, the view target is set at once. A turn in progress is not interrupted.
 void start_view_target_change(int to);
 bool view_turn_running();
-// One input-timer tick; a tick after the progress reached 1, the view target becomes the new
-// object. False when no turn runs.
-bool advance_view_target_change();
+// One input-timer tick of `seconds`; a tick after the progress reached 1, the view target becomes
+// the new object. False when no turn runs.
+bool advance_view_target_change(double seconds);
 // Seconds for a turn of `degrees`: 0.01 s per degree with every speed factor at 1.
 double view_turn_seconds(float degrees);
 // The angle (degrees) of the rotation from `from` to `to`; never NaN.

@@ -11,12 +11,13 @@
 #include "script/view_params.h"
 #include "ui/gamepad_handlers.h"
 #include "ui/menu_runtime.h"
+#include "ui/timer_tick.h"
 
 namespace {
 
-// The per-tick step of the image, chart and pointer sub-modes.
+// The running tick's step of the image, chart and pointer sub-modes.
 float overlay_step() {
-    return float(global_settings.joystick.timer_interval) / 15;
+    return float(tick_ms()) / 15;
 }
 
 bool leave_on_press(const gamepad_state& state, gamepad_button_id a, gamepad_button_id b) {

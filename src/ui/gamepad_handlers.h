@@ -31,7 +31,7 @@ inline float stick(const gamepad_axis& axis) {
 // once, waits InputPause, then steps on every tick.
 struct time_repeat_state {
     int last_direction = 0;
-    int counter = 0;
+    int counter = 0;  // milliseconds of ticks the direction has been held
 };
 extern time_repeat_state time_repeat;
 // -1, 0 or 1 for this tick; true when it stepped.

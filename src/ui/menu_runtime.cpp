@@ -10,7 +10,6 @@
 #include "formats/command_ids.h"
 #include "formats/locks.h"
 #include "formats/modes.h"
-#include "formats/settings.h"
 #include "scene/sequence_steps.h"
 #include "script/command_set_guard.h"
 #include "script/command_set_tables.h"
@@ -19,6 +18,7 @@
 #include "script/sequences.h"
 #include "script/submodes.h"
 #include "script/view_params.h"
+#include "ui/timer_tick.h"
 
 namespace {
 
@@ -73,9 +73,9 @@ bool step_selection(const gamepad_state& state) {
     return acted;
 }
 
-// The stick's share of one tick: a full deflection turns by 0.5 x interval / 15 degrees.
+// The stick's share of the running tick: a full deflection turns by 0.5 x its milliseconds / 15 degrees.
 float stick_step(const gamepad_axis& axis) {
-    const float k = float(global_settings.joystick.timer_interval) / 15.0f;
+    const float k = float(tick_ms()) / 15.0f;
     return float(axis.value) / float(axis.max + 1) * k;
 }
 

@@ -4,7 +4,6 @@
 #include "script/exec_calls.h"
 #include "script/switches.h"
 #include "ui/gamepad_handlers.h"
-#include "ui/navigation_step.h"
 #include "ui/timer_animations.h"
 #include "ui/timer_tick.h"
 
@@ -12,9 +11,10 @@ time_repeat_state time_repeat;
 
 namespace {
 
-// Ticks a held direction waits after its first step.
-int repeat_pause_ticks() {
-    return int(global_settings.date.input_pause / tick_seconds());
+// Milliseconds a held direction waits after its first step: whole timer periods.
+int repeat_pause_ms() {
+    const int period = int(tick_period_ms());
+    return int(global_settings.date.input_pause / (float(period) / 1000)) * period;
 }
 
 void step_time(int direction) {
@@ -30,9 +30,10 @@ void step_time(int direction) {
 bool step_time_repeat(int direction) {
     if (direction != time_repeat.last_direction) {
         time_repeat = {direction, 0};
-    } else if (const int pause = repeat_pause_ticks(); time_repeat.counter <= pause) {
+    } else if (const int pause = repeat_pause_ms(); time_repeat.counter <= pause) {
         // The counter stops once past the pause: a direction held for days cannot overflow it.
-        if (++time_repeat.counter <= pause) return false;
+        time_repeat.counter += int(tick_ms());
+        if (time_repeat.counter <= pause) return false;
     }
     if (direction == 0) return false;
     step_time(direction);

@@ -22,6 +22,10 @@ namespace {
 
 // Shared with the main thread, which tells activation.
 std::atomic<bool> window_is_active{false};
+// The running tick's length; 0 between ticks.
+unsigned this_tick_ms = 0;
+// What the last ticks left over of a count-down period.
+unsigned countdown_carry_ms = 0;
 bool input_active_last_tick = false;
 // Whether the last tick acted or moved; read after it on the timer thread.
 bool last_tick_moved = false;
@@ -31,6 +35,15 @@ constexpr int gamepad_search_ms = 1000;
 
 bool redraw_wanted(bool acted, bool moved) {
     return acted || moved || (input_active_last_tick && !input_active_now);
+}
+
+// The whole timer periods the running tick makes up with what the ticks before left over.
+int countdown_periods() {
+    const unsigned period = tick_period_ms();
+    countdown_carry_ms += tick_ms();
+    const unsigned periods = countdown_carry_ms / period;
+    countdown_carry_ms -= periods * period;
+    return int(periods);
 }
 
 }  // namespace
@@ -68,13 +81,23 @@ bool input_step(bool read_input) {
     return acted || moved;
 }
 
-void timer_tick() {
+unsigned tick_period_ms() {
+    return unsigned(std::max(1, global_settings.joystick.timer_interval));
+}
+
+unsigned tick_ms() {
+    return this_tick_ms > 0 ? this_tick_ms : tick_period_ms();
+}
+
+void timer_tick(unsigned elapsed_ms) {
     if (current_machine_role() == machine_role::display_machine) return;
+    this_tick_ms = std::clamp(elapsed_ms, 1u, std::max(longest_tick_ms, tick_period_ms()));
     input_active_last_tick = input_active_now;
     input_active_now = false;
     clear_stick_rates();
     last_tick_moved = input_step(window_is_active);
-    step_countdown();
+    step_countdown(countdown_periods());
+    this_tick_ms = 0;
 }
 
 int input_timer_rest_ms(const input_tick_activity& a) {

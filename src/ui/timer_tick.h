@@ -6,7 +6,26 @@
 // change, the view-target turn, the head reset and the scale change, in that order), one redraw when
 // anything moved or input has just ended; then the count-down of the title pages. A display machine
 // follows the controller's commands instead.
-void timer_tick();
+// A tick waits for the scene lock that a view holds while it is drawn, so where frames are slow ticks
+// come late: each moves its animations on by `elapsed_ms`, the time since the tick before, so that
+// they last as long however long a frame takes (one period when ticks come on time).
+void timer_tick(unsigned elapsed_ms);
+// The time the running tick moves things on by, in milliseconds: its elapsed_ms, at least 1 and at
+// most longest_tick_ms or one period, the longer; one period outside a tick. Timer thread.
+unsigned tick_ms();
+// The timer's period, the settings' TimerInterval, in milliseconds.
+unsigned tick_period_ms();
+// After a stall (a long load on the main thread) an animation goes on from where it was, not far on.
+inline constexpr unsigned longest_tick_ms = 1000;
+// The running tick cut into the timer periods it stands for, the last one what is left, each given to
+// `step` in seconds: an inertia stepped so coasts the same however late the ticks come.
+template <class Step>
+void for_each_period(Step&& step) {
+    const unsigned period = tick_period_ms();
+    unsigned left = tick_ms();
+    for (; left > period; left -= period) step(float(period) / 1000);
+    step(float(left) / 1000);
+}
 // One input step; true when the handler acted or a navigation step moved.
 bool poll_gamepad();
 // Set by any input step that changed the view during the current tick.

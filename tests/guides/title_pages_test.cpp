@@ -45,7 +45,7 @@ TEST_F(TitleCountdown, CreditsLastTheirDurationAndTheThemeThirtyTicks) {
     exec_command(COMMAND_START_ANIMATION, int(ANIMATION_CREDITS));
     EXPECT_EQ(countdown.total, 600);
     EXPECT_FLOAT_EQ(title_progress(countdown.total, countdown.remaining), 0);
-    for (int tick = 0; tick < 300; ++tick) step_countdown();
+    for (int tick = 0; tick < 300; ++tick) step_countdown(1);
     EXPECT_FLOAT_EQ(title_progress(countdown.total, countdown.remaining), 0.5f);
     exec_command(COMMAND_START_ANIMATION, int(ANIMATION_THEME));
     EXPECT_EQ(countdown.total, 30);

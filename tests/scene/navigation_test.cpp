@@ -42,6 +42,7 @@ vector3<double>* const planet_at = planet_positions;
 
 class Navigation : public state_engine_test {
   protected:
+    static constexpr double tick = 0.005;  // an input-timer tick on time, in seconds
     planet_records_guard planet_records;
     const kvl_settings saved_settings = global_settings;
     record_table_guard<vector_map<small_object>> small_body_records{small_objects};
@@ -97,9 +98,9 @@ class Navigation : public state_engine_test {
     }
 
     // Ticks until the animation has ended, the ending tick included.
-    static int ticks_until_done(bool (*advance)()) {
+    static int ticks_until_done(bool (*advance)(double)) {
         int ticks = 0;
-        while (advance() && ticks < 100000) ++ticks;
+        while (advance(tick) && ticks < 100000) ++ticks;
         return ticks;
     }
 
@@ -158,18 +159,18 @@ TEST_F(Navigation, TheFlightStartsAtTheCameraAndLandsExactlyAtTheNewTargetsCamer
     const double seconds = scale_transition.transition_duration;
     int ticks = 0;
     while (scale_transition.transition_progress < 1 && ticks < 10000) {
-        ASSERT_TRUE(advance_target_change());
+        ASSERT_TRUE(advance_target_change(tick));
         ++ticks;
     }
     EXPECT_NEAR(ticks, seconds / 0.005, 1);
     EXPECT_EQ(get_mode(TARGET), floating_object_index()) << "the end comes one tick after the progress is 1";
     const vector3<double> flown = update_scene_state()->camera.position;
-    ASSERT_TRUE(advance_target_change());
+    ASSERT_TRUE(advance_target_change(tick));
     EXPECT_FALSE(scale_transition.target_change_running);
     EXPECT_EQ(get_mode(TARGET), planet[1]);
     const vector3<double> landed = update_scene_state()->camera.position;
     EXPECT_NEAR((flown - landed).norm(), 0, 1e-12);
-    EXPECT_FALSE(advance_target_change());
+    EXPECT_FALSE(advance_target_change(tick));
 }
 
 TEST_F(Navigation, ChangeTargetInThePlanetariumChangesNothing) {
@@ -212,7 +213,7 @@ TEST_F(ViewTurn, NinetyDegreesLastNineTenthsOfASecondAtFactorsOneAndATenthOfThat
 
 TEST_F(ViewTurn, AChangeViewTargetDuringATurnIsIgnored) {
     start_view_target_change(planet[1]);
-    advance_view_target_change();
+    advance_view_target_change(tick);
     const float progress = view_turn.view_turn_progress;
     start_view_target_change(planet[2]);
     EXPECT_EQ(view_turn.view_turn_to, planet[1]);
@@ -289,19 +290,19 @@ TEST_F(Navigation, AControllerSendsEveryStepAsACommandRecord) {
     exec_command(COMMAND_CHANGE_TARGET, planet[1]);
     EXPECT_EQ(record_ids(take_records()),
               (std::vector<int>{COMMAND_SET_FLOATING_POSITION, COMMAND_SET_MODE}));
-    advance_target_change();
+    advance_target_change(tick);
     EXPECT_EQ(record_ids(take_records()),
               (std::vector<int>{COMMAND_SET_FLOATING_POSITION, COMMAND_SET_SCALE}));
-    while (scale_transition.transition_progress < 1) advance_target_change();
+    while (scale_transition.transition_progress < 1) advance_target_change(tick);
     take_records();
-    advance_target_change();
+    advance_target_change(tick);
     EXPECT_EQ(record_ids(take_records()), (std::vector<int>{COMMAND_SET_MODE}));
 
     planet_at[2] = update_scene_state()->camera.position + get_scene_camera().up * 5.0;
     start_view_target_change(planet[2]);
     const std::vector<int> started = record_ids(take_records());
     EXPECT_EQ(started.back(), COMMAND_SET_VIEW_CHANGE_ORIENTATION);
-    advance_view_target_change();
+    advance_view_target_change(tick);
     EXPECT_EQ(record_ids(take_records()), (std::vector<int>{COMMAND_SET_VIEW_CHANGE_ORIENTATION}));
 
     exec_command(COMMAND_SET_PLANETARIUM_AZIMUTH, 90.0f);

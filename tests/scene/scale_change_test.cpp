@@ -70,13 +70,12 @@ TEST_F(ScaleChange, NoChangeToOrFromAScaleWithoutALogarithm) {
 }
 
 TEST_F(ScaleChange, TicksIssueTheScaleGeometricallyAndEndATickAfterTheProgressReachesOne) {
-    global_settings.joystick.timer_interval = 250;
     view_scale = 2;
     start_scale_change(200);  // 1.0011 s: four ticks of a quarter second, then one more
     EXPECT_DOUBLE_EQ(scale_transition.current_scale, 2);
     std::vector<double> scales;
     int ticks = 0;
-    while (advance_transition()) {
+    while (advance_transition(0.25)) {
         ++ticks;
         scales.push_back(current_scale());
     }

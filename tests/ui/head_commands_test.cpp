@@ -68,7 +68,6 @@ TEST_F(HeadCommands, AtOnceStopsTheSpinAndStraightensTheHead) {
 // 90 degrees at every speed factor 1 lasts 0.9 s: three ticks of 300 ms, then the tick that ends it,
 // each writing record 75.
 TEST_F(HeadCommands, AnimatedHeadResetTakesTheTimeOfItsAngle) {
-    set_timer_interval(300);
     set_head_orientation({std::sqrt(0.5), 0, 0, std::sqrt(0.5)});
     run(COMMAND_RESET_HEAD_ORIENTATION);
     EXPECT_FALSE(spinning());
@@ -76,7 +75,7 @@ TEST_F(HeadCommands, AnimatedHeadResetTakesTheTimeOfItsAngle) {
     EXPECT_EQ(record_ids(take_records()), ids{COMMAND_RESET_HEAD_ORIENTATION});
     int ticks = 0;
     while (head_reset_running() && ticks < 10) {
-        step_head_reset();
+        step_head_reset(0.3f);
         ++ticks;
         EXPECT_EQ(record_ids(take_records()), ids{COMMAND_SET_HEAD_ORIENTATION}) << "tick " << ticks;
         if (ticks == 1) {
@@ -117,7 +116,7 @@ TEST_F(HeadCommands, ASecondHeadResetWhileOneRunsOnlyStopsTheSpin) {
     set_head_orientation({std::sqrt(0.5), 0, std::sqrt(0.5), 0});
     run(COMMAND_RESET_HEAD_ORIENTATION);
     const head_reset_state first = head_reset;
-    step_head_reset();
+    step_head_reset(0.005f);
     set_spin_velocity(head_spin_inertia, {0, 1, 0});
     run(COMMAND_RESET_HEAD_ORIENTATION);
     EXPECT_FALSE(spinning());

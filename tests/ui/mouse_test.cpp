@@ -83,8 +83,8 @@ class Mouse : public command_engine_test {
         set_observer_orientation({});
         set_head_orientation({});
         // The input activity that the drags marked runs out over two idle ticks.
-        timer_tick();
-        timer_tick();
+        timer_tick(tick_period_ms());
+        timer_tick(tick_period_ms());
         command_engine_test::TearDown();
     }
     // A planet as the target.

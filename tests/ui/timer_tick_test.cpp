@@ -2,17 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "formats/command_ids.h"
 #include "formats/modes.h"
+#include "formats/settings.h"
 #include "formats/switch_ids.h"
 #include "platform/keycodes.h"
 #include "platform/timer.h"
 #include "scene/camera_orientations.h"
 #include "scene/head_reset.h"
+#include "scene/navigation.h"
 #include "scene/scale_commands.h"
 #include "script/command.h"
 #include "script/countdown.h"
@@ -25,6 +28,9 @@
 #include "support/machine_role.h"
 #include "ui/gamepad_state.h"
 #include "ui/head_commands.h"
+#include "ui/inertia.h"
+#include "ui/navigation_step.h"
+#include "ui/timer_animations.h"
 
 namespace {
 
@@ -42,7 +48,7 @@ class TimerTick : public command_engine_test {
         menu_fade_rate = 0;  // the menus' start-up fade-in would ask for a redraw on every tick
         gamepad_acquire(true);
         // Input that an earlier test left active ends here, with its one redraw.
-        timer_tick();
+        timer_tick(tick_period_ms());
         take_effects();
     }
     void TearDown() override {
@@ -63,7 +69,7 @@ TEST_F(TimerTick, CountDownStepsEveryTicksPerStepTicks) {
     countdown.ticks_per_step = 3;
     std::vector<int> remaining;
     for (int tick = 0; tick < 10; ++tick) {
-        timer_tick();
+        timer_tick(tick_period_ms());
         remaining.push_back(countdown.remaining);
     }
     EXPECT_EQ(remaining, (std::vector<int>{2, 2, 1, 1, 1, 0, 0, 0, 0, 0}));
@@ -76,12 +82,12 @@ TEST_F(TimerTick, HeadResetIsSteppedWithARedrawUntilItEnds) {
     take_effects();
     int ticks = 0;
     while (head_reset_running() && ticks < 1000) {
-        timer_tick();
+        timer_tick(tick_period_ms());
         ++ticks;
     }
     EXPECT_EQ(get_head_orientation(), (quaternion<double>{}));
     EXPECT_EQ(take_effects(), calls(size_t(ticks), "redraw")) << "a redraw each tick";
-    timer_tick();
+    timer_tick(tick_period_ms());
     EXPECT_TRUE(take_effects().empty());
 }
 
@@ -98,7 +104,7 @@ TEST_F(TimerTick, NavigationStepsRunOncePerTickInOrder) {
     view_turn.view_turn_running = true;
     take_records();
     take_effects();
-    timer_tick();
+    timer_tick(tick_period_ms());
     EXPECT_EQ(record_ids(take_records()),
               (std::vector<int>{COMMAND_SET_FLOATING_POSITION, COMMAND_SET_SCALE,
                                 COMMAND_SET_VIEW_CHANGE_ORIENTATION, COMMAND_SET_HEAD_ORIENTATION,
@@ -116,7 +122,7 @@ TEST_F(TimerTick, ADisplayMachineStepsNothing) {
     set_head_orientation({std::sqrt(0.5), 0, 0, std::sqrt(0.5)});
     kvl_command_no_param(COMMAND_RESET_HEAD_ORIENTATION).exec();
     take_effects();
-    timer_tick();
+    timer_tick(tick_period_ms());
     EXPECT_EQ(countdown.remaining, 2);
     EXPECT_EQ(head_reset.progress, 0.0f);
     EXPECT_TRUE(take_effects().empty());
@@ -129,18 +135,18 @@ TEST_F(TimerTick, AnInactiveWindowReadsNoKeysButTheCountDownGoesOn) {
     countdown.ticks_per_step = 1;
     mode_array[MODE_SUBMODE] = SUBMODE_BLACKOUT;
     set_key_down('Z', true);
-    timer_tick();
+    timer_tick(tick_period_ms());
     EXPECT_EQ(countdown.remaining, 1);
     EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_BLACKOUT);
 }
 
 TEST_F(TimerTick, IdleTicksAskForNoRedrawButTheTickAfterInputEndsDoes) {
-    timer_tick();
+    timer_tick(tick_period_ms());
     EXPECT_TRUE(take_effects().empty());
     mark_input_active();
-    timer_tick();
+    timer_tick(tick_period_ms());
     EXPECT_EQ(take_effects(), (calls{"redraw"})) << "input ended with the previous tick";
-    timer_tick();
+    timer_tick(tick_period_ms());
     EXPECT_TRUE(take_effects().empty());
     EXPECT_FALSE(input_active());
 }
@@ -150,12 +156,126 @@ TEST_F(TimerTick, ACrossPressLeavesBlackout) {
     clear_submode_stack();
     mode_array[MODE_SUBMODE] = SUBMODE_BLACKOUT;
     set_key_down('S', true);
-    timer_tick();
+    timer_tick(tick_period_ms());
     EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_BLACKOUT) << "other buttons do nothing there";
     set_key_down('Z', true);
-    timer_tick();
+    timer_tick(tick_period_ms());
     EXPECT_EQ(get_mode(MODE_SUBMODE), SUBMODE_NORMAL);
     EXPECT_FALSE(take_effects().empty());
+}
+
+// Where frames are slow the ticks come late, each waiting for the scene lock a view holds while it is
+// drawn: every animation of the tick still lasts its time, whether the ticks come on time or 100 ms
+// apart. The last tick of each only ends it.
+TEST_F(TimerTick, EachAnimationLastsItsTimeHoweverLateTheTicksCome) {
+    const kvl_settings saved_settings = global_settings;
+    const double saved_scale = current_scale();
+    global_settings.credit_roll.duration = 3;
+    global_settings.date.disp_duration = 1;
+    global_settings.date.fade_duration = 0.5f;
+    set_switch_bit(SWITCH_DATE_DISP, true);
+    set_switch_bit(SWITCH_DATE_FADE, true);
+    struct animation {
+        const char* what;
+        double seconds;
+        void (*start)();
+        bool (*running)();
+    };
+    const animation animations[] = {
+        {"the scale from 1e-3 up by e^(4.6 x 2.1)", 2.1,
+         [] {
+             set_scale(1e-3);
+             start_scale_change(1e-3 * std::exp(4.6 * 2.1));
+         },
+         [] { return scale_transition.scale_change_running; }},
+        {"the head reset of 90 degrees", 0.9,
+         [] {
+             set_head_orientation({std::sqrt(0.5), 0, 0, std::sqrt(0.5)});
+             kvl_command_no_param(COMMAND_RESET_HEAD_ORIENTATION).exec();
+         },
+         head_reset_running},
+        {"a view-target turn of a second", 1,
+         [] {
+             view_turn = {};
+             view_turn.view_turn_duration = 1;
+             view_turn.view_turn_running = true;
+         },
+         [] { return view_turn.view_turn_running; }},
+        {"the credits' count-down", 3, [] { exec_command(COMMAND_START_ANIMATION, int(ANIMATION_CREDITS)); },
+         countdown_running},
+        {"the menus' fade-in", 0.5,
+         [] {
+             menu_fade_level = 0;
+             menu_fade_rate = 2;
+         },
+         [] { return menu_fade_rate != 0; }},
+        {"the date shown, then faded", 1.5, show_date_again, [] { return date_fade_timer > 0; }},
+    };
+    for (const animation& a : animations)
+        for (const unsigned ms : {5u, 100u}) {
+            a.start();
+            int ticks = 0;
+            while (a.running() && ticks < 100000) {
+                timer_tick(ms);
+                ++ticks;
+            }
+            const double lasted = ticks * ms / 1000.0;
+            EXPECT_GE(lasted, a.seconds - 1e-6) << a.what << ", ticks " << ms << " ms apart";
+            EXPECT_LE(lasted, a.seconds + 2 * ms / 1000.0) << a.what << ", ticks " << ms << " ms apart";
+        }
+    set_scale(saved_scale);
+    global_settings = saved_settings;
+}
+
+// A tick after a stall of seconds moves an animation on by no more than longest_tick_ms.
+TEST_F(TimerTick, ATickAfterAStallMovesOnByTheLongestTickAtMost) {
+    scale_transition.log_scale_to = 1;
+    scale_transition.transition_duration = 10;
+    scale_transition.scale_change_running = true;
+    timer_tick(5000);
+    EXPECT_FLOAT_EQ(scale_transition.transition_progress, longest_tick_ms / 1000.0f / 10);
+}
+
+// A flick's coast is stepped period by period, so it slows and turns the same however late the
+// ticks come: a head spin and the space zoom lever over one second of ticks.
+TEST_F(TimerTick, AFlickCoastsTheSameWithTicks10And100MillisecondsApart) {
+    const double saved_scale = current_scale();
+    mode_array[MODE_MAIN] = MODE_MAIN_SPACE;
+    set_command_handler<double>(COMMAND_SET_SCALE, set_scale_handler);
+    set_command_handler<quaternion<double>>(COMMAND_SET_HEAD_ORIENTATION, set_head_orientation);
+    struct coast {
+        const char* what;
+        void (*flick)();
+        double (*reading)();
+    };
+    const coast coasts[] = {
+        {"head spin",
+         [] {
+             set_head_orientation({});
+             set_spin_velocity(head_spin_inertia, {0, 0, 1});
+         },
+         [] { return 2 * std::acos(std::min(1.0, get_head_orientation().w)); }},
+        {"zoom lever",
+         [] {
+             set_scale(1);
+             set_lever_velocity(space_zoom_lever, 20);
+         },
+         [] { return std::log(current_scale()); }},
+    };
+    for (const coast& c : coasts) {
+        double after[2] = {};
+        for (const int i : {0, 1}) {
+            const unsigned ms = i == 0 ? 10 : 100;
+            c.flick();
+            for (unsigned t = 0; t < 1000; t += ms) timer_tick(ms);
+            after[i] = c.reading();
+        }
+        EXPECT_GT(std::abs(after[0]), 0.1) << c.what << " coasts";
+        EXPECT_NEAR(after[1], after[0], std::abs(after[0]) * 1e-4) << c.what;
+    }
+    stop_head_spin();
+    set_lever_velocity(space_zoom_lever, 0);
+    set_scale(saved_scale);
 }
 
 // The timer keeps its period while anything moves, is held or counts; else it rests until woken,
@@ -185,29 +305,29 @@ TEST(InputTimerRest, FollowsWhatTheNextTickWouldDo) {
 
 // The same, read from the program's state after real ticks.
 TEST_F(TimerTick, ActivityAfterATickShowsWhatKeepsTheTimerAwake) {
-    timer_tick();
+    timer_tick(tick_period_ms());
     EXPECT_EQ(input_timer_rest_ms(input_tick_activity_now(0)), 0) << "left alone";
 
     set_key_down('S', true);
-    timer_tick();
+    timer_tick(tick_period_ms());
     EXPECT_TRUE(input_tick_activity_now(0).input_held);
     set_key_down('S', false);
-    timer_tick();
-    timer_tick();
+    timer_tick(tick_period_ms());
+    timer_tick(tick_period_ms());
     EXPECT_EQ(input_timer_rest_ms(input_tick_activity_now(0)), 0) << "the key let go";
 
     set_progress_steps(2);
-    timer_tick();
+    timer_tick(tick_period_ms());
     EXPECT_TRUE(input_tick_activity_now(0).countdown_running);
     set_progress_steps(0);
 
     mark_input_active();
     EXPECT_EQ(input_timer_rest_ms(input_tick_activity_now(0)), -1) << "the end of input still redraws";
-    timer_tick();
-    timer_tick();
+    timer_tick(tick_period_ms());
+    timer_tick(tick_period_ms());
 
     set_switch_bit(SWITCH_REALTIME_MODE, true);
-    timer_tick();
+    timer_tick(tick_period_ms());
     EXPECT_EQ(input_tick_activity_now(tick_count_ms()).realtime_due_ms > 0, true);
     set_switch_bit(SWITCH_REALTIME_MODE, false);
     EXPECT_EQ(input_tick_activity_now(0).realtime_due_ms, -1);

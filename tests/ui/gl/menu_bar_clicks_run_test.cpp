@@ -77,29 +77,64 @@ std::vector<text_line> opened_menu_lines(const picture& closed, const picture& o
 struct language_click {
     int lines = 0;
     int from = -1, to = -1, after = -1;
+    std::string ran_out;  // the wait that ran out, if one did
 };
 
+// The bar's rows of two screens alike: the same titles drawn, no title lit.
+bool same_bar(const picture& a, const picture& b, int bar_height) {
+    for (int y = 0; y < bar_height; ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (std::abs(a.level(x, y) - b.level(x, y)) > 24) return false;
+    return true;
+}
+
+// The screen once the frames have caught up with a language switch: its menu closed, the bar drawn
+// anew (unlike `before`) and still over two readings. The switch rebuilds the bar on the main thread
+// after the mode has changed, and a frame drawn before it still shows the old bar and menu.
+bool switch_drawn(const window_geometry& g, const picture& before, int bar_height, picture& drawn) {
+    picture earlier;
+    return wait_for(
+        [&] {
+            const bool anew =
+                !window_ui_open() && read_screen(g, drawn) && !same_bar(before, drawn, bar_height);
+            if (anew && earlier.width() == drawn.width() && same_bar(earlier, drawn, bar_height)) return true;
+            if (anew) earlier = std::move(drawn);
+            std::this_thread::sleep_for(200ms);
+            return false;
+        },
+        60s);
+}
+
 // Opens the Language menu by its title at the bar's right end and clicks the first glyph of item
-// `item`'s text, as drawn.
-language_click choose_language(const std::string& window, int item) {
+// `item`'s text, as drawn on `closed` and on the screen then; `closed` becomes the screen once the
+// new language is drawn.
+language_click choose_language(const std::string& window, int item, picture& closed) {
     language_click seen;
     seen.from = get_mode(LANGUAGE);
     seen.to = item;
     const window_geometry g = geometry_of(window);
     const int bar = menu_bar_height();
-    picture closed, open;
-    std::this_thread::sleep_for(500ms);
-    if (!read_screen(g, closed) || !click_at(window, g.width - 20, bar / 2) ||
-        !wait_for([] { return window_ui_open(); }, 30s))
+    picture open;
+    if (!click_at(window, g.width - 20, bar / 2) || !wait_for([] { return window_ui_open(); }, 30s)) {
+        seen.ran_out = "a click on the Language title opened no menu in 30 s";
         return seen;
+    }
     std::this_thread::sleep_for(1s);  // the menu's first frames size it
-    if (!read_screen(g, open)) return seen;
+    if (!read_screen(g, open)) {
+        seen.ran_out = "the screen with the menu open could not be read";
+        return seen;
+    }
     const std::vector<text_line> lines = opened_menu_lines(closed, open, bar);
     seen.lines = int(lines.size());
     if (item < int(lines.size())) {
         const text_line& line = lines[size_t(item)];
         click_at(window, line.left + 3, (line.top + line.bottom) / 2);
-        wait_for([item] { return get_mode(LANGUAGE) == item; }, 30s);
+        if (!wait_for([item] { return get_mode(LANGUAGE) == item; }, 30s))
+            seen.ran_out = "the language did not change in 30 s";
+        else if (picture drawn; switch_drawn(g, closed, bar, drawn))
+            closed = std::move(drawn);
+        else
+            seen.ran_out = "no frame showed the menu closed and the bar in the new language in 60 s";
     }
     seen.after = get_mode(LANGUAGE);
     return seen;
@@ -111,17 +146,23 @@ TEST_F(MenuBarClicksRun, EachLanguageItemAnswersWhereItsTextIsDrawn) {
     bool finished = false;
     std::vector<language_click> clicks;
     const int result = run_kovalu_driven([&finished, &clicks] {
-        if (const std::string window = focused_kovalu_window(); !window.empty()) {
-            // English is the first item and Japanese the second: there and back.
-            clicks.push_back(choose_language(window, 1));
-            clicks.push_back(choose_language(window, 0));
-            finished = true;
+        const std::string window = focused_kovalu_window();
+        if (window.empty()) return;
+        picture closed;
+        std::this_thread::sleep_for(500ms);
+        if (!read_screen(geometry_of(window), closed)) return;
+        // English is the first item and Japanese the second: there and back.
+        for (const int item : {1, 0}) {
+            clicks.push_back(choose_language(window, item, closed));
+            if (!clicks.back().ran_out.empty()) break;
         }
+        finished = true;
     });
     EXPECT_EQ(result, 0);
-    ASSERT_TRUE(finished) << "the window never had the keyboard focus";
+    ASSERT_TRUE(finished) << "the window never had the keyboard focus, or its screen could not be read";
     for (const language_click& c : clicks) {
         SCOPED_TRACE("from language " + std::to_string(c.from) + " to " + std::to_string(c.to));
+        EXPECT_EQ(c.ran_out, "");
         EXPECT_EQ(c.lines, 2) << "the open Language menu shows one line per language";
         EXPECT_EQ(c.after, c.to) << "the click on the item's text did not switch the language";
     }

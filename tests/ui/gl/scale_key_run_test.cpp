@@ -53,6 +53,7 @@ bool capture_view(const std::string& name) {
 
 struct run_result {
     bool finished = false;
+    std::string ran_out;  // the wait that ran out, if one did
     int target = -1;
     double distance_before = 0, distance_after = 0, viewing_distance = 0;
 };
@@ -77,8 +78,11 @@ TEST_F(ScaleKeyRun, TAfterSetTargetMovesTheViewToTheTarget) {
             seen.viewing_distance = object_view_distance(seen.target);
             post_to_main_window(message_kind::key_down, 'T');
             post_to_main_window(message_kind::key_up, 'T');
-            wait_for([] { return scale_transition.scale_change_running; }, 30s);
-            wait_for([] { return !scale_transition.scale_change_running; }, 30s);
+            // The change lasts 2.1 s (|ln(to / from)| / 4.6) however long a frame takes.
+            if (!wait_for([] { return scale_transition.scale_change_running; }, 30s))
+                seen.ran_out = "the key T started no scale change in 30 s";
+            else if (!wait_for([] { return !scale_transition.scale_change_running; }, 60s))
+                seen.ran_out = "the scale change did not end in 60 s";
             std::this_thread::sleep_for(500ms);
             capture_view("after.png");
             seen.distance_after = distance();
@@ -86,7 +90,8 @@ TEST_F(ScaleKeyRun, TAfterSetTargetMovesTheViewToTheTarget) {
         }
     });
     EXPECT_EQ(result, 0);
-    ASSERT_TRUE(seen.finished);
+    ASSERT_TRUE(seen.finished) << "the window and Jupiter did not come in 120 s";
+    EXPECT_EQ(seen.ran_out, "");
     EXPECT_GT(seen.distance_before, 100 * seen.distance_after);
     EXPECT_NEAR(current_scale(), seen.viewing_distance, seen.viewing_distance * 1e-9);
 }
