@@ -43,7 +43,7 @@
 #include "formats/settings.h"
 #include "gfx/gl_context_setup.h"
 #include "gfx/image.h"
-#include "gfx/png_file.h"
+#include "gfx/image_files.h"
 #include "gfx/read_frame_buffer.h"
 #include "net/program_load.h"
 #include "platform/gl_context.h"
@@ -163,7 +163,7 @@ void keep_picture(const std::string& name) {
     picture.resize(window_size.width, window_size.height, 3);
     glReadBuffer(GL_BACK);
     read_frame_buffer(picture, 0, 0, picture.width, picture.height);
-    save_png(picture, std::string(directory) + "/" + name + ".png");
+    save_image_file(picture, std::string(directory) + "/" + name + ".png");
     release_gl_current();
 }
 

@@ -17,7 +17,6 @@
 #include "formats/file_open.h"
 #include "gfx/image.h"
 #include "gfx/image_files.h"
-#include "gfx/png_file.h"
 
 namespace {
 
@@ -42,7 +41,7 @@ struct sample_files {
             const int64_t x = (i / 3) % width, y = i / 3 / width;
             im.data[i] = uint8_t((x / 7 + y / 5 + (i % 3) * 60) % 200 + (noise >> 28));
         }
-        save_png(im, png);
+        save_image_file(im, png);
         save_image_file(im, jpeg);
     }
     ~sample_files() { std::filesystem::remove_all(dir); }

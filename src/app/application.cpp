@@ -21,6 +21,7 @@
 #include "formats/settings.h"
 #include "formats/settings_file.h"
 #include "formats/switch_ids.h"
+#include "formats/unicode.h"
 #include "formats/version.h"
 #include "gfx/font_faces.h"
 #include "gfx/font_file.h"
@@ -156,11 +157,13 @@ int run_window_routine() {
 
 bool data_directory_present() {
     const std::string& data = directories[DIR_DATA].directory;
+    // No file of a directory whose name is no UTF-8 text opens: said once here, not for each file.
+    const char* why = !is_valid_utf8(data) ? ": the name is no UTF-8 text" : "";
     std::error_code error;
-    if (std::filesystem::is_directory(data.empty() ? "." : data, error)) return true;
+    if (!*why && std::filesystem::is_directory(data.empty() ? "." : data, error)) return true;
     // Usually the whole data set is not where the settings say: name the directory and what named it.
-    std::fprintf(stderr, "The data directory %s cannot be opened; %s.\n", printable_text(data, 400).c_str(),
-                 directory_source(DIR_DATA).c_str());
+    std::fprintf(stderr, "The data directory %s cannot be opened%s; %s.\n", printable_text(data, 400).c_str(),
+                 why, directory_source(DIR_DATA).c_str());
     return false;
 }
 

@@ -21,7 +21,8 @@ bool start_up(const kvl_command_line_params& params);
 // The stand-alone or the network window routine; returns when its loop quits. 1 at once, with a line
 // saying where it looked, when the data directory is not there.
 int run_window_routine();
-// False, with that line, when the data directory of the settings is not there.
+// False, with that line, when the data directory of the settings is not there or its name is no
+// UTF-8 text.
 bool data_directory_present();
 // Releases what start-up and the window made, in order; then the input timer has been joined.
 void shut_down();

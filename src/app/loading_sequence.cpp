@@ -86,10 +86,10 @@ bool load_minor_body_stage(const directory_slot& data) {
     show_loading_message("LOADING_MINOR_PLANETS");
     // The shape models are few and may be none.
     if (!read_minor_body_file(data, "small_object_3d_models.dat", load_small_object_models, "",
-                              SMALL_OBJECT_MODEL_LINE_LIMIT))
+                              RECORD_LINE_LIMIT))
         return false;
     if (!read_minor_body_file(data, "small_objects.dat", load_small_objects, "no minor body is shown",
-                              SMALL_OBJECT_LINE_LIMIT))
+                              RECORD_LINE_LIMIT))
         return false;
     load_ryugu_trajectory(make_path(data, "Ryugu.ppi"));
     return true;
@@ -108,7 +108,7 @@ void load_star_stages(const directory_slot& data) {
     if (const unique_file file = open_or_report(
             text_stars, CATALOGUE_FILE, "the exoplanet hosts without a catalogue number are not shown")) {
         const key_data_file_scope report(
-            text_stars, "the exoplanet hosts without a catalogue number are not shown", TEXT_STAR_LINE_LIMIT);
+            text_stars, "the exoplanet hosts without a catalogue number are not shown", RECORD_LINE_LIMIT);
         load_text_stars(file.get());
     }
     build_star_octree();

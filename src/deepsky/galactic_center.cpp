@@ -51,14 +51,13 @@ void add_our_galaxy_object() {
 dropped_records read_ref_angles(FILE* file, deflection_table& table, const std::string& path) {
     table = deflection_table{};
     dropped_records dropped{path, 0, {}};
+    // Says so when the table ends inside a line.
+    const key_data_file_scope cut(path);
     std::string line;
-    // Two numbers a line: one longer than this is no row, and is not held whole.
-    constexpr size_t LONGEST_LINE = 4096;
-    for (int number = 1; read_text_line(file, line, LONGEST_LINE); ++number) {
+    for (int number = 1; read_text_line(file, line, NUMBER_LINE_LIMIT); ++number) {
         double x = 0, angle = 0;
-        if (line.size() > LONGEST_LINE) {
-            drop_record(dropped, "line " + std::to_string(number) + ", longer than the " +
-                                     std::to_string(LONGEST_LINE) + " bytes a line of this file may hold");
+        if (line.size() > NUMBER_LINE_LIMIT) {
+            drop_record(dropped, line_too_long("line " + std::to_string(number), NUMBER_LINE_LIMIT));
             continue;
         }
         if (trim(line, TRIM_SET).empty()) continue;

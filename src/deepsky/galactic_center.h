@@ -18,7 +18,8 @@ extern deflection_table ref_angles;
 
 void add_sgr_a_star();
 // Lines that hold two numbers extend the table; the bounds follow the first values read. The other
-// lines but blank ones are dropped, counted for `path`.
+// lines but blank ones are dropped, counted for `path`; one that ends inside a line is said to be cut
+// short.
 dropped_records read_ref_angles(FILE* file, deflection_table& table, const std::string& path);
 void load_ref_angles(const std::string& path);
 void add_our_galaxy_object();

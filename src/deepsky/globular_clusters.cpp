@@ -107,7 +107,7 @@ void load_globular_clusters(const directory_slot& data) {
     if (!file) return;
     const std::lock_guard lock(scene_lock());
     // A key and nine numbers and words.
-    const key_data_file_scope report(path, "no globular cluster is shown", 16 << 10);
+    const key_data_file_scope report(path, "no globular cluster is shown", RECORD_LINE_LIMIT);
     for (key_data record = read_key_data(file.get()); !record.key.empty();
          record = read_key_data(file.get())) {
         globular_cluster c;

@@ -72,7 +72,7 @@ void load_keso_objects(const directory_slot& data) {
     if (!file) return;
     const std::lock_guard lock(scene_lock());
     // A key and five numbers and words.
-    const key_data_file_scope report(path, "no maser source is shown", 16 << 10);
+    const key_data_file_scope report(path, "no maser source is shown", RECORD_LINE_LIMIT);
     KESO_OBJ source;
     for (int r = parse_keso_record(file.get(), source); r >= 0; r = parse_keso_record(file.get(), source)) {
         if (r == 0) continue;

@@ -131,7 +131,7 @@ void load_nearby_galaxies(const directory_slot& data) {
     const unique_file file = open_or_report(path, CATALOGUE_FILE, "the nearby galaxies are not shown");
     if (!file) return;
     // A key and ten numbers and words.
-    const key_data_file_scope report(path, "no nearby galaxy is shown", 16 << 10);
+    const key_data_file_scope report(path, "no nearby galaxy is shown", RECORD_LINE_LIMIT);
     read_nearby_galaxies(file.get());
 }
 

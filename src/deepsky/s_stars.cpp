@@ -86,7 +86,7 @@ void load_s_stars(const directory_slot& data) {
     if (!file) return;
     const std::lock_guard lock(scene_lock());
     // A key and nine numbers and words.
-    const key_data_file_scope report(path, "no S star is shown", 16 << 10);
+    const key_data_file_scope report(path, "no S star is shown", RECORD_LINE_LIMIT);
     S_star star;
     bool ok = false;
     while (read_s_star_record(file.get(), star, ok) == 1) {

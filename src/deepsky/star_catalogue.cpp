@@ -256,26 +256,26 @@ int load_exoplanet_hosts(const std::string& path) {
     if (!file) return 0;
     exoplanet_hosts.clear();
     dropped_records dropped{path, 0, {}};
-    int lines = 0;
-    std::string line;
-    // One catalogue number a line: one longer than this is none, and is not held whole.
-    constexpr size_t LONGEST_LINE = 4096;
-    while (read_text_line(file.get(), line, LONGEST_LINE)) {
-        const std::string number = trim(line, TRIM_SET);
-        if (number.empty()) continue;
-        ++lines;
-        if (line.size() > LONGEST_LINE) {
-            drop_record(dropped, "line " + std::to_string(lines) + ", longer than the " +
-                                     std::to_string(LONGEST_LINE) + " bytes a line of this file may hold");
-            continue;
+    int entries = 0;
+    {
+        // Says so when the list ends inside a line.
+        const key_data_file_scope cut(path);
+        std::string line;
+        // Blank lines count too: a line is named by its place in the file.
+        for (int number = 1; read_text_line(file.get(), line, NUMBER_LINE_LIMIT); ++number) {
+            const std::string entry = trim(line, TRIM_SET);
+            if (entry.empty()) continue;
+            ++entries;
+            const std::string where = "line " + std::to_string(number);
+            if (line.size() > NUMBER_LINE_LIMIT)
+                drop_record(dropped, line_too_long(where, NUMBER_LINE_LIMIT));
+            else if (int n = 0; read_whole_number(entry, n))
+                exoplanet_hosts.insert(int32_t(n));
+            else
+                drop_record(dropped, where + ", \"" + entry.substr(0, 200) + "\", is not a catalogue number");
         }
-        if (int n = 0; read_whole_number(number, n))
-            exoplanet_hosts.insert(int32_t(n));
-        else
-            drop_record(dropped, "line " + std::to_string(lines) + ", \"" + number.substr(0, 200) +
-                                     "\", is not a catalogue number");
     }
-    if (!report_dropped_records(dropped, lines) && exoplanet_hosts.empty())
+    if (!report_dropped_records(dropped, entries) && exoplanet_hosts.empty())
         report_file_problem(path, "names no star: no catalogue star is marked as an exoplanet host");
     for (kvl_star& star : stars)
         if (exoplanet_hosts.contains(star.hip)) star.exoplanet_host = 1;

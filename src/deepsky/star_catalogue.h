@@ -62,7 +62,5 @@ hip_read load_hip_stars(FILE* file);
 // One line on stderr for each fault of a damaged catalogue (empty, cut short, records that no star can
 // be, nothing left to show); nothing for a sound one.
 void report_hip_read(const std::string& path, const hip_read& read);
-// A record of the text stars is a key and seven numbers: no line comes near this.
-inline constexpr size_t TEXT_STAR_LINE_LIMIT = 16 << 10;
 void load_text_stars(FILE* file);
 void load_exoplanet_host_list(const std::string& path);

@@ -1,5 +1,7 @@
 #pragma once
-// Every file Kovalu reads is opened here.
+// Every file Kovalu reads by a name that the settings, the data set, a command, a program or a peer
+// gives is opened here, fonts among them; the platform layer reads the kernel's own records (/proc,
+// /sys) by itself.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

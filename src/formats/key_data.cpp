@@ -159,8 +159,7 @@ enum class line_kind { end_of_file, line, too_long };
 void drop_long_line(std::string_view start, size_t longest) {
     const std::string where =
         current_file_scope ? "line " + std::to_string(current_file_scope->lines) : "a line";
-    drop_key_data_record(where + ", longer than the " + std::to_string(longest) +
-                         " bytes a line of this file may hold: \"" + std::string(start.substr(0, 60)) + "\"");
+    drop_key_data_record(line_too_long(where, longest) + ": \"" + std::string(start.substr(0, 60)) + "\"");
 }
 
 // A line longer than the scope allows is named, and only its first bytes were held.
@@ -288,6 +287,11 @@ void read_continuation(FILE* stream, key_data_scratch& p, value_writer& values) 
 }
 
 }  // namespace
+
+std::string line_too_long(std::string_view where, size_t longest) {
+    return std::string(where) + ", longer than the " + std::to_string(longest) +
+           " bytes a line of this file may hold";
+}
 
 void drop_key_data_record(std::string_view what) {
     if (current_file_scope)

@@ -13,6 +13,18 @@
 
 inline constexpr std::string_view TRIM_SET = " \t\n";
 
+// The longest lines of the data set's text catalogues; a longer one is no record of its file, and
+// is named and passed over without being held whole.
+// A line of one or two numbers.
+inline constexpr size_t NUMBER_LINE_LIMIT = 4096;
+// A record of a key and numbers, or of a key with one file name (a path, at most 4096 bytes): the
+// rest is room for blanks and comments.
+inline constexpr size_t RECORD_LINE_LIMIT = 16 << 10;
+// A record of many values, two of them file names.
+inline constexpr size_t LONG_RECORD_LINE_LIMIT = 64 << 10;
+// "<where>, longer than the <longest> bytes a line of this file may hold", `where` such as "line 9".
+std::string line_too_long(std::string_view where, size_t longest);
+
 struct key_data {
     std::string key;  // empty: end of file
     std::vector<std::string> values;

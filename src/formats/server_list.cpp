@@ -60,6 +60,8 @@ bool read_servers_dat(std::string_view file_name, std::string& why) {
     line_problems problems(file_name);
     std::array<int, SERVER_LIST_SIZE> lines{};  // of each entry
     std::string line;
+    // Says so when the list ends inside a line.
+    const key_data_file_scope cut{std::string(file_name)};
     for (int number = 1; read_text_line(stream.get(), line); ++number) {
         if (blank(line)) continue;
         if (server_count == SERVER_LIST_SIZE) {

@@ -10,7 +10,7 @@
 
 #include "formats/locks.h"
 #include "gfx/image.h"
-#include "gfx/png_file.h"
+#include "gfx/image_files.h"
 
 gl_font glyph_font;
 
@@ -208,5 +208,5 @@ bool save_font_page(const std::string& file_name, int page, int level) {
     image im;
     im.resize(info.width, info.width, 1);
     std::memcpy(im.data, pixels + info.offset, size_t(info.byte_size));
-    return save_png(im, file_name);
+    return save_image_file(im, file_name).empty();
 }

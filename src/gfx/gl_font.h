@@ -45,5 +45,6 @@ struct glyph_batch {
 // drawn. No GL call: any thread may mark them.
 void mark_font_textures_stale(gl_font& font);
 
-// One level of one page of the global font as a grey PNG, for looking at the atlas.
+// One level of one page of the global font as a grey picture ("page.png"), for looking at the atlas;
+// false when there is no such level or it is not saved.
 bool save_font_page(const std::string& file_name, int page, int level);

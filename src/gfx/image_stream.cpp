@@ -12,10 +12,6 @@ bool read_image_path(image& im, const std::string& path, image_reader read, open
     return file && read(im, file.get());
 }
 
-bool write_image_path(const image& im, const std::string& path, image_writer write) {
-    return im.data && write_image_file(im, path, write).empty();
-}
-
 std::string write_image_file(const image& im, const std::string& path, image_writer write) {
     if (!im.data) return "there is no picture to save";
     std::string failure;

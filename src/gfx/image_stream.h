@@ -14,11 +14,9 @@ struct image;
 using image_reader = bool (*)(image&, FILE*);
 using image_writer = bool (*)(const image&, FILE*);
 
-// Path forms: false when the path cannot be opened or is refused (open_named_file, PICTURE_FILE),
-// with `failure` saying so; the file closed on every exit, a throw included. The writer gives false
-// for an image without pixels, and for any failure of `write_image_file`, which it is.
+// The path form of a reader: false when the path cannot be opened or is refused (open_named_file,
+// PICTURE_FILE), with `failure` saying so; the file closed on every exit, a throw included.
 bool read_image_path(image& im, const std::string& path, image_reader read, open_failure& failure);
-bool write_image_path(const image& im, const std::string& path, image_writer write);
 
 // The file at `path` replaced by the image as `write` encodes it, whole or not at all (replace_file):
 // "" once it is saved, else why not, the old file then left as it was. Never throws: the encoder's

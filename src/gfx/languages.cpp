@@ -79,7 +79,12 @@ void apply_record(language& lang, const std::string& path, const key_data& recor
 void load_languages(directory_slot locale) {
     const std::string path = make_path(locale, "languages.dat");
     open_failure failure;
-    const std::optional<std::vector<std::string>> names = read_name_list(path, failure);
+    std::optional<std::vector<std::string>> names;
+    {
+        // Says so when the list ends inside a line.
+        const key_data_file_scope cut(path);
+        names = read_name_list(path, failure);
+    }
     if (!names)
         report_unopened(path, failure.why, "the user interface is in English, its texts show as their keys");
     const std::lock_guard lock(scene_lock());

@@ -109,12 +109,16 @@ bool parse_mtl(std::string_view name, const std::string& directory, std::vector<
     line_problems named(path);
     std::string line;
     token_list tokens;
-    for (int number = 1; read_text_line(stream, line); ++number) {
-        split_model_tokens(line, tokens);
-        if (tokens.empty() || tokens[0].front() == '#') continue;
-        if (const std::string fault = reader.read_line(tokens); !fault.empty()) {
-            ++malformed_lines;
-            named.add(number, "\"" + printable_text(line, 60) + "\": " + fault);
+    {
+        // Says so when the library ends inside a line.
+        const key_data_file_scope cut(path);
+        for (int number = 1; read_text_line(stream, line); ++number) {
+            split_model_tokens(line, tokens);
+            if (tokens.empty() || tokens[0].front() == '#') continue;
+            if (const std::string fault = reader.read_line(tokens); !fault.empty()) {
+                ++malformed_lines;
+                named.add(number, "\"" + printable_text(line, 60) + "\": " + fault);
+            }
         }
     }
     std::fclose(stream);

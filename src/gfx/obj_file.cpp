@@ -224,7 +224,11 @@ bool load_obj_file(const std::string& path, model_mesh& mesh) {
     if (!stream) return false;
     const split_path parts = split_file_path(path);
     line_problems named(path);
-    parse_obj(stream, std::string(parts.drive) + std::string(parts.directory), mesh, &named);
+    {
+        // Says so when the model ends inside a line.
+        const key_data_file_scope cut(path);
+        parse_obj(stream, std::string(parts.drive) + std::string(parts.directory), mesh, &named);
+    }
     std::fclose(stream);
     named.finish();
     return true;

@@ -158,7 +158,3 @@ bool write_png(const image& im, FILE* stream) {
     if (!written) throw img_err{"error in PNG save"};
     return true;
 }
-
-bool save_png(const image& im, const std::string& path) {
-    return write_image_path(im, path, write_png);
-}

@@ -4,14 +4,11 @@
 // 0.45455) to a screen of 2.2; 1 to 4 channels by the resulting colour type. Written: 8-bit samples,
 // colour type by channel count, every row filter, compression level 9, gamma 0.45455.
 #include <cstdio>
-#include <string>
 
 #include "gfx/image.h"
 
-// Stream forms: true, or img_err. `write_png` gives false when libpng cannot set itself up.
-// `save_png`, which never throws, gives false for an image without pixels and when the file could
-// not be written whole (the old one then stays).
+// Stream forms: true, or img_err. `write_png` gives false when libpng cannot set itself up. A file
+// is saved through save_image_file.
 bool read_png(image& im, FILE* stream);
 
 bool write_png(const image& im, FILE* stream);
-bool save_png(const image& im, const std::string& path);

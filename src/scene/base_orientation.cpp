@@ -13,7 +13,11 @@
 
 bool read_base_cfg(FILE* file) {
     std::string text;
-    for (std::string line; read_text_line(file, line);) text += line + '\n';
+    {
+        // Says so when the file ends inside a line.
+        const key_data_file_scope cut(base_cfg_name);
+        for (std::string line; read_text_line(file, line);) text += line + '\n';
+    }
     text_scanner numbers(text);
     float w, x, y, z;
     if (!(numbers.read_float(w) && numbers.read_float(x) && numbers.read_float(y) && numbers.read_float(z) &&

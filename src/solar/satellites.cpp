@@ -45,7 +45,7 @@ bool load_satellites(const directory_slot& data) {
     satellite record;
     {
         // 22 values, two of them file names (paths of at most 4096 bytes): the rest is room to spare.
-        const key_data_file_scope report(path, "no satellite is shown", 64 << 10);
+        const key_data_file_scope report(path, "no satellite is shown", LONG_RECORD_LINE_LIMIT);
         while (parse_satellites(record, file.get())) {
             const std::string key = record.key;
             add_satellite_object(satellites.append(std::move(record), key));

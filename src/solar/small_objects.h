@@ -18,11 +18,6 @@ extern std::vector<mp_3d_model_info> small_object_models;
 extern std::map<std::string, int> small_object_model_index;
 extern kvl_trajectory ryugu_trajectory;
 
-// The longest lines of the two files: a record is a key and ten numbers, or a key, a model's file name
-// (a path, at most 4096 bytes) and a scale; the rest is room for blanks and comments.
-inline constexpr size_t SMALL_OBJECT_LINE_LIMIT = 16 << 10;
-inline constexpr size_t SMALL_OBJECT_MODEL_LINE_LIMIT = 16 << 10;
-
 // The file stays open for the caller. The model list is read first: the bodies load their models.
 void load_small_object_models(FILE* file);
 // Empties the table and reads it: records that do not parse are skipped with a line on stderr.

@@ -55,7 +55,12 @@ void load_spacecraft_list() {
     const directory_slot& directory = directories[DIR_SPACECRAFT];
     const std::string list = make_path(directory, "spacecraft.dat");
     open_failure failure;
-    const auto names = read_name_list(list, failure);
+    std::optional<std::vector<std::string>> names;
+    {
+        // Says so when the list ends inside a line; read again for each language, it does not.
+        const key_data_file_scope cut(list);
+        names = read_name_list(list, failure);
+    }
     // A data set without spacecraft leaves the list out.
     if (!names && !failure.missing) report_unopened(list, failure.why, "no spacecraft is shown");
     if (names)
@@ -74,7 +79,12 @@ bool load_spacecraft_definition(const directory_slot& directory, const std::stri
         return false;
     }
     std::vector<key_value> lines;
-    read_key_value_group(stream.get(), "default", lines);
+    {
+        // Says so when the definition ends inside a line; its names, read again for each language,
+        // do not say it again.
+        const key_data_file_scope cut(make_path(directory, file));
+        read_key_value_group(stream.get(), "default", lines);
+    }
     stream.reset();
     spacecraft_definition d;
     const bool usable = parse_spacecraft_definition(lines, d);

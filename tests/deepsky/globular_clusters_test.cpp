@@ -19,6 +19,7 @@
 #include "formats/paths.h"
 #include "script/object_table.h"
 #include "script/selection.h"
+#include "support/scratch_directory.h"
 #include "support/text_stream.h"
 
 namespace {
@@ -232,9 +233,10 @@ TEST(MaserSources, ScaleFade) {
 namespace {
 
 TEST(MaserSources, SelectedFlagsFollowTheSelection) {
-    write_temp_file("KESO.dat", "KESO_A : 10, 0.5, 2, SFR, 1\nKESO_B : 20, 0.5, 3, AGB, 2\n");
+    const scratch_directory scratch("kvl_keso");
+    write_file_in(scratch.path(), "KESO.dat", "KESO_A : 10, 0.5, 2, SFR, 1\nKESO_B : 20, 0.5, 3, AGB, 2\n");
     directory_slot dir;
-    set_directory(dir, testing::TempDir());
+    set_directory(dir, scratch.path().string());
     clear_selection();
     update_selection_flags();
     load_keso_objects(dir);

@@ -142,6 +142,30 @@ TEST(RefAngles, OnlyLinesOfTwoNumbersCount) {
     EXPECT_EQ(table.max_x, 40);
 }
 
+// Lines keep their place in the file past blank ones, and a table whose last line has no line end is
+// said to be cut short.
+TEST(RefAngles, LinesAreNamedByTheirPlaceAndACutEndIsSaid) {
+    const struct row {
+        const char* text;
+        const char* first;
+        const char* said;
+    } rows[] = {
+        {"1 2\n\n\n\nbad\n3 4\n", "line 5, \"bad\", is no pair of numbers", ""},
+        {"1 2\n3 4", "",
+         "ref.dat: ends inside a line (its last line has no line end): it may be cut short\n"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.text);
+        text_stream file(r.text);
+        deflection_table table;
+        testing::internal::CaptureStderr();
+        const dropped_records dropped = read_ref_angles(file.get(), table, "ref.dat");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), r.said);
+        EXPECT_EQ(dropped.first, r.first);
+        EXPECT_EQ(table.rows.size(), size_t(2));
+    }
+}
+
 }  // namespace
 
 namespace {

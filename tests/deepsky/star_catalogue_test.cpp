@@ -354,6 +354,31 @@ TEST_F(StarCatalogue, HostListSetsFlagsAndNeverClearsThem) {
     EXPECT_EQ(exoplanet_hosts, (std::set<int32_t>{-1, 10, 30}));
 }
 
+// A line is named by its place in the file, blank lines counted; a list whose last line has no line
+// end is said to be cut short, as every text file is.
+TEST_F(StarCatalogue, HostListNamesTheFilesOwnLineAndACutEnd) {
+    const scratch_directory dir("k36_host_lines");
+    const struct row {
+        std::string text, said;
+    } rows[] = {
+        {"10\n\n\n   \n\n\t\n\n\n12x34\n30\n",
+         "hosts.dat: 1 record dropped of 3; the first: line 9, \"12x34\", is not a catalogue number\n"},
+        {"\n\n10\n\n" + std::string(4097, '1') + "\n30\n",
+         "hosts.dat: 1 record dropped of 3; the first: line 5, longer than the 4096 bytes a line of this "
+         "file may hold\n"},
+        {"10\n30", "hosts.dat: ends inside a line (its last line has no line end): it may be cut short\n"},
+        {"10\r\n30\r\n", ""},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.said);
+        write_text("hosts.dat", r.text);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(load_exoplanet_hosts("hosts.dat"), 1);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), r.said);
+        EXPECT_TRUE(exoplanet_hosts.contains(10) && exoplanet_hosts.contains(30));
+    }
+}
+
 class StarObjects : public StarCatalogue {
   protected:
     void SetUp() override {

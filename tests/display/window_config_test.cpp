@@ -10,7 +10,7 @@
 #include "display/camera_file.h"
 #include "display/window_config.h"
 #include "formats/settings_file.h"
-#include "gfx/png_file.h"
+#include "gfx/image_files.h"
 #include "support/scratch_directory.h"
 
 namespace {
@@ -281,7 +281,7 @@ void write_rgb(const std::string& name, int width, int height, int channels,
     im.resize(width, height, channels);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) pixel(x, y, im.data + (y * width + x) * channels);
-    ASSERT_TRUE(save_png(im, name));
+    ASSERT_EQ(save_image_file(im, name), "");
 }
 
 TEST_F(WindowConfig, DistortionMapsBuildTheWindowMesh) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/scratch_directory.h"
 #include "support/text_stream.h"
 
 namespace {
@@ -66,11 +67,12 @@ TEST_F(Programs, ADefinitionThatDefinesNothingIsLeftOutWithALine) {
             std::string::npos)
             << printed;
 
+    const scratch_directory scratch("kvl_programs");
     directory_slot temp;
-    set_directory(temp, testing::TempDir());
-    write_temp_file("programs.dat", "locations.json\nshow.def\n");
-    write_temp_file("locations.json", "{\n  \"en\": [ { \"key\": \"TOKYO\" } ]\n}\n");
-    write_temp_file("show.def", "[en]\nTITLE: The show\nINITIAL_LANDING_SITE: TOKYO\n");
+    set_directory(temp, scratch.path().string());
+    write_file_in(scratch.path(), "programs.dat", "locations.json\nshow.def\n");
+    write_file_in(scratch.path(), "locations.json", "{\n  \"en\": [ { \"key\": \"TOKYO\" } ]\n}\n");
+    write_file_in(scratch.path(), "show.def", "[en]\nTITLE: The show\nINITIAL_LANDING_SITE: TOKYO\n");
     testing::internal::CaptureStderr();
     ASSERT_TRUE(read_programs_dat(temp, "en"));
     printed = testing::internal::GetCapturedStderr();
@@ -78,8 +80,6 @@ TEST_F(Programs, ADefinitionThatDefinesNothingIsLeftOutWithALine) {
         << printed;
     ASSERT_EQ(program_count(), 1);
     EXPECT_EQ(get_program(0).title, "The show");
-    for (const char* name : {"programs.dat", "locations.json", "show.def"})
-        std::remove((testing::TempDir() + name).c_str());
 }
 
 TEST_F(Programs, ReloadReadsTheListedNamesInAnotherLanguage) {
@@ -102,13 +102,13 @@ TEST_F(Programs, MissingListChangesNothing) {
 
 TEST_F(Programs, LongListLinesAreOneName) {
     const std::string long_name(3000, 'x');
-    const std::string list_path = write_temp_file("programs.dat", "%comment\n" + long_name + "\n");
+    const scratch_directory scratch("kvl_long_programs");
+    write_file_in(scratch.path(), "programs.dat", "%comment\n" + long_name + "\n");
     directory_slot temp;
-    set_directory(temp, testing::TempDir());
+    set_directory(temp, scratch.path().string());
     read_programs_dat(temp, "en");
     EXPECT_EQ(program_definition_files(), std::vector<std::string>{long_name});
     EXPECT_EQ(program_count(), 0);
-    std::remove(list_path.c_str());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "support/scratch_directory.h"
 #include "support/text_stream.h"
 
 namespace {
@@ -38,6 +39,7 @@ std::vector<int> named_lines(const std::string& log, const std::string& file) {
 // Each line that is not "host port" is named with its number and left out; the lines around it are
 // served. Blank lines are passed over without a word.
 TEST(ReadServersDat, Table) {
+    const scratch_directory scratch("kvl_server_lists");
     std::string sixty;
     std::vector<expected_server> first_fifty;
     for (int i = 0; i < 60; ++i) {
@@ -58,21 +60,32 @@ TEST(ReadServersDat, Table) {
         {fixture_path("servers_split.dat"), {}, {1, 2, 3}},
         {fixture_path("servers_bad_port.dat"), {{"alpha", 50004}, {"gamma", 50006}}, {2}},
         {fixture_path("servers_empty.dat"), {}, {}},
-        {write_temp_file("servers_60.dat", sixty), first_fifty, {51}},
-        {write_temp_file("servers_long.dat", "a 1\n" + long_host + " 2\nb 3\n"), {{"a", 1}, {"b", 3}}, {2}},
-        {write_temp_file("servers_longest.dat", longest_host + " 2\n"), {{longest_host, 2}}, {}},
-        {write_temp_file("servers_range.dat", "a 65535\nb 70000\nc 3\n"), {{"a", 65535}, {"c", 3}}, {2}},
-        {write_temp_file("servers_zero.dat", "a 0\n"), {}, {1}},
-        {write_temp_file("servers_glued.dat", "a 80b 81\nhost-without-port"), {}, {1, 2}},
-        {write_temp_file("servers_first_bad.dat", "127.0.0.1 99999\nlive 50004\n\n  \nhost-only\n"),
+        {write_file_in(scratch.path(), "servers_60.dat", sixty), first_fifty, {51}},
+        {write_file_in(scratch.path(), "servers_long.dat", "a 1\n" + long_host + " 2\nb 3\n"),
+         {{"a", 1}, {"b", 3}},
+         {2}},
+        {write_file_in(scratch.path(), "servers_longest.dat", longest_host + " 2\n"),
+         {{longest_host, 2}},
+         {}},
+        {write_file_in(scratch.path(), "servers_range.dat", "a 65535\nb 70000\nc 3\n"),
+         {{"a", 65535}, {"c", 3}},
+         {2}},
+        {write_file_in(scratch.path(), "servers_zero.dat", "a 0\n"), {}, {1}},
+        // The last line without its line end: the list may be cut short.
+        {write_file_in(scratch.path(), "servers_glued.dat", "a 80b 81\nhost-without-port"),
+         {},
+         {1, 2},
+         ": ends inside a line (its last line has no line end): it may be cut short"},
+        {write_file_in(scratch.path(), "servers_first_bad.dat",
+                       "127.0.0.1 99999\nlive 50004\n\n  \nhost-only\n"),
          {{"live", 50004}},
          {1, 5}},
-        {write_temp_file("servers_spacing.dat", " a\t80 \r\nb -5\nc +81\nd 8O\n"),
+        {write_file_in(scratch.path(), "servers_spacing.dat", " a\t80 \r\nb -5\nc +81\nd 8O\n"),
          {{"a", 80}, {"c", 81}},
          {2, 4}},
         // A host and port named again, in any case: a second connection would take the machine over
         // from the first.
-        {write_temp_file("servers_twice.dat", "a 80\nA 80\na 81\nb 80\na +80\n"),
+        {write_file_in(scratch.path(), "servers_twice.dat", "a 80\nA 80\na 81\nb 80\na +80\n"),
          {{"a", 80}, {"a", 81}, {"b", 80}},
          {2, 5},
          ":5: the same machine as line 1; the line is left out"},
@@ -93,7 +106,8 @@ TEST(ReadServersDat, Table) {
 TEST(ReadServersDat, MissingFileIsReported) {
     server_count = 0;
     std::string why;
-    EXPECT_FALSE(read_servers_dat(testing::TempDir() + "no_such_servers.dat", why));
+    const scratch_directory scratch("kvl_no_server_list");
+    EXPECT_FALSE(read_servers_dat((scratch.path() / "no_such_servers.dat").string(), why));
     EXPECT_EQ(why, "No such file or directory");
     EXPECT_EQ(server_count, 0);
 }

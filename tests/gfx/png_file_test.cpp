@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "gfx/image_files.h"
 #include "gfx/png_file.h"
 #include "image_test_support.h"
 #include "support/picture_files.h"
@@ -138,7 +139,7 @@ TEST(PngFile, WrittenFilesKeepEveryChannelCountTopRowFirstAndPassPngfix) {
         image im;
         fill_pattern(im, 5, 3, channels);
         const std::string path = dir / "out.png";
-        ASSERT_TRUE(save_png(im, path));
+        ASSERT_EQ(save_image_file(im, path), "");
 
         const std::string bytes = read_bytes(path);
         EXPECT_EQ(bytes[24], 8);  // IHDR bit depth
@@ -165,7 +166,7 @@ TEST(PngFile, WrittenFilesKeepEveryChannelCountTopRowFirstAndPassPngfix) {
 TEST(PngFile, AnImageWithoutPixelsIsNotWritten) {
     scratch_dir dir;
     image empty;
-    EXPECT_FALSE(save_png(empty, dir / "empty.png"));
+    EXPECT_NE(save_image_file(empty, dir / "empty.png"), "");
     EXPECT_FALSE(std::filesystem::exists(dir / "empty.png"));
 
     FILE* sink = fopen("/dev/null", "wb");

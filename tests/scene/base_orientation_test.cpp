@@ -63,20 +63,24 @@ TEST(BaseCfg, StartUpPostsTheFileOrTheIdentityAsCommand107) {
     scratch_directory directory("kvl_base_cfg");
     const scoped_machine_role role(machine_role::controller);
     take_send_queue();
-    // The file is optional: only one that is there and cannot be used is told, in one line.
+    // The file is optional: only one that is there and cannot be used is told, in one line; one whose
+    // line has no line end is used, and said to be perhaps cut short, as any text file is.
     const std::string unusable = "base.cfg: not four numbers w x y z of a quaternion with a length: the base "
                                  "orientation stays the identity\n";
+    const std::string cut =
+        "base.cfg: ends inside a line (its last line has no line end): it may be cut short\n";
     const struct {
         const char* file;  // null: no "base.cfg"
         const char* posted;
         std::string printed;
     } cases[] = {
         {nullptr, "1.000000 0.000000 0.000000 0.000000", ""},
-        {"0 0 0 2", "0.000000 0.000000 0.000000 1.000000", ""},
-        {"0 0 0 0", "1.000000 0.000000 0.000000 0.000000", unusable},
-        {"3 4", "1.000000 0.000000 0.000000 0.000000", unusable},
+        {"0 0 0 2\n", "0.000000 0.000000 0.000000 1.000000", ""},
+        {"0 0 0 2", "0.000000 0.000000 0.000000 1.000000", cut},
+        {"0 0 0 0\n", "1.000000 0.000000 0.000000 0.000000", unusable},
+        {"3 4\n", "1.000000 0.000000 0.000000 0.000000", unusable},
         {"\x7F"
-         "ELF junk",
+         "ELF junk\n",
          "1.000000 0.000000 0.000000 0.000000", unusable},
     };
     for (const auto& c : cases) {

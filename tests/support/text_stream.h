@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 class text_stream {
@@ -25,9 +26,11 @@ inline std::string fixture_path(const char* name) {
     return std::string(KVL_FIXTURES_DIR) + "/app/" + name;
 }
 
-// Writes `content` to a file of that name in the test's temporary directory; returns its path.
-inline std::string write_temp_file(const std::string& name, const std::string& content) {
-    const std::string path = testing::TempDir() + name;
+// Writes `content` to a file of that name in `directory` (a scratch_directory's, which goes with
+// it); returns its path.
+inline std::string write_file_in(const std::filesystem::path& directory, const std::string& name,
+                                 const std::string& content) {
+    const std::string path = (directory / name).string();
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file) {
         std::fwrite(content.data(), 1, content.size(), file);

@@ -3,6 +3,7 @@
 // program's start-up and windows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -48,7 +49,10 @@ inline bool wait_for_first_frame(const std::atomic<bool>& ended) {
 class ShellDirectory : public testing::Test {
   protected:
     void SetUp() override {
-        scratch_.emplace(std::string("kvl_") + testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A parameterised test's name holds a "/", which would leave a folder of its own behind.
+        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        scratch_.emplace("kvl_" + name);
         directory_ = scratch_->path();
         ensure_ring_tau_file(directory_ / "data");  // the default data directory
         reset_shell_recorder();

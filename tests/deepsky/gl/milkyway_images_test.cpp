@@ -14,6 +14,7 @@
 #include "gfx/texture_cache.h"
 #include "script/mode_check.h"
 #include "support/gl_test_context.h"
+#include "support/scratch_directory.h"
 
 namespace {
 
@@ -32,13 +33,14 @@ class MilkywayImages : public gl_test {
   protected:
     const int saved_mode = get_mode(MILKYWAY);
     const directory_slot saved_textures = directories[DIR_TEXTURES];
+    const scratch_directory scratch{"kvl_milkyway_images"};
     kvl_draw_struct view;
 
     void SetUp() override {
         gl_test::SetUp();
-        write_picture(testing::TempDir() + "milkyway_IR.jpg");
-        write_picture(testing::TempDir() + "cmb.jpg");
-        set_directory(directories[DIR_TEXTURES], testing::TempDir());
+        write_picture((scratch.path() / "milkyway_IR.jpg").string());
+        write_picture((scratch.path() / "cmb.jpg").string());
+        set_directory(directories[DIR_TEXTURES], scratch.path().string());
         draw_offscreen(SIDE, SIDE);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();

@@ -12,7 +12,7 @@
 #include "formats/settings.h"
 #include "gfx/font_faces.h"
 #include "gfx/gl_font.h"
-#include "gfx/png_file.h"
+#include "gfx/image_files.h"
 #include "gfx/ui_strings.h"
 #include "platform/system.h"
 #include "script/view_params.h"
@@ -112,7 +112,7 @@ TEST_F(MenuDrawing, TheSelectedRowIsHighlightedAndTheTitleDrawnInItsColour) {
         }
     EXPECT_GT(title_pixels, 20);
     const image im = read_rgba(0, 0, SIZE, SIZE);
-    EXPECT_TRUE(save_png(im, "menu_cascade_test.png")) << "written for a look at the cascade";
+    EXPECT_EQ(save_image_file(im, "menu_cascade_test.png"), "") << "written for a look at the cascade";
 }
 
 // A table from the controller may lack the menu keys: each one the drawing asks for is appended with

@@ -25,7 +25,7 @@
 #include "display/video_player.h"
 #include "formats/command_ids.h"
 #include "formats/modes.h"
-#include "gfx/png_file.h"
+#include "gfx/image_files.h"
 #include "platform/dialogs.h"
 #include "platform/window_ui.h"
 #include "script/exec_calls.h"
@@ -74,7 +74,7 @@ message_box_answer answer_no(window_handle, std::string_view, std::string_view, 
 
 void keep(const std::string& name, const picture& p) {
     if (const char* directory = std::getenv("KVL_KEEP_CAPTURES"))
-        save_png(p.im, std::string(directory) + "/" + name);
+        save_image_file(p.im, std::string(directory) + "/" + name);
 }
 
 // Where the clip's picture lies on the window: fitted into the view's area below the menu bar.

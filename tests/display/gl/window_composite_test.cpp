@@ -8,7 +8,7 @@
 #include "display/display_layout.h"
 #include "display/window_composite.h"
 #include "display/window_config.h"
-#include "gfx/png_file.h"
+#include "gfx/image_files.h"
 #include "support/gl_test_context.h"
 #include "support/scratch_directory.h"
 
@@ -20,7 +20,7 @@ void save(const std::string& name, int w, int h, int channels, const unsigned ch
     image im;
     im.resize(w, h, channels);
     std::copy_n(pixels, w * h * channels, im.data);
-    ASSERT_TRUE(save_png(im, name));
+    ASSERT_EQ(save_image_file(im, name), "");
 }
 
 // Red and green on the bottom row, blue and white on the top.

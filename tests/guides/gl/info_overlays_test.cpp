@@ -22,6 +22,7 @@
 #include "script/language_texts.h"
 #include "script/view_params.h"
 #include "support/overlay_gl_test.h"
+#include "support/scratch_directory.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ counts count(const image& im, int x0, int y0, int x1, int y1) {
 class InfoOverlays : public overlay_gl_test {
   protected:
     const client_size saved_window_size = window_size;
+    const scratch_directory scratch{"kvl_info_overlays"};
 
     void SetUp() override {
         gl_test::SetUp();
@@ -64,8 +66,8 @@ class InfoOverlays : public overlay_gl_test {
         window_size = saved_window_size;
         gl_test::TearDown();
     }
-    // A w x h image of pure red written to a scratch PNG.
-    static std::string red_png(int w, int h) {
+    // A w x h image of pure red written to a PNG of the test's scratch directory.
+    std::string red_png(int w, int h) {
         image im;
         im.width = w;
         im.height = h;
@@ -76,9 +78,8 @@ class InfoOverlays : public overlay_gl_test {
             im.data[i] = 255;
             im.data[i + 1] = im.data[i + 2] = 0;
         }
-        const std::string path = (std::filesystem::temp_directory_path() /
-                                  ("k45_" + std::to_string(w) + "x" + std::to_string(h) + ".png"))
-                                     .string();
+        const std::string path =
+            (scratch.path() / ("k45_" + std::to_string(w) + "x" + std::to_string(h) + ".png")).string();
         EXPECT_EQ(save_image_file(im, path), "");
         return path;
     }

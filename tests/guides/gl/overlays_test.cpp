@@ -24,6 +24,7 @@
 #include "scene/render_camera_setup.h"
 #include "script/switches.h"
 #include "support/overlay_gl_test.h"
+#include "support/scratch_directory.h"
 #include "support/text_stream.h"
 
 namespace {
@@ -165,8 +166,9 @@ TEST_F(Overlays, CreditsTooLongForTheViewFitBesideTheZoomButtons) {
 
 // A damaged picture opened as a media item draws as none, said once, instead of ending the frame.
 TEST_F(Overlays, ADamagedPictureDrawsAsNoneSaidOnce) {
-    const std::string path =
-        write_temp_file("damaged.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(200, 'x'));
+    const scratch_directory scratch("kvl_damaged_picture");
+    const std::string path = write_file_in(scratch.path(), "damaged.png",
+                                           std::string("\x89PNG\r\n\x1a\n", 8) + std::string(200, 'x'));
     overlay_image picture;
     picture.set_path(path);
     testing::internal::CaptureStderr();
@@ -178,7 +180,6 @@ TEST_F(Overlays, ADamagedPictureDrawsAsNoneSaidOnce) {
     EXPECT_EQ(printed.find(line), printed.rfind(line)) << "said once";
     EXPECT_EQ(picture.width, 0);
     glDeleteTextures(1, &picture.texture);
-    std::remove(path.c_str());
 }
 
 }  // namespace

@@ -21,7 +21,7 @@
 #include <string>
 #include <thread>
 
-#include "gfx/png_file.h"
+#include "gfx/image_files.h"
 #include "support/default_data.h"
 #include "support/kovalu_process.h"
 #include "support/ring_tau_file.h"
@@ -166,7 +166,7 @@ bool middle_lit(const picture& p) {
 
 void keep(const picture& p, const std::string& name) {
     if (const char* directory = std::getenv("KVL_KEEP_CAPTURES"))
-        save_png(p.im, std::string(directory) + "/" + name + ".png");
+        save_image_file(p.im, std::string(directory) + "/" + name + ".png");
 }
 
 void press(const std::string& window, const std::string& key) {
