@@ -6,6 +6,7 @@
 // before the box showed does not answer it. The program runs as a process of its own, as a user
 // starts it, the switch in its environment.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <filesystem>
@@ -67,12 +68,23 @@ TEST_F(DialogSwitchRun, ZeroShowsTheQuitQuestionAndOneKeepsItOnStderr) {
     }
 }
 
-// `keys` at the window until the question shows; false when it never showed.
-bool ask_to_quit(const std::string& window, const std::string& keys) {
+// `keys` at the window until the question shows; false when it never showed. Keys `at_once` are
+// typed while the program is stopped, so that it reads them together however long a key takes to
+// reach it: typed one by one, the second can come after the box has shown on a busy machine, and
+// then it answers the box as it should.
+bool ask_to_quit(kovalu_process& kovalu, const std::string& window, const std::string& keys, bool at_once) {
     for (int attempt = 0; attempt < 8; ++attempt) {
         xdotool("windowfocus --sync " + window);
         std::this_thread::sleep_for(2s);
+        if (at_once) {
+            kovalu.signal(SIGSTOP);
+            if (!kovalu.wait_stopped(60)) {
+                ADD_FAILURE() << "the program did not stop to be typed at";
+                return false;
+            }
+        }
         xdotool("key " + keys);
+        if (at_once) kovalu.signal(SIGCONT);
         if (box_shows(window, 10s)) return true;
     }
     return false;
@@ -97,7 +109,8 @@ TEST_F(DialogSwitchRun, EscAtTheQuitQuestionAnswersNoAndTheQuestionIsAskedOnce) 
     ASSERT_FALSE(window.empty()) << "the first frame never showed: " << kovalu.log();
     for (const second_escape_case& c : second_escape_cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(ask_to_quit(window, c.with_the_first ? "Escape Escape" : "Escape"))
+        ASSERT_TRUE(
+            ask_to_quit(kovalu, window, c.with_the_first ? "Escape Escape" : "Escape", c.with_the_first))
             << "the question never showed: " << kovalu.log();
         std::this_thread::sleep_for(1s);
         if (!c.with_the_first) {
