@@ -35,8 +35,16 @@ class stderr_pipe {
     stderr_pipe(const stderr_pipe&) = delete;
     stderr_pipe& operator=(const stderr_pipe&) = delete;
 
+    // All that was written to stderr before the call: a mark written after it comes through the pipe
+    // behind it, so the reader has taken the whole text once the mark is there.
     std::string text() {
-        const std::lock_guard lock(mutex_);
+        if (saved_ < 0) return text_;
+        std::fflush(stderr);
+        const std::string mark = "\x01stderr_pipe " + std::to_string(++marks_) + "\x01";
+        [[maybe_unused]] const ssize_t n = write(2, mark.data(), mark.size());
+        std::unique_lock lock(mutex_);
+        arrived_.wait_for(lock, std::chrono::seconds(60), [&] { return text_.find(mark) != std::string::npos; });
+        if (const size_t at = text_.find(mark); at != std::string::npos) text_.erase(at, mark.size());
         return text_;
     }
     // Waits until the text holds `part`; false when it did not come within `limit`.
@@ -60,4 +68,5 @@ class stderr_pipe {
     std::mutex mutex_;
     std::condition_variable arrived_;
     std::string text_;
+    int marks_ = 0;
 };
