@@ -95,9 +95,10 @@ caption captions_now() {
     return c;
 }
 
-// Mars's ochre: red well above blue, and bright enough to be its lit face.
+// Mars's lit face, its dark markings too: which of them turns to the centre goes with the hour, and
+// the darkest are a brown barely redder than blue, far above the black of space.
 bool mars_colour(const unsigned char* p) {
-    return p[0] > 60 && p[0] > p[2] + 25 && p[0] >= p[1];
+    return p[0] > 50 && p[0] + 10 >= p[2];
 }
 
 }  // namespace
