@@ -43,7 +43,8 @@ class stderr_pipe {
         const std::string mark = "\x01stderr_pipe " + std::to_string(++marks_) + "\x01";
         [[maybe_unused]] const ssize_t n = write(2, mark.data(), mark.size());
         std::unique_lock lock(mutex_);
-        arrived_.wait_for(lock, std::chrono::seconds(60), [&] { return text_.find(mark) != std::string::npos; });
+        arrived_.wait_for(lock, std::chrono::seconds(60),
+                          [&] { return text_.find(mark) != std::string::npos; });
         if (const size_t at = text_.find(mark); at != std::string::npos) text_.erase(at, mark.size());
         return text_;
     }
