@@ -103,11 +103,12 @@ definition_read read_definition(const directory_slot& directory, std::string_vie
 
 bool read_programs_dat(directory_slot directory, const std::string& lang_id, std::string* why) {
     open_failure failure;
+    const std::string path = make_path(directory, "programs.dat");
     std::optional<std::vector<std::string>> names;
     {
         // Says so when the list ends inside a line.
-        const key_data_file_scope cut(make_path(directory, "programs.dat"));
-        names = read_name_list(make_path(directory, "programs.dat"), failure);
+        const key_data_file_scope cut(path);
+        names = read_name_list(path, failure);
     }
     if (why) *why = failure.why;
     if (!names) return false;
